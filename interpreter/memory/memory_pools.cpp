@@ -1,0 +1,162 @@
+#include "interpreter/memory/memory_pools.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "interpreter/console/console_input.h"
+#include "interpreter/console/console_output.h"
+#include "interpreter/session/end_program.h"
+#include "interpreter/symbols/symbol.h"
+#include "symbolic/expr_node.h"
+
+namespace {
+
+SegmentedArray MakeArray(uint64_t perBlock, uint64_t elementSize, SegmentedArrayMode mode) {
+  SegmentedArray array;
+  array.perBlock = perBlock;
+  array.elementSize = elementSize;
+  array.mode = mode;
+  return array;
+}
+
+MemoryPools MakePools() {
+  MemoryPools pools;
+  pools.symbolPool = MakeArray(64, sizeof(Symbol), SegmentedArrayMode::kHeap);
+  pools.exprNodeArena = MakeArray(2048, sizeof(ExprNode), SegmentedArrayMode::kFirstBlockHeap);
+  pools.persistentByteArena = MakeArray(8192, 1, SegmentedArrayMode::kHeap);
+  pools.temporaryByteArena = MakeArray(8192, 1, SegmentedArrayMode::kFirstBlockHeap);
+  pools.bigBlockList = MakeArray(0, 0, SegmentedArrayMode::kTemporary);
+  return pools;
+}
+
+MemoryPools gPools = MakePools();
+// Oversized persistent requests get blocks of their own; they live for the session and are
+// only remembered so that a full teardown can release them.
+std::vector<void*> gPersistentBigBlocks;
+
+void PrintText(const char* text) {
+  for (const char* p = text; *p; ++p) PutConsoleChar(static_cast<unsigned char>(*p));
+}
+
+[[noreturn]] void OutOfMemory(uint64_t bytes) {
+  char line[160];
+  PrintMemoryUsed();
+  std::snprintf(line, sizeof line, " %lu bytes of memory were requested when allocation failed.\n",
+                static_cast<unsigned long>(bytes));
+  PrintText(line);
+  PrintText("\nOUT OF MEMORY (memory could not be allocated).  Session terminated.\n");
+  PressEnterToContinue("\nPress Enter to continue. ");
+  ResetCommandScratch();
+  if (gPools.printPrompt) gPools.printPrompt();
+  EndProgram(EndMode::kAbnormal);
+}
+
+}  // namespace
+
+MemoryPools& GetMemoryPools() { return gPools; }
+
+void* AllocateMemory(uint64_t bytes, bool counted) {
+  if (bytes == 0) return nullptr;
+  if (counted) gPools.bytesRequested += bytes;
+  void* block = std::malloc(bytes);
+  if (!block) OutOfMemory(bytes);
+  return block;
+}
+
+void* ReallocateMemory(void* old, uint64_t oldBytes, uint64_t newBytes) {
+  if (!old && newBytes == 0) return nullptr;
+  if (old && oldBytes == newBytes) return old;
+  void* block = AllocateMemory(newBytes, false);
+  if (old && block) std::memcpy(block, old, oldBytes < newBytes ? oldBytes : newBytes);
+  std::free(old);
+  return block;
+}
+
+void FreeMemory(void* block) { std::free(block); }
+
+void* AllocatePersistentBigBlock(uint64_t bytes) {
+  void* block = AllocateMemory(bytes, true);
+  gPersistentBigBlocks.push_back(block);
+  return block;
+}
+
+void ResetCommandScratch() {
+  SegmentedArray& big = gPools.bigBlockList;
+  for (uint64_t i = 0; i < big.blockCount; ++i) {
+    FreeMemory(big.blocks[i]);
+    big.blocks[i] = nullptr;
+  }
+  big.blockCount = 0;
+  big.count = 0;
+  ResetSegmentedArray(gPools.temporaryByteArena);
+  ResetSegmentedArray(gPools.exprNodeArena);
+}
+
+void DestroyMemoryPools() {
+  ResetCommandScratch();
+  // Reverse order of creation.
+  DestroySegmentedArray(gPools.bigBlockList);
+  DestroySegmentedArray(gPools.temporaryByteArena);
+  DestroySegmentedArray(gPools.persistentByteArena);
+  DestroySegmentedArray(gPools.exprNodeArena);
+  DestroySegmentedArray(gPools.symbolPool);
+  for (void* block : gPersistentBigBlocks) FreeMemory(block);
+  gPersistentBigBlocks.clear();
+  void (*prompt)() = gPools.printPrompt;
+  gPools = MakePools();
+  gPools.printPrompt = prompt;
+}
+
+void PrintMemoryUsed() {
+  char line[96];
+  std::snprintf(line, sizeof line, "\n %lu bytes of memory used.\n",
+                static_cast<unsigned long>(gPools.bytesRequested));
+  PrintText(line);
+}
+
+void* AllocateTemporaryBytes(uint64_t bytes) {
+  return AllocateFromByteArena(gPools.temporaryByteArena, bytes);
+}
+
+void* AllocatePersistentBytes(uint64_t bytes) {
+  return AllocateFromByteArena(gPools.persistentByteArena, bytes);
+}
+
+namespace {
+char* CopyInto(char* destination, const char* text, uint64_t size) {
+  std::memcpy(destination, text, size);
+  return destination;
+}
+}  // namespace
+
+char* CopyStringToArena(const char* text) {
+  if (!text) return nullptr;
+  const uint64_t size = std::strlen(text) + 1;
+  return CopyInto(static_cast<char*>(AllocateTemporaryBytes(size)), text, size);
+}
+
+char* CopyStringToBufferOrArena(const char* text, char* buffer, uint64_t bufferSize) {
+  if (!text) return nullptr;
+  const uint64_t size = std::strlen(text) + 1;
+  if (buffer && size <= bufferSize) return CopyInto(buffer, text, size);
+  return CopyInto(static_cast<char*>(AllocateTemporaryBytes(size)), text, size);
+}
+
+char* CopyStringToBufferOrHeap(const char* text, char* buffer, uint64_t bufferSize) {
+  if (!text) return nullptr;
+  const uint64_t size = std::strlen(text) + 1;
+  if (buffer && size <= bufferSize) return CopyInto(buffer, text, size);
+  return CopyInto(static_cast<char*>(AllocateMemory(size, false)), text, size);
+}
+
+char* SaveString(const char* text) {
+  if (!text) return nullptr;
+  const uint64_t size = std::strlen(text) + 1;
+  return CopyInto(static_cast<char*>(AllocatePersistentBytes(size)), text, size);
+}
+
+uint64_t GetNodeArenaMark() { return gPools.exprNodeArena.count; }
+void SetNodeArenaMark(uint64_t mark) { gPools.exprNodeArena.count = mark; }

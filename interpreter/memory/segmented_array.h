@@ -1,0 +1,43 @@
+#pragma once
+// Growable arrays kept in fixed-size blocks. Blocks never move, so element addresses stay
+// valid while the array lives; only the table of block pointers is reallocated.
+#include <cstdint>
+
+enum class SegmentedArrayMode : uint8_t {
+  kHeap = 0,            // every block from the heap
+  kTemporary = 1,       // every block from the TemporaryByteArena
+  kFirstBlockHeap = 2,  // the first block from the heap, later ones from the temporary arena
+};
+
+struct SegmentedArray {
+  void** blocks = nullptr;     // one entry per block; entries beyond blockCount are null
+  uint64_t tableCapacity = 0;  // slots in the table of block pointers
+  uint64_t blockCount = 0;
+  uint64_t count = 0;          // elements (bytes) handed out; the arena mark of the node arena
+  uint64_t perBlock = 0;
+  uint64_t elementSize = 0;
+  SegmentedArrayMode mode = SegmentedArrayMode::kHeap;
+};
+
+// Heap allocation for the whole interpreter. Zero bytes give null. A failed request ends
+// the session (out-of-memory report); callers never see null for a non-zero request.
+void* AllocateMemory(uint64_t bytes, bool counted);
+void* ReallocateMemory(void* old, uint64_t oldBytes, uint64_t newBytes);
+void FreeMemory(void* block);
+
+void* AppendSegmentedArrayElement(SegmentedArray& array);
+void* SegmentedArrayElementAt(const SegmentedArray& array, uint64_t index);
+void* SegmentedArrayElementAtGrowing(SegmentedArray& array, uint64_t index);
+void* AddSegmentedArrayBlock(SegmentedArray& array, uint64_t bytes, bool fromHeap, bool counted);
+void* AllocateFromByteArena(SegmentedArray& arena, uint64_t bytes);
+void ResetSegmentedArray(SegmentedArray& array);
+void DestroySegmentedArray(SegmentedArray& array);
+
+template <class T>
+T* AppendElement(SegmentedArray& array) {
+  return static_cast<T*>(AppendSegmentedArrayElement(array));
+}
+template <class T>
+T* ElementAt(const SegmentedArray& array, uint64_t index) {
+  return static_cast<T*>(SegmentedArrayElementAt(array, index));
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The Symbol record: every named object of the language that carries a value.
+#include <cstdint>
+
+#include "symbolic/expr_node.h"
+
+struct PartialDerivativeStore;
+
+// Kind letters. The scalar letters run from '0' to 'M' and their order is meaningful:
+// a higher letter means a more time-dependent value. 'N' to 'X' are vector-valued.
+enum SymbolKind : char {
+  kKindImaginary = '0',
+  kKindBoolean = '1',
+  kKindMassConstant = '3',       // constant made implicitly by a mass or inertia statement
+  kKindConstant = '4',
+  kKindEmptyMatrix = '5',        // the "[]" placeholder
+  kKindAssignedNumeric = '6',    // assigned scalar of numbers and constants only
+  kKindIndependent = '7',
+  kKindAssignedTime = '8',
+  kKindSpecified = ':',
+  kKindAssignedSpecified = ';',
+  kKindSpecifiedDt = '<',
+  kKindAssignedSpecifiedDt = '=',
+  kKindSpecifiedDt2 = '>',
+  kKindAssignedSpecifiedDt2 = '?',
+  kKindVariable = '@',
+  kKindAssignedVariable = 'A',
+  kKindSpeedFromConstant = 'B',
+  kKindSpeedFromSpecified = 'C',
+  kKindSpeedFromVariable = 'D',
+  kKindAssignedSpeed = 'E',
+  kKindVariableDt = 'F',
+  kKindAssignedVariableDt = 'G',
+  kKindSpeedDtFromSpecified = 'H',
+  kKindSpeedDtFromVariable = 'I',
+  kKindAssignedOther = 'J',
+  kKindVariableDt2 = 'K',
+  kKindAssignedVariableDt2 = 'L',
+  kKindUnassignedScalar = 'M',
+  kKindUnitVector = 'N',
+  kKindPosition = 'O',
+  kKindAngularVelocity = 'P',
+  kKindVelocity = 'Q',
+  kKindAngularAcceleration = 'R',
+  kKindAcceleration = 'S',
+  kKindForce = 'T',
+  kKindForceBetween = 'U',
+  kKindTorque = 'V',
+  kKindTorqueBetween = 'W',
+  kKindVector = 'X',
+  kKindInertiaDyadic = 'Y',
+  kKindDyadic = 'Z',
+  kKindTriadic = '[',
+  kKindMatrix = '^',
+};
+
+struct Symbol {
+  // Kinds '/' to ']': head of the persistent value expression (null when none).
+  // Kind '^': row-major array of rows x cols cell expressions (each persistent or null).
+  union {
+    ExprNode* expr;
+    ExprNode** cells;
+  } value;
+  const char* name;       // SaveString copy; a unit vector holds its frame's name
+  char kind;              // SymbolKind letter
+  char valueClass;        // cached highest kind letter of the value; 0 not computed
+  int32_t signAttribute;  // 0 none, 1 declared "+", 2 declared "-"
+  uint8_t encode;         // declared by ConstantEncode or SpecifiedEncode
+  uint32_t rows;          // matrix rows; 'N': axis index; z variables: their number
+  uint32_t cols;          // matrix columns; otherwise the differentiation recursion guard
+  double numericValue;    // kNoValueMarker when none
+  PartialDerivativeStore* partials;
+  ExprNode derivativeCache[3];
+  uint8_t derivativeCacheValid;
+  Symbol* left;
+  Symbol* right;
+  int32_t codeGenClass;
+  int32_t numericState;     // 0 not evaluated, 1 fixed for the run, 2 varies
+  int32_t dependenceState;  // 0 not searched, 1 independent, 2 dependent, 3 in progress
+  const char* inputValueText;
+  const char* unitsText;
+  uint8_t warnedOnce;
+};
+
+// Resets every field of a Symbol (numeric value to kNoValueMarker, the rest to zero).
+void ResetSymbol(Symbol& symbol);
+// Appends a Symbol to the SymbolPool and resets it.
+Symbol* AllocateSymbol();
+// AllocateSymbol, then the kind and the name pointer as given (no copy, no tree).
+Symbol* NewSymbol(char kind, const char* name);

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Runs one session test: tests/sessions/NAME.txt as the command file of the real program,
+# standard input from /dev/null, in a fresh working folder. Standard output, followed by a
+# line "[exit N]" with the exit status, must equal NAME.expected.
+# Optional: NAME.files/ is copied into the working folder first (preferences, nested command
+# files); NAME.args holds extra command-line arguments (one line).
+# With KINETRA_UPDATE_EXPECTED=1 the expected transcript is written instead (review it!).
+set -u
+program=$1
+dir=$2
+name=$3
+work=$(mktemp -d "${TMPDIR:-/tmp}/kinetra-session-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cp "$dir/$name.txt" "$work/"
+if [ -d "$dir/$name.files" ]; then
+  cp -r "$dir/$name.files/." "$work/"
+fi
+args=()
+if [ -f "$dir/$name.args" ]; then
+  read -r -a args < "$dir/$name.args"
+fi
+actual="$work/$name.actual"
+(
+  cd "$work" || exit 99
+  KINETRA_NO_WAIT=1 "$program" "$name.txt" "${args[@]}" < /dev/null > "$actual.raw" 2>&1
+  echo "[exit $?]" >> "$actual.raw"
+)
+# Mask what truly varies: the working folder and the program folder.
+progdir=$(dirname "$(readlink -f "$program")")
+sed -e "s|$work|<WORKDIR>|g" -e "s|$progdir|<PROGRAMDIR>|g" "$actual.raw" > "$actual"
+if [ "${KINETRA_UPDATE_EXPECTED:-0}" = 1 ]; then
+  cp "$actual" "$dir/$name.expected"
+  echo "updated $dir/$name.expected"
+  exit 0
+fi
+if ! diff -u "$dir/$name.expected" "$actual"; then
+  echo "session $name: output differs from $name.expected" >&2
+  exit 1
+fi
