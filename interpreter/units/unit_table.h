@@ -1,0 +1,85 @@
+#pragma once
+// The built-in table of named units, the ladders that relate the units of one base
+// dimension, and the SI prefixes. All of it is constant data fixed at compile time.
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+#include <span>
+
+// One named unit: one of it equals factor times the reference units text.
+struct UnitRow {
+  std::array<const char*, 5> names{"", "", "", "", ""};  // name, plural, abbreviations
+  const char* reference = "";
+  double factor = 1.0;
+
+  constexpr UnitRow() = default;
+  constexpr UnitRow(std::initializer_list<const char*> rowNames, const char* referenceText, double rowFactor)
+      : reference(referenceText), factor(rowFactor) {
+    size_t i = 0;
+    for (const char* name : rowNames) names[i++] = name;
+  }
+};
+
+// The ladders, one per base dimension and one for dimensionless units. The first five
+// share their index with UnitDimension.
+enum UnitLadderIndex : int {
+  kNoUnitLadder = -1,
+  kMassLadder = 0,
+  kLengthLadder = 1,
+  kTimeLadder = 2,
+  kAngleLadder = 3,
+  kChargeLadder = 4,
+  kDimensionlessLadder = 5,
+};
+inline constexpr size_t kUnitLadderCount = 6;
+inline constexpr size_t kMaxLadderRows = 9;
+
+struct UnitCategory {
+  const char* name;
+  std::span<const UnitRow> rows;
+  UnitLadderIndex ladder;  // the ladder its rows refer to, or kNoUnitLadder
+};
+
+struct UnitPrefix {
+  const char* name;
+  const char* symbol;  // empty for most
+  double factor;
+};
+
+// Rows of one dimension from the largest unit to the smallest; ratios[i] (i > 0) is how many
+// of rows[i] make one of rows[i - 1].
+struct UnitLadder {
+  std::array<const UnitRow*, kMaxLadderRows> rows{};
+  std::array<double, kMaxLadderRows> ratios{};
+  size_t count = 0;
+};
+
+// The 16 categories in table order.
+std::span<const UnitCategory> GetUnitTable();
+// The 20 SI prefixes from yocto to yotta.
+std::span<const UnitPrefix> GetUnitPrefixTable();
+const UnitLadder& GetUnitLadder(UnitLadderIndex ladder);
+// The number of units at position to in one unit at position from.
+double GetLadderFactor(const UnitLadder& ladder, int from, int to);
+// Position of the ladder row that has this name (ignoring case), or -1.
+int FindLadderPosition(const UnitLadder& ladder, const char* name);
+
+struct UnitRowMatch {
+  const UnitRow* row = nullptr;
+  const UnitCategory* category = nullptr;
+};
+// The first row with this name (ignoring case), in table order; with ladderRowsOnly only the
+// categories whose rows stand on a ladder (mass, length, time, angle, charge, dimensionless).
+UnitRowMatch FindUnitRow(const char* name, bool ladderRowsOnly);
+
+// A row of a ladder category by name, directly or else after an SI prefix (whose factor goes
+// to prefixFactor, 1 without one). The way both unit texts and unit-system names resolve.
+UnitRowMatch FindLadderUnit(const char* name, double* prefixFactor);
+
+// When the text begins with a prefix name, or else a prefix symbol, ignoring case, and a
+// letter follows: the prefix factor and the rest of the text. Otherwise null and factor 1.
+const char* SplitUnitPrefix(const char* text, double* factor);
+
+// The degree row of the angle category, and whether a text is exactly one of its names.
+const UnitRow& GetDegreeUnitRow();
+bool IsDegreeUnitName(const char* text);

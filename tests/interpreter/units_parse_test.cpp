@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "interpreter/units/unit_parser.h"
+#include "interpreter/units/unit_system.h"
+#include "interpreter/units/unit_table.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+// Independent values: the international foot and pound, standard gravity.
+constexpr double kFoot = 0.3048;
+constexpr double kPoundMass = 0.45359237;
+constexpr double kPoundForce = kPoundMass * 9.80665;
+constexpr double kSlug = kPoundForce / kFoot;
+
+class UnitParse : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetUnitSystems(); }
+  void TearDown() override { ResetUnitSystems(); }
+};
+
+struct UnitCase {
+  const char* text;
+  double factor;  // 0: the text must be refused
+  UnitExponents exponents;
+};
+
+void ExpectCases(std::initializer_list<UnitCase> cases) {
+  for (const UnitCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    UnitExponents exponents{9, 9, 9, 9, 9};
+    const double factor = ParseUnitExpression(GetActiveUnitSystem(), c.text, exponents);
+    if (c.factor == 0) {
+      EXPECT_EQ(factor, 0.0);
+      EXPECT_EQ(exponents, (UnitExponents{}));
+      continue;
+    }
+    EXPECT_NEAR(factor, c.factor, 1e-12 * c.factor);
+    EXPECT_EQ(exponents, c.exponents);
+  }
+}
+
+TEST_F(UnitParse, FactorsAndExponentsInKgMeterSecond) {
+  ExpectCases({
+      {"lbm", kPoundMass, {1, 0, 0, 0, 0}},
+      {"N", 1, {1, 1, -2, 0, 0}},
+      {"ft*lbf", kFoot * kPoundForce, {1, 2, -2, 0, 0}},
+      {"deg", kPi / 180, {0, 0, 0, 1, 0}},
+      {"Hz", 2 * kPi, {0, 0, -1, 1, 0}},
+      {"RPM", 2 * kPi / 60, {0, 0, -1, 1, 0}},
+      {"km", 1000, {0, 1, 0, 0, 0}},
+      {"Mm", 0.001, {0, 1, 0, 0, 0}},  // the prefix symbols ignore case: a millimetre
+      {"megameter", 1e6, {0, 1, 0, 0, 0}},
+      {"ms", 0.001, {0, 0, 1, 0, 0}},
+      {"min", 60, {0, 0, 1, 0, 0}},  // a row name wins over prefix + unit
+      {"kN", 1000, {1, 1, -2, 0, 0}},
+      {"m^0.5", 1, {0, 0.5, 0, 0, 0}},
+      {"km^0.5", std::sqrt(1000.0), {0, 0.5, 0, 0, 0}},
+      {"(m/s)^2", 1, {0, 2, -2, 0, 0}},
+      {"(ft/min)^2", (kFoot / 60) * (kFoot / 60), {0, 2, -2, 0, 0}},
+      {"s^(-2)", 1, {0, 0, -2, 0, 0}},
+      {"1/s", 1, {0, 0, -1, 0, 0}},
+      {"GetMassUnit()*GetLengthUnit/GetTimeUnit^2", 1, {1, 1, -2, 0, 0}},
+      {"electrons", 1.602176487e-19, {0, 0, 0, 0, 1}},
+      {"cubit", 0, {}},
+      {"N.m", 0, {}},
+      {"kg-m", 0, {}},
+      {"m s", 0, {}},
+      {"N.", 0, {}},
+      {"m^400", 0, {}},
+      {"km^103", 0, {}},  // 1e309
+      {"mm^400", 0, {}},  // underflows
+      {"m^0", 0, {}},
+      {"m^", 0, {}},
+      {"m^2^2", 0, {}},
+      {"(m/s", 0, {}},
+      {"m^(2", 0, {}},
+      {"m*", 0, {}},
+      {"", 0, {}},
+      {"()", 0, {}},
+      {"m\xC2\xB2", 0, {}},
+  });
+}
+
+TEST_F(UnitParse, EveryTableRowReads) {
+  for (const UnitCategory& category : GetUnitTable()) {
+    for (const UnitRow& row : category.rows) {
+      for (const char* name : row.names) {
+        if (!*name) continue;
+        SCOPED_TRACE(name);
+        UnitExponents exponents;
+        EXPECT_GT(ParseUnitExpression(GetActiveUnitSystem(), name, exponents), 0.0);
+      }
+    }
+  }
+}
+
+TEST_F(UnitParse, NestingIsBounded) {
+  UnitExponents exponents;
+  std::string shallow = std::string(10, '(') + "m" + std::string(10, ')');
+  EXPECT_EQ(ParseUnitExpression(GetActiveUnitSystem(), shallow, exponents), 1.0);
+  std::string deep = std::string(5000, '(') + "m" + std::string(5000, ')');
+  EXPECT_EQ(ParseUnitExpression(GetActiveUnitSystem(), deep, exponents), 0.0);
+}
+
+TEST_F(UnitParse, LastUnrecognizedUnitNamesOnlyTheFailingToken) {
+  UnitSystem& system = GetActiveUnitSystem();
+  UnitExponents exponents;
+  EXPECT_EQ(ParseUnitExpression(system, "kg*cubit/s", exponents), 0.0);
+  EXPECT_STREQ(system.lastUnrecognizedUnit, "cubit");
+  // Structural faults leave nothing on the record, so no correct unit is called unknown.
+  for (const char* text : {"N.m", "Hz s", "m^0", ""}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(ParseUnitExpression(system, "cubit", exponents), 0.0);
+    EXPECT_EQ(ParseUnitExpression(system, text, exponents), 0.0);
+    EXPECT_STREQ(system.lastUnrecognizedUnit, "");
+  }
+  const std::string name63(63, 'q');
+  EXPECT_EQ(ParseUnitExpression(system, name63, exponents), 0.0);
+  EXPECT_EQ(system.lastUnrecognizedUnit, name63);
+  EXPECT_EQ(ParseUnitExpression(system, std::string(64, 'q'), exponents), 0.0);
+  EXPECT_STREQ(system.lastUnrecognizedUnit, "");
+  EXPECT_EQ(ParseUnitExpression(system, std::string(80, 'q'), exponents), 0.0);
+  EXPECT_STREQ(system.lastUnrecognizedUnit, "");
+}
+
+TEST_F(UnitParse, ConversionMarksOnlyUnitsThatConvert) {
+  UnitExponents exponents;
+  UnitConversionMarks marks{};
+  EXPECT_EQ(ParseUnitExpression(GetActiveUnitSystem(), "kilogram*meter/second", exponents, &marks), 1.0);
+  EXPECT_FALSE(HasNonZeroBaseExponent(marks));
+  EXPECT_GT(ParseUnitExpression(GetActiveUnitSystem(), "deg", exponents, &marks), 0.0);
+  EXPECT_TRUE(HasNonZeroBaseExponent(marks));
+  EXPECT_FALSE(HasMassLengthOrTimeExponent(marks));
+  // A text that fails marks nothing, even for the units read before the fault.
+  EXPECT_EQ(ParseUnitExpression(GetActiveUnitSystem(), "ft.x", exponents, &marks), 0.0);
+  EXPECT_FALSE(marks[kLengthDimension]);
+  EXPECT_GT(ParseUnitExpression(GetActiveUnitSystem(), "ft", exponents, &marks), 0.0);
+  EXPECT_TRUE(HasMassLengthOrTimeExponent(marks));
+}
+
+TEST_F(UnitParse, SlugFootSecondAndBack) {
+  UnitSystem& user = GetUnitSystemState().userSystem;
+  EXPECT_EQ(SetUnitSystem(user, "slug", "ft", "sec"), std::nullopt);
+  ASSERT_EQ(&GetActiveUnitSystem(), &user);
+  ExpectCases({
+      {"lbf", 1, {1, 1, -2, 0, 0}},
+      {"N", 1 / kPoundForce, {1, 1, -2, 0, 0}},
+      {"kg", 1 / kSlug, {1, 0, 0, 0, 0}},
+      {"m", 1 / kFoot, {0, 1, 0, 0, 0}},
+      {"Mm", 0.001 / kFoot, {0, 1, 0, 0, 0}},
+      {"min", 60, {0, 0, 1, 0, 0}},
+      {"deg", kPi / 180, {0, 0, 0, 1, 0}},
+      {"m^400", 0, {}},
+  });
+  EXPECT_NEAR(GetConversionFactor(user, "ft", "inch"), 12, 1e-12);
+  EXPECT_NEAR(GetConversionFactor(user, "lbf", "N"), kPoundForce, 1e-12);
+  EXPECT_EQ(GetConversionFactor(user, "ft", "s"), 0.0);
+  EXPECT_EQ(GetConversionFactor(user, "ft", "N.m"), 0.0);
+
+  EXPECT_EQ(SetUnitSystem(user, "kg", "meter", "second"), std::nullopt);
+  ExpectCases({
+      {"lbf", kPoundForce, {1, 1, -2, 0, 0}},
+      {"m", 1, {0, 1, 0, 0, 0}},
+  });
+  EXPECT_NEAR(GetConversionFactor(user, "ft", "inch"), 12, 1e-12);
+}
+
+TEST_F(UnitParse, SetUnitSystemNamesTheOffendingUnit) {
+  UnitSystem& user = GetUnitSystemState().userSystem;
+  EXPECT_EQ(SetUnitSystem(user, "meter", "kg", "sec"), "meter");
+  EXPECT_EQ(SetUnitSystem(user, "kg", "", "sec"), "");
+  EXPECT_EQ(SetUnitSystem(user, "kg", "m", "min2"), "min2");
+  EXPECT_STREQ(GetActiveUnitSystem().lastUnrecognizedUnit, "min2");
+  EXPECT_EQ(SetUnitSystem(user, "kg", std::string(63, 'm'), "s"), std::string(63, 'm'));
+  EXPECT_FALSE(user.isSet);
+  EXPECT_EQ(&GetActiveUnitSystem(), &GetUnitSystemState().defaultSystem);
+
+  EXPECT_EQ(SetUnitSystem(user, "gram", "cm", "ms"), std::nullopt);
+  EXPECT_STREQ(GetSystemUnitNameByIndex(user, 1), "cm");
+  // One newton is 1000 g * 100 cm / (1000 ms)^2.
+  ExpectCases({{"N", 0.1, {1, 1, -2, 0, 0}}});
+}
+
+TEST_F(UnitParse, SameDimensions) {
+  EXPECT_TRUE(SameDimensions(UnitExponents{0, 0.5, 0, 0, 0}, UnitExponents{0, 0.5 + 1e-8, 0, 0, 0}, 1e-7));
+  EXPECT_FALSE(SameDimensions(UnitExponents{0, 0.5, 0, 0, 0}, UnitExponents{0, 0.5 + 1e-8, 0, 0, 0}, 1e-9));
+  EXPECT_TRUE(SameDimensions("N", "kg*m/s^2"));
+  EXPECT_TRUE(SameDimensions("J", "N*m"));
+  EXPECT_TRUE(SameDimensions("psi", "Pa"));
+  EXPECT_FALSE(SameDimensions("Hz", "1/s"));  // Hertz carries the angle
+  EXPECT_FALSE(SameDimensions("m", "N.m"));
+  EXPECT_FALSE(SameDimensions("cubit", "cubit"));
+  bool other = true;
+  EXPECT_EQ(GetDimensionExponent("m/s^2", kTimeDimension, &other), -2.0);
+  EXPECT_TRUE(other);
+  EXPECT_TRUE(IsPureTimeUnit("hr"));
+  EXPECT_FALSE(IsPureTimeUnit("Hz"));
+}
+
+}  // namespace
