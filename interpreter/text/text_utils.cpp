@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "interpreter/console/console_output.h"
+#include "interpreter/platform/environment.h"
 #include "interpreter/platform/sleep.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
@@ -380,7 +381,7 @@ int GetRandomInteger() {
 }
 
 const char* GetEnvironmentVariableTrimmed(const char* name) {
-  const char* value = name ? std::getenv(name) : nullptr;
+  const char* value = name ? GetEnvironmentValue(name) : nullptr;
   return value ? SkipBlanks(value) : nullptr;
 }
 
