@@ -53,7 +53,7 @@ int CompressBlanks(char* text, int mode, bool bracketSemicolons) {
   while (text[r]) {
     const char c = text[r];
     if (c == '"') {
-      const char* close = std::strchr(text + r + 1, '"');
+      const char* close = FindStringEnd(text + r);
       if (!close) {
         std::memmove(text + w, text + r, std::strlen(text + r) + 1);
         return 0;

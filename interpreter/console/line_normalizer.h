@@ -6,7 +6,8 @@
 // ! & ( ) * + , - / : ; < = > [ ] ^ { | }
 bool IsOperatorChar(int c);
 
-// Compresses white space in place: leading white space goes; quoted strings are skipped;
+// Compresses white space in place: leading white space goes; quoted strings are skipped
+// (a quote after a backslash does not end one);
 // a white-space character goes when mode is 2, when the next character is white space or
 // the end, or (mode 1 only) when the next is '(' after a letter; any other becomes one
 // blank. With bracketSemicolons a ';' directly before ']' inside brackets goes. 0 when a
