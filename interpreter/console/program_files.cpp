@@ -66,6 +66,12 @@ const std::vector<std::string>& GetPathToKinetraFolders() {
   return console.pathToKinetraFolders;
 }
 
+const char* GetPathToKinetraValue() {
+  GetPathToKinetraFolders();
+  const ConsoleState& console = GetConsoleState();
+  return console.pathToKinetraSet ? console.pathToKinetra.c_str() : nullptr;
+}
+
 std::vector<std::string> GetProgramFolders() {
   std::vector<std::string> folders{"."};
   const char* home = GetLoopState().homeFolder;

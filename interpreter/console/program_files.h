@@ -9,6 +9,8 @@
 inline constexpr char kToolboxFolder[] = "KtToolbox";
 inline constexpr char kProgramFilesFolder[] = "KtProgramFiles";
 
+// The value of "PathToKinetra" (leading blanks dropped), read once; null when unset or empty.
+const char* GetPathToKinetraValue();
 // The folders of "PathToKinetra" (separated by ';' or ':'), read once; empty when unset.
 const std::vector<std::string>& GetPathToKinetraFolders();
 // The folders searched, in order.

@@ -99,6 +99,11 @@ void EndProgram(EndMode mode) {
   ExitProcess(3);
 }
 
+void ExitProgram(int code) {
+  FlushConsole();
+  ExitProcess(code);
+}
+
 void OnSignal(int signalNumber) {
   if (signalNumber == SIGINT) {
     FlushConsole();

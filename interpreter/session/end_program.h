@@ -14,6 +14,9 @@ enum class EndMode : uint8_t {
 // the command files, and exits or restarts the program.
 [[noreturn]] void EndProgram(EndMode mode);
 
+// Ends the process with the code after flushing the console (no clean-up of scratch files).
+[[noreturn]] void ExitProgram(int code);
+
 // A signal that ends the program: its text, then the abnormal end. Runs in ordinary
 // context (the signal arrived while the program waited for input).
 [[noreturn]] void OnSignal(int signalNumber);

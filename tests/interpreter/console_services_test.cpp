@@ -8,6 +8,7 @@
 #include "interpreter/console/console_output.h"
 #include "interpreter/console/file_services.h"
 #include "interpreter/console/program_files.h"
+#include "interpreter/console/text_scanning.h"
 #include "interpreter/console/working_directory.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/settings/setting_words.h"
@@ -181,6 +182,17 @@ TEST_F(ConsoleServicesTest, FileLinesAndTheirLimits) {
   EXPECT_NE(console.Take().find("longer than 9 characters"), std::string::npos);
   EXPECT_STREQ(ReadLineWithLengthCheck(buffer, sizeof buffer, file), "next");
   std::fclose(file);
+}
+
+TEST_F(ConsoleServicesTest, ClosingBrackets) {
+  const char* text = "(a[1)]";
+  EXPECT_EQ(FindClosingBracketOrReport(text), text + 4);
+  const char* quoted = "\"ab\"c";
+  EXPECT_EQ(FindClosingBracketOrReport(quoted), quoted + 3);
+  EXPECT_EQ(console.Text(), "");
+  EXPECT_EQ(FindClosingBracketOrReport("[1, 2"), nullptr);
+  EXPECT_NE(console.Text().find("No closing bracket matches the  [  in\n       [1, 2\n"), std::string::npos);
+  EXPECT_STREQ(SkipIdentifierChars("ab_1+c"), "+c");
 }
 
 TEST_F(ConsoleServicesTest, CopyingARangeOfAFileKeepsItsPosition) {
