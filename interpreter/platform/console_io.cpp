@@ -13,6 +13,9 @@ namespace {
 struct StdinState {
   int fd = STDIN_FILENO;
   std::string pending;  // bytes read but not yet handed out
+  // A read error (a terminal that went away): no more input will come, so the input is
+  // no longer treated as a console whose end of input can be cleared.
+  bool lost = false;
 };
 StdinState gStdin;
 
@@ -37,13 +40,14 @@ bool Fill() {
       HandlePendingSignal();
       continue;
     }
+    if (n < 0) gStdin.lost = true;
     return false;
   }
 }
 
 }  // namespace
 
-bool StdinIsTerminal() { return isatty(gStdin.fd) == 1; }
+bool StdinIsTerminal() { return !gStdin.lost && isatty(gStdin.fd) == 1; }
 
 InputStatus ReadStdinLine(std::string& line, size_t limit, bool* tooLong) {
   line.clear();
@@ -110,6 +114,7 @@ int ReadStdinKey() {
     break;
   }
   RestoreTerminal();
+  if (n < 0) gStdin.lost = true;
   if (n <= 0 || key == 4) return -1;  // Control-D in raw mode is the end-of-input key
   return key;
 }
@@ -137,6 +142,7 @@ void WriteStdoutRaw(const char* text) {
 void SetStdinDescriptor(int fd) {
   gStdin.fd = fd;
   gStdin.pending.clear();
+  gStdin.lost = false;
 }
 
 int GetStdinDescriptor() { return gStdin.fd; }
