@@ -1,10 +1,6 @@
-// Stand-in entry until the start-up sequence lands.
-#include <cstdio>
+// The program entry: the session runs inside one catch-all.
+#include "interpreter/session/start_session.h"
 
-#include "interpreter/console/console_output.h"
-#include "interpreter/session/end_program.h"
-
-int main() {
-  PutConsoleText("Kinetra\n");
-  EndProgram(EndMode::kNormal);
+int main(int argc, char** argv) {
+  return RunGuarded([&] { StartSession(argc, argv); });
 }

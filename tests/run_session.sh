@@ -19,10 +19,18 @@ args=()
 if [ -f "$dir/$name.args" ]; then
   read -r -a args < "$dir/$name.args"
 fi
+placed=0
+for i in "${!args[@]}"; do
+  if [ "${args[$i]}" = "@COMMANDFILE@" ]; then
+    args[$i]="$name.txt"
+    placed=1
+  fi
+done
+[ $placed = 1 ] || args=("$name.txt" "${args[@]}")
 actual="$work/$name.actual"
 (
   cd "$work" || exit 99
-  KINETRA_NO_WAIT=1 "$program" "$name.txt" "${args[@]}" < /dev/null > "$actual.raw" 2>&1
+  KINETRA_NO_WAIT=1 "$program" "${args[@]}" < /dev/null > "$actual.raw" 2>&1
   echo "[exit $?]" >> "$actual.raw"
 )
 # Mask what truly varies: the working folder and the program folder.

@@ -1,14 +1,97 @@
 #include "interpreter/console/console_input.h"
 
-#include <cctype>
-#include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "interpreter/console/console_output.h"
+#include "interpreter/console/line_normalizer.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/platform/console_io.h"
+#include "interpreter/session/end_program.h"
+#include "symbolic/display/console_transcripts.h"
+
+namespace {
+bool ReadAnswerLine(std::string& line) { return ReadConsoleAnswer(line, kAnswerLineSize); }
+}  // namespace
+
+bool ReadConsoleAnswer(std::string& line, size_t limit) {
+  FlushConsole();
+  return ReadStdinLine(line, limit > 0 ? limit - 1 : 0, nullptr) == InputStatus::kLine;
+}
+
+bool IsStdinConsole() { return StdinIsTerminal(); }
+
+void HandleConsoleEndOfFile() {
+  // The prompt is still on its line: the report starts on a line of its own.
+  PutConsoleChar('\n');
+  if (IsStdinConsole()) {
+    PrintMessage("023");
+    return;
+  }
+  PrintMessage("309");
+  EndProgram(EndMode::kAbnormal);
+}
+
+void ReadConsoleLine(char* buffer, size_t size) {
+  buffer[0] = '\0';
+  std::string line;
+  for (;;) {
+    FlushConsole();
+    bool tooLong = false;
+    if (ReadStdinLine(line, size - 1, &tooLong) == InputStatus::kEndOfInput) {
+      HandleConsoleEndOfFile();
+      return;
+    }
+    if (tooLong) {
+      PrintMessage("026", {line.c_str()});
+      continue;
+    }
+    std::memcpy(buffer, line.c_str(), line.size() + 1);
+    return;
+  }
+}
+
+bool ReadConsoleCommand(char* buffer, size_t size, bool record, bool normalise) {
+  ReadConsoleLine(buffer, size);
+  // Typed lines are echoed by the terminal; lines from a pipe are shown so that the
+  // console reads as it would have been typed.
+  if (!IsStdinConsole()) {
+    PutConsoleText(buffer);
+    PutConsoleChar('\n');
+  }
+  if (record) RecordInputLine(buffer, false);
+  if (normalise) return NormalizeCommandLine(buffer, size);
+  return buffer[0] != '\0';
+}
+
+int ReadConsoleFirstChar() {
+  std::string line;
+  if (!ReadAnswerLine(line) || line.empty()) return '\0';
+  return static_cast<unsigned char>(line[0]);
+}
+
+int ReadConsoleKey(bool echo) {
+  FlushConsole();
+  const int key = ReadStdinKey();
+  if (echo && key > 0) PutConsoleChar(key);
+  return key;
+}
+
+bool AskYesNo() {
+  std::string line;
+  for (;;) {
+    if (!ReadAnswerLine(line)) return false;
+    const char c = line.empty() ? '\0' : line[0];
+    if (c == 'Y' || c == 'y') return true;
+    if (c == 'N' || c == 'n') return false;
+    PrintLiteralMessage("\nEnter Y for YES, N for NO. ");
+  }
+}
 
 bool PressEnterToContinue(const char* text) {
-  PutConsoleText(text ? text : "\nPress Enter to continue. ");
-  FlushConsole();
-  char line[200];
-  if (!std::fgets(line, sizeof line, stdin)) return false;
-  return std::isprint(static_cast<unsigned char>(line[0])) != 0;
+  PrintLiteralMessage(text ? text : "\nPress Enter to continue. ");
+  std::string line;
+  if (!ReadAnswerLine(line) || line.empty()) return false;
+  const unsigned char c = static_cast<unsigned char>(line[0]);
+  return c >= 0x20 && c <= 0x7e;
 }

@@ -1,6 +1,34 @@
 #pragma once
-// Console input: lines, yes/no questions and "Press Enter" pauses.
+// Console input: command lines, single keys, yes/no questions and "Press Enter" pauses.
+// At the end of redirected input a question answers No and a pause returns; only the
+// command reader ends the program there.
+#include <cstddef>
+#include <string>
 
-// Prints the text as a literal message (or "\nPress Enter to continue. " when none) and
-// reads a line; true when the answer began with a printable character.
+inline constexpr size_t kCommandLineSize = 2048;
+inline constexpr size_t kAnswerLineSize = 200;
+
+// True when standard input is a console (a terminal).
+bool IsStdinConsole();
+// Reads one line (newline removed) into buffer. An over-long line prints message 026 and
+// is read again. At the end of input: at a console message 023 and an empty line; with
+// redirected input message 309 and the abnormal end of the program.
+void ReadConsoleLine(char* buffer, size_t size);
+// The end of standard input met by the command reader (see ReadConsoleLine).
+void HandleConsoleEndOfFile();
+// Reads a command line; with record it goes to both transcripts; with normalise it is
+// normalised. True when a non-empty command remains.
+bool ReadConsoleCommand(char* buffer, size_t size, bool record, bool normalise);
+// One answer line of at most limit - 1 characters (newline removed); false at the end
+// of input.
+bool ReadConsoleAnswer(std::string& line, size_t limit);
+// The first character of a 200-character answer line ('\0' for an empty line or the end).
+int ReadConsoleFirstChar();
+// One key (raw at a console, else the first character of the next line), echoed when
+// asked; -1 at the end of input.
+int ReadConsoleKey(bool echo);
+// Reads answers until one begins with Y or N (any case); the end of input answers No.
+bool AskYesNo();
+// Prints the text as a literal message (or "\nPress Enter to continue. ") and reads a
+// line; true when the answer began with a printable character.
 bool PressEnterToContinue(const char* text);

@@ -1,11 +1,14 @@
 #include "interpreter/console/console_output.h"
 
+#include "interpreter/console/console_state.h"
+#include "interpreter/console/working_directory.h"
+#include "interpreter/session/paths.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 
 void PutConsoleChar(int c) {
   if (GetSettings().screenDisplay == kNone) return;
-  std::putchar(c);
+  std::putc(c, GetConsoleState().output);
 }
 
 void PutCharToStream(int c, std::FILE* stream) {
@@ -20,4 +23,35 @@ void PutConsoleText(std::string_view text) {
   for (char c : text) PutConsoleChar(static_cast<unsigned char>(c));
 }
 
-void FlushConsole() { std::fflush(stdout); }
+void FlushConsole() { std::fflush(GetConsoleState().output); }
+
+void WrapText(const char* text, bool wrap) {
+  ConsoleState& console = GetConsoleState();
+  if (!text) {
+    console.wrapWidth = 80;
+    console.wrapColumn = 0;
+    return;
+  }
+  for (const char* p = text; *p; ++p) {
+    PutConsoleChar(static_cast<unsigned char>(*p));
+    if (*p == '\n') {
+      console.wrapColumn = 0;
+    } else if (++console.wrapColumn >= console.wrapWidth && wrap) {
+      PutConsoleChar('\n');
+      console.wrapColumn = 0;
+    }
+  }
+}
+
+void PrintFileCreatedAndDirectory(const char* path, const char* name) {
+  if (name) {
+    PutConsoleText("\nThe file created is  ");
+    PutConsoleText(name);
+  }
+  const PathKind kind = ClassifyPath(path ? path : "");
+  if (kind == PathKind::kAbsolute) return;
+  const char* folder = GetWorkingDirectory(false);
+  PutConsoleText("\nThe current working directory is  ");
+  PutConsoleText(folder ? folder : "");
+  PutConsoleText("\n");
+}

@@ -1,16 +1,130 @@
 #include "interpreter/session/end_program.h"
 
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "interpreter/console/console_output.h"
+#include "interpreter/platform/console_io.h"
+#include "interpreter/platform/files.h"
+#include "interpreter/platform/processes.h"
+#include "interpreter/platform/sleep.h"
+#include "interpreter/session/loop_state.h"
+#include "interpreter/session/scratch_files.h"
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+
+namespace {
+
+constexpr char kAbnormalText[] = "\nError: Abnormal program termination.\n";
+
+// Whether entry i of the scratch table outlives this end.
+bool KeepsScratchEntry(EndMode mode, unsigned i) {
+  return (mode == EndMode::kRestartWithReplay && i == 0) || (mode == EndMode::kAbnormal && i < 2);
+}
+
+// The replay file of a restart is removed only when it is one of the program's own
+// scratch transcripts: a user's command file given with "CLEAR" is run and left alone.
+bool ReplayFileIsScratch(const LoopState& loop) {
+  return loop.replayFileName && IsScratchFileName(loop.replayFileName);
+}
+
+}  // namespace
+
+const char* SignalText(int signalNumber) {
+  switch (signalNumber) {
+    case SIGINT: return "\nNote: Signal interrupt (Control-C) caught.  Program terminating.\n";
+    case SIGILL: return "\nError: Illegal hardware instruction.\n";
+    case SIGFPE: return "\nError: Floating point error.\n";
+    case SIGSEGV: return "\nError: Segmentation fault.\n";
+    case SIGTERM: return "\nError: Program termination request.\n";
+    default: return "\nError: Signal caught will terminate program.\n";
+  }
+}
 
 void EndProgram(EndMode mode) {
-  if (mode == EndMode::kAbnormal) {
-    PutConsoleText("\nError: Abnormal program termination.\n");
-    FlushConsole();
-    std::exit(3);
-  }
   FlushConsole();
-  std::exit(0);
+  RestoreTerminal();
+  LoopState& loop = GetLoopState();
+  if (loop.replayFile) {
+    if (loop.currentRunFile == loop.replayFile) loop.currentRunFile = nullptr;
+    std::fclose(loop.replayFile);
+    loop.replayFile = nullptr;
+    if (ReplayFileIsScratch(loop)) RemoveFile(loop.replayFileName);
+  }
+  ScratchState& scratch = GetScratchState();
+  std::string replayTranscript;
+  for (unsigned i = 0; i < scratch.count; ++i) {
+    ScratchEntry& entry = scratch.entries[i];
+    if (entry.file) std::fclose(entry.file);
+    entry.file = nullptr;
+    if (KeepsScratchEntry(mode, i)) {
+      if (i == 0) replayTranscript = entry.path;
+    } else {
+      RemoveFile(entry.path);
+    }
+  }
+  scratch.count = 0;
+  if (mode == EndMode::kNormal) RemoveStaleScratchFiles(60);
+  if (loop.currentRunFile) std::fclose(loop.currentRunFile);
+  loop.currentRunFile = nullptr;
+  std::fflush(nullptr);
+
+  switch (mode) {
+    case EndMode::kAbnormal:
+      PutConsoleText(kAbnormalText);
+      FlushConsole();
+      SleepMilliseconds(3000);
+      ExitProcess(3);
+    case EndMode::kNormal:
+      ExitProcess(0);
+    case EndMode::kRestart:
+    case EndMode::kRestartWithReplay: {
+      const std::string program = loop.executablePath ? loop.executablePath : "";
+      std::vector<std::string> argv{program};
+      if (mode == EndMode::kRestartWithReplay && !replayTranscript.empty()) {
+        argv.push_back(replayTranscript);
+        argv.push_back("CLEAR");
+      }
+      const ProcessResult child = StartProcess(argv, true);
+      if (child.started && (child.exitCode == 0 || child.exitCode == 3)) ExitProcess(0);
+      PutConsoleText("Error: The attempt to CLEAR and run the program executable ");
+      PutConsoleText(program);
+      PutConsoleText(" failed.\n\n");
+      FlushConsole();
+      ExitProcess(3);
+    }
+  }
+  ExitProcess(3);
+}
+
+void ExitProgram(int code) {
+  FlushConsole();
+  ExitProcess(code);
+}
+
+void OnSignal(int signalNumber) {
+  if (signalNumber == SIGINT) {
+    FlushConsole();
+    SleepMilliseconds(2000);
+  }
+  PutConsoleText(SignalText(signalNumber));
+  EndProgram(EndMode::kAbnormal);
+}
+
+void OnSignalInHandler(int signalNumber) {
+  RestoreTerminal();
+  if (signalNumber == SIGINT) SleepMillisecondsSignalSafe(2000);
+  const bool silent = GetSettings().screenDisplay == kNone;
+  if (!silent) WriteStdoutRaw(SignalText(signalNumber));
+  const LoopState& loop = GetLoopState();
+  if (ReplayFileIsScratch(loop)) RemoveFile(loop.replayFileName);
+  const ScratchState& scratch = GetScratchState();
+  for (unsigned i = 0; i < scratch.count && i < kScratchSlots; ++i) {
+    if (!KeepsScratchEntry(EndMode::kAbnormal, i)) RemoveFile(scratch.entries[i].path);
+  }
+  if (!silent) WriteStdoutRaw(kAbnormalText);
+  SleepMillisecondsSignalSafe(3000);
+  ExitProcessImmediately(3);
 }

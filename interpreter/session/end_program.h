@@ -9,4 +9,18 @@ enum class EndMode : uint8_t {
   kRestartWithReplay = 3,  // restart replaying the input-lines transcript
 };
 
+// Closes and removes the scratch files (keeping the transcripts after an abnormal end and
+// the input lines for a replay), removes stale scratch files after a normal end, closes
+// the command files, and exits or restarts the program.
 [[noreturn]] void EndProgram(EndMode mode);
+
+// Ends the process with the code after flushing the console (no clean-up of scratch files).
+[[noreturn]] void ExitProgram(int code);
+
+// A signal that ends the program: its text, then the abnormal end. Runs in ordinary
+// context (the signal arrived while the program waited for input).
+[[noreturn]] void OnSignal(int signalNumber);
+// The same end inside the signal handler, using only async-signal-safe calls.
+[[noreturn]] void OnSignalInHandler(int signalNumber);
+// The text printed for a signal.
+const char* SignalText(int signalNumber);

@@ -12,6 +12,10 @@ enum class InputMode : uint8_t {
 
 enum class PromptKind : uint8_t { kResponse = 0, kInput = 1 };
 
+// Runs one statement of an input line and returns its result code (the statement
+// dispatcher; tests put a scripted one in its place).
+using StatementExecutor = uint8_t (*)(char* statement);
+
 struct LoopState {
   InputMode inputMode = InputMode::kConsole;
   InputMode previousInputMode = InputMode::kConsole;  // input mode at the previous prompt
@@ -26,6 +30,12 @@ struct LoopState {
   uint32_t workspaceChangeCounter = 0;  // raised whenever a symbol's value is stored
   bool workspaceModified = false;    // unsaved work (Quit asks before discarding it)
   bool codeCommandSucceeded = false; // a Code command has just succeeded
+  // Added for the loop and the program services:
+  StatementExecutor executeStatement = nullptr;  // null: the statement dispatcher
+  const char* executablePath = "";   // full path of the running program, persistent text
+  bool systemCommandConfirmed = false;   // the '!' confirmation code was typed once
+  bool preferencesChangedDirectory = false;  // SetWorkingDirectory in the preferences file
+  uint32_t stopNoticeCommand = UINT32_MAX;   // command number of the last stop notice (168)
 };
 
 LoopState& GetLoopState();

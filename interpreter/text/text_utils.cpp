@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "interpreter/console/console_output.h"
+#include "interpreter/platform/environment.h"
 #include "interpreter/platform/sleep.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
@@ -213,7 +214,9 @@ bool SubstituteWords(char* out, size_t outSize, const char* text, const char* co
 
 void FormatBasisSubscripts(char* out, size_t outSize) {
   const char* s = GetSettings().basisSubscripts;
-  std::snprintf(out, outSize, "%c, %c, %c", s[0], s[1], s[2]);
+  if (!out || outSize == 0) return;
+  const int written = std::snprintf(out, outSize, "%c, %c, %c", s[0], s[1], s[2]);
+  if (written < 0 || static_cast<size_t>(written) >= outSize) out[0] = '\0';
 }
 
 int CompareNoCase(const char* a, const char* b) {
@@ -366,7 +369,8 @@ unsigned NextRandom() {
 const char* GetMonthName(unsigned monthIndex) { return monthIndex < 12 ? kMonthNames[monthIndex] : ""; }
 
 const char* FormatMonthAndYear(unsigned monthIndex, unsigned year) {
-  std::snprintf(gMonthYearBuffer, sizeof gMonthYearBuffer, "%s %u", GetMonthName(monthIndex), year);
+  const int written = std::snprintf(gMonthYearBuffer, sizeof gMonthYearBuffer, "%s %u", GetMonthName(monthIndex), year);
+  if (written < 0 || static_cast<size_t>(written) >= sizeof gMonthYearBuffer) gMonthYearBuffer[0] = '\0';
   return gMonthYearBuffer;
 }
 
@@ -380,7 +384,7 @@ int GetRandomInteger() {
 }
 
 const char* GetEnvironmentVariableTrimmed(const char* name) {
-  const char* value = name ? std::getenv(name) : nullptr;
+  const char* value = name ? GetEnvironmentValue(name) : nullptr;
   return value ? SkipBlanks(value) : nullptr;
 }
 

@@ -1,7 +1,122 @@
 #include "test_session.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "interpreter/console/console_state.h"
 #include "interpreter/memory/memory_pools.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/platform/console_io.h"
+#include "interpreter/session/loop_state.h"
+#include "interpreter/session/scratch_files.h"
+#include "interpreter/settings/settings.h"
+#include "symbolic/display/console_transcripts.h"
 
 void ResetMemoryForTest() { DestroyMemoryPools(); }
 
 const char* TestProgramFolder() { return KINETRA_BUILD_DIR; }
+const char* TestSourceFolder() { return KINETRA_SOURCE_DIR; }
+const char* TestProgramPath() { return KINETRA_PROGRAM; }
+
+void ResetSessionForTest() {
+  LoopState& loop = GetLoopState();
+  if (loop.currentRunFile) std::fclose(loop.currentRunFile);
+  loop = LoopState{};
+  // The message file is found in the build folder whatever the working directory.
+  loop.homeFolder = TestProgramFolder();
+  GetMessageState() = MessageState{};
+  ScratchState& scratch = GetScratchState();
+  for (unsigned i = 0; i < scratch.count; ++i) {
+    if (scratch.entries[i].file) std::fclose(scratch.entries[i].file);
+  }
+  scratch.count = 0;
+  scratch.folder.clear();
+  std::FILE* output = GetConsoleState().output;
+  GetConsoleState() = ConsoleState{};
+  GetConsoleState().output = output;
+  ResetTranscriptState();
+  GetSettings() = Settings{};
+  ResetSettingValues();
+  GetSettings().digits = 7;
+  GetSettings().lineWidth = 0;
+  GetSettings().lineSpacing = 0;
+  GetSettings().pauseOnWarning = kPauseOnWarningWait;
+  ResetMemoryForTest();
+}
+
+ConsoleCapture::ConsoleCapture() : saved_(GetConsoleState().output) {
+  stream_ = open_memstream(&buffer_, &size_);
+  GetConsoleState().output = stream_;
+}
+
+ConsoleCapture::~ConsoleCapture() {
+  GetConsoleState().output = saved_;
+  std::fclose(stream_);
+  std::free(buffer_);
+}
+
+std::string ConsoleCapture::Text() {
+  std::fflush(stream_);
+  return std::string(buffer_, size_);
+}
+
+std::string ConsoleCapture::Take() {
+  std::string text = Text();
+  std::fclose(stream_);
+  std::free(buffer_);
+  buffer_ = nullptr;
+  size_ = 0;
+  stream_ = open_memstream(&buffer_, &size_);
+  GetConsoleState().output = stream_;
+  return text;
+}
+
+ConsoleInput::ConsoleInput(const std::string& text) {
+  char name[] = "/tmp/kinetra-input-XXXXXX";
+  fd_ = mkstemp(name);
+  unlink(name);
+  if (fd_ >= 0) {
+    if (write(fd_, text.data(), text.size()) < 0) fd_ = -1;
+    lseek(fd_, 0, SEEK_SET);
+  }
+  SetStdinDescriptor(fd_);
+}
+
+ConsoleInput::~ConsoleInput() {
+  SetStdinDescriptor(STDIN_FILENO);
+  if (fd_ >= 0) close(fd_);
+}
+
+TemporaryWorkingFolder::TemporaryWorkingFolder() : saved_(std::filesystem::current_path().string()) {
+  char name[] = "/tmp/kinetra-test-XXXXXX";
+  path_ = mkdtemp(name) ? name : "/tmp";
+  std::filesystem::current_path(path_);
+}
+
+TemporaryWorkingFolder::~TemporaryWorkingFolder() {
+  std::filesystem::current_path(saved_);
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void TemporaryWorkingFolder::Write(const std::string& name, const std::string& contents) const {
+  const std::filesystem::path file = std::filesystem::path(path_) / name;
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << contents;
+}
+
+std::string TemporaryWorkingFolder::Read(const std::string& name) const {
+  std::ifstream in(std::filesystem::path(path_) / name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool TemporaryWorkingFolder::Exists(const std::string& name) const {
+  return std::filesystem::exists(std::filesystem::path(path_) / name);
+}

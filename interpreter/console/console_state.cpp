@@ -1,0 +1,7 @@
+#include "interpreter/console/console_state.h"
+
+namespace {
+ConsoleState gConsoleState;
+}
+
+ConsoleState& GetConsoleState() { return gConsoleState; }

@@ -1,0 +1,19 @@
+#pragma once
+// State of the console services (one instance).
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+struct ConsoleState {
+  std::FILE* output = stdout;        // the console; tests point it at a capture stream
+  uint32_t wrapColumn = 0;           // column of the wrapped console writer
+  uint32_t wrapWidth = 80;
+  std::string workingDirectory;      // cached working directory ("" until read)
+  bool pathToKinetraRead = false;    // "PathToKinetra" is read once, on first use
+  bool pathToKinetraSet = false;
+  std::string pathToKinetra;
+  std::vector<std::string> pathToKinetraFolders;
+};
+
+ConsoleState& GetConsoleState();

@@ -1,0 +1,168 @@
+#include "interpreter/console/file_services.h"
+
+#include <cstring>
+#include <string>
+
+#include "interpreter/console/console_input.h"
+#include "interpreter/console/console_output.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/platform/files.h"
+#include "interpreter/session/loop_state.h"
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+
+namespace {
+bool IsBlankText(const char* text) {
+  for (; *text; ++text) {
+    if (*text != ' ' && *text != '\t' && *text != '\r' && *text != '\n') return false;
+  }
+  return true;
+}
+
+void SkipRestOfLine(std::FILE* file) {
+  int c;
+  while ((c = std::getc(file)) != EOF && c != '\n') {
+  }
+}
+}  // namespace
+
+int ReadFileLine(char* buffer, size_t size, std::FILE* file, bool allowLong, bool keepNewline,
+                 bool report) {
+  if (!buffer || size < 3 || !file) return kLineEndOfFile;
+  // Room for the text itself; with keepNewline one byte stays free for the '\n'.
+  const size_t room = size - (keepNewline ? 2 : 1);
+  size_t n = 0;
+  bool sawNewline = false;
+  bool sawEnd = false;
+  while (n < room) {
+    const int c = std::getc(file);
+    if (c == EOF) {
+      sawEnd = true;
+      break;
+    }
+    if (c == '\n') {
+      sawNewline = true;
+      break;
+    }
+    buffer[n++] = static_cast<char>(c);
+  }
+  if (!sawNewline && !sawEnd) {
+    // The buffer is full: the line still fits when its newline (or the end) comes next.
+    const int c = std::getc(file);
+    if (c == '\n') {
+      sawNewline = true;
+    } else if (c == EOF) {
+      sawEnd = true;
+    } else {
+      std::ungetc(c, file);
+    }
+  }
+  buffer[n] = '\0';
+  if (n == 0 && sawEnd) {
+    if (std::ferror(file)) {
+      PrintLiteralMessage("\\k\\nError: Unable to read file (for an unusual reason).\\n");
+    } else if (report) {
+      PrintLiteralMessage("\\k\\nError: End of file encountered.\\n");
+    }
+    return kLineEndOfFile;
+  }
+  if (n > 0 && buffer[n - 1] == '\r' && (sawNewline || sawEnd)) buffer[--n] = '\0';
+  if (!sawNewline && !sawEnd) {
+    if (report) PrintMessage(allowLong ? "599" : "598", {buffer});
+    return allowLong ? kLinePiece : kLineTooLong;
+  }
+  if (keepNewline) {
+    buffer[n++] = '\n';
+    buffer[n] = '\0';
+  }
+  return kLineRead;
+}
+
+char* ReadLineWithLengthCheck(char* buffer, size_t size, std::FILE* file) {
+  for (;;) {
+    const int result = ReadFileLine(buffer, size, file, true, false, false);
+    if (result == kLineEndOfFile) return nullptr;
+    if (result == kLineRead) return buffer;
+    if (IsBlankText(buffer)) continue;  // the next piece of a long blank line
+    char sizeText[24];
+    const int written = std::snprintf(sizeText, sizeof sizeText, "%u", static_cast<unsigned>(size));
+    if (written <= 0 || static_cast<size_t>(written) >= sizeof sizeText) sizeText[0] = '\0';
+    PrintMessage("009", {buffer, sizeText});
+    SkipRestOfLine(file);
+    return nullptr;
+  }
+}
+
+bool FileIsReadable(const char* name) {
+  if (!name || !*name) return false;
+  std::FILE* file = std::fopen(name, "r");
+  if (!file) return false;
+  std::fclose(file);
+  return true;
+}
+
+std::FILE* OpenFileReportingReadOnly(const char* name, const char* mode) {
+  std::FILE* file = std::fopen(name, mode);
+  if (!file && std::strcmp(mode, "r") != 0 && PathExists(name)) {
+    PutConsoleText("\nThe file ");
+    PutConsoleText(name);
+    PutConsoleText(" exists but seems read-only.\n");
+  }
+  return file;
+}
+
+std::FILE* OpenOutputFile(const char* name, const char* mode, bool reportCreated, bool ask) {
+  if (!name || !mode) return nullptr;
+  const bool reading = mode[0] == 'r' && !std::strchr(mode, '+');
+  if (!reading && std::strchr(name, ' ') && !std::strchr(name, '"')) PrintMessage("037", {name});
+  bool directoryReported = false;
+  if (ask && GetSettings().autoOverwrite != kAll && PathExists(name)) {
+    if (reportCreated) {
+      PrintFileCreatedAndDirectory(name, nullptr);
+      directoryReported = true;
+    }
+    PutConsoleText("The file ");
+    PutConsoleText(name);
+    PutConsoleText(" exists.  Overwrite it?  (Y/N): ");
+    if (!AskYesNo()) return nullptr;
+  }
+  std::FILE* file = OpenFileReportingReadOnly(name, mode);
+  if (!file) {
+    // A failed open ends a running command file (it stays open for a later Run).
+    GetLoopState().inputMode = InputMode::kConsole;
+    PutConsoleText("\nUnable to open the file ");
+    PutConsoleText(name);
+    PutConsoleText(reading ? "\nFile may be missing or read-protected.\n" : "\nFile may be write-protected.\n");
+  }
+  if (!directoryReported && (reportCreated || !file)) PrintFileCreatedAndDirectory(name, nullptr);
+  return file;
+}
+
+void ReportUnopenableFile(const char* name, bool expectedMissing) {
+  if (expectedMissing || FileIsReadable(name)) return;
+  PutConsoleText("\nUnable to open the file ");
+  PutConsoleText(name ? name : "");
+  PutConsoleText("\nFile may be missing or read-protected.\n");
+}
+
+void CopyFileRange(std::FILE* file, long from, long to, std::FILE* target) {
+  if (!file || to <= from) return;
+  const long saved = std::ftell(file);
+  if (std::fseek(file, from, SEEK_SET) != 0) return;
+  const bool toConsole = target == nullptr || target == stdout;
+  char chunk[501];
+  long left = to - from;
+  while (left > 0) {
+    const size_t want = static_cast<size_t>(left < 500 ? left : 500);
+    const size_t got = std::fread(chunk, 1, want, file);
+    if (got == 0) break;
+    chunk[got] = '\0';
+    if (toConsole) {
+      WrapText(chunk, true);
+    } else {
+      std::fwrite(chunk, 1, got, target);
+    }
+    left -= static_cast<long>(got);
+  }
+  std::fseek(file, saved, SEEK_SET);
+}

@@ -1,0 +1,153 @@
+#include "interpreter/console/line_normalizer.h"
+
+#include <cstring>
+#include <string>
+
+#include "interpreter/dispatch/declarations_standin.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/settings/settings.h"
+#include "interpreter/text/text_utils.h"
+
+namespace {
+
+bool IsWhite(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+
+// Whether a blank between prev and next stays.
+bool KeepBlank(int prev, int next) {
+  if (prev == 0 || next == 0) return false;
+  if (next == '>') return true;
+  if (next == '%') return false;
+  if ((prev == ']' || prev == ')') && (IsAsciiLetter(next) || next == '"')) return true;
+  const bool nextToOperator = IsOperatorChar(prev) || (IsOperatorChar(next) && next != '[');
+  const bool nameBeforeParenthesis =
+      next == '(' && (prev == ')' || IsAsciiLetter(prev) || IsDigit(prev) || prev == '\'');
+  return !(nextToOperator && !nameBeforeParenthesis);
+}
+
+// The closing quote of a string that starts at open, skipping quotes after a backslash.
+const char* FindStringEnd(const char* open) {
+  for (const char* p = open + 1; *p; ++p) {
+    if (*p == '"' && p[-1] != '\\') return p;
+  }
+  return nullptr;
+}
+
+bool StartsWithNoCase(const char* text, const char* word) {
+  return CompareNoCaseN(text, word, std::strlen(word)) == 0;
+}
+
+inline constexpr char kNewtonianToken[] = "#NEWTONIAN#";
+inline constexpr char kNewtonianFrameToken[] = "#NEWTONIANFRAME#";
+inline constexpr char kCmSymbolToken[] = "#CMSYMBOL#";
+
+}  // namespace
+
+bool IsOperatorChar(int c) { return c != 0 && std::strchr("!&()*+,-/:;<=>[]^{|}", c) != nullptr; }
+
+int CompressBlanks(char* text, int mode, bool bracketSemicolons) {
+  if (!text) return 1;
+  size_t r = 0, w = 0;
+  while (IsWhite(static_cast<unsigned char>(text[r]))) ++r;
+  int brackets = 0;
+  while (text[r]) {
+    const char c = text[r];
+    if (c == '"') {
+      const char* close = FindStringEnd(text + r);
+      if (!close) {
+        std::memmove(text + w, text + r, std::strlen(text + r) + 1);
+        return 0;
+      }
+      const size_t end = static_cast<size_t>(close - text) + 1;
+      while (r < end) text[w++] = text[r++];
+      continue;
+    }
+    if (IsWhite(static_cast<unsigned char>(c))) {
+      const char next = text[r + 1];
+      const char prev = w > 0 ? text[w - 1] : '\0';
+      const bool drop = mode == 2 || next == '\0' || IsWhite(static_cast<unsigned char>(next)) ||
+                        (mode == 1 && next == '(' && IsAsciiLetter(static_cast<unsigned char>(prev)));
+      if (!drop) text[w++] = ' ';
+      ++r;
+      continue;
+    }
+    if (c == '[') ++brackets;
+    if (c == ']' && brackets > 0) --brackets;
+    if (bracketSemicolons && c == ';' && text[r + 1] == ']' && brackets > 0) {
+      ++r;
+      continue;
+    }
+    text[w++] = c;
+    ++r;
+  }
+  text[w] = '\0';
+  return 1;
+}
+
+bool NormalizeCommandLine(char* line, size_t capacity) {
+  if (!line || capacity == 0) return false;
+  CompressBlanks(line, 0, false);
+  if (line[0] == '%' || line[0] == '!') return true;
+  if (StartsWithNoCase(line, "HELP %") && (line[6] == '\0' || (line[6] == '%' && line[7] == '\0'))) {
+    return true;
+  }
+  const std::string original(line);
+  std::string out;
+  out.reserve(original.size());
+  const char* p = original.c_str();
+  while (*p) {
+    int c = static_cast<unsigned char>(*p);
+    if (c == '\t') c = ' ';
+    if (c == ' ') {
+      int next = static_cast<unsigned char>(p[1]);
+      if (next == '\t') next = ' ';
+      if (KeepBlank(out.empty() ? 0 : static_cast<unsigned char>(out.back()), next)) out += ' ';
+      ++p;
+      continue;
+    }
+    if (c < '!' || c > '~') {
+      ReportCharacterCodeMessage(static_cast<char>(c), original.c_str());
+      ++p;
+      continue;
+    }
+    if (c == '%') break;
+    if (c == '"' && (p == original.c_str() || p[-1] != '\\')) {
+      const char* close = FindStringEnd(p);
+      if (!close) {
+        line[0] = '\0';
+        PrintMessage("322");
+        return false;
+      }
+      out.append(p, static_cast<size_t>(close - p) + 1);
+      p = close + 1;
+      continue;
+    }
+    if (c == '#') {
+      const char* token = StartsWithNoCase(p, kNewtonianToken)        ? kNewtonianToken
+                          : StartsWithNoCase(p, kNewtonianFrameToken) ? kNewtonianFrameToken
+                                                                      : nullptr;
+      if (token) {
+        const char* name = GetNewtonianFrameNameOrReport();
+        if (!name) {
+          line[0] = '\0';
+          return false;
+        }
+        out += name;
+        p += std::strlen(token);
+        continue;
+      }
+      if (StartsWithNoCase(p, kCmSymbolToken)) {
+        const char* symbol = GetSettings().cmSymbol;
+        out += symbol ? symbol : "";
+        p += std::strlen(kCmSymbolToken);
+        continue;
+      }
+    }
+    out += static_cast<char>(c);
+    ++p;
+  }
+  const size_t keep = out.size() < capacity ? out.size() : capacity - 1;
+  std::memcpy(line, out.data(), keep);
+  line[keep] = '\0';
+  return keep > 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Standard input and output at the level of the operating system: line reads, single raw
+// keys from a terminal, and a raw write for the signal handler.
+#include <cstddef>
+#include <string>
+
+enum class InputStatus { kLine, kEndOfInput };
+
+// True when standard input is a terminal.
+bool StdinIsTerminal();
+
+// Reads one line of standard input, its newline and a trailing '\r' removed. At most
+// `limit` bytes are kept; when the line was longer, *tooLong is set and the rest of the
+// line is discarded. End of input with nothing read gives kEndOfInput; a last line without
+// newline is returned as a line. A deferred signal that arrives meanwhile is handled.
+InputStatus ReadStdinLine(std::string& line, size_t limit, bool* tooLong);
+
+// One key: at a terminal read raw (no Enter, no echo); otherwise the first character of
+// the next line ('\n' for an empty line). -1 at end of input.
+int ReadStdinKey();
+
+// Puts the terminal back as it was before a raw read (async-signal-safe).
+void RestoreTerminal();
+
+// write(2) to standard output, for the signal handler (async-signal-safe).
+void WriteStdoutRaw(const char* text);
+
+// Tests read standard input from another descriptor; this also drops buffered input.
+void SetStdinDescriptor(int fd);
+int GetStdinDescriptor();

@@ -1,0 +1,95 @@
+#include "interpreter/platform/files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+int CreateExclusiveFile(const char* path) {
+  return open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+}
+
+bool LockDescriptor(int fd, bool wait) {
+  for (;;) {
+    if (flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) == 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+int OpenExistingForWriting(const char* path) { return open(path, O_RDWR | O_CLOEXEC); }
+
+void CloseDescriptor(int fd) {
+  if (fd >= 0) close(fd);
+}
+
+bool DescriptorMatchesPath(int fd, const char* path) {
+  struct stat byFd {}, byPath {};
+  if (fstat(fd, &byFd) != 0 || stat(path, &byPath) != 0) return false;
+  return byFd.st_nlink > 0 && byFd.st_dev == byPath.st_dev && byFd.st_ino == byPath.st_ino;
+}
+
+std::FILE* OpenStreamOnDescriptor(int fd, const char* mode) { return fdopen(fd, mode); }
+
+FileTimes GetFileTimes(const char* path) {
+  FileTimes times;
+  struct stat info {};
+  if (!path || stat(path, &info) != 0) return times;
+  times.known = true;
+  times.access = info.st_atime;
+  times.modification = info.st_mtime;
+  return times;
+}
+
+bool SetFileTimes(const char* path, std::time_t access, std::time_t modification) {
+  struct utimbuf times {access, modification};
+  return utime(path, &times) == 0;
+}
+
+bool PathExists(const char* path) {
+  struct stat info {};
+  return path && stat(path, &info) == 0;
+}
+
+bool IsEnterableFolder(const char* path) {
+  struct stat info {};
+  if (!path || !*path || stat(path, &info) != 0) return false;
+  return S_ISDIR(info.st_mode) && access(path, X_OK) == 0;
+}
+
+bool RemoveFile(const char* path) { return path && unlink(path) == 0; }
+
+std::string ReadCurrentDirectory() {
+  std::string text(256, '\0');
+  for (;;) {
+    if (getcwd(text.data(), text.size())) {
+      text.resize(std::char_traits<char>::length(text.c_str()));
+      return text;
+    }
+    if (errno != ERANGE || text.size() > 65536) return {};
+    text.resize(text.size() * 2);
+  }
+}
+
+bool ChangeCurrentDirectory(const char* path) { return path && chdir(path) == 0; }
+
+std::string GetOwnExecutablePath() {
+  std::string path(PATH_MAX, '\0');
+  const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
+  if (n <= 0) return {};
+  path.resize(static_cast<size_t>(n));
+  return path;
+}
+
+std::string ResolvePath(const char* path) {
+  if (!path) return {};
+  char* resolved = realpath(path, nullptr);
+  if (!resolved) return {};
+  std::string text(resolved);
+  std::free(resolved);
+  return text;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// File-system calls: exclusive creation and locking of scratch files, file times,
+// folders, the working directory and the program's own path.
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+// Creates a new file for reading and writing with mode 0600; fails (-1, errno EEXIST)
+// when the name exists. The descriptor is not inherited by child processes.
+int CreateExclusiveFile(const char* path);
+// An advisory lock on the whole file that lasts while the descriptor is open. With
+// `wait` the call blocks until the lock is free; otherwise false when another holds it.
+bool LockDescriptor(int fd, bool wait);
+// Opens an existing file for reading and writing without creating it (-1 on failure).
+int OpenExistingForWriting(const char* path);
+void CloseDescriptor(int fd);
+// True when the descriptor still names the file at the path (not removed or replaced).
+bool DescriptorMatchesPath(int fd, const char* path);
+// A stdio stream over a descriptor (the stream owns it).
+std::FILE* OpenStreamOnDescriptor(int fd, const char* mode);
+
+struct FileTimes {
+  bool known = false;
+  std::time_t access = 0;
+  std::time_t modification = 0;
+};
+FileTimes GetFileTimes(const char* path);
+bool SetFileTimes(const char* path, std::time_t access, std::time_t modification);
+
+bool PathExists(const char* path);
+// A folder the program can enter.
+bool IsEnterableFolder(const char* path);
+bool RemoveFile(const char* path);
+
+// The working directory, empty when it cannot be read.
+std::string ReadCurrentDirectory();
+bool ChangeCurrentDirectory(const char* path);
+
+// The full path of the running executable (/proc/self/exe), empty when unknown.
+std::string GetOwnExecutablePath();
+// The absolute, resolved form of a path, empty when it does not exist.
+std::string ResolvePath(const char* path);

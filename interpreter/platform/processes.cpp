@@ -1,0 +1,105 @@
+#include "interpreter/platform/processes.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "interpreter/platform/signals.h"
+
+extern char** environ;
+
+namespace {
+
+// A child the user may interrupt with Control-C gets that signal itself; the program
+// does not end because of it (the signal is dropped once the child is gone).
+ProcessResult Wait(pid_t pid) {
+  ProcessResult result;
+  result.started = true;
+  result.pid = pid;
+  int status = 0;
+  for (;;) {
+    pid_t done;
+    {
+      DeferSignalsScope defer;
+      done = waitpid(pid, &status, 0);
+    }
+    if (done == pid) break;
+    if (done < 0 && errno == EINTR) continue;
+    result.exitCode = -1;
+    return result;
+  }
+  result.exitCode = MapExitStatus(status);
+  // Termination asked for while the child ran is honoured now; an interrupt went to the
+  // child as well and is not held against this program.
+  DropPendingInterrupt();
+  HandlePendingSignal();
+  return result;
+}
+
+}  // namespace
+
+int MapExitStatus(int waitStatus) {
+  int code = 0;
+  if (WIFEXITED(waitStatus)) {
+    code = WEXITSTATUS(waitStatus);
+  } else if (WIFSIGNALED(waitStatus)) {
+    code = 128 + WTERMSIG(waitStatus);
+  }
+  if (code >= 128 && code <= 255) code -= 256;
+  return code;
+}
+
+ProcessResult StartProcess(const std::vector<std::string>& argv, bool wait) {
+  ProcessResult result;
+  if (argv.empty() || argv[0].empty()) {
+    result.error = ENOENT;
+    return result;
+  }
+  std::vector<char*> args;
+  args.reserve(argv.size() + 1);
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+
+  // The child starts with default signal dispositions and an empty mask, whatever this
+  // program has set for itself.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t all, none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attr, &all);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  pid_t pid = -1;
+  const int rc = posix_spawnp(&pid, args[0], nullptr, &attr, args.data(), environ);
+  posix_spawnattr_destroy(&attr);
+  if (rc != 0) {
+    result.error = rc;
+    return result;
+  }
+  if (!wait) {
+    result.started = true;
+    result.pid = pid;
+    return result;
+  }
+  return Wait(pid);
+}
+
+ProcessResult WaitForProcess(pid_t pid) { return Wait(pid); }
+
+ProcessResult RunShellCommand(const std::string& command) {
+  return StartProcess({"/bin/sh", "-c", command}, true);
+}
+
+ProcessResult StartInteractiveShell() {
+  const char* shell = std::getenv("SHELL");
+  if (!shell || !*shell) shell = "/bin/sh";
+  return StartProcess({shell}, true);
+}
+
+void ExitProcessImmediately(int code) { _exit(code); }
+
+void ExitProcess(int code) { std::exit(code); }

@@ -1,0 +1,33 @@
+#pragma once
+// Child processes. Programs are started with an argument vector (no shell in between),
+// found along PATH when the name holds no '/'. Only the user's own '!' command runs
+// through the shell.
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+struct ProcessResult {
+  bool started = false;  // false: the start failed, `error` holds the system's error number
+  int error = 0;
+  pid_t pid = -1;
+  // When waited for: the exit status, 128-255 reported as their negative counterparts
+  // (a status of 254 is -2), a death by signal s as 128 + s mapped the same way.
+  int exitCode = 0;
+};
+
+// Maps an exit status as the system reports it to the code the caller sees.
+int MapExitStatus(int waitStatus);
+
+// argv[0] is the program; with `wait` the call returns when the child has ended.
+ProcessResult StartProcess(const std::vector<std::string>& argv, bool wait);
+// Waits for a child started without waiting.
+ProcessResult WaitForProcess(pid_t pid);
+// The user's typed command, run by "/bin/sh -c" and waited for.
+ProcessResult RunShellCommand(const std::string& command);
+// An interactive shell: $SHELL, else /bin/sh, waited for.
+ProcessResult StartInteractiveShell();
+
+// Ends the process at once without running exit handlers (async-signal-safe).
+[[noreturn]] void ExitProcessImmediately(int code);
+// The ordinary end of the process: streams flushed, exit handlers run.
+[[noreturn]] void ExitProcess(int code);

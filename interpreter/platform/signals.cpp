@@ -1,0 +1,55 @@
+#include "interpreter/platform/signals.h"
+
+#include <csignal>
+
+namespace {
+
+volatile sig_atomic_t gDeferDepth = 0;
+volatile sig_atomic_t gPendingSignal = 0;
+SignalCallback gDeferred = nullptr;
+SignalCallback gImmediate = nullptr;
+
+constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGABRT, SIGFPE, SIGILL, SIGSEGV};
+
+void OnAnySignal(int signalNumber) {
+  const bool deferrable = signalNumber == SIGINT || signalNumber == SIGTERM;
+  if (deferrable && gDeferDepth > 0) {
+    gPendingSignal = signalNumber;
+    return;
+  }
+  if (gImmediate) gImmediate(signalNumber);
+  // The immediate callback ends the process; if none is set, fall back to the default.
+  std::signal(signalNumber, SIG_DFL);
+  std::raise(signalNumber);
+}
+
+}  // namespace
+
+void InstallSignalHandlers(SignalCallback deferred, SignalCallback immediate) {
+  gDeferred = deferred;
+  gImmediate = immediate;
+  struct sigaction action {};
+  action.sa_handler = OnAnySignal;
+  sigemptyset(&action.sa_mask);
+  for (int s : kHandledSignals) sigaddset(&action.sa_mask, s);
+  action.sa_flags = 0;  // no SA_RESTART: a deferred signal must end a blocking read
+  for (int s : kHandledSignals) sigaction(s, &action, nullptr);
+}
+
+DeferSignalsScope::DeferSignalsScope() : saved_(gDeferDepth) { gDeferDepth = saved_ + 1; }
+DeferSignalsScope::~DeferSignalsScope() { gDeferDepth = saved_; }
+
+int TakePendingSignal() {
+  const int s = gPendingSignal;
+  gPendingSignal = 0;
+  return s;
+}
+
+void HandlePendingSignal() {
+  const int s = TakePendingSignal();
+  if (s != 0 && gDeferred) gDeferred(s);
+}
+
+void DropPendingInterrupt() {
+  if (gPendingSignal == SIGINT) gPendingSignal = 0;
+}

@@ -1,0 +1,231 @@
+#include "symbolic/display/console_transcripts.h"
+
+#include <cstring>
+
+#include "interpreter/console/console_input.h"
+#include "interpreter/console/console_output.h"
+#include "interpreter/console/file_services.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/session/end_program.h"
+#include "interpreter/session/run_file_standin.h"
+#include "interpreter/session/scratch_files.h"
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+#include "interpreter/text/text_utils.h"
+
+namespace {
+
+// Offsets are kept per line number, 1024 to a block.
+SegmentedArray MakeOffsetTable() {
+  SegmentedArray table;
+  table.perBlock = 1024;
+  table.elementSize = sizeof(int64_t);
+  table.mode = SegmentedArrayMode::kHeap;
+  return table;
+}
+
+TranscriptState MakeTranscriptState() {
+  TranscriptState state;
+  state.responseOffsets = MakeOffsetTable();
+  state.inputOffsets = MakeOffsetTable();
+  return state;
+}
+
+TranscriptState gTranscripts = MakeTranscriptState();
+
+// Transcript lines stay short enough to be read back as command-file lines.
+constexpr unsigned kTranscriptLineLimit = 2046;
+// A response of fewer bytes than this is not set off by a blank line.
+constexpr int64_t kShortResponseBytes = 121;
+
+void SetOffset(SegmentedArray& table, uint32_t number, int64_t offset) {
+  *static_cast<int64_t*>(SegmentedArrayElementAtGrowing(table, number)) = offset;
+}
+
+int64_t GetOffset(const SegmentedArray& table, uint32_t number) {
+  const auto* at = static_cast<const int64_t*>(SegmentedArrayElementAt(table, number));
+  return at ? *at : 0;
+}
+
+int64_t Position(std::FILE* file) { return file ? static_cast<int64_t>(std::ftell(file)) : 0; }
+
+void Seek(std::FILE* file, int64_t offset) {
+  if (file) std::fseek(file, static_cast<long>(offset), SEEK_SET);
+}
+
+// A line number begins an input line when its input offset differs from the one before.
+bool BeginsInputLine(uint32_t number) {
+  if (number == 1) return true;
+  return GetOffset(gTranscripts.inputOffsets, number) != GetOffset(gTranscripts.inputOffsets, number - 1);
+}
+
+void PutConsoleAndResponse(char c) {
+  PutConsoleChar(static_cast<unsigned char>(c));
+  if (gTranscripts.responseTranscript) std::fputc(c, gTranscripts.responseTranscript);
+}
+
+}  // namespace
+
+TranscriptState& GetTranscriptState() { return gTranscripts; }
+
+void ResetTranscriptState() {
+  DestroySegmentedArray(gTranscripts.responseOffsets);
+  DestroySegmentedArray(gTranscripts.inputOffsets);
+  gTranscripts = MakeTranscriptState();
+}
+
+void OpenTranscriptFiles() {
+  gTranscripts.inputTranscript = OpenScratchFile(nullptr);
+  gTranscripts.responseTranscript = OpenScratchFile(nullptr);
+}
+
+std::FILE* GetResponseTranscript() { return gTranscripts.responseTranscript; }
+
+void PrintPrompt(PromptKind kind, bool advance) {
+  LoopState& loop = GetLoopState();
+  const Settings& settings = GetSettings();
+  std::FILE* response = gTranscripts.responseTranscript;
+  std::FILE* input = gTranscripts.inputTranscript;
+  if (advance) ++loop.commandNumber;
+  const uint32_t n = loop.commandNumber;
+
+  unsigned lineEnds;
+  if (settings.lineSpacing != 0) {
+    lineEnds = settings.lineSpacing;
+  } else if (loop.lastPromptKind == PromptKind::kInput && !loop.codeCommandSucceeded) {
+    lineEnds = 1;
+  } else if (kind == PromptKind::kResponse) {
+    const int64_t written = Position(response) - (n > 0 ? GetOffset(gTranscripts.responseOffsets, n - 1) : 0);
+    lineEnds = written < kShortResponseBytes ? 1 : 2;
+  } else {
+    lineEnds = 2;
+    loop.codeCommandSucceeded = false;
+  }
+  for (unsigned i = 1; i < lineEnds; ++i) PutConsoleAndResponse('\n');
+
+  if (n > loop.lastRecordedNumber) {
+    SetOffset(gTranscripts.responseOffsets, n, Position(response));
+    SetOffset(gTranscripts.inputOffsets, n,
+              kind == PromptKind::kInput ? Position(input) : GetOffset(gTranscripts.inputOffsets, n - 1));
+    if (kind == PromptKind::kInput) {
+      if (loop.inputMode == InputMode::kConsole && loop.previousInputMode == InputMode::kConsole) {
+        loop.workspaceModified = true;
+      }
+      loop.previousInputMode = loop.inputMode;
+    }
+  } else {
+    // The number was given back: the new text overwrites the old.
+    Seek(response, GetOffset(gTranscripts.responseOffsets, n));
+    Seek(input, GetOffset(gTranscripts.inputOffsets, n));
+  }
+
+  if (kind == PromptKind::kResponse && loop.lastPromptKind == PromptKind::kInput) WaitForLineStepKey();
+  char prompt[40];
+  const int length = std::snprintf(prompt, sizeof prompt, "%s (%lu) ", kind == PromptKind::kInput ? "  " : "->",
+                                   static_cast<unsigned long>(n));
+  if (length <= 0 || static_cast<size_t>(length) >= sizeof prompt) prompt[0] = '\0';
+  // The carriage return is for the console only: the transcript's column is already 0.
+  PutConsoleChar('\r');
+  PutConsoleText(prompt);
+  if (response) std::fputs(prompt, response);
+  gTranscripts.displayColumn = static_cast<uint32_t>(std::strlen(prompt));
+  if (kind == PromptKind::kInput) WaitForLineStepKey();
+  loop.lastRecordedNumber = n;
+  loop.lastPromptKind = kind;
+  FlushConsole();
+}
+
+void RecordInputLine(std::string_view line, bool echoToConsole) {
+  std::FILE* input = gTranscripts.inputTranscript;
+  std::FILE* response = gTranscripts.responseTranscript;
+  auto put = [&](char c) {
+    if (input) std::fputc(c, input);
+    if (response) std::fputc(c, response);
+    if (echoToConsole) PutConsoleChar(static_cast<unsigned char>(c));
+  };
+  const unsigned promptWidth = CountCommandNumberDigits() + 5;
+  const size_t firstText = line.find_first_not_of(" \t");
+  const bool comment = firstText != std::string_view::npos && line[firstText] == '%';
+  unsigned column = promptWidth;
+  for (char c : line) {
+    if (column >= kTranscriptLineLimit) {
+      put('&');
+      put('\n');
+      for (unsigned i = 0; i < promptWidth; ++i) put(' ');
+      column = promptWidth;
+      if (comment) {
+        put('%');
+        ++column;
+      }
+    }
+    put(c);
+    ++column;
+  }
+  put('\n');
+  gTranscripts.displayColumn = 0;
+}
+
+void WriteResponseText(std::string_view text) {
+  for (char c : text) {
+    PutConsoleAndResponse(c);
+    gTranscripts.displayColumn = c == '\n' ? 0 : gTranscripts.displayColumn + 1;
+  }
+}
+
+void WaitForLineStepKey() {
+  if (GetSettings().lineStepping != kOn || GetLoopState().inputMode == InputMode::kConsole) return;
+  PutConsoleText("?\b");
+  for (;;) {
+    const int key = ReadConsoleKey(false);
+    if (key == '\n' || key == '\r') return;
+    if (key == 27 || key < 0) {
+      PutConsoleText(" \b");
+      StopRunFile(false);
+      return;
+    }
+  }
+}
+
+uint8_t TruncateTranscriptToCommand(const char* commandWord, const char* numberText) {
+  const LoopState& loop = GetLoopState();
+  if (loop.inputMode != InputMode::kConsole) return 0;
+  const unsigned long wanted = TextToWholeNumber(numberText);
+  if (wanted < 1 || wanted >= loop.commandNumber) {
+    return PrintMessage("100", {commandWord, numberText ? numberText : ""});
+  }
+  uint32_t first = static_cast<uint32_t>(wanted);
+  while (first < loop.commandNumber && !BeginsInputLine(first)) ++first;
+  std::FILE* input = gTranscripts.inputTranscript;
+  if (first > 1 && input) {
+    // Everything from that line on is blanked, so the replay ends just before it.
+    const int64_t from = GetOffset(gTranscripts.inputOffsets, first);
+    std::fseek(input, 0, SEEK_END);
+    const int64_t end = Position(input);
+    Seek(input, from);
+    for (int64_t i = from; i < end; ++i) std::fputc(' ', input);
+    std::fflush(input);
+  }
+  EndProgram(first > 1 ? EndMode::kRestartWithReplay : EndMode::kRestart);
+}
+
+bool ReadTranscriptInputLine(uint32_t number, char* out, size_t size) {
+  std::FILE* input = gTranscripts.inputTranscript;
+  if (!input || !out || size == 0 || number == 0 || number > GetLoopState().lastRecordedNumber ||
+      !BeginsInputLine(number)) {
+    return false;
+  }
+  const int64_t saved = Position(input);
+  Seek(input, GetOffset(gTranscripts.inputOffsets, number));
+  const bool read = ReadFileLine(out, size, input, true, false, false) != kLineEndOfFile;
+  Seek(input, saved);
+  if (!read) out[0] = '\0';
+  return read;
+}
+
+unsigned CountCommandNumberDigits() {
+  unsigned digits = 1;
+  for (uint32_t n = GetLoopState().commandNumber; n >= 10; n /= 10) ++digits;
+  return digits;
+}
+
+ConsoleSize GetConsoleSize() { return {80, 35}; }

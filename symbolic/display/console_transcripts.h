@@ -1,0 +1,57 @@
+#pragma once
+// The numbered prompt and the two transcript files of a session: the input transcript
+// (every input line, re-runnable as a command file) and the response transcript (every
+// prompt, input line and displayed response). The console display writer writes its
+// output to the response transcript (GetResponseTranscript) and to the console, and keeps
+// displayColumn up to date; the prompt leaves it at the prompt's width.
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
+#include "interpreter/memory/segmented_array.h"
+#include "interpreter/session/loop_state.h"
+
+struct TranscriptState {
+  std::FILE* inputTranscript = nullptr;
+  std::FILE* responseTranscript = nullptr;  // the display writer's output stream
+  SegmentedArray responseOffsets;  // per line number: where its text begins (int64_t)
+  SegmentedArray inputOffsets;     // per line number: where its input text begins (int64_t)
+  uint32_t displayColumn = 0;      // column of the console display
+};
+TranscriptState& GetTranscriptState();
+// Closes nothing; empties the offset tables and forgets the streams (tests).
+void ResetTranscriptState();
+
+// Opens the two transcript scratch files (input lines first). Called once at start-up.
+void OpenTranscriptFiles();
+// The response transcript, null before the transcripts are opened.
+std::FILE* GetResponseTranscript();
+
+// Prints the prompt "  (n) " (input) or "-> (n) " (response) after the line ends that
+// separate it from what came before; advance takes the next line number first. A number
+// given back by a failed command is shown again and its transcript text overwritten.
+void PrintPrompt(PromptKind kind, bool advance);
+// Records an input line: written to both transcripts (and to the console when asked),
+// lines longer than the transcript's line limit continued with '&'.
+void RecordInputLine(std::string_view line, bool echoToConsole);
+// Writes displayed text to the console and the response transcript (no wrapping).
+void WriteResponseText(std::string_view text);
+
+// With SetLineStepping ON while a command file is read: waits for Enter; Esc or the end of
+// input stops the command file.
+void WaitForLineStepKey();
+// Clear with a number: ends the program for a restart that replays the input lines
+// before that command (or without replay for 1). 0 without restarting: while a command
+// file runs (no message), or for a bad number (message 100 with the word and the text).
+uint8_t TruncateTranscriptToCommand(const char* commandWord, const char* numberText);
+// The input line of a line number that begins one; false otherwise.
+bool ReadTranscriptInputLine(uint32_t number, char* out, size_t size);
+// Decimal digits of the current line number, at least 1.
+unsigned CountCommandNumberDigits();
+
+struct ConsoleSize {
+  unsigned columns;
+  unsigned rows;
+};
+// The console size assumed for layout: 80 columns, 35 rows.
+ConsoleSize GetConsoleSize();

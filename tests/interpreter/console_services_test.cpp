@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "interpreter/console/console_input.h"
+#include "interpreter/console/console_output.h"
+#include "interpreter/console/file_services.h"
+#include "interpreter/console/program_files.h"
+#include "interpreter/console/text_scanning.h"
+#include "interpreter/console/working_directory.h"
+#include "interpreter/session/loop_state.h"
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+#include "support/test_session.h"
+
+namespace {
+
+class ConsoleServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetSessionForTest(); }
+  void TearDown() override { ResetSessionForTest(); }
+  TemporaryWorkingFolder folder;
+  ConsoleCapture console;
+};
+
+TEST_F(ConsoleServicesTest, YesNoQuestionsAndPauses) {
+  {
+    ConsoleInput input("maybe\n\nyes\n");
+    EXPECT_TRUE(AskYesNo());
+  }
+  const std::string asked = console.Take();
+  EXPECT_EQ(asked, "\nEnter Y for YES, N for NO. \nEnter Y for YES, N for NO. ");
+  {
+    ConsoleInput input("n\n");
+    EXPECT_FALSE(AskYesNo());
+  }
+  {
+    ConsoleInput input("");  // the end of input answers No
+    EXPECT_FALSE(AskYesNo());
+  }
+  console.Take();
+  {
+    ConsoleInput input("go\n\n");
+    EXPECT_TRUE(PressEnterToContinue(nullptr));
+    EXPECT_FALSE(PressEnterToContinue("\\nWaiting\\t: "));
+    EXPECT_FALSE(PressEnterToContinue(nullptr));  // end of input
+  }
+  EXPECT_EQ(console.Text(), "\nPress Enter to continue. \nWaiting      : \nPress Enter to continue. ");
+}
+
+TEST_F(ConsoleServicesTest, OverLongConsoleLinesAreReadAgain) {
+  ConsoleInput input(std::string(3000, 'q') + "\nshort line\n");
+  char buffer[kCommandLineSize];
+  ReadConsoleLine(buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, "short line");
+  EXPECT_NE(console.Text().find("longer than 2047 characters"), std::string::npos);
+}
+
+TEST_F(ConsoleServicesTest, CommandLinesFromAPipeAreShownRecordedAndNormalised) {
+  ConsoleInput input("x  =  1   % remark\r\n   \n");
+  char buffer[kCommandLineSize];
+  EXPECT_TRUE(ReadConsoleCommand(buffer, sizeof buffer, true, true));
+  EXPECT_STREQ(buffer, "x=1");
+  EXPECT_FALSE(ReadConsoleCommand(buffer, sizeof buffer, true, true));
+  EXPECT_EQ(console.Text(), "x  =  1   % remark\n   \n");
+}
+
+TEST_F(ConsoleServicesTest, OutputFilesAskBeforeOverwriting) {
+  folder.Write("old.txt", "kept");
+  {
+    ConsoleInput input("n\n");
+    EXPECT_EQ(OpenOutputFile("old.txt", "w", false, true), nullptr);
+  }
+  EXPECT_EQ(folder.Read("old.txt"), "kept");
+  EXPECT_NE(console.Take().find("The file old.txt exists.  Overwrite it?  (Y/N): "), std::string::npos);
+  {
+    ConsoleInput input("Y\n");
+    std::FILE* file = OpenOutputFile("old.txt", "w", true, true);
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+  }
+  const std::string reported = console.Take();
+  EXPECT_NE(reported.find("\nThe current working directory is  " + folder.path() + "\n"), std::string::npos);
+  EXPECT_EQ(folder.Read("old.txt"), "");
+  GetSettings().autoOverwrite = kAll;
+  std::FILE* file = OpenOutputFile("old.txt", "w", false, true);
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  EXPECT_EQ(console.Take(), "");
+}
+
+TEST_F(ConsoleServicesTest, FailedOpensAreReportedAndStopTheCommandFile) {
+  GetLoopState().inputMode = InputMode::kCommandFile;
+  EXPECT_EQ(OpenOutputFile("no/such/folder/out.txt", "w", false, false), nullptr);
+  EXPECT_EQ(GetLoopState().inputMode, InputMode::kConsole);
+  const std::string shown = console.Take();
+  EXPECT_NE(shown.find("\nUnable to open the file no/such/folder/out.txt\nFile may be write-protected.\n"),
+            std::string::npos);
+  EXPECT_NE(shown.find("The current working directory is"), std::string::npos);
+  EXPECT_EQ(OpenOutputFile("/no/such/in.txt", "r", false, false), nullptr);
+  const std::string absolute = console.Take();
+  EXPECT_NE(absolute.find("File may be missing or read-protected.\n"), std::string::npos);
+  EXPECT_EQ(absolute.find("working directory"), std::string::npos);
+  // A name with a blank is noted when it is written.
+  std::FILE* file = OpenOutputFile("with blank.txt", "w", false, false);
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  EXPECT_NE(console.Text().find("The file name  with blank.txt  holds a blank."), std::string::npos);
+}
+
+TEST_F(ConsoleServicesTest, ProgramFilesComeFromTheWorkingDirectoryFirst) {
+  std::string found;
+  std::FILE* file = OpenProgramFileForReading("KtUserMessages.txt", false, false, &found);
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  EXPECT_EQ(found, std::string(TestProgramFolder()) + "/KtToolbox/KtProgramFiles/KtUserMessages.txt");
+  folder.Write("KtToolbox/KtProgramFiles/KtUserMessages.txt", "001 local\n");
+  file = OpenProgramFileForReading("KtUserMessages.txt", false, false, &found);
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  EXPECT_EQ(found, "KtToolbox/KtProgramFiles/KtUserMessages.txt");
+  EXPECT_EQ(OpenProgramFile("KtProgramFiles", "Absent.txt", "r", true, nullptr), nullptr);
+  EXPECT_NE(console.Text().find("must be in one of the following folders (directories):\n(a) Current working"),
+            std::string::npos);
+}
+
+TEST_F(ConsoleServicesTest, WorkingDirectoryChanges) {
+  folder.Write("sub dir/x.txt", "");
+  EXPECT_EQ(ChangeWorkingDirectory(""), 0);
+  EXPECT_NE(console.Take().find("SetWorkingDirectory  needs an argument"), std::string::npos);
+  EXPECT_EQ(ChangeWorkingDirectory("no-such-folder"), 0);
+  EXPECT_NE(console.Take().find("no-such-folder  is not a valid value for  SetWorkingDirectory"),
+            std::string::npos);
+  EXPECT_EQ(ChangeWorkingDirectory("\"sub dir\""), 1);
+  EXPECT_STREQ(GetWorkingDirectory(false), (folder.path() + "/sub dir").c_str());
+  EXPECT_TRUE(IsExistingFolder(folder.path().c_str()));
+  EXPECT_FALSE(IsExistingFolder("x.txt"));
+}
+
+TEST_F(ConsoleServicesTest, WrappedConsoleText) {
+  WrapText(nullptr, true);
+  WrapText((std::string(85, 'a') + "\n" + std::string(3, 'b')).c_str(), true);
+  EXPECT_EQ(console.Take(), std::string(80, 'a') + "\n" + std::string(5, 'a') + "\nbbb");
+  WrapText(std::string(100, 'c').c_str(), false);
+  EXPECT_EQ(console.Take(), std::string(100, 'c'));
+}
+
+TEST_F(ConsoleServicesTest, SilencedConsole) {
+  GetSettings().screenDisplay = kNone;
+  PutConsoleText("hidden");
+  PrintFileCreatedAndDirectory("x", "x");
+  EXPECT_EQ(console.Text(), "");
+}
+
+TEST_F(ConsoleServicesTest, FileLinesAndTheirLimits) {
+  folder.Write("lines.txt", "abc\r\n1234567\n123456789\nlast");
+  std::FILE* file = std::fopen("lines.txt", "r");
+  ASSERT_NE(file, nullptr);
+  char buffer[9];  // eight characters of text
+  EXPECT_EQ(ReadFileLine(buffer, sizeof buffer, file, false, false, false), kLineRead);
+  EXPECT_STREQ(buffer, "abc");
+  EXPECT_EQ(ReadFileLine(buffer, sizeof buffer, file, false, true, false), kLineRead);
+  EXPECT_STREQ(buffer, "1234567\n");
+  EXPECT_EQ(ReadFileLine(buffer, sizeof buffer, file, true, false, true), kLinePiece);
+  EXPECT_STREQ(buffer, "12345678");
+  EXPECT_NE(console.Take().find("read in pieces"), std::string::npos);
+  EXPECT_EQ(ReadFileLine(buffer, sizeof buffer, file, true, false, false), kLineRead);
+  EXPECT_STREQ(buffer, "9");
+  EXPECT_EQ(ReadFileLine(buffer, sizeof buffer, file, false, true, false), kLineRead);
+  EXPECT_STREQ(buffer, "last\n");
+  EXPECT_EQ(ReadFileLine(buffer, sizeof buffer, file, false, false, true), kLineEndOfFile);
+  EXPECT_EQ(console.Take(), "\nError: End of file encountered.\n");
+  std::fclose(file);
+
+  // Blank pieces of a long line are passed over (a blanked-out transcript reads as blanks).
+  folder.Write("long.txt", std::string(30, ' ') + "ab\n" + std::string(30, 'y') + "\nnext\n");
+  file = std::fopen("long.txt", "r");
+  EXPECT_STREQ(ReadLineWithLengthCheck(buffer, sizeof buffer, file), "      ab");
+  EXPECT_EQ(ReadLineWithLengthCheck(buffer, sizeof buffer, file), nullptr);
+  EXPECT_NE(console.Take().find("longer than 9 characters"), std::string::npos);
+  EXPECT_STREQ(ReadLineWithLengthCheck(buffer, sizeof buffer, file), "next");
+  std::fclose(file);
+}
+
+TEST_F(ConsoleServicesTest, ClosingBrackets) {
+  const char* text = "(a[1)]";
+  EXPECT_EQ(FindClosingBracketOrReport(text), text + 4);
+  const char* quoted = "\"ab\"c";
+  EXPECT_EQ(FindClosingBracketOrReport(quoted), quoted + 3);
+  EXPECT_EQ(console.Text(), "");
+  EXPECT_EQ(FindClosingBracketOrReport("[1, 2"), nullptr);
+  EXPECT_NE(console.Text().find("No closing bracket matches the  [  in\n       [1, 2\n"), std::string::npos);
+  EXPECT_STREQ(SkipIdentifierChars("ab_1+c"), "+c");
+}
+
+TEST_F(ConsoleServicesTest, CopyingARangeOfAFileKeepsItsPosition) {
+  folder.Write("t.txt", "one\ntwo\nthree\n");
+  std::FILE* file = std::fopen("t.txt", "r");
+  std::fseek(file, 2, SEEK_SET);
+  CopyFileRange(file, 4, 8, nullptr);
+  EXPECT_EQ(console.Text(), "two\n");
+  EXPECT_EQ(std::ftell(file), 2);
+  std::fclose(file);
+}
+
+}  // namespace

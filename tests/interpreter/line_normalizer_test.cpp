@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "interpreter/console/line_normalizer.h"
+#include "interpreter/settings/settings.h"
+#include "support/test_session.h"
+
+namespace {
+
+class LineNormalizerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetSessionForTest(); }
+  void TearDown() override { ResetSessionForTest(); }
+  ConsoleCapture console;
+};
+
+struct NormalizeCase {
+  const char* input;
+  const char* output;
+  bool nonEmpty;
+};
+
+TEST_F(LineNormalizerTest, NormalizesCommandLines) {
+  const NormalizeCase cases[] = {
+      // Blanks next to operators go, and a '%' remark with them.
+      {"x = a + b   % remark", "x=a+b", true},
+      {"  Constant  a , b ,c", "Constant a,b,c", true},
+      // Between two words, between a name and '(' and before '>' a blank stays.
+      {"Variable q1  q2", "Variable q1 q2", true},
+      {"f (x)", "f (x)", true},
+      {"x' (t)", "x' (t)", true},
+      {"v = 2 >", "v=2 >", true},
+      {"a ) (b", "a) (b", true},
+      {"M = [1 2 ; 3 4]", "M=[1 2;3 4]", true},
+      {"a [1]", "a [1]", true},
+      {"v = (x) y", "v=(x) y", true},
+      {"A[1] \"t\"", "A[1] \"t\"", true},
+      // Tabs are blanks; quoted strings are left alone.
+      {"Echo(\t\"a  +  b\" )", "Echo(\"a  +  b\")", true},
+      {"s = \"x \\\" y\"  + 1", "s=\"x \\\" y\"+1", true},
+      // Comment and operating-system lines stay as typed (after blank compression).
+      {"   %  a  comment ", "% a comment", true},
+      {"! ls   -l", "! ls -l", true},
+      {"help %", "help %", true},
+      {"HELP %%", "HELP %%", true},
+      {"help % x", "help", true},
+      // Nothing left.
+      {"   ", "", false},
+      {"% only", "% only", true},
+      {"   % ", "%", true},
+      {"x% all remark", "x", true},
+      // The centre-of-mass token is replaced, the rest of the line kept.
+      {"P = #CMSYMBOL# + #cmsymbol#x", "P=cm+cmx", true},
+  };
+  for (const NormalizeCase& c : cases) {
+    char line[2048];
+    std::strcpy(line, c.input);
+    EXPECT_EQ(NormalizeCommandLine(line, sizeof line), c.nonEmpty) << c.input;
+    EXPECT_STREQ(line, c.output) << c.input;
+  }
+}
+
+TEST_F(LineNormalizerTest, RejectsAnUnclosedString) {
+  char line[2048] = "Echo(\"no end)";
+  EXPECT_FALSE(NormalizeCommandLine(line, sizeof line));
+  EXPECT_STREQ(line, "");
+  EXPECT_NE(console.Text().find("no closing double quote"), std::string::npos);
+}
+
+TEST_F(LineNormalizerTest, NewtonianTokenWithoutFrameFails) {
+  char line[2048] = "w = #Newtonian#.x>";
+  EXPECT_FALSE(NormalizeCommandLine(line, sizeof line));
+  EXPECT_NE(console.Text().find("NewtonianFrame  is missing"), std::string::npos);
+}
+
+TEST_F(LineNormalizerTest, ReportsAndRemovesCharactersOutsideAscii) {
+  char line[2048] = "x = 1\x01 + 2";
+  EXPECT_TRUE(NormalizeCommandLine(line, sizeof line));
+  EXPECT_STREQ(line, "x=1+2");
+  const std::string first = console.Take();
+  EXPECT_NE(first.find("(unsigned char 1)"), std::string::npos);
+  EXPECT_NE(first.find("printable ASCII"), std::string::npos);  // 492, the first time only
+  char again[2048] = "y\x02";
+  NormalizeCommandLine(again, sizeof again);
+  const std::string second = console.Text();
+  EXPECT_NE(second.find("(unsigned char 2)"), std::string::npos);
+  EXPECT_EQ(second.find("printable ASCII"), std::string::npos);
+}
+
+struct CompressCase {
+  const char* input;
+  int mode;
+  bool brackets;
+  const char* output;
+  int result;
+};
+
+TEST_F(LineNormalizerTest, CompressesBlanks) {
+  const CompressCase cases[] = {
+      {"  a   b  ", 0, false, "a b", 1},
+      {"a\t\tb", 0, false, "a b", 1},
+      {"f (x)  + g  (y)", 0, false, "f (x) + g (y)", 1},
+      {"f (x)  + g  (y)", 1, false, "f(x) + g(y)", 1},
+      {"a b  c", 2, false, "abc", 1},
+      {"\"a   b\"   c", 0, false, "\"a   b\" c", 1},
+      {"[1, 2;]", 0, true, "[1, 2]", 1},
+      {"[1, 2;]", 0, false, "[1, 2;]", 1},
+      {"x;]", 0, true, "x;]", 1},
+      {"a  \"open  end", 0, false, "a \"open  end", 0},
+  };
+  for (const CompressCase& c : cases) {
+    char text[256];
+    std::strcpy(text, c.input);
+    EXPECT_EQ(CompressBlanks(text, c.mode, c.brackets), c.result) << c.input;
+    EXPECT_STREQ(text, c.output) << c.input << " mode " << c.mode;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// The real program run in a folder of its own: how sessions end, what they leave behind,
+// and how two sessions share a folder.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "interpreter/platform/files.h"
+#include "support/test_session.h"
+
+namespace {
+
+struct ProgramRun {
+  pid_t pid = -1;
+  int input = -1;  // write end of the program's standard input (pipe runs only)
+};
+
+// Starts the program in the current folder with output to `outputFile`. With a pipe, the
+// program's standard input stays open until CloseInput; otherwise it is /dev/null.
+ProgramRun Start(const std::vector<std::string>& arguments, const std::string& outputFile, bool pipeInput) {
+  int fds[2] = {-1, -1};
+  if (pipeInput && pipe(fds) != 0) return {};
+  ProgramRun run;
+  run.pid = fork();
+  if (run.pid == 0) {
+    const int in = pipeInput ? fds[0] : open("/dev/null", O_RDONLY);
+    const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(out, 2);
+    if (pipeInput) close(fds[1]);
+    setenv("KINETRA_NO_WAIT", "1", 1);
+    std::vector<char*> argv{const_cast<char*>(TestProgramPath())};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  if (pipeInput) {
+    close(fds[0]);
+    run.input = fds[1];
+  }
+  return run;
+}
+
+int Wait(ProgramRun& run) {
+  if (run.input >= 0) close(run.input);
+  run.input = -1;
+  int status = 0;
+  waitpid(run.pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int RunToEnd(const std::vector<std::string>& arguments, const std::string& outputFile = "out.log") {
+  ProgramRun run = Start(arguments, outputFile, false);
+  return Wait(run);
+}
+
+// Waits (a few seconds at most) until the file exists.
+bool AwaitFile(const TemporaryWorkingFolder& folder, const std::string& name) {
+  for (int i = 0; i < 500; ++i) {
+    if (folder.Exists(name)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+void MakeOld(const TemporaryWorkingFolder& folder, const std::string& name, std::time_t age) {
+  const std::time_t then = std::time(nullptr) - age;
+  SetFileTimes((folder.path() + "/" + name).c_str(), then, then);
+}
+
+class ProgramRunTest : public ::testing::Test {
+ protected:
+  TemporaryWorkingFolder folder;
+};
+
+TEST_F(ProgramRunTest, ANormalEndRemovesTheTranscriptsAnAbnormalEndKeepsThem) {
+  folder.Write("quits.txt", "x = 1\nQuit\n");
+  EXPECT_EQ(RunToEnd({"quits.txt"}), 0);
+  EXPECT_FALSE(folder.Exists("_ktTmp.00"));
+  EXPECT_FALSE(folder.Exists("_ktTmp.01"));
+
+  folder.Write("ends.txt", "y = 2\n");
+  EXPECT_EQ(RunToEnd({"ends.txt"}), 3);
+  EXPECT_NE(folder.Read("out.log").find("End of input reached"), std::string::npos);
+  EXPECT_EQ(folder.Read("_ktTmp.00"), "y = 2\n");
+  EXPECT_NE(folder.Read("_ktTmp.01").find("   (1) y = 2\n-> (2) y=2\n"), std::string::npos);
+}
+
+TEST_F(ProgramRunTest, StaleScratchFilesAreRemovedAtANormalEnd) {
+  folder.Write("_ktTmp.05", "old");
+  MakeOld(folder, "_ktTmp.05", 2 * 3600);
+  folder.Write("_ktTmp.06", "recent");
+  folder.Write("quits.txt", "Quit\n");
+  EXPECT_EQ(RunToEnd({"quits.txt"}), 0);
+  EXPECT_FALSE(folder.Exists("_ktTmp.05"));
+  EXPECT_TRUE(folder.Exists("_ktTmp.06"));
+}
+
+TEST_F(ProgramRunTest, ClearDeletesOnlyTheProgramsOwnReplayFile) {
+  folder.Write("mine.txt", "a = 1\nQuit\n");
+  EXPECT_EQ(RunToEnd({"mine.txt", "CLEAR"}), 0);
+  EXPECT_TRUE(folder.Exists("mine.txt"));
+  EXPECT_NE(folder.Read("out.log").find("a=1"), std::string::npos);
+
+  folder.Write("_ktTmp.07", "b = 2\nQuit\n");
+  EXPECT_EQ(RunToEnd({"_ktTmp.07", "clear"}), 0);
+  EXPECT_FALSE(folder.Exists("_ktTmp.07"));
+  EXPECT_NE(folder.Read("out.log").find("b=2"), std::string::npos);
+}
+
+TEST_F(ProgramRunTest, TwoSessionsInOneFolderKeepEachOthersTranscripts) {
+  ProgramRun first = Start({}, "first.log", true);
+  ASSERT_TRUE(AwaitFile(folder, "_ktTmp.01"));
+  // Leftovers of ended sessions fill every other slot.
+  for (int slot = 2; slot <= 9; ++slot) folder.Write("_ktTmp.0" + std::to_string(slot), "left over");
+  folder.Write("quits.txt", "z = 3\nQuit\n");
+  EXPECT_EQ(RunToEnd({"quits.txt"}, "second.log"), 0);
+  EXPECT_NE(folder.Read("second.log").find("z=3"), std::string::npos);
+  // The second session cleared the leftovers, used two slots and removed its own files;
+  // the live session's transcripts are still there.
+  EXPECT_TRUE(folder.Exists("_ktTmp.00"));
+  EXPECT_TRUE(folder.Exists("_ktTmp.01"));
+  for (int slot = 2; slot <= 9; ++slot) EXPECT_FALSE(folder.Exists("_ktTmp.0" + std::to_string(slot))) << slot;
+  const std::string typed = "w = 4\n";
+  ASSERT_EQ(write(first.input, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  EXPECT_EQ(Wait(first), 3);  // its input ends
+  EXPECT_EQ(folder.Read("_ktTmp.00"), "w = 4\n");
+  EXPECT_NE(folder.Read("first.log").find("w=4"), std::string::npos);
+}
+
+TEST_F(ProgramRunTest, SignalsPrintTheirTextAndEndAbnormally) {
+  const struct {
+    int signal;
+    const char* text;
+  } cases[] = {{SIGTERM, "\nError: Program termination request.\n"},
+               {SIGINT, "\nNote: Signal interrupt (Control-C) caught.  Program terminating.\n"}};
+  for (const auto& c : cases) {
+    std::remove((folder.path() + "/_ktTmp.00").c_str());
+    std::remove((folder.path() + "/_ktTmp.01").c_str());
+    ProgramRun run = Start({}, "signal.log", true);
+    ASSERT_TRUE(AwaitFile(folder, "_ktTmp.01"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    kill(run.pid, c.signal);
+    int status = 0;
+    waitpid(run.pid, &status, 0);
+    close(run.input);
+    ASSERT_TRUE(WIFEXITED(status)) << c.signal;
+    EXPECT_EQ(WEXITSTATUS(status), 3) << c.signal;
+    const std::string shown = folder.Read("signal.log");
+    EXPECT_NE(shown.find(c.text), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Error: Abnormal program termination."), std::string::npos);
+    EXPECT_TRUE(folder.Exists("_ktTmp.00"));
+    EXPECT_TRUE(folder.Exists("_ktTmp.01"));
+  }
+}
+
+TEST_F(ProgramRunTest, FindsItsMessageFileFromAnyWorkingDirectoryAndTriesExtensions) {
+  // No KtToolbox here: the message file comes from the program's own folder.
+  folder.Write("model.vx", "from = 1\nQuit\n");
+  folder.Write("model.txt", "never = 1\nQuit\n");
+  EXPECT_EQ(RunToEnd({"model"}), 0);
+  const std::string shown = folder.Read("out.log");
+  EXPECT_NE(shown.find("from=1"), std::string::npos);
+  EXPECT_EQ(shown.find("never"), std::string::npos);
+
+  EXPECT_EQ(RunToEnd({"absent"}), 3);
+  const std::string missing = folder.Read("out.log");
+  EXPECT_NE(missing.find("Unable to open the file absent\nFile may be missing or read-protected."),
+            std::string::npos);
+  EXPECT_NE(missing.find("End of input reached"), std::string::npos);
+  EXPECT_EQ(missing.find("is missing"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "interpreter/session/loop_state.h"
+#include "interpreter/session/scratch_files.h"
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+#include "support/test_session.h"
+#include "symbolic/display/console_transcripts.h"
+
+namespace {
+
+class ConsoleTranscriptsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetSessionForTest();
+    OpenTranscriptFiles();
+  }
+  void TearDown() override { ResetSessionForTest(); }
+
+  std::string InputTranscript() {
+    std::fflush(GetTranscriptState().inputTranscript);
+    return folder.Read("_ktTmp.00");
+  }
+  std::string ResponseTranscript() {
+    std::fflush(GetTranscriptState().responseTranscript);
+    return folder.Read("_ktTmp.01");
+  }
+  void Input(const char* line) {
+    PrintPrompt(PromptKind::kInput, true);
+    RecordInputLine(line, true);
+  }
+  void Response(const std::string& text) {
+    PrintPrompt(PromptKind::kResponse, true);
+    WriteResponseText(text);
+  }
+
+  TemporaryWorkingFolder folder;
+  ConsoleCapture console;
+};
+
+TEST_F(ConsoleTranscriptsTest, PromptsAndTheirLineEnds) {
+  Input("x=1");
+  Response("x = 1\n");
+  Response("y = 2\n");  // a short response is not set off by a blank line
+  Response(std::string(130, 'z') + "\n");
+  Response("w\n");      // after a long one a blank line comes first
+  Input("next");
+  EXPECT_EQ(console.Text(),
+            "\n\r   (1) x=1\n\r-> (2) x = 1\n\r-> (3) y = 2\n\r-> (4) " + std::string(130, 'z') +
+                "\n\n\r-> (5) w\n\n\r   (6) next\n");
+  EXPECT_EQ(ResponseTranscript(), "\n   (1) x=1\n-> (2) x = 1\n-> (3) y = 2\n-> (4) " + std::string(130, 'z') +
+                                      "\n\n-> (5) w\n\n   (6) next\n");
+  EXPECT_EQ(InputTranscript(), "x=1\nnext\n");
+  EXPECT_EQ(GetTranscriptState().displayColumn, 0u);
+  PrintPrompt(PromptKind::kInput, true);
+  EXPECT_EQ(GetTranscriptState().displayColumn, 7u);
+}
+
+TEST_F(ConsoleTranscriptsTest, LineSpacingSetsTheLineEnds) {
+  GetSettings().lineSpacing = 1;
+  Input("a");
+  Response(std::string(200, 'r') + "\n");
+  Input("b");
+  EXPECT_EQ(console.Text(), "\r   (1) a\n\r-> (2) " + std::string(200, 'r') + "\n\r   (3) b\n");
+  GetSettings().lineSpacing = 3;
+  Input("c");
+  const std::string shown = console.Text();
+  const std::string ending = "b\n\n\n\r   (4) c\n";
+  EXPECT_EQ(shown.substr(shown.size() - ending.size()), ending);
+}
+
+TEST_F(ConsoleTranscriptsTest, AGivenBackNumberOverwritesItsText) {
+  Input("first");
+  Input("a failed command");
+  --GetLoopState().commandNumber;
+  Input("ok");
+  Response("shown\n");
+  EXPECT_EQ(InputTranscript().substr(0, 9), "first\nok\n");
+  EXPECT_EQ(ResponseTranscript().substr(0, 33), "\n   (1) first\n   (2) ok\n-> (3) sh");
+  char line[64];
+  ASSERT_TRUE(ReadTranscriptInputLine(2, line, sizeof line));
+  EXPECT_STREQ(line, "ok");
+  ASSERT_TRUE(ReadTranscriptInputLine(1, line, sizeof line));
+  EXPECT_STREQ(line, "first");
+  EXPECT_FALSE(ReadTranscriptInputLine(3, line, sizeof line));  // a response line
+  EXPECT_FALSE(ReadTranscriptInputLine(9, line, sizeof line));
+  // Reading leaves the transcript where it was.
+  Input("after");
+  EXPECT_EQ(InputTranscript().substr(0, 15), "first\nok\nafter\n");
+}
+
+TEST_F(ConsoleTranscriptsTest, LongLinesContinueWithAnAmpersand) {
+  GetLoopState().commandNumber = 41;  // prompt width 7 for two digits
+  Input(std::string(3000, 'a').c_str());
+  const std::string expected = std::string(2046 - 7, 'a') + "&\n" + std::string(7, ' ') +
+                               std::string(3000 - (2046 - 7), 'a') + "\n";
+  EXPECT_EQ(InputTranscript(), expected);
+  const std::string comment = "% " + std::string(2500, 'c');
+  Input(comment.c_str());
+  const std::string transcript = InputTranscript().substr(expected.size());
+  EXPECT_EQ(transcript.substr(2046 - 7, 2 + 7 + 1), "&\n       %");
+}
+
+TEST_F(ConsoleTranscriptsTest, CommandNumberDigits) {
+  const struct {
+    uint32_t number;
+    unsigned digits;
+  } cases[] = {{0, 1}, {1, 1}, {9, 1}, {10, 2}, {99, 2}, {100, 3}, {12345, 5}};
+  for (const auto& c : cases) {
+    GetLoopState().commandNumber = c.number;
+    EXPECT_EQ(CountCommandNumberDigits(), c.digits) << c.number;
+  }
+  EXPECT_EQ(GetConsoleSize().columns, 80u);
+  EXPECT_EQ(GetConsoleSize().rows, 35u);
+}
+
+TEST_F(ConsoleTranscriptsTest, LineSteppingWaitsForEnterAndEscapeStops) {
+  GetSettings().lineStepping = kOn;
+  GetLoopState().inputMode = InputMode::kCommandFile;
+  {
+    ConsoleInput input("\n");
+    WaitForLineStepKey();
+  }
+  EXPECT_EQ(console.Take(), "?\b");
+  EXPECT_EQ(GetLoopState().inputMode, InputMode::kCommandFile);
+  {
+    ConsoleInput input("\x1b\n");
+    WaitForLineStepKey();
+  }
+  EXPECT_EQ(GetLoopState().inputMode, InputMode::kConsole);
+  EXPECT_EQ(console.Take().substr(0, 4), "?\b \b");
+  // At the console nothing waits.
+  WaitForLineStepKey();
+  EXPECT_EQ(console.Text(), "");
+}
+
+TEST_F(ConsoleTranscriptsTest, TruncationRefusesBadNumbers) {
+  Input("a");
+  Input("b");
+  Input("Clear 9");
+  for (const char* number : {"0", "3", "9", "x", "2x", "-1", ""}) {
+    console.Take();
+    EXPECT_EQ(TruncateTranscriptToCommand("Clear", number), 0) << number;
+    EXPECT_NE(console.Text().find("Clear  " + std::string(number) + "  needs a whole number"), std::string::npos)
+        << number;
+  }
+  GetLoopState().inputMode = InputMode::kCommandFile;
+  console.Take();
+  EXPECT_EQ(TruncateTranscriptToCommand("Clear", "1"), 0);
+  EXPECT_EQ(console.Text(), "");
+}
+
+TEST_F(ConsoleTranscriptsTest, TruncationRestartsReplayingTheLinesBefore) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  // The restarted program is a recorder that keeps its arguments and the replay file.
+  folder.Write("recorder.sh",
+               "#!/bin/sh\nprintf '%s\\n' \"$@\" > args.txt\ncp \"$1\" replay.txt\nexit 3\n");
+  chmod((folder.path() + "/recorder.sh").c_str(), 0700);
+  const std::string recorder = folder.path() + "/recorder.sh";
+  GetLoopState().executablePath = recorder.c_str();
+  Input("a=1");
+  Response("a = 1\n");
+  Input("b=2");
+  Input("c=3");
+  Input("Clear 2");
+  // Line 2 is a response: the replay keeps what came before input line 3.
+  EXPECT_EXIT(TruncateTranscriptToCommand("Clear", "2"), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(folder.Read("args.txt"), folder.path() + "/_ktTmp.00\nCLEAR\n");
+  const std::string replay = folder.Read("replay.txt");
+  EXPECT_EQ(replay.substr(0, 4), "a=1\n");
+  EXPECT_EQ(replay.find_first_not_of(' ', 4), std::string::npos);
+  EXPECT_EQ(replay.size(), std::string("a=1\nb=2\nc=3\nClear 2\n").size());
+}
+
+}  // namespace
