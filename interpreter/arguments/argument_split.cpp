@@ -62,11 +62,10 @@ char* FindArgumentEndOrReport(char* text, char separator, bool stopAtComma, bool
   return end;
 }
 
-char* SplitArguments(char* text, unsigned* count, char terminator, bool cut, bool report, bool respectQuotes) {
-  unsigned ignored;
-  unsigned& n = count ? *count : ignored;
+namespace {
+
+char* SplitPass(char* text, unsigned& n, char terminator, bool cut, bool report, bool respectQuotes) {
   n = 0;
-  if (!text) return nullptr;
   char* p = text;
   if (*p == 0 || *p == terminator) return p;
   for (;;) {
@@ -84,6 +83,20 @@ char* SplitArguments(char* text, unsigned* count, char terminator, bool cut, boo
       return p;
     }
   }
+}
+
+}  // namespace
+
+char* SplitArguments(char* text, unsigned* count, char terminator, bool cut, bool report, bool respectQuotes) {
+  unsigned ignored;
+  unsigned& n = count ? *count : ignored;
+  n = 0;
+  if (!text) return nullptr;
+  // The items are counted before anything is cut, so a list that fails is left as it was.
+  char* stop = SplitPass(text, n, terminator, false, report, respectQuotes);
+  if (!stop || !cut) return stop;
+  const QuietMessagesScope quiet;
+  return SplitPass(text, n, terminator, true, false, respectQuotes);
 }
 
 char* FindAssignment(char* text, char* compoundOperator) {

@@ -320,8 +320,11 @@ Symbol* ParseAssignmentList(const char* command, char* items, unsigned count, co
 }
 
 bool ParseNameListIntoMatrix(const char* command, const char* names, unsigned count, Symbol& target) {
-  const char* name = names;
-  for (unsigned i = 0; i < count; ++i, name = NextStringInList(name)) {
+  const char* item = names;
+  for (unsigned i = 0; i < count; ++i, item = NextStringInList(item)) {
+    std::string trimmed = SkipBlanks(item);
+    TrimTrailingWhiteSpace(trimmed.data());
+    const char* name = trimmed.c_str();
     if (CompareNoCase(name, "0") == 0) {
       target.value.cells[i] = GetZeroNode();
       continue;
