@@ -55,3 +55,17 @@ bool IsTimeVaryingRole(const Symbol& s) {
   const char role = GetInputRole(s);
   return role != 0 && role != '3' && role != '4' && role != '7';
 }
+
+void UpdateKindForAssignedValue(Symbol& s) {
+  if (!(IsAssignedScalarClass(s.kind) || s.kind == kKindUnassignedScalar)) return;
+  const ExprNode* value = GetSymbolValue(s);
+  if (!value) return;
+  s.kind = GetKindForAssignedExpression(GetHighestNodeKind(value));
+  s.valueClass = 0;
+}
+
+Symbol* GetSoleUnitVector(const Symbol& s) {
+  const ExprNode* value = GetSymbolValue(s);
+  if (!(s.kind >= 'O' && s.kind <= 'X') || !value || value->next || value->kind != kKindUnitVector) return nullptr;
+  return value->GetSymbol();
+}

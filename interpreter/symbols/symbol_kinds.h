@@ -54,3 +54,9 @@ char GetDeclaredRole(const Symbol& s);
 // The declared role, and '7' for the independent variable.
 char GetInputRole(const Symbol& s);
 bool IsTimeVaryingRole(const Symbol& s);
+
+// After a new value is stored: an assigned scalar (or a scalar name not yet assigned) takes
+// the class of its value; generalized speeds and accelerations keep their kinds.
+void UpdateKindForAssignedValue(Symbol& s);
+// A vector-valued Symbol ('O' to 'X') whose value is exactly one unit vector: that unit vector.
+Symbol* GetSoleUnitVector(const Symbol& s);

@@ -13,6 +13,10 @@
 #include "interpreter/symbols/symbol_resets.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "interpreter/symbols/symbol_walks.h"
+#include "interpreter/session/loop_state.h"
+#include "interpreter/symbols/symbol_nodes.h"
+#include "interpreter/symbols/symbol_reports.h"
+#include "support/expr_builder.h"
 #include "symbol_test_fixture.h"
 
 namespace {
@@ -291,6 +295,86 @@ TEST_F(SymbolTree, FailedDerivativeDefinitionIsReported) {
   EXPECT_EQ(printed.messages, std::vector<std::string>{"053"});
   EXPECT_EQ(printed.ArgumentsOf("053"), std::vector<std::string>{"x'"});
   x->value.expr = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SymbolTree, AssignedScalarsFollowTheirValue) {
+  TestSymbols symbols;
+  symbols.Make('7', "t");
+  Symbol* a = FindOrCreateSymbol('M', "a");
+  a->value.expr = BuildExpression("2 * t", symbols);
+  UpdateKindForAssignedValue(*a);
+  EXPECT_EQ(a->kind, '8');
+  a->value.expr = BuildExpression("3", symbols);
+  UpdateKindForAssignedValue(*a);
+  EXPECT_EQ(a->kind, '6');
+  Symbol* u = symbols.Make('D', "u");
+  u->value.expr = BuildExpression("3", symbols);
+  UpdateKindForAssignedValue(*u);
+  EXPECT_EQ(u->kind, 'D');
+  Symbol unit;
+  ConstructSymbol(unit, 'N');
+  ExprNode node{nullptr, {0.0}, static_cast<uint8_t>('N')};
+  node.value.referent = &unit;
+  Symbol* v = FindOrCreateSymbol('X', "v");
+  v->value.expr = &node;
+  EXPECT_EQ(GetSoleUnitVector(*v), &unit);
+  v->value.expr = nullptr;
+}
+
+TEST_F(SymbolTree, NotesOncePerCommandAndPerSymbol) {
+  Symbol* x = FindOrCreateSymbol('@', "x");
+  FindOrCreateSymbol('F', "x'");
+  Symbol* k = FindOrCreateSymbol('4', "k");
+  Printed printed = CapturePrinted([&] {
+    NoteInputValueSubstitution(*x, 9);
+    NoteInputValueSubstitution(*x, 8);
+    NoteInputValueSubstitution(*k, 9);
+    NoteInputValueSubstitution(*k, 9);
+    NoteInputValueSubstitution(*k, 8);  // mode 8 notes only quantities with a derivative
+  });
+  EXPECT_EQ(printed.messages, (std::vector<std::string>{"827", "828"}));
+  ++GetLoopState().commandNumber;
+  printed = CapturePrinted([&] { NoteInputValueSubstitution(*k, 9); });
+  EXPECT_EQ(printed.messages, std::vector<std::string>{"828"});
+  // 014 once per Symbol, for a speed-level Symbol whose name has no prime.
+  Symbol* q = FindOrCreateSymbol('@', "q");
+  Symbol* qd = FindOrCreateSymbol('F', "q'");
+  Symbol* u = FindOrCreateSymbol('D', "u");
+  printed = CapturePrinted([&] {
+    WarnUnassignedVariableDerivative(*qd, *x);  // x is no speed
+    WarnUnassignedVariableDerivative(*qd, *u);
+    WarnUnassignedVariableDerivative(*qd, *u);
+  });
+  EXPECT_EQ(printed.messages, std::vector<std::string>{"014"});
+  EXPECT_EQ(printed.ArgumentsOf("014"), std::vector<std::string>{"q'"});
+  (void)q;
+  // 299 lists every Symbol after the first.
+  Symbol* list = NewMatrix(3, 1);
+  list->value.cells[0] = MakeSymbolReferenceNode(*x);
+  list->value.cells[1] = MakeSymbolReferenceNode(*k);
+  list->value.cells[2] = MakeSymbolReferenceNode(*q);
+  printed = CapturePrinted([&] { NoteSolveWithoutDerivatives("Solve(e, x, k, q)", *list, true); });
+  EXPECT_EQ(printed.ArgumentsOf("299"), (std::vector<std::string>{"Solve(e, x, k, q)", "x"}));
+  EXPECT_NE(printed.text.find(", k, q"), std::string::npos);
+  printed = CapturePrinted([&] { NoteSolveWithoutDerivatives("Solve", *list, false); });
+  EXPECT_TRUE(printed.messages.empty());
+}
+
+TEST_F(SymbolTree, MissingNumericValueReports) {
+  Symbol* k = FindOrCreateSymbol('4', "k");
+  Printed printed = CapturePrinted([&] {
+    ReportMissingNumericValue(*k, nullptr, false);
+    ReportMissingNumericValue(*GetBuiltinSymbols().independent, nullptr, false);
+    ExprNode two{nullptr, {2.0}, kNodeNumber};
+    k->value.expr = &two;
+    ReportMissingNumericValue(*k, nullptr, true);
+    k->value.expr = nullptr;
+  });
+  EXPECT_EQ(printed.messages, (std::vector<std::string>{"721", "719", "720"}));
 }
 
 }  // namespace
