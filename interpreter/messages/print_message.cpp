@@ -293,6 +293,9 @@ int PrintMessage(const char* number, std::initializer_list<const char*> argument
     if (!a) break;
     args.push_back(a);
   }
+  if (number && gMessageState.observer) {
+    gMessageState.observer(number, args.data(), static_cast<unsigned>(args.size()));
+  }
   if (!number) {
     if (!args.empty()) MessagePrinter(nullptr, {}, nullptr).Print(args.front());
     return 0;

@@ -38,8 +38,13 @@ int ReportCharacterCodeMessage(char c, const char* text);
 // Any message with a character (as a one-character text) and a second text.
 int PrintCharacterMessage(const char* number, char c, const char* text);
 
+// Sees every numbered message that is printed (not those silenced by the quiet flag), with
+// its arguments; used by tests to check numbers and arguments independently of the wording.
+using MessageObserver = void (*)(const char* number, const char* const* arguments, unsigned count);
+
 struct MessageState {
   uint8_t quietMessages = 0;            // while non-zero PrintMessage prints nothing
+  MessageObserver observer = nullptr;
   bool reportMissingMessageFile = true;
   uint32_t lastBeepCommand = UINT32_MAX;  // command number of the last beep
   uint32_t pendingPause = 0;            // ms to wait before the next command of a file

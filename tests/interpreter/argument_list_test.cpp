@@ -52,8 +52,12 @@ TEST_F(ArgumentListTest, SplittingAtTopLevelCommas) {
     ASSERT_NE(stop, nullptr) << c.text;
     EXPECT_EQ(count, c.count) << c.text;
     EXPECT_EQ(Items(text.data(), count), c.items) << c.text;
-    if (c.count && c.terminator) EXPECT_STREQ(stop + 1, c.rest) << c.text;
-    if (!c.terminator) EXPECT_EQ(*stop, 0) << c.text;
+    if (c.count && c.terminator) {
+      EXPECT_STREQ(stop + 1, c.rest) << c.text;
+    }
+    if (!c.terminator) {
+      EXPECT_EQ(*stop, 0) << c.text;
+    }
   }
 }
 

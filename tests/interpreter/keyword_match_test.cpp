@@ -232,7 +232,9 @@ TEST_F(KeywordTest, SolveMethodOptions) {
       EXPECT_EQ(item, list) << c.word;
       EXPECT_EQ(left, 2u) << c.word;
     }
-    if (code == 9) EXPECT_EQ(options.relError, 1e-9);
+    if (code == 9) {
+      EXPECT_EQ(options.relError, 1e-9);
+    }
   }
   EXPECT_EQ(ParseGaussOrMinorsOption("minor"), 5);
   EXPECT_EQ(ParseGaussOrMinorsOption("Gauss"), 3);

@@ -27,7 +27,9 @@ TEST(NameClassification, FormsOfNames) {
   for (const auto& c : cases) {
     size_t length = 99;
     EXPECT_EQ(ClassifyIdentifier(c.name, c.maxLength, &length), c.kind) << c.name;
-    if (c.kind) EXPECT_EQ(length, c.length) << c.name;
+    if (c.kind) {
+      EXPECT_EQ(length, c.length) << c.name;
+    }
   }
   EXPECT_EQ(ClassifyIdentifier(nullptr, 0, nullptr), 0);
 }

@@ -2,47 +2,44 @@
 
 #include <algorithm>
 
-// Numbered messages appear as "Message NNN [arg] [arg]" on a line of their own.
 namespace {
-constexpr char kPrefix[] = "Message ";
+
+struct RecordedMessage {
+  std::string number;
+  std::vector<std::string> arguments;
+};
+std::vector<RecordedMessage> gRecorded;
+
+void Record(const char* number, const char* const* arguments, unsigned count) {
+  gRecorded.push_back({number, std::vector<std::string>(arguments, arguments + count)});
 }
+
+}  // namespace
 
 bool Printed::Has(const std::string& number) const {
   return std::find(messages.begin(), messages.end(), number) != messages.end();
 }
 
 std::vector<std::string> Printed::ArgumentsOf(const std::string& number) const {
-  const std::string start = std::string(kPrefix) + number;
-  size_t at = 0;
-  while ((at = text.find(start, at)) != std::string::npos) {
-    const size_t lineEnd = text.find('\n', at);
-    const std::string line = text.substr(at + start.size(), lineEnd - at - start.size());
-    if (!line.empty() && line[0] != ' ') {
-      at += start.size();
-      continue;
-    }
-    std::vector<std::string> arguments;
-    size_t open = 0;
-    while ((open = line.find(" [", open)) != std::string::npos) {
-      size_t close = line.find("] [", open + 2);
-      if (close == std::string::npos) close = line.rfind(']');
-      arguments.push_back(line.substr(open + 2, close - open - 2));
-      open = close;
-    }
-    return arguments;
+  for (size_t i = 0; i < messages.size(); ++i) {
+    if (messages[i] == number) return arguments[i];
   }
   return {};
 }
 
 Printed CapturePrinted(const std::function<void()>& code) {
+  gRecorded.clear();
+  const MessageObserver saved = GetMessageState().observer;
+  GetMessageState().observer = Record;
   ::testing::internal::CaptureStdout();
   code();
   Printed printed;
   printed.text = ::testing::internal::GetCapturedStdout();
-  size_t at = 0;
-  while ((at = printed.text.find(kPrefix, at)) != std::string::npos) {
-    at += sizeof kPrefix - 1;
-    printed.messages.push_back(printed.text.substr(at, 3));
+  GetMessageState().observer = saved;
+  for (RecordedMessage& m : gRecorded) {
+    printed.messages.push_back(m.number);
+    printed.arguments.push_back(std::move(m.arguments));
   }
+  gRecorded.clear();
   return printed;
 }

@@ -33,6 +33,7 @@ class SymbolTableTest : public ::testing::Test {
 struct Printed {
   std::string text;                   // everything printed
   std::vector<std::string> messages;  // the numbers of the numbered messages, in order
+  std::vector<std::vector<std::string>> arguments;  // the arguments of each, in the same order
   bool Has(const std::string& number) const;
   // The arguments of the first message with that number.
   std::vector<std::string> ArgumentsOf(const std::string& number) const;
