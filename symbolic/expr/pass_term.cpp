@@ -287,10 +287,22 @@ bool GatherNegativePowers(std::vector<FactorSpan>& factors) {
     SplitTopLevelTerms(contents, terms);
     if (terms.size() < 2) continue;
     for (size_t t = 0; t < terms.size(); ++t) {
+      // The factor D^e may stand anywhere in the inner term: the canonical order decides
+      // where it sits.
       TermSpan part = TermPart(terms[t]);
-      FactorSpan lead = MakeFactorSpan(part.first);
-      double le;
-      if (!NumericExponentOf(lead, &le) || le != -e || CompareBases(lead, d) != 0) continue;
+      std::vector<FactorSpan> partFactors;
+      SplitFactors(part.first, part.last, partFactors);
+      FactorSpan lead{};
+      bool found = false;
+      for (const FactorSpan& f : partFactors) {
+        double le;
+        if (NumericExponentOf(f, &le) && le == -e && CompareBases(f, d) == 0) {
+          lead = f;
+          found = true;
+          break;
+        }
+      }
+      if (!found) continue;
       // Rebuild the group: term t loses its D^e, the other terms keep D^-e.
       std::vector<TermSpan> rebuilt;
       for (size_t u = 0; u < terms.size(); ++u) {
@@ -335,7 +347,9 @@ bool CancelIntoGroupPower(std::vector<FactorSpan>& factors) {
     SplitTopLevelTerms(contents, terms);
     for (size_t t = 0; t < terms.size(); ++t) {
       TermSpan part = TermPart(terms[t]);
-      FactorSpan lead = MakeFactorSpan(part.first);
+      std::vector<FactorSpan> partFactors;
+      SplitFactors(part.first, part.last, partFactors);
+      for (const FactorSpan& lead : partFactors) {
       double c;
       if (!lead.HasPower() || !NumericExponentOf(lead, &c) || c >= 0 || !IsWhole(c * n)) continue;
       for (size_t o = 0; o < g; ++o) {
@@ -374,6 +388,7 @@ bool CancelIntoGroupPower(std::vector<FactorSpan>& factors) {
         factors[g] = WithExponentOf(GroupOf(sum), group);
         factors.erase(factors.begin() + static_cast<long>(o));
         return true;
+      }
       }
     }
   }
