@@ -319,19 +319,33 @@ bool RewriteComplexFunction(FunctionSite& s) {
   if (parts >= 2 && f != kFnAtan2 && (f == kFnAbs || (f >= kFnSin && f <= kFnAtan) || f >= kFnLog)) {
     const std::complex<double> z(re, im);
     std::complex<double> r;
+    // sin, cos and their hyperbolic kin through the real functions, so that special
+    // angles stay exact.
+    auto real = [](uint8_t code, double v) {
+      EvaluateNumericFunction(code, &v, 0.0, false);
+      return v;
+    };
     switch (f) {
+      case kFnExp: {
+        const double m = std::exp(re);
+        r = {m * real(kFnCos, im), m * real(kFnSin, im)};
+        break;
+      }
+      case kFnSin: r = {real(kFnSin, re) * std::cosh(im), real(kFnCos, re) * std::sinh(im)}; break;
+      case kFnCos: r = {real(kFnCos, re) * std::cosh(im), -real(kFnSin, re) * std::sinh(im)}; break;
+      case kFnSinh: r = {std::sinh(re) * real(kFnCos, im), std::cosh(re) * real(kFnSin, im)}; break;
+      case kFnCosh: r = {std::cosh(re) * real(kFnCos, im), std::sinh(re) * real(kFnSin, im)}; break;
+      default: break;
+    }
+    switch (f) {
+      case kFnExp: case kFnSin: case kFnCos: case kFnSinh: case kFnCosh: break;
       case kFnAbs: r = std::abs(z); break;
-      case kFnSin: r = std::sin(z); break;
-      case kFnCos: r = std::cos(z); break;
       case kFnTan: r = std::tan(z); break;
-      case kFnExp: r = std::exp(z); break;
       case kFnAsin: r = std::asin(z); break;
       case kFnAcos: r = std::acos(z); break;
       case kFnAtan: r = std::atan(z); break;
       case kFnLog: r = std::log(z); break;
       case kFnLog10: r = std::log10(z); break;
-      case kFnSinh: r = std::sinh(z); break;
-      case kFnCosh: r = std::cosh(z); break;
       default: r = std::tanh(z); break;
     }
     if (!std::isfinite(r.real()) || !std::isfinite(r.imag())) return false;

@@ -281,7 +281,14 @@ bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
 bool SumPass(ExprNode*& list) {
   std::vector<TermSpan> terms;
   SplitTopLevelTerms(list, terms);
-  if (terms.size() < 2) return true;
+  if (terms.size() < 2) {
+    // A lone term that is a number times a sum is distributed like any term of a sum.
+    if (DistributeNumberOverGroup(terms)) {
+      list = JoinTerms(terms);
+      MarkChanged();
+    }
+    return true;
+  }
   list = MergeAndOrderTerms(list, terms);
   // Step 2: leading constants.
   SplitTopLevelTerms(list, terms);

@@ -46,3 +46,14 @@ std::string SimplifierTest::Simplify(const char* tokens) {
   ExprNode* result = EvaluateAndSimplify(list);
   return result ? DumpExpression(result) : "(failed)";
 }
+
+std::string SimplifierTest::SimplifyTwice(const char* tokens) {
+  ExprNode* list = Build(tokens);
+  if (!list || !ConvertDivisionToPowers(list)) return "(failed)";
+  ExprNode* result = EvaluateAndSimplify(list);
+  if (!result) return "(failed)";
+  const std::string text = DumpExpression(result);
+  ExprNode* again = EvaluateAndSimplify(CopyExpression(result, nullptr).first);
+  EXPECT_EQ(again ? DumpExpression(again) : "(failed)", text) << "not idempotent: " << tokens;
+  return text;
+}

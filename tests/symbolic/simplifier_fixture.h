@@ -15,5 +15,7 @@ class SimplifierTest : public ::testing::Test {
   // "(failed)".
   std::string Simplify(const char* tokens);
   ExprNode* Build(const char* tokens);
+  // Simplify, and checks that simplifying the result once more changes nothing.
+  std::string SimplifyTwice(const char* tokens);
   TestSymbols symbols;
 };
