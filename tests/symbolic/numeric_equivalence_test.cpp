@@ -1,0 +1,143 @@
+// Simplification must not change values: each expression is evaluated at random points
+// before and after, by an evaluator that shares no code with the simplifier.
+#include <cmath>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+#include "numeric_eval.h"
+#include "simplifier_fixture.h"
+#include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/simplifier.h"
+
+namespace {
+
+class NumericEquivalenceTest : public SimplifierTest {
+ protected:
+  std::mt19937 random{20261215};
+  int compared = 0;  // points actually compared: guards against a vacuous pass
+
+  double Magnitude() { return std::uniform_real_distribution<double>(0.3, 1.7)(random); }
+  double Signed() { return (random() % 2 ? 1.0 : -1.0) * Magnitude(); }
+
+  std::map<std::string, double> RandomPoint() {
+    std::map<std::string, double> v;
+    for (const char* name : {"a", "b", "c", "d", "u", "v", "w", "x", "y", "z", "k"}) v[name] = Signed();
+    v["p"] = Magnitude();
+    v["n"] = -Magnitude();
+    return v;
+  }
+
+  static bool Close(Complex a, Complex b) {
+    const double scale = std::max({1.0, std::abs(a), std::abs(b)});
+    return std::abs(a - b) <= 1e-8 * scale;
+  }
+
+  // Simplifies the tokens and compares values at several random points.
+  void ExpectSameValues(const std::string& tokens) {
+    ExprNode* list = Build(tokens.c_str());
+    ASSERT_NE(list, nullptr) << tokens;
+    ASSERT_TRUE(ConvertDivisionToPowers(list)) << tokens;
+    ExprNode* original = CopyExpression(list, nullptr).first;
+    ExprNode* simplified = EvaluateAndSimplify(list);
+    ASSERT_NE(simplified, nullptr) << tokens;
+    for (int k = 0; k < 4; ++k) {
+      const auto point = RandomPoint();
+      const Complex before = EvaluateTokens(original, point);
+      if (!std::isfinite(before.real()) || !std::isfinite(before.imag()) || std::abs(before) > 1e7) continue;
+      const Complex after = EvaluateTokens(simplified, point);
+      ++compared;
+      EXPECT_TRUE(Close(before, after)) << tokens << "\n  gives " << DumpExpression(simplified)
+                                        << "\n  before " << before << " after " << after;
+    }
+  }
+
+  std::string Pick(std::initializer_list<const char*> words) {
+    auto it = words.begin();
+    std::advance(it, random() % words.size());
+    return *it;
+  }
+
+  std::string Atom(int depth) {
+    switch (random() % 9) {
+      case 0: return Pick({"2", "3", "-1", "0.5", "-2"});
+      case 1: return Pick({"p", "n"});
+      case 2:
+        if (depth > 0) return "( " + Sum(depth - 1) + " )";
+        [[fallthrough]];
+      case 3:
+        if (depth > 0) {
+          return Pick({"sin", "cos", "exp", "abs", "atan", "sinh"}) + std::string(" ( ") + Sum(depth - 1) + " )";
+        }
+        [[fallthrough]];
+      case 4:
+        if (depth > 0) return "( ( " + Sum(depth - 1) + " ) ^ 2 ) ^ 0.5";
+        [[fallthrough]];
+      default: return Pick({"x", "y", "z", "a", "b"});
+    }
+  }
+  std::string Factor(int depth) {
+    std::string f = Atom(depth);
+    if (random() % 3 == 0) f += " ^ " + Pick({"2", "3", "-1", "-2"});
+    return f;
+  }
+  std::string Term(int depth) {
+    std::string t = Factor(depth);
+    for (int k = static_cast<int>(random() % 3); k > 0; --k) t += " * " + Factor(depth);
+    return t;
+  }
+  std::string Sum(int depth) {
+    std::string s = Term(depth);
+    for (int k = static_cast<int>(random() % 3); k > 0; --k) s += " + " + Term(depth);
+    return s;
+  }
+};
+
+TEST_F(NumericEquivalenceTest, RewritesKeepTheirValues) {
+  const char* const cases[] = {
+      // abs
+      "abs ( x ^ 2 )", "abs ( x ^ 3 )", "abs ( -3 * p * x )", "abs ( n * x ^ 2 )",
+      "abs ( x ) * abs ( y ) ^ 2", "abs ( -1 * p + -1 * n ^ 2 )", "abs ( abs ( x ) * y )",
+      // powers
+      "( x ^ 2 ) ^ 0.5", "( x ^ 2 * y ^ 4 ) ^ 0.5", "( 2 * x ) ^ 3", "( -8 * p ) ^ 0.3333333333333333",
+      "( -2 * a + -4 * b ) ^ 0.5", "( 2 * a + 4 * b ) ^ 0.5", "( a * b ^ -1 ) ^ -1", "( x ^ 3 ) ^ 2",
+      "x ^ 2 * ( x ^ -1 * a + b ) ^ 2", "( x * a + b ) * x ^ -1", "x ^ 3 * ( x ^ 2 * y ) ^ -2",
+      "a * b ^ -2 * c ^ -1", "exp ( x ) ^ 2 * exp ( y )", "exp ( 2 + x )",
+      // Pythagorean identity and the other trigonometric rewrites
+      "sin ( x ) ^ 2 + cos ( x ) ^ 2", "a * sin ( u ) ^ 2 + a * cos ( u ) ^ 2",
+      "a * sin ( x ) ^ 2 + b * cos ( x ) ^ 2", "x * ( a * sin ( u ) ^ 2 + b ) + x * ( a * cos ( u ) ^ 2 + c )",
+      "( a * sin ( u ) ^ 2 + b ) * y + ( a * cos ( u ) ^ 2 + c ) * y", "cos ( x ) ^ 4 + sin ( x ) ^ 2 * cos ( x ) ^ 2",
+      "tan ( x ) ^ 2 + 1", "tan ( x ) ^ 2 + cos ( x ) ^ -2", "3 * tan ( x ) ^ 2 + 2", "tan ( x ) ^ 4 + tan ( x ) ^ 2",
+      "sin ( x ) ^ 4 + -1 * sin ( x ) ^ 2", "sin ( x ) * cos ( y ) + cos ( x ) * sin ( y )",
+      "cos ( x ) * sin ( y ) + -1 * sin ( x ) * cos ( y )", "sin ( x ) * sin ( y ) + -1 * cos ( x ) * cos ( y )",
+      "2 * sin ( x ) + 3 * cos ( x )", "sin ( x + 0.3 ) + 2 * cos ( x + 1 )", "sin ( x + -1.5707963267948966 )",
+      "cos ( x + -3.141592653589793 ) * y", "sin ( 2 * y + -1 * x )", "sin ( x ) ^ 2 * tan ( x )",
+      "cos ( x ) ^ 3 * tan ( x ) ^ 2", "log ( -2 * n )", "acos ( -0.5 * x )",
+      // like terms across groups, cofactors relative to their own term
+      "2 * x + 3 * ( x + y )", "x * ( y * ( a + b ) + c ) + -1 * x * y * a",
+      "x * ( y * ( a + b ) + c ) + -1 * x ^ 2 * y * a", "z * ( x * ( y * a + b ) + c ) + z * x * y * a",
+      // sums and factoring
+      "x * y + x ^ 2", "x * ( a + b ) + y * ( a + b )", "a * x ^ -1 + b * x ^ -1 + c", "2 * ( a + b ) + -2 * a",
+  };
+  for (const char* c : cases) ExpectSameValues(c);
+  EXPECT_GT(compared, static_cast<int>(sizeof cases / sizeof cases[0]) * 3);
+}
+
+TEST_F(NumericEquivalenceTest, RandomExpressionsKeepTheirValues) {
+  for (int k = 0; k < 300; ++k) {
+    const std::string tokens = Sum(2);
+    ExpectSameValues(tokens);
+    ResetSimplifierState();
+  }
+  EXPECT_GT(compared, 600);
+}
+
+TEST_F(NumericEquivalenceTest, RandomExpressionsKeepTheirValuesInRealMode) {
+  GetSettings().complex = kOff;
+  for (int k = 0; k < 150; ++k) ExpectSameValues(Sum(2));
+}
+
+}  // namespace
