@@ -8,7 +8,7 @@
 #include "symbolic/expr_node.h"
 
 class SimplifierTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override;
   void TearDown() override;
   // Builds the tokens, rewrites division and simplifies; the token text of the result, or
