@@ -421,7 +421,37 @@ bool SiteAt(ExprNode* prev, ExprNode* fn, FunctionSite* s) {
 
 }  // namespace
 
+namespace {
+
+// What the top level holds, so that long lists without functions pass quickly.
+struct FunctionCensus {
+  bool any = false;
+  bool abs = false;
+  bool trig = false;
+};
+
+FunctionCensus TakeCensus(ExprNode* list) {
+  FunctionCensus c;
+  for (ExprNode* p = list; p; p = p->next) {
+    if (IsFunctionNodeKind(p->kind)) {
+      c.any = true;
+      if (p->kind == kFnAbs) c.abs = true;
+      if (p->kind == kFnSin || p->kind == kFnCos || p->kind == kFnTan) c.trig = true;
+      p = p->next;  // its group
+    }
+    if (p && p->kind == kNodeOpen) {
+      p = FindCloseParen(p);
+      if (!p) break;
+    }
+  }
+  return c;
+}
+
+}  // namespace
+
 bool FunctionPass(ExprNode*& list) {
+  const FunctionCensus census = TakeCensus(list);
+  if (!census.any) return true;
   ExprNode head{};
   head.next = list;
   const bool degrees = AnglesInDegrees();
@@ -470,6 +500,7 @@ bool FunctionPass(ExprNode*& list) {
   list = head.next;
   // Step 8 over the whole list.
   prev = &head;
+  if (census.abs)
   for (ExprNode* p = list; p;) {
     FunctionSite s;
     if (p->kind == kFnAbs && SiteAt(prev, p, &s) && RemoveAbsOfSignedSum(s)) {
@@ -490,7 +521,7 @@ bool FunctionPass(ExprNode*& list) {
   }
   list = head.next;
   // Step 9: the trigonometric identities.
-  if (GetSettings().autoTrigonometry == kOn) {
+  if (GetSettings().autoTrigonometry == kOn && TakeCensus(list).trig) {
     const uint64_t mark = GetNodeArenaMark();
     const uint8_t before = GetSimplifierChanged();
     SetSimplifierChanged(0);

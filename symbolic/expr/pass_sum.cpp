@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr size_t kContiguousCopyTerms = 512;
+
 struct SumItem {
   TermSpan term;
   TermSpan part;
@@ -113,7 +115,11 @@ ExprNode* MergeAndOrderTerms(ExprNode* list, std::vector<TermSpan>& terms) {
   }
   if (!changed) return list;
   MarkChanged();
-  return JoinTerms(terms);
+  ExprNode* joined = JoinTerms(terms);
+  // A long reordered sum is copied into consecutive nodes: the following passes walk it
+  // in list order, and scattered nodes would cost a cache miss each.
+  if (terms.size() >= kContiguousCopyTerms) joined = CopyExpression(joined, nullptr).first;
+  return joined;
 }
 
 bool IsNumberOrBooleanTerm(const TermSpan& t) { return t.first == t.last && IsNumberOrBooleanNode(t.first); }

@@ -1,0 +1,117 @@
+// Simplifier throughput: long sums of random monomials (sorting and merging terms), and a
+// fully multiplied-out (a + b + c + d)^8 (65536 raw products collapsing to 165 terms).
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "interpreter/memory/memory_pools.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+#include "symbolic/expr/expr_arith.h"
+#include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/expr_nodes.h"
+#include "symbolic/expr/simplifier.h"
+
+namespace {
+
+std::vector<Symbol*>& Variables() {
+  static std::vector<Symbol*> variables = [] {
+    std::vector<Symbol*> v;
+    static const char* const names[] = {"q1", "q2", "q3", "q4", "q5", "q6", "q7", "q8", "q9", "q10",
+                                        "u1", "u2", "u3", "u4", "u5", "u6", "u7", "u8", "u9", "u10"};
+    for (const char* name : names) v.push_back(NewSymbol(kKindVariable, name));
+    return v;
+  }();
+  return variables;
+}
+
+void Append(ExprNode*& last, ExprNode* node) {
+  last->next = node;
+  last = node;
+}
+
+// c * v1 ^ e1 * v2 ^ e2 ... + ... with n terms.
+ExprNode* RandomMonomialSum(int n, std::mt19937& random) {
+  std::vector<Symbol*>& vars = Variables();
+  ExprNode head{};
+  ExprNode* last = &head;
+  for (int t = 0; t < n; ++t) {
+    if (t > 0) Append(last, NewOperatorNode(kNodePlus));
+    const int coefficient = static_cast<int>(random() % 19) - 9;
+    Append(last, NewNumberNode(coefficient == 0 ? 1 : coefficient));
+    const int factors = 1 + static_cast<int>(random() % 4);
+    for (int f = 0; f < factors; ++f) {
+      Append(last, NewOperatorNode(kNodeTimes));
+      Append(last, NewSymbolNode(vars[random() % vars.size()]));
+      const int e = 1 + static_cast<int>(random() % 3);
+      if (e > 1) {
+        Append(last, NewOperatorNode(kNodePower));
+        Append(last, NewNumberNode(e));
+      }
+    }
+  }
+  return head.next;
+}
+
+void Configure() {
+  GetSettings().autoZee = kOff;          // no intermediate variables, no advice messages
+  GetMessageState().quietMessages = 1;
+}
+
+void BM_SimplifyRandomMonomials(benchmark::State& state) {
+  Configure();
+  std::mt19937 random(12345);
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    ResetCommandScratch();
+    ExprNode* sum = RandomMonomialSum(n, random);
+    state.ResumeTiming();
+    ExprNode* result = SimplifyExpression(sum);
+    benchmark::DoNotOptimize(result);
+  }
+  state.SetComplexityN(n);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_SimplifyRandomMonomials)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+ExprNode* SumOfFour() {
+  std::vector<Symbol*>& vars = Variables();
+  ExprNode head{};
+  ExprNode* last = &head;
+  for (int k = 0; k < 4; ++k) {
+    if (k > 0) Append(last, NewOperatorNode(kNodePlus));
+    Append(last, NewSymbolNode(vars[k]));
+  }
+  return head.next;
+}
+
+void BM_SimplifyExpandedPower(benchmark::State& state) {
+  Configure();
+  for (auto _ : state) {
+    state.PauseTiming();
+    ResetCommandScratch();
+    ExprNode* product = SumOfFour();
+    for (int k = 1; k < 8; ++k) product = MultiplySumsExpanded(product, SumOfFour());
+    state.ResumeTiming();
+    ExprNode* result = SimplifyExpression(product);
+    benchmark::DoNotOptimize(result);
+  }
+}
+BENCHMARK(BM_SimplifyExpandedPower)->Unit(benchmark::kMillisecond);
+
+// The same power multiplied out and simplified step by step, as a user would get it.
+void BM_ExpandAndSimplifyStepwise(benchmark::State& state) {
+  Configure();
+  for (auto _ : state) {
+    ResetCommandScratch();
+    ExprNode* product = SumOfFour();
+    for (int k = 1; k < 8; ++k) product = SimplifyExpression(MultiplySumsExpanded(product, SumOfFour()));
+    benchmark::DoNotOptimize(product);
+  }
+}
+BENCHMARK(BM_ExpandAndSimplifyStepwise)->Unit(benchmark::kMillisecond);
+
+}  // namespace
