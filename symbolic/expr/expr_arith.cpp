@@ -24,8 +24,6 @@ bool IsConstantTermStart(const ExprNode* term) {
   return IsNumberNode(term) && (!term->next || term->next->kind == kNodePlus);
 }
 
-bool IsSum(ExprNode* list) { return FindLowestTopLevelOperator(list) == kNodePlus; }
-
 int CountUnitVectorsOfFirstTerm(const ExprNode* list) {
   int n = 0;
   for (const ExprNode* p = list; p && p->kind != kNodePlus; p = p->next) {

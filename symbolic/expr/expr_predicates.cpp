@@ -194,13 +194,6 @@ bool IsKnownRealRange(const ExprNode* first, const ExprNode* stop) {
   return true;
 }
 
-uint8_t GetNodeKindLetter(const ExprNode* node, bool ownKindAsked) {
-  if (node->kind >= kKindBoolean && node->kind <= kKindUnassignedScalar && node->value.referent) {
-    return static_cast<uint8_t>(node->GetSymbol()->kind);
-  }
-  return ownKindAsked ? node->kind : 0;
-}
-
 uint8_t GetHighestKindInRange(const ExprNode* first, const ExprNode* stop, bool byValueClass) {
   uint8_t highest = 0;
   for (const ExprNode* p = first; p && p != stop; p = p->next) {

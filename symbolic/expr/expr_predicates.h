@@ -56,8 +56,13 @@ bool IsKnownRealRange(const ExprNode* first, const ExprNode* stop);
 int CountZeroVectorProduct(const ExprNode* list);
 
 // Kind letter of a node: the referred Symbol's current kind for references '1'..'M', else
-// the node's own kind when asked, else 0.
-uint8_t GetNodeKindLetter(const ExprNode* node, bool ownKindAsked);
+// the node's own kind when asked, else 0. Inline: the canonical order asks it of every node.
+inline uint8_t GetNodeKindLetter(const ExprNode* node, bool ownKindAsked) {
+  if (node->kind >= kKindBoolean && node->kind <= kKindUnassignedScalar && node->value.referent) {
+    return static_cast<uint8_t>(node->GetSymbol()->kind);
+  }
+  return ownKindAsked ? node->kind : 0;
+}
 // Highest kind letter over first..stop (stop exclusive); with byValueClass, the cached value
 // classes of the referred Symbols count instead.
 uint8_t GetHighestKindInRange(const ExprNode* first, const ExprNode* stop, bool byValueClass);

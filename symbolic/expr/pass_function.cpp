@@ -145,7 +145,7 @@ bool RewriteAbs(FunctionSite& s) {
   if (out.empty()) return false;
   if (negatives % 2) {
     ExprNode* minusOne = NewNumberNode(-1.0);
-    out.insert(out.begin(), {minusOne, minusOne, minusOne});
+    out.insert(out.begin(), FactorSpan{minusOne, minusOne, minusOne});
   }
   if (inside.empty()) {
     ExprNode* one = NewNumberNode(1.0);

@@ -204,14 +204,14 @@ bool FoldTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors) {
     } else if (re == 0.0) {
       coefficient *= im;
       ExprNode* i = NewImaginaryUnitNode();
-      kept.insert(kept.begin(), {i, i, i});
+      kept.insert(kept.begin(), FactorSpan{i, i, i});
     } else {
       ExprRange c = ComplexFactor(re, im);
-      kept.insert(kept.begin(), {c.first, c.last, c.last});
+      kept.insert(kept.begin(), FactorSpan{c.first, c.last, c.last});
     }
   }
   ExprNode* number = NewNumberNode(coefficient);
-  kept.insert(kept.begin(), {number, number, number});
+  kept.insert(kept.begin(), FactorSpan{number, number, number});
   ExprRange joined = JoinFactors(kept);
   prev->next = joined.first;
   joined.last->next = after;

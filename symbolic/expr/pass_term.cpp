@@ -426,7 +426,8 @@ bool CombineExpAndAbs(std::vector<FactorSpan>& factors) {
         FactorSpan g = GroupOf(JoinTerms(terms));
         exp->next = g.first;
         factors[k] = {exp, g.last, g.last};
-        factors.insert(factors.begin() + static_cast<long>(k), SingleNodeFactor(NewNumberNode(v)));
+        factors.push_back(SingleNodeFactor(NewNumberNode(v)));
+        std::rotate(factors.begin() + static_cast<long>(k), factors.end() - 1, factors.end());
         return true;
       }
       continue;
@@ -505,7 +506,7 @@ bool SimplifyTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors)
     if (IsPlainNumber(factors[0]) && factors.size() >= 2) {
       const double c = factors[0].first->Number();
       if (c == 0.0) {
-        factors.resize(1);
+        factors.erase(factors.begin() + 1, factors.end());
         changed = true;
       } else if (c == 1.0) {
         factors.erase(factors.begin());

@@ -52,8 +52,15 @@ void SplitFactors(ExprNode* first, ExprNode* last, std::vector<FactorSpan>& fact
 
 ExprRange JoinFactors(const std::vector<FactorSpan>& factors) {
   if (factors.empty()) return {};
+  // The times tokens that followed the factors are reused: rebuilding a term then costs no
+  // new nodes (each factor is followed by at most one token, so none is taken twice).
+  std::vector<ExprNode*> spare;
+  for (const FactorSpan& f : factors) {
+    if (f.last->next && f.last->next->kind == kNodeTimes) spare.push_back(f.last->next);
+  }
   for (size_t i = 0; i + 1 < factors.size(); ++i) {
-    ExprNode* times = NewOperatorNode(kNodeTimes);
+    ExprNode* times = spare.empty() ? NewOperatorNode(kNodeTimes) : spare.back();
+    if (!spare.empty()) spare.pop_back();
     factors[i].last->next = times;
     times->next = factors[i + 1].first;
   }
