@@ -102,14 +102,38 @@ bool CombineTrigFactors(std::vector<FactorSpan>& factors) {
   return changed;
 }
 
+// Two of sin, cos and tan of one argument (source gives the argument) with numeric
+// exponents, combined: sin^p cos^-p = tan^p, sin^a tan^b = sin^(a+b) cos^-b,
+// cos^a tan^b = cos^(a-b) sin^b. False when the pair does not combine.
+bool CombineTrigPair(const FactorSpan& source, uint8_t codeA, double a, uint8_t codeB, double b,
+                     std::vector<FactorSpan>& out) {
+  if (codeA > codeB) {
+    std::swap(codeA, codeB);
+    std::swap(a, b);
+  }
+  if (codeA == kFnSin && codeB == kFnCos) {
+    if (a != -b) return false;
+    out.push_back(TrigPower(source, kFnTan, a));
+  } else if (codeA == kFnSin && codeB == kFnTan) {
+    out.push_back(TrigPower(source, kFnSin, a + b));
+    out.push_back(TrigPower(source, kFnCos, -b));
+  } else if (codeA == kFnCos && codeB == kFnTan) {
+    out.push_back(TrigPower(source, kFnCos, a - b));
+    out.push_back(TrigPower(source, kFnSin, b));
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // Equal bases merged by adding their exponents. False after a printed failure.
 bool MergeEqualBases(std::vector<FactorSpan>& factors, bool* changed) {
   std::vector<ExprKey> keys(factors.size());
   for (size_t i = 0; i < factors.size(); ++i) keys[i] = ComputeExprKey(factors[i].first, factors[i].baseLast);
   for (size_t i = 0; i < factors.size(); ++i) {
-    if (IsPlainNumber(factors[i]) || IsVectorFactor(factors[i])) continue;
+    if (IsVectorFactor(factors[i])) continue;
     for (size_t j = i + 1; j < factors.size();) {
-      if (IsPlainNumber(factors[j]) || IsVectorFactor(factors[j]) ||
+      if (IsVectorFactor(factors[j]) ||
           !SameWithKeys(factors[i].first, factors[i].baseLast, keys[i], factors[j].first,
                         factors[j].baseLast, keys[j])) {
         ++j;
@@ -243,6 +267,38 @@ bool CancelIntoNegativeGroupPower(std::vector<FactorSpan>& factors) {
         factors[o] = PowerFactor(CopyRange(factors[o].first, factors[o].baseLast), exponent);
         return true;
       }
+      // sin, cos and tan of one argument inside and outside: combined as neighbours are,
+      // the inner exponent counting d times.
+      if (GetSettings().autoTrigonometry != kOn) continue;
+      double innerExponent;
+      const uint8_t innerCode = inner[k].first->kind;
+      if ((innerCode != kFnSin && innerCode != kFnCos && innerCode != kFnTan) ||
+          !IsFunctionFactor(inner[k], innerCode) || !NumericExponentOf(inner[k], &innerExponent)) {
+        continue;
+      }
+      for (size_t o = 0; o < factors.size(); ++o) {
+        double outerExponent;
+        const uint8_t outerCode = factors[o].first->kind;
+        if (o == g || outerCode == innerCode || (outerCode != kFnSin && outerCode != kFnCos && outerCode != kFnTan) ||
+            !IsFunctionFactor(factors[o], outerCode) || !NumericExponentOf(factors[o], &outerExponent) ||
+            !SameArgument(factors[o], inner[k])) {
+          continue;
+        }
+        std::vector<FactorSpan> combined;
+        if (!CombineTrigPair(factors[o], outerCode, outerExponent, innerCode, d * innerExponent, combined)) continue;
+        std::vector<FactorSpan> innerCopy;
+        for (size_t m = 0; m < inner.size(); ++m) {
+          if (m == k) {
+            innerCopy.push_back(SingleNodeFactor(NewNumberNode(1.0)));
+          } else {
+            innerCopy.push_back(MakeFactorSpan(CopyRange(inner[m].first, inner[m].last).first));
+          }
+        }
+        factors[g] = WithExponentOf(GroupOf(JoinFactors(innerCopy).first), group);
+        factors.erase(factors.begin() + static_cast<long>(o));
+        factors.insert(factors.begin() + static_cast<long>(o), combined.begin(), combined.end());
+        return true;
+      }
     }
   }
   return false;
@@ -333,7 +389,74 @@ bool GatherNegativePowers(std::vector<FactorSpan>& factors) {
 
 // x^2 * (x^-1 * a + b)^2 = (a + x * b)^2: a negative power inside a group power cancels
 // against a factor before the group.
+// A power B^c inside a term of a group: a factor of the term itself, or a factor B^d (d > 0)
+// of a group factor (Q)^q of the term with q a negative whole number, counting d q.
+struct InnerPower {
+  size_t termFactor;  // index among the term's factors
+  size_t groupFactor; // index inside Q, or SIZE_MAX for a direct factor
+  FactorSpan power;   // the factor B^c or B^d
+  double c;
+};
+
+void FindInnerPowers(const std::vector<FactorSpan>& termFactors, std::vector<InnerPower>& out) {
+  out.clear();
+  for (size_t k = 0; k < termFactors.size(); ++k) {
+    const FactorSpan& f = termFactors[k];
+    double c;
+    if (f.HasPower() && NumericExponentOf(f, &c) && c < 0) {
+      if (!IsGroupFactor(f)) {
+        out.push_back({k, SIZE_MAX, f, c});
+        continue;
+      }
+      if (!IsWhole(c)) continue;
+      ExprNode* inside = FindMatchingParen(f.first);
+      ExprNode* saved = inside->next;
+      inside->next = nullptr;
+      const bool product = FindLowestTopLevelOperator(f.first->next) != kNodePlus;
+      std::vector<FactorSpan> inner;
+      if (product) SplitFactors(f.first->next, inside, inner);
+      inside->next = saved;
+      for (size_t m = 0; m < inner.size(); ++m) {
+        double d;
+        if (NumericExponentOf(inner[m], &d) && d > 0 && !IsPlainNumber(inner[m])) {
+          out.push_back({k, m, inner[m], d * c});
+        }
+      }
+    }
+  }
+}
+
+// The term's factors with the inner power made 1.
+std::vector<FactorSpan> WithoutInnerPower(const std::vector<FactorSpan>& termFactors, const InnerPower& p) {
+  std::vector<FactorSpan> kept;
+  for (size_t k = 0; k < termFactors.size(); ++k) {
+    const FactorSpan& f = termFactors[k];
+    if (k != p.termFactor) {
+      kept.push_back(f);
+      continue;
+    }
+    if (p.groupFactor == SIZE_MAX) continue;
+    ExprNode* inside = FindMatchingParen(f.first);
+    ExprNode* saved = inside->next;
+    inside->next = nullptr;
+    std::vector<FactorSpan> inner;
+    SplitFactors(f.first->next, inside, inner);
+    inside->next = saved;
+    std::vector<FactorSpan> copy;
+    for (size_t m = 0; m < inner.size(); ++m) {
+      copy.push_back(m == p.groupFactor ? SingleNodeFactor(NewNumberNode(1.0))
+                                        : MakeFactorSpan(CopyRange(inner[m].first, inner[m].last).first));
+    }
+    kept.push_back(WithExponentOf(GroupOf(JoinFactors(copy).first), f));
+  }
+  if (kept.empty()) kept.push_back(SingleNodeFactor(NewNumberNode(1.0)));
+  return kept;
+}
+
+// x^2 * (x^-1 * a + b)^2 = (a + x * b)^2: a negative power inside a group power cancels
+// against a factor before the group.
 bool CancelIntoGroupPower(std::vector<FactorSpan>& factors) {
+  std::vector<InnerPower> powers;
   for (size_t g = 1; g < factors.size(); ++g) {
     const FactorSpan& group = factors[g];
     double n;
@@ -346,49 +469,44 @@ bool CancelIntoGroupPower(std::vector<FactorSpan>& factors) {
     std::vector<TermSpan> terms;
     SplitTopLevelTerms(contents, terms);
     for (size_t t = 0; t < terms.size(); ++t) {
-      TermSpan part = TermPart(terms[t]);
-      std::vector<FactorSpan> partFactors;
-      SplitFactors(part.first, part.last, partFactors);
-      for (const FactorSpan& lead : partFactors) {
-      double c;
-      if (!lead.HasPower() || !NumericExponentOf(lead, &c) || c >= 0 || !IsWhole(c * n)) continue;
-      for (size_t o = 0; o < g; ++o) {
-        double u;
-        if (!NumericExponentOf(factors[o], &u) || u != -c * n || CompareBases(factors[o], lead) != 0) {
-          continue;
-        }
-        std::vector<TermSpan> rebuilt;
-        for (size_t v = 0; v < terms.size(); ++v) {
-          std::vector<FactorSpan> fs;
-          SplitFactors(terms[v].first, terms[v].last, fs);
-          if (v == t) {
-            std::vector<FactorSpan> kept;
-            for (const FactorSpan& f : fs) {
-              if (f.first != lead.first) kept.push_back(f);
-            }
-            if (kept.empty()) kept.push_back(SingleNodeFactor(NewNumberNode(1.0)));
-            fs = kept;
-          } else {
-            ExprRange base = CopyRange(lead.first, lead.baseLast);
-            ExprRange p = BuildPower(base, -c);
-            fs.push_back({p.first, base.last, p.last});
+      std::vector<FactorSpan> termFactors;
+      SplitFactors(terms[t].first, terms[t].last, termFactors);
+      FindInnerPowers(termFactors, powers);
+      for (const InnerPower& p : powers) {
+        const double c = p.c;
+        if (!IsWhole(c * n)) continue;
+        for (size_t o = 0; o < g; ++o) {
+          double u;
+          if (!NumericExponentOf(factors[o], &u) || u != -c * n || CompareBases(factors[o], p.power) != 0) {
+            continue;
           }
-          ExprRange j = JoinFactors(fs);
-          rebuilt.push_back({j.first, j.last});
+          std::vector<TermSpan> rebuilt;
+          for (size_t v = 0; v < terms.size(); ++v) {
+            std::vector<FactorSpan> fs;
+            SplitFactors(terms[v].first, terms[v].last, fs);
+            if (v == t) {
+              fs = WithoutInnerPower(fs, p);
+            } else {
+              ExprRange base = CopyRange(p.power.first, p.power.baseLast);
+              ExprRange power = BuildPower(base, -c);
+              fs.push_back({power.first, base.last, power.last});
+            }
+            ExprRange j = JoinFactors(fs);
+            rebuilt.push_back({j.first, j.last});
+          }
+          ExprNode* sum = SimplifyProtected(JoinTerms(rebuilt));
+          if (!sum) return false;
+          const int count = CountTopLevelTerms(sum);
+          if (count > 3 || (u != 1.0 && count == 3)) {
+            ExprRange base = CopyRange(p.power.first, p.power.baseLast);
+            ExprRange power = BuildPower(base, -c);
+            ExprNode* collected = CollectTermsWithFactor(sum, power.first);
+            if (collected) sum = collected;
+          }
+          factors[g] = WithExponentOf(GroupOf(sum), group);
+          factors.erase(factors.begin() + static_cast<long>(o));
+          return true;
         }
-        ExprNode* sum = SimplifyProtected(JoinTerms(rebuilt));
-        if (!sum) return false;
-        const int count = CountTopLevelTerms(sum);
-        if (count > 3 || (u != 1.0 && count == 3)) {
-          ExprRange base = CopyRange(lead.first, lead.baseLast);
-          ExprRange p = BuildPower(base, -c);
-          ExprNode* collected = CollectTermsWithFactor(sum, p.first);
-          if (collected) sum = collected;
-        }
-        factors[g] = WithExponentOf(GroupOf(sum), group);
-        factors.erase(factors.begin() + static_cast<long>(o));
-        return true;
-      }
       }
     }
   }
