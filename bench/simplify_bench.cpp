@@ -115,3 +115,37 @@ void BM_ExpandAndSimplifyStepwise(benchmark::State& state) {
 BENCHMARK(BM_ExpandAndSimplifyStepwise)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// ( ... ( ( q1 + q2 ) * q3 + q4 ) * q5 + ... ): every level a group in a product.
+ExprNode* NestedGroups(int depth) {
+  std::vector<Symbol*>& vars = Variables();
+  ExprNode head{};
+  ExprNode* last = &head;
+  for (int k = 0; k < depth; ++k) Append(last, NewOperatorNode(kNodeOpen));
+  Append(last, NewSymbolNode(vars[0]));
+  for (int k = 0; k < depth; ++k) {
+    Append(last, NewOperatorNode(kNodePlus));
+    Append(last, NewSymbolNode(vars[(2 * k + 1) % vars.size()]));
+    Append(last, NewOperatorNode(kNodeClose));
+    Append(last, NewOperatorNode(kNodeTimes));
+    Append(last, NewSymbolNode(vars[(2 * k + 2) % vars.size()]));
+  }
+  return head.next;
+}
+
+void BM_SimplifyNestedGroups(benchmark::State& state) {
+  Configure();
+  const int depth = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    ResetCommandScratch();
+    ExprNode* list = NestedGroups(depth);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(SimplifyExpression(list));
+  }
+}
+BENCHMARK(BM_SimplifyNestedGroups)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
+
+}  // namespace

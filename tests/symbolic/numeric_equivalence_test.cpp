@@ -1,6 +1,7 @@
 // Simplification must not change values: each expression is evaluated at random points
 // before and after, by an evaluator that shares no code with the simplifier.
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
@@ -17,7 +18,11 @@ namespace {
 
 class NumericEquivalenceTest : public SimplifierTest {
  protected:
-  std::mt19937 random{20261215};
+  // KINETRA_PROPERTY_SEED and KINETRA_PROPERTY_ROUNDS widen a local search; the defaults
+  // keep the suite quick and repeatable.
+  std::mt19937 random{std::getenv("KINETRA_PROPERTY_SEED")
+                          ? static_cast<unsigned>(std::atoi(std::getenv("KINETRA_PROPERTY_SEED")))
+                          : 20261215u};
   int compared = 0;  // points actually compared: guards against a vacuous pass
 
   double Magnitude() { return std::uniform_real_distribution<double>(0.3, 1.7)(random); }
@@ -44,14 +49,26 @@ class NumericEquivalenceTest : public SimplifierTest {
     ExprNode* original = CopyExpression(list, nullptr).first;
     ExprNode* simplified = EvaluateAndSimplify(list);
     ASSERT_NE(simplified, nullptr) << tokens;
+    // A normal form is a fixed point.
+    ExprNode* again = EvaluateAndSimplify(CopyExpression(simplified, nullptr).first);
+    EXPECT_EQ(again ? DumpExpression(again) : "(failed)", DumpExpression(simplified)) << tokens;
     for (int k = 0; k < 4; ++k) {
       const auto point = RandomPoint();
       const Complex before = EvaluateTokens(original, point);
       if (!std::isfinite(before.real()) || !std::isfinite(before.imag()) || std::abs(before) > 1e7) continue;
+      // Points where the value is ill-conditioned (a huge argument of cos, say) tell nothing.
+      bool wellConditioned = true;
+      for (double factor : {1 + 1e-11, 1 - 1e-11}) {
+        auto nudged = point;
+        for (auto& [name, value] : nudged) value *= factor;
+        wellConditioned = wellConditioned && Close(before, EvaluateTokens(original, nudged));
+      }
+      if (!wellConditioned) continue;
       const Complex after = EvaluateTokens(simplified, point);
       ++compared;
       EXPECT_TRUE(Close(before, after)) << tokens << "\n  gives " << DumpExpression(simplified)
-                                        << "\n  before " << before << " after " << after;
+                                        << "\n  before " << before << " after " << after << " at x=" << point.at("x")
+                                        << " y=" << point.at("y") << " z=" << point.at("z") << " a=" << point.at("a");
     }
   }
 
@@ -62,7 +79,11 @@ class NumericEquivalenceTest : public SimplifierTest {
   }
 
   std::string Atom(int depth) {
-    switch (random() % 9) {
+    switch (random() % 11) {
+      case 9:
+        return Pick({"sin", "cos", "tan"}) + std::string(" ( ") + Pick({"x", "y", "x + y", "2 * x", "x + 0.5"}) +
+               " ) ^ " + Pick({"2", "3", "4", "-2", "1"});
+      case 10: return Pick({"sin ( x )", "cos ( x )", "sin ( y )", "cos ( y )", "tan ( x )"});
       case 0: return Pick({"2", "3", "-1", "0.5", "-2"});
       case 1: return Pick({"p", "n"});
       case 2:
@@ -127,12 +148,18 @@ TEST_F(NumericEquivalenceTest, RewritesKeepTheirValues) {
 }
 
 TEST_F(NumericEquivalenceTest, RandomExpressionsKeepTheirValues) {
-  for (int k = 0; k < 300; ++k) {
+  const int rounds = std::getenv("KINETRA_PROPERTY_ROUNDS") ? std::atoi(std::getenv("KINETRA_PROPERTY_ROUNDS")) : 300;
+  for (int k = 0; k < rounds; ++k) {
     const std::string tokens = Sum(2);
     ExpectSameValues(tokens);
     ResetSimplifierState();
   }
   EXPECT_GT(compared, 600);
+}
+
+TEST_F(NumericEquivalenceTest, RandomExpressionsKeepTheirValuesInComplexMode) {
+  GetSettings().complex = kOn;
+  for (int k = 0; k < 150; ++k) ExpectSameValues(Sum(2));
 }
 
 TEST_F(NumericEquivalenceTest, RandomExpressionsKeepTheirValuesInRealMode) {
