@@ -16,6 +16,7 @@
 #include "symbolic/expr/expr_scan.h"
 #include "symbolic/expr/numeric_fold.h"
 #include "symbolic/expr/simplifier.h"
+#include "symbolic/expr/scanner_standin.h"
 #include "symbolic/expr/units_standin.h"
 
 namespace {
@@ -412,4 +413,17 @@ ExprNode* ScaleByUnitsFactor(ExprNode* list, double factor, bool perQuantity) {
   whole.last->next = times;
   times->next = NewNumberNode(factor);
   return whole.first;
+}
+
+ExprNode* EvaluateQuantityWithUnitsFactor(std::string_view text, std::string_view unitsText, double* factor) {
+  ExprNode* value = EvaluateScalarText(text);
+  if (!value) return nullptr;
+  if (unitsText.empty()) {
+    if (factor) *factor = 0.0;
+    return ScaleByUnitsFactor(value, 0.0, true);
+  }
+  double f = 1.0;
+  if (!GetUnitsTextFactor(unitsText, &f)) return nullptr;
+  if (factor) *factor = f;
+  return ScaleByUnitsFactor(value, f, false);
 }

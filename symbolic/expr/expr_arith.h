@@ -5,6 +5,7 @@
 // operand's message was printed already); it is never read as 0 or 1. An empty sum is the
 // zero node (GetZeroNode()); where an operand may be absent the parameter is optional.
 #include <optional>
+#include <string_view>
 
 #include "symbolic/expr/expr_nodes.h"
 
@@ -37,5 +38,8 @@ ExprNode* MultiplySumsExpanded(ExprNode* a, ExprNode* b);
 // Scaling by a units factor; with perQuantity and factor 0 each scalar quantity is scaled by
 // its own units factor.
 ExprNode* ScaleByUnitsFactor(ExprNode* list, double factor, bool perQuantity);
+// A text evaluated as a scalar and scaled by the factor of unitsText (empty: each quantity
+// by its own units factor); the factor used goes to *factor (0 for per-quantity scaling).
+ExprNode* EvaluateQuantityWithUnitsFactor(std::string_view text, std::string_view unitsText, double* factor);
 // The zero of the list's order: the number 0, the zero vector or the zero dyadic.
 ExprNode* NewZeroOfOrder(const ExprNode* list);

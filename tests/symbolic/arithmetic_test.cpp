@@ -93,6 +93,14 @@ TEST_F(ArithmeticTest, NumericFolding) {
   EXPECT_EQ(v, 45.0);
 }
 
+TEST_F(ArithmeticTest, UnitsScaling) {
+  EXPECT_EQ(Dump(ScaleByUnitsFactor(Build("x + y"), 2.0, false)), "( x + y ) * 2");
+  EXPECT_EQ(Dump(ScaleByUnitsFactor(Build("-1"), 0.5, false)), "-0.5");
+  EXPECT_EQ(Dump(ScaleByUnitsFactor(Build("x"), 1.0, false)), "x");
+  EXPECT_EQ(ScaleByUnitsFactor(GetZeroNode(), 3.0, false), GetZeroNode());
+  EXPECT_EQ(Dump(ScaleByUnitsFactor(Build("x * y"), 0.0, true)), "x * y");  // no units known yet
+}
+
 TEST_F(ArithmeticTest, SumsMultipliedOut) {
   EXPECT_EQ(Dump(MultiplySumsExpanded(Build("a + b"), Build("c + d"))), "a * c + a * d + b * c + b * d");
   EXPECT_EQ(Dump(EvaluateAndSimplify(MultiplySumsExpanded(Build("a + b"), Build("a + b")))),
