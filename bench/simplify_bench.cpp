@@ -149,3 +149,49 @@ void BM_SimplifyNestedGroups(benchmark::State& state) {
 BENCHMARK(BM_SimplifyNestedGroups)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// Terms like the ones of equations of motion: c * u_i * sin(q_j) ^ e * cos(q_k) * ...
+ExprNode* RandomTrigonometricSum(int n, std::mt19937& random) {
+  std::vector<Symbol*>& vars = Variables();
+  ExprNode head{};
+  ExprNode* last = &head;
+  for (int t = 0; t < n; ++t) {
+    if (t > 0) Append(last, NewOperatorNode(kNodePlus));
+    const int coefficient = static_cast<int>(random() % 19) - 9;
+    Append(last, NewNumberNode(coefficient == 0 ? 1 : coefficient));
+    Append(last, NewOperatorNode(kNodeTimes));
+    Append(last, NewSymbolNode(vars[10 + random() % 10]));  // a speed
+    const int factors = 1 + static_cast<int>(random() % 3);
+    for (int f = 0; f < factors; ++f) {
+      Append(last, NewOperatorNode(kNodeTimes));
+      Append(last, NewOperatorNode(random() % 2 ? kFnSin : kFnCos));
+      Append(last, NewOperatorNode(kNodeOpen));
+      Append(last, NewSymbolNode(vars[random() % 10]));  // an angle
+      Append(last, NewOperatorNode(kNodeClose));
+      if (random() % 3 == 0) {
+        Append(last, NewOperatorNode(kNodePower));
+        Append(last, NewNumberNode(2));
+      }
+    }
+  }
+  return head.next;
+}
+
+void BM_SimplifyTrigonometricSum(benchmark::State& state) {
+  Configure();
+  std::mt19937 random(777);
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    ResetCommandScratch();
+    ExprNode* sum = RandomTrigonometricSum(n, random);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(SimplifyExpression(sum));
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_SimplifyTrigonometricSum)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace

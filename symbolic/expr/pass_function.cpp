@@ -521,14 +521,18 @@ bool FunctionPass(ExprNode*& list) {
   }
   list = head.next;
   // Step 9: the trigonometric identities.
-  if (GetSettings().autoTrigonometry == kOn && TakeCensus(list).trig) {
+  // While the cos^2-into-sin^2 trial copy is simplified, the identities are not re-entered.
+  if (GetSettings().autoTrigonometry == kOn && !GetSimplifierState().trigCollectRunning &&
+      TakeCensus(list).trig) {
     const uint64_t mark = GetNodeArenaMark();
     const uint8_t before = GetSimplifierChanged();
     SetSimplifierChanged(0);
     if (!TrigonometricRewrites(list)) return false;
     const bool rewrote = GetSimplifierChanged() != 0;
     SetSimplifierChanged(before | (rewrote ? 1 : 0));
-    if (rewrote) list = CompactExpression(list, mark);
+    // A rewrite is compacted to the entry mark; the trials of a step that found nothing are
+    // released (the list itself was not touched then).
+    list = rewrote ? CompactExpression(list, mark) : (SetNodeArenaMark(mark), list);
   }
   // Step 10: complex arguments.
   if (GetSettings().complex == kOn) {

@@ -39,7 +39,8 @@ struct SimplifierState {
   uint8_t changed = 0;
   bool warnedLargeExpression = false;  // messages 051 and 052 were shown this session
   bool likeTermsEnabled = true;        // cleared while the like-terms pass runs
-  bool trigCollectRunning = false;     // the cos^2-into-sin^2 rewrite is not re-entered
+  bool trigCollectRunning = false;     // set while the cos^2-into-sin^2 trial copy is simplified:
+                                       // the trigonometric identities are not re-entered
   uint32_t sweepLimit = 500;           // safety net against a pass cycle
 };
 SimplifierState& GetSimplifierState();
