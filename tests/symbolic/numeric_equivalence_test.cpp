@@ -157,6 +157,25 @@ TEST_F(NumericEquivalenceTest, RandomExpressionsKeepTheirValues) {
   EXPECT_GT(compared, 600);
 }
 
+// Sums like those of equations of motion: the angle-addition, harmonic and square rules
+// meet many partners at once.
+TEST_F(NumericEquivalenceTest, RandomTrigonometricSumsKeepTheirValues) {
+  for (int k = 0; k < 60; ++k) {
+    std::string sum;
+    const int terms = 2 + static_cast<int>(random() % 12);
+    for (int t = 0; t < terms; ++t) {
+      if (t) sum += " + ";
+      sum += Pick({"2", "-1", "3", "-2", "0.5"}) + std::string(" * ") + Pick({"u", "v", "w"});
+      const int factors = 1 + static_cast<int>(random() % 3);
+      for (int f = 0; f < factors; ++f) {
+        sum += " * " + Pick({"sin", "cos"}) + std::string(" ( ") + Pick({"x", "y", "z", "x + 0.5"}) + " )";
+        if (random() % 3 == 0) sum += " ^ 2";
+      }
+    }
+    ExpectSameValues(sum);
+  }
+}
+
 TEST_F(NumericEquivalenceTest, RandomExpressionsKeepTheirValuesInComplexMode) {
   GetSettings().complex = kOn;
   for (int k = 0; k < 150; ++k) ExpectSameValues(Sum(2));
