@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "interpreter/memory/memory_pools.h"
@@ -104,8 +105,12 @@ struct Recorder {
       const bool candidate = s1.empty() ? !loneNumber : OtherTermHas(src, s1, &s2);
       if (candidate && OtherTermHas(src, own, nullptr)) {
         ExprNode* v = CopyRange(t.first, t.last).first;
-        if (cofactor) v = MultiplyExpressions(v, CopyExpression(cofactor, nullptr).first);
-        if (v) v = SimplifyProtected(v);
+        // A top-level term is already in normal form (the pass runs only after a sweep that
+        // changed nothing); a term with a cofactor is simplified as a product.
+        if (cofactor) {
+          v = MultiplyExpressions(v, CopyExpression(cofactor, nullptr).first);
+          if (v) v = SimplifyProtected(v);
+        }
         if (v) Make(t.first, WritableList(v), src);
       }
       // Group factors: their terms with the cofactor relative to this term only.
@@ -212,6 +217,20 @@ bool ReplaceFactorByOne(ExprNode* start, const FactorSpan& target) {
   return false;
 }
 
+// 1 when the range holds a sin(...)^2 factor, 2 a cos(...)^2, 3 both.
+uint8_t TrigSquaresIn(const ExprNode* part) {
+  uint8_t found = 0;
+  for (const ExprNode* p = part; p; p = p->next) {
+    if ((p->kind != kFnSin && p->kind != kFnCos) || !p->next || p->next->kind != kNodeOpen) continue;
+    const ExprNode* close = FindCloseParen(const_cast<ExprNode*>(p->next));
+    if (!close) break;
+    if (close->next && close->next->kind == kNodePower && IsTwoNode(close->next->next)) {
+      found |= p->kind == kFnSin ? 1 : 2;
+    }
+  }
+  return found;
+}
+
 int MergeLikeTermPairs(std::vector<TermRecord>& records, ExprNode* list) {
   int merges = 0;
   auto invalidate = [&records](ExprNode* s1, ExprNode* s2) {
@@ -219,8 +238,36 @@ int MergeLikeTermPairs(std::vector<TermRecord>& records, ExprNode* list) {
       if (r.source == s1 || r.source == s2) r.part = nullptr;
     }
   };
+  // Pairs that can merge: equal keys (like terms), or a sin^2 against a cos^2 of some
+  // argument. Only those are compared, in record order.
+  std::unordered_map<uint64_t, std::vector<size_t>> byKey;
+  std::vector<size_t> withSin, withCos;
+  std::vector<uint8_t> squares(records.size(), 0);
   for (size_t i = 0; i < records.size(); ++i) {
-    for (size_t j = i + 1; j < records.size(); ++j) {
+    byKey[records[i].key.hash].push_back(i);
+    squares[i] = TrigSquaresIn(records[i].part);
+    if (squares[i] & 1) withSin.push_back(i);
+    if (squares[i] & 2) withCos.push_back(i);
+  }
+  std::vector<size_t> candidates;
+  for (size_t i = 0; i < records.size(); ++i) {
+    candidates.clear();
+    for (size_t j : byKey[records[i].key.hash]) {
+      if (j > i) candidates.push_back(j);
+    }
+    if (squares[i] & 1) {
+      for (size_t j : withCos) {
+        if (j > i) candidates.push_back(j);
+      }
+    }
+    if (squares[i] & 2) {
+      for (size_t j : withSin) {
+        if (j > i) candidates.push_back(j);
+      }
+    }
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    for (size_t j : candidates) {
       TermRecord& ri = records[i];
       TermRecord& rj = records[j];
       if (!ri.part || !rj.part || !ri.start || !rj.start || ri.source == rj.source) continue;
