@@ -84,8 +84,31 @@ bool NeedsSimplifying(const ExprNode* list) {
   return true;
 }
 
+namespace {
+
+// Counts the nesting of simplifications (each group is simplified by a nested call).
+class DepthGuard {
+ public:
+  explicit DepthGuard(SimplifierState& state) : state_(state) { ++state_.depth; }
+  ~DepthGuard() { --state_.depth; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+
+ private:
+  SimplifierState& state_;
+};
+
+}  // namespace
+
 ExprNode* RunSimplifierPasses(ExprNode* list) {
   SimplifierState& state = gSimplifierState;
+  DepthGuard depth(state);
+  if (state.depth > state.depthLimit) {
+    if (state.depth == state.depthLimit + 1) {
+      PrintLiteralMessage("\nError: The expression is nested too deeply to be simplified.\n");
+    }
+    return nullptr;
+  }
   const uint8_t saved = state.changed;
   state.changed = 1;
   uint32_t sweeps = 0;

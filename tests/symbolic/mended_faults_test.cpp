@@ -82,6 +82,22 @@ TEST_F(MendedFaultsTest, TheSweepsSettle) {
   EXPECT_NE(result, "(failed)");
 }
 
+TEST_F(MendedFaultsTest, DeepNestingIsRefusedNotOverflowingTheStack) {
+  std::string deep;
+  for (int k = 0; k < 2000; ++k) deep += "( x + ";
+  deep += "y";
+  for (int k = 0; k < 2000; ++k) deep += " ) * z";
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Simplify(deep.c_str()), "(failed)");
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("nested too deeply"), std::string::npos);
+  EXPECT_EQ(GetSimplifierState().depth, 0u);
+  std::string fine;
+  for (int k = 0; k < 40; ++k) fine += "( x + ";
+  fine += "y";
+  for (int k = 0; k < 40; ++k) fine += " ) * z";
+  EXPECT_NE(Simplify(fine.c_str()), "(failed)");
+}
+
 TEST_F(MendedFaultsTest, InliningDetectsCyclesOfAnyLength) {
   // The stand-in substitution rule inlines a value whose node kind is below the Symbol's.
   Symbol* q1 = symbols.Make(kKindAssignedOther, "q1");
