@@ -16,15 +16,15 @@
 
 namespace {
 
+const char* const kNames[] = {"q1", "q2", "q3", "q4", "q5", "q6", "q7", "q8", "q9", "q10",
+                              "u1", "u2", "u3", "u4", "u5", "u6", "u7", "u8", "u9", "u10"};
+std::vector<Symbol*> gVariables;  // made once, for every benchmark of the run
+
 std::vector<Symbol*>& Variables() {
-  static std::vector<Symbol*> variables = [] {
-    std::vector<Symbol*> v;
-    static const char* const names[] = {"q1", "q2", "q3", "q4", "q5", "q6", "q7", "q8", "q9", "q10",
-                                        "u1", "u2", "u3", "u4", "u5", "u6", "u7", "u8", "u9", "u10"};
-    for (const char* name : names) v.push_back(NewSymbol(kKindVariable, name));
-    return v;
-  }();
-  return variables;
+  if (gVariables.empty()) {
+    for (const char* name : kNames) gVariables.push_back(NewSymbol(kKindVariable, name));
+  }
+  return gVariables;
 }
 
 void Append(ExprNode*& last, ExprNode* node) {

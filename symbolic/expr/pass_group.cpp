@@ -283,12 +283,7 @@ bool GroupPass(ExprNode*& list) {
       }
       if (!rewritten && inner == kNodePower) rewritten = CombinePowerOfPower(g);
       if (!rewritten && numericExponent && inner == kNodeTimes) {
-        const double d = g.exponent->Number();
-        if (d == -1.0 || !IsWhole(d)) {
-          rewritten = DistributePower(g, d);
-        } else {
-          rewritten = DistributePower(g, d);
-        }
+        rewritten = DistributePower(g, g.exponent->Number());
       }
       if (rewritten) {
         MarkChanged();
