@@ -1,0 +1,135 @@
+// Arithmetic on expressions: splicing without simplifying, number folding and snapping.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+#include "simplifier_fixture.h"
+#include "symbolic/expr/expr_arith.h"
+#include "symbolic/expr/expr_coefficients.h"
+#include "symbolic/expr/numeric_fold.h"
+#include "symbolic/expr/simplifier.h"
+
+namespace {
+
+using ArithmeticTest = SimplifierTest;
+
+std::string Dump(const ExprNode* list) { return list ? DumpExpression(list) : "(failed)"; }
+
+TEST_F(ArithmeticTest, Addition) {
+  EXPECT_EQ(Dump(AddExpressions(Build("3 + x"), Build("2 + y"), '+', false)), "5 + x + y");
+  EXPECT_EQ(Dump(AddExpressions(Build("x + 3"), Build("y + 2"), '+', false)), "x + 3 + y + 2");
+  EXPECT_EQ(Dump(AddExpressions(Build("x"), Build("2 * y"), '-', false)), "x + -2 * y");
+  EXPECT_EQ(Dump(AddExpressions(Build("x"), Build("0"), '+', false)), "x");
+  EXPECT_EQ(Dump(AddExpressions(Build("0"), Build("y"), '-', false)), "-1 * y");
+  EXPECT_EQ(Dump(AddExpressions(Build("0.1"), Build("0.2"), '+', false)), "0.3");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(AddExpressions(Build("x"), Build("a1>"), '+', true), nullptr);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("Cannot add expressions of different types"),
+            std::string::npos);
+}
+
+TEST_F(ArithmeticTest, SnappingOfCancellingSums) {
+  bool snapped = false;
+  EXPECT_EQ(AddNumbersSnapToZero(0.1 + 0.2, -0.3, &snapped), 0.0);
+  EXPECT_TRUE(snapped);
+  EXPECT_EQ(AddNumbersSnapToZero(1e-20, 1e-20, &snapped), 2e-20);  // not a cancellation
+  GetSettings().autoSimplifyV4 = kOff;
+  EXPECT_NE(AddNumbersSnapToZero(0.1 + 0.2, -0.3, &snapped), 0.0);
+}
+
+TEST_F(ArithmeticTest, Multiplication) {
+  EXPECT_EQ(Dump(MultiplyExpressions(Build("2"), Build("3 * x"))), "6 * x");
+  EXPECT_EQ(Dump(MultiplyExpressions(Build("a1> + a2>"), Build("c"))), "c * a1> + c * a2>");
+  EXPECT_EQ(Dump(MultiplyExpressions(Build("x + y"), Build("z"))), "( x + y ) * z");
+  EXPECT_EQ(Dump(MultiplyExpressions(Build("x"), Build("3 * y"))), "3 * x * y");
+  EXPECT_EQ(Dump(MultiplyExpressions(Build("2 * x"), Build("3 * y"))), "6 * x * y");
+  EXPECT_EQ(Dump(MultiplyExpressions(Build("x"), Build("a + b"))), "x * ( a + b )");
+  EXPECT_EQ(Dump(MultiplyInfixExpressionByNumber(Build("x + 2 * y + 3"), 0.5)), "0.5 * x + y + 1.5");
+  EXPECT_EQ(Dump(MultiplyInfixExpressionByNumber(Build("3 * a1>"), 0)), "0>");
+  EXPECT_EQ(Dump(DivideExpressions(Build("x"), Build("4"))), "0.25 * x");
+  EXPECT_EQ(Dump(DivideExpressions(Build("x"), Build("y + z"))), "x * ( y + z ) ^ -1");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(DivideExpressions(Build("x"), Build("0")), nullptr);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("169"), std::string::npos);
+}
+
+TEST_F(ArithmeticTest, Powers) {
+  EXPECT_EQ(Dump(RaiseToPower(Build("x"), Build("0"))), "1");
+  EXPECT_EQ(Dump(RaiseToPower(Build("x"), Build("false"))), "1");
+  EXPECT_EQ(Dump(RaiseToPower(Build("true"), Build("x"))), "true");
+  EXPECT_EQ(Dump(RaiseToPower(Build("a + b"), Build("2"))), "( a + b ) ^ 2");
+  EXPECT_EQ(Dump(RaiseToPower(Build("sin ( x )"), Build("2"))), "sin ( x ) ^ 2");
+  EXPECT_EQ(Dump(RaiseToPower(Build("4"), Build("0.5"))), "2");
+  EXPECT_EQ(Dump(RaiseToPower(Build("-8"), Build("0.3333333333333333"))), "-8 ^ 0.333333333333333");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(RaiseToPower(Build("0"), Build("0")), nullptr);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("167"), std::string::npos);
+}
+
+TEST_F(ArithmeticTest, NumericFolding) {
+  struct Case { uint8_t code; double x; bool degrees; double expected; } cases[] = {
+      {kFnSin, 30, true, 0.5},     {kFnSin, -390, true, -0.5}, {kFnCos, 60, true, 0.5},
+      {kFnSin, kSixthPi, false, 0.5}, {kFnCos, kHalfPi, false, 0.0}, {kFnTan, 45, true, 1.0},
+      {kFnTan, -135, true, 1.0},   {kFnRound, -2.5, false, -3}, {kFnRound, 2.5, false, 3},
+      {kFnInt, -2.7, false, -2},   {kFnFactorial, 5, false, 120}, {kFnAsin, 1, true, 90},
+  };
+  for (const Case& c : cases) {
+    double v = c.x;
+    ASSERT_TRUE(EvaluateNumericFunction(c.code, &v, 0.0, c.degrees)) << int(c.code) << " " << c.x;
+    EXPECT_EQ(v, c.expected) << int(c.code) << " " << c.x;
+  }
+  double v = 90;
+  EXPECT_FALSE(EvaluateNumericFunction(kFnTan, &v, 0.0, true));
+  v = 710;
+  EXPECT_FALSE(EvaluateNumericFunction(kFnExp, &v, 0.0, false));
+  v = 171;
+  EXPECT_FALSE(EvaluateNumericFunction(kFnFactorial, &v, 0.0, false));
+  v = 0;
+  EXPECT_FALSE(EvaluateNumericFunction(kFnAtan2, &v, 0.0, false));
+  v = 1;
+  EXPECT_TRUE(EvaluateNumericFunction(kFnAtan2, &v, 1.0, true));
+  EXPECT_EQ(v, 45.0);
+}
+
+TEST_F(ArithmeticTest, UnitsScaling) {
+  EXPECT_EQ(Dump(ScaleByUnitsFactor(Build("x + y"), 2.0, false)), "( x + y ) * 2");
+  EXPECT_EQ(Dump(ScaleByUnitsFactor(Build("-1"), 0.5, false)), "-0.5");
+  EXPECT_EQ(Dump(ScaleByUnitsFactor(Build("x"), 1.0, false)), "x");
+  EXPECT_EQ(ScaleByUnitsFactor(GetZeroNode(), 3.0, false), GetZeroNode());
+  EXPECT_EQ(Dump(ScaleByUnitsFactor(Build("x * y"), 0.0, true)), "x * y");  // no units known yet
+}
+
+TEST_F(ArithmeticTest, SumsMultipliedOut) {
+  EXPECT_EQ(Dump(MultiplySumsExpanded(Build("a + b"), Build("c + d"))), "a * c + a * d + b * c + b * d");
+  EXPECT_EQ(Dump(EvaluateAndSimplify(MultiplySumsExpanded(Build("a + b"), Build("a + b")))),
+            "a ^ 2 + b ^ 2 + 2 * a * b");
+}
+
+TEST_F(ArithmeticTest, Coefficients) {
+  Symbol* x = symbols.Find("x");
+  EXPECT_EQ(Dump(GetCoefficientOfSymbol(Build("3 * x * y + z"), x)), "3 * y");
+  EXPECT_EQ(Dump(GetCoefficientOfSymbol(Build("x + a * ( b + x * c )"), x)), "1 + c * a");
+  EXPECT_EQ(GetCoefficientOfSymbol(Build("y + z"), x), GetZeroNode());
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(GetCoefficientOfSymbol(Build("3 * x * y + x ^ 2"), x), nullptr);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("121"), std::string::npos);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Dump(GetCoefficientOfSymbol(Build("x * x"), x)), "x");
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("002"), std::string::npos);
+  ExprNode* rest = nullptr;
+  EXPECT_EQ(Dump(SplitCoefficientOfSymbol(Build("2 * x + y"), x, &rest)), "2");
+  EXPECT_EQ(Dump(rest), "y");
+}
+
+TEST_F(ArithmeticTest, ExcludeFollowsDefinedValues) {
+  Symbol* x = symbols.Find("x");
+  Symbol* w = symbols.Find("w");
+  w->value.expr = Build("x");  // w is defined through x
+  EXPECT_EQ(Dump(ExcludeTermsWithSymbol(Build("a * w + b + x * y"), false, x)), "b");
+  EXPECT_EQ(w->dependenceState, 0);  // marks cleared afterwards
+  EXPECT_EQ(Dump(ExcludeTermsWithSymbol(Build("x * y"), false, x)), "0");
+}
+
+}  // namespace

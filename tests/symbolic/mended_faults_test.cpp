@@ -1,0 +1,200 @@
+// Faults of the engine's first design that are mended here; each test names the fault.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "interpreter/memory/memory_pools.h"
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+#include "numeric_eval.h"
+#include "simplifier_fixture.h"
+#include "symbolic/expr/expr_arith.h"
+#include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/numeric_fold.h"
+#include "symbolic/expr/simplifier.h"
+
+namespace {
+
+using MendedFaultsTest = SimplifierTest;
+
+std::string Dump(const ExprNode* list) { return list ? DumpExpression(list) : "(failed)"; }
+
+void ExpectSentinelIntact() {
+  EXPECT_EQ(GetZeroNode()->kind, kNodeNumber);
+  EXPECT_EQ(GetZeroNode()->Number(), 0.0);
+  EXPECT_EQ(GetZeroNode()->next, nullptr);
+}
+
+TEST_F(MendedFaultsTest, TheZeroSentinelIsNeverWritten) {
+  EXPECT_EQ(Dump(MultiplyInfixExpressionByNumber(GetZeroNode(), 5)), "0");
+  ExpectSentinelIntact();
+  EXPECT_EQ(Dump(AddNumberToExpression(GetZeroNode(), 3)), "3");
+  ExpectSentinelIntact();
+  EXPECT_EQ(Dump(AddExpressions(GetZeroNode(), GetZeroNode(), '-', false)), "0");
+  EXPECT_EQ(Dump(AddExpressions(Build("x + 1"), GetZeroNode(), '+', false)), "x + 1");
+  ExpectSentinelIntact();
+  EXPECT_EQ(Dump(MultiplyExpressions(GetZeroNode(), GetZeroNode())), "0");
+  EXPECT_EQ(Dump(MultiplyExpressions(Build("x"), GetZeroNode())), "0");
+  ExpectSentinelIntact();
+  EXPECT_EQ(Dump(RaiseToPower(GetZeroNode(), Build("2"))), "0");
+  ExpectSentinelIntact();
+  EXPECT_EQ(Dump(EvaluateAndSimplify(GetZeroNode())), "0");
+  ExprNode* sum = AddExpressions(Build("y"), GetZeroNode(), '+', false);
+  sum = AddExpressions(GetZeroNode(), sum, '+', false);
+  EXPECT_EQ(Dump(sum), "y");
+  ExpectSentinelIntact();
+  EXPECT_EQ(ResetArenaAndCopyValue(GetZeroNode(), GetNodeArenaMark()), GetZeroNode());
+}
+
+TEST_F(MendedFaultsTest, AFailedOperandFailsTheOperation) {
+  EXPECT_EQ(AddExpressions(nullptr, Build("x"), '+', false), nullptr);
+  EXPECT_EQ(AddExpressions(Build("x"), nullptr, '-', false), nullptr);
+  EXPECT_EQ(MultiplyExpressions(Build("x"), nullptr), nullptr);
+  EXPECT_EQ(RaiseToPower(nullptr, Build("2")), nullptr);
+  EXPECT_EQ(DivideExpressions(Build("x"), nullptr), nullptr);
+  EXPECT_EQ(ConcatenateExpressions(nullptr, Build("x")), nullptr);  // given, but failed
+  // An absent factor, by contrast, reads as 1.
+  EXPECT_EQ(Dump(ConcatenateExpressions(std::nullopt, Build("x"))), "x");
+  EXPECT_EQ(Dump(MakeQuotient(std::nullopt, Build("y"))), "y ^ -1");
+  EXPECT_EQ(MakeQuotient(nullptr, Build("y")), nullptr);
+}
+
+TEST_F(MendedFaultsTest, OnlyANumberFollowedByTimesIsACoefficient) {
+  EXPECT_EQ(SimplifyTwice("3 * ( 2 ^ x * y )"), "3 * y * 2 ^ x");
+  EXPECT_EQ(SimplifyTwice("1 ^ x * y"), "y * 1 ^ x");
+  EXPECT_EQ(SimplifyTwice("2 ^ x * 2 ^ y"), "2 ^ ( x + y )");
+}
+
+TEST_F(MendedFaultsTest, TheSweepsSettle) {
+  // Distributing a -1 power and gathering negative powers again would cycle.
+  EXPECT_EQ(SimplifyTwice("( a * b ) ^ -1"), "( a * b ) ^ -1");
+  EXPECT_EQ(SimplifyTwice("a ^ -1 * b ^ -1"), "( a * b ) ^ -1");
+  // Numbers are not common factors: the group pass would give them back.
+  EXPECT_EQ(SimplifyTwice("2 * x + 2 * y"), "2 * x + 2 * y");
+  EXPECT_EQ(SimplifyTwice("2 * x * y + 2 * x * z"), "2 * x * ( y + z )");
+  // The safety net: a cap on the sweeps reports an internal error and keeps the list.
+  GetSimplifierState().sweepLimit = 1;
+  testing::internal::CaptureStdout();
+  const std::string result = Simplify("x * x + y * y * y + x ^ 2");
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("Internal program error"), std::string::npos);
+  EXPECT_NE(result, "(failed)");
+}
+
+TEST_F(MendedFaultsTest, DeepNestingIsRefusedNotOverflowingTheStack) {
+  std::string deep;
+  for (int k = 0; k < 2000; ++k) deep += "( x + ";
+  deep += "y";
+  for (int k = 0; k < 2000; ++k) deep += " ) * z";
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Simplify(deep.c_str()), "(failed)");
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("nested too deeply"), std::string::npos);
+  EXPECT_EQ(GetSimplifierState().depth, 0u);
+  std::string fine;
+  for (int k = 0; k < 40; ++k) fine += "( x + ";
+  fine += "y";
+  for (int k = 0; k < 40; ++k) fine += " ) * z";
+  EXPECT_NE(Simplify(fine.c_str()), "(failed)");
+}
+
+TEST_F(MendedFaultsTest, InliningDetectsCyclesOfAnyLength) {
+  // The stand-in substitution rule inlines a value whose node kind is below the Symbol's.
+  Symbol* q1 = symbols.Make(kKindAssignedOther, "q1");
+  Symbol* q2 = symbols.Make(kKindAssignedOther, "q2");
+  Symbol* q3 = symbols.Make(kKindAssignedOther, "q3");
+  auto refer = [](Symbol* from, Symbol* to) {
+    ExprNode* node = NewSymbolNode(to);
+    node->kind = kKindAssignedNumeric;
+    from->value.expr = node;
+  };
+  refer(q1, q2);
+  refer(q2, q3);
+  refer(q3, q1);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Simplify("q1 + x"), "(failed)");
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("093"), std::string::npos);
+  refer(q1, q1);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Simplify("2 * q1"), "(failed)");
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("093"), std::string::npos);
+  // A chain that ends is inlined, and a Symbol may occur twice without being a cycle.
+  refer(q1, q2);
+  q3->value.expr = NewNumberNode(4);
+  EXPECT_EQ(Simplify("q1 * q1 + x"), "16 + x");
+}
+
+TEST_F(MendedFaultsTest, ANegativeCoefficientUnderANonWholePowerKeepsItsSign) {
+  const std::string result = SimplifyTwice("( -2 * a + -4 * b ) ^ 0.5");
+  EXPECT_EQ(result, "1.4142135623731 * ( -2 * b + -1 * a ) ^ 0.5");
+  const std::map<std::string, double> point{{"a", -1.0}, {"b", -0.5}};  // a + 2b < 0
+  const Complex expected = std::sqrt(Complex(-2 * -1.0 - 4 * -0.5));
+  const Complex got = EvaluateTokens(Build(result.c_str()), point);
+  EXPECT_NEAR(got.real(), expected.real(), 1e-12);
+  EXPECT_NEAR(got.imag(), 0.0, 1e-12);
+}
+
+TEST_F(MendedFaultsTest, PowersOfZeroAndLargePowersFailOrFoldAlike) {
+  double re, im;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(ComplexPower(0.0, 0.0, -1.0, &re, &im), kFoldFailed);
+  EXPECT_EQ(ComplexPower(0.0, 0.0, 0.0, &re, &im), kFoldFailed);
+  const std::string messages = testing::internal::GetCapturedStdout();
+  EXPECT_NE(messages.find("169"), std::string::npos);
+  EXPECT_NE(messages.find("167"), std::string::npos);
+  EXPECT_EQ(ComplexPower(0.0, 0.0, 2.0, &re, &im), kFolded);
+  EXPECT_EQ(re, 0.0);
+  // 0 to a negative power is message 169 on every path.
+  for (const char* text : {"0 ^ -1", "x * 0 ^ -2", "x / 0", "0 ^ x * 0 ^ ( -1 + -1 * x )"}) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Simplify(text), "(failed)") << text;
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("169"), std::string::npos) << text;
+    EXPECT_EQ(out.find("167"), std::string::npos) << text;
+  }
+  double b = -2.0;
+  EXPECT_EQ(FoldNumericPower(&b, 63.0), kFolded);
+  EXPECT_EQ(b, -9223372036854775808.0);
+  b = -1.0000001;
+  EXPECT_EQ(FoldNumericPower(&b, 2e9), kFolded);  // pow, not two billion products
+  EXPECT_EQ(b, std::pow(-1.0000001, 2e9));
+  b = -10.0;
+  EXPECT_EQ(FoldNumericPower(&b, 401.0), kNotFolded);  // overflows: left as it is
+  EXPECT_EQ(SimplifyTwice("x * -10 ^ 401"), "-10 ^ 401 * x");
+}
+
+TEST_F(MendedFaultsTest, Atan2IsNeverFoldedAsAOneArgumentFunction) {
+  EXPECT_EQ(SimplifyTwice("atan2 ( 1 )"), "atan2 ( 1 )");
+  EXPECT_EQ(SimplifyTwice("atan2 ( -1 )"), "atan2 ( -1 )");
+}
+
+TEST_F(MendedFaultsTest, PeriodicityFindsTheConstantWhereverItSorts) {
+  EXPECT_EQ(SimplifyTwice("sin ( x + -1.5707963267948966 )"), "-1 * cos ( x )");
+  EXPECT_EQ(SimplifyTwice("sin ( x + -4.71238898038469 )"), "cos ( x )");
+  EXPECT_EQ(SimplifyTwice("cos ( x + -1.5707963267948966 )"), "sin ( x )");
+  EXPECT_EQ(SimplifyTwice("tan ( y + -6.283185307179586 )"), "tan ( y )");
+}
+
+TEST_F(MendedFaultsTest, AbsOfAPowerInRealModeNeedsAnEvenPowerOrANonNegativeBase) {
+  GetSettings().complex = kOff;
+  EXPECT_EQ(SimplifyTwice("abs ( x ^ y )"), "abs ( x ) ^ y");
+  EXPECT_EQ(SimplifyTwice("abs ( x ^ 0.3333333333333333 )"), "abs ( x ) ^ 0.333333333333333");
+  EXPECT_EQ(SimplifyTwice("abs ( x ^ 2 )"), "x ^ 2");
+  EXPECT_EQ(SimplifyTwice("abs ( p ^ y )"), "p ^ y");
+}
+
+TEST_F(MendedFaultsTest, PythagoreanPairsOfEqualNodeCountsMerge) {
+  EXPECT_EQ(SimplifyTwice("x * ( a * sin ( u ) ^ 2 + b ) + x * ( a * cos ( u ) ^ 2 + c )"), "x * ( a + b + c )");
+  EXPECT_EQ(SimplifyTwice("( a * sin ( u ) ^ 2 + b ) * y + ( c + a * cos ( u ) ^ 2 ) * y"), "y * ( a + b + c )");
+}
+
+TEST_F(MendedFaultsTest, LikeTermCofactorsAreTakenRelativeToTheirOwnTerm) {
+  // The inner a has cofactor x * y; counting the outer x twice would pair it with x^2 y a.
+  EXPECT_EQ(SimplifyTwice("x * ( y * ( a + b ) + c ) + -1 * x * y * a"), "x * ( c + b * y )");
+  const std::string other = SimplifyTwice("x * ( y * ( a + b ) + c ) + -1 * x ^ 2 * y * a");
+  const std::map<std::string, double> point{{"a", 0.7}, {"b", -1.3}, {"c", 0.4}, {"x", 1.9}, {"y", -0.6}};
+  const double expected = 1.9 * (-0.6 * (0.7 - 1.3) + 0.4) - 1.9 * 1.9 * -0.6 * 0.7;
+  EXPECT_NEAR(EvaluateTokens(Build(other.c_str()), point).real(), expected, 1e-12) << other;
+}
+
+}  // namespace
