@@ -21,7 +21,7 @@
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_nodes.h"
-#include "interpreter/symbols/zero_node_standin.h"
+#include "symbolic/expr/expr_nodes.h"
 #include "interpreter/text/text_utils.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_nodes.h"
 #include "interpreter/symbols/symbol_resets.h"
-#include "interpreter/symbols/zero_node_standin.h"
+#include "symbolic/expr/expr_nodes.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "interpreter/symbols/symbol_nodes.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "interpreter/symbols/time_derivative_standin.h"
-#include "interpreter/symbols/zero_node_standin.h"
+#include "symbolic/expr/expr_nodes.h"
 
 Symbol* GetDerivativeSymbol(const Symbol& symbol) {
   if (!IsTimeVaryingRole(symbol)) return nullptr;

@@ -7,10 +7,10 @@
 
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
-#include "interpreter/symbols/persistent_expression_standin.h"
+#include "symbolic/expr/expr_copy.h"
 #include "interpreter/symbols/symbol_display_name.h"
 #include "interpreter/symbols/symbol_nodes.h"
-#include "interpreter/symbols/zero_node_standin.h"
+#include "symbolic/expr/expr_nodes.h"
 
 namespace {
 std::string FormatCount(uint64_t n) {
@@ -44,10 +44,6 @@ Symbol* MakeColumnMatrix(ExprNode** cells, uint32_t n) {
   Symbol* matrix = NewSymbolRecord();
   SetMatrixStorage(*matrix, cells, n, 1);
   return matrix;
-}
-
-bool IsZeroExpression(const ExprNode* e) {
-  return e == GetZeroNode() || (e && !e->next && e->kind == kNodeNumber && e->Number() == 0.0);
 }
 
 bool IsEmptyList(const Symbol& m) {
@@ -126,7 +122,7 @@ void ReportMatrixDimensions(const Symbol& a, const Symbol& b, bool productForm) 
 
 void FreeMatrixCell(Symbol& matrix, uint64_t i) {
   if (!matrix.value.cells || i >= CountMatrixCells(matrix)) return;
-  FreePersistentExpression(matrix.value.cells[i]);
+  FreeExpression(matrix.value.cells[i]);
   matrix.value.cells[i] = nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "interpreter/symbols/symbol.h"
+#include "symbolic/expr/expr_predicates.h"
 
 // A per-command matrix Symbol with cleared cells (temporary arena; valid until the next
 // command).
@@ -19,8 +20,6 @@ Symbol* MakeColumnMatrix(ExprNode** cells, uint32_t n);
 
 inline uint64_t CountMatrixCells(const Symbol& m) { return uint64_t{m.rows} * m.cols; }
 inline bool IsColumnMatrix(const Symbol& m) { return m.kind == kKindMatrix && m.cols == 1; }
-// The zero node, or any expression that is the single number 0.
-bool IsZeroExpression(const ExprNode* expression);
 // No cells, or a single zero cell (the form of an emptied list).
 bool IsEmptyList(const Symbol& m);
 // Its only cell is a single reference to the "[]" placeholder.

@@ -11,7 +11,7 @@
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_nodes.h"
 #include "interpreter/symbols/symbol_table.h"
-#include "interpreter/symbols/zero_node_standin.h"
+#include "symbolic/expr/expr_nodes.h"
 
 void ForEachQuantitySymbol(const std::function<void(Symbol&)>& visit) {
   if (Symbol* independent = GetBuiltinSymbols().independent) visit(*independent);

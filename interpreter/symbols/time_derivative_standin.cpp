@@ -2,10 +2,10 @@
 // needs no expression arithmetic are differentiated: a number and a single Symbol reference.
 #include "interpreter/symbols/time_derivative_standin.h"
 
-#include "interpreter/symbols/persistent_expression_standin.h"
+#include "symbolic/expr/expr_copy.h"
 #include "interpreter/symbols/symbol_derivatives.h"
 #include "interpreter/symbols/symbol_nodes.h"
-#include "interpreter/symbols/zero_node_standin.h"
+#include "symbolic/expr/expr_nodes.h"
 
 ExprNode* DifferentiateCopyWithRespectToTime(const ExprNode* expression) {
   if (!expression || expression->next) return nullptr;
@@ -16,7 +16,7 @@ ExprNode* DifferentiateCopyWithRespectToTime(const ExprNode* expression) {
 
 ExprNode* ConfirmAndAssignSymbol(Symbol& symbol, ExprNode* value, int) {
   if (!value) return nullptr;
-  FreePersistentExpression(symbol.value.expr);
+  FreeExpression(symbol.value.expr);
   symbol.value.expr = MakePersistentExpression(value);
   symbol.valueClass = 0;
   return symbol.value.expr;

@@ -1,7 +1,7 @@
 #include "symbolic/expr/expr_nodes.h"
 
 #include "interpreter/memory/memory_pools.h"
-#include "symbolic/expr/builtin_symbols_standin.h"
+#include "symbolic/expr/builtin_symbols.h"
 #include "symbolic/expr/matrix_standin.h"
 
 namespace {
@@ -43,14 +43,14 @@ ExprNode* NewSymbolNode(Symbol* symbol) {
 
 ExprNode* NewObjectNode(void* object, uint8_t kind) { return NewExprNode(0.0, kind, object); }
 
-ExprNode* NewZeroVectorNode() { return NewSymbolNode(GetZeroVectorSymbol()); }
+ExprNode* NewZeroVectorNode() { return NewSymbolNode(GetZeroVectorPointer()); }
 ExprNode* NewEmptyMatrixMarkerNode() { return NewSymbolNode(GetEmptyMatrixSymbol()); }
 ExprNode* NewTrueNode() { return NewSymbolNode(GetTrueSymbol()); }
 ExprNode* NewFalseNode() { return NewSymbolNode(GetFalseSymbol()); }
 ExprNode* NewImaginaryUnitNode() { return NewSymbolNode(GetImaginaryUnitSymbol()); }
 ExprNode* NewIndependentVariableNode() { return NewSymbolNode(GetIndependentVariableSymbol()); }
-ExprNode* NewUnitDyadicNode() { return NewSymbolNode(GetUnitDyadicSymbol()); }
-ExprNode* NewSplitUnitDyadNode() { return NewSymbolNode(GetSplitUnitDyadSymbol()); }
+ExprNode* NewUnitDyadicNode() { return NewSymbolNode(GetUnitDyadicPointer()); }
+ExprNode* NewSplitUnitDyadNode() { return NewSymbolNode(GetSplitUnitDyadPointer()); }
 
 ExprNode* NewZeroDyadicExpression() {
   ExprNode* first = NewZeroVectorNode();

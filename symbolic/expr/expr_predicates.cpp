@@ -7,7 +7,7 @@
 #include "interpreter/messages/print_message.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
-#include "symbolic/expr/builtin_symbols_standin.h"
+#include "symbolic/expr/builtin_symbols.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_print_standin.h"
 #include "symbolic/expr/expr_scan.h"
@@ -57,16 +57,16 @@ bool IsImaginaryUnitNode(const ExprNode* node) {
 }
 bool IsZeroVectorExpression(const ExprNode* list) {
   return list && !list->next && list->kind == kKindUnitVector &&
-         list->value.referent == GetZeroVectorSymbol();
+         list->value.referent == GetZeroVectorPointer();
 }
 bool IsUnitDyadicExpression(const ExprNode* list) {
   return list && !list->next && IsSymbolNodeKind(list->kind) &&
-         list->value.referent == GetUnitDyadicSymbol();
+         list->value.referent == GetUnitDyadicPointer();
 }
 int CountZeroVectorProduct(const ExprNode* list) {
   int n = 0;
   for (const ExprNode* p = list; p; p = p->next) {
-    if (p->kind != kKindUnitVector || p->value.referent != GetZeroVectorSymbol()) return 0;
+    if (p->kind != kKindUnitVector || p->value.referent != GetZeroVectorPointer()) return 0;
     ++n;
     if (!p->next) break;
     if (p->next->kind != kNodeTimes) return 0;

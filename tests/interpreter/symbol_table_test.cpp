@@ -6,7 +6,7 @@
 
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/settings/setting_words.h"
-#include "interpreter/symbols/persistent_expression_standin.h"
+#include "symbolic/expr/expr_copy.h"
 #include "interpreter/symbols/symbol_derivatives.h"
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"
@@ -280,8 +280,8 @@ TEST_F(SymbolTree, DerivativeIsDefinedFromThePrimitiveUpwards) {
   EXPECT_FALSE(DefineDerivativeFromPrimitive(*x1, false));
   EXPECT_FALSE(DefineDerivativeFromPrimitive(*y1, false));
   x->value.expr = nullptr;
-  FreePersistentExpression(x1->value.expr);
-  FreePersistentExpression(x2->value.expr);
+  FreeExpression(x1->value.expr);
+  FreeExpression(x2->value.expr);
 }
 
 TEST_F(SymbolTree, FailedDerivativeDefinitionIsReported) {

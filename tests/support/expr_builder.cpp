@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "interpreter/memory/memory_pools.h"
+#include "interpreter/symbols/symbol_table.h"
 
 namespace {
 
@@ -123,7 +124,15 @@ std::string DumpExpression(const ExprNode* first) {
           out += name;
         } else if (IsSymbolNodeKind(n->kind) && n->value.referent && !IsObjectNodeKind(n->kind)) {
           const Symbol* symbol = n->GetSymbol();
-          out += symbol->name ? symbol->name : "<unnamed>";
+          if (symbol == &GetZeroVectorSymbol()) {
+            out += "0>";
+          } else if (symbol == &GetUnitDyadicSymbol()) {
+            out += "1>>";
+          } else if (symbol == &GetSplitUnitDyadSymbol()) {
+            out += "SplitUnitDyad>";
+          } else {
+            out += symbol->name ? symbol->name : "<unnamed>";
+          }
         } else {
           out += "<kind " + std::to_string(n->kind) + ">";
         }

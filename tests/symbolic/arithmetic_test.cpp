@@ -1,6 +1,8 @@
 // Arithmetic on expressions: splicing without simplifying, number folding and snapping.
 #include <gtest/gtest.h>
 
+#include "support/message_log.h"
+
 #include <cmath>
 
 #include "interpreter/settings/setting_words.h"
@@ -40,6 +42,7 @@ TEST_F(ArithmeticTest, SnappingOfCancellingSums) {
 }
 
 TEST_F(ArithmeticTest, Multiplication) {
+  MessageLog log;
   EXPECT_EQ(Dump(MultiplyExpressions(Build("2"), Build("3 * x"))), "6 * x");
   EXPECT_EQ(Dump(MultiplyExpressions(Build("a1> + a2>"), Build("c"))), "c * a1> + c * a2>");
   EXPECT_EQ(Dump(MultiplyExpressions(Build("x + y"), Build("z"))), "( x + y ) * z");
@@ -52,10 +55,13 @@ TEST_F(ArithmeticTest, Multiplication) {
   EXPECT_EQ(Dump(DivideExpressions(Build("x"), Build("y + z"))), "x * ( y + z ) ^ -1");
   testing::internal::CaptureStdout();
   EXPECT_EQ(DivideExpressions(Build("x"), Build("0")), nullptr);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("169"), std::string::npos);
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(log.Has("169"));
+  log.Clear();
 }
 
 TEST_F(ArithmeticTest, Powers) {
+  MessageLog log;
   EXPECT_EQ(Dump(RaiseToPower(Build("x"), Build("0"))), "1");
   EXPECT_EQ(Dump(RaiseToPower(Build("x"), Build("false"))), "1");
   EXPECT_EQ(Dump(RaiseToPower(Build("true"), Build("x"))), "true");
@@ -65,7 +71,9 @@ TEST_F(ArithmeticTest, Powers) {
   EXPECT_EQ(Dump(RaiseToPower(Build("-8"), Build("0.3333333333333333"))), "-8 ^ 0.333333333333333");
   testing::internal::CaptureStdout();
   EXPECT_EQ(RaiseToPower(Build("0"), Build("0")), nullptr);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("167"), std::string::npos);
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(log.Has("167"));
+  log.Clear();
 }
 
 TEST_F(ArithmeticTest, NumericFolding) {
@@ -108,16 +116,21 @@ TEST_F(ArithmeticTest, SumsMultipliedOut) {
 }
 
 TEST_F(ArithmeticTest, Coefficients) {
+  MessageLog log;
   Symbol* x = symbols.Find("x");
   EXPECT_EQ(Dump(GetCoefficientOfSymbol(Build("3 * x * y + z"), x)), "3 * y");
   EXPECT_EQ(Dump(GetCoefficientOfSymbol(Build("x + a * ( b + x * c )"), x)), "1 + c * a");
   EXPECT_EQ(GetCoefficientOfSymbol(Build("y + z"), x), GetZeroNode());
   testing::internal::CaptureStdout();
   EXPECT_EQ(GetCoefficientOfSymbol(Build("3 * x * y + x ^ 2"), x), nullptr);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("121"), std::string::npos);
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(log.Has("121"));
+  log.Clear();
   testing::internal::CaptureStdout();
   EXPECT_EQ(Dump(GetCoefficientOfSymbol(Build("x * x"), x)), "x");
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("002"), std::string::npos);
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(log.Has("002"));
+  log.Clear();
   ExprNode* rest = nullptr;
   EXPECT_EQ(Dump(SplitCoefficientOfSymbol(Build("2 * x + y"), x, &rest)), "2");
   EXPECT_EQ(Dump(rest), "y");

@@ -1,6 +1,8 @@
 // Nodes, copying, compaction, scanning, the canonical order and division.
 #include <gtest/gtest.h>
 
+#include "support/message_log.h"
+
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
@@ -77,6 +79,7 @@ TEST_F(ExpressionCoreTest, ExpressionTypesAndKinds) {
 }
 
 TEST_F(ExpressionCoreTest, DivisionBecomesNegativePowers) {
+  MessageLog log;
   struct Case { const char* in; const char* out; } cases[] = {
       {"a / 2", "a * 0.5"},
       {"a / ( b + c )", "a * ( b + c ) ^ -1"},
@@ -91,7 +94,9 @@ TEST_F(ExpressionCoreTest, DivisionBecomesNegativePowers) {
   }
   testing::internal::CaptureStdout();
   EXPECT_FALSE(ConvertDivisionToPowers(Build("a / 0")));
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("169"), std::string::npos);
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(log.Has("169"));
+  log.Clear();
 }
 
 TEST_F(ExpressionCoreTest, PersistentBlocksAndTheZeroSentinel) {

@@ -1,6 +1,8 @@
 // Faults of the engine's first design that are mended here; each test names the fault.
 #include <gtest/gtest.h>
 
+#include "support/message_log.h"
+
 #include <cmath>
 #include <optional>
 #include <string>
@@ -99,6 +101,7 @@ TEST_F(MendedFaultsTest, DeepNestingIsRefusedNotOverflowingTheStack) {
 }
 
 TEST_F(MendedFaultsTest, InliningDetectsCyclesOfAnyLength) {
+  MessageLog log;
   // The stand-in substitution rule inlines a value whose node kind is below the Symbol's.
   Symbol* q1 = symbols.Make(kKindAssignedOther, "q1");
   Symbol* q2 = symbols.Make(kKindAssignedOther, "q2");
@@ -113,11 +116,15 @@ TEST_F(MendedFaultsTest, InliningDetectsCyclesOfAnyLength) {
   refer(q3, q1);
   testing::internal::CaptureStdout();
   EXPECT_EQ(Simplify("q1 + x"), "(failed)");
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("093"), std::string::npos);
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(log.Has("093"));
+  log.Clear();
   refer(q1, q1);
   testing::internal::CaptureStdout();
   EXPECT_EQ(Simplify("2 * q1"), "(failed)");
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("093"), std::string::npos);
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(log.Has("093"));
+  log.Clear();
   // A chain that ends is inlined, and a Symbol may occur twice without being a cycle.
   refer(q1, q2);
   q3->value.expr = NewNumberNode(4);
@@ -135,22 +142,24 @@ TEST_F(MendedFaultsTest, ANegativeCoefficientUnderANonWholePowerKeepsItsSign) {
 }
 
 TEST_F(MendedFaultsTest, PowersOfZeroAndLargePowersFailOrFoldAlike) {
+  MessageLog log;
   double re, im;
   testing::internal::CaptureStdout();
   EXPECT_EQ(ComplexPower(0.0, 0.0, -1.0, &re, &im), kFoldFailed);
   EXPECT_EQ(ComplexPower(0.0, 0.0, 0.0, &re, &im), kFoldFailed);
-  const std::string messages = testing::internal::GetCapturedStdout();
-  EXPECT_NE(messages.find("169"), std::string::npos);
-  EXPECT_NE(messages.find("167"), std::string::npos);
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(log.Has("169"));
+  EXPECT_TRUE(log.Has("167"));
   EXPECT_EQ(ComplexPower(0.0, 0.0, 2.0, &re, &im), kFolded);
   EXPECT_EQ(re, 0.0);
   // 0 to a negative power is message 169 on every path.
   for (const char* text : {"0 ^ -1", "x * 0 ^ -2", "x / 0", "0 ^ x * 0 ^ ( -1 + -1 * x )"}) {
+    log.Clear();
     testing::internal::CaptureStdout();
     EXPECT_EQ(Simplify(text), "(failed)") << text;
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("169"), std::string::npos) << text;
-    EXPECT_EQ(out.find("167"), std::string::npos) << text;
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(log.Has("169")) << text;
+    EXPECT_FALSE(log.Has("167")) << text;
   }
   double b = -2.0;
   EXPECT_EQ(FoldNumericPower(&b, 63.0), kFolded);

@@ -2,6 +2,8 @@
 // entries by kind.
 #include <gtest/gtest.h>
 
+#include "support/message_log.h"
+
 #include <string>
 
 #include "interpreter/settings/setting_words.h"
@@ -31,17 +33,20 @@ std::string LongSum(SimplifierTest& t, int terms) {
 }
 
 TEST_F(SimplifierDriverTest, LargeExpressionsSwitchIntermediateVariablesOnOnce) {
+  MessageLog log;
   const std::string text = LongSum(*this, 330);  // 1319 nodes
   testing::internal::CaptureStdout();
   Simplify(text.c_str());
-  std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("051"), std::string::npos);
-  EXPECT_NE(out.find("052"), std::string::npos);
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(log.Has("051"));
+  EXPECT_TRUE(log.Has("052"));
   EXPECT_EQ(GetSettings().autoZee, kOn);
   GetSettings().autoZee = kAuto;
+  log.Clear();
   testing::internal::CaptureStdout();
   Simplify(text.c_str());
-  EXPECT_EQ(testing::internal::GetCapturedStdout().find("051"), std::string::npos);  // once a session
+  testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(log.Has("051"));  // once a session
 }
 
 TEST_F(SimplifierDriverTest, VeryLargeExpressionsSkipTheCostlyRewrites) {
@@ -103,6 +108,7 @@ TEST_F(SimplifierDriverTest, EntriesByKind) {
 }
 
 TEST_F(SimplifierDriverTest, ValuesAreInlinedBeforeSimplifying) {
+  MessageLog log;
   Symbol* q = symbols.Make(kKindAssignedOther, "q");
   ExprNode* value = NewSymbolNode(symbols.Find("k"));
   q->value.expr = value;  // q = k, a simpler kind: inlined
@@ -112,11 +118,15 @@ TEST_F(SimplifierDriverTest, ValuesAreInlinedBeforeSimplifying) {
   m->cols = 2;
   testing::internal::CaptureStdout();
   EXPECT_EQ(Simplify("x + M"), "(failed)");
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("889"), std::string::npos);
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(log.Has("889"));
+  log.Clear();
   symbols.Make(kKindVelocity, "v>");
   testing::internal::CaptureStdout();
   EXPECT_EQ(Simplify("x * v>"), "(failed)");
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("890"), std::string::npos);
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(log.Has("890"));
+  log.Clear();
 }
 
 }  // namespace

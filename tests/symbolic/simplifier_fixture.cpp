@@ -2,14 +2,15 @@
 
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/settings/settings.h"
+#include "interpreter/symbols/symbol_table.h"
 #include "support/test_session.h"
-#include "symbolic/expr/builtin_symbols_standin.h"
+#include "symbolic/expr/builtin_symbols.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/simplifier.h"
 
 void SimplifierTest::SetUp() {
   ResetMemoryForTest();
-  ResetBuiltInSymbols();
+  ResetSymbolTable();
   ResetSimplifierState();
   ResetSettingValues();
   for (const char* name : {"a", "b", "c", "d", "u", "v", "w", "x", "y", "z"}) {
@@ -20,16 +21,16 @@ void SimplifierTest::SetUp() {
   p->signAttribute = 1;  // declared positive
   Symbol* n = symbols.Make(kKindConstant, "n");
   n->signAttribute = 2;  // declared negative
+  GetImaginaryUnitSymbol()->name = "i";  // as after the Imaginary command
   symbols.Add("i", GetImaginaryUnitSymbol());
   symbols.Add("true", GetTrueSymbol());
   symbols.Add("false", GetFalseSymbol());
-  symbols.Add("0>", GetZeroVectorSymbol());
+  symbols.Add("0>", GetZeroVectorPointer());
   symbols.Make(kKindUnitVector, "a1>")->rows = 0;
   symbols.Make(kKindUnitVector, "a2>")->rows = 1;
 }
 
 void SimplifierTest::TearDown() {
-  ResetBuiltInSymbols();
   ResetMemoryForTest();
   ResetSettingValues();
 }
