@@ -309,23 +309,35 @@ bool SyntaxWriter::TryClosingTail(Walk& walk, ExprNode* node, const ExprNode* st
   } else {
     return false;
   }
-  if (!EndsTerm(tailEnd->next, stop)) return false;
-
-  const char kind = symbolNode->GetSymbol()->kind;
-  unsigned percent;
-  if (kind == kKindUnitVector) {
-    percent = 40;
-  } else if (IsScalarSymbolKind(static_cast<uint8_t>(kind))) {
-    percent = 13;
-  } else {
-    return false;
-  }
-  const unsigned width = EffectiveLineWidth();
-  const unsigned limit = MinOf(PercentOf(width, percent), 50);
+  // At a symbol reference the name is written here either way, so it is spelled once.
+  const bool atSymbol = p == node;
+  const Symbol& symbol = *symbolNode->GetSymbol();
   std::string name;
-  GetVariableName(*symbolNode->GetSymbol(), name);
-  const size_t length = closes + (times ? 1 : 0) + name.size() + (function ? std::strlen(function) + 2 : 0);
-  if (column + length >= static_cast<size_t>(width) + limit) return false;
+  unsigned limit = 0;
+  bool qualifies = EndsTerm(tailEnd->next, stop);
+  if (qualifies) {
+    unsigned percent = 0;
+    if (symbol.kind == kKindUnitVector) {
+      percent = 40;
+    } else if (IsScalarSymbolKind(static_cast<uint8_t>(symbol.kind))) {
+      percent = 13;
+    }
+    qualifies = percent != 0;
+    if (qualifies) {
+      const unsigned width = EffectiveLineWidth();
+      limit = MinOf(PercentOf(width, percent), 50);
+      GetVariableName(symbol, name);
+      const size_t length =
+          closes + (times ? 1 : 0) + name.size() + (function ? std::strlen(function) + 2 : 0);
+      qualifies = column + length < static_cast<size_t>(width) + limit;
+    }
+  }
+  if (!qualifies) {
+    if (!atSymbol) return false;
+    EmitText(walk, GetVariableNameText(symbol));
+    *after = node->next;
+    return true;
+  }
 
   WidthRaiseScope raise(*this, limit + 4);
   for (unsigned i = 0; i < closes; ++i) {
@@ -436,6 +448,8 @@ void SyntaxWriter::WalkTokens(Walk& walk, ExprNode* node, const ExprNode* stop) 
         } else if (IsNamedSymbolNode(node)) {
           if (TryClosingTail(walk, node, stop, &node)) continue;
           EmitText(walk, GetVariableNameText(*node->GetSymbol()));
+        } else if (IsSymbolNodeKind(kind)) {
+          EmitText(walk, "BugInGetVariableName");
         }
         break;
     }

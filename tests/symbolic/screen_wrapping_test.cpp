@@ -124,6 +124,31 @@ TEST_F(ScreenWrappingTest, ShortClosingTailStaysWithItsParenthesis) {
   EXPECT_EQ(lines[0], "-> (1) y = (" + name + "+b)*Ax>");
 }
 
+TEST_F(ScreenWrappingTest, PowersKeepTheirExponentOrMoveWhole) {
+  for (const char* n : {"a", "b", "c", "d", "e", "x"}) Make(kKindVariable, n);
+  const std::string name64(64, 'q'), name62(62, 'p');
+  Make(kKindVariable, name64.c_str());
+  Make(kKindVariable, name62.c_str());
+  // x on column 76: the operator and the exponent stay on its line.
+  std::vector<std::string> lines = Display(Build(name64 + " * x ^ 12"));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "-> (1) y = " + name64 + "*x^12");
+
+  // Near the end of the line with many tokens to come, a compound power starts the next line.
+  GetLoopState().commandNumber = 0;
+  MemoryStream second;
+  GetScreenSyntaxWriter().outputStream = second.file();
+  GetScreenSyntaxWriter().column = 0;
+  testing::internal::CaptureStdout();
+  GetScreenSyntaxWriter().WriteAssignment(
+      "y", Build(name62 + " * ( a + b ) ^ 2 * c * d * e"), nullptr);
+  testing::internal::GetCapturedStdout();
+  lines = Lines(second.Text());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "-> (1) y = " + name62 + "*");
+  EXPECT_EQ(lines[1], "       (a+b)^2*c*d*e");
+}
+
 TEST_F(ScreenWrappingTest, ShortLastTermOfAVectorIsKeptWhole) {
   const std::string name(56, 'q');
   Make(kKindVariable, name.c_str());
