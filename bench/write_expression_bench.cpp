@@ -63,7 +63,7 @@ void BM_WriteLongSum(benchmark::State& state) {
   std::FILE* sink = std::fopen("/dev/null", "w");
   screen.outputStream = sink;
   for (auto _ : state) {
-    screen.column = 0;
+    screen.Column() = 0;
     screen.WriteExpression(sum, sink);
   }
   screen.outputStream = nullptr;

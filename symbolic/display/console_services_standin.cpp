@@ -25,7 +25,7 @@ bool AskYesNo() {
   }
 }
 
-bool NormalizeCommandLine(char* line) {
+bool NormalizeCommandLine(char* line, size_t /*capacity*/) {
   char* out = line;
   char previous = '\0';
   for (const char* p = line; *p; ++p) {

@@ -25,7 +25,7 @@ std::string ScreenSyntaxWriter::EchoWithSubstitution(bool ask, ExprNode* express
   if (ask) PrintMessage("562", {written.c_str()});
   std::vector<char> line(written.begin(), written.end());
   line.push_back('\0');
-  NormalizeCommandLine(line.data());
+  NormalizeCommandLine(line.data(), line.size());
   const char* text = line.data();
   const size_t length = std::strlen(text);
 

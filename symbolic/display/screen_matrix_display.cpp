@@ -77,7 +77,7 @@ void ScreenSyntaxWriter::WriteInlineMatrix(const Symbol& matrix, std::FILE* stre
       WidthRaiseScope raise(*this, lastCells ? kLastCellsRaise : 0);
       if (!lastCells) {
         const unsigned width = EffectiveLineWidth();
-        const unsigned left = width > column ? width - column : 0;
+        const unsigned left = width > Column() ? width - Column() : 0;
         if (tokens > left && stream != stdout) WriteContinuation();
       }
       if (cell) {

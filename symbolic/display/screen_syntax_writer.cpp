@@ -19,11 +19,14 @@ constexpr unsigned kPromptWidthBeyondDigits = 6;
 ScreenSyntaxWriter& GetScreenSyntaxWriter() { return gScreenWriter; }
 SyntaxWriter& GetDisplaySyntaxWriter() { return gScreenWriter; }
 
-ConsoleSize GetConsoleSize() { return {80, 35}; }
-
 ScreenSyntaxWriter::ScreenSyntaxWriter() {
   ResetSyntaxWriterFields();
   SetUpSyntaxWriter(kProblemAlgebraic, nullptr, nullptr);
+  ShareColumn(&GetTranscriptState().displayColumn);
+}
+
+std::FILE* ScreenSyntaxWriter::OutputStream() const {
+  return outputStream ? outputStream : GetResponseTranscript();
 }
 
 ScreenSyntaxWriter::~ScreenSyntaxWriter() {
@@ -41,17 +44,17 @@ void ScreenSyntaxWriter::MakeDerivativeName(const Symbol& symbol, std::string& o
 }
 
 unsigned ScreenSyntaxWriter::WriteText(const char* text) {
-  if (!text) return column;
+  if (!text) return Column();
   const bool legacy = GetSettings().legacyDefaults;
   for (const char* p = text; *p; ++p) {
     const char c = *p;
     if (c == '\r') {
-      column = 0;
+      Column() = 0;
       continue;
     }
     if (c == '\n') {
       PutOutputChar('\n');
-      column = 0;
+      Column() = 0;
       continue;
     }
     if (c == '\t') {
@@ -59,9 +62,9 @@ unsigned ScreenSyntaxWriter::WriteText(const char* text) {
       continue;
     }
     const unsigned width = EffectiveLineWidth();
-    const long room = static_cast<long>(width) - static_cast<long>(column);
+    const long room = static_cast<long>(width) - static_cast<long>(Column());
     if (room <= 1 && c == ' ') {  // a blank at the edge is dropped
-      column = width;
+      Column() = width;
       continue;
     }
     bool fits;
@@ -84,9 +87,9 @@ unsigned ScreenSyntaxWriter::WriteText(const char* text) {
       WriteContinuation();
     }
     PutOutputChar(static_cast<unsigned char>(*p));
-    ++column;
+    ++Column();
   }
-  return column;
+  return Column();
 }
 
 void ScreenSyntaxWriter::WriteContinuation() {
@@ -95,7 +98,7 @@ void ScreenSyntaxWriter::WriteContinuation() {
   const unsigned indent = digits + kPromptWidthBeyondDigits;
   PutOutputChar('\n');
   for (unsigned i = 0; i < indent; ++i) PutOutputChar(' ');
-  column = indent;
+  Column() = indent;
 }
 
 ExprNode* ScreenSyntaxWriter::FindLastShortTerm(ExprNode* expression) {

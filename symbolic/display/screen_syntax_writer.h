@@ -23,6 +23,8 @@ class ScreenSyntaxWriter final : public SyntaxWriter {
   void WriteContinuation() override;
   ExprNode* FindLastShortTerm(ExprNode* expression) override;
   void WriteHelperFunctions() override {}
+  // The response transcript, unless the text is being caught elsewhere for the moment.
+  std::FILE* OutputStream() const override;
 
   // The expression as one input line, with every whole-word occurrence of names[i] replaced
   // by "(replacements[i])"; with ask, the text is shown and each replacement confirmed.
@@ -40,13 +42,6 @@ class ScreenSyntaxWriter final : public SyntaxWriter {
 };
 
 ScreenSyntaxWriter& GetScreenSyntaxWriter();
-
-struct ConsoleSize {
-  unsigned columns;
-  unsigned rows;
-};
-// The console size the console text wrapper lays out for.
-ConsoleSize GetConsoleSize();
 
 // Matrix tests of the display.
 bool IsEmptyMatrix(const Symbol& matrix);

@@ -38,7 +38,7 @@ std::string SyntaxWriter::WriteExpressionToText(ExprNode* expression, unsigned d
   {
     Settings& settings = GetSettings();
     ScopedValue<std::FILE*> output(outputStream, memory.file());
-    ScopedValue<unsigned> startColumn(column, 0);
+    ScopedValue<uint32_t> startColumn(Column(), 0);
     ScopedValue<int32_t> writerDigits(numberDigits, digits ? static_cast<int32_t>(digits) : numberDigits);
     ScopedValue<unsigned> displayDigits(settings.digits, digits ? digits : settings.digits);
     WidthRaiseScope unlimited(*this, WidthRaiseScope::kMaxRaise);

@@ -204,7 +204,7 @@ void SyntaxWriter::ResetSyntaxWriterFields() {
   std::memset(counters, 0, sizeof counters);
   odeStates = odeDerivatives = nullptr;
   stateCapacity = 0;
-  column = 0;
+  Column() = 0;
   widthRaise = 0;
   if (LanguageId() != kLanguageDisplay) ClearPromptedUnitsList();
 }
@@ -391,8 +391,8 @@ unsigned SyntaxWriter::EffectiveLineWidth() const {
 bool SyntaxWriter::IsWrappingEnabled() const { return !GetSettings().legacyDefaults && !fixedWidth; }
 
 void SyntaxWriter::PutOutputChar(int c) {
-  if (outputStream) {
-    std::fputc(c, outputStream);
+  if (std::FILE* out = OutputStream()) {
+    std::fputc(c, out);
   } else {
     PutConsoleChar(c);
   }
@@ -403,7 +403,7 @@ void SyntaxWriter::WriteString(const char* text, std::FILE* stream) {
   // The console copy is the plain character stream; the writer's own copy is wrapped. Before
   // the writer has an output of its own, its WriteText already reaches the console, so the
   // text is written once.
-  if (stream == stdout || (stream == nullptr && outputStream != nullptr)) PutConsoleText(text);
+  if (stream == stdout || (stream == nullptr && OutputStream() != nullptr)) PutConsoleText(text);
   if (stream != stdout) WriteText(text);
 }
 
@@ -440,7 +440,7 @@ void SyntaxWriter::WriteCommentLine(const char* text, bool pad) {
   line += CommentEnd();
   for (char c : line) {
     PutOutputChar(static_cast<unsigned char>(c));
-    column = c == '\n' ? 0 : column + 1;
+    Column() = c == '\n' ? 0 : Column() + 1;
   }
 }
 
@@ -448,7 +448,7 @@ void SyntaxWriter::WriteSectionComment(const char* text) {
   if (!text || !*text) return;
   WriteCommentLine(text, false);
   PutOutputChar('\n');
-  column = 0;
+  Column() = 0;
 }
 
 void SyntaxWriter::WriteResponseComment(const char* text, std::FILE* stream) {

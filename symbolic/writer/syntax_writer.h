@@ -165,7 +165,11 @@ class SyntaxWriter {
   // The width WriteText wraps at: SetLineWidth when non-zero, else the writer's own, plus
   // whatever a keep-together rule has added for the moment.
   unsigned EffectiveLineWidth() const;
-  unsigned CurrentColumn() const { return column; }
+  unsigned CurrentColumn() const { return *columnStore_; }
+  // Column of the writer's output, kept by WriteText.
+  uint32_t& Column() { return *columnStore_; }
+  // Where the writer's own copy of the text goes.
+  virtual std::FILE* OutputStream() const { return outputStream; }
 
   // ---- Language predicates -------------------------------------------------------------
   bool IsCOrCppWriter() const;
@@ -215,13 +219,13 @@ class SyntaxWriter {
   Symbol* odeStates = nullptr;
   Symbol* odeDerivatives = nullptr;
   int32_t stateCapacity = 0;
-  // Column of the writer's output (maintained by WriteText).
-  unsigned column = 0;
   // Added to the width while a keep-together rule holds a piece on its line.
   unsigned widthRaise = 0;
 
  protected:
   SyntaxWriter() = default;
+  // The display shares its column with the prompt, which is written outside the writer.
+  void ShareColumn(uint32_t* column) { columnStore_ = column; }
   // Where WriteText puts a character: the output stream, or the console when none.
   void PutOutputChar(int c);
   bool IsWrappingEnabled() const;  // not the legacy dialect, not fixed-width
@@ -229,6 +233,8 @@ class SyntaxWriter {
  private:
   struct Walk;
   std::string nameText_;
+  uint32_t ownColumn_ = 0;
+  uint32_t* columnStore_ = &ownColumn_;
 
   void EmitText(Walk& walk, const char* text, bool unbroken = false);
   void EmitWriterOnly(Walk& walk, const char* text);

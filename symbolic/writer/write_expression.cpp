@@ -72,7 +72,7 @@ void SyntaxWriter::EmitNumber(Walk& walk, const char* text) {
   std::optional<WidthRaiseScope> keep;
   const unsigned length = static_cast<unsigned>(std::strlen(text));
   const unsigned width = EffectiveLineWidth();
-  if (IsWrappingEnabled() && column < width && column + length > width) keep.emplace(*this, length + 2);
+  if (IsWrappingEnabled() && Column() < width && Column() + length > width) keep.emplace(*this, length + 2);
   EmitText(walk, text, true);
 }
 
@@ -80,7 +80,7 @@ bool SyntaxWriter::IsBreakDue(const ExprNode* following) const {
   if (!IsWrappingEnabled()) return false;
   const unsigned width = EffectiveLineWidth();
   const unsigned limit = MinOf(PercentOf(width, 9), 30);
-  const unsigned remaining = width > column ? width - column : 0;
+  const unsigned remaining = width > CurrentColumn() ? width - CurrentColumn() : 0;
   return remaining < limit && HasTokensFrom(following, limit + 1);
 }
 
@@ -97,7 +97,7 @@ void SyntaxWriter::WriteSign(Walk& walk, char sign, const ExprNode* following) {
   }
   // The console copy keeps the plain stream; the writer's copy starts a continuation line
   // with the operator.
-  if (walk.stream == stdout || (walk.stream == nullptr && outputStream != nullptr)) {
+  if (walk.stream == stdout || (walk.stream == nullptr && OutputStream() != nullptr)) {
     PutConsoleText(spaced);
   }
   if (walk.stream != stdout) {
@@ -195,8 +195,8 @@ ExprNode* SyntaxWriter::WritePowerFactor(Walk& walk, ExprNode* factor, bool firs
   if (!fixedWidth) {
     const unsigned width = EffectiveLineWidth();
     const size_t tail = std::strlen(PowerOperator()) + exponentLength + std::strlen(PowerSuffix());
-    if (column + tail > width) {
-      const size_t overflow = column + tail - width;
+    if (Column() + tail > width) {
+      const size_t overflow = Column() + tail - width;
       const unsigned limit = EndsTerm(after, stop) ? MinOf(PercentOf(width, 20), 21)
                                                    : MinOf(PercentOf(width, 10), 5);
       if (overflow <= limit || exponentLength == 1) {
@@ -329,7 +329,7 @@ bool SyntaxWriter::TryClosingTail(Walk& walk, ExprNode* node, const ExprNode* st
       GetVariableName(symbol, name);
       const size_t length =
           closes + (times ? 1 : 0) + name.size() + (function ? std::strlen(function) + 2 : 0);
-      qualifies = column + length < static_cast<size_t>(width) + limit;
+      qualifies = Column() + length < static_cast<size_t>(width) + limit;
     }
   }
   if (!qualifies) {
@@ -482,7 +482,7 @@ void SyntaxWriter::WriteAssignment(const char* name, ExprNode* expression, std::
     WriteMatrixAssignment(name, *expression->GetSymbol(), stream);
     return;
   }
-  if (stream && stream != stdout && stream != GetDisplaySyntaxWriter().outputStream) {
+  if (stream && stream != stdout && stream != GetDisplaySyntaxWriter().OutputStream()) {
     WriteText("\t");
   }
   WriteString(name, stream);

@@ -36,7 +36,7 @@ TEST_F(ScreenDisplayTest, ScalarAssignmentTakesAResponseNumber) {
   EXPECT_EQ(DisplayAssignment("y", Build("a + -1 * x ^ -1")), "-> (2) y = a - 1/x\n");
   EXPECT_EQ(GetLoopState().commandNumber, 2u);
   // With the transcript stream there is no prompt.
-  GetScreenSyntaxWriter().WriteAssignment("z", Build("b"), GetScreenSyntaxWriter().outputStream);
+  GetScreenSyntaxWriter().WriteAssignment("z", Build("b"), GetResponseTranscript());
   EXPECT_EQ(Transcript(), "-> (2) y = a - 1/x\nz = b\n");
 }
 
@@ -113,8 +113,6 @@ TEST_F(ScreenDisplayTest, MatrixPredicates) {
   ASSERT_NE(GetSoleMatrixCell(n), nullptr);
   EXPECT_EQ(GetSoleMatrixCell(n)->GetSymbol(), symbols_.Find("a"));
   EXPECT_EQ(GetScreenSyntaxWriter().FormatDisplayIndex(0), "1");
-  EXPECT_EQ(GetConsoleSize().columns, 80u);
-  EXPECT_EQ(GetConsoleSize().rows, 35u);
 }
 
 TEST_F(ScreenDisplayTest, EchoReplacesWholeNamesOnly) {
@@ -135,7 +133,7 @@ TEST_F(ScreenDisplayTest, EchoReplacesWholeNamesOnly) {
 
 TEST_F(ScreenDisplayTest, ResponseCommentsAlignWithTheResponseText) {
   GetLoopState().commandNumber = 12;
-  GetScreenSyntaxWriter().WriteResponseComment("note", GetScreenSyntaxWriter().outputStream);
+  GetScreenSyntaxWriter().WriteResponseComment("note", GetResponseTranscript());
   EXPECT_EQ(Transcript(), "->   %  note");
 }
 

@@ -102,8 +102,8 @@ TEST_F(ScreenWrappingTest, NumbersAreNeverSplit) {
   GetSettings().legacyDefaults = true;
   GetLoopState().commandNumber = 0;
   MemoryStream legacy;
-  GetScreenSyntaxWriter().outputStream = legacy.file();
-  GetScreenSyntaxWriter().column = 0;
+  GetTranscriptState().responseTranscript = legacy.file();
+  GetScreenSyntaxWriter().Column() = 0;
   testing::internal::CaptureStdout();
   GetScreenSyntaxWriter().WriteAssignment("y", expression, nullptr);
   testing::internal::GetCapturedStdout();
@@ -137,8 +137,8 @@ TEST_F(ScreenWrappingTest, PowersKeepTheirExponentOrMoveWhole) {
   // Near the end of the line with many tokens to come, a compound power starts the next line.
   GetLoopState().commandNumber = 0;
   MemoryStream second;
-  GetScreenSyntaxWriter().outputStream = second.file();
-  GetScreenSyntaxWriter().column = 0;
+  GetTranscriptState().responseTranscript = second.file();
+  GetScreenSyntaxWriter().Column() = 0;
   testing::internal::CaptureStdout();
   GetScreenSyntaxWriter().WriteAssignment(
       "y", Build(name62 + " * ( a + b ) ^ 2 * c * d * e"), nullptr);

@@ -125,12 +125,12 @@ TEST_F(WriteExpressionTest, StreamsChooseConsoleTranscriptOrBoth) {
   testing::internal::CaptureStdout();
   screen.WriteExpression(expression, stdout);
   screen.WriteString(" | ", nullptr);
-  screen.WriteExpression(expression, screen.outputStream);
+  screen.WriteExpression(expression, GetResponseTranscript());
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "a + b | ");
   EXPECT_EQ(Transcript(), " | a + b");
 
   // Before the transcripts exist, the text reaches the console once.
-  screen.outputStream = nullptr;
+  GetTranscriptState().responseTranscript = nullptr;
   testing::internal::CaptureStdout();
   screen.WriteExpression(expression, nullptr);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "a + b");

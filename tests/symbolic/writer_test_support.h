@@ -12,6 +12,7 @@
 #include "interpreter/session/loop_state.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
+#include "symbolic/display/console_transcripts_standin.h"
 #include "symbolic/display/screen_syntax_writer.h"
 #include "symbolic/writer/syntax_writer.h"
 #include "support/test_session.h"
@@ -41,16 +42,16 @@ class MemoryStream {
 class TestCodeWriter : public SyntaxWriter {
  public:
   unsigned WriteText(const char* text) override {
-    if (!text) return column;
+    if (!text) return Column();
     for (const char* p = text; *p; ++p) {
       if (*p == '\r') {
-        column = 0;
+        Column() = 0;
         continue;
       }
       PutOutputChar(static_cast<unsigned char>(*p));
-      column = *p == '\n' ? 0 : column + 1;
+      Column() = *p == '\n' ? 0 : Column() + 1;
     }
-    return column;
+    return Column();
   }
   const char* Indent() const override { return "\t"; }
   void WriteHelperFunctions() override {}
@@ -130,8 +131,9 @@ class WriterTest : public ::testing::Test {
     loop.lastRecordedNumber = 0;
     loop.lastPromptKind = PromptKind::kResponse;
     ScreenSyntaxWriter& screen = GetScreenSyntaxWriter();
-    screen.outputStream = transcript_.file();
-    screen.column = 0;
+    GetTranscriptState().responseTranscript = transcript_.file();
+    screen.outputStream = nullptr;
+    screen.Column() = 0;
     screen.widthRaise = 0;
     screen.lineWidth = kDefaultWriterLineWidth;
     screen.numberDigits = 7;
@@ -139,7 +141,7 @@ class WriterTest : public ::testing::Test {
     screen.walkOperation = 0;
   }
   void TearDown() override {
-    GetScreenSyntaxWriter().outputStream = nullptr;
+    GetTranscriptState().responseTranscript = nullptr;
     ResetMemoryForTest();
   }
   ExprNode* Build(std::string_view tokens) { return BuildExpression(tokens, symbols_); }
