@@ -215,7 +215,7 @@ class SyntaxWriter {
   bool noBreak = false;
   unsigned** outputColumnWidths = nullptr;
   const char* defaultFileQuantityList = nullptr;
-  int32_t counters[20] = {};
+  int32_t counters[20] = {};  // one per quantity class and the program's own counts
   Symbol* odeStates = nullptr;
   Symbol* odeDerivatives = nullptr;
   int32_t stateCapacity = 0;
@@ -237,7 +237,6 @@ class SyntaxWriter {
   uint32_t* columnStore_ = &ownColumn_;
 
   void EmitText(Walk& walk, const char* text, bool unbroken = false);
-  void EmitWriterOnly(Walk& walk, const char* text);
   void EmitNumber(Walk& walk, const char* text);
   void WriteSign(Walk& walk, char sign, const ExprNode* following);
   bool IsBreakDue(const ExprNode* following) const;

@@ -63,10 +63,6 @@ void SyntaxWriter::EmitText(Walk& walk, const char* text, bool unbroken) {
   WriteString(text, walk.stream);
 }
 
-void SyntaxWriter::EmitWriterOnly(Walk& walk, const char* text) {
-  if (walk.stream != stdout) WriteText(text);
-}
-
 void SyntaxWriter::EmitNumber(Walk& walk, const char* text) {
   // A number is never split: one that would cross the width stays on its line.
   std::optional<WidthRaiseScope> keep;

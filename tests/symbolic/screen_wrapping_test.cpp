@@ -51,7 +51,9 @@ TEST_F(ScreenWrappingTest, LongSumBreaksBeforeSignOperators) {
     if (i == 0) continue;
     // Continuation lines start under the text after "-> (1) " with the operator.
     EXPECT_TRUE(lines[i].rfind("       + ", 0) == 0 || lines[i].rfind("       - ", 0) == 0) << lines[i];
-    if (i + 1 < lines.size()) EXPECT_GE(lines[i].size(), 79u - 30u) << lines[i];
+    if (i + 1 < lines.size()) {
+      EXPECT_GE(lines[i].size(), 79u - 30u) << lines[i];
+    }
     joined += " " + lines[i].substr(7);
   }
   // Nothing is lost or split: the lines read back as the console's single line, whose copy
