@@ -33,6 +33,8 @@ Symbol* TestSymbols::Make(char kind, const char* name) {
   return symbol;
 }
 
+void TestSymbols::Add(const char* name, Symbol* symbol) { symbols_[name] = symbol; }
+
 Symbol* TestSymbols::Find(std::string_view name) const {
   auto it = symbols_.find(name);
   return it == symbols_.end() ? nullptr : it->second;

@@ -17,6 +17,8 @@ class TestSymbols {
   // A pool Symbol of the given kind with a persistent copy of the name.
   Symbol* Make(char kind, const char* name);
   Symbol* Find(std::string_view name) const;
+  // Makes an existing Symbol (a built-in one, say) known to the builder under a name.
+  void Add(const char* name, Symbol* symbol);
 
  private:
   std::map<std::string, Symbol*, std::less<>> symbols_;

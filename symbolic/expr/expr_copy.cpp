@@ -1,0 +1,237 @@
+#include "symbolic/expr/expr_copy.h"
+
+#include "interpreter/memory/memory_pools.h"
+#include "interpreter/messages/print_message.h"
+#include "symbolic/expr/expr_scan.h"
+#include "symbolic/expr/matrix_standin.h"
+
+ExprNode* CopyExprNode(const ExprNode* node) {
+  ExprNode* copy = AllocateExprNode(node->kind);
+  copy->value = node->value;
+  return copy;
+}
+
+void CopyNodeValue(ExprNode* node, const ExprNode* source) {
+  node->kind = source->kind;
+  node->value = source->value;
+}
+
+void CopyNodeInto(ExprNode* node, const ExprNode* source) {
+  node->kind = source->kind;
+  node->value = source->value;
+  node->next = source->next;
+}
+
+ExprRange CopyExpression(const ExprNode* first, const ExprNode* stop) {
+  ExprRange out;
+  for (const ExprNode* p = first; p && p != stop; p = p->next) {
+    ExprNode* copy = CopyExprNode(p);
+    if (out.last) {
+      out.last->next = copy;
+    } else {
+      out.first = copy;
+    }
+    out.last = copy;
+  }
+  return out;
+}
+
+ExprRange CopyRange(const ExprNode* first, const ExprNode* last) {
+  return CopyExpression(first, last ? last->next : nullptr);
+}
+
+ExprNode* MakePersistentExpression(const ExprNode* list) {
+  if (!list) return nullptr;
+  if (IsZeroSentinel(list) || (list->kind == kNodeNumber && !list->next && list->Number() == 0.0)) {
+    return GetZeroNode();
+  }
+  const uint64_t n = CountNodes(list);
+  auto* block = static_cast<ExprNode*>(AllocateMemory(n * sizeof(ExprNode), true));
+  CopyNodesInto(block, list, n);
+  return block;
+}
+
+uint64_t CopyNodesInto(ExprNode* array, const ExprNode* list, uint64_t n) {
+  uint64_t i = 0;
+  for (const ExprNode* p = list; p && i < n; p = p->next, ++i) {
+    array[i].kind = p->kind;
+    array[i].value = p->value;
+    array[i].next = nullptr;
+    if (i > 0) array[i - 1].next = &array[i];
+  }
+  return i;
+}
+
+void FreeExpression(ExprNode* block) {
+  if (!block || IsZeroSentinel(block)) return;
+  FreeMemory(block);
+}
+
+namespace {
+
+bool IsMatrixReference(const ExprNode* node) {
+  return node && node->kind == kNodeMatrix && !node->next && node->value.referent;
+}
+
+}  // namespace
+
+ExprNode* CompactExpression(ExprNode* result, uint64_t mark) {
+  if (!result || IsZeroSentinel(result)) {
+    SetNodeArenaMark(mark);
+    return result;
+  }
+  if (IsMatrixReference(result)) {
+    Symbol* matrix = result->GetSymbol();
+    const uint64_t cells = uint64_t{matrix->rows} * matrix->cols;
+    CompactExpressionArray(matrix->value.cells, cells, mark);
+    return NewSymbolNode(matrix);
+  }
+  // The copy up starts above every node allocated so far; the copy down reads each node
+  // before the write position can reach it, because writes trail the reads.
+  ExprNode* up = CopyExpression(result, nullptr).first;
+  SetNodeArenaMark(mark);
+  return CopyExpression(up, nullptr).first;
+}
+
+void CompactExpressionArray(ExprNode** lists, uint64_t count, uint64_t mark) {
+  for (uint64_t i = 0; i < count; ++i) {
+    if (lists[i] && !IsZeroSentinel(lists[i])) lists[i] = CopyExpression(lists[i], nullptr).first;
+  }
+  SetNodeArenaMark(mark);
+  for (uint64_t i = 0; i < count; ++i) {
+    if (lists[i] && !IsZeroSentinel(lists[i])) lists[i] = CopyExpression(lists[i], nullptr).first;
+  }
+}
+
+ExprNode* ResetArenaAndCopyValue(const ExprNode* value, uint64_t mark) {
+  SetNodeArenaMark(mark);
+  if (!value) return nullptr;
+  if (IsZeroSentinel(value)) return GetZeroNode();
+  if (IsMatrixReference(value)) return NewSymbolNode(CopyMatrixSymbol(*value->GetSymbol()));
+  return CopyExpression(value, nullptr).first;
+}
+
+ExprRange WrapInParentheses(ExprNode* list, ExprNode* last) {
+  if (!list || IsZeroSentinel(list)) return {};
+  if (!last) last = FindLastNode(list);
+  ExprNode* open = NewOperatorNode(kNodeOpen);
+  ExprNode* close = NewOperatorNode(kNodeClose);
+  open->next = list;
+  last->next = close;
+  return {open, close};
+}
+
+bool IsWholeGroup(const ExprNode* first, const ExprNode* last) {
+  if (!first || first->kind != kNodeOpen) return false;
+  ExprNode* close = FindCloseParen(const_cast<ExprNode*>(first));
+  if (!close) return false;
+  return last ? close == last : close->next == nullptr;
+}
+
+ExprRange ParenthesizeIfCompound(ExprNode* list, bool groupAllowed) {
+  list = WritableList(list);
+  if (!list) return {};
+  // A list that is already one factor is returned as it is; one whole group is never
+  // wrapped a second time, whatever groupAllowed says.
+  (void)groupAllowed;
+  ExprNode* end = FindFactorEnd(list, true);
+  if (end && !end->next) return {list, end};
+  return WrapInParentheses(list, FindLastNode(list));
+}
+
+ExprNode* StripOuterParentheses(ExprNode* list) {
+  while (list && IsWholeGroup(list, nullptr)) {
+    ExprNode* inside = FindMatchingParen(list);
+    if (inside == list) break;  // empty group
+    inside->next = nullptr;
+    list = list->next;
+  }
+  return list;
+}
+
+void SpliceAfter(ExprNode* node, ExprRange range) {
+  if (!range.first) return;
+  range.last->next = node->next;
+  node->next = range.first;
+}
+
+ExprNode* InsertInFront(ExprNode* node) {
+  ExprNode* copy = CopyExprNode(node);
+  copy->next = node->next;
+  node->next = copy;
+  return copy;
+}
+
+ExprNode* ReplaceNodeBy(ExprNode* node, ExprNode* list) {
+  list = WritableList(list);
+  if (!list->next) {
+    CopyNodeValue(node, list);
+    return node;
+  }
+  ExprRange factor = ParenthesizeIfCompound(list, true);
+  factor.last->next = node->next;
+  CopyNodeInto(node, factor.first);
+  return factor.last;
+}
+
+ExprNode* SplitTermsIntoMatrix(ExprNode* list) {
+  const int terms = CountTopLevelTerms(list);
+  Symbol* matrix = NewTemporaryMatrixSymbol(static_cast<uint32_t>(terms > 0 ? terms : 1), 1);
+  if (!list) {
+    matrix->value.cells[0] = GetZeroNode();
+    return NewSymbolNode(matrix);
+  }
+  list = WritableList(list);
+  int i = 0;
+  for (ExprNode* term = list; term;) {
+    ExprNode* end = FindTermEnd(term);
+    ExprNode* separator = end->next;
+    end->next = nullptr;
+    matrix->value.cells[i++] = term;
+    term = separator ? separator->next : nullptr;
+  }
+  return NewSymbolNode(matrix);
+}
+
+bool ConvertDivisionToPowers(ExprNode* list) {
+  for (ExprNode* p = list; p; p = p->next) {
+    if (p->kind != kNodeDivide || !p->next) continue;
+    p->kind = kNodeTimes;
+    ExprNode* divisor = p->next;
+    ExprNode* baseEnd = FindFactorEnd(divisor, false);
+    const bool hasPower = baseEnd->next && baseEnd->next->kind == kNodePower;
+    if (!hasPower && divisor->kind == kNodeNumber) {
+      if (divisor->Number() == 0.0) {
+        PrintMessage("169");
+        return false;
+      }
+      divisor->value.number = 1.0 / divisor->Number();
+      continue;
+    }
+    if (!hasPower) {
+      ExprNode* power = NewOperatorNode(kNodePower);
+      ExprNode* minusOne = NewNumberNode(-1.0);
+      power->next = minusOne;
+      minusOne->next = baseEnd->next;
+      baseEnd->next = power;
+      continue;
+    }
+    ExprNode* exponent = baseEnd->next->next;
+    ExprNode* exponentEnd = exponent ? FindFactorEnd(exponent, false) : nullptr;
+    if (exponent && exponent == exponentEnd && exponent->kind == kNodeNumber) {
+      exponent->value.number = -exponent->Number();
+      continue;
+    }
+    // Any other exponent: (divisor) ^ -1.
+    ExprNode* factorEnd = exponentEnd ? exponentEnd : baseEnd->next;
+    ExprNode* after = factorEnd->next;
+    ExprRange wrapped = WrapInParentheses(divisor, factorEnd);
+    ExprNode* power = NewOperatorNode(kNodePower);
+    ExprNode* minusOne = NewNumberNode(-1.0);
+    p->next = wrapped.first;
+    wrapped.last->next = power;
+    power->next = minusOne;
+    minusOne->next = after;
+  }
+  return true;
+}

@@ -1,0 +1,134 @@
+#include "symbolic/expr/expr_order.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+#include "interpreter/symbols/symbol_table.h"
+#include "symbolic/expr/expr_predicates.h"
+
+namespace {
+
+constexpr uint64_t kFnvOffset = 1469598103934665603ull;
+constexpr uint64_t kFnvPrime = 1099511628211ull;
+
+inline uint64_t Mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  return h;
+}
+
+uint64_t HashName(const char* name) {
+  uint64_t h = kFnvOffset;
+  const bool exact = GetSettings().nameCaseSensitive == kOn;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; ++p) {
+    const unsigned char c = exact ? *p : static_cast<unsigned char>(std::tolower(*p));
+    h = (h ^ c) * kFnvPrime;
+  }
+  return h;
+}
+
+// The order of two nodes of equal kind letter.
+int CompareNodePair(const ExprNode* a, const ExprNode* b) {
+  if (a->kind == kNodeNumber && b->kind == kNodeNumber) {
+    const double x = a->Number(), y = b->Number();
+    if (x < y) return -1;
+    if (x > y) return 1;
+    return 0;  // equal, or values that do not compare
+  }
+  const Symbol* s = GetNodeSymbol(a);
+  const Symbol* t = GetNodeSymbol(b);
+  if (!s || !t) {
+    // Object references: the records themselves tell them apart.
+    if (IsObjectNodeKind(a->kind) && IsObjectNodeKind(b->kind) &&
+        a->value.referent != b->value.referent) {
+      return a->value.referent < b->value.referent ? -1 : 1;
+    }
+    return 0;
+  }
+  if (s == t) return 0;
+  if (!s->name != !t->name) return s->name ? -1 : 1;
+  if (s->name && t->name) {
+    const int c = CompareNames(s->name, t->name);
+    if (c != 0) return c < 0 ? -1 : 1;
+  }
+  if (s->rows != t->rows) return s->rows < t->rows ? -1 : 1;
+  return 0;
+}
+
+int WalkRanges(const ExprNode* a, const ExprNode* endA, const ExprNode* b, const ExprNode* endB) {
+  for (; a != endA && b != endB; a = a->next, b = b->next) {
+    const uint8_t ka = GetNodeKindLetter(a, true);
+    const uint8_t kb = GetNodeKindLetter(b, true);
+    if (ka != kb) return ka < kb ? -1 : 1;
+    if (const int c = CompareNodePair(a, b)) return c;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int CompareExpressions(const ExprNode* first1, const ExprNode* last1, const ExprNode* first2,
+                       const ExprNode* last2) {
+  const ExprNode* end1 = last1 ? last1->next : nullptr;
+  const ExprNode* end2 = last2 ? last2->next : nullptr;
+  uint32_t length1 = 0, length2 = 0;
+  uint8_t k1 = 0, k2 = 0;
+  for (const ExprNode* p = first1; p != end1; p = p->next) {
+    ++length1;
+    const uint8_t k = GetNodeKindLetter(p, true);
+    if (k > k1) k1 = k;
+  }
+  for (const ExprNode* p = first2; p != end2; p = p->next) {
+    ++length2;
+    const uint8_t k = GetNodeKindLetter(p, true);
+    if (k > k2) {
+      k2 = k;
+      if (k2 > k1) return -1;  // the second already holds a higher kind
+    }
+  }
+  if (k1 != k2) return k1 < k2 ? -1 : 1;
+  if (length1 != length2) return length1 < length2 ? -1 : 1;
+  return WalkRanges(first1, end1, first2, end2);
+}
+
+ExprKey ComputeExprKey(const ExprNode* first, const ExprNode* last) {
+  ExprKey key;
+  key.hash = kFnvOffset;
+  const ExprNode* end = last ? last->next : nullptr;
+  for (const ExprNode* p = first; p != end; p = p->next) {
+    ++key.length;
+    const uint8_t k = GetNodeKindLetter(p, true);
+    if (k > key.highestKind) key.highestKind = k;
+    uint64_t h = Mix(key.hash, k);
+    if (p->kind == kNodeNumber) {
+      double v = p->Number();
+      if (v == 0.0) v = 0.0;  // -0 and +0 compare equal
+      uint64_t bits;
+      std::memcpy(&bits, &v, sizeof bits);
+      h = Mix(h, bits);
+    } else if (const Symbol* s = GetNodeSymbol(p)) {
+      h = Mix(h, s->name ? HashName(s->name) : 0);
+      h = Mix(h, s->rows);
+    } else if (IsObjectNodeKind(p->kind)) {
+      h = Mix(h, reinterpret_cast<uintptr_t>(p->value.referent));
+    }
+    key.hash = h;
+  }
+  return key;
+}
+
+int CompareWithKeys(const ExprNode* first1, const ExprNode* last1, const ExprKey& key1,
+                    const ExprNode* first2, const ExprNode* last2, const ExprKey& key2) {
+  if (key1.highestKind != key2.highestKind) return key1.highestKind < key2.highestKind ? -1 : 1;
+  if (key1.length != key2.length) return key1.length < key2.length ? -1 : 1;
+  return WalkRanges(first1, last1 ? last1->next : nullptr, first2, last2 ? last2->next : nullptr);
+}
+
+bool SameWithKeys(const ExprNode* first1, const ExprNode* last1, const ExprKey& key1,
+                  const ExprNode* first2, const ExprNode* last2, const ExprKey& key2) {
+  if (key1.hash != key2.hash || key1.length != key2.length || key1.highestKind != key2.highestKind) {
+    return false;
+  }
+  return WalkRanges(first1, last1 ? last1->next : nullptr, first2, last2 ? last2->next : nullptr) == 0;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The canonical order of expressions. It decides the order of factors and terms, the reuse
+// of intermediate variables and the identity of stored derivatives; 0 means "the same".
+#include <cstdint>
+
+#include "symbolic/expr_node.h"
+
+// Compares the inclusive ranges first1..last1 and first2..last2 (a null last: to the end).
+// -1, 0 or 1: the lower highest kind letter first, then the shorter, then token by token.
+int CompareExpressions(const ExprNode* first1, const ExprNode* last1, const ExprNode* first2,
+                       const ExprNode* last2);
+
+// A cached summary of a range: unlike ranges mostly differ in it, so sorting and merging a
+// long sum compare most pairs in O(1). The hash agrees with CompareExpressions: ranges that
+// compare 0 have equal hashes.
+struct ExprKey {
+  uint64_t hash = 0;
+  uint32_t length = 0;
+  uint8_t highestKind = 0;
+};
+ExprKey ComputeExprKey(const ExprNode* first, const ExprNode* last);
+// CompareExpressions with the two ranges' keys already known.
+int CompareWithKeys(const ExprNode* first1, const ExprNode* last1, const ExprKey& key1,
+                    const ExprNode* first2, const ExprNode* last2, const ExprKey& key2);
+// True when the ranges compare 0 (the keys are checked first).
+bool SameWithKeys(const ExprNode* first1, const ExprNode* last1, const ExprKey& key1,
+                  const ExprNode* first2, const ExprNode* last2, const ExprKey& key2);

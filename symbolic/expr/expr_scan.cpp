@@ -1,0 +1,156 @@
+#include "symbolic/expr/expr_scan.h"
+
+namespace {
+// An unclosed group runs to the end of the list.
+ExprNode* FindLastNodeOfOpenGroup(ExprNode* node) {
+  while (node->next) node = node->next;
+  return node;
+}
+}  // namespace
+
+ExprNode* FindMatchingParen(ExprNode* open) {
+  int depth = 1;
+  ExprNode* prev = open;
+  for (ExprNode* p = open->next; p; prev = p, p = p->next) {
+    if (p->kind == kNodeOpen) {
+      ++depth;
+    } else if (p->kind == kNodeClose && --depth == 0) {
+      return prev;
+    }
+  }
+  return nullptr;
+}
+
+ExprNode* FindCloseParen(ExprNode* open) {
+  ExprNode* inside = FindMatchingParen(open);
+  return inside ? inside->next : nullptr;
+}
+
+ExprNode* FindFactorEnd(ExprNode* node, bool includePower) {
+  if (!node) return nullptr;
+  ExprNode* current = node;
+  if (current->kind == kNodeOpen) {
+    ExprNode* close = FindCloseParen(current);
+    if (!close) return FindLastNodeOfOpenGroup(current);
+    current = close;
+  }
+  while (ExprNode* next = current->next) {
+    const uint8_t k = next->kind;
+    if (k == kNodeOpen) {
+      ExprNode* close = FindCloseParen(next);
+      if (!close) {
+        current = FindLastNodeOfOpenGroup(next);
+        break;
+      }
+      current = close;
+      continue;
+    }
+    if (k == kNodeClose || k == kNodePlus || k == kNodeTimes || k == kNodeDivide) break;
+    if (k == kNodePower && !includePower) break;
+    current = next;
+  }
+  return current;
+}
+
+ExprNode* FindTermEnd(ExprNode* node) {
+  ExprNode* current = node;
+  while (current) {
+    ExprNode* end = FindFactorEnd(current, true);
+    ExprNode* next = end->next;
+    if (!next || (next->kind != kNodeTimes && next->kind != kNodeDivide)) return end;
+    if (!next->next) return next;
+    current = next->next;
+  }
+  return current;
+}
+
+ExprNode* NextTermSeparator(ExprNode* node) {
+  for (ExprNode* p = node ? node->next : nullptr; p; p = p->next) {
+    if (p->kind == kNodeOpen) {
+      p = FindCloseParen(p);
+      if (!p) return nullptr;
+      continue;  // the group's own ")" is stepped over
+    }
+    if (p->kind == kNodePlus || p->kind == kNodeClose) return p;
+  }
+  return nullptr;
+}
+
+int FindLowestTopLevelOperator(ExprNode* list, ExprNode** lastOut) {
+  int lowest = kNodeNoOperator;
+  ExprNode* last = nullptr;
+  for (ExprNode* p = list; p; p = p->next) {
+    last = p;
+    if (p->kind == kNodeOpen) {
+      ExprNode* close = FindCloseParen(p);
+      if (!close) {
+        while (last->next) last = last->next;
+        break;
+      }
+      p = close;
+      last = p;
+      continue;
+    }
+    if (p->kind >= kNodePlus && p->kind <= kNodePower && p->kind < lowest) lowest = p->kind;
+  }
+  if (lastOut) *lastOut = last;
+  return lowest;
+}
+
+int CountTopLevelTerms(ExprNode* list) {
+  if (!list) return 0;
+  int terms = 1;
+  for (ExprNode* p = list; p; p = p->next) {
+    if (p->kind == kNodeOpen) {
+      p = FindCloseParen(p);
+      if (!p) break;
+    } else if (p->kind == kNodePlus) {
+      ++terms;
+    }
+  }
+  return terms;
+}
+
+int CountCloseParens(ExprNode* node) {
+  int n = 0;
+  for (ExprNode* p = node; p && p->kind == kNodeClose; p = p->next) ++n;
+  return n;
+}
+
+ExprNode* GetPowerExponent(ExprNode* factor) {
+  ExprNode* base = FindFactorEnd(factor, false);
+  if (!base || !base->next || base->next->kind != kNodePower) return nullptr;
+  return base->next->next;
+}
+
+ExprNode* GetPowerExponentEnd(ExprNode* factor) {
+  ExprNode* exponent = GetPowerExponent(factor);
+  return exponent ? FindFactorEnd(exponent, false) : nullptr;
+}
+
+double GetNumericExponent(ExprNode* factor) {
+  ExprNode* base = FindFactorEnd(factor, false);
+  if (!base || !base->next || base->next->kind != kNodePower) return 1.0;
+  ExprNode* exponent = base->next->next;
+  return exponent && exponent->kind == kNodeNumber ? exponent->Number() : 0.0;
+}
+
+double GetNumericExponentThroughGroup(ExprNode* factor) {
+  ExprNode* exponent = GetPowerExponent(factor);
+  if (!exponent) return 0.0;
+  if (exponent->kind == kNodeNumber) return exponent->Number();
+  if (exponent->kind == kNodeOpen && exponent->next && exponent->next->kind == kNodeNumber &&
+      exponent->next->next && exponent->next->next->kind == kNodeClose) {
+    return exponent->next->Number();
+  }
+  return 0.0;
+}
+
+double GetLeadingCoefficient(const ExprNode* term) {
+  if (!term || term->kind != kNodeNumber) return 1.0;
+  if (!term->next || term->next->kind == kNodePlus || term->next->kind == kNodeClose) {
+    return term->Number();
+  }
+  if (term->next->kind == kNodeTimes) return term->Number();
+  return 1.0;
+}

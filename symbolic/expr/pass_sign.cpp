@@ -1,0 +1,120 @@
+// The sign-of-groups pass: a group with mixed signs whose greatest term is positive is
+// negated, the negation compensated by its context, so that equal groups look alike.
+#include <cmath>
+#include <vector>
+
+#include "symbolic/expr/expr_arith.h"
+#include "symbolic/expr/expr_scan.h"
+#include "symbolic/expr/simplifier_internal.h"
+
+namespace {
+
+// True when the contents have mixed signs and their greatest term is positive.
+bool WantsNegation(ExprNode* contents, ExprNode* inside) {
+  ExprNode* saved = inside->next;
+  inside->next = nullptr;
+  std::vector<TermSpan> terms;
+  SplitTopLevelTerms(contents, terms);
+  inside->next = saved;
+  if (terms.size() < 2) return false;
+  bool anyPositive = false, anyNegative = false;
+  const TermSpan* greatest = nullptr;
+  TermSpan greatestPart{};
+  double greatestCoefficient = 1.0;
+  for (const TermSpan& t : terms) {
+    const bool constant = t.first == t.last && t.first->kind == kNodeNumber;
+    const double c = constant ? 1.0 : TermCoefficient(t, nullptr);
+    if (c > 0) anyPositive = true;
+    if (c < 0) anyNegative = true;
+    const TermSpan part = constant ? t : TermPart(t);
+    if (!greatest || CompareExpressions(part.first, part.last, greatestPart.first, greatestPart.last) > 0) {
+      greatest = &t;
+      greatestPart = part;
+      greatestCoefficient = c;
+    }
+  }
+  return anyPositive && anyNegative && greatestCoefficient > 0;
+}
+
+void NegateContents(ExprNode* open, ExprNode* close) {
+  ExprNode* inside = FindMatchingParen(open);
+  inside->next = nullptr;
+  ExprNode* negated = MultiplyInfixExpressionByNumber(open->next, -1.0);
+  open->next = negated;
+  FindLastNode(negated)->next = close;
+}
+
+}  // namespace
+
+bool SignOfGroupsPass(ExprNode*& list) {
+  ExprNode head{};
+  head.next = list;
+  ExprNode* beforePrev = nullptr;  // node before prev
+  ExprNode* prev = &head;
+  for (ExprNode* p = list; p;) {
+    if (p->kind != kNodeOpen) {
+      beforePrev = prev;
+      prev = p;
+      p = p->next;
+      continue;
+    }
+    ExprNode* open = p;
+    ExprNode* inside = FindMatchingParen(open);
+    if (!inside || inside == open) break;
+    ExprNode* close = inside->next;
+    ExprNode* after = close->next;
+    if (WantsNegation(open->next, inside)) {
+      const uint8_t before = prev == &head ? 0 : prev->kind;
+      if (before == kFnSin || before == kFnTan) {
+        // f(-u) = -f(u): the function node becomes ( -1 * f(...) ).
+        NegateContents(open, close);
+        ExprNode* open2 = NewOperatorNode(kNodeOpen);
+        ExprNode* minusOne = NewNumberNode(-1.0);
+        ExprNode* times = NewOperatorNode(kNodeTimes);
+        ExprNode* close2 = NewOperatorNode(kNodeClose);
+        beforePrev->next = open2;
+        open2->next = minusOne;
+        minusOne->next = times;
+        times->next = prev;
+        close->next = close2;
+        close2->next = after;
+        MarkChanged();
+        prev = close2;
+        p = after;
+        continue;
+      }
+      if (before == kFnCos) {
+        NegateContents(open, close);
+        MarkChanged();
+      } else if (!IsFunctionNodeKind(before) && before != kNodePower) {
+        bool negate = false, compensate = false;
+        if (!after || after->kind == kNodePlus || after->kind == kNodeTimes) {
+          negate = compensate = true;
+        } else if (after->kind == kNodePower && after->next && after->next->kind == kNodeNumber &&
+                   FindFactorEnd(after->next, false) == after->next) {
+          const double e = after->next->Number();
+          if (e == std::trunc(e)) {
+            negate = true;
+            compensate = std::fmod(e, 2.0) != 0.0;
+          }
+        }
+        if (negate) {
+          NegateContents(open, close);
+          if (compensate) {
+            ExprNode* minusOne = NewNumberNode(-1.0);
+            ExprNode* times = NewOperatorNode(kNodeTimes);
+            prev->next = minusOne;
+            minusOne->next = times;
+            times->next = open;
+          }
+          MarkChanged();
+        }
+      }
+    }
+    beforePrev = nullptr;
+    prev = close;
+    p = close->next;
+  }
+  list = head.next;
+  return true;
+}

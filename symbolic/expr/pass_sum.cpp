@@ -1,0 +1,381 @@
+// The sum pass: like terms merged and terms put in canonical order, leading constants
+// tidied, a number distributed over one group, common factors taken out. Also the
+// common-denominator pass.
+#include <cstddef>
+#include <cstdint>
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+#include "symbolic/expr/expr_arith.h"
+#include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/expr_scan.h"
+#include "symbolic/expr/numeric_fold.h"
+#include "symbolic/expr/simplifier_internal.h"
+
+namespace {
+
+struct SumItem {
+  TermSpan term;
+  TermSpan part;
+  double coefficient;
+  bool written;
+  bool constant;
+  bool modified;
+  ExprKey wholeKey;
+  size_t index;
+};
+
+bool IsConstantTerm(const TermSpan& t) { return t.first == t.last && t.first->kind == kNodeNumber; }
+
+// Step 1. Returns the new head.
+ExprNode* MergeAndOrderTerms(ExprNode* list, std::vector<TermSpan>& terms) {
+  if (terms.size() < 2) return list;
+  std::vector<SumItem> items;
+  items.reserve(terms.size());
+  bool changed = false;
+  std::unordered_map<uint64_t, std::vector<size_t>> byPart;
+  std::vector<ExprKey> partKeys;
+  byPart.reserve(terms.size() * 2);
+  partKeys.reserve(terms.size());
+  size_t firstConstant = SIZE_MAX;
+  for (const TermSpan& t : terms) {
+    SumItem item{};
+    item.term = t;
+    item.constant = IsConstantTerm(t);
+    item.coefficient = TermCoefficient(t, &item.written);
+    item.part = TermPart(t);
+    const size_t index = items.size();
+    item.index = index;
+    if (item.constant) {
+      partKeys.push_back({});
+      if (firstConstant != SIZE_MAX) {
+        SumItem& into = items[firstConstant];
+        into.coefficient = AddNumbersSnapToZero(into.coefficient, item.coefficient);
+        into.modified = true;
+        changed = true;
+        partKeys.pop_back();
+        continue;
+      }
+      firstConstant = index;
+      items.push_back(item);
+      continue;
+    }
+    const ExprKey key = ComputeExprKey(item.part.first, item.part.last);
+    std::vector<size_t>& bucket = byPart[key.hash ^ (uint64_t{key.length} << 40)];
+    bool merged = false;
+    for (size_t j : bucket) {
+      SumItem& other = items[j];
+      if (SameWithKeys(other.part.first, other.part.last, partKeys[j], item.part.first, item.part.last, key)) {
+        other.coefficient = AddNumbersSnapToZero(other.coefficient, item.coefficient);
+        other.modified = true;
+        merged = true;
+        break;
+      }
+    }
+    if (merged) {
+      changed = true;
+      continue;
+    }
+    bucket.push_back(index);
+    partKeys.push_back(key);
+    items.push_back(item);
+  }
+  for (SumItem& item : items) {
+    if (item.modified) {
+      if (item.written) {
+        item.term.first->value.number = item.coefficient;
+      } else {
+        ExprNode* number = NewNumberNode(item.coefficient);
+        ExprNode* times = NewOperatorNode(kNodeTimes);
+        number->next = times;
+        times->next = item.term.first;
+        item.term.first = number;
+        item.written = true;
+      }
+    }
+    item.wholeKey = ComputeExprKey(item.term.first, item.term.last);
+  }
+  std::stable_sort(items.begin(), items.end(), [](const SumItem& a, const SumItem& b) {
+    const bool na = a.coefficient < 0, nb = b.coefficient < 0;
+    if (na != nb) return !na;
+    return CompareWithKeys(a.term.first, a.term.last, a.wholeKey, b.term.first, b.term.last,
+                           b.wholeKey) < 0;
+  });
+  terms.clear();
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (items[i].index != i) changed = true;
+    terms.push_back(items[i].term);
+  }
+  if (!changed) return list;
+  MarkChanged();
+  return JoinTerms(terms);
+}
+
+bool IsNumberOrBooleanTerm(const TermSpan& t) { return t.first == t.last && IsNumberOrBooleanNode(t.first); }
+
+// Step 3: c * (a + b) = c * a + c * b.
+bool DistributeNumberOverGroup(std::vector<TermSpan>& terms) {
+  bool changed = false;
+  std::vector<TermSpan> out;
+  for (const TermSpan& t : terms) {
+    if (IsNumberTimesSomething(t.first) && t.first->next->next->kind == kNodeOpen &&
+        FindCloseParen(t.first->next->next) == t.last) {
+      ExprNode* open = t.first->next->next;
+      ExprNode* inside = FindMatchingParen(open);
+      inside->next = nullptr;
+      if (FindLowestTopLevelOperator(open->next) == kNodePlus) {
+        ExprNode* scaled = MultiplyInfixExpressionByNumber(open->next, t.first->Number());
+        std::vector<TermSpan> inner;
+        SplitTopLevelTerms(scaled, inner);
+        out.insert(out.end(), inner.begin(), inner.end());
+        changed = true;
+        continue;
+      }
+      inside->next = t.last;
+    }
+    out.push_back(t);
+  }
+  if (changed) terms = out;
+  return changed;
+}
+
+struct BaseInfo {
+  FactorSpan factor;
+  ExprKey baseKey;
+  ExprKey wholeKey;
+  bool numeric;
+  double exponent;
+};
+
+bool IsCommonCandidate(const FactorSpan& f) {
+  if (f.first == f.last && f.first->kind == kNodeNumber) return false;
+  for (const ExprNode* p = f.first; p != f.last->next; p = p->next) {
+    if (p->kind >= kKindUnitVector && p->kind <= kNodeMatrix) return false;
+  }
+  return true;
+}
+
+void DescribeFactors(const TermSpan& t, std::vector<BaseInfo>& out) {
+  std::vector<FactorSpan> factors;
+  SplitFactors(t.first, t.last, factors);
+  out.clear();
+  for (const FactorSpan& f : factors) {
+    if (!IsCommonCandidate(f)) continue;
+    BaseInfo b{f, ComputeExprKey(f.first, f.baseLast), ComputeExprKey(f.first, f.last), false, 1.0};
+    b.numeric = NumericExponentOf(f, &b.exponent);
+    out.push_back(b);
+  }
+}
+
+// Step 4: factors common to all terms taken out with their smallest exponent.
+bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
+  if (terms.size() < 2 || GetExpressionType(list) != kTypeScalar) return false;
+  std::vector<std::vector<BaseInfo>> described(terms.size());
+  DescribeFactors(terms[0], described[0]);
+  if (described[0].empty()) return false;
+  struct Common {
+    BaseInfo info;
+    double smallest;
+  };
+  std::vector<Common> common;
+  for (const BaseInfo& candidate : described[0]) {
+    double smallest = candidate.exponent;
+    bool everywhere = true;
+    for (size_t t = 1; t < terms.size() && everywhere; ++t) {
+      if (described[t].empty()) DescribeFactors(terms[t], described[t]);
+      bool found = false;
+      for (const BaseInfo& b : described[t]) {
+        if (candidate.numeric && b.numeric &&
+            SameWithKeys(candidate.factor.first, candidate.factor.baseLast, candidate.baseKey,
+                         b.factor.first, b.factor.baseLast, b.baseKey)) {
+          smallest = std::min(smallest, b.exponent);
+          found = true;
+          break;
+        }
+        if (!candidate.numeric && !b.numeric &&
+            SameWithKeys(candidate.factor.first, candidate.factor.last, candidate.wholeKey,
+                         b.factor.first, b.factor.last, b.wholeKey)) {
+          found = true;
+          break;
+        }
+      }
+      everywhere = found;
+    }
+    if (everywhere) common.push_back({candidate, smallest});
+  }
+  if (common.empty()) return false;
+  for (size_t t = 1; t < terms.size(); ++t) {
+    if (described[t].empty()) DescribeFactors(terms[t], described[t]);
+  }
+  // Each term without the common factors (copies, so the list stays whole on the way).
+  std::vector<TermSpan> rest;
+  for (size_t t = 0; t < terms.size(); ++t) {
+    std::vector<FactorSpan> factors;
+    SplitFactors(terms[t].first, terms[t].last, factors);
+    std::vector<FactorSpan> kept;
+    for (const FactorSpan& f : factors) {
+      const BaseInfo* match = nullptr;
+      const Common* which = nullptr;
+      for (const BaseInfo& b : described[t]) {
+        if (b.factor.first == f.first) match = &b;
+      }
+      if (match) {
+        for (const Common& c : common) {
+          if (c.info.numeric && match->numeric &&
+              SameWithKeys(c.info.factor.first, c.info.factor.baseLast, c.info.baseKey,
+                           match->factor.first, match->factor.baseLast, match->baseKey)) {
+            which = &c;
+          } else if (!c.info.numeric && !match->numeric &&
+                     SameWithKeys(c.info.factor.first, c.info.factor.last, c.info.wholeKey,
+                                  match->factor.first, match->factor.last, match->wholeKey)) {
+            which = &c;
+          }
+          if (which) break;
+        }
+      }
+      if (!which) {
+        ExprRange copy = CopyRange(f.first, f.last);
+        kept.push_back(MakeFactorSpan(copy.first));
+        continue;
+      }
+      if (!which->info.numeric) continue;
+      const double left = match->exponent - which->smallest;
+      if (left == 0.0) continue;
+      ExprRange base = CopyRange(f.first, f.baseLast);
+      ExprRange p = BuildPower(base, left);
+      kept.push_back({p.first, base.last, p.last});
+      // The same base may appear only once per term after the term pass; stop matching it.
+    }
+    if (kept.empty()) {
+      ExprNode* one = NewNumberNode(1.0);
+      kept.push_back({one, one, one});
+    }
+    ExprRange j = JoinFactors(kept);
+    rest.push_back({j.first, j.last});
+  }
+  std::vector<FactorSpan> front;
+  for (const Common& c : common) {
+    ExprRange base = CopyRange(c.info.factor.first, c.info.factor.baseLast);
+    if (c.info.numeric) {
+      ExprRange p = BuildPower(base, c.smallest);
+      front.push_back({p.first, base.last, p.last});
+    } else {
+      ExprRange whole = CopyRange(c.info.factor.first, c.info.factor.last);
+      front.push_back(MakeFactorSpan(whole.first));
+    }
+  }
+  ExprRange group = WrapInParentheses(JoinTerms(rest), nullptr);
+  front.push_back({group.first, group.last, group.last});
+  list = JoinFactors(front).first;
+  MarkChanged();
+  return true;
+}
+
+}  // namespace
+
+bool SumPass(ExprNode*& list) {
+  std::vector<TermSpan> terms;
+  SplitTopLevelTerms(list, terms);
+  if (terms.size() < 2) return true;
+  list = MergeAndOrderTerms(list, terms);
+  // Step 2: leading constants.
+  SplitTopLevelTerms(list, terms);
+  while (terms.size() >= 2 && IsNumberOrBooleanTerm(terms[0])) {
+    if (IsZeroNumberNode(terms[0].first)) {
+      terms.erase(terms.begin());
+    } else if (IsNumberOrBooleanTerm(terms[1])) {
+      ExprNode* sum = NewNumberNode(AddNumbersSnapToZero(GetNumberOrBooleanValue(terms[0].first),
+                                                         GetNumberOrBooleanValue(terms[1].first)));
+      terms.erase(terms.begin());
+      terms[0] = {sum, sum};
+    } else {
+      break;
+    }
+    list = JoinTerms(terms);
+    MarkChanged();
+  }
+  if (terms.size() < 2) return true;
+  if (DistributeNumberOverGroup(terms)) {
+    list = JoinTerms(terms);
+    MarkChanged();
+    return true;
+  }
+  if (GetSettings().autoFactor == kOn) TakeOutCommonFactors(list, terms);
+  return true;
+}
+
+bool CommonDenominatorPass(ExprNode*& list) {
+  std::vector<TermSpan> terms;
+  SplitTopLevelTerms(list, terms);
+  if (terms.size() < 2) return true;
+  std::vector<FactorSpan> factors;
+  std::unordered_map<uint64_t, size_t> firstWith;
+  std::vector<FactorSpan> lastFactors(terms.size());
+  std::vector<ExprKey> lastKeys(terms.size());
+  for (size_t i = 0; i < terms.size(); ++i) {
+    SplitFactors(terms[i].first, terms[i].last, factors);
+    const FactorSpan f = factors.back();
+    double e;
+    lastFactors[i] = f;
+    if (!f.HasPower() || !NumericExponentOf(f, &e) || e >= 0) continue;
+    lastKeys[i] = ComputeExprKey(f.first, f.last);
+    auto it = firstWith.find(lastKeys[i].hash);
+    if (it == firstWith.end()) {
+      firstWith.emplace(lastKeys[i].hash, i);
+      continue;
+    }
+    const size_t k = it->second;
+    if (!SameWithKeys(lastFactors[k].first, lastFactors[k].last, lastKeys[k], f.first, f.last, lastKeys[i])) {
+      continue;
+    }
+    // Collect every term that holds this factor.
+    const FactorSpan denominator = lastFactors[k];
+    const ExprKey key = lastKeys[k];
+    std::vector<TermSpan> kept, cofactors;
+    size_t at = SIZE_MAX;
+    for (size_t t = 0; t < terms.size(); ++t) {
+      SplitFactors(terms[t].first, terms[t].last, factors);
+      size_t hit = SIZE_MAX;
+      for (size_t m = 0; m < factors.size(); ++m) {
+        const ExprKey fk = ComputeExprKey(factors[m].first, factors[m].last);
+        if (SameWithKeys(factors[m].first, factors[m].last, fk, denominator.first, denominator.last, key)) {
+          hit = m;
+          break;
+        }
+      }
+      if (hit == SIZE_MAX) {
+        kept.push_back(terms[t]);
+        continue;
+      }
+      std::vector<FactorSpan> rest;
+      for (size_t m = 0; m < factors.size(); ++m) {
+        if (m == hit) continue;
+        ExprRange copy = CopyRange(factors[m].first, factors[m].last);
+        rest.push_back(MakeFactorSpan(copy.first));
+      }
+      if (rest.empty()) {
+        ExprNode* one = NewNumberNode(1.0);
+        rest.push_back({one, one, one});
+      }
+      ExprRange j = JoinFactors(rest);
+      cofactors.push_back({j.first, j.last});
+      if (at == SIZE_MAX) {
+        at = kept.size();
+        kept.push_back(terms[t]);
+      }
+    }
+    ExprRange d = CopyRange(denominator.first, denominator.last);
+    ExprRange group = WrapInParentheses(JoinTerms(cofactors), nullptr);
+    ExprRange term = JoinWith(d, kNodeTimes, group);
+    kept[at] = {term.first, term.last};
+    list = JoinTerms(kept);
+    MarkChanged();
+    return true;
+  }
+  return true;
+}

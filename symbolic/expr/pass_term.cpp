@@ -1,0 +1,554 @@
+// The term pass: factors ordered and equal bases merged, the leading number tidied,
+// negative powers gathered or cancelled, exp and abs factors combined.
+#include <cstddef>
+#include <cstdint>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "interpreter/messages/print_message.h"
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+#include "symbolic/expr/collect_standin.h"
+#include "symbolic/expr/expr_arith.h"
+#include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/expr_scan.h"
+#include "symbolic/expr/numeric_fold.h"
+#include "symbolic/expr/simplifier_internal.h"
+
+namespace {
+
+bool IsWhole(double v) { return std::isfinite(v) && v == std::trunc(v); }
+
+bool IsVectorFactor(const FactorSpan& f) {
+  const ExprNode* end = f.last->next;
+  for (const ExprNode* p = f.first; p != end; p = p->next) {
+    if (p->kind >= kKindUnitVector && p->kind <= kNodeMatrix) return true;
+  }
+  return false;
+}
+
+bool IsPlainNumber(const FactorSpan& f) { return f.first == f.last && f.first->kind == kNodeNumber; }
+
+FactorSpan SingleNodeFactor(ExprNode* n) { return {n, n, n}; }
+
+// base ^ exponent from copies; an exponent that is the number 1 leaves the base alone.
+FactorSpan PowerFactor(ExprRange base, ExprNode* exponent) {
+  if (IsNumberExpression(exponent) && exponent->Number() == 1.0) return {base.first, base.last, base.last};
+  ExprRange e = ParenthesizeIfCompound(exponent, true);
+  ExprNode* power = NewOperatorNode(kNodePower);
+  base.last->next = power;
+  power->next = e.first;
+  return {base.first, base.last, e.last};
+}
+
+ExprNode* ExponentCopy(const FactorSpan& f) {
+  if (!f.HasPower()) return NewNumberNode(1.0);
+  return StripOuterParentheses(CopyRange(f.Exponent(), f.last).first);
+}
+
+int CompareBases(const FactorSpan& a, const FactorSpan& b) {
+  return CompareExpressions(a.first, a.baseLast, b.first, b.baseLast);
+}
+
+bool SameArgument(const FactorSpan& a, const FactorSpan& b) {
+  ExprNode *af, *al, *bf, *bl;
+  if (!FunctionArgument(a, &af, &al) || !FunctionArgument(b, &bf, &bl)) return false;
+  return CompareExpressions(af, al, bf, bl) == 0;
+}
+
+// A copy of f's function with a new numeric exponent, sharing nothing with f.
+FactorSpan TrigPower(const FactorSpan& f, uint8_t code, double exponent) {
+  ExprRange base = CopyRange(f.first, f.baseLast);
+  base.first->kind = code;
+  if (exponent == 1.0) return {base.first, base.last, base.last};
+  ExprRange r = BuildPower(base, exponent);
+  return {r.first, base.last, r.last};
+}
+
+// Neighbouring sin, cos and tan of one argument with numeric exponents.
+bool CombineTrigFactors(std::vector<FactorSpan>& factors) {
+  bool changed = false;
+  for (size_t i = 0; i < factors.size(); ++i) {
+    for (size_t j = 0; j < factors.size(); ++j) {
+      if (i == j) continue;
+      FactorSpan& a = factors[i];
+      FactorSpan& b = factors[j];
+      const uint8_t ka = a.first->kind, kb = b.first->kind;
+      double ea, eb;
+      if (!NumericExponentOf(a, &ea) || !NumericExponentOf(b, &eb)) continue;
+      if (!((ka == kFnSin && (kb == kFnCos || kb == kFnTan)) || (ka == kFnCos && kb == kFnTan))) continue;
+      if (!SameArgument(a, b)) continue;
+      if (ka == kFnSin && kb == kFnCos) {
+        if (ea != -eb) continue;
+        a = TrigPower(a, kFnTan, ea);
+        factors.erase(factors.begin() + static_cast<long>(j));
+      } else if (ka == kFnSin) {  // sin^a tan^b = sin^(a+b) cos^-b
+        FactorSpan s = TrigPower(a, kFnSin, ea + eb);
+        FactorSpan c = TrigPower(b, kFnCos, -eb);
+        factors[i] = s;
+        factors[j] = c;
+      } else {  // cos^a tan^b = cos^(a-b) sin^b
+        FactorSpan c = TrigPower(a, kFnCos, ea - eb);
+        FactorSpan s = TrigPower(b, kFnSin, eb);
+        factors[i] = c;
+        factors[j] = s;
+      }
+      changed = true;
+      return changed;  // one rewrite per term and sweep keeps the indices simple
+    }
+  }
+  return changed;
+}
+
+// Equal bases merged by adding their exponents. False after a printed failure.
+bool MergeEqualBases(std::vector<FactorSpan>& factors, bool* changed) {
+  std::vector<ExprKey> keys(factors.size());
+  for (size_t i = 0; i < factors.size(); ++i) keys[i] = ComputeExprKey(factors[i].first, factors[i].baseLast);
+  for (size_t i = 0; i < factors.size(); ++i) {
+    if (IsPlainNumber(factors[i]) || IsVectorFactor(factors[i])) continue;
+    for (size_t j = i + 1; j < factors.size();) {
+      if (IsPlainNumber(factors[j]) || IsVectorFactor(factors[j]) ||
+          !SameWithKeys(factors[i].first, factors[i].baseLast, keys[i], factors[j].first,
+                        factors[j].baseLast, keys[j])) {
+        ++j;
+        continue;
+      }
+      double ei, ej;
+      ExprNode* exponent;
+      if (NumericExponentOf(factors[i], &ei) && NumericExponentOf(factors[j], &ej)) {
+        exponent = NewNumberNode(ei + ej);
+      } else {
+        exponent = AddExpressions(ExponentCopy(factors[i]), ExponentCopy(factors[j]), '+', false);
+        if (!exponent) return false;
+      }
+      if (factors[i].first == factors[i].baseLast && IsZeroNumberNode(factors[i].first) &&
+          IsNumberExpression(exponent) && exponent->Number() < 0) {
+        PrintMessage("169");
+        return false;
+      }
+      factors[i] = PowerFactor(CopyRange(factors[i].first, factors[i].baseLast), exponent);
+      keys[i] = ComputeExprKey(factors[i].first, factors[i].baseLast);
+      factors.erase(factors.begin() + static_cast<long>(j));
+      keys.erase(keys.begin() + static_cast<long>(j));
+      *changed = true;
+    }
+  }
+  return true;
+}
+
+// Class 0 ordinary, 1 negative numeric exponent, 2 vector-valued (kept in written order).
+struct SortItem {
+  FactorSpan factor;
+  ExprKey key;
+  int cls;
+  double exponent;
+  size_t index;
+};
+
+void SortFactors(std::vector<FactorSpan>& factors, bool* changed) {
+  std::vector<SortItem> items;
+  items.reserve(factors.size());
+  for (size_t i = 0; i < factors.size(); ++i) {
+    const FactorSpan& f = factors[i];
+    SortItem item{f, ComputeExprKey(f.first, f.last), 0, 1.0, i};
+    double e;
+    if (IsVectorFactor(f)) {
+      item.cls = 2;
+    } else if (f.HasPower() && NumericExponentOf(f, &e) && e < 0) {
+      item.cls = 1;
+      item.exponent = e;
+    }
+    items.push_back(item);
+  }
+  std::stable_sort(items.begin(), items.end(), [](const SortItem& a, const SortItem& b) {
+    if (a.cls != b.cls) return a.cls < b.cls;
+    if (a.cls == 2) return false;
+    if (a.cls == 1 && a.exponent != b.exponent) return a.exponent > b.exponent;
+    return CompareWithKeys(a.factor.first, a.factor.last, a.key, b.factor.first, b.factor.last, b.key) < 0;
+  });
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (items[i].index != i) *changed = true;
+    factors[i] = items[i].factor;
+  }
+}
+
+bool IsGroupFactor(const FactorSpan& f) { return f.first->kind == kNodeOpen; }
+
+// The contents of a group factor as a detached copy.
+ExprNode* GroupContentsCopy(const FactorSpan& f) {
+  ExprNode* inside = FindMatchingParen(f.first);
+  return CopyRange(f.first->next, inside).first;
+}
+
+FactorSpan GroupOf(ExprNode* contents) {
+  ExprRange g = WrapInParentheses(contents, nullptr);
+  return {g.first, g.last, g.last};
+}
+
+FactorSpan WithExponentOf(FactorSpan base, const FactorSpan& source) {
+  if (!source.HasPower()) return base;
+  ExprRange e = CopyRange(source.Exponent(), source.last);
+  ExprNode* power = NewOperatorNode(kNodePower);
+  base.last->next = power;
+  power->next = e.first;
+  return {base.first, base.last, e.last};
+}
+
+// x^a * (x^b * y)^-n = x^(a - n b) * (1 * y)^-n.
+bool CancelIntoNegativeGroupPower(std::vector<FactorSpan>& factors) {
+  for (size_t g = 0; g < factors.size(); ++g) {
+    const FactorSpan& group = factors[g];
+    double d;
+    if (!IsGroupFactor(group) || !group.HasPower() || !NumericExponentOf(group, &d) || d >= 0 ||
+        !IsWhole(d)) {
+      continue;
+    }
+    ExprNode* inside = FindMatchingParen(group.first);
+    if (FindLowestTopLevelOperator(group.first->next) == kNodePlus) continue;
+    ExprNode* saved = inside->next;
+    inside->next = nullptr;
+    std::vector<FactorSpan> inner;
+    SplitFactors(group.first->next, inside, inner);
+    inside->next = saved;
+    for (size_t k = 0; k < inner.size(); ++k) {
+      if (IsPlainNumber(inner[k]) || IsVectorFactor(inner[k])) continue;
+      for (size_t o = 0; o < factors.size(); ++o) {
+        if (o == g || IsPlainNumber(factors[o]) || IsVectorFactor(factors[o])) continue;
+        if (CompareBases(inner[k], factors[o]) != 0) continue;
+        // Outer exponent reduced by n times the inner one (d = -n).
+        ExprNode* outerExponent = ExponentCopy(factors[o]);
+        ExprNode* innerExponent = ExponentCopy(inner[k]);
+        ExprNode* exponent;
+        if (IsNumberExpression(outerExponent) && IsNumberExpression(innerExponent)) {
+          exponent = NewNumberNode(outerExponent->Number() + d * innerExponent->Number());
+        } else {
+          exponent = AddExpressions(outerExponent, MultiplyInfixExpressionByNumber(innerExponent, d),
+                                    '+', false);
+          if (!exponent) return false;
+        }
+        // The inner factor becomes 1, in a copy of the group.
+        std::vector<FactorSpan> innerCopy;
+        for (size_t m = 0; m < inner.size(); ++m) {
+          if (m == k) {
+            innerCopy.push_back(SingleNodeFactor(NewNumberNode(1.0)));
+          } else {
+            ExprRange c = CopyRange(inner[m].first, inner[m].last);
+            innerCopy.push_back(MakeFactorSpan(c.first));
+          }
+        }
+        ExprRange joined = JoinFactors(innerCopy);
+        factors[g] = WithExponentOf(GroupOf(joined.first), group);
+        factors[o] = PowerFactor(CopyRange(factors[o].first, factors[o].baseLast), exponent);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Trailing factors with negative numeric exponents gathered into one group raised to -1,
+// or a lone D^-e cancelled against a term of a group factor that begins with D^e.
+bool GatherNegativePowers(std::vector<FactorSpan>& factors) {
+  size_t start = factors.size();
+  while (start > 0) {
+    const FactorSpan& f = factors[start - 1];
+    double e;
+    if (IsVectorFactor(f) || !f.HasPower() || !NumericExponentOf(f, &e) || e >= 0) break;
+    --start;
+  }
+  const size_t run = factors.size() - start;
+  if (run == 0) return false;
+  if (run >= 2) {
+    std::vector<FactorSpan> inner;
+    for (size_t k = start; k < factors.size(); ++k) {
+      double e;
+      NumericExponentOf(factors[k], &e);
+      ExprRange base = CopyRange(factors[k].first, factors[k].baseLast);
+      ExprRange f = BuildPower(base, -e);
+      inner.push_back({f.first, base.last, f.last});
+    }
+    ExprRange joined = JoinFactors(inner);
+    FactorSpan group = GroupOf(joined.first);
+    ExprRange g = BuildPower({group.first, group.last}, -1.0);
+    factors.resize(start);
+    factors.push_back({g.first, group.last, g.last});
+    return true;
+  }
+  const FactorSpan d = factors.back();
+  double e;
+  NumericExponentOf(d, &e);
+  for (size_t k = 0; k + 1 < factors.size(); ++k) {
+    const FactorSpan& group = factors[k];
+    if (!IsGroupFactor(group) || group.HasPower()) continue;
+    ExprNode* contents = GroupContentsCopy(group);
+    std::vector<TermSpan> terms;
+    SplitTopLevelTerms(contents, terms);
+    if (terms.size() < 2) continue;
+    for (size_t t = 0; t < terms.size(); ++t) {
+      // The factor D^e may stand anywhere in the inner term: the canonical order decides
+      // where it sits.
+      TermSpan part = TermPart(terms[t]);
+      std::vector<FactorSpan> partFactors;
+      SplitFactors(part.first, part.last, partFactors);
+      FactorSpan lead{};
+      bool found = false;
+      for (const FactorSpan& f : partFactors) {
+        double le;
+        if (NumericExponentOf(f, &le) && le == -e && CompareBases(f, d) == 0) {
+          lead = f;
+          found = true;
+          break;
+        }
+      }
+      if (!found) continue;
+      // Rebuild the group: term t loses its D^e, the other terms keep D^-e.
+      std::vector<TermSpan> rebuilt;
+      for (size_t u = 0; u < terms.size(); ++u) {
+        std::vector<FactorSpan> fs;
+        SplitFactors(terms[u].first, terms[u].last, fs);
+        if (u == t) {
+          std::vector<FactorSpan> kept;
+          for (const FactorSpan& f : fs) {
+            if (f.first != lead.first) kept.push_back(f);
+          }
+          if (kept.empty()) kept.push_back(SingleNodeFactor(NewNumberNode(1.0)));
+          ExprRange j = JoinFactors(kept);
+          rebuilt.push_back({j.first, j.last});
+        } else {
+          ExprRange c = CopyRange(d.first, d.last);
+          fs.push_back(MakeFactorSpan(c.first));
+          ExprRange j = JoinFactors(fs);
+          rebuilt.push_back({j.first, j.last});
+        }
+      }
+      factors[k] = GroupOf(JoinTerms(rebuilt));
+      factors.pop_back();
+      return true;
+    }
+  }
+  return false;
+}
+
+// x^2 * (x^-1 * a + b)^2 = (a + x * b)^2: a negative power inside a group power cancels
+// against a factor before the group.
+bool CancelIntoGroupPower(std::vector<FactorSpan>& factors) {
+  for (size_t g = 1; g < factors.size(); ++g) {
+    const FactorSpan& group = factors[g];
+    double n;
+    if (!IsGroupFactor(group) || !group.HasPower() || !NumericExponentOf(group, &n) || n <= 0 ||
+        !IsWhole(n)) {
+      continue;
+    }
+    ExprNode* contents = GroupContentsCopy(group);
+    if (FindLowestTopLevelOperator(contents) != kNodePlus) continue;
+    std::vector<TermSpan> terms;
+    SplitTopLevelTerms(contents, terms);
+    for (size_t t = 0; t < terms.size(); ++t) {
+      TermSpan part = TermPart(terms[t]);
+      std::vector<FactorSpan> partFactors;
+      SplitFactors(part.first, part.last, partFactors);
+      for (const FactorSpan& lead : partFactors) {
+      double c;
+      if (!lead.HasPower() || !NumericExponentOf(lead, &c) || c >= 0 || !IsWhole(c * n)) continue;
+      for (size_t o = 0; o < g; ++o) {
+        double u;
+        if (!NumericExponentOf(factors[o], &u) || u != -c * n || CompareBases(factors[o], lead) != 0) {
+          continue;
+        }
+        std::vector<TermSpan> rebuilt;
+        for (size_t v = 0; v < terms.size(); ++v) {
+          std::vector<FactorSpan> fs;
+          SplitFactors(terms[v].first, terms[v].last, fs);
+          if (v == t) {
+            std::vector<FactorSpan> kept;
+            for (const FactorSpan& f : fs) {
+              if (f.first != lead.first) kept.push_back(f);
+            }
+            if (kept.empty()) kept.push_back(SingleNodeFactor(NewNumberNode(1.0)));
+            fs = kept;
+          } else {
+            ExprRange base = CopyRange(lead.first, lead.baseLast);
+            ExprRange p = BuildPower(base, -c);
+            fs.push_back({p.first, base.last, p.last});
+          }
+          ExprRange j = JoinFactors(fs);
+          rebuilt.push_back({j.first, j.last});
+        }
+        ExprNode* sum = SimplifyProtected(JoinTerms(rebuilt));
+        if (!sum) return false;
+        const int count = CountTopLevelTerms(sum);
+        if (count > 3 || (u != 1.0 && count == 3)) {
+          ExprRange base = CopyRange(lead.first, lead.baseLast);
+          ExprRange p = BuildPower(base, -c);
+          ExprNode* collected = CollectTermsWithFactor(sum, p.first);
+          if (collected) sum = collected;
+        }
+        factors[g] = WithExponentOf(GroupOf(sum), group);
+        factors.erase(factors.begin() + static_cast<long>(o));
+        return true;
+      }
+      }
+    }
+  }
+  return false;
+}
+
+bool ArgumentHasImaginaryUnit(const FactorSpan& f) {
+  ExprNode *first, *last;
+  if (!FunctionArgument(f, &first, &last)) return false;
+  for (ExprNode* p = first; p != last->next; p = p->next) {
+    if (IsImaginaryUnitNode(p)) return true;
+  }
+  return false;
+}
+
+// exp(c + x) = e^c exp(x); exp(x)^p = exp(x p); exp(a) exp(b) = exp(a + b);
+// abs(a)^m abs(b)^n = abs(a^m b^n).
+bool CombineExpAndAbs(std::vector<FactorSpan>& factors) {
+  for (size_t k = 0; k < factors.size(); ++k) {
+    FactorSpan& f = factors[k];
+    if (!IsFunctionFactor(f, kFnExp)) continue;
+    ExprNode *first, *last;
+    if (!FunctionArgument(f, &first, &last)) continue;
+    if (!f.HasPower()) {
+      ExprNode* arg = CopyRange(first, last).first;
+      std::vector<TermSpan> terms;
+      SplitTopLevelTerms(arg, terms);
+      if (terms.size() < 2) continue;
+      for (size_t t = 0; t < terms.size(); ++t) {
+        if (terms[t].first != terms[t].last || terms[t].first->kind != kNodeNumber) continue;
+        double v = terms[t].first->Number();
+        if (!EvaluateNumericFunction(kFnExp, &v, 0.0, false)) break;
+        terms.erase(terms.begin() + static_cast<long>(t));
+        ExprNode* exp = NewOperatorNode(kFnExp);
+        FactorSpan g = GroupOf(JoinTerms(terms));
+        exp->next = g.first;
+        factors[k] = {exp, g.last, g.last};
+        factors.insert(factors.begin() + static_cast<long>(k), SingleNodeFactor(NewNumberNode(v)));
+        return true;
+      }
+      continue;
+    }
+    ExprNode* p = CopyRange(f.Exponent(), f.last).first;
+    if (!IsKnownRealRange(p, nullptr)) continue;
+    ExprNode* arg = MultiplyExpressions(CopyRange(first, last).first, StripOuterParentheses(p));
+    if (!arg) return false;
+    ExprNode* exp = NewOperatorNode(kFnExp);
+    FactorSpan g = GroupOf(arg);
+    exp->next = g.first;
+    factors[k] = {exp, g.last, g.last};
+    return true;
+  }
+  for (size_t i = 0; i < factors.size(); ++i) {
+    if (!IsFunctionFactor(factors[i], kFnExp) || factors[i].HasPower()) continue;
+    for (size_t j = i + 1; j < factors.size(); ++j) {
+      if (!IsFunctionFactor(factors[j], kFnExp) || factors[j].HasPower()) continue;
+      if (ArgumentHasImaginaryUnit(factors[i]) != ArgumentHasImaginaryUnit(factors[j])) continue;
+      ExprNode *af, *al, *bf, *bl;
+      FunctionArgument(factors[i], &af, &al);
+      FunctionArgument(factors[j], &bf, &bl);
+      ExprNode* sum = AddExpressions(CopyRange(af, al).first, CopyRange(bf, bl).first, '+', false);
+      if (!sum) return false;
+      ExprNode* exp = NewOperatorNode(kFnExp);
+      FactorSpan g = GroupOf(sum);
+      exp->next = g.first;
+      factors[i] = {exp, g.last, g.last};
+      factors.erase(factors.begin() + static_cast<long>(j));
+      return true;
+    }
+  }
+  std::vector<size_t> absFactors;
+  for (size_t k = 0; k < factors.size(); ++k) {
+    double e;
+    if (IsFunctionFactor(factors[k], kFnAbs) && NumericExponentOf(factors[k], &e) && IsWhole(e)) {
+      absFactors.push_back(k);
+    }
+  }
+  if (absFactors.size() < 2) return false;
+  ExprNode* product = nullptr;
+  for (size_t k : absFactors) {
+    ExprNode *first, *last;
+    FunctionArgument(factors[k], &first, &last);
+    double e;
+    NumericExponentOf(factors[k], &e);
+    ExprNode* part = CopyRange(first, last).first;
+    if (e != 1.0) {
+      part = RaiseToPower(part, NewNumberNode(e));
+      if (!part) return false;
+    } else {
+      part = ParenthesizeIfCompound(part, true).first;
+    }
+    product = product ? MultiplyExpressions(product, part) : part;
+    if (!product) return false;
+  }
+  ExprNode* abs = NewOperatorNode(kFnAbs);
+  FactorSpan g = GroupOf(product);
+  abs->next = g.first;
+  const size_t at = absFactors.front();
+  factors[at] = {abs, g.last, g.last};
+  for (size_t k = absFactors.size(); k-- > 1;) factors.erase(factors.begin() + static_cast<long>(absFactors[k]));
+  return true;
+}
+
+// One term; returns false after a printed failure. t is updated to the rewritten range.
+bool SimplifyTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors) {
+  SplitFactors(t.first, t.last, factors);
+  ExprNode* after = t.last->next;
+  bool changed = false;
+  if (factors.size() >= 2) {
+    if (GetSettings().autoTrigonometry == kOn && CombineTrigFactors(factors)) changed = true;
+    if (!MergeEqualBases(factors, &changed)) return false;
+    SortFactors(factors, &changed);
+    // Leading numbers.
+    if (IsPlainNumber(factors[0]) && factors.size() >= 2) {
+      const double c = factors[0].first->Number();
+      if (c == 0.0) {
+        factors.resize(1);
+        changed = true;
+      } else if (c == 1.0) {
+        factors.erase(factors.begin());
+        changed = true;
+      } else if (IsPlainNumber(factors[1])) {
+        factors[0] = SingleNodeFactor(NewNumberNode(c * factors[1].first->Number()));
+        factors.erase(factors.begin() + 1);
+        changed = true;
+      }
+    }
+  }
+  if (!changed && factors.size() >= 2) {
+    if (CancelIntoNegativeGroupPower(factors)) {
+      changed = true;
+    } else if (!GetSimplifierState().changed && GatherNegativePowers(factors)) {
+      changed = true;
+    } else if (CancelIntoGroupPower(factors)) {
+      changed = true;
+    }
+  }
+  if (!changed && CombineExpAndAbs(factors)) changed = true;
+  if (!changed) return true;
+  ExprRange joined = JoinFactors(factors);
+  prev->next = joined.first;
+  joined.last->next = after;
+  t = {joined.first, joined.last};
+  MarkChanged();
+  return true;
+}
+
+}  // namespace
+
+bool TermPass(ExprNode*& list, bool) {
+  ExprNode head{};
+  head.next = list;
+  std::vector<TermSpan> terms;
+  SplitTopLevelTerms(list, terms);
+  std::vector<FactorSpan> factors;
+  ExprNode* prev = &head;
+  for (TermSpan& t : terms) {
+    if (!SimplifyTerm(t, prev, factors)) return false;
+    prev = t.last->next;
+  }
+  list = head.next;
+  return true;
+}

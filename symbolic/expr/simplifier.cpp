@@ -1,0 +1,355 @@
+#include "symbolic/expr/simplifier.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "interpreter/messages/print_message.h"
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+#include "interpreter/symbols/substitution_policy.h"
+#include "interpreter/symbols/symbol_display_name.h"
+#include "symbolic/expr/autozee_standin.h"
+#include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/expr_print_standin.h"
+#include "symbolic/expr/matrix_standin.h"
+#include "symbolic/expr/numeric_fold.h"
+#include "symbolic/expr/simplifier_internal.h"
+#include "symbolic/expr/vector_standin.h"
+
+namespace {
+
+SimplifierState gSimplifierState;
+
+// Restores one setting field on every path.
+template <class T>
+class SettingGuard {
+ public:
+  explicit SettingGuard(T& field) : field_(field), saved_(field) {}
+  SettingGuard(T& field, T value) : field_(field), saved_(field) { field = value; }
+  ~SettingGuard() { field_ = saved_; }
+  SettingGuard(const SettingGuard&) = delete;
+  SettingGuard& operator=(const SettingGuard&) = delete;
+
+ private:
+  T& field_;
+  T saved_;
+};
+
+bool IsNumberOrBoolean(const ExprNode* n) { return IsNumberOrBooleanNode(n); }
+
+}  // namespace
+
+SimplifierState& GetSimplifierState() { return gSimplifierState; }
+void ResetSimplifierState() { gSimplifierState = SimplifierState{}; }
+void SetSimplifierChanged(uint8_t changed) { gSimplifierState.changed = changed; }
+uint8_t GetSimplifierChanged() { return gSimplifierState.changed; }
+
+bool NeedsSimplifying(const ExprNode* list) {
+  if (!list || !list->next || !list->next->next) return false;
+  const ExprNode* a = list;
+  const ExprNode* op = list->next;
+  const ExprNode* b = op->next;
+  if (!b->next) {
+    if (op->kind == kNodePower) {
+      const bool numA = IsNumberOrBoolean(a), numB = IsNumberOrBoolean(b);
+      if (!numA && !numB && a->kind != kNodeOpen && b->kind != kNodeOpen) return false;
+      if (numA && !numB && !IsImaginaryUnitNode(b)) return false;
+      if (IsNumberNode(b) && b->Number() != 0.0 && b->Number() != 1.0 && !IsNumberNode(a) &&
+          !IsImaginaryUnitNode(a)) {
+        return false;
+      }
+      return true;
+    }
+    if (op->kind == kNodeTimes) {
+      if (!IsNumberOrBoolean(a) && IsSymbolNodeKind(a->kind) && IsSymbolNodeKind(b->kind) &&
+          GetNodeKindLetter(a, true) < GetNodeKindLetter(b, true)) {
+        return false;
+      }
+      if (IsNumberNode(a) && a->Number() != 0.0 && a->Number() != 1.0 && !IsNumberOrBoolean(b) &&
+          b->kind != kNodeOpen) {
+        return false;
+      }
+    }
+    return true;
+  }
+  if (!b->next->next && IsFunctionNodeKind(a->kind) && op->kind == kNodeOpen &&
+      b->next->kind == kNodeClose) {
+    const Symbol* s = GetNodeSymbol(b);
+    if (s && s->kind <= kKindUnassignedScalar && s->kind > kKindBoolean) {
+      return a->kind == kFnAbs && s->signAttribute != 0;
+    }
+  }
+  return true;
+}
+
+ExprNode* RunSimplifierPasses(ExprNode* list) {
+  SimplifierState& state = gSimplifierState;
+  const uint8_t saved = state.changed;
+  state.changed = 1;
+  uint32_t sweeps = 0;
+  while (list && NeedsSimplifying(list)) {
+    if (++sweeps > state.sweepLimit) {
+      PrintLiteralMessage("\n\nInternal program error: Please contact us.\n");
+      PrintLiteralMessage("The simplifier did not settle; the expression is left as it is.\n");
+      break;
+    }
+    state.changed = 0;
+    if (!GroupPass(list)) { list = nullptr; break; }
+    if (!NeedsSimplifying(list)) break;
+    if (!NumberPass(list)) { list = nullptr; break; }
+    if (!NeedsSimplifying(list)) break;
+    if (!SignOfGroupsPass(list)) { list = nullptr; break; }
+    if (!TermPass(list, state.changed != 0)) { list = nullptr; break; }
+    if (!NeedsSimplifying(list)) break;
+    if (!SumPass(list)) { list = nullptr; break; }
+    if (!NeedsSimplifying(list)) break;
+    if (!FunctionPass(list)) { list = nullptr; break; }
+    if (!NeedsSimplifying(list)) break;
+    if (!state.changed) {
+      bool merged = false;
+      list = CombineLikeTerms(list, &merged);
+      if (merged) state.changed = 1;
+    }
+    if (!state.changed && GetSettings().autoFactor == kOn) {
+      if (!CommonDenominatorPass(list)) { list = nullptr; break; }
+    }
+    if (!state.changed) break;
+  }
+  state.changed = saved;
+  return list;
+}
+
+ExprNode* SimplifyExpression(ExprNode* list) {
+  Settings& settings = GetSettings();
+  SimplifierState& state = gSimplifierState;
+  for (int rerun = 0; list && rerun < 8; ++rerun) {
+    const uint64_t count = CountNodes(list, nullptr, 3500);
+    if (!state.warnedLargeExpression && count >= 1300 && settings.autoZee == kAuto &&
+        settings.autoRhs != kAll) {
+      PrintMessage("051");
+      settings.autoZee = kOn;
+      PrintMessage("052");
+      state.warnedLargeExpression = true;
+    }
+    {
+      SettingGuard<const char*> v4(settings.autoSimplifyV4);
+      if (count >= 3500 && settings.autoSimplifyV4 == kAuto) settings.autoSimplifyV4 = kOff;
+      list = RunSimplifierPasses(list);
+    }
+    if (!list || (settings.autoEpsilonAbsolute == 0.0 && settings.autoEpsilonRelative == 0.0)) break;
+    bool snapped = false;
+    list = WritableList(list);
+    for (ExprNode* p = list; p; p = p->next) {
+      if (p->kind == kNodeNumber && SnapToIntegerByEpsilon(&p->value.number)) snapped = true;
+    }
+    if (!snapped) break;
+  }
+  return list;
+}
+
+namespace {
+
+struct InlineContext {
+  const Symbol* keep;
+  std::vector<const Symbol*> inlining;  // Symbols whose values are being inlined
+  ExprNode* whole;                      // the list, for the messages that print it
+  bool OnStack(const Symbol* s) const {
+    for (const Symbol* t : inlining) {
+      if (t == s) return true;
+    }
+    return false;
+  }
+};
+
+bool InlineRange(ExprNode* first, const ExprNode* stop, InlineContext& context);
+
+// Replaces node p by a parenthesized copy of value; returns the new ")".
+ExprNode* ReplaceByGroup(ExprNode* p, const ExprNode* value) {
+  ExprRange copy = CopyExpression(value, nullptr);
+  ExprNode* close = NewOperatorNode(kNodeClose);
+  copy.last->next = close;
+  close->next = p->next;
+  p->kind = kNodeOpen;
+  p->value.referent = nullptr;
+  p->next = copy.first;
+  return close;
+}
+
+bool InlineNode(ExprNode*& p, InlineContext& context) {
+  size_t pushed = 0;
+  bool ok = true;
+  for (Symbol* s = GetNodeSymbol(p); s && s != context.keep; s = GetNodeSymbol(p)) {
+    if (s->kind == kKindMatrix) {
+      if (s->rows == 1 && s->cols == 1 && s->value.cells && s->value.cells[0]) {
+        const ExprNode* cell = s->value.cells[0];
+        if (IsZeroSentinel(cell) || !cell->next) {
+          CopyNodeValue(p, cell);
+          continue;
+        }
+        ExprNode* close = ReplaceByGroup(p, cell);
+        ok = InlineRange(p->next, close, context);
+        p = close;
+        break;
+      }
+      PrintLiteralMessage("   ");
+      PrintExpression(context.whole);
+      PrintLiteralMessage("\n\n");
+      PrintMessage("889");
+      ok = false;
+      break;
+    }
+    if (s->kind > kKindUnitVector && s->kind <= '\\') {
+      PrintExpression(context.whole);
+      PrintMessage("890");
+      ok = false;
+      break;
+    }
+    if (!s->value.expr || !ShouldSubstituteValue(*s)) break;
+    if (context.OnStack(s)) {
+      const std::string name = GetSymbolName(*s);
+      PrintMessage("093", {name.c_str()});
+      ok = false;
+      break;
+    }
+    context.inlining.push_back(s);
+    ++pushed;
+    const ExprNode* value = s->value.expr;
+    if (!value->next) {
+      CopyNodeValue(p, value);
+      continue;
+    }
+    ExprNode* close = ReplaceByGroup(p, value);
+    ok = InlineRange(p->next, close, context);
+    p = close;
+    break;
+  }
+  context.inlining.resize(context.inlining.size() - pushed);
+  return ok;
+}
+
+bool InlineRange(ExprNode* first, const ExprNode* stop, InlineContext& context) {
+  for (ExprNode* p = first; p && p != stop; p = p->next) {
+    if (GetNodeSymbol(p) && !InlineNode(p, context)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ExprNode* EvaluateAndSimplifyKeeping(ExprNode* list, const Symbol* keep) {
+  if (!list) return nullptr;
+  list = WritableList(list);
+  InlineContext context{keep, {}, list};
+  if (!InlineRange(list, nullptr, context)) return nullptr;
+  return SimplifyExpression(list);
+}
+
+ExprNode* EvaluateAndSimplify(ExprNode* list) { return EvaluateAndSimplifyKeeping(list, nullptr); }
+
+ExprNode* SimplifyByKind(ExprNode* list, char kind) {
+  if (!list) return nullptr;
+  if (kind <= kKindUnassignedScalar) return EvaluateAndSimplify(list);
+  if (kind <= kKindTriadic) return OrderUnitVectorTerms(list);
+  if (Symbol* matrix = GetMatrixSymbolOfNode(list)) {
+    return CleanUpMatrixCells(*matrix) ? list : nullptr;
+  }
+  return list;
+}
+
+ExprNode* SimplifyDeep(ExprNode* list) {
+  if (!list) return nullptr;
+  switch (GetExpressionType(list)) {
+    case kTypeVector: return CollectByUnitVectors(list);
+    case kTypeMatrix: {
+      Symbol* matrix = GetMatrixSymbolOfNode(list);
+      if (!matrix || list->next) return list;
+      const uint64_t cells = uint64_t{matrix->rows} * matrix->cols;
+      for (uint64_t i = 0; i < cells; ++i) {
+        ExprNode* cell = matrix->value.cells[i];
+        if (!cell || IsZeroSentinel(cell)) continue;
+        cell = SimplifyDeep(cell);
+        if (!cell) return nullptr;
+        matrix->value.cells[i] = cell;
+      }
+      return list;
+    }
+    default: return EvaluateAndSimplify(list);
+  }
+}
+
+ExprNode* AutoZeeOrSimplify(ExprNode* list, char zeeHint) {
+  if (GetSettings().autoZee == kOn) return ApplyAutoZee(list, zeeHint);
+  return EvaluateAndSimplify(list);
+}
+
+ExprNode* ApplyAutoZeeOrSimplify(ExprNode* list, char zeeHint, const Symbol* keep) {
+  if (GetSettings().autoZee == kOn) return ApplyAutoZeeKeeping(list, zeeHint, keep);
+  return EvaluateAndSimplifyKeeping(list, keep);
+}
+
+ExprNode* SimplifyByExpressionType(ExprNode* list, char zeeHint, bool plain) {
+  if (!list) return nullptr;
+  switch (GetExpressionType(list)) {
+    case kTypeVector: return CollectByUnitVectors(list);
+    case kTypeMatrix: {
+      Symbol* matrix = GetMatrixSymbolOfNode(list);
+      if (!matrix || list->next) return list;
+      const uint64_t cells = uint64_t{matrix->rows} * matrix->cols;
+      for (uint64_t i = 0; i < cells; ++i) {
+        ExprNode* cell = matrix->value.cells[i];
+        if (!cell || IsZeroSentinel(cell)) continue;
+        cell = GetExpressionType(cell) == kTypeScalar ? AutoZeeOrSimplify(cell, zeeHint)
+                                                       : SimplifyDeep(cell);
+        if (!cell) return nullptr;
+        matrix->value.cells[i] = cell;
+      }
+      return list;
+    }
+    default: return plain ? EvaluateAndSimplify(list) : AutoZeeOrSimplify(list, zeeHint);
+  }
+}
+
+ExprNode* SimplifyThenZee(ExprNode* list) {
+  list = EvaluateAndSimplify(list);
+  if (list && GetSettings().autoZee == kOn) list = ApplyAutoZee(list, 0);
+  return list;
+}
+
+ExprNode* NormalizeResultByKind(ExprNode* list, char* kind, bool retype) {
+  if (!list) return nullptr;
+  const char type = GetExpressionType(list);
+  if (type == kTypeMatrix) {
+    if (retype && !list->next) {
+      if (ExprNode* cell = GetOneByOneMatrixElement(list)) {
+        if (kind) *kind = GetExpressionType(cell);
+        return cell;
+      }
+    }
+    if (kind) *kind = kTypeMatrix;
+    return list;
+  }
+  if (type == kTypeVector) return CollectByUnitVectors(list);
+  return list;
+}
+
+ExprNode* NormalizeResultByKindWithFactor(ExprNode* list, char* kind, bool retype, bool factorOff) {
+  Settings& settings = GetSettings();
+  SettingGuard<const char*> factor(settings.autoFactor);
+  if (factorOff) settings.autoFactor = kOff;
+  return NormalizeResultByKind(list, kind, retype);
+}
+
+ExprNode* SimplifyWithEpsilons(ExprNode* list, double absolute, double relative) {
+  Settings& settings = GetSettings();
+  SettingGuard<double> a(settings.autoEpsilonAbsolute, absolute);
+  SettingGuard<double> r(settings.autoEpsilonRelative, relative);
+  SettingGuard<const char*> factor(settings.autoFactor);
+  if (absolute != 0.0 || relative != 0.0) {
+    settings.autoFactor = kOff;
+    list = SimplifyDeep(list);
+  }
+  settings.autoFactor = kOn;
+  return SimplifyDeep(list);
+}

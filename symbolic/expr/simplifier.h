@@ -1,0 +1,46 @@
+#pragma once
+// The simplifier: brings a scalar expression to the program's normal form by looping over
+// its rewrite passes until one whole sweep changes nothing. Every entry CONSUMES its list
+// and returns the simplified list, or null after a printed message.
+#include <cstdint>
+
+#include "interpreter/symbols/symbol.h"
+#include "symbolic/expr_node.h"
+
+// The driver: node-count thresholds, the sweeps, the epsilon re-run.
+ExprNode* SimplifyExpression(ExprNode* list);
+// The fixed-point loop over the passes (the changed flag is saved and restored).
+ExprNode* RunSimplifierPasses(ExprNode* list);
+// Assigned values substituted (cycles of any length are reported), then simplified.
+ExprNode* EvaluateAndSimplify(ExprNode* list);
+// The same, leaving references to keep as they are.
+ExprNode* EvaluateAndSimplifyKeeping(ExprNode* list, const Symbol* keep);
+// By the kind letter of the result: scalars simplified, vectors ordered by unit vectors,
+// matrices cleaned up cell by cell (the reference returned).
+ExprNode* SimplifyByKind(ExprNode* list, char kind);
+ExprNode* SimplifyDeep(ExprNode* list);
+ExprNode* SimplifyByExpressionType(ExprNode* list, char zeeHint, bool plain);
+ExprNode* AutoZeeOrSimplify(ExprNode* list, char zeeHint);
+ExprNode* ApplyAutoZeeOrSimplify(ExprNode* list, char zeeHint, const Symbol* keep);
+ExprNode* SimplifyThenZee(ExprNode* list);
+// A matrix-valued result collapsed, vector kinds collected by unit vectors, other kinds
+// passed; with retype a 1x1 matrix becomes its cell and *kind follows.
+ExprNode* NormalizeResultByKind(ExprNode* list, char* kind, bool retype);
+ExprNode* NormalizeResultByKindWithFactor(ExprNode* list, char* kind, bool retype, bool factorOff);
+// Simplification under temporary SetAutoEpsilon values.
+ExprNode* SimplifyWithEpsilons(ExprNode* list, double absolute, double relative);
+// The cheap test that keeps trivial lists out of the pass loop.
+bool NeedsSimplifying(const ExprNode* list);
+
+void SetSimplifierChanged(uint8_t changed);
+uint8_t GetSimplifierChanged();
+
+struct SimplifierState {
+  uint8_t changed = 0;
+  bool warnedLargeExpression = false;  // messages 051 and 052 were shown this session
+  bool likeTermsEnabled = true;        // cleared while the like-terms pass runs
+  bool trigCollectRunning = false;     // the cos^2-into-sin^2 rewrite is not re-entered
+  uint32_t sweepLimit = 500;           // safety net against a pass cycle
+};
+SimplifierState& GetSimplifierState();
+void ResetSimplifierState();

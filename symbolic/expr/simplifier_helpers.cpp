@@ -1,0 +1,166 @@
+// Term and factor views shared by the simplifier passes.
+#include <cstddef>
+#include <cstdint>
+#include <cmath>
+
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+#include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/expr_scan.h"
+#include "symbolic/expr/simplifier_internal.h"
+
+void SplitTopLevelTerms(ExprNode* list, std::vector<TermSpan>& terms) {
+  terms.clear();
+  for (ExprNode* term = list; term;) {
+    ExprNode* end = FindTermEnd(term);
+    terms.push_back({term, end});
+    ExprNode* separator = end->next;
+    term = separator && separator->kind == kNodePlus ? separator->next : nullptr;
+  }
+}
+
+ExprNode* JoinTerms(const std::vector<TermSpan>& terms) {
+  if (terms.empty()) return nullptr;
+  for (size_t i = 0; i + 1 < terms.size(); ++i) {
+    ExprNode* plus = terms[i].last->next;
+    if (!plus || plus->kind != kNodePlus) plus = NewOperatorNode(kNodePlus);
+    terms[i].last->next = plus;
+    plus->next = terms[i + 1].first;
+  }
+  terms.back().last->next = nullptr;
+  return terms.front().first;
+}
+
+FactorSpan MakeFactorSpan(ExprNode* first) {
+  ExprNode* baseLast = FindFactorEnd(first, false);
+  ExprNode* last = FindFactorEnd(first, true);
+  return {first, baseLast, last};
+}
+
+void SplitFactors(ExprNode* first, ExprNode* last, std::vector<FactorSpan>& factors) {
+  factors.clear();
+  ExprNode* stop = last->next;
+  for (ExprNode* p = first; p && p != stop;) {
+    FactorSpan f = MakeFactorSpan(p);
+    factors.push_back(f);
+    ExprNode* next = f.last->next;
+    if (next == stop || !next || next->kind != kNodeTimes) break;
+    p = next->next;
+  }
+}
+
+ExprRange JoinFactors(const std::vector<FactorSpan>& factors) {
+  if (factors.empty()) return {};
+  for (size_t i = 0; i + 1 < factors.size(); ++i) {
+    ExprNode* times = NewOperatorNode(kNodeTimes);
+    factors[i].last->next = times;
+    times->next = factors[i + 1].first;
+  }
+  factors.back().last->next = nullptr;
+  return {factors.front().first, factors.back().last};
+}
+
+bool NumericExponentOf(const FactorSpan& f, double* e) {
+  if (!f.HasPower()) {
+    *e = 1.0;
+    return true;
+  }
+  ExprNode* x = f.Exponent();
+  if (x && x == f.last && x->kind == kNodeNumber) {
+    *e = x->Number();
+    return true;
+  }
+  return false;
+}
+
+bool IsFunctionFactor(const FactorSpan& f, uint8_t code) {
+  return f.first->kind == code && f.first->next && f.first->next->kind == kNodeOpen;
+}
+
+bool FunctionArgument(const FactorSpan& f, ExprNode** first, ExprNode** last) {
+  if (!IsFunctionNodeKind(f.first->kind) || !f.first->next || f.first->next->kind != kNodeOpen) {
+    return false;
+  }
+  ExprNode* inside = FindMatchingParen(f.first->next);
+  if (!inside || inside == f.first->next) return false;
+  *first = f.first->next->next;
+  *last = inside;
+  return true;
+}
+
+ExprRange CopyFactor(const FactorSpan& f) { return CopyRange(f.first, f.last); }
+
+ExprRange BuildPower(ExprRange base, double exponent) {
+  if (exponent == 1.0) return base;
+  ExprNode* power = NewOperatorNode(kNodePower);
+  ExprNode* number = NewNumberNode(exponent);
+  base.last->next = power;
+  power->next = number;
+  return {base.first, number};
+}
+
+ExprRange JoinWith(ExprRange a, uint8_t op, ExprRange b) {
+  if (!a.first) return b;
+  if (!b.first) return a;
+  ExprNode* node = NewOperatorNode(op);
+  a.last->next = node;
+  node->next = b.first;
+  return {a.first, b.last};
+}
+
+ExprNode* SimplifyProtected(ExprNode* list) {
+  const uint8_t saved = GetSimplifierChanged();
+  ExprNode* result = RunSimplifierPasses(list);
+  SetSimplifierChanged(saved);
+  return result;
+}
+
+ExprNode* SimplifiedCopy(const ExprNode* first, const ExprNode* last) {
+  ExprRange copy = CopyRange(first, last);
+  if (!copy.first) return nullptr;
+  return SimplifyProtected(copy.first);
+}
+
+int KnownFactorSign(const FactorSpan& f) {
+  int baseSign = 0;
+  const ExprNode* b = f.first;
+  if (b == f.baseLast) {
+    if (b->kind == kNodeNumber) {
+      baseSign = b->Number() >= 0 ? 1 : -1;
+    } else if (const Symbol* s = GetNodeSymbol(b)) {
+      baseSign = HasPositiveSign(s) ? 1 : (HasNegativeSign(s) ? -1 : 0);
+    }
+  } else if (b->kind == kFnAbs) {
+    baseSign = 1;
+  }
+  if (!f.HasPower()) return baseSign;
+  const char* complexSetting = GetSettings().complex;
+  double e;
+  if (!NumericExponentOf(f, &e)) {
+    // A symbolic exponent keeps a known sign only for a non-negative base in real mode.
+    return complexSetting == kOff && baseSign == 1 ? 1 : 0;
+  }
+  if (e == std::trunc(e)) {
+    const bool even = std::fmod(e, 2.0) == 0.0;
+    if (even) return baseSign != 0 || complexSetting == kOff ? 1 : 0;
+    return baseSign;
+  }
+  return baseSign == 1 ? 1 : 0;
+}
+
+double TermCoefficient(const TermSpan& t, bool* written) {
+  if (t.first->kind == kNodeNumber && (t.first == t.last || t.first->next->kind == kNodeTimes)) {
+    if (written) *written = true;
+    return t.first->Number();
+  }
+  if (written) *written = false;
+  return 1.0;
+}
+
+TermSpan TermPart(const TermSpan& t) {
+  if (t.first != t.last && t.first->kind == kNodeNumber && t.first->next->kind == kNodeTimes) {
+    return {t.first->next->next, t.last};
+  }
+  return t;
+}

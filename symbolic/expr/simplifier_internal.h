@@ -1,0 +1,74 @@
+#pragma once
+// Shared helpers and the passes of the simplifier. Each pass works on the top level of its
+// list (groups are simplified by the recursive group pass), rewrites in place, raises the
+// changed flag when it alters anything and returns false after a printed failure.
+#include <cstdint>
+#include <vector>
+
+#include "symbolic/expr/expr_nodes.h"
+#include "symbolic/expr/expr_order.h"
+#include "symbolic/expr/simplifier.h"
+
+inline void MarkChanged() { GetSimplifierState().changed = 1; }
+
+// A top-level term: first..last inclusive.
+struct TermSpan {
+  ExprNode* first;
+  ExprNode* last;
+};
+void SplitTopLevelTerms(ExprNode* list, std::vector<TermSpan>& terms);
+// Links the terms with plus tokens (the last term's next becomes null); returns the head.
+ExprNode* JoinTerms(const std::vector<TermSpan>& terms);
+
+// A factor: base first..baseLast, and, when it has a power, the exponent after baseLast's
+// power token up to last.
+struct FactorSpan {
+  ExprNode* first;
+  ExprNode* baseLast;
+  ExprNode* last;
+  bool HasPower() const { return baseLast != last; }
+  ExprNode* Exponent() const { return HasPower() ? baseLast->next->next : nullptr; }
+};
+void SplitFactors(ExprNode* first, ExprNode* last, std::vector<FactorSpan>& factors);
+// Links the factors with times tokens; returns the range of the joined term.
+ExprRange JoinFactors(const std::vector<FactorSpan>& factors);
+FactorSpan MakeFactorSpan(ExprNode* first);
+// True with the value when the factor's exponent is one number (no power: 1).
+bool NumericExponentOf(const FactorSpan& f, double* e);
+// A factor that is a function node of the code with its group (no power checked).
+bool IsFunctionFactor(const FactorSpan& f, uint8_t code);
+// The argument range of a function factor (inside its group), or false.
+bool FunctionArgument(const FactorSpan& f, ExprNode** first, ExprNode** last);
+// Copy of a factor range; copy of a base with a new numeric exponent (1: no power).
+ExprRange CopyFactor(const FactorSpan& f);
+ExprRange BuildPower(ExprRange base, double exponent);
+// A one-node number list.
+inline ExprRange NumberRange(double v) {
+  ExprNode* n = NewNumberNode(v);
+  return {n, n};
+}
+// Joins two ranges with an operator token.
+ExprRange JoinWith(ExprRange a, uint8_t op, ExprRange b);
+// Detaches a copy of a range as a simplified list (changed flag protected); null on failure.
+ExprNode* SimplifiedCopy(const ExprNode* first, const ExprNode* last);
+// Simplifies a detached list with the caller's changed flag protected.
+ExprNode* SimplifyProtected(ExprNode* list);
+// Known sign of a factor: 1 non-negative, -1 non-positive, 0 unknown.
+int KnownFactorSign(const FactorSpan& f);
+// The leading coefficient of a term and whether it is written (number followed by times or
+// a lone number).
+double TermCoefficient(const TermSpan& t, bool* written);
+// The term part: the term without its leading number and times (a lone number is its own
+// part).
+TermSpan TermPart(const TermSpan& t);
+
+bool GroupPass(ExprNode*& list);
+bool NumberPass(ExprNode*& list);
+bool SignOfGroupsPass(ExprNode*& list);
+bool TermPass(ExprNode*& list, bool changedBefore);
+bool SumPass(ExprNode*& list);
+bool FunctionPass(ExprNode*& list);
+bool TrigonometricRewrites(ExprNode*& list);
+bool CommonDenominatorPass(ExprNode*& list);
+// The like-terms pass; sets *changed when it merged anything.
+ExprNode* CombineLikeTerms(ExprNode* list, bool* changed);
