@@ -3,7 +3,8 @@
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "symbolic/display/console_transcripts_standin.h"
-#include "symbolic/writer/expr_scan_standin.h"
+#include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/expr_scan.h"
 
 namespace {
 

@@ -8,19 +8,6 @@
 
 namespace {
 
-Symbol gZeroVector;
-Symbol gUnitDyadic;
-Symbol gSplitUnitDyad;
-
-Symbol* StaticUnitVector(Symbol& symbol) {
-  if (symbol.kind != kKindUnitVector) {
-    ResetSymbol(symbol);
-    symbol.kind = kKindUnitVector;
-    symbol.rows = 3;  // not a basis vector
-  }
-  return &symbol;
-}
-
 // Kinds kept in the name trees (kinematic quantities, inertias and unit vectors are not).
 bool IsTreeKind(char kind) {
   return kind != 0 && !(kind >= kKindUnitVector && kind <= kKindTorqueBetween) &&
@@ -40,16 +27,3 @@ Symbol* FindSymbolWithCaseOption(char* name, bool /*create*/, bool exactCase) {
   }
   return nullptr;
 }
-
-Symbol* GetIndependentVariableSymbol() {
-  const SegmentedArray& pool = GetMemoryPools().symbolPool;
-  for (uint64_t i = 0; i < pool.count; ++i) {
-    Symbol* symbol = ElementAt<Symbol>(pool, i);
-    if (symbol->kind == kKindIndependent) return symbol;
-  }
-  return nullptr;
-}
-
-Symbol* GetZeroVectorSymbol() { return StaticUnitVector(gZeroVector); }
-Symbol* GetUnitDyadicSymbol() { return StaticUnitVector(gUnitDyadic); }
-Symbol* GetSplitUnitDyadSymbol() { return StaticUnitVector(gSplitUnitDyad); }

@@ -9,6 +9,7 @@
 #include "interpreter/settings/settings.h"
 #include "interpreter/text/text_utils.h"
 #include "symbolic/display/console_transcripts_standin.h"
+#include "symbolic/expr/builtin_symbols_standin.h"
 #include "symbolic/writer/input_units_standin.h"
 #include "symbolic/writer/symbol_lookup_standin.h"
 
@@ -245,6 +246,21 @@ void SyntaxWriter::GetVariableName(const Symbol& symbol, std::string& out) {
   out.clear();
   const char* name = symbol.name;
   const bool hasName = name && *name;
+  if (symbol.kind == kKindUnitVector || symbol.kind == kKindDyadic) {
+    // The built-in unit vectors and dyadics, whatever their records hold.
+    if (&symbol == GetZeroVectorSymbol()) {
+      out = "0>";
+      return;
+    }
+    if (&symbol == GetUnitDyadicSymbol()) {
+      out = "1>>";
+      return;
+    }
+    if (&symbol == GetSplitUnitDyadSymbol()) {
+      out = "SplitUnitDyad>";
+      return;
+    }
+  }
   switch (symbol.kind) {
     case 0:
       return;
@@ -252,13 +268,7 @@ void SyntaxWriter::GetVariableName(const Symbol& symbol, std::string& out) {
       out = ImaginaryUnitName(symbol);
       return;
     case kKindUnitVector:
-      if (&symbol == GetZeroVectorSymbol()) {
-        out = "0>";
-      } else if (&symbol == GetUnitDyadicSymbol()) {
-        out = "1>>";
-      } else if (&symbol == GetSplitUnitDyadSymbol()) {
-        out = "SplitUnitDyad>";
-      } else if (hasName && symbol.rows < 3) {
+      if (hasName && symbol.rows < 3) {
         out = name;
         out += GetSettings().basisSubscripts[symbol.rows];
         out += '>';

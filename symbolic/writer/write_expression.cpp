@@ -5,7 +5,8 @@
 #include <optional>
 
 #include "interpreter/console/console_output.h"
-#include "symbolic/writer/expr_scan_standin.h"
+#include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/expr_scan.h"
 #include "symbolic/writer/object_name_standin.h"
 #include "symbolic/writer/syntax_writer.h"
 

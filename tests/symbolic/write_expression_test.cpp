@@ -1,7 +1,7 @@
 // Expressions in each syntax: signs, coefficients of -1, the power forms, function names.
 #include "writer_test_support.h"
 
-#include "symbolic/writer/symbol_lookup_standin.h"
+#include "symbolic/expr/builtin_symbols_standin.h"
 
 namespace {
 
@@ -103,16 +103,10 @@ TEST_F(WriteExpressionTest, SignsHaveBlanksOnlyAtStatementLevel) {
 }
 
 TEST_F(WriteExpressionTest, ProductsOfZeroVectors) {
-  ExprNode* two = Build("a * a");
-  ExprNode* three = Build("a * a * a");
-  for (ExprNode* list : {two, three}) {
-    for (ExprNode* node = list; node; node = node->next) {
-      if (node->kind == kKindVariable) {
-        node->kind = kKindUnitVector;
-        node->value.referent = GetZeroVectorSymbol();
-      }
-    }
-  }
+  // The builder reads "0>" as a number: the zero vector goes by another name here.
+  symbols_.Add("zero>", GetZeroVectorSymbol());
+  ExprNode* two = Build("zero> * zero>");
+  ExprNode* three = Build("zero> * zero> * zero>");
   ScreenSyntaxWriter& screen = GetScreenSyntaxWriter();
   EXPECT_EQ(screen.WriteExpressionToText(two), "0>>");
   EXPECT_EQ(screen.WriteExpressionToText(three), "0>>>");

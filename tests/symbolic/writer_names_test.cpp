@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "interpreter/memory/memory_pools.h"
+#include "symbolic/expr/builtin_symbols_standin.h"
 #include "symbolic/writer/symbol_lookup_standin.h"
 #include "writer_test_support.h"
 
@@ -101,7 +102,7 @@ TEST_F(WriterNamesTest, DerivativeNamesOfCodeWriters) {
   // Only the exact spelling counts.
   EXPECT_EQ(c.GetVariableName(*x2), "xDDt");
   // The appended letter is that of the independent variable.
-  Make(kKindIndependent, "s");
+  GetIndependentVariableSymbol()->name = "s";
   EXPECT_EQ(c.GetVariableName(*x2), "xDDs");
   EXPECT_EQ(GetScreenSyntaxWriter().GetVariableName(*x2), "x''");
 }

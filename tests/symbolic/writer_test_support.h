@@ -14,6 +14,7 @@
 #include "interpreter/settings/settings.h"
 #include "symbolic/display/console_transcripts_standin.h"
 #include "symbolic/display/screen_syntax_writer.h"
+#include "symbolic/expr/builtin_symbols_standin.h"
 #include "symbolic/writer/syntax_writer.h"
 #include "support/test_session.h"
 
@@ -121,6 +122,7 @@ class WriterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetMemoryForTest();
+    ResetBuiltInSymbols();
     ResetSettingValues();
     Settings& settings = GetSettings();
     settings.digits = 7;
@@ -142,6 +144,7 @@ class WriterTest : public ::testing::Test {
   }
   void TearDown() override {
     GetTranscriptState().responseTranscript = nullptr;
+    ResetBuiltInSymbols();
     ResetMemoryForTest();
   }
   ExprNode* Build(std::string_view tokens) { return BuildExpression(tokens, symbols_); }
