@@ -1,4 +1,6 @@
-// Stand-in until the display writer spells names.
+// A Symbol's name as the console display spells it.
 #include "interpreter/symbols/symbol_display_name.h"
 
-std::string GetSymbolName(const Symbol& symbol) { return symbol.name ? symbol.name : ""; }
+#include "symbolic/display/screen_syntax_writer.h"
+
+std::string GetSymbolName(const Symbol& symbol) { return GetScreenSyntaxWriter().GetVariableName(symbol); }

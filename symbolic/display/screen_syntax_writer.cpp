@@ -1,0 +1,145 @@
+#include "symbolic/display/screen_syntax_writer.h"
+
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+#include "symbolic/display/console_transcripts_standin.h"
+#include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/expr_scan.h"
+
+namespace {
+
+// The session's display writer. Its construction touches only constant-initialised state,
+// so it may run before any other global object of the program is built.
+ScreenSyntaxWriter gScreenWriter;
+
+// The prompt "-> (n) " is as wide as the line number's digits plus 6.
+constexpr unsigned kPromptWidthBeyondDigits = 6;
+
+}  // namespace
+
+ScreenSyntaxWriter& GetScreenSyntaxWriter() { return gScreenWriter; }
+SyntaxWriter& GetDisplaySyntaxWriter() { return gScreenWriter; }
+
+ScreenSyntaxWriter::ScreenSyntaxWriter() {
+  ResetSyntaxWriterFields();
+  SetUpSyntaxWriter(kProblemAlgebraic, nullptr, nullptr);
+  ShareColumn(&GetTranscriptState().displayColumn);
+}
+
+std::FILE* ScreenSyntaxWriter::OutputStream() const {
+  return outputStream ? outputStream : GetResponseTranscript();
+}
+
+ScreenSyntaxWriter::~ScreenSyntaxWriter() {
+  // At exit the pools may already be gone: only the current-writer pointer is cleared.
+  if (GetWriterSessionState().currentWriter == this) GetWriterSessionState().currentWriter = nullptr;
+}
+
+void ScreenSyntaxWriter::IndexedName(unsigned long number, std::string& out) {
+  MakeLoopIndexName(out);
+  out += std::to_string(number);
+}
+
+void ScreenSyntaxWriter::MakeDerivativeName(const Symbol& symbol, std::string& out) {
+  out = symbol.name ? symbol.name : "";
+}
+
+unsigned ScreenSyntaxWriter::WriteText(const char* text) {
+  if (!text) return Column();
+  const bool legacy = GetSettings().legacyDefaults;
+  for (const char* p = text; *p; ++p) {
+    const char c = *p;
+    if (c == '\r') {
+      Column() = 0;
+      continue;
+    }
+    if (c == '\n') {
+      PutOutputChar('\n');
+      Column() = 0;
+      continue;
+    }
+    if (c == '\t') {
+      WriteText(Indent());
+      continue;
+    }
+    const unsigned width = EffectiveLineWidth();
+    const long room = static_cast<long>(width) - static_cast<long>(Column());
+    if (room <= 1 && c == ' ') {  // a blank at the edge is dropped
+      Column() = width;
+      continue;
+    }
+    bool fits;
+    if (room >= 3 || (room == 2 && p != text)) {
+      fits = true;
+    } else if (room >= 1) {
+      fits = p[1] == '\0' || p[1] == '\n' || p[1] == ' ';
+    } else {
+      fits = false;
+    }
+    if (!fits) {
+      if (!legacy) {
+        while (*p == ' ') ++p;
+        if (!*p) break;
+        if (*p == '\n' || *p == '\r' || *p == '\t') {
+          --p;  // handled as itself by the loop, without a continuation line
+          continue;
+        }
+      }
+      WriteContinuation();
+    }
+    PutOutputChar(static_cast<unsigned char>(*p));
+    ++Column();
+  }
+  return Column();
+}
+
+void ScreenSyntaxWriter::WriteContinuation() {
+  unsigned digits = CountCommandNumberDigits();
+  if (digits < 1) digits = 1;  // before the first prompt there is still one digit of room
+  const unsigned indent = digits + kPromptWidthBeyondDigits;
+  PutOutputChar('\n');
+  for (unsigned i = 0; i < indent; ++i) PutOutputChar(' ');
+  Column() = indent;
+}
+
+ExprNode* ScreenSyntaxWriter::FindLastShortTerm(ExprNode* expression) {
+  if (GetSettings().legacyDefaults || !expression) return nullptr;
+  if (GetExpressionType(expression) != kTypeVector) return nullptr;
+  ExprNode* lastPlus = nullptr;
+  unsigned tokensAfter = 0;
+  long depth = 0;
+  for (ExprNode* node = expression; node; node = node->next) {
+    if (node->kind == kNodeOpen) ++depth;
+    if (node->kind == kNodeClose) --depth;
+    if (node->kind == kNodePlus && depth == 0) {
+      lastPlus = node;
+      tokensAfter = 0;
+    } else {
+      ++tokensAfter;
+    }
+  }
+  return lastPlus && tokensAfter <= 10 ? lastPlus : nullptr;
+}
+
+void ScreenSyntaxWriter::WriteAssignment(const char* name, ExprNode* expression,
+                                         std::FILE* stream) {
+  if (GetSettings().screenDisplay != kOn) return;
+  if (expression && expression->kind == kNodeMatrix && !expression->next && expression->GetSymbol()) {
+    WriteMatrixAssignment(name, *expression->GetSymbol(), stream);
+    return;
+  }
+  if (!stream) PrintPrompt(PromptKind::kResponse, true);
+  SyntaxWriter::WriteAssignment(name, expression, stream);
+}
+
+unsigned ScreenSyntaxWriter::SetDisplayDigits(unsigned digits) {
+  if (digits == 0) digits = 1;
+  if (digits > 17) digits = 17;
+  GetSettings().digits = digits;
+  numberDigits = static_cast<int32_t>(digits);
+  return digits;
+}
+
+std::string ScreenSyntaxWriter::FormatDisplayIndex(unsigned index) const {
+  return std::to_string(static_cast<unsigned long>(index) + IndexOrigin());
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The console display writer: results in Kinetra's own syntax, under the numbered prompts.
+// One instance lives for the session and is current whenever no code writer is.
+#include <cstdio>
+#include <string>
+
+#include "symbolic/writer/syntax_writer.h"
+
+class ScreenSyntaxWriter final : public SyntaxWriter {
+ public:
+  ScreenSyntaxWriter();
+  ~ScreenSyntaxWriter() override;
+
+  void IndexedName(unsigned long number, std::string& out) override;
+  void WriteAssignment(const char* name, ExprNode* expression, std::FILE* stream) override;
+  void WriteMatrixAssignment(const char* name, const Symbol& matrix, std::FILE* stream) override;
+  SyntaxLanguage LanguageId() const override { return kLanguageDisplay; }
+  // Derivatives keep their primes on the display: x' is shown as x'.
+  void MakeDerivativeName(const Symbol& symbol, std::string& out) override;
+  const char* Indent() const override { return "  "; }
+  // Wraps at the width and continues under the text that follows the response prompt.
+  unsigned WriteText(const char* text) override;
+  void WriteContinuation() override;
+  ExprNode* FindLastShortTerm(ExprNode* expression) override;
+  void WriteHelperFunctions() override {}
+  // The response transcript, unless the text is being caught elsewhere for the moment.
+  std::FILE* OutputStream() const override;
+
+  // The expression as one input line, with every whole-word occurrence of names[i] replaced
+  // by "(replacements[i])"; with ask, the text is shown and each replacement confirmed.
+  // digits, when non-zero, is the number of digits for this text only.
+  std::string EchoWithSubstitution(bool ask, ExprNode* expression, const char* const* names,
+                                   const char* const* replacements, size_t count,
+                                   unsigned digits);
+  // Clamps to 1..17 and makes it the number of displayed digits.
+  unsigned SetDisplayDigits(unsigned digits);
+  // A matrix position for messages, counted from the display's index origin.
+  std::string FormatDisplayIndex(unsigned index) const;
+
+ private:
+  void WriteInlineMatrix(const Symbol& matrix, std::FILE* stream);
+};
+
+ScreenSyntaxWriter& GetScreenSyntaxWriter();
+
+// Matrix tests of the display.
+bool IsEmptyMatrix(const Symbol& matrix);
+// No rows or columns, or a 1x1 matrix whose cell is the "[]" marker.
+bool IsEmptyOrBracketMatrix(const Symbol& matrix);
+bool IsOneByOneMatrix(const Symbol& matrix);
+// The cell of a 1x1 matrix, else null.
+ExprNode* GetSoleMatrixCell(const Symbol& matrix);

@@ -1,0 +1,299 @@
+#pragma once
+// The one writer through which symbols, numbers and expressions become text in a target
+// syntax. The console display, the in-program ODE run and every code writer derive from it
+// and shape the output through the virtual slots; the base holds what they share.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "interpreter/symbols/symbol.h"
+#include "symbolic/expr_node.h"
+
+// The value of LanguageId().
+enum SyntaxLanguage : int32_t {
+  kLanguageDisplay = 0,
+  kLanguageOdeRun = 1,
+  kLanguageFortran = 2,
+  kLanguageC = 3,
+  kLanguageCpp = 4,
+  kLanguageMatlab = 5,
+  kLanguageMatlabSFunction = 6,
+  kLanguageCSFunction = 7,
+};
+
+enum CodeProblemKind : int32_t {
+  kProblemNone = 0,
+  kProblemAlgebraic = 1,
+  kProblemOde = 2,
+  kProblemNonlinear = 3,
+};
+
+// Function-name slots, in slot order. Each writer spells them through FunctionName().
+enum class WriterFunction : uint8_t {
+  kSqrt, kAbs, kSin, kCos, kTan, kExp, kAsin, kAcos, kAtan, kAtan2, kLog, kLog10,
+  kSinh, kCosh, kTanh, kCeil, kFloor, kInt, kRound, kSign, kSign0IsPositive1,
+  kSign0IsNegative1, kSignDerivative, kFactorial,
+};
+
+// Indices of the five unit-occurrence flags.
+enum UnitFlag : uint8_t { kUnitMass = 0, kUnitLength, kUnitTime, kUnitAngle, kUnitCharge };
+
+// A loop variable of the Code command, with its range.
+struct LoopRange {
+  Symbol* variable;
+  const char* units;
+  ExprNode* start;
+  ExprNode* stop;
+  ExprNode* step;
+  LoopRange* next;
+};
+
+// A quantity named as a program argument of the Code command.
+struct CodeArgument {
+  CodeArgument* next;
+  Symbol* symbol;
+  const char* units;
+};
+
+inline constexpr unsigned kDefaultWriterLineWidth = 79;
+inline constexpr unsigned kHelperFunctionFlagCount = 9;
+inline constexpr int32_t kWalkOutputExpressions = 14;
+// Room for one formatted number (the longest "%.17G" text with sign and exponent, or a name).
+inline constexpr size_t kNumberTextSize = 48;
+
+class SyntaxWriter {
+ public:
+  virtual ~SyntaxWriter();
+  SyntaxWriter(const SyntaxWriter&) = delete;
+  SyntaxWriter& operator=(const SyntaxWriter&) = delete;
+
+  // ---- Virtual slots, in slot order ----------------------------------------------------
+  virtual const char* PiName() const;                                       // 0
+  virtual void IndexedName(unsigned long number, std::string& out) = 0;       // 1
+  virtual void ElementName(std::string& out, const char* name, bool isColumn, unsigned row,
+                           unsigned col);                                     // 2
+  virtual void WriteAssignment(const char* name, ExprNode* expression, std::FILE* stream);  // 3
+  virtual void WriteMatrixAssignment(const char* name, const Symbol& matrix,
+                                     std::FILE* stream);                      // 4
+  virtual void WriteOutputInit();                                             // 5
+  // slot 6 is the destructor
+  virtual bool WriteAuxiliaryFiles();                                         // 7
+  virtual bool CheckNames();                                                  // 8
+  virtual void MakeDerivativeName(const Symbol& symbol, std::string& out);    // 9
+  virtual const char* LoopsComment() const;                                   // 10 (null: none)
+  virtual void SpareSlot();                                                   // 11
+  virtual unsigned IndexOrigin() const;                                       // 12
+  virtual SyntaxLanguage LanguageId() const = 0;                              // 13
+  virtual const char* CommentStart() const;                                   // 14
+  virtual const char* CommentEnd() const;                                     // 15
+  virtual unsigned CommentWidth() const;                                      // 16
+  virtual const char* ListSeparator(bool first) const;                        // 17
+  virtual const char* StatementEnd() const;                                   // 18
+  virtual const char* ImaginaryUnitName(const Symbol& unit);                  // 19
+  virtual const char* IndexOpen() const;                                      // 20
+  virtual const char* IndexClose() const;                                     // 21
+  virtual const char* DerivativeArrayName() const;                            // 22
+  virtual const char* LinearSolveStatement() const;                           // 23 (null: none)
+  virtual const char* Indent() const = 0;                                     // 24
+  virtual const char* FunctionName(WriterFunction function) const;            // 25-48
+  virtual const char* PowerOperator() const;                                  // 49
+  virtual const char* PowerPrefix() const;                                    // 50
+  virtual const char* PowerSuffix() const;                                    // 51
+  virtual void WriteInputFileBorder(char c);                                  // 52
+  virtual bool OpenInputFile();                                               // 53
+  virtual void WriteInputFileNotes();                                         // 54
+  virtual bool IsModernMatlab() const;                                        // 55
+  // Writes text to the writer's output with its wrapping; a null text returns the column.
+  virtual unsigned WriteText(const char* text) = 0;                           // 56
+  virtual void WriteContinuation();                                           // 57
+  // The node from which a short last term is written with a raised width, or null.
+  virtual ExprNode* FindLastShortTerm(ExprNode* expression);                  // 58
+  virtual const char* CoefficientMatrixName() const;                          // 59
+  virtual const char* RhsName() const;                                        // 60
+  virtual void WriteSeparatorLine(unsigned before, unsigned after);           // 61
+  virtual void WriteIndentedText(unsigned column, const char* text);          // 62
+  virtual bool Generate();                                                    // 63
+  virtual void WriteHelperFunctions() = 0;                                    // 64
+  virtual void SubclassOperation();                                           // 65
+  virtual void MatlabOpenOutputFiles();                                       // 66
+  virtual void MatlabIntegrationLoop();                                       // 67
+
+  // ---- Life cycle ----------------------------------------------------------------------
+  // Every field to its start value; for a code writer also empties the units typed at Input
+  // prompts (they belong to the previous program).
+  void ResetSyntaxWriterFields();
+  // Stores the problem, makes this the current writer, prepares the ODE state matrices.
+  void SetUpSyntaxWriter(CodeProblemKind kind, LoopRange* loops, CodeArgument* arguments);
+  // Clears the current-writer pointer and the per-run state of every scalar quantity.
+  void ReleaseCurrentSyntaxWriter();
+  void DestroySyntaxWriter();
+
+  // ---- Names and numbers ---------------------------------------------------------------
+  void GetVariableName(const Symbol& symbol, std::string& out);
+  std::string GetVariableName(const Symbol& symbol);
+  // The same into the writer's own buffer, valid until the next call.
+  const char* GetVariableNameText(const Symbol& symbol);
+  // The stem of intermediate-variable names: the first spelling no symbol uses.
+  void MakeLoopIndexName(std::string& out);
+  static void MakeElementName(SyntaxLanguage language, std::string& out, const char* name,
+                              bool isColumn, unsigned row, unsigned col);
+  // A quantity name for a quoted title, at most length characters.
+  void OutputName(std::string& out, const char* name, size_t length);
+  // Writes x into out (kNumberTextSize bytes) and returns out.
+  const char* FormatNumber(char* out, double x, bool keepInteger, bool fullPrecision,
+                           bool recogniseConstants);
+  std::string FormatNumber(double x, bool keepInteger = false, bool fullPrecision = false,
+                           bool recogniseConstants = false);
+
+  // ---- Text routing --------------------------------------------------------------------
+  // Null stream: console and the writer's own output; stdout: console only; any other
+  // stream: the writer's own output through WriteText.
+  void WriteString(const char* text, std::FILE* stream);
+  void WriteTextUnbroken(const char* text);
+  void WriteStringUnlimitedWidth(const char* text, std::FILE* stream);
+  void WriteExpression(ExprNode* expression, std::FILE* stream);
+  // The expression as the writer spells it, on one line (unlimited width), without touching
+  // the writer's output or column; digits, when non-zero, replaces the number digits.
+  std::string WriteExpressionToText(ExprNode* expression, unsigned digits = 0);
+  void WriteCommentLine(const char* text, bool pad);
+  void WriteSectionComment(const char* text);
+  std::string GetStatementEnd() const;
+  void WriteResponseComment(const char* text, std::FILE* stream);
+  // The code writers' line-break test before the character at position of text.
+  bool CanBreakLineAt(const char* text, size_t position, unsigned column) const;
+
+  // The width WriteText wraps at: SetLineWidth when non-zero, else the writer's own, plus
+  // whatever a keep-together rule has added for the moment.
+  unsigned EffectiveLineWidth() const;
+  unsigned CurrentColumn() const { return *columnStore_; }
+  // Column of the writer's output, kept by WriteText.
+  uint32_t& Column() { return *columnStore_; }
+  // Where the writer's own copy of the text goes.
+  virtual std::FILE* OutputStream() const { return outputStream; }
+
+  // ---- Language predicates -------------------------------------------------------------
+  bool IsCOrCppWriter() const;
+  bool IsMatlabFamilyWriter() const;
+  bool IsSFunctionWriter() const;
+  bool IsCSFunctionOrCOrCppWriter() const;
+  bool IsCFamilyOrFortranWriter() const;
+  bool IsCommentPaddingWriter() const;
+  bool IsOdeOrNonlinearProblem() const;
+  bool IsCompiledNonlinearProblem() const;
+  bool UsesIntegratorRoutine() const;
+  bool NeedsLinearSolverRoutine() const;
+  // Whether the generated program defines the angle constants written for pi/180, 180/pi.
+  bool NeedsDegToRad() const;
+  bool NeedsRadToDeg() const;
+
+  // ---- Fields --------------------------------------------------------------------------
+  unsigned lineWidth = kDefaultWriterLineWidth;
+  std::FILE* outputStream = nullptr;
+  bool fixedWidth = false;
+  std::FILE* inputFileStream = nullptr;
+  CodeArgument* codeArguments = nullptr;
+  LoopRange* loopRanges = nullptr;
+  uint8_t inputUnitFlags[5] = {};
+  uint8_t outputUnitFlags[5] = {};
+  const char* fileBaseName = nullptr;
+  const char* extension = nullptr;
+  Symbol* equations = nullptr;
+  Symbol* solvedFor = nullptr;
+  Symbol* coefficientMatrix = nullptr;
+  Symbol* rightHandSide = nullptr;
+  bool equationsGiven = false;
+  int32_t coupledThreshold = 2;
+  int32_t numberDigits = 7;
+  int32_t walkMode = 0;
+  int32_t walkClass = 0;
+  const char* assignmentComment = nullptr;
+  CodeProblemKind problemKind = kProblemNone;
+  int32_t walkOperation = 0;
+  int32_t classLimit = 18;
+  bool helperFunctionFlags[kHelperFunctionFlagCount] = {};
+  bool topLevel = true;
+  bool noBreak = false;
+  unsigned** outputColumnWidths = nullptr;
+  const char* defaultFileQuantityList = nullptr;
+  int32_t counters[20] = {};  // one per quantity class and the program's own counts
+  Symbol* odeStates = nullptr;
+  Symbol* odeDerivatives = nullptr;
+  int32_t stateCapacity = 0;
+  // Added to the width while a keep-together rule holds a piece on its line.
+  unsigned widthRaise = 0;
+
+ protected:
+  SyntaxWriter() = default;
+  // The display shares its column with the prompt, which is written outside the writer.
+  void ShareColumn(uint32_t* column) { columnStore_ = column; }
+  // Where WriteText puts a character: the output stream, or the console when none.
+  void PutOutputChar(int c);
+  bool IsWrappingEnabled() const;  // not the legacy dialect, not fixed-width
+
+ private:
+  struct Walk;
+  std::string nameText_;
+  uint32_t ownColumn_ = 0;
+  uint32_t* columnStore_ = &ownColumn_;
+
+  void EmitText(Walk& walk, const char* text, bool unbroken = false);
+  void EmitNumber(Walk& walk, const char* text);
+  void WriteSign(Walk& walk, char sign, const ExprNode* following);
+  bool IsBreakDue(const ExprNode* following) const;
+  ExprNode* WriteLeadingMinus(Walk& walk, ExprNode* node, const ExprNode* stop);
+  ExprNode* StartFactor(Walk& walk, ExprNode* node, bool first, const ExprNode* stop);
+  ExprNode* WritePowerFactor(Walk& walk, ExprNode* factor, bool first, const ExprNode* stop);
+  void WritePowerBase(Walk& walk, ExprNode* first, ExprNode* last, bool wrapNegative);
+  void WriteRange(Walk& outer, ExprNode* first, const ExprNode* stop);
+  void WalkTokens(Walk& walk, ExprNode* node, const ExprNode* stop);
+  ExprNode* WritePlus(Walk& walk, ExprNode* plus, const ExprNode* stop);
+  // Writes a short closing tail whole; false (nothing written) when the rule does not apply.
+  bool TryClosingTail(Walk& walk, ExprNode* node, const ExprNode* stop, ExprNode** after);
+  ExprNode* WriteCloseRun(Walk& walk, ExprNode* node, const ExprNode* stop);
+  size_t MeasureRange(const ExprNode* first, const ExprNode* stop);
+};
+
+// Sets a variable for the duration of one operation and restores it on every path.
+template <class T>
+class ScopedValue {
+ public:
+  ScopedValue(T& variable, T value) : variable_(variable), saved_(variable) { variable = value; }
+  ~ScopedValue() { variable_ = saved_; }
+  ScopedValue(const ScopedValue&) = delete;
+  ScopedValue& operator=(const ScopedValue&) = delete;
+
+ private:
+  T& variable_;
+  T saved_;
+};
+
+// Raises a writer's width for the duration of one piece of text, on every path.
+class WidthRaiseScope {
+ public:
+  WidthRaiseScope(SyntaxWriter& writer, unsigned extra)
+      : writer_(writer), saved_(writer.widthRaise) {
+    writer.widthRaise = extra > kMaxRaise - saved_ ? kMaxRaise : saved_ + extra;
+  }
+  ~WidthRaiseScope() { writer_.widthRaise = saved_; }
+  WidthRaiseScope(const WidthRaiseScope&) = delete;
+  WidthRaiseScope& operator=(const WidthRaiseScope&) = delete;
+  static constexpr unsigned kMaxRaise = 0x3fffffffu;
+
+ private:
+  SyntaxWriter& writer_;
+  unsigned saved_;
+};
+
+// Session-wide writer state: the current writer and the once-per-session notices.
+struct WriterSessionState {
+  SyntaxWriter* currentWriter = nullptr;
+  bool loopStemsExhaustedReported = false;  // message 208
+  bool imaginaryUnitReported = false;       // message 342 (code writers)
+};
+WriterSessionState& GetWriterSessionState();
+
+// The current writer: the one set up for a Code command or ODE run, else the console
+// display writer.
+SyntaxWriter& GetCurrentSyntaxWriter();
+// The console display writer (defined with it).
+SyntaxWriter& GetDisplaySyntaxWriter();

@@ -1,0 +1,493 @@
+// Writing an expression in the writer's syntax: signs, coefficients of -1, the forms of
+// powers, function names, and the rules that keep short pieces on one line.
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+#include "interpreter/console/console_output.h"
+#include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/expr_scan.h"
+#include "symbolic/writer/object_name_standin.h"
+#include "symbolic/writer/syntax_writer.h"
+
+namespace {
+
+// A depth that never returns to 0: output expressions and power bases are never written at
+// statement level.
+constexpr long kNeverTopLevel = 1L << 30;
+
+unsigned PercentOf(unsigned width, unsigned percent) {
+  return static_cast<unsigned>(static_cast<uint64_t>(width) * percent / 100);
+}
+unsigned MinOf(unsigned a, unsigned b) { return a < b ? a : b; }
+
+bool IsFactorStart(uint8_t kind) {
+  return kind == kNodeOpen || kind == kNodeNumber || IsFunctionNodeKind(kind) ||
+         IsSymbolNodeKind(kind);
+}
+
+bool IsScalarSymbolKind(uint8_t kind) { return kind >= kKindImaginary && kind <= kKindUnassignedScalar; }
+
+// The term ends after this node: the list ends, or a plus or ")" follows.
+bool EndsTerm(const ExprNode* after, const ExprNode* stop) {
+  return !after || after == stop || after->kind == kNodePlus || after->kind == kNodeClose;
+}
+
+// At least limit tokens from node on (counting stops there, so the test stays cheap).
+bool HasTokensFrom(const ExprNode* node, unsigned limit) {
+  unsigned count = 0;
+  for (; node && count < limit; node = node->next) ++count;
+  return count >= limit;
+}
+
+// The factor starting at node is followed by a power and its exponent, inside the range.
+bool HasPower(ExprNode* node, const ExprNode* stop) {
+  if (!node || node == stop || !IsFactorStart(node->kind)) return false;
+  const ExprNode* end = FindFactorEnd(node, false);
+  if (!end || !end->next || end->next == stop || end->next->kind != kNodePower) return false;
+  return end->next->next && end->next->next != stop;
+}
+
+}  // namespace
+
+struct SyntaxWriter::Walk {
+  std::FILE* stream;
+  long depth;            // parenthesis depth; 0 is statement level
+  ExprNode* shortTerm;   // from this node on the width is raised by 40 (null: nowhere)
+};
+
+// ---- Output helpers --------------------------------------------------------------------
+
+void SyntaxWriter::EmitText(Walk& walk, const char* text, bool unbroken) {
+  if (!text || !*text) return;
+  ScopedValue<bool> keep(noBreak, (unbroken && !fixedWidth) || noBreak);
+  WriteString(text, walk.stream);
+}
+
+void SyntaxWriter::EmitNumber(Walk& walk, const char* text) {
+  // A number is never split: one that would cross the width stays on its line.
+  std::optional<WidthRaiseScope> keep;
+  const unsigned length = static_cast<unsigned>(std::strlen(text));
+  const unsigned width = EffectiveLineWidth();
+  if (IsWrappingEnabled() && Column() < width && Column() + length > width) keep.emplace(*this, length + 2);
+  EmitText(walk, text, true);
+}
+
+bool SyntaxWriter::IsBreakDue(const ExprNode* following) const {
+  if (!IsWrappingEnabled()) return false;
+  const unsigned width = EffectiveLineWidth();
+  const unsigned limit = MinOf(PercentOf(width, 9), 30);
+  const unsigned remaining = width > CurrentColumn() ? width - CurrentColumn() : 0;
+  return remaining < limit && HasTokensFrom(following, limit + 1);
+}
+
+void SyntaxWriter::WriteSign(Walk& walk, char sign, const ExprNode* following) {
+  if (walk.depth != 0) {
+    const char plain[2] = {sign, '\0'};
+    EmitText(walk, plain);
+    return;
+  }
+  const char spaced[4] = {' ', sign, ' ', '\0'};
+  if (!IsBreakDue(following)) {
+    EmitText(walk, spaced);
+    return;
+  }
+  // The console copy keeps the plain stream; the writer's copy starts a continuation line
+  // with the operator.
+  if (walk.stream == stdout || (walk.stream == nullptr && OutputStream() != nullptr)) {
+    PutConsoleText(spaced);
+  }
+  if (walk.stream != stdout) {
+    WriteContinuation();
+    WriteText(spaced + 1);
+  }
+}
+
+// ---- The walk ------------------------------------------------------------------------
+
+namespace {
+
+bool PrintsAsMinusOne(SyntaxWriter& writer, const ExprNode* node) {
+  if (node->kind != kNodeNumber || node->Number() > -0.5 || node->Number() < -1.5) return false;
+  char text[kNumberTextSize];
+  return std::strcmp(writer.FormatNumber(text, node->Number(), false, false, true), "-1") == 0;
+}
+
+}  // namespace
+
+ExprNode* SyntaxWriter::WriteLeadingMinus(Walk& walk, ExprNode* node, const ExprNode* stop) {
+  if (node && node != stop && PrintsAsMinusOne(*this, node) && node->next &&
+      node->next != stop && node->next->kind == kNodeTimes) {
+    EmitText(walk, "-");
+    return node->next->next;
+  }
+  return node;
+}
+
+ExprNode* SyntaxWriter::StartFactor(Walk& walk, ExprNode* node, bool first, const ExprNode* stop) {
+  return HasPower(node, stop) ? WritePowerFactor(walk, node, first, stop) : node;
+}
+
+void SyntaxWriter::WritePowerBase(Walk& walk, ExprNode* first, ExprNode* last, bool wrapNegative) {
+  if (first == last && first->kind == kNodeNumber && first->Number() < 0) {
+    char text[kNumberTextSize];
+    FormatNumber(text, first->Number(), false, false, true);
+    if (wrapNegative) EmitText(walk, "(");
+    EmitNumber(walk, text);
+    if (wrapNegative) EmitText(walk, ")");
+    return;
+  }
+  WriteRange(walk, first, last->next);
+}
+
+ExprNode* SyntaxWriter::WritePowerFactor(Walk& walk, ExprNode* factor, bool first,
+                                         const ExprNode* stop) {
+  ExprNode* baseEnd = FindFactorEnd(factor, false);
+  ExprNode* exponent = baseEnd->next->next;
+  ExprNode* exponentEnd = FindFactorEnd(exponent, false);
+  if (!exponentEnd) exponentEnd = exponent;
+  ExprNode* after = exponentEnd->next;
+  const bool numeric = exponent->kind == kNodeNumber && exponentEnd == exponent;
+  const double e = numeric ? exponent->Number() : 1.0;
+
+  ScopedValue<bool> notTopLevel(topLevel, false);
+  if (e >= 0) {
+    if (!first) EmitText(walk, "*");
+  } else {
+    EmitText(walk, first ? "1/" : "/");
+  }
+  if (e == -1) {  // x^-1 is 1/x, or /x after another factor
+    WritePowerBase(walk, factor, baseEnd, true);
+    return after;
+  }
+  if (numeric && std::fabs(e) == 0.5) {  // x^0.5 is sqrt(x), x^-0.5 is 1/sqrt(x)
+    const bool group = factor->kind == kNodeOpen;
+    EmitText(walk, FunctionName(WriterFunction::kSqrt));
+    if (!group) EmitText(walk, "(");
+    WritePowerBase(walk, factor, baseEnd, false);
+    if (!group) EmitText(walk, ")");
+    return after;
+  }
+
+  char exponentText[kNumberTextSize] = "";
+  size_t exponentLength;
+  if (numeric) {
+    FormatNumber(exponentText, std::fabs(e), true, false, false);
+    exponentLength = std::strlen(exponentText);
+  } else {
+    exponentLength = MeasureRange(exponent, after);
+  }
+  const bool singleBase = factor == baseEnd;
+  if (IsBreakDue(factor) && !(singleBase && exponentLength >= 1 && exponentLength <= 4) &&
+      walk.stream != stdout) {
+    WriteContinuation();
+  }
+  const char* prefix = PowerPrefix();
+  EmitText(walk, prefix);
+  // A negative number base needs its own parentheses unless the prefix already encloses it.
+  WritePowerBase(walk, factor, baseEnd, *prefix == '\0');
+
+  // The operator and a short exponent stay on the line of their base.
+  std::optional<WidthRaiseScope> keep;
+  if (!fixedWidth) {
+    const unsigned width = EffectiveLineWidth();
+    const size_t tail = std::strlen(PowerOperator()) + exponentLength + std::strlen(PowerSuffix());
+    if (Column() + tail > width) {
+      const size_t overflow = Column() + tail - width;
+      const unsigned limit = EndsTerm(after, stop) ? MinOf(PercentOf(width, 20), 21)
+                                                   : MinOf(PercentOf(width, 10), 5);
+      if (overflow <= limit || exponentLength == 1) {
+        keep.emplace(*this, static_cast<unsigned>(overflow + exponentLength + 2));
+      }
+    }
+  }
+  EmitText(walk, PowerOperator());
+  if (numeric) {
+    EmitText(walk, exponentText, true);
+  } else {
+    WriteRange(walk, exponent, after);
+  }
+  EmitText(walk, PowerSuffix(), true);
+  return after;
+}
+
+void SyntaxWriter::WriteRange(Walk& outer, ExprNode* first, const ExprNode* stop) {
+  Walk walk{outer.stream, topLevel && walkOperation != kWalkOutputExpressions ? 0 : kNeverTopLevel,
+            nullptr};
+  ExprNode* node = WriteLeadingMinus(walk, first, stop);
+  node = StartFactor(walk, node, true, stop);
+  WalkTokens(walk, node, stop);
+}
+
+ExprNode* SyntaxWriter::WritePlus(Walk& walk, ExprNode* plus, const ExprNode* stop) {
+  ExprNode* next = plus->next;
+  if (next && next != stop && next->kind == kNodeNumber && next->Number() < 0 &&
+      !HasPower(next, stop)) {
+    WriteSign(walk, '-', next);
+    if (PrintsAsMinusOne(*this, next) && next->next && next->next != stop &&
+        next->next->kind == kNodeTimes) {
+      // After a -1 coefficient the next factor is the first of its term: a - 1/x.
+      return StartFactor(walk, next->next->next, true, stop);
+    }
+    char text[kNumberTextSize];
+    EmitNumber(walk, FormatNumber(text, -next->Number(), false, false, true));
+    return next->next;
+  }
+  WriteSign(walk, '+', next);
+  return StartFactor(walk, next, true, stop);
+}
+
+namespace {
+
+const char* NodeFunctionName(const SyntaxWriter& writer, uint8_t code) {
+  switch (code) {
+    case kFnCeil: return writer.FunctionName(WriterFunction::kCeil);
+    case kFnFloor: return writer.FunctionName(WriterFunction::kFloor);
+    case kFnInt: return writer.FunctionName(WriterFunction::kInt);
+    case kFnRound: return writer.FunctionName(WriterFunction::kRound);
+    case kFnSign: return writer.FunctionName(WriterFunction::kSign);
+    case kFnSign0IsPositive1: return writer.FunctionName(WriterFunction::kSign0IsPositive1);
+    case kFnSign0IsNegative1: return writer.FunctionName(WriterFunction::kSign0IsNegative1);
+    case kFnSignDerivative: return writer.FunctionName(WriterFunction::kSignDerivative);
+    case kFnIsNegative: return "IsNegative";
+    case kFnIsNegativeOr0: return "IsNegativeOr0";
+    case kFnIsPositiveOr0: return "IsPositiveOr0";
+    case kFnIsPositive: return "IsPositive";
+    case kFnFactorial: return writer.FunctionName(WriterFunction::kFactorial);
+    case kFnAbs: return writer.FunctionName(WriterFunction::kAbs);
+    case kFnSin: return writer.FunctionName(WriterFunction::kSin);
+    case kFnCos: return writer.FunctionName(WriterFunction::kCos);
+    case kFnTan: return writer.FunctionName(WriterFunction::kTan);
+    case kFnExp: return writer.FunctionName(WriterFunction::kExp);
+    case kFnAsin: return writer.FunctionName(WriterFunction::kAsin);
+    case kFnAcos: return writer.FunctionName(WriterFunction::kAcos);
+    case kFnAtan: return writer.FunctionName(WriterFunction::kAtan);
+    case kFnAtan2: return writer.FunctionName(WriterFunction::kAtan2);
+    case kFnLog: return writer.FunctionName(WriterFunction::kLog);
+    case kFnLog10: return writer.FunctionName(WriterFunction::kLog10);
+    case kFnSinh: return writer.FunctionName(WriterFunction::kSinh);
+    case kFnCosh: return writer.FunctionName(WriterFunction::kCosh);
+    case kFnTanh: return writer.FunctionName(WriterFunction::kTanh);
+    default: return "";  // 29 and 30 name no function
+  }
+}
+
+bool IsNamedSymbolNode(const ExprNode* node) {
+  return node && IsSymbolNodeKind(node->kind) && !IsObjectNodeKind(node->kind) &&
+         node->kind != kNodeMatrix && node->GetSymbol();
+}
+
+}  // namespace
+
+bool SyntaxWriter::TryClosingTail(Walk& walk, ExprNode* node, const ExprNode* stop,
+                                  ExprNode** after) {
+  if (!IsWrappingEnabled()) return false;
+  ExprNode* p = node;
+  unsigned closes = 0;
+  for (; p && p != stop && p->kind == kNodeClose; p = p->next) ++closes;
+  bool times = false;
+  if (p && p != stop && p->kind == kNodeTimes) {
+    times = true;
+    p = p->next;
+  }
+  if (!p || p == stop) return false;
+  ExprNode* symbolNode = nullptr;
+  ExprNode* tailEnd = nullptr;
+  const char* function = nullptr;
+  if (IsNamedSymbolNode(p)) {
+    symbolNode = p;
+    tailEnd = p;
+  } else if (IsFunctionNodeKind(p->kind) && p->next && p->next->kind == kNodeOpen &&
+             IsNamedSymbolNode(p->next->next) && p->next->next->next &&
+             p->next->next->next->kind == kNodeClose) {
+    function = NodeFunctionName(*this, p->kind);
+    symbolNode = p->next->next;
+    tailEnd = p->next->next->next;
+  } else {
+    return false;
+  }
+  // At a symbol reference the name is written here either way, so it is spelled once.
+  const bool atSymbol = p == node;
+  const Symbol& symbol = *symbolNode->GetSymbol();
+  std::string name;
+  unsigned limit = 0;
+  bool qualifies = EndsTerm(tailEnd->next, stop);
+  if (qualifies) {
+    unsigned percent = 0;
+    if (symbol.kind == kKindUnitVector) {
+      percent = 40;
+    } else if (IsScalarSymbolKind(static_cast<uint8_t>(symbol.kind))) {
+      percent = 13;
+    }
+    qualifies = percent != 0;
+    if (qualifies) {
+      const unsigned width = EffectiveLineWidth();
+      limit = MinOf(PercentOf(width, percent), 50);
+      GetVariableName(symbol, name);
+      const size_t length =
+          closes + (times ? 1 : 0) + name.size() + (function ? std::strlen(function) + 2 : 0);
+      qualifies = Column() + length < static_cast<size_t>(width) + limit;
+    }
+  }
+  if (!qualifies) {
+    if (!atSymbol) return false;
+    EmitText(walk, GetVariableNameText(symbol));
+    *after = node->next;
+    return true;
+  }
+
+  WidthRaiseScope raise(*this, limit + 4);
+  for (unsigned i = 0; i < closes; ++i) {
+    EmitText(walk, ")");
+    --walk.depth;
+  }
+  if (times) EmitText(walk, "*");
+  if (function) {
+    EmitText(walk, function);
+    EmitText(walk, "(");
+    EmitText(walk, name.c_str());
+    EmitText(walk, ")");
+  } else {
+    EmitText(walk, name.c_str());
+  }
+  *after = tailEnd->next;
+  return true;
+}
+
+ExprNode* SyntaxWriter::WriteCloseRun(Walk& walk, ExprNode* node, const ExprNode* stop) {
+  if (IsWrappingEnabled()) {
+    const unsigned limit = MinOf(PercentOf(EffectiveLineWidth(), 13), 30);
+    unsigned run = 0;
+    for (const ExprNode* p = node; p && p != stop && p->kind == kNodeClose; p = p->next) ++run;
+    if (run < limit) {
+      WidthRaiseScope raise(*this, 2 * limit + 4);
+      for (unsigned i = 0; i < run; ++i, node = node->next) {
+        EmitText(walk, ")");
+        --walk.depth;
+      }
+      return node;
+    }
+  }
+  EmitText(walk, ")");
+  --walk.depth;
+  return node->next;
+}
+
+size_t SyntaxWriter::MeasureRange(const ExprNode* first, const ExprNode* stop) {
+  size_t length = 0;
+  char text[kNumberTextSize];
+  for (const ExprNode* node = first; node && node != stop; node = node->next) {
+    if (node->kind == kNodeNumber) {
+      length += std::strlen(FormatNumber(text, node->Number(), false, false, true));
+    } else if (IsNamedSymbolNode(node)) {
+      length += GetVariableName(*node->GetSymbol()).size();
+    } else if (IsFunctionNodeKind(node->kind)) {
+      length += std::strlen(NodeFunctionName(*this, node->kind));
+    } else {
+      length += 1;
+    }
+  }
+  return length;
+}
+
+void SyntaxWriter::WalkTokens(Walk& walk, ExprNode* node, const ExprNode* stop) {
+  char text[kNumberTextSize];
+  while (node && node != stop) {
+    if (node == walk.shortTerm) {
+      // A short last term of a vector is not broken (restored with the whole expression).
+      walk.shortTerm = nullptr;
+      widthRaise = widthRaise > WidthRaiseScope::kMaxRaise - 40 ? WidthRaiseScope::kMaxRaise
+                                                                : widthRaise + 40;
+    }
+    const uint8_t kind = node->kind;
+    switch (kind) {
+      case kNodeOpen: {
+        ++walk.depth;
+        EmitText(walk, "(");
+        ExprNode* next = WriteLeadingMinus(walk, node->next, stop);
+        node = StartFactor(walk, next, true, stop);
+        continue;
+      }
+      case kNodeClose:
+        if (!TryClosingTail(walk, node, stop, &node)) node = WriteCloseRun(walk, node, stop);
+        continue;
+      case kNodePlus:
+        node = WritePlus(walk, node, stop);
+        continue;
+      case kNodeTimes:
+        if (TryClosingTail(walk, node, stop, &node)) {
+          // written with its tail
+        } else if (HasPower(node->next, stop)) {
+          node = WritePowerFactor(walk, node->next, false, stop);
+        } else {
+          EmitText(walk, "*");
+          node = node->next;
+        }
+        continue;
+      case kNodeDivide:
+        EmitText(walk, "/");
+        break;
+      case kNodePower:
+        EmitText(walk, PowerOperator());
+        break;
+      case kNodeNumber:
+        EmitNumber(walk, FormatNumber(text, node->Number(), false, false, true));
+        break;
+      case kNodeMatrix:
+        EmitText(walk, "[Matrix]");
+        break;
+      default:
+        if (IsFunctionNodeKind(kind)) {
+          EmitText(walk, NodeFunctionName(*this, kind));
+        } else if (IsObjectNodeKind(kind)) {
+          const char* name = GetObjectNodeName(*node);
+          EmitText(walk, name ? name : "BugInGetVariableName");
+        } else if (IsNamedSymbolNode(node)) {
+          if (TryClosingTail(walk, node, stop, &node)) continue;
+          EmitText(walk, GetVariableNameText(*node->GetSymbol()));
+        } else if (IsSymbolNodeKind(kind)) {
+          EmitText(walk, "BugInGetVariableName");
+        }
+        break;
+    }
+    node = node->next;
+  }
+}
+
+void SyntaxWriter::WriteExpression(ExprNode* expression, std::FILE* stream) {
+  if (!expression) return;
+  ScopedValue<unsigned> restoreWidth(widthRaise, widthRaise);
+  Walk walk{stream, topLevel && walkOperation != kWalkOutputExpressions ? 0 : kNeverTopLevel,
+            nullptr};
+  ExprNode* node = WriteLeadingMinus(walk, expression, nullptr);
+  node = StartFactor(walk, node, true, nullptr);
+  if (node) {
+    const unsigned zeros = CountZeroVectorProduct(node);
+    if (zeros == 2 || zeros == 3) {
+      EmitText(walk, zeros == 2 ? "0>>" : "0>>>");
+      return;
+    }
+  }
+  if (!fixedWidth) walk.shortTerm = FindLastShortTerm(expression);
+  WalkTokens(walk, node, nullptr);
+}
+
+// ---- Assignments -----------------------------------------------------------------------
+
+void SyntaxWriter::WriteAssignment(const char* name, ExprNode* expression, std::FILE* stream) {
+  if (expression && expression->kind == kNodeMatrix && !expression->next && expression->GetSymbol()) {
+    WriteMatrixAssignment(name, *expression->GetSymbol(), stream);
+    return;
+  }
+  if (stream && stream != stdout && stream != GetDisplaySyntaxWriter().OutputStream()) {
+    WriteText("\t");
+  }
+  WriteString(name, stream);
+  WriteString(" = ", stream);
+  WriteExpression(expression, stream);
+  if (assignmentComment) {
+    WriteText("\r");
+    WriteString(assignmentComment, stream);
+  }
+  WriteString(GetStatementEnd().c_str(), stream);
+}

@@ -1,0 +1,141 @@
+// Expressions in each syntax: signs, coefficients of -1, the power forms, function names.
+#include "writer_test_support.h"
+
+#include "symbolic/expr/builtin_symbols_standin.h"
+
+namespace {
+
+struct ExpressionCase {
+  const char* tokens;
+  const char* display;
+  const char* inC;
+  const char* inFortran;
+};
+
+class WriteExpressionTest : public WriterTest {
+ protected:
+  void SetUp() override {
+    WriterTest::SetUp();
+    for (const char* name : {"a", "b", "c", "x", "y", "r"}) Make(kKindVariable, name);
+    Make(kKindVariableDt, "x'");
+    // Basis vectors of frame A: the Symbols hold the frame's name and their axis.
+    Make(kKindUnitVector, "Ux")->rows = 0;
+    Make(kKindUnitVector, "Uy")->rows = 1;
+    symbols_.Find("Ux")->name = symbols_.Find("Uy")->name = "A";
+  }
+};
+
+TEST_F(WriteExpressionTest, EachSyntaxSpellsSignsPowersAndFunctions) {
+  const ExpressionCase cases[] = {
+      // Signs and coefficients of -1.
+      {"a + -1 * b", "a - b", "a - b", "a - b"},
+      {"-1 * a", "-a", "-a", "-a"},
+      {"-1 * a + b", "-a + b", "-a + b", "-a + b"},
+      {"a + -2 * b", "a - 2*b", "a - 2*b", "a - 2*b"},
+      {"a + -1", "a - 1", "a - 1", "a - 1"},
+      {"a + -0.5 * b", "a - 0.5*b", "a - 0.5*b", "a - 0.5D0*b"},
+      {"( a + -1 * b ) * c", "(a-b)*c", "(a-b)*c", "(a-b)*c"},
+      {"c * ( -1 * a + b )", "c*(-a+b)", "c*(-a+b)", "c*(-a+b)"},
+      {"2 * a * b", "2*a*b", "2*a*b", "2*a*b"},
+      // Powers.
+      {"x ^ 2", "x^2", "pow(x,2)", "x**2"},
+      {"a * x ^ 3", "a*x^3", "a*pow(x,3)", "a*x**3"},
+      {"x ^ 1.5", "x^1.5", "pow(x,1.5)", "x**1.5D0"},
+      {"x ^ -1", "1/x", "1/x", "1/x"},
+      {"a * x ^ -1", "a/x", "a/x", "a/x"},
+      {"x ^ -2", "1/x^2", "1/pow(x,2)", "1/x**2"},
+      {"a * x ^ -2 * b", "a/x^2*b", "a/pow(x,2)*b", "a/x**2*b"},
+      {"a * b ^ -1 * c ^ -1", "a/b/c", "a/b/c", "a/b/c"},
+      {"x ^ 0.5", "sqrt(x)", "sqrt(x)", "SQRT(x)"},
+      {"x ^ -0.5", "1/sqrt(x)", "1/sqrt(x)", "1/SQRT(x)"},
+      {"a * x ^ -0.5", "a/sqrt(x)", "a/sqrt(x)", "a/SQRT(x)"},
+      {"( a + b ) ^ 0.5", "sqrt(a+b)", "sqrt(a+b)", "SQRT(a+b)"},
+      {"( a + b ) ^ -1", "1/(a+b)", "1/(a+b)", "1/(a+b)"},
+      {"a * ( a + b ) ^ -2", "a/(a+b)^2", "a/pow((a+b),2)", "a/(a+b)**2"},
+      {"2 ^ x", "2^x", "pow(2,x)", "2**x"},
+      {"-2 ^ x", "(-2)^x", "pow(-2,x)", "(-2)**x"},
+      {"x ^ ( a + b )", "x^(a+b)", "pow(x,(a+b))", "x**(a+b)"},
+      {"x ^ a * y", "x^a*y", "pow(x,a)*y", "x**a*y"},
+      // A -1 coefficient is followed by the first factor of its term.
+      {"a + -1 * x ^ -1", "a - 1/x", "a - 1/x", "a - 1/x"},
+      {"a + -1 * x ^ 2", "a - x^2", "a - pow(x,2)", "a - x**2"},
+      {"a + x ^ -1", "a + 1/x", "a + 1/x", "a + 1/x"},
+      {"-1 * x ^ -1", "-1/x", "-1/x", "-1/x"},
+      {"( -1 * x ^ -1 + a )", "(-1/x+a)", "(-1/x+a)", "(-1/x+a)"},
+      // Functions and their arguments.
+      {"sin ( x ) * cos ( y )", "sin(x)*cos(y)", "sin(x)*cos(y)", "SIN(x)*COS(y)"},
+      {"sin ( x ) ^ 2", "sin(x)^2", "pow(sin(x),2)", "SIN(x)**2"},
+      {"abs ( a + -1 * b )", "abs(a-b)", "fabs(a-b)", "ABS(a-b)"},
+      {"sign ( x )", "sign(x)", "sign0IsZero(x)", "sign(x)"},
+      {"IsPositive ( x ) * factorial ( y )", "IsPositive(x)*factorial(y)",
+       "IsPositive(x)*factorial(y)", "IsPositive(x)*factorial(y)"},
+      {"atan ( x ^ -1 )", "atan(1/x)", "atan(1/x)", "atan(1/x)"},
+      // Numbers and names.
+      {"3.141592653589793 * r ^ 2", "pi*r^2", "Pi*pow(r,2)", "Pi*r**2"},
+      {"x'", "x'", "xDt", "xp"},
+      {"a * Ux + b * Uy", "a*Ax> + b*Ay>", "a*Ax> + b*Ay>", "a*Ax> + b*Ay>"},
+  };
+  TestCWriter c;
+  TestFortranWriter fortran;
+  for (const ExpressionCase& k : cases) {
+    ExprNode* expression = Build(k.tokens);
+    ASSERT_NE(expression, nullptr) << k.tokens;
+    EXPECT_EQ(GetScreenSyntaxWriter().WriteExpressionToText(expression), k.display) << k.tokens;
+    EXPECT_EQ(c.WriteExpressionToText(expression), k.inC) << k.tokens;
+    EXPECT_EQ(fortran.WriteExpressionToText(expression), k.inFortran) << k.tokens;
+  }
+}
+
+TEST_F(WriteExpressionTest, SignsHaveBlanksOnlyAtStatementLevel) {
+  ScreenSyntaxWriter& screen = GetScreenSyntaxWriter();
+  ExprNode* sum = Build("a + -1 * b + c");
+  EXPECT_EQ(screen.WriteExpressionToText(sum), "a - b + c");
+  {
+    ScopedValue<bool> inner(screen.topLevel, false);
+    EXPECT_EQ(screen.WriteExpressionToText(sum), "a-b+c");
+  }
+  {
+    ScopedValue<int32_t> outputs(screen.walkOperation, kWalkOutputExpressions);
+    EXPECT_EQ(screen.WriteExpressionToText(sum), "a-b+c");
+  }
+  // Power bases are never at statement level.
+  EXPECT_EQ(screen.WriteExpressionToText(Build("( a + -1 * b ) ^ 2 + c")), "(a-b)^2 + c");
+}
+
+TEST_F(WriteExpressionTest, ProductsOfZeroVectors) {
+  // The builder reads "0>" as a number: the zero vector goes by another name here.
+  symbols_.Add("zero>", GetZeroVectorSymbol());
+  ExprNode* two = Build("zero> * zero>");
+  ExprNode* three = Build("zero> * zero> * zero>");
+  ScreenSyntaxWriter& screen = GetScreenSyntaxWriter();
+  EXPECT_EQ(screen.WriteExpressionToText(two), "0>>");
+  EXPECT_EQ(screen.WriteExpressionToText(three), "0>>>");
+  EXPECT_EQ(screen.WriteExpressionToText(two->next->next), "0>");
+}
+
+TEST_F(WriteExpressionTest, StreamsChooseConsoleTranscriptOrBoth) {
+  ScreenSyntaxWriter& screen = GetScreenSyntaxWriter();
+  ExprNode* expression = Build("a + b");
+  testing::internal::CaptureStdout();
+  screen.WriteExpression(expression, stdout);
+  screen.WriteString(" | ", nullptr);
+  screen.WriteExpression(expression, GetResponseTranscript());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "a + b | ");
+  EXPECT_EQ(Transcript(), " | a + b");
+
+  // Before the transcripts exist, the text reaches the console once.
+  GetTranscriptState().responseTranscript = nullptr;
+  testing::internal::CaptureStdout();
+  screen.WriteExpression(expression, nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "a + b");
+}
+
+TEST_F(WriteExpressionTest, CodeAssignmentsEndTheirStatement) {
+  TestCWriter c;
+  MemoryStream out;
+  c.outputStream = out.file();
+  c.WriteAssignment("y", Build("a * x ^ -1"), out.file());
+  EXPECT_EQ(out.Text(), "\ty = a/x\n");
+}
+
+}  // namespace

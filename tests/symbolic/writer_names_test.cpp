@@ -1,0 +1,229 @@
+// Names of quantities in each syntax, and the writer's life cycle, comments and line breaks.
+#include <cstring>
+
+#include "interpreter/memory/memory_pools.h"
+#include "symbolic/expr/builtin_symbols_standin.h"
+#include "symbolic/writer/symbol_lookup_standin.h"
+#include "writer_test_support.h"
+
+namespace {
+
+class WriterNamesTest : public WriterTest {
+ protected:
+  Symbol* Zee(unsigned number) {
+    Symbol* z = NewSymbol(kKindAssignedOther, kZeeVariableName);
+    z->rows = number;
+    return z;
+  }
+};
+
+TEST_F(WriterNamesTest, NamesByKind) {
+  ScreenSyntaxWriter& screen = GetScreenSyntaxWriter();
+  Symbol* frameAxis = Make(kKindUnitVector, "axis");
+  frameAxis->name = "B";
+  frameAxis->rows = 2;
+  Symbol* triadic = Make(kKindTriadic, "T>>>");
+  Symbol* plainTriadic = Make(kKindTriadic, "U");
+  struct NameCase {
+    const Symbol* symbol;
+    const char* expected;
+  };
+  const NameCase cases[] = {
+      {Make(kKindVariable, "q1"), "q1"},
+      {Make(kKindVariableDt2, "q1''"), "q1''"},
+      {Make(kKindVector, "v"), "v>"},
+      {Make(kKindVelocity, "P"), "P>"},
+      {Make(kKindDyadic, "D"), "D>>"},
+      {Make(kKindInertiaDyadic, "IB"), "IB>>"},
+      {triadic, "T>>>"},
+      {plainTriadic, "U>>>"},
+      {frameAxis, "Bz>"},
+      {GetZeroVectorSymbol(), "0>"},
+      {GetUnitDyadicSymbol(), "1>>"},
+      {GetSplitUnitDyadSymbol(), "SplitUnitDyad>"},
+      {Make(kKindImaginary, "i"), "i"},
+      {Make(kKindMatrix, "M"), "M"},
+      {Make(kKindConstant, ""), "BugInGetVariableName"},
+      {Make(kKindVector, ""), "BugInGetVariableName"},
+      {Make(0, "nothing"), ""},
+      {Zee(12), "z12"},
+  };
+  for (const NameCase& c : cases) EXPECT_EQ(screen.GetVariableName(*c.symbol), c.expected);
+
+  std::memcpy(GetSettings().basisSubscripts, "123", 4);
+  EXPECT_EQ(screen.GetVariableName(*frameAxis), "B3>");
+}
+
+TEST_F(WriterNamesTest, IntermediateVariablesTakeAFreeStem) {
+  ScreenSyntaxWriter& screen = GetScreenSyntaxWriter();
+  TestCWriter c;
+  TestFortranWriter fortran;
+  Symbol* z3 = Zee(3);
+  EXPECT_EQ(screen.GetVariableName(*z3), "z3");
+  EXPECT_EQ(c.GetVariableName(*z3), "z[3]");
+  EXPECT_EQ(fortran.GetVariableName(*z3), "Z(3)");
+  // A user's own z moves the stem on; Fortran ignores letter case.
+  Make(kKindVariable, "z");
+  EXPECT_EQ(screen.GetVariableName(*z3), "Z3");
+  EXPECT_EQ(fortran.GetVariableName(*z3), "zz(3)");
+  Make(kKindVariable, "Z");
+  Make(kKindVariable, "zz");
+  EXPECT_EQ(screen.GetVariableName(*z3), "zi3");
+}
+
+TEST_F(WriterNamesTest, ExhaustedStemsAreReportedOnce) {
+  for (const char* name : {"z", "Z"}) Make(kKindVariable, name);
+  const char letters[] = "zijklmnopqrstuvwxyabcdefg";
+  for (const char* p = letters; *p; ++p) {
+    const char name[3] = {'z', *p, '\0'};
+    Make(kKindVariable, name);
+  }
+  GetWriterSessionState().loopStemsExhaustedReported = false;
+  Symbol* z1 = Zee(1);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(GetScreenSyntaxWriter().GetVariableName(*z1), "z1");
+  EXPECT_EQ(GetScreenSyntaxWriter().GetVariableName(*z1), "z1");
+  const std::string shown = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(shown.find("208"), shown.rfind("208"));
+  EXPECT_NE(shown.find("208"), std::string::npos);
+  GetWriterSessionState().loopStemsExhaustedReported = false;
+}
+
+TEST_F(WriterNamesTest, DerivativeNamesOfCodeWriters) {
+  TestCWriter c;
+  Symbol* x1 = Make(kKindVariableDt, "x'");
+  Symbol* x2 = Make(kKindVariableDt2, "x''");
+  EXPECT_EQ(c.GetVariableName(*x1), "xDt");
+  EXPECT_EQ(c.GetVariableName(*x2), "xDDt");
+  EXPECT_EQ(c.GetVariableName(*Make(kKindVariable, "x")), "x");
+  // A user symbol already spelled xDt keeps its name: the derivative becomes xDT.
+  Make(kKindAssignedOther, "xDt");
+  EXPECT_EQ(c.GetVariableName(*x1), "xDT");
+  // Only the exact spelling counts.
+  EXPECT_EQ(c.GetVariableName(*x2), "xDDt");
+  // The appended letter is that of the independent variable.
+  GetIndependentVariableSymbol()->name = "s";
+  EXPECT_EQ(c.GetVariableName(*x2), "xDDs");
+  EXPECT_EQ(GetScreenSyntaxWriter().GetVariableName(*x2), "x''");
+}
+
+TEST_F(WriterNamesTest, ElementAndOutputNames) {
+  std::string out;
+  struct ElementCase {
+    SyntaxLanguage language;
+    bool column;
+    const char* expected;
+  };
+  const ElementCase cases[] = {
+      {kLanguageDisplay, true, "A[2]"},       {kLanguageDisplay, false, "A[2,3]"},
+      {kLanguageOdeRun, false, "A[2,3]"},     {kLanguageC, true, "A[2]"},
+      {kLanguageCpp, false, "A[2][3]"},       {kLanguageCSFunction, false, "A[2][3]"},
+      {kLanguageFortran, true, "A(2)"},       {kLanguageMatlab, false, "A(2,3)"},
+      {kLanguageMatlabSFunction, false, "A(2,3)"},
+  };
+  for (const ElementCase& c : cases) {
+    SyntaxWriter::MakeElementName(c.language, out, "A", c.column, 2, 3);
+    EXPECT_EQ(out, c.expected);
+  }
+  TestCWriter c;
+  TestFortranWriter fortran;
+  c.OutputName(out, "x''", 10);
+  EXPECT_EQ(out, "x\\'\\'");
+  fortran.OutputName(out, "x''", 10);
+  EXPECT_EQ(out, "x''''");
+  fortran.OutputName(out, "x''", 3);
+  EXPECT_EQ(out, "x''");
+  GetScreenSyntaxWriter().OutputName(out, "speed'", 4);
+  EXPECT_EQ(out, "spee");
+}
+
+TEST_F(WriterNamesTest, CurrentWriterAndRelease) {
+  EXPECT_EQ(&GetCurrentSyntaxWriter(), &GetDisplaySyntaxWriter());
+  Symbol* q = Make(kKindVariable, "q");
+  Make(kKindVariableDt, "q'");
+  {
+    TestCWriter c;
+    EXPECT_EQ(&GetCurrentSyntaxWriter(), &c);
+    q->codeGenClass = 5;
+    q->numericState = 2;
+    c.SetUpSyntaxWriter(kProblemOde, nullptr, nullptr);
+    ASSERT_NE(c.odeStates, nullptr);
+    EXPECT_EQ(c.odeStates->rows, 0u);
+    EXPECT_EQ(c.stateCapacity, 2);
+    EXPECT_TRUE(c.UsesIntegratorRoutine());
+    EXPECT_TRUE(c.IsCFamilyOrFortranWriter());
+    EXPECT_FALSE(c.IsMatlabFamilyWriter());
+  }
+  // Destroying the code writer gave the display back and reset the run state.
+  EXPECT_EQ(&GetCurrentSyntaxWriter(), &GetDisplaySyntaxWriter());
+  EXPECT_EQ(q->codeGenClass, 0);
+  EXPECT_EQ(q->numericState, 0);
+}
+
+class CommentWriter final : public TestCodeWriter {
+ public:
+  explicit CommentWriter(SyntaxLanguage language) : language_(language) { SetUp(); }
+  ~CommentWriter() override { DestroySyntaxWriter(); }
+  SyntaxLanguage LanguageId() const override { return language_; }
+  void IndexedName(unsigned long number, std::string& out) override { out = std::to_string(number); }
+  const char* CommentStart() const override { return language_ == kLanguageC ? "/* " : "C**   "; }
+  const char* CommentEnd() const override { return language_ == kLanguageC ? " */" : ""; }
+  unsigned CommentWidth() const override { return language_ == kLanguageC ? 20 : 0; }
+
+ private:
+  SyntaxLanguage language_;
+};
+
+TEST_F(WriterNamesTest, CommentLines) {
+  MemoryStream out;
+  CommentWriter c(kLanguageC);
+  c.outputStream = out.file();
+  c.WriteCommentLine("\n\n\tNote", true);
+  c.WriteSectionComment("");
+  c.WriteSectionComment("End");
+  // Padded to the comment width of 20 characters, end marker included.
+  EXPECT_EQ(out.Text(), "\n\n\t/* Note" + std::string(10, ' ') + " *//* End */\n");
+  MemoryStream fortranOut;
+  CommentWriter fortran(kLanguageFortran);
+  fortran.outputStream = fortranOut.file();
+  fortran.WriteCommentLine("\n\tNote", true);
+  EXPECT_EQ(fortranOut.Text(), "\nC**   Note");
+  EXPECT_EQ(c.GetStatementEnd(), "\n");
+}
+
+TEST_F(WriterNamesTest, CodeWritersBreakLinesAtWordStarts) {
+  TestCWriter c;
+  c.lineWidth = 20;
+  struct BreakCase {
+    const char* text;
+    size_t position;
+    unsigned column;
+    bool expected;
+  };
+  const BreakCase cases[] = {
+      {"alpha123", 0, 15, true},   // would overflow, long, begins a word
+      {"alpha123", 0, 5, false},   // fits
+      {"abcd", 0, 18, false},      // four characters stay
+      {"*alpha", 0, 18, false},    // does not begin with a breakable character
+      {"+12345", 0, 18, true},     // a signed number is breakable
+      {"\nalpha123", 0, 18, false},
+      {"x*yy", 2, 21, true},       // past the width, at the start of a word
+      {"x*yy", 3, 21, false},      // inside a word
+      {"x*yy", 1, 21, false},      // not a breakable character
+      {"x*yy", 2, 19, false},      // within the width
+  };
+  for (const BreakCase& k : cases) {
+    EXPECT_EQ(c.CanBreakLineAt(k.text, k.position, k.column), k.expected)
+        << k.text << " @" << k.position << " col " << k.column;
+  }
+  c.walkOperation = 4;
+  EXPECT_FALSE(c.CanBreakLineAt("x*yy", 2, 21));
+  c.walkOperation = 0;
+  c.noBreak = true;
+  EXPECT_FALSE(c.CanBreakLineAt("alpha123", 0, 15));
+  c.fixedWidth = true;
+  EXPECT_TRUE(c.CanBreakLineAt("x*yy", 3, 20));
+  EXPECT_FALSE(c.CanBreakLineAt("x*yy", 2, 21));
+}
+
+}  // namespace
