@@ -5,7 +5,8 @@
 
 #include "interpreter/messages/print_message.h"
 #include "interpreter/text/text_utils.h"
-#include "symbolic/display/console_services_standin.h"
+#include "interpreter/console/console_input.h"
+#include "interpreter/console/line_normalizer.h"
 #include "symbolic/display/screen_syntax_writer.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // element by element, each element under its own response prompt.
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
-#include "symbolic/display/console_transcripts_standin.h"
+#include "symbolic/display/console_transcripts.h"
 #include "symbolic/display/screen_syntax_writer.h"
 
 namespace {

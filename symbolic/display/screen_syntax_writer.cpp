@@ -2,7 +2,7 @@
 
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
-#include "symbolic/display/console_transcripts_standin.h"
+#include "symbolic/display/console_transcripts.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/expr_scan.h"
 

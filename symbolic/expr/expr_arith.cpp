@@ -12,7 +12,7 @@
 #include "symbolic/expr/autozee_standin.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_predicates.h"
-#include "symbolic/expr/expr_print_standin.h"
+#include "symbolic/expr/expr_print.h"
 #include "symbolic/expr/expr_scan.h"
 #include "symbolic/expr/numeric_fold.h"
 #include "symbolic/expr/simplifier.h"

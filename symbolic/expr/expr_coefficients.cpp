@@ -8,7 +8,7 @@
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_predicates.h"
-#include "symbolic/expr/expr_print_standin.h"
+#include "symbolic/expr/expr_print.h"
 #include "symbolic/expr/expr_scan.h"
 #include "symbolic/expr/simplifier.h"
 #include "symbolic/expr/simplifier_internal.h"

@@ -9,7 +9,7 @@
 #include "interpreter/settings/settings.h"
 #include "symbolic/expr/builtin_symbols.h"
 #include "symbolic/expr/expr_copy.h"
-#include "symbolic/expr/expr_print_standin.h"
+#include "symbolic/expr/expr_print.h"
 #include "symbolic/expr/expr_scan.h"
 #include "symbolic/expr/simplifier.h"
 

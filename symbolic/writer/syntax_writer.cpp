@@ -8,10 +8,11 @@
 #include "interpreter/messages/print_message.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/text/text_utils.h"
-#include "symbolic/display/console_transcripts_standin.h"
-#include "symbolic/expr/builtin_symbols_standin.h"
+#include "symbolic/display/console_transcripts.h"
+#include "symbolic/expr/builtin_symbols.h"
 #include "symbolic/writer/input_units_standin.h"
-#include "symbolic/writer/symbol_lookup_standin.h"
+#include "interpreter/names/find_symbol.h"
+#include "interpreter/symbols/symbol_table.h"
 
 namespace {
 
@@ -248,15 +249,15 @@ void SyntaxWriter::GetVariableName(const Symbol& symbol, std::string& out) {
   const bool hasName = name && *name;
   if (symbol.kind == kKindUnitVector || symbol.kind == kKindDyadic) {
     // The built-in unit vectors and dyadics, whatever their records hold.
-    if (&symbol == GetZeroVectorSymbol()) {
+    if (&symbol == GetZeroVectorPointer()) {
       out = "0>";
       return;
     }
-    if (&symbol == GetUnitDyadicSymbol()) {
+    if (&symbol == GetUnitDyadicPointer()) {
       out = "1>>";
       return;
     }
-    if (&symbol == GetSplitUnitDyadSymbol()) {
+    if (&symbol == GetSplitUnitDyadPointer()) {
       out = "SplitUnitDyad>";
       return;
     }

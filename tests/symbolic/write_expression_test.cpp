@@ -1,7 +1,7 @@
 // Expressions in each syntax: signs, coefficients of -1, the power forms, function names.
 #include "writer_test_support.h"
 
-#include "symbolic/expr/builtin_symbols_standin.h"
+#include "symbolic/expr/builtin_symbols.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ TEST_F(WriteExpressionTest, SignsHaveBlanksOnlyAtStatementLevel) {
 
 TEST_F(WriteExpressionTest, ProductsOfZeroVectors) {
   // The builder reads "0>" as a number: the zero vector goes by another name here.
-  symbols_.Add("zero>", GetZeroVectorSymbol());
+  symbols_.Add("zero>", GetZeroVectorPointer());
   ExprNode* two = Build("zero> * zero>");
   ExprNode* three = Build("zero> * zero> * zero>");
   ScreenSyntaxWriter& screen = GetScreenSyntaxWriter();

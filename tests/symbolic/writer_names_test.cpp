@@ -2,8 +2,10 @@
 #include <cstring>
 
 #include "interpreter/memory/memory_pools.h"
-#include "symbolic/expr/builtin_symbols_standin.h"
-#include "symbolic/writer/symbol_lookup_standin.h"
+#include "symbolic/expr/builtin_symbols.h"
+#include "interpreter/names/find_symbol.h"
+#include "interpreter/symbols/symbol_table.h"
+#include "support/message_log.h"
 #include "writer_test_support.h"
 
 namespace {
@@ -38,9 +40,9 @@ TEST_F(WriterNamesTest, NamesByKind) {
       {triadic, "T>>>"},
       {plainTriadic, "U>>>"},
       {frameAxis, "Bz>"},
-      {GetZeroVectorSymbol(), "0>"},
-      {GetUnitDyadicSymbol(), "1>>"},
-      {GetSplitUnitDyadSymbol(), "SplitUnitDyad>"},
+      {GetZeroVectorPointer(), "0>"},
+      {GetUnitDyadicPointer(), "1>>"},
+      {GetSplitUnitDyadPointer(), "SplitUnitDyad>"},
       {Make(kKindImaginary, "i"), "i"},
       {Make(kKindMatrix, "M"), "M"},
       {Make(kKindConstant, ""), "BugInGetVariableName"},
@@ -66,13 +68,16 @@ TEST_F(WriterNamesTest, IntermediateVariablesTakeAFreeStem) {
   Make(kKindVariable, "z");
   EXPECT_EQ(screen.GetVariableName(*z3), "Z3");
   EXPECT_EQ(fortran.GetVariableName(*z3), "zz(3)");
-  Make(kKindVariable, "Z");
+  // Names compare without regard to case within a tree, so a second spelling lives in
+  // another tree (here a constant).
+  Make(kKindConstant, "Z");
   Make(kKindVariable, "zz");
   EXPECT_EQ(screen.GetVariableName(*z3), "zi3");
 }
 
 TEST_F(WriterNamesTest, ExhaustedStemsAreReportedOnce) {
-  for (const char* name : {"z", "Z"}) Make(kKindVariable, name);
+  Make(kKindVariable, "z");
+  Make(kKindConstant, "Z");
   const char letters[] = "zijklmnopqrstuvwxyabcdefg";
   for (const char* p = letters; *p; ++p) {
     const char name[3] = {'z', *p, '\0'};
@@ -80,12 +85,12 @@ TEST_F(WriterNamesTest, ExhaustedStemsAreReportedOnce) {
   }
   GetWriterSessionState().loopStemsExhaustedReported = false;
   Symbol* z1 = Zee(1);
+  MessageLog log;
   testing::internal::CaptureStdout();
   EXPECT_EQ(GetScreenSyntaxWriter().GetVariableName(*z1), "z1");
   EXPECT_EQ(GetScreenSyntaxWriter().GetVariableName(*z1), "z1");
-  const std::string shown = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(shown.find("208"), shown.rfind("208"));
-  EXPECT_NE(shown.find("208"), std::string::npos);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(log.Count("208"), 1u);
   GetWriterSessionState().loopStemsExhaustedReported = false;
 }
 

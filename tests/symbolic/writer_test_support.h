@@ -12,9 +12,10 @@
 #include "interpreter/session/loop_state.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
-#include "symbolic/display/console_transcripts_standin.h"
+#include "symbolic/display/console_transcripts.h"
 #include "symbolic/display/screen_syntax_writer.h"
-#include "symbolic/expr/builtin_symbols_standin.h"
+#include "symbolic/expr/builtin_symbols.h"
+#include "interpreter/symbols/symbol_table.h"
 #include "symbolic/writer/syntax_writer.h"
 #include "support/test_session.h"
 
@@ -122,7 +123,7 @@ class WriterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetMemoryForTest();
-    ResetBuiltInSymbols();
+    ResetSymbolTable();
     ResetSettingValues();
     Settings& settings = GetSettings();
     settings.digits = 7;
@@ -144,11 +145,16 @@ class WriterTest : public ::testing::Test {
   }
   void TearDown() override {
     GetTranscriptState().responseTranscript = nullptr;
-    ResetBuiltInSymbols();
     ResetMemoryForTest();
   }
   ExprNode* Build(std::string_view tokens) { return BuildExpression(tokens, symbols_); }
-  Symbol* Make(char kind, const char* name) { return symbols_.Make(kind, name); }
+  // A Symbol in its name tree, as a declaration makes it, so that lookups by name find it.
+  Symbol* Make(char kind, const char* name) {
+    Symbol* symbol = FindOrCreateSymbol(kind, name);
+    symbol->kind = kind;
+    symbols_.Add(name, symbol);
+    return symbol;
+  }
   std::string Transcript() { return transcript_.Text(); }
 
   TestSymbols symbols_;

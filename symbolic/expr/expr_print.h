@@ -1,6 +1,6 @@
 #pragma once
-// Stand-in until the console display writer lands: a plain infix text of a list, used where
-// a message prints the expression it is about.
+// An expression as the console display spells it, for messages that show the expression
+// they are about.
 #include <string>
 
 #include "symbolic/expr_node.h"
