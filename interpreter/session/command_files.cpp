@@ -1,6 +1,8 @@
 #include "interpreter/session/command_files.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "interpreter/console/console_input.h"
@@ -29,19 +31,14 @@ bool CanBeginFileName(unsigned char c) {
   return IsLetterOrDigit(c) || c == '"' || c == '.' || c == '\\' || c == '_' || c == '/';
 }
 
-// False (the stream closed) for what opens but cannot be read, such as a folder.
-bool ReadsAsFile(std::FILE* file) {
-  if (std::fgetc(file) == EOF && std::ferror(file)) {
-    std::fclose(file);
-    return false;
-  }
-  std::rewind(file);
-  return true;
+// A folder opens for reading here too, but is no command file.
+bool IsFolder(const std::string& name) {
+  std::error_code error;
+  return std::filesystem::is_directory(name, error);
 }
 
 std::FILE* OpenForReading(const std::string& name) {
-  std::FILE* file = std::fopen(name.c_str(), "rb");
-  return file && ReadsAsFile(file) ? file : nullptr;
+  return IsFolder(name) ? nullptr : std::fopen(name.c_str(), "rb");
 }
 
 // Said like a failed open, so that a name that cannot be read is never passed over in
@@ -82,14 +79,13 @@ std::FILE* OpenRunFile(const char* name, bool* commandFileNamesOnly) {
       if (std::FILE* opened = OpenForReading(file + extension)) return opened;
     }
   }
-  // This open is for its report (in the plain reading mode, which it words as such); should
-  // the file have appeared meanwhile, it is used, as the two modes read alike here.
-  std::FILE* last = OpenOutputFile(file.c_str(), "r", false, false);
-  if (last && !ReadsAsFile(last)) {
+  if (IsFolder(file)) {
     ReportUnreadable(file.c_str());
     return nullptr;
   }
-  return last;
+  // This open is for its report (in the plain reading mode, which it words as such); should
+  // the file have appeared meanwhile, it is used, as the two modes read alike here.
+  return OpenOutputFile(file.c_str(), "r", false, false);
 }
 
 uint8_t RunCommandFile(const char* name, bool commandFileNamesOnly) {
