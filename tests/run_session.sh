@@ -3,7 +3,9 @@
 # standard input from /dev/null, in a fresh working folder. Standard output, followed by a
 # line "[exit N]" with the exit status, must equal NAME.expected.
 # Optional: NAME.files/ is copied into the working folder first (preferences, nested command
-# files); NAME.args holds extra command-line arguments (one line).
+# files); NAME.args holds extra command-line arguments (one line); NAME.stdin is standard
+# input instead of /dev/null (answers to pauses and questions, commands typed after the
+# command file stopped or ended).
 # With KINETRA_UPDATE_EXPECTED=1 the expected transcript is written instead (review it!).
 set -u
 program=$1
@@ -28,9 +30,11 @@ for i in "${!args[@]}"; do
 done
 [ $placed = 1 ] || args=("$name.txt" "${args[@]}")
 actual="$work/$name.actual"
+input=/dev/null
+[ -f "$dir/$name.stdin" ] && input="$(cd "$dir" && pwd)/$name.stdin"
 (
   cd "$work" || exit 99
-  KINETRA_NO_WAIT=1 "$program" "${args[@]}" < /dev/null > "$actual.raw" 2>&1
+  KINETRA_NO_WAIT=1 "$program" "${args[@]}" < "$input" > "$actual.raw" 2>&1
   echo "[exit $?]" >> "$actual.raw"
 )
 # Mask what truly varies: the working folder and the program folder.

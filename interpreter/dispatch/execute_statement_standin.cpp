@@ -1,13 +1,51 @@
 #include "interpreter/dispatch/execute_statement_standin.h"
 
+#include <cstring>
+#include <string>
+
+#include "interpreter/session/command_files.h"
+#include "interpreter/session/loop_state.h"
+#include "interpreter/session/pause.h"
 #include "interpreter/session/quit_standin.h"
 #include "interpreter/text/text_utils.h"
 #include "symbolic/display/console_transcripts.h"
+
+namespace {
+
+bool IsRunWord(const char* word) {
+  for (const char* run : {"Run", "Load", "RunFile", "LoadFile"}) {
+    if (CompareNoCase(word, run) == 0) return true;
+  }
+  return false;
+}
+
+bool IsPauseWord(const char* word) { return CompareNoCase(word, "Pause") == 0 || CompareNoCase(word, "GetPause") == 0; }
+
+// The command-file statements, routed as the dispatcher will route them; 255 otherwise.
+uint8_t ExecuteCommandFileStatement(char* statement) {
+  if (IsRunWord(statement)) return ResumeRunFile();
+  if (IsPauseWord(statement)) return PauseForKey();
+  if (CompareNoCase(statement, "Stop") == 0 && GetLoopState().inputMode != InputMode::kConsole) {
+    StopRunFile(true);
+    return 254;
+  }
+  if (char* blank = std::strchr(statement, ' ')) {
+    const std::string keyword(statement, blank);
+    if (IsRunWord(keyword.c_str())) return RunCommandFile(blank + 1, false);
+    if (IsPauseWord(keyword.c_str())) return ExecutePauseCommand("Pause", blank + 1);
+    return 255;
+  }
+  return RunCommandFile(statement, true);
+}
+
+}  // namespace
 
 uint8_t ExecuteStatement(char* statement) {
   if (CompareNoCase(statement, "Quit") == 0 || CompareNoCase(statement, "Exit") == 0) {
     return QuitWithSavePrompt(true);
   }
+  const uint8_t handled = ExecuteCommandFileStatement(statement);
+  if (handled != 255) return handled;
   PrintPrompt(PromptKind::kResponse, true);
   WriteResponseText(statement);
   WriteResponseText("\n");

@@ -10,7 +10,8 @@
 #include "interpreter/messages/print_message.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/session/program_services.h"
-#include "interpreter/session/run_file_standin.h"
+#include "interpreter/session/pause.h"
+#include "interpreter/session/run_file_reader.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/text/text_utils.h"
@@ -128,7 +129,7 @@ uint8_t ReadCommand(char* buffer, uint32_t argumentCount, const char* arguments,
     const bool commandFile = loop.inputMode == InputMode::kCommandFile;
     long blockEnd = stopOffset;
     char* command = loop.currentRunFile
-                        ? ReadRunFileCommand(buffer, loop.currentRunFile, arguments, &blockEnd)
+                        ? ReadRunFileCommand(buffer, loop.currentRunFile, argumentCount, arguments, &blockEnd)
                         : nullptr;
     if (!command) {
       if (!commandFile) return buffer[0] == '\0' ? kResultDone : kResultFailed;
@@ -141,10 +142,12 @@ uint8_t ReadCommand(char* buffer, uint32_t argumentCount, const char* arguments,
       if (commandFile) GiveNumberBack();
       continue;
     }
-    if (command[0] == '\x01' && command[1] == '\0') {
-      // A block begins: it runs as a nested read up to its end.
+    if (IsBlockBeginsCommand(command)) {
+      // A block begins: it runs as a nested read up to its end. A RETURN inside it ends
+      // the reading of the file as it does outside blocks.
       if (commandFile) GiveNumberBack();
-      if (ReadCommand(buffer, argumentCount, arguments, blockEnd) == kResultFailed) return kResultFailed;
+      const uint8_t block = ReadCommand(buffer, argumentCount, arguments, blockEnd);
+      if (block == kResultFailed || block == kResultReturn) return block;
       continue;
     }
     if (CompareNoCase(command, "RETURN") == 0) return kResultReturn;

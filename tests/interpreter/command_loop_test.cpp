@@ -7,9 +7,9 @@
 
 #include "interpreter/console/console_input.h"
 #include "interpreter/memory/memory_pools.h"
+#include "interpreter/session/command_files.h"
 #include "interpreter/session/command_loop.h"
 #include "interpreter/session/loop_state.h"
-#include "interpreter/session/run_file_standin.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "support/test_session.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "interpreter/session/banner.h"
+#include "interpreter/session/command_files.h"
 #include "interpreter/session/end_program.h"
-#include "interpreter/session/run_file_standin.h"
 #include "interpreter/session/scratch_files.h"
 #include "interpreter/session/start_session.h"
 #include "support/test_session.h"

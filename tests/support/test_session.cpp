@@ -12,6 +12,7 @@
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/platform/console_io.h"
+#include "interpreter/session/command_file_state.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/session/scratch_files.h"
 #include "interpreter/settings/settings.h"
@@ -27,6 +28,7 @@ void ResetSessionForTest() {
   LoopState& loop = GetLoopState();
   if (loop.currentRunFile) std::fclose(loop.currentRunFile);
   loop = LoopState{};
+  ResetCommandFileState();
   // The message file is found in the build folder whatever the working directory.
   loop.homeFolder = TestProgramFolder();
   GetMessageState() = MessageState{};

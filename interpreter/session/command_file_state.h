@@ -1,0 +1,50 @@
+#pragma once
+// What the command-file reader keeps between two logical commands: the blocks being run,
+// the IF chain whose conditions so far were false, and the storage of joined commands too
+// long for the line buffer.
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "interpreter/session/loop_state.h"
+
+// A block of an IF chain being run: reading of `file` returns to the enclosing level when
+// its position reaches stopOffset.
+struct OpenBlock {
+  std::FILE* file = nullptr;
+  long stopOffset = 0;
+};
+
+struct CommandFileState {
+  // Blocks entered in the current command file, outermost first. A block left through
+  // RETURN stays here, so that a later Run goes on inside it.
+  std::vector<OpenBlock> openBlocks;
+  // An IF chain with only false conditions so far goes on at this position of this file
+  // (the next ELSEIF or ELSE belongs to it only when it is read from there).
+  std::FILE* chainFile = nullptr;
+  long chainPosition = -1;
+  // Joined commands longer than the line buffer, one per line buffer: such a command
+  // lives exactly as long as a command read into that buffer would.
+  std::map<const char*, std::string> longCommands;
+};
+
+CommandFileState& GetCommandFileState();
+// Forgets everything (tests, and the start of a session).
+void ResetCommandFileState();
+
+// Makes a nested file current for the duration of one Run (or macro call): saves the
+// current command file, the input mode and the open blocks, starts with no open blocks,
+// and restores all three on every path.
+class CommandFileScope {
+ public:
+  CommandFileScope();
+  ~CommandFileScope();
+  CommandFileScope(const CommandFileScope&) = delete;
+  CommandFileScope& operator=(const CommandFileScope&) = delete;
+
+ private:
+  std::FILE* file_;
+  InputMode mode_;
+  std::vector<OpenBlock> blocks_;
+};

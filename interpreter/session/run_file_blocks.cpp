@@ -1,0 +1,170 @@
+#include "interpreter/session/run_file_blocks.h"
+
+#include <string>
+
+#include "interpreter/text/text_utils.h"
+
+namespace {
+
+bool IsWhite(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+// Reads past the end of the current line ('\n' included); false at the end of the file.
+bool SkipToLineEnd(std::FILE* file) {
+  int c;
+  while ((c = std::getc(file)) != EOF) {
+    if (c == '\n') return true;
+  }
+  return false;
+}
+
+// Reads past a quoted string whose opening quote was just read; a string ends at the end
+// of its line at the latest. False at the end of the file.
+bool SkipString(std::FILE* file) {
+  int previous = 0;
+  int c;
+  while ((c = std::getc(file)) != EOF) {
+    if ((c == '"' && previous != '\\') || c == '\n') return true;
+    previous = c;
+  }
+  return false;
+}
+
+// Reads past the parenthesised condition: up to the first '(' and on to its match.
+bool SkipCondition(std::FILE* file) {
+  int depth = 0;
+  int c;
+  while ((c = std::getc(file)) != EOF) {
+    if (c == '%') {
+      if (!SkipToLineEnd(file)) return false;
+    } else if (c == '"') {
+      if (!SkipString(file)) return false;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')' && depth > 0) {
+      if (--depth == 0) return true;
+    }
+  }
+  return false;
+}
+
+// Reads past the first word of the line (ELSE).
+bool SkipWord(std::FILE* file) {
+  int c;
+  do {
+    c = std::getc(file);
+  } while (c == ' ' || c == '\t');
+  while (c != EOF && (IsLetterOrDigit(c) || c == '_')) c = std::getc(file);
+  if (c == EOF) return false;
+  std::ungetc(c, file);
+  return true;
+}
+
+// Reads up to and including the '{' that opens the block; false when anything else comes.
+bool ReadOpeningBrace(std::FILE* file) {
+  int c;
+  while ((c = std::getc(file)) != EOF) {
+    if (c == '{') return true;
+    if (c == '%') {
+      if (!SkipToLineEnd(file)) return false;
+    } else if (!IsWhite(c) && c != '&') {
+      return false;
+    }
+  }
+  return false;
+}
+
+// Reads up to and including the '}' that matches an opened '{'.
+bool ReadClosingBrace(std::FILE* file) {
+  int depth = 1;
+  int c;
+  while ((c = std::getc(file)) != EOF) {
+    if (c == '%') {
+      if (!SkipToLineEnd(file)) return false;
+    } else if (c == '"') {
+      if (!SkipString(file)) return false;
+    } else if (c == '{') {
+      ++depth;
+    } else if (c == '}' && --depth == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool StartsWithNoCase(const char* text, const char* word) {
+  return CompareNoCaseN(text, word, std::char_traits<char>::length(word)) == 0;
+}
+
+// The word a raw line of the file begins with, for skipping the rest of a chain.
+BranchWord ClassifyRawLine(const char* line) {
+  const char* p = line;
+  while (*p == ' ' || *p == '\t') ++p;
+  if (StartsWithNoCase(p, "ELSEIF(")) return BranchWord::kElseIf;
+  if (StartsWithNoCase(p, "ELSE")) {
+    const char* q = p + 4;
+    while (*q == ' ' || *q == '\t') ++q;
+    if (*q == '\0' || *q == '\r' || *q == '{' || *q == '%') return BranchWord::kElse;
+  }
+  return BranchWord::kNone;
+}
+
+// The start of the next line (first 2047 characters at most; the rest is skipped).
+bool ReadLineHead(std::FILE* file, std::string& head) {
+  head.clear();
+  int c;
+  bool any = false;
+  while ((c = std::getc(file)) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    if (head.size() < 2047) head += static_cast<char>(c);
+  }
+  return any;
+}
+
+bool IsBlankOrComment(const std::string& line) {
+  for (char c : line) {
+    if (c == '%') return true;
+    if (!IsWhite(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool LocateBlock(std::FILE* file, long from, bool withCondition, BlockSpan* span) {
+  if (!file || std::fseek(file, from, SEEK_SET) != 0) return false;
+  if (!(withCondition ? SkipCondition(file) : SkipWord(file))) return false;
+  if (!ReadOpeningBrace(file)) return false;
+  const long start = std::ftell(file);
+  if (!ReadClosingBrace(file)) return false;
+  SkipToLineEnd(file);
+  span->start = start;
+  span->end = std::ftell(file);
+  return true;
+}
+
+long FindChainEnd(std::FILE* file, long from) {
+  long end = from;
+  long position = from;
+  std::string line;
+  for (;;) {
+    if (std::fseek(file, position, SEEK_SET) != 0 || !ReadLineHead(file, line)) return end;
+    const BranchWord word = ClassifyRawLine(line.c_str());
+    if (word == BranchWord::kNone) {
+      if (!IsBlankOrComment(line)) return end;
+      position = std::ftell(file);
+      continue;
+    }
+    BlockSpan span;
+    if (!LocateBlock(file, position, word == BranchWord::kElseIf, &span)) return -1;
+    end = position = span.end;
+    if (word == BranchWord::kElse) return end;
+  }
+}
+
+BranchWord ClassifyBranchCommand(const char* command) {
+  if (StartsWithNoCase(command, "IF(")) return BranchWord::kIf;
+  if (StartsWithNoCase(command, "ELSEIF(")) return BranchWord::kElseIf;
+  if (CompareNoCase(command, "ELSE") == 0 || StartsWithNoCase(command, "ELSE{")) return BranchWord::kElse;
+  return BranchWord::kNone;
+}

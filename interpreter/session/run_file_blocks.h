@@ -1,0 +1,26 @@
+#pragma once
+// Finding the blocks of IF, ELSEIF and ELSE in the text of a command file. A block is the
+// text between a '{' and its matching '}' (nesting counted; '%' comments and quoted
+// strings ignored up to the end of their line).
+#include <cstdio>
+
+struct BlockSpan {
+  long start = 0;  // just after the '{'
+  long end = 0;    // after the line that holds the matching '}'
+};
+
+// Locates the block of the branch whose line begins at `from`: after the parenthesised
+// condition (withCondition) or after the first word (ELSE), only blanks, line ends, '&'
+// marks and comments may come before the '{'. False when there is no such '{' or it has
+// no matching '}'. The file position is left anywhere.
+bool LocateBlock(std::FILE* file, long from, bool withCondition, BlockSpan* span);
+
+// The end of an IF chain whose running branch ends at `from`: the ELSEIF(...) and ELSE
+// branches that follow (blank and comment lines between them ignored) are skipped, and
+// the end of the last one is returned (`from` when there is none). -1 when a skipped
+// branch has unmatched braces. The file position is left anywhere.
+long FindChainEnd(std::FILE* file, long from);
+
+// The word a normalised command begins with, as the chain reader sees it.
+enum class BranchWord { kNone, kIf, kElseIf, kElse };
+BranchWord ClassifyBranchCommand(const char* command);

@@ -1,0 +1,288 @@
+#include "interpreter/session/run_file_reader.h"
+
+#include <cstring>
+#include <vector>
+
+#include "interpreter/console/console_input.h"
+#include "interpreter/console/file_services.h"
+#include "interpreter/console/line_normalizer.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/session/command_file_state.h"
+#include "interpreter/session/command_files.h"
+#include "interpreter/session/loop_state.h"
+#include "interpreter/session/run_file_arguments.h"
+#include "interpreter/session/run_file_blocks.h"
+#include "interpreter/session/run_file_conditions.h"
+#include "interpreter/text/text_utils.h"
+#include "symbolic/display/console_transcripts.h"
+
+namespace {
+
+// The position of the '{' that matches the line's last character '}', or -1 when that
+// '}' has no match on the line (quoted strings are skipped).
+long MatchingOpenBrace(const char* line, size_t last) {
+  std::vector<size_t> opens;
+  for (size_t i = 0; i < last; ++i) {
+    if (line[i] == '"' && (i == 0 || line[i - 1] != '\\')) {
+      const char* close = std::strchr(line + i + 1, '"');
+      if (!close || static_cast<size_t>(close - line) >= last) break;
+      i = static_cast<size_t>(close - line);
+    } else if (line[i] == '{') {
+      opens.push_back(i);
+    } else if (line[i] == '}' && !opens.empty()) {
+      opens.pop_back();
+    }
+  }
+  return opens.empty() ? -1 : static_cast<long>(opens.back());
+}
+
+class LogicalCommandReader {
+ public:
+  LogicalCommandReader(char* buffer, std::FILE* file, uint32_t count, const char* arguments, long* stop,
+                       std::string* heap)
+      : buffer_(buffer), file_(file), count_(count), arguments_(arguments), stop_(stop), heap_(heap),
+        state_(GetCommandFileState()) {
+    const LoopState& loop = GetLoopState();
+    commandFile_ = !arguments && loop.inputMode == InputMode::kCommandFile;
+    echo_ = commandFile_ && file == loop.currentRunFile;
+  }
+
+  char* Read();
+
+ private:
+  bool PendingBlock();
+  char* Join(const std::vector<std::string>& pieces, const char* last);
+  char* Conditional(char* command, size_t keywordLength, long commandStart);
+  char* Else(long commandStart);
+  char* BeginBlock(long start, long stop);
+  char* Empty();
+  char* Fail();
+  void ForgetFile();
+
+  char* buffer_;
+  std::FILE* file_;
+  uint32_t count_;
+  const char* arguments_;
+  long* stop_;
+  std::string* heap_;
+  CommandFileState& state_;
+  bool commandFile_ = false;  // read as a command file (a message may have stopped it since)
+  bool echo_ = false;
+  size_t active_ = 0;     // open blocks that a live read of this file is running
+  long afterCommand_ = 0;  // the position after the logical command
+};
+
+char* LogicalCommandReader::Read() {
+  if (PendingBlock()) {
+    // The position is already inside that block: only the loop's level is missing.
+    std::memcpy(buffer_, kBlockBeginsCommand, sizeof kBlockBeginsCommand);
+    return buffer_;
+  }
+  const long here = std::ftell(file_);
+  const bool chainOpen = state_.chainFile == file_ && state_.chainPosition == here;
+  state_.chainFile = nullptr;
+  state_.chainPosition = -1;
+
+  std::vector<std::string> pieces;  // earlier physical lines of this command
+  long commandStart = here;
+  bool endOfFile = false;
+  for (;;) {
+    const long lineStart = std::ftell(file_);
+    if (!ReadLineWithLengthCheck(buffer_, kCommandLineSize, file_)) {
+      if (buffer_[0] != '\0') return Fail();  // an over-long line, reported
+      if (pieces.empty()) {
+        ForgetFile();
+        return nullptr;
+      }
+      endOfFile = true;  // the file's last line ended with '&': what was read is the command
+      break;
+    }
+    if (arguments_) {
+      if (buffer_[0] == '%') continue;
+      if (!SubstituteRunFileArguments(buffer_, kCommandLineSize, count_, arguments_)) return Fail();
+      if (!NormalizeCommandLine(buffer_, kCommandLineSize)) continue;
+    } else if (echo_) {
+      StripLeadingBlanks(buffer_);
+      if (buffer_[0] != '\0') {
+        if (pieces.empty()) {
+          RecordInputLine(buffer_, true);
+        } else {
+          std::string indented(CountCommandNumberDigits() + 6, ' ');
+          RecordInputLine(indented.append(buffer_), true);
+        }
+      }
+      if (!NormalizeCommandLine(buffer_, kCommandLineSize)) {
+        // Nothing to run: the next line comes under the same number.
+        if (pieces.empty()) PrintPrompt(PromptKind::kInput, false);
+        continue;
+      }
+    }
+    if (buffer_[0] == '%') {
+      if (!pieces.empty()) continue;  // a comment between continuation lines
+      if (chainOpen) {
+        // A comment between the branches of a chain keeps it open.
+        state_.chainFile = file_;
+        state_.chainPosition = std::ftell(file_);
+      }
+      return buffer_;
+    }
+    if (pieces.empty()) commandStart = lineStart;
+    char* last = GetLastChar(buffer_);
+    if (*stop_ != 0 && last && *last == '}') {
+      // The '}' that closes the block being run (a '}' matched on its own line, as in
+      // x{1:3}, is part of the command).
+      const long open = MatchingOpenBrace(buffer_, static_cast<size_t>(last - buffer_));
+      if (open <= 0) {
+        *last = '\0';
+        if (open == 0) std::memmove(buffer_, buffer_ + 1, std::strlen(buffer_));
+        std::fseek(file_, *stop_, SEEK_SET);
+        break;
+      }
+    }
+    if (last && *last == '&') {
+      *last = last > buffer_ && last[-1] == ']' ? ' ' : '\0';
+      pieces.emplace_back(buffer_);
+      continue;
+    }
+    break;
+  }
+  afterCommand_ = std::ftell(file_);
+  char* command = Join(pieces, endOfFile ? "" : buffer_);
+
+  const BranchWord word = ClassifyBranchCommand(command);
+  if (word == BranchWord::kIf) return Conditional(command, 3, commandStart);
+  if (chainOpen && word == BranchWord::kElseIf) return Conditional(command, 7, commandStart);
+  if (chainOpen && word == BranchWord::kElse) return Else(commandStart);
+  return command;
+}
+
+// After a RETURN inside blocks, a resumed read goes back into those blocks one level at a
+// time. Also forgets blocks that have ended.
+bool LogicalCommandReader::PendingBlock() {
+  std::vector<OpenBlock>& blocks = state_.openBlocks;
+  const long here = std::ftell(file_);
+  while (!blocks.empty() && (blocks.back().file != file_ || blocks.back().stopOffset <= here)) blocks.pop_back();
+  active_ = 0;
+  if (*stop_ != 0) {
+    active_ = blocks.size();
+    for (size_t i = blocks.size(); i > 0; --i) {
+      if (blocks[i - 1].stopOffset == *stop_) {
+        active_ = i;
+        break;
+      }
+    }
+  }
+  if (blocks.size() <= active_) return false;
+  *stop_ = blocks[active_].stopOffset;
+  return true;
+}
+
+char* LogicalCommandReader::Join(const std::vector<std::string>& pieces, const char* last) {
+  if (pieces.empty()) return buffer_;
+  std::string joined;
+  auto append = [&joined](const std::string_view piece) {
+    // A blank kept before the line end goes when the next piece does not begin a name.
+    const unsigned char first = piece.empty() ? 0 : static_cast<unsigned char>(piece.front());
+    if (!joined.empty() && joined.back() == ' ' && !(IsLetterOrDigit(first) || first == '_')) joined.pop_back();
+    joined.append(piece);
+  };
+  for (const std::string& piece : pieces) append(piece);
+  append(last);
+  if (heap_) {
+    *heap_ = std::move(joined);
+    return heap_->data();
+  }
+  if (joined.size() < kCommandLineSize) {
+    std::memcpy(buffer_, joined.c_str(), joined.size() + 1);
+    return buffer_;
+  }
+  std::string& stored = state_.longCommands[buffer_];
+  stored = std::move(joined);
+  return stored.data();
+}
+
+char* LogicalCommandReader::Conditional(char* command, size_t keywordLength, long commandStart) {
+  BlockSpan span;
+  if (!LocateBlock(file_, commandStart, true, &span)) {
+    std::fseek(file_, afterCommand_, SEEK_SET);
+    PrintMessage("312");
+    return Fail();
+  }
+  char* open = command + keywordLength - 1;
+  const char* close = FindClosingBracket(open, '(');
+  const std::string condition =
+      close ? std::string(open + 1, static_cast<size_t>(close - open - 1)) : std::string(open + 1);
+  const int value = close ? EvaluateRunFileCondition(condition) : kConditionInvalid;
+  if (value == kConditionFalse) {
+    // Reading goes on after the block; an ELSEIF or ELSE read from there continues the chain.
+    std::fseek(file_, span.end, SEEK_SET);
+    state_.chainFile = file_;
+    state_.chainPosition = span.end;
+    return Empty();
+  }
+  const long chainEnd = FindChainEnd(file_, span.end);
+  if (value == kConditionInvalid) {
+    // The whole chain is dropped, so that a later Run goes on after it.
+    PrintMessage("313", {condition.c_str()});
+    std::fseek(file_, chainEnd >= 0 ? chainEnd : span.end, SEEK_SET);
+    return Fail();
+  }
+  if (chainEnd < 0) {
+    std::fseek(file_, afterCommand_, SEEK_SET);
+    PrintMessage("312");
+    return Fail();
+  }
+  return BeginBlock(span.start, chainEnd);
+}
+
+char* LogicalCommandReader::Else(long commandStart) {
+  BlockSpan span;
+  if (!LocateBlock(file_, commandStart, false, &span)) {
+    std::fseek(file_, afterCommand_, SEEK_SET);
+    PrintMessage("312");
+    return Fail();
+  }
+  return BeginBlock(span.start, span.end);
+}
+
+char* LogicalCommandReader::BeginBlock(long start, long stop) {
+  std::fseek(file_, start, SEEK_SET);
+  std::vector<OpenBlock>& blocks = state_.openBlocks;
+  if (blocks.size() > active_) blocks.resize(active_);
+  blocks.push_back({file_, stop});
+  *stop_ = stop;
+  std::memcpy(buffer_, kBlockBeginsCommand, sizeof kBlockBeginsCommand);
+  return buffer_;
+}
+
+char* LogicalCommandReader::Empty() {
+  buffer_[0] = '\0';
+  return buffer_;
+}
+
+// A command file stops (it stays open, so that a later Run goes on after the bad command);
+// a macro or function file ends its reading with the failure.
+char* LogicalCommandReader::Fail() {
+  if (commandFile_) {
+    StopRunFile(false);
+    return Empty();
+  }
+  if (buffer_[0] == '\0') std::memcpy(buffer_, " ", 2);
+  return nullptr;
+}
+
+void LogicalCommandReader::ForgetFile() {
+  std::vector<OpenBlock>& blocks = state_.openBlocks;
+  while (!blocks.empty() && blocks.back().file == file_) blocks.pop_back();
+}
+
+}  // namespace
+
+char* ReadRunFileCommand(char* buffer, std::FILE* file, uint32_t argumentCount, const char* arguments,
+                         long* stopOffset, std::string* heapCommand) {
+  if (!buffer || !file) return nullptr;
+  long noBlock = 0;
+  LogicalCommandReader reader(buffer, file, argumentCount, arguments, stopOffset ? stopOffset : &noBlock,
+                              heapCommand);
+  return reader.Read();
+}

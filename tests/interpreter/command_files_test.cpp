@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "interpreter/console/console_input.h"
+#include "interpreter/session/command_file_state.h"
+#include "interpreter/session/command_files.h"
+#include "interpreter/session/command_loop.h"
+#include "interpreter/session/loop_state.h"
+#include "interpreter/session/run_file_arguments.h"
+#include "interpreter/session/run_file_conditions.h"
+#include "support/test_session.h"
+
+namespace {
+
+TEST(RunFileCondition, Grammar) {
+  const struct {
+    const char* condition;
+    int value;
+  } cases[] = {
+      {"1==1", 1},
+      {"1==2", 0},
+      {"1!=2", 1},
+      {"2<3", 1},
+      {"3<=3", 1},
+      {"3 >=4", 0},
+      {"4 >3", 1},
+      {" 1 == 1 ", 1},
+      // "&&" binds tighter than "||"; a false comparison ends only its own "&&" run.
+      {"0==1&&1==1||1==1", 1},
+      {"1==1||0==1&&1==1", 1},
+      {"1==1&&0==1||0==1", 0},
+      {"0==1&&1==1", 0},
+      {"(0==1||1==1)&&1==1", 1},
+      {"0==1||(1==1&&2==2)", 1},
+      {"((2==2))", 1},
+      // Comparisons that cannot change the answer are not evaluated (x would fail) ...
+      {"0==1&&x==1", 0},
+      {"1==1||x==1", 1},
+      // ... but every part must still be a comparison.
+      {"0==1&&x", -1},
+      {"1==1||", -1},
+      {"x==1", -1},
+      {"1", -1},
+      {"(1)", -1},
+      // Without a blank before it, '>' marks a vector and is no operator.
+      {"4>3", -1},
+      {"4>=3", -1},
+      {"", -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EvaluateRunFileCondition(c.condition), c.value) << c.condition;
+}
+
+class RunFileArgumentsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetSessionForTest(); }
+  void TearDown() override { ResetSessionForTest(); }
+  ConsoleCapture console;
+};
+
+TEST_F(RunFileArgumentsTest, Substitution) {
+  static constexpr char kArguments[] = "a\0bb";
+  const struct {
+    const char* line;
+    const char* result;   // null: the line fails
+    const char* message;  // what the failure says
+  } cases[] = {
+      {"x=#1#+#2#", "x=a+bb", nullptr},
+      {"n=#NUM_ARGS#;m=#num_args#", "n=2;m=2", nullptr},
+      {"plain", "plain", nullptr},
+      {"y=#3#+1", nullptr, "does not give:\n       #3#+1\n"},
+      {"z=#foo#", nullptr, "holds  #foo#, which is no argument reference"},
+      {"z=#0#", nullptr, "holds  #0#, which is no argument reference"},
+      {"w=#1", nullptr, "without the closing  #  of an argument"},
+      {"f=#NEWTONIAN#", nullptr, "NewtonianFrame  is missing"},
+  };
+  for (const auto& c : cases) {
+    char line[kCommandLineSize];
+    std::strcpy(line, c.line);
+    const bool ok = SubstituteRunFileArguments(line, sizeof line, 2, kArguments);
+    const std::string said = console.Take();
+    EXPECT_EQ(ok, c.result != nullptr) << c.line;
+    if (c.result) {
+      EXPECT_STREQ(line, c.result);
+    }
+    if (c.message) {
+      EXPECT_NE(said.find(c.message), std::string::npos) << c.line << "\n" << said;
+    }
+  }
+  // The substituted line must fit the line buffer.
+  const std::string longArgument(1500, 'q');
+  char line[kCommandLineSize];
+  std::strcpy(line, "#1#+#1#");
+  EXPECT_FALSE(SubstituteRunFileArguments(line, sizeof line, 1, longArgument.c_str()));
+  EXPECT_NE(console.Take().find("longer than 2047 characters"), std::string::npos);
+}
+
+// Statements reach a script that records them; "Run name" and a bare "Run" go to the
+// command-file functions.
+std::vector<std::string> gStatements;
+uint8_t RecordStatement(char* statement) {
+  gStatements.emplace_back(statement);
+  if (std::strcmp(statement, "Run") == 0) return ResumeRunFile();
+  if (std::strncmp(statement, "Run ", 4) == 0) return RunCommandFile(statement + 4, false);
+  return 1;
+}
+
+class CommandFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetSessionForTest();
+    gStatements.clear();
+    GetLoopState().executeStatement = RecordStatement;
+  }
+  void TearDown() override { ResetSessionForTest(); }
+
+  void StartFile(const std::string& contents) {
+    folder.Write("commands.txt", contents);
+    GetLoopState().currentRunFile = OpenRunFile("commands.txt");
+    ASSERT_NE(GetLoopState().currentRunFile, nullptr);
+    GetLoopState().inputMode = InputMode::kCommandFile;
+  }
+  std::vector<std::string> RunFile(const std::string& contents) {
+    gStatements.clear();
+    StartFile(contents);
+    ReadAndExecute(buffer, 0, nullptr, 0);
+    return gStatements;
+  }
+
+  char buffer[kCommandLineSize];
+  TemporaryWorkingFolder folder;
+  ConsoleCapture console;
+};
+
+using Statements = std::vector<std::string>;
+
+TEST_F(CommandFileTest, LogicalCommandsAndBlocks) {
+  const struct {
+    const char* contents;
+    Statements statements;
+  } cases[] = {
+      {"a = 1 + &\n   2\nb\n", {"a=1+2", "b"}},
+      {"M = [1, 2] &\n  meter\nN = [1, 2] &\n  + [3]\n", {"M=[1,2] meter", "N=[1,2]+[3]"}},
+      {"c = 1 + &\n% left out\n  2\n", {"c=1+2"}},
+      {"last = 1 + &\n", {"last=1+"}},  // the file ends in a continuation
+      // CRLF line ends, in plain lines, continuations and blocks.
+      {"a = 1 + &\r\n2\r\nIF(1 == 1) {\r\n  b\r\n}\r\nELSE {\r\n  c\r\n}\r\nd\r\n", {"a=1+2", "b", "d"}},
+      {"IF(1==2) {\n a\n}\nELSEIF(2==2) {\n b\n}\nELSE {\n c\n}\nd\n", {"b", "d"}},
+      {"IF(1==2) {\n a\n}\nELSEIF(2==3) {\n b\n}\n\n% note\nELSE\n{\n c\n}\nd\n", {"c", "d"}},
+      {"IF(1==2) {\n a\n}\nb\nELSE {\n c\n}\n", {"b", "ELSE{", "c", "}"}},
+      {"IF(1==1) {\n IF(2==3) {\n  a\n  IF(1==1) {\n   b\n  }\n }\n c\n}\nd\n", {"c", "d"}},
+      {"IF(1==2) {a=1}\nELSE {b=1}\nIF(1==1) {c=1}\nd\n", {"b=1", "c=1", "d"}},
+      // A '}' matched on its own line does not close the block.
+      {"IF(1==1) {\n Variable q{1:3}\n x = 1 }\ny\n", {"Variable q{1:3}", "x=1", "y"}},
+      // A line in braces of its own closes the block, both braces removed.
+      {"IF(1==1) {\n {p;q}\n r\n}\n", {"p", "q"}},
+      {"IF(1==1) { % opens {\n a\n}\nb\n", {"a", "b"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RunFile(c.contents), c.statements) << c.contents;
+}
+
+TEST_F(CommandFileTest, LongJoinedCommandsStayWhole) {
+  const std::string piece(1500, 'x');
+  const Statements ran = RunFile("a=" + piece + "+&\n" + piece + "+&\n" + piece + ";b=1\n");
+  EXPECT_EQ(ran, (Statements{"a=" + piece + "+" + piece + "+" + piece, "b=1"}));
+}
+
+TEST_F(CommandFileTest, AnInvalidConditionStopsTheFileAfterItsChain) {
+  ConsoleInput input("Run\n");
+  const Statements ran = RunFile("IF(x==1) {\n a\n}\nELSE {\n b\n}\nc\n");
+  EXPECT_EQ(ran, (Statements{"Run", "c"}));
+  const std::string said = console.Text();
+  EXPECT_NE(said.find("The condition  x==1  cannot be evaluated."), std::string::npos) << said;
+  EXPECT_NE(said.find("The command file has stopped."), std::string::npos);
+}
+
+TEST_F(CommandFileTest, UnmatchedBracesAreReported) {
+  ConsoleInput input("Run\n");
+  RunFile("IF(1==1) {\n a\n");
+  EXPECT_NE(console.Text().find("block do not match"), std::string::npos);
+  console.Take();
+  ConsoleInput another("Run\n");
+  RunFile("IF(1==1) a=1\nb\n");  // no block after the condition
+  EXPECT_NE(console.Text().find("block do not match"), std::string::npos);
+  EXPECT_EQ(gStatements, (Statements{"Run", "b"}));
+}
+
+TEST_F(CommandFileTest, RunAfterReturnGoesOnInsideTheBlocks) {
+  StartFile("IF(1==1) {\n IF(2==2) {\n  RETURN\n  a\n }\n b\n}\nELSE {\n never\n}\nc\n");
+  EXPECT_EQ(ReadAndExecute(buffer, 0, nullptr, 0), kResultReturn);
+  EXPECT_TRUE(gStatements.empty());
+  EXPECT_EQ(ResumeRunFile(), kResultDoneNoNumber);
+  ReadAndExecute(buffer, 0, nullptr, 0);
+  EXPECT_EQ(gStatements, (Statements{"a", "b", "c"}));
+}
+
+TEST_F(CommandFileTest, NestedRunKeepsTheRestOfTheLine) {
+  folder.Write("inner.txt", "i1\nRETURN\nnever\n");
+  EXPECT_EQ(RunFile("Run inner.txt;after\nnext\n"), (Statements{"Run inner.txt", "i1", "after", "next"}));
+  // A nested file that returns is closed, and no resumable file is announced.
+  EXPECT_EQ(console.Text().find("stopped at RETURN"), std::string::npos);
+}
+
+TEST_F(CommandFileTest, MacroFilesSubstituteTheirArguments) {
+  folder.Write("macro.a", "% skipped\nv = #1# + #2#\nIF(#NUM_ARGS# == 2) {\n  ok = #2#\n}\n");
+  GetLoopState().currentRunFile = std::fopen("macro.a", "rb");
+  GetLoopState().inputMode = InputMode::kMacroFile;
+  static constexpr char kArguments[] = "x\0y";
+  EXPECT_EQ(ReadCommand(buffer, 2, kArguments, 0), kResultDone);
+  EXPECT_EQ(gStatements, (Statements{"v=x+y", "ok=y"}));
+  std::fclose(GetLoopState().currentRunFile);
+
+  gStatements.clear();
+  folder.Write("bad.a", "a = #3#\nnever\n");
+  GetLoopState().currentRunFile = std::fopen("bad.a", "rb");
+  EXPECT_EQ(ReadCommand(buffer, 2, kArguments, 0), kResultFailed);
+  EXPECT_TRUE(gStatements.empty());
+  EXPECT_EQ(GetLoopState().inputMode, InputMode::kMacroFile);  // a macro's failure is its caller's to handle
+}
+
+TEST_F(CommandFileTest, FileNames) {
+  folder.Write("sub/cmds.vx", "vx\n");
+  folder.Write("sub/cmds.txt", "txt\n");
+  folder.Write("d.txt", "d\n");
+  std::filesystem::create_directory(folder.path() + "/d");
+  const std::string absolute = folder.path() + "/sub/cmds";
+  const struct {
+    std::string name;
+    const char* firstLine;  // null: does not open
+  } cases[] = {
+      {absolute, "vx"},                         // an absolute path, found with ".vx" first
+      {"\"" + absolute + ".txt\"", "txt"},
+      {"d", "d"},                               // a folder is no command file
+      {"/no/such/file", nullptr},
+  };
+  for (const auto& c : cases) {
+    std::FILE* file = OpenRunFile(c.name.c_str());
+    ASSERT_EQ(file != nullptr, c.firstLine != nullptr) << c.name;
+    if (!file) continue;
+    char line[16] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, file), nullptr);
+    EXPECT_EQ(std::string(line), std::string(c.firstLine) + "\n") << c.name;
+    std::fclose(file);
+  }
+  // Asked for command-file names only, another name is not tried (and not reported).
+  console.Take();
+  bool namesOnly = true;
+  EXPECT_EQ(OpenRunFile("d", &namesOnly), nullptr);
+  EXPECT_FALSE(namesOnly);
+  EXPECT_EQ(RunCommandFile("x=1", true), kResultNotHandled);
+  EXPECT_EQ(console.Take(), "");
+  EXPECT_EQ(RunCommandFile("-x", false), kResultFailed);
+  EXPECT_NE(console.Take().find("Unable to open the file -x"), std::string::npos);
+}
+
+}  // namespace
