@@ -21,3 +21,24 @@ Symbol* NewSymbol(char kind, const char* name) {
   symbol->name = name;
   return symbol;
 }
+
+Symbol* NewSymbolRecord() {
+  auto* symbol = static_cast<Symbol*>(AllocateTemporaryBytes(sizeof(Symbol)));
+  ResetSymbol(*symbol);
+  return symbol;
+}
+
+void ConstructSymbol(Symbol& symbol, char kind) {
+  ResetSymbol(symbol);
+  symbol.kind = kind;
+}
+
+void DestroySymbol(Symbol& symbol) { ResetSymbol(symbol); }
+
+ExprNode* GetSymbolValue(const Symbol& symbol) {
+  return symbol.kind >= '/' && symbol.kind <= ']' ? symbol.value.expr : nullptr;
+}
+
+void SetSymbolUnitsText(Symbol& symbol, const char* text) { symbol.unitsText = SaveString(text); }
+
+void SetSymbolInputValueText(Symbol& symbol, const char* text) { symbol.inputValueText = SaveString(text); }

@@ -88,3 +88,20 @@ void ResetSymbol(Symbol& symbol);
 Symbol* AllocateSymbol();
 // AllocateSymbol, then the kind and the name pointer as given (no copy, no tree).
 Symbol* NewSymbol(char kind, const char* name);
+
+// A Symbol for one command, in the TemporaryByteArena, reset; it dies at the next command.
+Symbol* NewSymbolRecord();
+// For Symbols outside the pool (statics and stack placeholders): reset, then the kind.
+void ConstructSymbol(Symbol& symbol, char kind);
+inline void ConstructDefaultSymbol(Symbol& symbol) { ConstructSymbol(symbol, 0); }
+void DestroySymbol(Symbol& symbol);
+
+// The value expression for kinds '/' to ']', else null (matrices keep cells instead).
+ExprNode* GetSymbolValue(const Symbol& symbol);
+inline bool SymbolHasValue(const Symbol& symbol) { return GetSymbolValue(symbol) != nullptr; }
+
+// The two text slots keep session copies (SaveString) of what they are given: a text typed
+// at a prompt or cut from a command lives in per-command memory and must not be kept by
+// pointer. Null clears the slot.
+void SetSymbolUnitsText(Symbol& symbol, const char* text);
+void SetSymbolInputValueText(Symbol& symbol, const char* text);
