@@ -1,7 +1,8 @@
 #pragma once
 // Stand-in for the statement dispatcher until it lands. It shows each statement it is
 // given under a response prompt (so a session shows what was read) and counts it as done;
-// only Quit and Exit are carried out.
+// only Quit and Exit are carried out, and, for the settings, Set commands written with a
+// blank and the bare GetDefaults words.
 #include <cstdint>
 
 // Result code: 1 done (the statement shown), or the end of the program for Quit/Exit.
