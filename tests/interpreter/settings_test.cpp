@@ -12,26 +12,15 @@
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "support/test_session.h"
+#include "tagged_messages.h"
 
 namespace {
-
-// Messages print as "<NNN>" or "<NNN a|b>" (their arguments), from a message file of the
-// test's own that is found first because the working folder is searched first.
-std::string TaggedMessageFile() {
-  std::string file = "% tags\n";
-  const std::vector<std::string> twoArguments = {"029", "030", "070", "090", "138", "180", "776"};
-  const std::vector<std::string> oneArgument = {"110", "120", "123", "187", "254", "478", "708"};
-  for (const std::string& n : twoArguments) file += n + " <" + n + " #1#|#2#>\n";
-  for (const std::string& n : oneArgument) file += n + " <" + n + " #1#>\n";
-  for (const char* n : {"015", "017"}) file += std::string(n) + " <" + n + ">\n";
-  return file;
-}
 
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetSessionForTest();
-    folder.Write("KtToolbox/KtProgramFiles/KtUserMessages.txt", TaggedMessageFile());
+    folder.Write(kTaggedMessagePath, TaggedMessageFile());
   }
   void TearDown() override { ResetSessionForTest(); }
 
