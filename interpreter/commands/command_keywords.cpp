@@ -143,8 +143,6 @@ const char* RecogniseMultiplicationWord(const char* w) {
   return MatchAnyOrPlural(w, {"Time", "Divide"}, kMultiplicationWord);
 }
 
-bool IsOutputKeyword(const char* w) {
-  return RecogniseOutput(w) || RecogniseOutputPlot(w) || RecogniseOutputEncode(w);
-}
+bool IsOutputKeyword(const char* w) { return RecogniseOutput(w) || RecogniseOutputPlot(w) || RecogniseOutputEncode(w); }
 
 bool IsClearOutputKeyword(const char* w) { return RecogniseClearOutputWord(w) != nullptr; }

@@ -85,10 +85,9 @@ const char* RecogniseInertiaDeclaration(const char* w) { return MatchRenamedName
 
 const char* RecogniseQuantityDeclarationWord(const char* w) {
   static constexpr const char* kWords[] = {
-      kPositionConstant,     kPositionVariable,     kPositionSpecified, kVelocityConstant, kVelocityVariable,
-      kVelocitySpecified,    kAccelerationConstant, kAccelerationVariable, kAccelerationSpecified,
-      kForceConstant,        kForceVariable,        kForceSpecified,    kImpulseConstant,  kImpulseVariable,
-      kImpulseSpecified};
+      kPositionConstant,  kPositionVariable,     kPositionSpecified,    kVelocityConstant,      kVelocityVariable,
+      kVelocitySpecified, kAccelerationConstant, kAccelerationVariable, kAccelerationSpecified, kForceConstant,
+      kForceVariable,     kForceSpecified,       kImpulseConstant,      kImpulseVariable,       kImpulseSpecified};
   for (const char* word : kWords) {
     if (MatchKeyword(w, word)) return PrintKeywordNotice388(word);
   }

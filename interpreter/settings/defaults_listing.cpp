@@ -1,7 +1,7 @@
 #include "interpreter/settings/defaults_listing.h"
 
-#include <numbers>
 #include <cstdio>
+#include <numbers>
 #include <string>
 
 #include "interpreter/console/program_files.h"
@@ -91,7 +91,8 @@ void ShowDefaults(bool topBorder, bool bottomBorder) {
   out += Entry(kSetDigits, Number(s.digits));
   out += Entry(kSetLineStepping, s.lineStepping);
   out += Entry(kSetLineWidth, Number(s.lineWidth));
-  out += Entry(kSetPauseOnWarning, s.pauseOnWarning == kPauseOnWarningWait ? std::string("Wait") : Number(s.pauseOnWarning));
+  out += Entry(kSetPauseOnWarning,
+               s.pauseOnWarning == kPauseOnWarningWait ? std::string("Wait") : Number(s.pauseOnWarning));
   std::string plot = s.plotInterface;
   if (s.plotInterface == kAuto) plot += Format(" = %s", kChartix);  // AUTO means the viewer
   out += Entry(kSetPlotInterface, plot);

@@ -289,8 +289,8 @@ uint8_t SetAutoSimplify(const char* keyword, const char* value) {
       const std::string name(item, static_cast<size_t>(equals - item));
       for (const Rule& rule : rules) {
         if (CompareNoCase(name.c_str(), rule.name) != 0) continue;
-        const char* word = rule.allowsAuto ? MatchValueWord(equals + 1, {kOn, kOff, kAuto})
-                                           : MatchValueWord(equals + 1, {kOn, kOff});
+        const char* word =
+            rule.allowsAuto ? MatchValueWord(equals + 1, {kOn, kOff, kAuto}) : MatchValueWord(equals + 1, {kOn, kOff});
         if (word) {
           *rule.setting = word;
           applied = true;
@@ -319,7 +319,8 @@ uint8_t ExecuteSetCommand(const char* keyword, const char* value) {
   const uint8_t applied = ApplySettingCommand(keyword, value, false);
   if (applied != kNotMine) return applied;
   Settings& s = GetSettings();
-  if (const char* k = RecogniseSetAutoDifferentiate(keyword)) return SetWord(s.autoDifferentiate, k, value, {kOn, kOff});
+  if (const char* k = RecogniseSetAutoDifferentiate(keyword))
+    return SetWord(s.autoDifferentiate, k, value, {kOn, kOff});
   if (const char* k = RecogniseSetAutoEpsilon(keyword)) return SetAutoEpsilon(k, value);
   if (const char* k = RecogniseSetAutoExpress(keyword)) return SetWord(s.autoExpress, k, value, {kOn, kOff});
   if (const char* k = RecogniseSetScreenDisplay(keyword)) return SetWord(s.screenDisplay, k, value, {kOn, kOff, kNone});

@@ -6,6 +6,7 @@
 #include "interpreter/commands/command_keywords.h"
 #include "interpreter/commands/declaration_keywords.h"
 #include "interpreter/commands/file_names.h"
+#include "interpreter/commands/reserved_keywords.h"
 #include "interpreter/settings/setting_keywords.h"
 #include "interpreter/settings/settings.h"
 #include "support/test_session.h"
@@ -29,9 +30,9 @@ using Recogniser = const char* (*)(const char*);
 struct WordCase {
   Recogniser recognise;
   const char* word;
-  const char* canonical;       // by address; null: no match
-  const char* notice;          // printed under the current defaults
-  const char* legacyCanonical; // under the legacy defaults
+  const char* canonical;        // by address; null: no match
+  const char* notice;           // printed under the current defaults
+  const char* legacyCanonical;  // under the legacy defaults
   const char* legacyNotice;
 };
 
@@ -142,6 +143,54 @@ TEST_F(KeywordRecognisersTest, WordsGiveTheirCanonicalKeywordAndNotices) {
       console.Take();
       const char* got = c.recognise(c.word);
       EXPECT_EQ(got, legacy ? c.legacyCanonical : c.canonical) << word << (legacy ? " (legacy)" : "");
+      EXPECT_EQ(console.Take(), legacy ? c.legacyNotice : c.notice) << word << (legacy ? " (legacy)" : "");
+    }
+  }
+}
+
+struct ReservedCase {
+  const KeywordRecogniser& recogniser;
+  const char* word;
+  const char* canonical;
+  const char* notice;
+  const char* legacyCanonical;
+  const char* legacyNotice;
+};
+
+TEST_F(KeywordRecognisersTest, ReservedWordsGiveTheirCanonicalKeywordAndNotices) {
+  const std::vector<ReservedCase> cases = {
+      {kOrderNWords, "GetOrderNDynamics", kOrderN, "<387 OrderN>", kOrderN, "<387 OrderN>"},
+      {kMomentumWords, "Momentum", nullptr, "<030 Momentum|GetTranslationalMomentum>", kMomentum, ""},
+      {kGetTranslationalMomentumWords, "GetMomenta", kGetTranslationalMomentum, "", kGetTranslationalMomentum, ""},
+      {kSimprotWords, "SIMPROT", kSimprot, "<029 SIMPROT|RotateX>", kSimprot, ""},
+      {kV2PTSWords, "A2PTS", kV2PTS, "<029 A2PTS|SetAcceleration>", kV2PTS, ""},
+      {kGetRigidTransformWords, "GetTransformMatrix44", kGetRigidTransform,
+       "<030 GetTransformMatrix44|GetRigidTransform34>", kGetRigidTransform,
+       "<030 GetTransformMatrix44|GetRigidTransform34>"},
+      {kSetRigidTransformWords, "Transformation", kSetRigidTransform, "<030 Transformation|SetRigidTransform>",
+       kSetRigidTransform, "<030 Transformation|SetRigidTransform>"},
+      {kAddTorqueWords, "ApplyTorque", kAddTorque, "", kAddTorque, ""},
+      {kAddTorqueWords, "Torque", kAddTorque, "<030 Torque|AddTorque>", kAddTorque, "<030 Torque|AddTorque>"},
+      {kGetPowerWords, "NetPowerTorque", kGetPower, "<030 NetPowerTorque|GetPowerResultantTorque>", kGetPower,
+       "<030 NetPowerTorque|GetPowerResultantTorque>"},
+      {kGetPartialVelocityWords, "GetPartial", kGetPartialVelocity, "", kGetPartialVelocity, ""},
+      {kSyntaxFormsWords, "GetSyntaxForm", kSyntaxForms, "", kSyntaxForms, ""},
+      {kMathFunctionsWords, "MathFunction", kMathFunctions, "", kMathFunctions, ""},
+      {kGetVelocityRemainderWords, "GetRemainders", kGetVelocityRemainder, "", kGetVelocityRemainder, ""},
+      {kGetCMPositionWords, "GetCOM", kGetCMPosition, "", kGetCMPosition, ""},
+      {kSplineWords, "GetSplines", kSpline, "", kSpline, ""},
+      {kAbsErrorWords, "printIntFile", kAbsError, "", kAbsError, ""},
+      {kGetDistanceWords, "DistanceSquared", kGetDistance, "", kGetDistance, ""},
+      {kGetDistanceWords, "GetDistances", nullptr, "", nullptr, ""},
+      {kKaneWords, nullptr, nullptr, "", nullptr, ""},
+  };
+  for (const bool legacy : {false, true}) {
+    GetSettings().legacyDefaults = legacy;
+    for (const ReservedCase& c : cases) {
+      const char* word = c.word ? c.word : "(null)";
+      console.Take();
+      EXPECT_EQ(RecogniseKeyword(c.recogniser, c.word), legacy ? c.legacyCanonical : c.canonical)
+          << word << (legacy ? " (legacy)" : "");
       EXPECT_EQ(console.Take(), legacy ? c.legacyNotice : c.notice) << word << (legacy ? " (legacy)" : "");
     }
   }

@@ -1,3 +1,5 @@
+#include "interpreter/settings/settings.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,7 +12,6 @@
 #include "interpreter/settings/preferences.h"
 #include "interpreter/settings/set_commands.h"
 #include "interpreter/settings/setting_words.h"
-#include "interpreter/settings/settings.h"
 #include "support/test_session.h"
 #include "tagged_messages.h"
 
@@ -39,8 +40,8 @@ std::string Word(const char* w) { return w ? w : "(null)"; }
 
 std::string Tolerances() {
   char text[64];
-  const int n = std::snprintf(text, sizeof text, "%g,%g", GetSettings().autoEpsilonAbsolute,
-                              GetSettings().autoEpsilonRelative);
+  const int n =
+      std::snprintf(text, sizeof text, "%g,%g", GetSettings().autoEpsilonAbsolute, GetSettings().autoEpsilonRelative);
   return n > 0 && static_cast<size_t>(n) < sizeof text ? text : "";
 }
 
@@ -58,7 +59,8 @@ TEST_F(SettingsTest, SetCommandsStoreTheirValuesOrReport) {
   const std::vector<SetCase> cases = {
       {"SetAutoDifferentiate", "on", 1, "", [&] { return Word(s.autoDifferentiate); }, "ON"},
       {"AutoDifferentiate", "maybe", 0, "<110 SetAutoDifferentiate>", [&] { return Word(s.autoDifferentiate); }, "ON"},
-      {"SetAutoDifferentiate", nullptr, 0, "<110 SetAutoDifferentiate>", [&] { return Word(s.autoDifferentiate); }, "ON"},
+      {"SetAutoDifferentiate", nullptr, 0, "<110 SetAutoDifferentiate>", [&] { return Word(s.autoDifferentiate); },
+       "ON"},
       {"SetAutoExpress", "OFF", 1, "", [&] { return Word(s.autoExpress); }, "OFF"},
       {"Display", "OFF", 1, "<030 Display|SetScreenDisplay>", [&] { return Word(s.screenDisplay); }, "OFF"},
       {"SetScreenDisplay", "none", 1, "", [&] { return Word(s.screenDisplay); }, "NONE"},
@@ -78,10 +80,14 @@ TEST_F(SettingsTest, SetCommandsStoreTheirValuesOrReport) {
       {"SetAutoZee", "ALL", 0, "<110 SetAutoZee>", [&] { return Word(s.autoZee); }, "AUTO"},
       {"SetBasisSubscripts", "1, b, 3", 1, "", [&] { return std::string(s.basisSubscripts); }, "1b3"},
       {"BasisSubscript", "a,b,c", 1, "", [&] { return std::string(s.basisSubscripts); }, "abc"},
-      {"SetBasisSubscripts", "x,y,X", 0, "<254 SetBasisSubscripts>", [&] { return std::string(s.basisSubscripts); }, "abc"},
-      {"SetBasisSubscripts", "x,2,1", 0, "<254 SetBasisSubscripts>", [&] { return std::string(s.basisSubscripts); }, "abc"},
-      {"SetBasisSubscripts", "xy,z,w", 0, "<254 SetBasisSubscripts>", [&] { return std::string(s.basisSubscripts); }, "abc"},
-      {"SetBasisSubscripts", "xyz", 0, "<254 SetBasisSubscripts>", [&] { return std::string(s.basisSubscripts); }, "abc"},
+      {"SetBasisSubscripts", "x,y,X", 0, "<254 SetBasisSubscripts>", [&] { return std::string(s.basisSubscripts); },
+       "abc"},
+      {"SetBasisSubscripts", "x,2,1", 0, "<254 SetBasisSubscripts>", [&] { return std::string(s.basisSubscripts); },
+       "abc"},
+      {"SetBasisSubscripts", "xy,z,w", 0, "<254 SetBasisSubscripts>", [&] { return std::string(s.basisSubscripts); },
+       "abc"},
+      {"SetBasisSubscripts", "xyz", 0, "<254 SetBasisSubscripts>", [&] { return std::string(s.basisSubscripts); },
+       "abc"},
       {"SetBeepSound", "ON", 1, "", [&] { return Word(s.beepSoundOnError); }, "ON"},
       {"BeepSoundOnError", "loud", 0, "<110 SetBeepSoundOnError>", [&] { return Word(s.beepSoundOnError); }, "ON"},
       {"SetCmSymbol", "G", 1, "", [&] { return Word(s.cmSymbol); }, "G"},
@@ -100,20 +106,23 @@ TEST_F(SettingsTest, SetCommandsStoreTheirValuesOrReport) {
       {"STEPPING", "OFF", 1, "<029 STEPPING|SetLineStepping>", [&] { return Word(s.lineStepping); }, "OFF"},
       {"SetLineWidth", "100", 1, "", [&] { return std::to_string(s.lineWidth); }, "100"},
       {"LineWidth", "0", 0, "<180 0|SetLineWidth>", [&] { return std::to_string(s.lineWidth); }, "100"},
-      {"SetLineWidth", "65535", 0, "<070 65535|65535><180 65535|SetLineWidth>", [&] { return std::to_string(s.lineWidth); }, "100"},
+      {"SetLineWidth", "65535", 0, "<070 65535|65535><180 65535|SetLineWidth>",
+       [&] { return std::to_string(s.lineWidth); }, "100"},
       {"SetLineWidth", "65534", 1, "", [&] { return std::to_string(s.lineWidth); }, "65534"},
       {"SetLineSpacing", "20", 1, "", [&] { return std::to_string(s.lineSpacing); }, "20"},
       {"SPACING", "0", 1, "<029 SPACING|SetLineSpacing>", [&] { return std::to_string(s.lineSpacing); }, "0"},
       {"SetLineSpacing", "21", 0, "<180 21|SetLineSpacing>", [&] { return std::to_string(s.lineSpacing); }, "0"},
       {"SetPauseOnWarning", "60", 1, "", [&] { return std::to_string(s.pauseOnWarning); }, "60"},
       {"PauseOnWarning", "wait", 1, "", [&] { return std::to_string(s.pauseOnWarning); }, "65535"},
-      {"SetPauseOnWarning", "61", 0, "<180 61|SetPauseOnWarning>", [&] { return std::to_string(s.pauseOnWarning); }, "65535"},
+      {"SetPauseOnWarning", "61", 0, "<180 61|SetPauseOnWarning>", [&] { return std::to_string(s.pauseOnWarning); },
+       "65535"},
       {"SetPlotInterface", "gnuplot.exe", 1, "", [&] { return Word(s.plotInterface); }, "gnuplot"},
       {"PlotInterface", "chartix", 1, "", [&] { return Word(s.plotInterface); }, "Chartix"},
       {"SetPlotInterface", "OFF", 1, "", [&] { return Word(s.plotInterface); }, "OFF"},
       {"SetPlotInterface", "xterm", 0, "<180 xterm|SetPlotInterface>", [&] { return Word(s.plotInterface); }, "OFF"},
       {"SetDefaults", "Atlantis", 0, "<180 Atlantis|SetDefaults>", [&] { return Word(s.cmSymbol); }, "G"},
-      {"SetAutoSimplify", "acos=on, V4=OFF", 1, "", [&] { return Word(s.autoSimplifyAcos) + Word(s.autoSimplifyV4); }, "ONOFF"},
+      {"SetAutoSimplify", "acos=on, V4=OFF", 1, "", [&] { return Word(s.autoSimplifyAcos) + Word(s.autoSimplifyV4); },
+       "ONOFF"},
       {"SetAutoSimplify", "ASIN=ON,ATAN=AUTO,ACOS=OFF", 0, "<138 SetAutoSimplify|ATAN=AUTO>",
        [&] { return Word(s.autoSimplifyAsin) + Word(s.autoSimplifyAtan) + Word(s.autoSimplifyAcos); }, "ONOFFON"},
       {"SIMPLIFY", "V4=AUTO", 1, "<029 SIMPLIFY|SetAutoSimplify>", [&] { return Word(s.autoSimplifyV4); }, "AUTO"},
@@ -206,7 +215,8 @@ TEST_F(SettingsTest, PreferencesFileOfTheWorkingFolderIsApplied) {
                "SetLineSpacing 99\n"
                "!touch shell-ran\n"
                "SetPlotInterface( gnuplot )\n"
-               "setscratchdirectory " + folder.path() + "/scratch\n");
+               "setscratchdirectory " +
+                   folder.path() + "/scratch\n");
   console.Take();
   LoadDefaultPreferences();
   EXPECT_EQ(console.Take(), "<180 99|SetLineSpacing>");
