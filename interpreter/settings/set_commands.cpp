@@ -12,6 +12,7 @@
 #include "interpreter/arguments/assignment_list.h"
 #include "interpreter/arguments/string_list.h"
 #include "interpreter/console/working_directory.h"
+#include "interpreter/keywords/solve_options.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/name_classification.h"
@@ -128,7 +129,7 @@ uint8_t SetPauseOnWarning(const char* keyword, const char* value) {
 
 uint8_t SetPlotInterface(const char* keyword, const char* value) {
   const char* word = MatchValueWord(value, {kOff, kAuto});
-  if (!word) word = value ? RecognisePlotInterfaceWord(value) : nullptr;
+  if (!word) word = value ? MatchPlotInterfaceWord(value) : nullptr;
   if (!word) return PrintMessage("180", {value ? value : "", keyword});
   GetSettings().plotInterface = word;
   return kDone;

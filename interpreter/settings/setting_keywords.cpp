@@ -2,7 +2,7 @@
 
 #include "interpreter/keywords/keyword_match.h"
 #include "interpreter/keywords/old_words.h"
-#include "interpreter/settings/setting_words.h"
+#include "interpreter/keywords/solve_options.h"
 
 // Each recogniser is an ordered list of tests; the first that matches decides, and only its
 // notice is printed.
@@ -83,14 +83,9 @@ const char* RecogniseSetLineSpacing(const char* w) {
 
 const char* RecogniseSetPauseOnWarning(const char* w) { return MatchNameIgnoringGetSet(w, kSetPauseOnWarning); }
 
-const char* RecognisePlotInterfaceWord(const char* w) {
-  if (MatchEitherName(w, "gnuplot.exe", kGnuplot)) return kGnuplot;
-  return MatchKeyword(w, kChartix);
-}
-
 const char* RecogniseSetPlotInterface(const char* w) {
   if (const char* k = MatchNameIgnoringGetSet(w, kSetPlotInterface)) return k;
-  return RecognisePlotInterfaceWord(w) ? kSetPlotInterface : nullptr;
+  return MatchPlotInterfaceWord(w) ? kSetPlotInterface : nullptr;
 }
 
 const char* RecogniseSetDefaults(const char* w) {

@@ -75,7 +75,3 @@ const char* RecogniseGetDefaults(const char* w);
 // SetWorkingDirectory, SetDirectory, chdir, cd, SetWorkingFolder, SetFolder.
 const char* RecogniseSetWorkingDirectory(const char* w);
 const char* RecogniseSetScratchDirectory(const char* w);  // (G)
-
-// The interface word of a SetPlotInterface value: kGnuplot for "gnuplot" and "gnuplot.exe",
-// kChartix for "Chartix", else null.
-const char* RecognisePlotInterfaceWord(const char* w);
