@@ -9,7 +9,7 @@
 #include "interpreter/platform/files.h"
 #include "interpreter/session/end_program.h"
 #include "interpreter/session/paths.h"
-#include "interpreter/session/preferences_standin.h"
+#include "interpreter/settings/preferences.h"
 
 namespace {
 

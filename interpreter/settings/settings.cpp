@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include "interpreter/session/loop_state.h"
 #include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings_links_standin.h"
+#include "interpreter/units/unit_system.h"
 
 namespace {
 
@@ -59,4 +62,14 @@ void ResetSettingValues() {
   s.lineSpacing = lineSpacing;
   s.pauseOnWarning = pause;
   s.plotInterface = plot;
+}
+
+void ResetSettings() {
+  ResetSettingValues();
+  ResetUnitSystems();
+  ClearNewtonianFrame();
+  LoopState& loop = GetLoopState();
+  loop.inputMode = InputMode::kConsole;
+  loop.homeFolder = "";
+  loop.workspaceChangeCounter = 0;
 }

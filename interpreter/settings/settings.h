@@ -40,3 +40,7 @@ Settings& GetSettings();
 
 // Every start value that is not static (the static ones keep what the program started with).
 void ResetSettingValues();
+// The start-up reset: ResetSettingValues, the default unit system, and the session state
+// that goes with the settings: console input, no program folder, no Newtonian frame, the
+// workspace-change counter 0.
+void ResetSettings();
