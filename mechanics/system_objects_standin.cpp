@@ -87,4 +87,17 @@ SystemObject* DeclareNamedSystem(const char* name, const char* names, unsigned c
   return system;
 }
 
+bool IsSystemMemberList(const Symbol& list) {
+  std::vector<const SystemObject*> pending{gSystems.declared};
+  while (!pending.empty()) {
+    const SystemObject* s = pending.back();
+    pending.pop_back();
+    if (!s) continue;
+    if (s->members == &list) return true;
+    pending.push_back(s->left);
+    pending.push_back(s->right);
+  }
+  return false;
+}
+
 void ResetSystemObjects() { gSystems.declared = nullptr; }

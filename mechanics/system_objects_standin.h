@@ -22,5 +22,7 @@ SystemObject* FindSystemByName(const char* name);
 // Declares a System from count NUL-separated member names; null after message 786 (the name
 // is taken), 785 (no members) or 175 (a member that is no object).
 SystemObject* DeclareNamedSystem(const char* name, const char* names, unsigned count);
+// The member list of a declared System (its cells live in the persistent arena).
+bool IsSystemMemberList(const Symbol& list);
 // Forgets the declared Systems (their records go with the persistent arena).
 void ResetSystemObjects();

@@ -17,6 +17,8 @@
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/text/text_utils.h"
+#include "interpreter/units/unit_parser.h"
+#include "interpreter/units/unit_system.h"
 #include "mechanics/vector_quantity_assignment.h"
 #include "symbolic/display/screen_syntax_writer.h"
 #include "symbolic/expr/expr_copy.h"
@@ -116,9 +118,21 @@ bool CheckAssignableName(const char* name) {
 }
 
 bool AssignDeclarationValue(Symbol& symbol, char* valueText, const char* unitsText, const char* keyword) {
+  if (!valueText || !*valueText) return PrintMessage("180", {"", keyword}), false;
+  // A number for a constant, and any value with units, is the quantity's Input value.
+  const bool number = TextToDouble(valueText) != kNotANumberMarker;
+  if (unitsText || (number && IsConstantKind(symbol.kind))) {
+    UnitExponents exponents{};
+    if (unitsText && ParseUnitExpression(GetActiveUnitSystem(), unitsText, exponents) == 0.0) {
+      return PrintMessage("180", {unitsText, keyword}), false;
+    }
+    SetSymbolInputValueText(symbol, (std::string("A") + valueText).c_str());
+    SetSymbolUnitsText(symbol, unitsText);
+    return true;
+  }
   const NodeArenaMarkGuard mark;
   char kind = 0;
-  ExprNode* value = unitsText ? nullptr : EvaluateExpressionText(valueText, false, true, &kind, 'M', 0);
+  ExprNode* value = EvaluateExpressionText(valueText, false, true, &kind, 'M', 0);
   if (!value) return PrintMessage("180", {valueText, keyword}), false;
   return AssignSymbolValue(symbol, value, nullptr) != nullptr;
 }

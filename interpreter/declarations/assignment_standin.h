@@ -18,7 +18,8 @@ bool ConfirmRedefinition(Symbol* symbol, const char* name, const ExprNode* value
 int CheckCommandSyntax(const char* text);
 // True (after message 344, 341 or 340) for the imaginary unit's name, "pi", "true", "false".
 bool CheckAssignableName(const char* name);
-// The value of a declaration item ("Constant g = 9.81"): the text is evaluated as a scalar and
-// stored quietly; units go through the Input assignment. False after message 180 (value
-// text, keyword). The stand-in reads numbers and single names only and takes no units.
+// The value of a declaration item ("Constant g = 9.81 m/s^2"): a number for a constant, and
+// any value with units, becomes the quantity's Input value; any other value is evaluated as
+// a scalar and stored quietly. False after message 180 (value text, keyword). The stand-in
+// evaluates numbers and single names only.
 bool AssignDeclarationValue(Symbol& symbol, char* valueText, const char* unitsText, const char* keyword);
