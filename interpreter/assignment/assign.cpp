@@ -25,6 +25,7 @@
 #include "mechanics/vector_quantity_assignment.h"
 #include "symbolic/display/screen_syntax_writer.h"
 #include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/kind_mismatch.h"
 #include "symbolic/expr/simplifier.h"
 #include "symbolic/scanner/expression_text.h"
 
@@ -87,7 +88,7 @@ ExprNode* TakeSoleElement(const char* name, char kind, ExprNode* value) {
   if (kind == '^') {
     PrintMessage("215", {name});
   } else {
-    ReportKindMismatch(kind, kTypeMatrix, name, value);
+    ReportExpressionKindMismatch(value, IsScalarNameKind(kind) ? static_cast<char>(kTypeScalar) : kind, name, nullptr);
   }
   return nullptr;
 }
