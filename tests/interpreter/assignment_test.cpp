@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "interpreter/assignment/assign_symbol.h"
+#include "interpreter/assignment/assignment_state.h"
+#include "interpreter/assignment/message_arguments.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
@@ -215,6 +217,27 @@ TEST_F(AssignmentTest, AutoDifferentiateGateWarnsWhenADerivativeExists) {
   EXPECT_EQ(log->ArgumentsOf("298"), (Arguments{"SetDt", "q"}));
   EXPECT_EQ(GetSettings().autoDifferentiate, kOff);
   EXPECT_EQ(ValueOf("q'"), "(none)");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AssignmentTest, WarnOncePerLineNamesEachNameOncePerCommand) {
+  GetLoopState().commandNumber = 7;
+  WarnOncePerLine("Check", "q", true);
+  WarnOncePerLine("Check", "Q", true);  // the same name in another case
+  WarnOncePerLine("Check", "r", true);
+  EXPECT_EQ(Numbers(), "464 465 464");
+  GetLoopState().commandNumber = 8;
+  WarnOncePerLine("Check", "q", true);
+  EXPECT_EQ(Numbers(), "464 465 464 464");  // a new command; the explanation only once
+  EXPECT_EQ(GetAssignmentState().warnOncePauseMs, 512u);
+}
+
+TEST_F(AssignmentTest, NumberArgumentsCountFromTheDisplayOrigin) {
+  ReportThreeNumberMessage("M", 0, 1, 2);
+  EXPECT_EQ(log->ArgumentsOf("502"), (Arguments{"M", "1", "3", "2"}));
 }
 
 }  // namespace
