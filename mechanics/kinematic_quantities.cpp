@@ -1,4 +1,5 @@
 #include "mechanics/kinematic_quantities.h"
+#include "mechanics/quantity_name_resolution.h"
 
 #include <cstring>
 
@@ -51,16 +52,18 @@ ExprNode* GetKinematicQuantityByKind(char kind, const char* firstName, const cha
   return QuantityOf(kind, first, second);
 }
 
-ExprNode* ResolveKinematicQuantityName(const char* name, bool parenthesize) {
+ExprNode* ResolveKinematicQuantityName(const char* name, bool asFactor, bool* recognised) {
+  if (recognised) *recognised = false;
   if (!name || std::strlen(name) > kMaxResolvedNameLength) return nullptr;
   ObjectRef first, second;
   const char kind = ParseKinematicQuantityName(name, &first, &second, true);
   if (!IsComputedKind(kind)) return nullptr;
+  if (recognised) *recognised = true;
   if (kind == 'Y') {
     ObjectLookup& lookup = GetObjectLookup();
     PrintMessage("239", {lookup.GetObjectName(first), lookup.GetObjectName(second)});
   }
   ExprNode* result = QuantityOf(kind, first, second);
-  if (result && parenthesize && kind != '^') result = ParenthesizeIfCompound(result, true).first;
+  if (result && asFactor && kind != '^') result = ParenthesizeIfCompound(result, true).first;
   return result;
 }

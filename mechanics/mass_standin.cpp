@@ -5,7 +5,7 @@
 #include <string>
 
 #include "interpreter/arguments/argument_split.h"
-#include "interpreter/arguments/expression_standin.h"
+#include "symbolic/scanner/expression_text.h"
 #include "interpreter/declarations/mass_declarations.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
@@ -23,7 +23,7 @@ ExprNode* SetMassFromText(PointObject& particle, const char* command, const char
   value.resize(std::strlen(value.c_str()));
   const NodeArenaMarkGuard mark;
   char kind = 0;
-  ExprNode* mass = EvaluateExpressionText(value.data(), false, true, &kind, 'M', 0);
+  ExprNode* mass = EvaluateExpressionText(value.data(), false, true, &kind, kTypeScalar, ReportMode::kFull);
   if (!mass) return PrintMessage("180", {text, command}), nullptr;
   FreeExpression(particle.mass);
   particle.mass = MakePersistentExpression(mass);

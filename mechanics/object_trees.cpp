@@ -156,10 +156,6 @@ uint64_t CountNamedObjects(const FrameObject* root) { return CountTree(root); }
 
 bool AnyBodyExists() { return gObjects.bodies != nullptr; }
 
-bool IsMemberObjectName(const char* name) {
-  return SearchTree(gObjects.particles, name) != nullptr || SearchTree(gObjects.bodies, name) != nullptr;
-}
-
 void PrintObjectLabel(const char* text, const FrameObject* frame) {
   std::string label = text ? text : "";
   if (frame) label += Joined("(", frame->name) + ")";

@@ -57,7 +57,5 @@ uint64_t CountBodies();
 uint64_t CountNamedObjects(const PointObject* root);
 uint64_t CountNamedObjects(const FrameObject* root);
 bool AnyBodyExists();
-// A particle or a body: the kinds a System may hold.
-bool IsMemberObjectName(const char* name);
 // The text, "(" frame name ")" when a frame is given, then two blanks.
 void PrintObjectLabel(const char* text, const FrameObject* frame);

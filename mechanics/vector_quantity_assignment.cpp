@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "interpreter/declarations/assignment_standin.h"
+#include "interpreter/assignment/assign_symbol.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/memory/segmented_array.h"
 #include "interpreter/messages/print_message.h"
@@ -12,6 +12,7 @@
 #include "interpreter/session/loop_state.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
+#include "interpreter/symbols/symbol_display_name.h"
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_table.h"
@@ -190,7 +191,11 @@ Symbol* CheckVectorQuantityAssignment(const ExprNode* value, const char* name, c
   return CheckForceTorqueAssignment(value, name, requiredKind);
 }
 
-Symbol* CheckNamedQuantityAssignment(ExprNode** value, const char* name, char requiredKind, bool allowSoleElement) {
+Symbol* CheckNamedQuantityAssignment(ExprNode* value, const char* name, char requiredKind) {
+  return CheckNamedQuantityValue(&value, name, requiredKind, false);
+}
+
+Symbol* CheckNamedQuantityValue(ExprNode** value, const char* name, char requiredKind, bool allowSoleElement) {
   if (!value || !*value) return nullptr;
   const char wanted = WantedType(requiredKind);
   if (ValueType(*value) != wanted) {
@@ -225,7 +230,12 @@ ExprNode* PostprocessNamedVectorQuantity(ExprNode* value, char kind, const char*
   }
 }
 
-bool HasAxisymmetricInertia(const Symbol& basisVector) {
+ExprNode* PostProcessVectorQuantity(Symbol& quantity, ExprNode* value) {
+  const std::string name = GetSymbolName(quantity);
+  return PostprocessNamedVectorQuantity(value, quantity.kind, name.c_str());
+}
+
+bool HasAxisymmetricInertiaOfFrame(const Symbol& basisVector) {
   if (!IsFrameBasisVector(basisVector)) return false;
   const FrameObject* body = FindNamedObject(basisVector.name, GetMechanicsObjects().bodies);
   if (!body || !body->inertias) return false;
@@ -250,7 +260,7 @@ ExprNode* MakeNamedVectorQuantity(ExprNode* value, char kind, const char* firstN
   if (!value || !firstName) return nullptr;
   const std::string name = FormatKinematicQuantityName(kind, firstName, secondName ? secondName : "");
   if (name.empty()) return nullptr;
-  Symbol* quantity = CheckNamedQuantityAssignment(&value, name.c_str(), kind, true);
+  Symbol* quantity = CheckNamedQuantityValue(&value, name.c_str(), kind, true);
   if (!quantity) return nullptr;
   if (!noConfirm && !ConfirmRedefinition(quantity, name.c_str(), value, 1, nullptr)) return nullptr;
   if (!AssignSymbolValue(*quantity, value, name.c_str())) return nullptr;

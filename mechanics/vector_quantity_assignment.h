@@ -14,10 +14,12 @@
 // CheckForceTorqueAssignment.
 Symbol* CheckVectorQuantityAssignment(const ExprNode* value, const char* name, char requiredKind);
 // The same for a value that must have the required kind ('^' a matrix, 'Y' or 'Z' a dyadic,
-// '[' a triadic, anything else a vector). A value of another kind is refused with the kind
-// mismatch report and message 228 (name); with allowSoleElement a 1x1 matrix holding one
-// element of the required kind is accepted through that element (*value then becomes it).
-Symbol* CheckNamedQuantityAssignment(ExprNode** value, const char* name, char requiredKind, bool allowSoleElement);
+// '[' a triadic, anything else a vector): a named matrix, rotation matrices A_B included. A
+// value of another kind is refused with the kind mismatch report and message 228 (name).
+Symbol* CheckNamedQuantityAssignment(ExprNode* value, const char* name, char requiredKind);
+// CheckNamedQuantityAssignment, where a 1x1 matrix holding one element of the required kind
+// is also accepted through that element (*value then becomes it).
+Symbol* CheckNamedQuantityValue(ExprNode** value, const char* name, char requiredKind, bool allowSoleElement);
 // The checks of a quantity by its kind, applied to vector values (and to every value of a
 // rotation matrix): 760 a point's nonzero position from itself; 758/759 nonzero angular
 // velocity or acceleration between frames of one rigid root; 396 a pair already stored the
@@ -30,9 +32,11 @@ Symbol* CheckForceTorqueAssignment(const ExprNode* value, const char* name, char
 // acceleration class, AutoRhs, AutoExpress of angular quantities, then the collection of
 // terms by unit vectors. Consumes the value; null after a message.
 ExprNode* PostprocessNamedVectorQuantity(ExprNode* value, char kind, const char* quantityName);
+// The same for a value about to be stored into the vector-valued Symbol.
+ExprNode* PostProcessVectorQuantity(Symbol& quantity, ExprNode* value);
 // Assigning to a frame's basis vector: no warning is due when the frame's massive object has
 // an axisymmetric first inertia dyadic (the axis of symmetry may be redefined freely).
-bool HasAxisymmetricInertia(const Symbol& basisVector);
+bool HasAxisymmetricInertiaOfFrame(const Symbol& basisVector);
 // An angular velocity assigned about a single unit vector of a body: the one-time warning
 // when the body turns about an axis of zero central inertia.
 void CheckRotationAboutZeroInertiaAxis(const Symbol& angularVelocity, const ExprNode* value);

@@ -4,6 +4,11 @@
 // frames, a parent in parentheses.
 #include <cstdint>
 
+// The other entry points of the declarations: the Imaginary and IndependentVariable commands
+// and the session lists.
+#include "interpreter/declarations/builtin_names.h"
+#include "interpreter/declarations/workspace_roots.h"
+
 // What a declaration list declares (objects carry their ObjectKind).
 enum DeclarationCode : char {
   kDeclarePoint = 1,

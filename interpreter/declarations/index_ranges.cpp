@@ -6,16 +6,17 @@
 #include "interpreter/keywords/keyword_match.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/text/text_utils.h"
+#include "symbolic/scanner/indexed_names.h"
 
 namespace {
 
-constexpr unsigned kTwoIndexLimit = 9;
+constexpr unsigned kTwoIndexLimit = kMaxTwoRangeIndex;
 
-// One bound: decimal digits only.
+// One bound: a positive whole number in decimal digits.
 bool ReadBound(const std::string& text, unsigned* value) {
   if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
   *value = static_cast<unsigned>(TextToWholeNumber(text.c_str()));
-  return true;
+  return *value > 0 && *value <= kMaxRangeIndex;
 }
 
 struct Part {
@@ -95,9 +96,9 @@ bool ParseIndexRange(const char* text, IndexRange* range, std::string* suffix) {
 
 std::string FormatIndexedName(std::string_view base, unsigned row, unsigned column, bool twoIndices,
                               std::string_view suffix) {
-  std::string name(base);
-  name += std::to_string(row);
-  if (twoIndices) name += std::to_string(column);
-  name += suffix;
+  // The one spelling of indexed names, shared with the scanner's index ranges; the bounds
+  // were checked when the range was read.
+  std::string name;
+  FormIndexedName(&name, base, row, twoIndices ? column : 0, suffix);
   return name;
 }

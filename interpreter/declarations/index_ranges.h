@@ -13,7 +13,8 @@ struct IndexRange {
   unsigned long Count() const;
 };
 
-// Reads the braces of an item (text begins at '{'): "{i:j}", "{i:j,k:l}", a single number
+// Reads the braces of an item (text begins at '{'): "{i:j}", "{i:j,k:l}" (positive whole
+// numbers), a single number
 // (the one index n, or 1 to n under the legacy defaults), and the text after '}' as the
 // suffix. Messages: 095 unclosed brace, 117 a number that cannot be read, 119 a misplaced
 // comma, 150 a misplaced colon, 126 an upper bound above 9 with two indices; notice 035 for a
@@ -21,8 +22,8 @@ struct IndexRange {
 // legacy defaults). False after a message.
 bool ParseIndexRange(const char* text, IndexRange* range, std::string* suffix);
 
-// The name formed by the base, the indices and the suffix. Every indexed name is spelt by
-// this one function.
+// The name formed by the base, the indices and the suffix, spelt as the scanner spells the
+// names of its index ranges.
 std::string FormatIndexedName(std::string_view base, unsigned row, unsigned column, bool twoIndices,
                               std::string_view suffix);
 

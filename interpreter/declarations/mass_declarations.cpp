@@ -4,9 +4,12 @@
 #include <string>
 
 #include "interpreter/arguments/argument_split.h"
-#include "interpreter/arguments/expression_standin.h"
+#include "symbolic/scanner/expression_text.h"
 #include "interpreter/commands/declaration_keywords.h"
-#include "interpreter/declarations/assignment_standin.h"
+#include "interpreter/assignment/assign_symbol.h"
+#include "interpreter/assignment/assignment_checks.h"
+#include "interpreter/declarations/declaration_values.h"
+#include "interpreter/dispatch/command_syntax.h"
 #include "interpreter/declarations/declaration_state.h"
 #include "interpreter/keywords/keyword_match.h"
 #include "interpreter/memory/memory_pools.h"
@@ -96,7 +99,7 @@ MassPropertyResult AssignMassPropertyValue(const char* keyword, const char* text
   const NodeArenaMarkGuard mark;
   std::string valueText = value;
   char valueKind = 0;
-  ExprNode* result = EvaluateExpressionText(valueText.data(), false, true, &valueKind, 'M', 2);
+  ExprNode* result = EvaluateExpressionText(valueText.data(), false, true, &valueKind, kTypeScalar, ReportMode::kFull);
   if (!result) return PrintMessage("180", {value.c_str(), keyword}), MassPropertyResult::kFailed;
   if (!symbol) symbol = FindOrCreateSymbol(GetKindForAssignedExpression(GetHighestScalarKind(result)), name.c_str());
   if (!ConfirmRedefinition(symbol, name.c_str(), result, 1, nullptr)) return MassPropertyResult::kFailed;

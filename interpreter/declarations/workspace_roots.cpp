@@ -4,6 +4,7 @@
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/names/object_lookup.h"
 #include "interpreter/session/loop_state.h"
+#include "interpreter/symbols/dynamic_system_standin.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "mechanics/object_trees.h"
@@ -31,6 +32,7 @@ DeclarationState& GetDeclarationState() { return gState; }
 void ResetWorkspaceRoots() {
   GetLoopState().currentRunFile = nullptr;
   ResetSymbolTable();
+  InitializeDynamicSystem();
   ResetMechanicsObjects();
   ResetSystemObjects();
   ResetRelationRegistry();
@@ -39,18 +41,27 @@ void ResetWorkspaceRoots() {
   GetZeeNotSymbol();
 }
 
-Symbol& GetZeeNotSymbol() {
+Symbol* GetZeeNotSymbol() {
   if (!gState.zeeNot) {
     gState.zeeNot = FindOrCreateSymbol(kKindMatrix, "ZEE_NOT");
     if (!gState.zeeNot->value.cells) MakeEmptyList(*gState.zeeNot);
   }
-  return *gState.zeeNot;
+  return gState.zeeNot;
 }
 
-Symbol& GetSFunctionInputList() {
+Symbol* GetSFunctionInputList() {
   if (!gState.sFunctionInputs) {
     gState.sFunctionInputs = NewSymbol(kKindMatrix, nullptr);
     MakeEmptyList(*gState.sFunctionInputs);
   }
-  return *gState.sFunctionInputs;
+  return gState.sFunctionInputs;
+}
+
+void ReleaseWorkspaceLists() {
+  for (Symbol** list : {&gState.zeeNot, &gState.sFunctionInputs}) {
+    if (!*list) continue;
+    for (uint64_t i = 0; i < CountMatrixCells(**list); ++i) FreeMatrixCell(**list, i);
+    FreeMatrixElementArray(**list);
+    *list = nullptr;
+  }
 }

@@ -8,7 +8,10 @@
 // creates the "ZEE_NOT" list. Run once at start-up (and by tests on fresh pools).
 void ResetWorkspaceRoots();
 // "ZEE_NOT": the names AutoZee must not replace, a matrix Symbol in the matrix tree that
-// starts as a 1 x 1 zero (the empty list). Created on first use.
-Symbol& GetZeeNotSymbol();
+// starts as a 1 x 1 zero (the empty list). Created on first use, so never null.
+Symbol* GetZeeNotSymbol();
 // The unnamed list of the quantities named by GetSFunctionInput, of the same form.
-Symbol& GetSFunctionInputList();
+Symbol* GetSFunctionInputList();
+// Frees the heap blocks of the two session lists and forgets them (before the pools that
+// hold their Symbols are freed: program end, tests).
+void ReleaseWorkspaceLists();

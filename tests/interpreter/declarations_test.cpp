@@ -325,10 +325,10 @@ TEST_F(DeclarationsTest, NumberedNameLists) {
 TEST_F(DeclarationsTest, WorkspaceRootsHoldTheBuiltinsAndTheZeeNotList) {
   const Symbol* zeeNot = FindSymbol("ZEE_NOT");
   ASSERT_NE(zeeNot, nullptr);
-  EXPECT_EQ(zeeNot, &GetZeeNotSymbol());
+  EXPECT_EQ(zeeNot, GetZeeNotSymbol());
   EXPECT_TRUE(IsEmptyList(*zeeNot));
   EXPECT_EQ(zeeNot->rows, 1u);
-  EXPECT_TRUE(IsEmptyList(GetSFunctionInputList()));
+  EXPECT_TRUE(IsEmptyList(*GetSFunctionInputList()));
   EXPECT_EQ(FindSymbol("tFinal"), GetBuiltinSymbols().tFinal);
   EXPECT_EQ(GetZeroVectorSymbol().numericValue, kNoValueMarker);
 }

@@ -22,6 +22,7 @@
 #include "mechanics/kinematic_quantities.h"
 #include "mechanics/object_names.h"
 #include "mechanics/object_trees.h"
+#include "mechanics/quantity_name_resolution.h"
 #include "mechanics/relation_registry_standin.h"
 #include "mechanics/vector_quantity_assignment.h"
 #include "support/expr_builder.h"
@@ -132,8 +133,6 @@ TEST_F(ObjectsTest, LookupsPreferPointsAndReportMissingObjects) {
   EXPECT_EQ(log().ArgumentsOf("796"), (std::vector<std::string>{"Bcm", "B"}));
   EXPECT_EQ(FindBodyByName("Q", nullptr), nullptr);
   EXPECT_TRUE(log().Has("133"));
-  EXPECT_TRUE(IsMemberObjectName("bcm"));
-  EXPECT_FALSE(IsMemberObjectName("Bo"));
   ExprNode* node = NewObjectNode(FindBodyOrFrame("B"), kObjectBody);
   EXPECT_STREQ(GetObjectNodeName(*node), "B");
 }
@@ -226,7 +225,7 @@ TEST_F(ObjectsTest, AssignmentChecksOfKinematicQuantities) {
   EXPECT_EQ(log().ArgumentsOf("396"), (std::vector<std::string>{"w_N_B>", "w_B_N>"}));
   // A value of the wrong kind for a named quantity.
   ExprNode* scalar = Value("2");
-  EXPECT_EQ(CheckNamedQuantityAssignment(&scalar, "v_P_N>", 'X', true), nullptr);
+  EXPECT_EQ(CheckNamedQuantityValue(&scalar, "v_P_N>", 'X', true), nullptr);
   EXPECT_TRUE(log().Has("228"));
 }
 
@@ -243,16 +242,16 @@ TEST_F(ObjectsTest, FilingAndResolvingQuantities) {
   EXPECT_NE(copy, v->value.expr);  // a fresh copy, not the stored block
   EXPECT_EQ(DumpExpression(copy), DumpExpression(v->value.expr));
   // A stored quantity resolves to its value; one not given is not computed yet.
-  ExprNode* resolved = ResolveKinematicQuantityName("V_P_N>", false);
+  ExprNode* resolved = ResolveKinematicQuantityName("V_P_N>", false, nullptr);
   ASSERT_NE(resolved, nullptr);
   EXPECT_EQ(DumpExpression(resolved), DumpExpression(v->value.expr));
-  EXPECT_EQ(ResolveKinematicQuantityName("a_P_N>", false), nullptr);
+  EXPECT_EQ(ResolveKinematicQuantityName("a_P_N>", false, nullptr), nullptr);
   EXPECT_NE(console_.Take().find("a_P_N>  has not been given"), std::string::npos);
-  EXPECT_EQ(ResolveKinematicQuantityName("I_B_P>>", false), nullptr);
+  EXPECT_EQ(ResolveKinematicQuantityName("I_B_P>>", false, nullptr), nullptr);
   EXPECT_EQ(log().ArgumentsOf("239"), (std::vector<std::string>{"B", "P"}));
   log().Clear();
-  EXPECT_EQ(ResolveKinematicQuantityName("x_y_z>", false), nullptr);
-  EXPECT_EQ(ResolveKinematicQuantityName(std::string(130, 'v').append("_P_N>").c_str(), false), nullptr);
+  EXPECT_EQ(ResolveKinematicQuantityName("x_y_z>", false, nullptr), nullptr);
+  EXPECT_EQ(ResolveKinematicQuantityName(std::string(130, 'v').append("_P_N>").c_str(), false, nullptr), nullptr);
   EXPECT_TRUE(log().messages().empty());
   EXPECT_EQ(GetKinematicQuantityByKind('Q', "P", "N") != nullptr, true);
 }

@@ -10,6 +10,7 @@
 
 #include "interpreter/console/console_state.h"
 #include "interpreter/declarations/declaration_state.h"
+#include "interpreter/declarations/workspace_roots.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/platform/console_io.h"
@@ -23,6 +24,7 @@
 #include "symbolic/display/console_transcripts.h"
 
 void ResetMemoryForTest() {
+  ReleaseWorkspaceLists();
   DestroyMemoryPools();
   // The object records lived in the persistent arena just freed.
   ResetMechanicsObjects();
