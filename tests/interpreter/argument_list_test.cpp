@@ -155,7 +155,7 @@ TEST_F(ArgumentListTest, ItemErrors) {
       {"v>", false, false, true, 0, {"185"}},                  // scalar-only with units allowed
       {"v>", false, false, false, 'M', {"180"}},
       {"x = v>", true, false, false, 0, {"284"}},
-      {"x = 1 furlong", true, false, true, 0, {}},             // the unit report comes from the units
+      {"x = 1 parsnip", true, false, true, 0, {"455", "461"}},  // the unit report
       {"", false, false, false, 0, {"187"}},
   };
   for (const auto& c : cases) {
