@@ -12,7 +12,7 @@
 #include "interpreter/input/input_state.h"
 #include "interpreter/input/input_units.h"
 #include "interpreter/input/input_values.h"
-#include "interpreter/input/numeric_evaluation_standin.h"
+#include "symbolic/numeric/numeric_value.h"
 #include "interpreter/input/unit_mismatch_standin.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
@@ -56,7 +56,7 @@ double EvaluateValueText(const char* text) {
   char kind = 0;
   ExprNode* value = EvaluateExpressionText(copy.data(), false, true, &kind, kTypeScalar, ReportMode::kFull);
   if (!value) return kNotANumberMarker;
-  const double number = EvaluateExpressionNumerically(value, nullptr, nullptr, nullptr, 0.0, text);
+  const double number = EvaluateNumericValue(value);
   return std::isfinite(number) ? number : kNotANumberMarker;
 }
 

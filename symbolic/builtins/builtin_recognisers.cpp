@@ -1,0 +1,3 @@
+#include "symbolic/builtins/builtin_recognisers.h"
+
+const char* RecogniseBuiltinName(const char*) { return nullptr; }
