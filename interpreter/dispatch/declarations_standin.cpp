@@ -2,11 +2,13 @@
 
 #include "interpreter/messages/print_message.h"
 #include "interpreter/session/loop_state.h"
+#include "interpreter/symbols/symbol_table.h"
 
 void ResetWorkspaceRoots() {
-  // The symbol trees and built-in symbols arrive with the declarations; what exists of
-  // the workspace today is the command-file state.
+  // The rest of the workspace reset arrives with the declarations; the empty trees and the
+  // built-in symbols are already needed by the Input values of tInitial, tFinal, ...
   GetLoopState().currentRunFile = nullptr;
+  ResetSymbolTable();
 }
 
 const char* GetNewtonianFrameNameOrReport() {

@@ -1,14 +1,18 @@
 #include "interpreter/dispatch/execute_statement_standin.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
+#include "interpreter/input/input_command.h"
+#include "interpreter/input/set_unit_system_standin.h"
 #include "interpreter/session/command_files.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/session/pause.h"
 #include "interpreter/session/quit_standin.h"
 #include "interpreter/settings/defaults_listing.h"
 #include "interpreter/settings/set_commands.h"
+#include "interpreter/settings/settings.h"
 #include "interpreter/settings/setting_keywords.h"
 #include "interpreter/text/text_utils.h"
 #include "symbolic/display/console_transcripts.h"
@@ -57,12 +61,50 @@ uint8_t RouteSettingStatement(char* statement) {
   return kNotHandled;
 }
 
+// Routed here only until the statement dispatcher lands, so that sessions can already use
+// Input values and the unit system: Input (with "="), ClearInput, SetUnitSystem (also with
+// its arguments in parentheses), UNITS under the legacy defaults, and the bare listing words
+// Input and UNITS.
+bool IsWordOf(const char* word, std::initializer_list<const char*> words) {
+  for (const char* w : words) {
+    if (CompareNoCase(word, w) == 0) return true;
+  }
+  return false;
+}
+
+uint8_t RouteInputStatement(char* statement) {
+  const bool legacy = GetSettings().legacyDefaults;
+  if (IsWordOf(statement, {"Input", "Inputs", "SetInput", "SetInputs"})) return ExecuteInputListing();
+  if (legacy && IsWordOf(statement, {"UNITS"})) return ExecuteUnitsListing();
+  char* open = std::strchr(statement, '(');
+  char* blank = std::strchr(statement, ' ');
+  if (open && (!blank || open < blank) && statement[std::strlen(statement) - 1] == ')') {
+    const std::string keyword(statement, open);
+    if (!IsWordOf(keyword.c_str(), {"SetUnitSystem", "UnitSystem"})) return kNotHandled;
+    std::string inner(open + 1, statement + std::strlen(statement) - 1);
+    return ExecuteSetUnitSystem("SetUnitSystem", inner.data());
+  }
+  if (!blank) return kNotHandled;
+  const std::string keyword(statement, blank);
+  char* arguments = blank + 1;
+  const char* word = keyword.c_str();
+  std::string copy = arguments;  // the commands cut their arguments; the statement stays whole
+  if (IsWordOf(word, {"Input", "Inputs", "SetInput", "SetInputs"}) && std::strchr(arguments, '=')) {
+    return ExecuteInputCommand(copy.data());
+  }
+  if (IsWordOf(word, {"ClearInput"})) return ExecuteClearInputCommand(copy.data());
+  if (legacy && IsWordOf(word, {"UNITS"})) return ExecuteUnitsCommand(copy.data());
+  if (IsWordOf(word, {"SetUnitSystem", "UnitSystem"})) return ExecuteSetUnitSystem("SetUnitSystem", copy.data());
+  return kNotHandled;
+}
+
 }  // namespace
 
 uint8_t ExecuteStatement(char* statement) {
   if (CompareNoCase(statement, "Quit") == 0 || CompareNoCase(statement, "Exit") == 0) {
     return QuitWithSavePrompt(true);
   }
+  if (const uint8_t result = RouteInputStatement(statement); result != kNotHandled) return result;
   const uint8_t handled = ExecuteCommandFileStatement(statement);
   if (handled != 255) return handled;
   if (const uint8_t result = RouteSettingStatement(statement); result != kNotHandled) return result;
