@@ -14,6 +14,7 @@
 #include "interpreter/input/input_units.h"
 #include "interpreter/input/input_value_parse.h"
 #include "interpreter/input/input_values.h"
+#include "interpreter/input/refuse_message.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/symbols/symbol_display_name.h"
@@ -63,12 +64,12 @@ bool ExecuteInputItem(char* item) {
   const std::string original = item;
   char compound = 0;
   char* equals = FindAssignment(item, &compound);
-  if (!equals || (compound && compound != ':')) return PrintMessage("083", {original.c_str()}) != 0;
+  if (!equals || (compound && compound != ':')) return RefuseWithMessage("083", {original.c_str()});
   *equals = '\0';
   if (compound) equals[-1] = '\0';
   char* name = Trim(item);
   char* value = Trim(equals + 1);
-  if (!*name || !*value) return PrintMessage("083", {original.c_str()}) != 0;
+  if (!*name || !*value) return RefuseWithMessage("083", {original.c_str()});
   const InputAssignMode mode = compound == ':' ? InputAssignMode::kNote : InputAssignMode::kAsk;
 
   InputSlot slot;
@@ -137,12 +138,12 @@ bool ExecuteUnitsItem(char* item) {
   const std::string original = item;
   char compound = 0;
   char* equals = FindAssignment(item, &compound);
-  if (!equals) return PrintMessage("278", {"=", original.c_str()}) != 0;
+  if (!equals) return RefuseWithMessage("278", {"=", original.c_str()});
   *equals = '\0';
   if (compound) equals[-1] = '\0';
   char* name = Trim(item);
   char* units = Trim(equals + 1);
-  if (!*units) return PrintMessage("087", {original.c_str()}) != 0;
+  if (!*units) return RefuseWithMessage("087", {original.c_str()});
   if (HasDegreesInsideCompoundUnits(units)) PrintMessage("454", {units});
   std::vector<Symbol*> quantities;
   if (Symbol* quantity = FindInputQuantity(name)) {

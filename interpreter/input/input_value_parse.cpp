@@ -14,6 +14,7 @@
 #include "interpreter/input/input_values.h"
 #include "symbolic/numeric/numeric_value.h"
 #include "interpreter/input/unit_mismatch_standin.h"
+#include "interpreter/input/refuse_message.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/settings/settings.h"
@@ -113,21 +114,21 @@ bool ParseInputValueText(const char* name, Symbol* symbol, char* text, ParsedInp
   out = ParsedInputValue{};
   // Units written with the value would be lost while UNITS texts stand for the units.
   if (char* blank = FindUnitsBlank(text); blank && UnitsPartAfter(blank) && AreUnitsAssignmentsInForce()) {
-    *blank = ' ';
-    return PrintMessage("457", {"Input", "Output"}) != 0;
+    RefuseWhileUnitsAssignmentsInForce();
+    return false;
   }
   bool notAUnit = false;
   out.units = SplitTrailingUnits(text, &notAUnit, true);
   if (notAUnit) return false;
   CompressBlanks(text, 1, true);
-  if (!*text || CheckCommandSyntax(text) == 0) return PrintMessage("142", {text}) != 0;
+  if (!*text || CheckCommandSyntax(text) == 0) return RefuseWithMessage("142", {text});
   const double number = EvaluateValueText(text);
-  if (number == kNotANumberMarker) return PrintMessage("862", {name, text}) != 0;
+  if (number == kNotANumberMarker) return RefuseWithMessage("862", {name, text});
   out.number = number;
   out.valueText = TextToDouble(text) != kNotANumberMarker ? std::string(text) : FormatFullPrecision(number);
   if (GetPrintIntervalName(name)) {
     if (number < 0.0 || number != std::floor(number) || number > kPrintIntervalLimit) {
-      return PrintMessage("086", {name, out.valueText.c_str()}) != 0;
+      return RefuseWithMessage("086", {name, out.valueText.c_str()});
     }
   }
   if (symbol && !CheckQuantityNumber(*symbol, number, out.valueText.c_str())) return false;
@@ -146,16 +147,16 @@ bool CheckQuantityNumber(const Symbol& symbol, double number, const char* number
   const std::string name = GetSymbolName(symbol);
   if (&symbol == b.relError && !CheckRelErrorNumber(name.c_str(), number, numberText)) return false;
   if (&symbol == b.absError) {
-    if (std::isnan(number) || number < 0.0) return PrintMessage("268", {numberText, name.c_str()}) != 0;
-    if (number == 0.0) return PrintMessage("269", {numberText, name.c_str()}) != 0;
+    if (std::isnan(number) || number < 0.0) return RefuseWithMessage("268", {numberText, name.c_str()});
+    if (number == 0.0) return RefuseWithMessage("269", {numberText, name.c_str()});
     if (number <= kTinyAbsError) PrintMessage("263", {numberText, name.c_str()});
   }
   if (&symbol == b.tStep) {
-    if (number == 0.0) return PrintMessage("269", {numberText, name.c_str()}) != 0;
+    if (number == 0.0) return RefuseWithMessage("269", {numberText, name.c_str()});
     const double span = GetIntegrationSpan();
     if (SignsDisagree(number, span)) {
       const std::string spanText = GetScreenSyntaxWriter().FormatNumber(span);
-      return PrintMessage("270", {numberText, name.c_str(), spanText.c_str()}) != 0;
+      return RefuseWithMessage("270", {numberText, name.c_str(), spanText.c_str()});
     }
   }
   if (symbol.signAttribute == 1 && number < 0.0) PrintMessage("276", {numberText, name.c_str()});
@@ -192,11 +193,11 @@ bool ParseDeclaredValue(const char* declarationWord, char* item, char** valueOut
   TrimTrailingWhiteSpace(item);
   char* value = SkipBlanks(equals + 1);
   TrimTrailingWhiteSpace(value);
-  if (!*value) return PrintMessage("139", {declarationWord, whole.c_str(), fromEquals.c_str()}) != 0;
+  if (!*value) return RefuseWithMessage("139", {declarationWord, whole.c_str(), fromEquals.c_str()});
   if (char* blank = FindUnitsBlank(value)) {
     *blank = '\0';
     char* units = SkipBlanks(blank + 1);
-    if (!unitsAccepted) return PrintMessage("139", {declarationWord, whole.c_str(), units}) != 0;
+    if (!unitsAccepted) return RefuseWithMessage("139", {declarationWord, whole.c_str(), units});
     *unitsOut = units;
     WarnUnitMismatch(item, declaredUnits, units);
   } else if (unitsAccepted && !GetSettings().legacyDefaults && TextToDouble(value) != kNotANumberMarker) {
