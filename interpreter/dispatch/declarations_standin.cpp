@@ -2,13 +2,13 @@
 
 #include "interpreter/messages/print_message.h"
 #include "interpreter/session/loop_state.h"
+#include "interpreter/symbols/dynamic_system_standin.h"
 #include "interpreter/symbols/symbol_table.h"
 
 void ResetWorkspaceRoots() {
-  // The rest of the workspace reset arrives with the declarations; the empty trees and the
-  // built-in symbols are already needed by the Input values of tInitial, tFinal, ...
   GetLoopState().currentRunFile = nullptr;
   ResetSymbolTable();
+  InitializeDynamicSystem();
 }
 
 const char* GetNewtonianFrameNameOrReport() {

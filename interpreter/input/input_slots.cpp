@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "interpreter/arguments/assignment_list.h"
-#include "interpreter/input/command_syntax_standin.h"
+#include "interpreter/dispatch/command_syntax.h"
 #include "interpreter/input/input_defaults.h"
 #include "interpreter/input/input_state.h"
 #include "interpreter/input/input_values.h"

@@ -7,13 +7,13 @@
 
 #include "interpreter/arguments/argument_split.h"
 #include "interpreter/console/line_normalizer.h"
-#include "interpreter/input/command_syntax_standin.h"
+#include "interpreter/dispatch/command_syntax.h"
 #include "interpreter/input/input_defaults.h"
 #include "interpreter/input/input_state.h"
 #include "interpreter/input/input_units.h"
 #include "interpreter/input/input_values.h"
 #include "symbolic/numeric/numeric_value.h"
-#include "interpreter/input/unit_mismatch_standin.h"
+#include "interpreter/assignment/assignment_checks.h"
 #include "interpreter/input/refuse_message.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
@@ -22,6 +22,8 @@
 #include "interpreter/symbols/symbol_table.h"
 #include "interpreter/text/text_utils.h"
 #include "interpreter/units/unit_format.h"
+#include "interpreter/units/unit_parser.h"
+#include "interpreter/units/unit_system.h"
 #include "symbolic/display/screen_syntax_writer.h"
 #include "symbolic/scanner/expression_text.h"
 
@@ -156,7 +158,7 @@ bool CheckQuantityNumber(const Symbol& symbol, double number, const char* number
     const double span = GetIntegrationSpan();
     if (SignsDisagree(number, span)) {
       const std::string spanText = GetScreenSyntaxWriter().FormatNumber(span);
-      return RefuseWithMessage("270", {numberText, name.c_str(), spanText.c_str()});
+      return RefuseWithMessage("962", {numberText, name.c_str(), spanText.c_str()});
     }
   }
   if (symbol.signAttribute == 1 && number < 0.0) PrintMessage("276", {numberText, name.c_str()});
@@ -199,7 +201,9 @@ bool ParseDeclaredValue(const char* declarationWord, char* item, char** valueOut
     char* units = SkipBlanks(blank + 1);
     if (!unitsAccepted) return RefuseWithMessage("139", {declarationWord, whole.c_str(), units});
     *unitsOut = units;
-    WarnUnitMismatch(item, declaredUnits, units);
+    UnitExponents given{};
+    ParseUnitExpression(GetActiveUnitSystem(), units, given);
+    WarnUnitMismatch(item, declaredUnits, given);
   } else if (unitsAccepted && !GetSettings().legacyDefaults && TextToDouble(value) != kNotANumberMarker) {
     std::string unitName = declaredUnits && *declaredUnits ? GetSystemUnitName(declaredUnits) : std::string();
     if (unitName.empty()) unitName = "meters";

@@ -27,7 +27,7 @@ bool ParseInputValueText(const char* name, Symbol* symbol, char* text, ParsedInp
 // an expression that evaluates to one.
 bool CheckRelErrorValueText(const char* name, const char* text, double* value);
 // The checks a number passes as the value of a quantity: absError must be positive (268,
-// 269; note 263 when tiny), tStep non-zero (269) and of the sign of tFinal - tInitial (270);
+// 269; note 263 when tiny), tStep non-zero (269) and of the sign of tFinal - tInitial (962);
 // the sign attributes of a declaration warn (276, 277). numberText is the number as given.
 bool CheckQuantityNumber(const Symbol& symbol, double number, const char* numberText);
 // After tInitial or tFinal changed: warning 273 when a stored tStep no longer has the sign

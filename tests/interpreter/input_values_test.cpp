@@ -146,7 +146,7 @@ TEST_F(InputTest, ChecksOfTheValues) {
   } cases[] = {
       {"printIntScreen=2.5", 0, "086"}, {"printIntFile=-1", 0, "086"}, {"printIntFile=3", 1, nullptr},
       {"relError=-1", 0, "268"},        {"relError=0.2", 1, "271"},     {"absError=0", 0, "269"},
-      {"absError=1e-20", 1, "263"},     {"tStep=0", 0, "269"},          {"tStep=-0.1", 0, "270"},
+      {"absError=1e-20", 1, "263"},     {"tStep=0", 0, "269"},          {"tStep=-0.1", 0, "962"},
       {"L=-2", 1, "276"},               {"nothing=1", 0, "082"},        {"m", 0, "083"},
       {"m=", 0, "083"},                 {"m=1, x=2", 253, "082"},       {"m=2 kg*m/s^2 extra", 0, "455"},
   };
