@@ -78,7 +78,10 @@ bool CheckZeeNotElements(const Symbol& source) {
 ExprNode* AssignMatrixValue(Symbol& s, ExprNode* value, const char* display, const std::string& name) {
   Symbol* source = value->next ? nullptr : GetMatrixSymbolOfNode(value);
   if (!source) {
-    ReportKindMismatch(kTypeMatrix, GetExpressionType(value), name.c_str(), value);
+    // A matrix-valued expression that was not brought to one matrix cannot be stored.
+    if (!ReportKindMismatch(kTypeMatrix, GetExpressionType(value), name.c_str(), value)) {
+      PrintMessage("963", {name.c_str()});
+    }
     return nullptr;
   }
   if (IsZeeNotList(s) && !CheckZeeNotElements(*source)) return nullptr;

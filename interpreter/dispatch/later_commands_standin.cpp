@@ -93,7 +93,7 @@ const char* RecogniseListingWord(const char* w) {
 
 }  // namespace
 
-uint8_t ReportCommandNotAvailable(const char* command) { return PrintMessage("960", {command}); }
+uint8_t ReportCommandNotAvailable(const char* command) { return PrintMessage("965", {command}); }
 
 uint8_t CodeCommand(char* statement) {
   const std::string word = LeadingWord(statement);

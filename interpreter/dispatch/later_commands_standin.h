@@ -1,11 +1,11 @@
 #pragma once
 // Handlers of statements whose commands later parts of the program bring. The statement
-// dispatcher routes to these names; until each lands, it reports with message 960 that its
+// dispatcher routes to these names; until each lands, it reports with message 965 that its
 // command is not available yet and fails (0). Those that only claim some statements give
 // 255 for the others, as the real handler will, so those go on down the dispatch chain.
 #include <cstdint>
 
-// Message 960 with the command word; 0.
+// Message 965 with the command word; 0.
 uint8_t ReportCommandNotAvailable(const char* command);
 
 // Code generation and the in-program ODE run: the whole statement (Code, ODE, Algebraic and
