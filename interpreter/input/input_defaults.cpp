@@ -66,8 +66,11 @@ std::string GetIntegrationDefaultText(const Symbol* symbol, const char* name) {
 }
 
 std::string GetIntegrationNoticeDefaultText(const Symbol& symbol) {
-  if (&symbol == GetBuiltinSymbols().relError) {
+  const BuiltinSymbols& b = GetBuiltinSymbols();
+  if (&symbol == b.relError) {
     if (const char* text = GetInputValueTextOfQuantity(&symbol, nullptr)) return text;
   }
+  // Shown to the user: with the display digits.
+  if (&symbol == b.tStep) return GetScreenSyntaxWriter().FormatNumber(GetDefaultStepValue());
   return GetIntegrationDefaultText(&symbol, nullptr);
 }

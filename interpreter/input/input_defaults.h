@@ -30,6 +30,6 @@ const char* GetPrintIntervalName(const char* name);
 // The default text of an integration parameter given by Symbol or name; empty for any
 // other quantity.
 std::string GetIntegrationDefaultText(const Symbol* symbol, const char* name);
-// For the note on assigning a value to an integration parameter: its default, and for
-// relError its Input text when it has one.
+// For the note on assigning a value to an integration parameter: its default (tStep's with
+// the display digits), and for relError its Input text when it has one.
 std::string GetIntegrationNoticeDefaultText(const Symbol& symbol);

@@ -322,7 +322,11 @@ ExprNode* EvaluateInputFunction(const char* name, int mode) {
     PrintMessage("462", {slot.name.c_str()});
     return nullptr;
   }
-  if (mode == 1) return ScaleByUnitsFactor(value, conversion.factor, false);
+  if (mode == 1) {
+    const bool convert = conversion.factor != 0.0 && conversion.factor != 1.0;
+    if (convert && !value->next && value->kind == kNodeNumber) return MakeNumberNode(value->Number() * conversion.factor);
+    return ScaleByUnitsFactor(value, conversion.factor, false);
+  }
   if (conversion.factor == 0.0 || conversion.factor == 1.0) return value;
   ReportInputConversion(slot.name.c_str(), units, TextToDouble(text), conversion.factor);
   return nullptr;

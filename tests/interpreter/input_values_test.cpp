@@ -9,6 +9,7 @@
 #include "interpreter/input/input_listing.h"
 #include "interpreter/input/input_state.h"
 #include "interpreter/input/input_units.h"
+#include "interpreter/input/input_value_parse.h"
 #include "interpreter/input/input_values.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/settings/setting_words.h"
@@ -267,6 +268,61 @@ TEST_F(InputTest, PromptForAMissingValueKeepsTypedUnitsForTheSession) {
   GetInputValueText(nullptr, nullptr, nullptr, InputTextMode::kDefault, nullptr);
   EXPECT_EQ(log.ArgumentsOf("267"), (std::vector<std::string>{"q", "0.0"}));
   EXPECT_EQ(log.ArgumentsOf("265"), std::vector<std::string>{"Input"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InputTest, InputFunctionDeclaredValuesAndNotes) {
+  ASSERT_EQ(Input("q=30 deg, absError=1E-12"), 1);
+  ExprNode* typed = EvaluateInputFunction("q", 0);
+  ASSERT_NE(typed, nullptr);
+  EXPECT_EQ(typed->Number(), 30.0);
+  ExprNode* converted = EvaluateInputFunction("q", 1);
+  ASSERT_NE(converted, nullptr);
+  EXPECT_NEAR(converted->Number(), kPi / 6, 1e-15);
+  MessageLog log;
+  EXPECT_EQ(EvaluateInputFunction("q", 2), nullptr);
+  EXPECT_TRUE(log.Has("272"));
+  WarnAbsErrorTooSmall();  // relError's default 1.0E-08 is far above 1E-12
+  EXPECT_EQ(log.ArgumentsOf("829"), (std::vector<std::string>{"absError", "1E-12", "relError", "1.0E-08"}));
+
+  EXPECT_EQ(FormatUnitConversionNote("x", "0.5", "kg", "500", "g"),
+            "Note: x = 0.5 kg  was converted from  x = 500 g.\n");
+  EXPECT_EQ(FormatUnitConversionNote("x", "2", "", "2", "kg*deg"), "Note: x = 2  was converted from  x = 2 kg*deg.\n");
+  EXPECT_EQ(FormatAlternativeValueText("x", "500", "g"), "       %  or  x = 500 g.");
+
+  const struct {
+    const char* item;
+    bool withUnits;
+    bool ok;
+    const char* value;
+    const char* units;
+    const char* message;
+  } items[] = {
+      {"m", true, true, nullptr, nullptr, nullptr},
+      {"m = 2 kg", true, true, "2", "kg", nullptr},
+      {"m = 2", true, true, "2", nullptr, "144"},
+      {"m =", true, false, nullptr, nullptr, "139"},
+      {"m = 2 kg", false, false, nullptr, nullptr, "139"},
+  };
+  for (const auto& c : items) {
+    SCOPED_TRACE(c.item);
+    std::string text = c.item;
+    char* value = nullptr;
+    char* units = nullptr;
+    log.Clear();
+    EXPECT_EQ(ParseDeclaredValue("Constant", text.data(), &value, c.withUnits ? &units : nullptr, "kg"), c.ok);
+    if (!c.ok) {
+      EXPECT_TRUE(log.Has(c.message));
+      continue;
+    }
+    EXPECT_STREQ(text.c_str(), "m");
+    EXPECT_STREQ(value, c.value);
+    EXPECT_STREQ(units, c.units);
+    if (c.message) EXPECT_EQ(log.ArgumentsOf(c.message), (std::vector<std::string>{"m", "2", "kg"}));
+  }
 }
 
 }  // namespace
