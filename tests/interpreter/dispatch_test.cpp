@@ -41,6 +41,7 @@ TEST_F(DispatchTest, StatementsReachTheirHandlers) {
       {"ClearInput x", 0, "965", {"ClearInput"}},
       {"Code ODE() run.m", 0, "965", {"ODE"}},
       {"ODE()", 0, "965", {"ODE"}},
+      {"ODE (x) run.m", 0, "965", {"ODE"}},
       {"Algebraic(x = 1, x) sol.c", 0, "965", {"Algebraic"}},
       {"OutputPlot t, x", 0, "965", {"OutputPlot"}},
       {"Clear Output", 0, "965", {"ClearOutput"}},
