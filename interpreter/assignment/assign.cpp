@@ -8,6 +8,8 @@
 #include "interpreter/assignment/assignment_links_standin.h"
 #include "interpreter/assignment/assignment_state.h"
 #include "interpreter/assignment/compound_assignment.h"
+#include "interpreter/console/line_normalizer.h"
+#include "interpreter/dispatch/command_syntax.h"
 #include "interpreter/keywords/keyword_match.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/find_symbol.h"
@@ -25,6 +27,7 @@
 #include "mechanics/vector_quantity_assignment.h"
 #include "symbolic/display/screen_syntax_writer.h"
 #include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/kind_mismatch.h"
 #include "symbolic/expr/simplifier.h"
 #include "symbolic/scanner/expression_text.h"
 
@@ -87,7 +90,7 @@ ExprNode* TakeSoleElement(const char* name, char kind, ExprNode* value) {
   if (kind == '^') {
     PrintMessage("215", {name});
   } else {
-    ReportKindMismatch(kind, kTypeMatrix, name, value);
+    ReportExpressionKindMismatch(value, IsScalarNameKind(kind) ? static_cast<char>(kTypeScalar) : kind, name, nullptr);
   }
   return nullptr;
 }
@@ -193,4 +196,18 @@ ExprNode* AssignToName(const char* name, ExprNode* value, char type, char op) {
     return value;
   }
   return AssignSymbolValue(*target, value, display);
+}
+
+bool AssignDeclarationValue(Symbol& symbol, const char* keyword, char* valueText) {
+  CompressBlanks(valueText, 1, true);
+  char kind = 0;
+  ExprNode* value = nullptr;
+  if (CheckCommandSyntax(valueText) == kSyntaxStatement) {
+    value = EvaluateExpressionText(valueText, true, true, &kind, kTypeScalar, ReportMode::kFull);
+  }
+  if (!value || !AssignSymbolValueQuietly(symbol, value)) {
+    PrintMessage("180", {valueText, keyword});
+    return false;
+  }
+  return true;
 }

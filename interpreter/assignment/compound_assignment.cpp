@@ -74,7 +74,8 @@ bool IsAllowed(char o, char r, char op, const OldValue& old, char* result) {
     case kTypeDyadic:
     case kTypeTriadic:
       *result = o;
-      return addition ? r == o : r == kTypeScalar;  // '^' was refused before
+      if (addition) return r == o;
+      return (op == '*' || op == '/') && r == kTypeScalar;
     case kTypeMatrix:
       *result = kTypeMatrix;
       if (addition) return r == kTypeMatrix;
