@@ -8,6 +8,8 @@
 #include "interpreter/assignment/assignment_links_standin.h"
 #include "interpreter/assignment/assignment_state.h"
 #include "interpreter/assignment/compound_assignment.h"
+#include "interpreter/console/line_normalizer.h"
+#include "interpreter/dispatch/command_syntax.h"
 #include "interpreter/keywords/keyword_match.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/find_symbol.h"
@@ -194,4 +196,18 @@ ExprNode* AssignToName(const char* name, ExprNode* value, char type, char op) {
     return value;
   }
   return AssignSymbolValue(*target, value, display);
+}
+
+bool AssignDeclarationValue(Symbol& symbol, const char* keyword, char* valueText) {
+  CompressBlanks(valueText, 1, true);
+  char kind = 0;
+  ExprNode* value = nullptr;
+  if (CheckCommandSyntax(valueText) == kSyntaxStatement) {
+    value = EvaluateExpressionText(valueText, true, true, &kind, kTypeScalar, ReportMode::kFull);
+  }
+  if (!value || !AssignSymbolValueQuietly(symbol, value)) {
+    PrintMessage("180", {valueText, keyword});
+    return false;
+  }
+  return true;
 }

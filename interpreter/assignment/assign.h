@@ -1,7 +1,7 @@
 #pragma once
 // Assignment statements and expression statements: the split at "=", the compound
 // operators, the kind rules between the name and its value, and the storing of the value.
-#include "symbolic/expr_node.h"
+#include "interpreter/symbols/symbol.h"
 
 // Operator codes: the character before "=", or one of the internal codes.
 inline constexpr char kAssignPlain = 0;
@@ -19,6 +19,10 @@ ExprNode* EvaluateAndAssign(const char* name, char* rightSide, char op);
 // Simplifies the value by its type when asked; without a name shows it as " Result",
 // otherwise stores it (SetAutoOverwrite ON for the store when an operator is given).
 ExprNode* ShowOrAssignResult(const char* name, ExprNode* value, char type, char op, bool simplify);
+// A value given in a declaration (Constant k = 2): the text must be a plain expression
+// (the statement syntax check) of scalar kind; it is stored quietly. False after message
+// 180 (value text, declaration word). Values with units go through the Input assignment.
+bool AssignDeclarationValue(Symbol& symbol, const char* keyword, char* valueText);
 // The assignment rules: the name's form and kind against the value's type, the compound
 // operators, the Symbol found or made, the question before overwriting, the derivative gate.
 ExprNode* AssignToName(const char* name, ExprNode* value, char type, char op);

@@ -11,8 +11,8 @@
 #include "interpreter/assignment/assignment_checks.h"
 #include "interpreter/declarations/declaration_values.h"
 #include "interpreter/dispatch/command_syntax.h"
+#include "interpreter/input/input_value_parse.h"
 #include "interpreter/declarations/declaration_state.h"
-#include "interpreter/declarations/declared_value_standin.h"
 #include "interpreter/declarations/index_ranges.h"
 #include "interpreter/declarations/mass_declarations.h"
 #include "interpreter/declarations/newtonian_frame.h"
@@ -174,7 +174,7 @@ uint8_t DeclareNameList(const char* keyword, char* list, DeclarationCode code, b
     const std::string original(name);
     char* value = nullptr;
     char* units = nullptr;
-    if (!ParseDeclaredValue(keyword, name, &value, &units)) break;
+    if (!ParseDeclaredValue(keyword, name, &value, TakesValues(code) ? &units : nullptr, nullptr)) break;
     if (value && !TakesValues(code)) {
       PrintMessage("139", {keyword, original.c_str(), value});
       break;

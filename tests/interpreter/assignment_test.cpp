@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "interpreter/assignment/assign.h"
 #include "interpreter/assignment/assign_symbol.h"
 #include "interpreter/assignment/assignment_state.h"
 #include "interpreter/assignment/message_arguments.h"
@@ -238,6 +239,24 @@ TEST_F(AssignmentTest, WarnOncePerLineNamesEachNameOncePerCommand) {
 TEST_F(AssignmentTest, NumberArgumentsCountFromTheDisplayOrigin) {
   ReportThreeNumberMessage("M", 0, 1, 2);
   EXPECT_EQ(log->ArgumentsOf("502"), (Arguments{"M", "1", "3", "2"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AssignmentTest, DeclarationValuesAreScalarExpressions) {
+  Symbol* k = CreateDeclaredSymbol(kKindConstant, "k", 0, false);
+  std::string good = "2*3";
+  EXPECT_TRUE(AssignDeclarationValue(*k, "Constant", good.data()));
+  EXPECT_EQ(ValueOf("k"), "6");
+  for (const char* text : {"a=1", "[1, 2]", "(1"}) {
+    std::string bad = text;
+    log->Clear();
+    EXPECT_FALSE(AssignDeclarationValue(*k, "Constant", bad.data())) << text;
+    EXPECT_EQ(log->ArgumentsOf("180").size(), 2u) << text;
+  }
+  EXPECT_EQ(ValueOf("k"), "6");
 }
 
 }  // namespace

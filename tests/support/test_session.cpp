@@ -11,6 +11,8 @@
 #include "interpreter/console/console_state.h"
 #include "interpreter/declarations/declaration_state.h"
 #include "interpreter/declarations/workspace_roots.h"
+#include "interpreter/input/input_state.h"
+#include "interpreter/units/unit_system.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/platform/console_io.h"
@@ -62,6 +64,8 @@ void ResetSessionForTest() {
   GetSettings().lineSpacing = 0;
   GetSettings().pauseOnWarning = kPauseOnWarningWait;
   ResetMemoryForTest();
+  ResetInputState();
+  ResetUnitSystems();
 }
 
 ConsoleCapture::ConsoleCapture() : saved_(GetConsoleState().output) {

@@ -267,3 +267,35 @@ TEST_F(ScannerTest, MatrixNamesAreCopied) {
 }
 
 }  // namespace
+
+namespace {
+
+// Matrix elements are scanned by scanners of their own while the outer scan waits in the
+// middle of its list (here inside a negated exponent): neither disturbs the other.
+TEST_F(ScannerTest, NestedScansKeepTheirOwnState) {
+  std::string text = "x^-y*[a-b,a/-c]*z";
+  ExprNode* list = ParseExpression(text.data(), nullptr, nullptr);
+  ASSERT_NE(list, nullptr);
+  const std::string tokens = DumpExpression(list);
+  EXPECT_EQ(tokens.substr(0, 17), "x ^ ( -1 * y ) * ") << tokens;
+  ExprNode* matrixNode = list;
+  while (matrixNode && matrixNode->kind != kNodeMatrix) matrixNode = matrixNode->next;
+  ASSERT_NE(matrixNode, nullptr);
+  EXPECT_EQ(DumpExpression(matrixNode->next), "* z");
+  const Symbol* m = matrixNode->GetSymbol();
+  EXPECT_EQ(DumpExpression(m->value.cells[0]), "a + -1 * b");
+  EXPECT_EQ(DumpExpression(m->value.cells[1]), "a * -1 * c ^ -1");
+}
+
+// The wrappers take read-only texts: they scan a copy, so a literal is never written.
+TEST_F(ScannerTest, WrappersNeverWriteIntoTheirText) {
+  static const char kLiteral[] = "[a,b;c,x/-y]";
+  EXPECT_NE(EvaluateMatrixText(kLiteral), nullptr);
+  EXPECT_STREQ(kLiteral, "[a,b;c,x/-y]");
+  double value = 0;
+  EXPECT_TRUE(EvaluateRealNumber("6/-4", &value));
+  EXPECT_EQ(value, -1.5);
+  EXPECT_NE(EvaluateAnyText("x^-2"), nullptr);
+}
+
+}  // namespace
