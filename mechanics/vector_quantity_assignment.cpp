@@ -26,6 +26,7 @@
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/kind_mismatch.h"
 #include "symbolic/expr/vector_standin.h"
 
 namespace {
@@ -200,7 +201,10 @@ Symbol* CheckNamedQuantityValue(ExprNode** value, const char* name, char require
   const char wanted = WantedType(requiredKind);
   if (ValueType(*value) != wanted) {
     ExprNode* cell = allowSoleElement ? GetOneByOneMatrixElement(*value) : nullptr;
-    if (!cell || ValueType(cell) != wanted) return PrintMessage("228", {name}), nullptr;
+    if (!cell || ValueType(cell) != wanted) {
+      ReportExpressionKindMismatch(*value, wanted, nullptr, name);
+      return PrintMessage("228", {name}), nullptr;
+    }
     *value = cell;
   }
   return CheckForceTorqueAssignment(*value, name, requiredKind);

@@ -11,6 +11,7 @@
 #include "interpreter/declarations/declaration_values.h"
 #include "interpreter/dispatch/command_syntax.h"
 #include "interpreter/declarations/declaration_state.h"
+#include "interpreter/input/input_values.h"
 #include "interpreter/keywords/keyword_match.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
@@ -19,6 +20,8 @@
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "interpreter/text/text_utils.h"
+#include "interpreter/units/unit_format.h"
+#include "interpreter/units/unit_system.h"
 #include "mechanics/mass_standin.h"
 #include "mechanics/object_trees.h"
 #include "symbolic/expr/expr_predicates.h"
@@ -75,6 +78,7 @@ MassPropertyResult AssignMassPropertyValue(const char* keyword, const char* text
       return MassPropertyResult::kCreated;
     }
     if (IsConstantKind(symbol->kind)) {
+      WarnUnitMismatch(symbol->name, symbol->unitsText, units.exponents);
       if (inertiaLike) {
         NoticeOnce(state.inertiaLikeNoticeShown, "920", keyword, symbol->name);
       } else if (unitFree) {
@@ -92,7 +96,13 @@ MassPropertyResult AssignMassPropertyValue(const char* keyword, const char* text
   if (IsPlainNumber(value)) {
     if (!symbol) symbol = CreateDeclaredSymbol(kind, name.c_str(), sign, false);
     if (GetInputRole(*symbol) == 0) return PrintMessage("180", {value.c_str(), keyword}), MassPropertyResult::kFailed;
-    SetSymbolInputValueText(*symbol, ("A" + value).c_str());
+    // The Input value carries the units of the quantity it gives.
+    const bool dimensioned = units.exponents != UnitExponents{};
+    const std::string unitsText = dimensioned ? FormatUnits(units.exponents, &GetActiveUnitSystem()) : std::string();
+    if (!AssignInputValue(symbol, nullptr, value.c_str(), dimensioned ? unitsText.c_str() : nullptr,
+                          InputAssignMode::kNote)) {
+      return MassPropertyResult::kFailed;
+    }
     if (IsConstantKind(symbol->kind) && !legacy) symbol->kind = kind;
     return created ? MassPropertyResult::kCreated : MassPropertyResult::kExisted;
   }
