@@ -7,6 +7,7 @@
 #include <string>
 
 #include "interpreter/symbols/symbol.h"
+#include "interpreter/settings/scoped_value.h"
 #include "symbolic/expr_node.h"
 
 // The value of LanguageId().
@@ -251,20 +252,6 @@ class SyntaxWriter {
   bool TryClosingTail(Walk& walk, ExprNode* node, const ExprNode* stop, ExprNode** after);
   ExprNode* WriteCloseRun(Walk& walk, ExprNode* node, const ExprNode* stop);
   size_t MeasureRange(const ExprNode* first, const ExprNode* stop);
-};
-
-// Sets a variable for the duration of one operation and restores it on every path.
-template <class T>
-class ScopedValue {
- public:
-  ScopedValue(T& variable, T value) : variable_(variable), saved_(variable) { variable = value; }
-  ~ScopedValue() { variable_ = saved_; }
-  ScopedValue(const ScopedValue&) = delete;
-  ScopedValue& operator=(const ScopedValue&) = delete;
-
- private:
-  T& variable_;
-  T saved_;
 };
 
 // Raises a writer's width for the duration of one piece of text, on every path.
