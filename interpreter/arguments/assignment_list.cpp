@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "interpreter/arguments/argument_split.h"
-#include "interpreter/arguments/expression_standin.h"
 #include "interpreter/arguments/string_list.h"
 #include "interpreter/arguments/units_factor_standin.h"
 #include "interpreter/memory/memory_pools.h"
@@ -23,6 +22,8 @@
 #include "interpreter/symbols/symbol_nodes.h"
 #include "symbolic/expr/expr_nodes.h"
 #include "interpreter/text/text_utils.h"
+#include "symbolic/expr/expr_helpers.h"
+#include "symbolic/scanner/expression_text.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ Symbol* ResolveName(char* name, bool scalarOnly) {
     const NodeArenaMarkGuard mark;
     std::string copy(name);
     char type = 0;
-    s = GetSingleReferencedSymbol(EvaluateExpressionText(copy.data(), false, true, &type, 0, 0));
+    s = GetSingleReferencedSymbol(EvaluateExpressionText(copy.data(), false, true, &type, 0, ReportMode::kSilent));
     if (!s) {
       PrintMessage("285", {name});
       return nullptr;
@@ -120,7 +121,7 @@ bool ParseItem(const char* command, char* text, const AssignmentListRequest& req
       }
     }
     if (request.unitsAllowed && !SplitUnits(valueText, item)) return false;
-    item.value = EvaluateExpressionText(valueText, false, true, &item.valueType, 0, 2);
+    item.value = EvaluateExpressionText(valueText, false, true, &item.valueType, 0, ReportMode::kFull);
     if (!item.value) return false;
     if ((item.secondary || item.units) && !IsScalarValue(item.value, item.valueType)) {
       return PrintMessage("582", {command});
@@ -147,7 +148,7 @@ bool ParseItem(const char* command, char* text, const AssignmentListRequest& req
       item.valueType = kTypeScalar;
     } else if (item.name->kind == kKindMatrix || item.valueType == kTypeMatrix) {
       return PrintMessage("283", {item.text.c_str(), command});
-    } else if (!CheckExpressionKind(item.valueType, GetSymbolExpressionType(*item.name), 0)) {
+    } else if (!CheckExpressionKind(item.valueType, GetSymbolExpressionType(*item.name))) {
       return PrintMessage("284", {item.text.c_str(), command});
     }
   }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "interpreter/memory/memory_pools.h"
@@ -16,8 +17,8 @@
 #include "symbolic/expr/expr_scan.h"
 #include "symbolic/expr/numeric_fold.h"
 #include "symbolic/expr/simplifier.h"
-#include "symbolic/expr/scanner_standin.h"
 #include "symbolic/expr/units_standin.h"
+#include "symbolic/scanner/expression_text.h"
 
 namespace {
 
@@ -416,7 +417,8 @@ ExprNode* ScaleByUnitsFactor(ExprNode* list, double factor, bool perQuantity) {
 }
 
 ExprNode* EvaluateQuantityWithUnitsFactor(std::string_view text, std::string_view unitsText, double* factor) {
-  ExprNode* value = EvaluateScalarText(text);
+  const std::string scalarText(text);
+  ExprNode* value = EvaluateScalarText(scalarText.c_str());
   if (!value) return nullptr;
   if (unitsText.empty()) {
     if (factor) *factor = 0.0;

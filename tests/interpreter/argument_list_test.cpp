@@ -9,6 +9,7 @@
 #include "interpreter/arguments/string_list.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_nodes.h"
+#include "symbolic/expr/expr_copy.h"
 #include "symbol_test_fixture.h"
 
 namespace {
@@ -139,7 +140,9 @@ TEST_F(ArgumentListTest, UnitFactorsScaleValues) {
 TEST_F(ArgumentListTest, ItemErrors) {
   FindOrCreateSymbol('@', "x");
   FindOrCreateSymbol('@', "y");
-  FindOrCreateSymbol('X', "v");
+  Symbol* v = FindOrCreateSymbol('X', "v");
+  v->value.expr = MakePersistentExpression(NewZeroVectorNode());
+  FindOrCreateSymbol('X', "w");  // no value
   const struct {
     const char* text;
     bool wantValues;
@@ -155,6 +158,7 @@ TEST_F(ArgumentListTest, ItemErrors) {
       {"v>", false, false, true, 0, {"185"}},                  // scalar-only with units allowed
       {"v>", false, false, false, 'M', {"180"}},
       {"x = v>", true, false, false, 0, {"284"}},
+      {"x = w>", true, false, false, 0, {"966"}},               // a vector without value is reported
       {"x = 1 furlong", true, false, true, 0, {}},             // the unit report comes from the units
       {"", false, false, false, 0, {"187"}},
   };
@@ -170,6 +174,8 @@ TEST_F(ArgumentListTest, ItemErrors) {
     EXPECT_EQ(names, nullptr) << c.text;
     EXPECT_EQ(printed.messages, c.messages) << c.text;
   }
+  FreeExpression(v->value.expr);
+  v->value.expr = nullptr;
 }
 
 TEST_F(ArgumentListTest, MatrixNamesExpandIntoTheirSymbols) {

@@ -1,0 +1,477 @@
+// The expression scanner: text to an infix token list. Operator precedence is left to the
+// expression core, which reads terms between plus tokens and factors between times tokens;
+// the scanner only rewrites subtraction into a -1 coefficient and division into powers.
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "interpreter/arguments/argument_split.h"
+#include "interpreter/commands/declaration_keywords.h"
+#include "interpreter/keywords/keyword_match.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/names/find_symbol.h"
+#include "interpreter/symbols/symbol_kinds.h"
+#include "interpreter/symbols/symbol_walks.h"
+#include "interpreter/text/text_utils.h"
+#include "interpreter/units/unit_parser.h"
+#include "interpreter/units/unit_system.h"
+#include "mechanics/make_system.h"
+#include "mechanics/quantity_name_resolution.h"
+#include "symbolic/builtins/function_call.h"
+#include "symbolic/builtins/math_function_names.h"
+#include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/expr_helpers.h"
+#include "symbolic/expr/expr_nodes.h"
+#include "symbolic/expr/matrix_standin.h"
+#include "symbolic/expr/simplifier.h"
+#include "symbolic/scanner/expression_text.h"
+#include "symbolic/scanner/indexed_names.h"
+#include "symbolic/scanner/scanner_text.h"
+
+namespace {
+
+inline constexpr double kPi = 3.141592653589793;
+
+bool IsIdentifierChar(char c) { return IsLetterOrDigit(static_cast<unsigned char>(c)) || c == '\'' || c == '>' || c == '_'; }
+
+bool IsSystemWord(const char* name) { return MatchNameOrGetFormOrPlural(name, kSystem) != nullptr; }
+
+// "Imaginary", "ImaginaryName", "ImaginaryNumber", each with or without "Get".
+bool IsImaginaryWord(const char* name) {
+  if (CompareNoCaseN(name, "Get", 3) == 0) name += 3;
+  return CompareNoCase(name, "Imaginary") == 0 || CompareNoCase(name, "ImaginaryName") == 0 ||
+         CompareNoCase(name, "ImaginaryNumber") == 0;
+}
+
+// The scan state of one call. Nested scans (function arguments, matrix elements, method
+// calls) run in scanners of their own, so none can overwrite another's list or position.
+class ExpressionScanner {
+ public:
+  explicit ExpressionScanner(char* text) : text_(text), pos_(text) {}
+
+  ExprNode* Run(char* kindOut, bool* expandOut);
+
+ private:
+  bool ScanToken();
+  bool ScanName();
+  bool ScanNumberToken();
+  bool ScanMinus();
+  bool ScanBlank();
+  bool ResolvePlainName(const char* name);
+  bool ReportUnresolvedName(const char* name);
+  bool AddFunctionCall(const char* name, char* open);
+  bool AddSystemMethodCall(char* open, char* close);
+
+  void Append(ExprNode* node) { AppendRange({node, node}); }
+  void AppendRange(ExprRange range);
+  // A list added as one factor (wrapped when it is compound).
+  void AppendFactor(ExprNode* list) { AppendRange(ParenthesizeIfCompound(list, true)); }
+  void AppendOperator(uint8_t kind) { Append(NewOperatorNode(kind)); }
+  uint8_t PreviousKind() const { return tail_ ? tail_->kind : 0; }
+  // After an operand: close the groups opened for negative exponents that it completes.
+  void OperandDone();
+
+  char* text_;
+  char* pos_;
+  ExprNode* head_ = nullptr;
+  ExprNode* tail_ = nullptr;
+  bool hasDivision_ = false;
+  bool negateNextNumber_ = false;
+  int depth_ = 0;
+  // Depths of the groups opened for a negated exponent that is not a number ("x^-y" is
+  // x ^ (-1 * y)); each closes after its operand.
+  std::vector<int> exponentGroups_;
+};
+
+void ExpressionScanner::AppendRange(ExprRange range) {
+  if (!range.first) return;
+  if (tail_) {
+    tail_->next = range.first;
+  } else {
+    head_ = range.first;
+  }
+  tail_ = range.last ? range.last : FindLastNode(range.first);
+  tail_->next = nullptr;
+}
+
+void ExpressionScanner::OperandDone() {
+  while (!exponentGroups_.empty() && depth_ == exponentGroups_.back() + 1 && *pos_ != '^') {
+    AppendOperator(kNodeClose);
+    --depth_;
+    exponentGroups_.pop_back();
+  }
+}
+
+ExprNode* ExpressionScanner::Run(char* kindOut, bool* expandOut) {
+  const bool expand = IsWholeExpandCall(text_);
+  if (expandOut) *expandOut = expand;
+  if (kindOut) *kindOut = 0;
+  if (!*text_) return nullptr;
+  while (*pos_) {
+    if (!ScanToken()) return nullptr;
+  }
+  // A text that ends inside a negated exponent still gets its groups closed; an operator
+  // left without an operand is no expression.
+  while (!exponentGroups_.empty()) {
+    AppendOperator(kNodeClose);
+    exponentGroups_.pop_back();
+  }
+  if (!head_) return nullptr;
+  const uint8_t last = tail_->kind;
+  if (last == kNodePlus || last == kNodeTimes || last == kNodeDivide || last == kNodePower || last == kNodeOpen ||
+      IsFunctionNodeKind(last)) {
+    return nullptr;
+  }
+  if (hasDivision_ && !ConvertDivisionToPowers(head_)) return nullptr;
+  char kind = GetExpressionKind(head_);
+  ExprNode* result = NormalizeResultByKindWithFactor(head_, &kind, false, expand);
+  if (!result) return nullptr;
+  if (kindOut) *kindOut = kind;
+  return result;
+}
+
+bool ExpressionScanner::ScanToken() {
+  const char c = *pos_;
+  if (IsAsciiLetter(static_cast<unsigned char>(c))) return ScanName();
+  if ((c >= '0' && c <= '9') || c == '.') return ScanNumberToken();
+  switch (c) {
+    case '(':
+      AppendOperator(kNodeOpen);
+      ++depth_;
+      ++pos_;
+      return true;
+    case ')':
+      AppendOperator(kNodeClose);
+      --depth_;
+      ++pos_;
+      OperandDone();
+      return true;
+    case '+':
+      AppendOperator(kNodePlus);
+      ++pos_;
+      return true;
+    case '*':
+      AppendOperator(kNodeTimes);
+      ++pos_;
+      return true;
+    case '/':
+      AppendOperator(kNodeDivide);
+      hasDivision_ = true;
+      ++pos_;
+      return true;
+    case '^':
+      AppendOperator(kNodePower);
+      ++pos_;
+      return true;
+    case '-':
+      ++pos_;
+      return ScanMinus();
+    case '[': {
+      char* end = nullptr;
+      ExprNode* matrix = ParseMatrixLiteral(pos_ + 1, &end);
+      if (!matrix) return false;
+      Append(matrix);
+      pos_ = end;
+      OperandDone();
+      return true;
+    }
+    case ' ':
+      return ScanBlank();
+    default:
+      PrintCharacterMessage("493", c, pos_);
+      return false;
+  }
+}
+
+// Subtraction is the addition of a term with coefficient -1. Right after another operator
+// only the coefficient is added (or the following number negated), so that x^-2, a*-b and
+// a/-b give well-formed lists.
+bool ExpressionScanner::ScanMinus() {
+  const uint8_t previous = PreviousKind();
+  const bool plainNumber = IsNegatableNumber(pos_);
+  if (!tail_ || previous == kNodeOpen || previous == kNodePlus) {
+    Append(NewNumberNode(-1.0));
+    AppendOperator(kNodeTimes);
+    return true;
+  }
+  if (previous == kNodeTimes || previous == kNodeDivide || previous == kNodePower) {
+    if (plainNumber) {
+      negateNextNumber_ = true;
+      return true;
+    }
+    if (previous == kNodeTimes) {
+      Append(NewNumberNode(-1.0));
+      AppendOperator(kNodeTimes);
+    } else if (previous == kNodeDivide) {
+      // a / -b is a * -1 / b.
+      tail_->kind = kNodeTimes;
+      Append(NewNumberNode(-1.0));
+      AppendOperator(kNodeDivide);
+    } else {
+      // x ^ -y is x ^ (-1 * y); the group closes after the operand.
+      AppendOperator(kNodeOpen);
+      exponentGroups_.push_back(depth_);
+      ++depth_;
+      Append(NewNumberNode(-1.0));
+      AppendOperator(kNodeTimes);
+    }
+    return true;
+  }
+  AppendOperator(kNodePlus);
+  Append(NewNumberNode(-1.0));
+  AppendOperator(kNodeTimes);
+  return true;
+}
+
+bool ExpressionScanner::ScanNumberToken() {
+  if (std::strncmp(pos_, "1>>", 3) == 0) {
+    Append(NewUnitDyadicNode());
+    pos_ += 3;
+    OperandDone();
+    return true;
+  }
+  if (pos_[0] == '0' && pos_[1] == '>') {
+    Append(NewZeroVectorNode());
+    pos_ += 2;
+    while (*pos_ == '>') {
+      AppendOperator(kNodeTimes);
+      Append(NewZeroVectorNode());
+      ++pos_;
+    }
+    OperandDone();
+    return true;
+  }
+  double value = 0.0;
+  char* end = ReadDecimalNumber(pos_, &value);
+  if (!end) {
+    PrintMessage("763", {pos_});
+    return false;
+  }
+  if (negateNextNumber_) {
+    value = -value;
+    negateNextNumber_ = false;
+  }
+  Append(NewNumberNode(value));
+  pos_ = end;
+  OperandDone();
+  return true;
+}
+
+// A blank ends the scan with an error; a number followed by units gets a hint first.
+bool ExpressionScanner::ScanBlank() {
+  const char* rest = pos_ + 1;
+  if (std::strcmp(rest, "1") != 0 && *rest) {
+    UnitExponents exponents{};
+    if (ParseUnitExpression(GetActiveUnitSystem(), rest, exponents) != 0.0) PrintMessage("149", {rest});
+  }
+  PrintMessage("494", {pos_});
+  return false;
+}
+
+bool ExpressionScanner::ScanName() {
+  char name[kIdentifierBufferSize];
+  char* after = ReadIdentifier(pos_, name, sizeof name);
+  if (!after) return false;
+  pos_ = after;
+  switch (*pos_) {
+    case '(':
+      if (const uint8_t code = GetMathFunctionCode(name)) {
+        if (pos_[1] == ')') {
+          PrintMessage("187", {name});
+          return false;
+        }
+        Append(AllocateExprNode(code));
+        return true;  // the argument is scanned as a group of this list
+      }
+      return AddFunctionCall(name, pos_);
+    case '.': {
+      char* end = nullptr;
+      ExprNode* result = ParseMethodCallInExpression(name, nullptr, pos_, &end);
+      if (!result) return false;
+      AppendFactor(result);
+      pos_ = end;
+      OperandDone();
+      return true;
+    }
+    case '{': {
+      char* end = nullptr;
+      ExprNode* matrix = ExpandIndexedNameRange(name, pos_, &end);
+      if (!matrix) return false;
+      Append(matrix);
+      pos_ = end;
+      OperandDone();
+      return true;
+    }
+    case '[': {
+      char* close = FindClosingBracket(pos_, '[');
+      if (!close) return false;
+      unsigned count = 0;
+      std::vector<char*> indices;
+      char* item = pos_ + 1;
+      if (!SplitArguments(item, &count, ']', true, true)) return false;
+      for (unsigned i = 0; i < count; ++i) {
+        indices.push_back(item);
+        item += std::strlen(item) + 1;
+      }
+      ExprNode* result = EvaluateElementReference(name, indices.data(), count);
+      *close = ']';
+      if (!result) return false;
+      AppendFactor(result);
+      pos_ = close + 1;
+      OperandDone();
+      return true;
+    }
+    default:
+      if (!ResolvePlainName(name)) return false;
+      OperandDone();
+      return true;
+  }
+}
+
+bool ExpressionScanner::AddFunctionCall(const char* name, char* open) {
+  char* close = FindClosingBracket(open, '(');
+  if (!close) return false;
+  if (IsSystemWord(name)) return AddSystemMethodCall(open, close);
+  ExprNode* result = EvaluateFunctionCall(name, open + 1);
+  if (!result) return false;
+  AppendFactor(result);
+  pos_ = close + 1;
+  OperandDone();
+  return true;
+}
+
+// System(A, B, ...).Method(...): a System built for this call, then the method on it.
+bool ExpressionScanner::AddSystemMethodCall(char* open, char* close) {
+  if (close[1] != '.' || !IsAsciiLetter(static_cast<unsigned char>(close[2]))) {
+    PrintMessage("526", {kSystem, open});
+    return false;
+  }
+  unsigned count = 0;
+  std::vector<char*> names;
+  char* item = open + 1;
+  if (!SplitArguments(item, &count, ')', true, true)) return false;
+  for (unsigned i = 0; i < count; ++i) {
+    names.push_back(item);
+    item += std::strlen(item) + 1;
+  }
+  SystemObject* system = MakeSystem(names.data(), count);
+  *close = ')';
+  if (!system) return false;
+  char* end = nullptr;
+  ExprNode* result = ParseMethodCallInExpression(kSystem, system, close + 1, &end);
+  if (!result) return false;
+  AppendFactor(result);
+  pos_ = end;
+  OperandDone();
+  return true;
+}
+
+bool ExpressionScanner::ResolvePlainName(const char* name) {
+  if (Symbol* s = FindSymbol(name, false, false)) {
+    const char kind = s->kind;
+    if ((kind >= kKindPosition && kind <= kKindVector) || kind == kKindInertiaDyadic || kind == kKindDyadic ||
+        kind == kKindTriadic) {
+      const ExprNode* value = GetSymbolValue(*s);
+      if (!value) {
+        PrintMessage("966", {name});
+        return false;
+      }
+      AppendFactor(CopyExpression(value, nullptr).first);
+      return true;
+    }
+    if (kind == kKindMatrix) {
+      Symbol* copy = CopyMatrixSymbol(*s);
+      Append(NewSymbolNode(copy ? copy : s));
+      return true;
+    }
+    Append(NewSymbolNode(s));
+    return true;
+  }
+  if (CompareNoCase(name, "pi") == 0) {
+    Append(NewNumberNode(kPi));
+    return true;
+  }
+  if (CompareNoCase(name, "true") == 0) {
+    Append(NewTrueNode());
+    return true;
+  }
+  if (CompareNoCase(name, "false") == 0) {
+    Append(NewFalseNode());
+    return true;
+  }
+  if (IsImaginaryUnitName(name) || IsImaginaryWord(name)) {
+    Append(NewImaginaryUnitNode());
+    return true;
+  }
+  if (Symbol* list = GetSymbolListByRole(name)) {
+    Append(NewSymbolNode(list));
+    return true;
+  }
+  bool recognised = false;
+  if (ExprNode* quantity = ResolveKinematicQuantityName(name, true, &recognised)) {
+    AppendFactor(quantity);
+    return true;
+  }
+  // A quantity name that was recognised but could not be formed has been reported.
+  if (recognised) return false;
+  return ReportUnresolvedName(name);
+}
+
+// Message 917, after 129 for a keyword, and a hint at the name with one '>' less or more.
+bool ExpressionScanner::ReportUnresolvedName(const char* name) {
+  CheckNotBuiltinName(name);
+  PrintMessage("917", {name});
+  std::string other(name);
+  if (!other.empty() && other.back() == '>') {
+    other.pop_back();
+    if (Symbol* s = FindSymbol(other.c_str(), false, false)) {
+      const char* number = IsVectorValuedKind(s->kind) ? "912" : IsDyadicKind(s->kind) ? "913" : "911";
+      PrintMessage(number, {other.c_str()});
+    }
+    return false;
+  }
+  other = name;
+  other += '>';
+  if (Symbol* s = FindSymbol(other.c_str(), false, false)) {
+    const char* number = IsDyadicKind(s->kind) ? "915" : s->kind == kKindTriadic ? "916" : "914";
+    PrintMessage(number, {other.c_str()});
+  }
+  return false;
+}
+
+}  // namespace
+
+ExprNode* ParseExpression(char* text, char* kindOut, bool* expandOut) {
+  if (kindOut) *kindOut = 0;
+  if (expandOut) *expandOut = false;
+  if (!text) return nullptr;
+  ExpressionScanner scanner(text);
+  return scanner.Run(kindOut, expandOut);
+}
+
+bool IsWholeExpandCall(const char* text) {
+  if (!text || CompareNoCaseN(text, "Expand", 6) != 0 || text[6] != '(') return false;
+  const char* close = FindClosingBracket(text + 6, '(');
+  return close && close[1] == '\0';
+}
+
+const char* ReadIdentifier(const char* text, char* buffer, size_t size) {
+  size_t n = 0;
+  while (IsIdentifierChar(text[n])) {
+    if (n + 1 >= size) {
+      PrintMessage("244", {text});
+      return nullptr;
+    }
+    buffer[n] = text[n];
+    ++n;
+  }
+  buffer[n] = '\0';
+  return text + n;
+}
+
+char* ReadIdentifier(char* text, char* buffer, size_t size) {
+  return const_cast<char*>(ReadIdentifier(static_cast<const char*>(text), buffer, size));
+}

@@ -1,0 +1,132 @@
+// Numbers read from texts: spans, whole numbers and counts.
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "interpreter/messages/print_message.h"
+#include "interpreter/symbols/symbol_nodes.h"
+#include "symbolic/builtins/keyword_chain.h"
+#include "symbolic/expr/expr_predicates.h"
+#include "symbolic/numeric/numeric_value.h"
+#include "symbolic/scanner/expression_text.h"
+
+namespace {
+
+// Doubles at or beyond 2^63 have no long value; they are refused before any conversion.
+constexpr double kLongLimit = 9223372036854775808.0;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A plain run of digits from text to end: its value, refusing overflow.
+bool ReadPlainWholeNumber(const char* text, const char* end, long* value) {
+  if (text == end) return false;
+  unsigned long long v = 0;
+  for (const char* p = text; p != end; ++p) {
+    if (!IsDigit(*p)) return false;
+    const unsigned digit = static_cast<unsigned>(*p - '0');
+    if (v > (static_cast<unsigned long long>(INT64_MAX) - digit) / 10) return false;
+    v = v * 10 + digit;
+  }
+  *value = static_cast<long>(v);
+  return true;
+}
+
+// A finite, integer-valued double inside the range of long.
+bool WholeValueOf(double x, long* value) {
+  if (!std::isfinite(x) || x >= kLongLimit || x < -kLongLimit || x != std::floor(x)) return false;
+  *value = static_cast<long>(x);
+  return true;
+}
+
+// The number a scalar result stands for: a number, or one reference to a Symbol whose
+// stored value is one.
+bool NumberOfResult(const ExprNode* result, double* x) {
+  if (!result) return false;
+  if (IsNumberExpression(result)) {
+    *x = result->Number();
+    return true;
+  }
+  const Symbol* s = GetSingleReferencedSymbol(result);
+  if (!s) return false;
+  const ExprNode* stored = GetSymbolValue(*s);
+  if (stored && IsNumberExpression(stored)) {
+    *x = stored->Number();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+double EvaluateNumberInTextSpan(char* text, char* end, bool allowExpression) {
+  const char saved = end ? *end : '\0';
+  if (end) *end = '\0';
+  double value = kNotANumberMarker;
+  char kind = 0;
+  const ExprNode* result = EvaluateExpressionCopy(text, true, &kind, kTypeScalar,
+                                                  allowExpression ? ReportMode::kFull : ReportMode::kSilent);
+  if (result && IsNumberExpression(result)) {
+    value = result->Number();
+  } else if (result && allowExpression) {
+    value = EvaluateNumericValue(result);
+  }
+  if (value == kNotANumberMarker) PrintMessage("081", {text});
+  if (end) *end = saved;
+  return value;
+}
+
+bool ParseWholeNumber(char* text, char* end, long* value, bool positive) {
+  if (!text) return false;
+  if (!end) end = text + std::strlen(text);
+  const char saved = *end;
+  *end = '\0';
+  const std::string shown(text);
+  long v = 0;
+  bool ok = false;
+  if (IsDigit(*text) && ReadPlainWholeNumber(text, end, &v)) {
+    ok = true;
+  } else if (*text) {
+    char kind = 0;
+    const ExprNode* result = EvaluateExpressionCopy(text, true, &kind, kTypeScalar, ReportMode::kFull);
+    double x = 0.0;
+    ok = NumberOfResult(result, &x) && WholeValueOf(x, &v);
+  }
+  *end = saved;
+  if (ok && positive && v <= 0) ok = false;
+  if (!ok) return PrintMessage(positive ? "068" : "069", {shown.c_str()});
+  *value = v;
+  return true;
+}
+
+unsigned long ParseWholeNumberText(const char* text) {
+  if (!text) return 0;
+  std::string copy(text);
+  long value = 0;
+  if (!ParseWholeNumber(copy.data(), nullptr, &value, true)) return 0;
+  return static_cast<unsigned long>(value);
+}
+
+unsigned long ParseCountArgument(const char* text) {
+  const unsigned long value = ParseWholeNumberText(text);
+  if (value >= 65535) {
+    char shown[32];
+    const int n = std::snprintf(shown, sizeof shown, "%lu", value);
+    if (n < 0 || static_cast<size_t>(n) >= sizeof shown) return 0;
+    PrintMessage("070", {shown, "65535"});
+    return 0;
+  }
+  return value;
+}
+
+bool CheckNotBuiltinName(const char* name) {
+  const char* keyword = nullptr;
+  {
+    const QuietMessagesScope quiet;
+    keyword = FindBuiltinKeyword(name);
+  }
+  if (!keyword) return false;
+  PrintMessage("129", {name, keyword});
+  return true;
+}
