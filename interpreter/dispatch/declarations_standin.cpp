@@ -2,11 +2,13 @@
 
 #include "interpreter/messages/print_message.h"
 #include "interpreter/session/loop_state.h"
+#include "interpreter/symbols/dynamic_system_standin.h"
+#include "interpreter/symbols/symbol_table.h"
 
 void ResetWorkspaceRoots() {
-  // The symbol trees and built-in symbols arrive with the declarations; what exists of
-  // the workspace today is the command-file state.
   GetLoopState().currentRunFile = nullptr;
+  ResetSymbolTable();
+  InitializeDynamicSystem();
 }
 
 const char* GetNewtonianFrameNameOrReport() {

@@ -5,7 +5,7 @@
 
 #include "interpreter/console/console_input.h"
 #include "interpreter/console/line_normalizer.h"
-#include "interpreter/dispatch/execute_statement_standin.h"
+#include "interpreter/dispatch/execute_statement.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/session/loop_state.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "interpreter/session/condition_comparison_standin.h"
+#include "interpreter/session/condition_comparison.h"
 
 namespace {
 

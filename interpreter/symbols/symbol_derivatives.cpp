@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "interpreter/assignment/assign_symbol.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/find_symbol.h"

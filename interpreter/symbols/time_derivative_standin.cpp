@@ -1,4 +1,4 @@
-// Stand-in until time differentiation and assignment land. Only the forms whose derivative
+// Stand-in until time differentiation lands. Only the forms whose derivative
 // needs no expression arithmetic are differentiated: a number and a single Symbol reference.
 #include "interpreter/symbols/time_derivative_standin.h"
 
@@ -12,12 +12,4 @@ ExprNode* DifferentiateCopyWithRespectToTime(const ExprNode* expression) {
   if (expression->kind == kNodeNumber) return GetZeroNode();
   if (Symbol* s = GetSingleReferencedSymbol(expression)) return GetTimeDerivativeNode(*s);
   return nullptr;
-}
-
-ExprNode* ConfirmAndAssignSymbol(Symbol& symbol, ExprNode* value, int) {
-  if (!value) return nullptr;
-  FreeExpression(symbol.value.expr);
-  symbol.value.expr = MakePersistentExpression(value);
-  symbol.valueClass = 0;
-  return symbol.value.expr;
 }

@@ -93,7 +93,7 @@ TEST_F(ProgramRunTest, ANormalEndRemovesTheTranscriptsAnAbnormalEndKeepsThem) {
   EXPECT_EQ(RunToEnd({"ends.txt"}), 3);
   EXPECT_NE(folder.Read("out.log").find("End of input reached"), std::string::npos);
   EXPECT_EQ(folder.Read("_ktTmp.00"), "y = 2\n");
-  EXPECT_NE(folder.Read("_ktTmp.01").find("   (1) y = 2\n-> (2) y=2\n"), std::string::npos);
+  EXPECT_NE(folder.Read("_ktTmp.01").find("   (1) y = 2\n-> (2) y = 2\n"), std::string::npos);
 }
 
 TEST_F(ProgramRunTest, StaleScratchFilesAreRemovedAtANormalEnd) {
@@ -110,12 +110,12 @@ TEST_F(ProgramRunTest, ClearDeletesOnlyTheProgramsOwnReplayFile) {
   folder.Write("mine.txt", "a = 1\nQuit\n");
   EXPECT_EQ(RunToEnd({"mine.txt", "CLEAR"}), 0);
   EXPECT_TRUE(folder.Exists("mine.txt"));
-  EXPECT_NE(folder.Read("out.log").find("a=1"), std::string::npos);
+  EXPECT_NE(folder.Read("out.log").find("-> (2) a = 1"), std::string::npos);
 
   folder.Write("_ktTmp.07", "b = 2\nQuit\n");
   EXPECT_EQ(RunToEnd({"_ktTmp.07", "clear"}), 0);
   EXPECT_FALSE(folder.Exists("_ktTmp.07"));
-  EXPECT_NE(folder.Read("out.log").find("b=2"), std::string::npos);
+  EXPECT_NE(folder.Read("out.log").find("-> (2) b = 2"), std::string::npos);
 }
 
 TEST_F(ProgramRunTest, TwoSessionsInOneFolderKeepEachOthersTranscripts) {
@@ -125,7 +125,7 @@ TEST_F(ProgramRunTest, TwoSessionsInOneFolderKeepEachOthersTranscripts) {
   for (int slot = 2; slot <= 9; ++slot) folder.Write("_ktTmp.0" + std::to_string(slot), "left over");
   folder.Write("quits.txt", "z = 3\nQuit\n");
   EXPECT_EQ(RunToEnd({"quits.txt"}, "second.log"), 0);
-  EXPECT_NE(folder.Read("second.log").find("z=3"), std::string::npos);
+  EXPECT_NE(folder.Read("second.log").find("-> (2) z = 3"), std::string::npos);
   // The second session cleared the leftovers, used two slots and removed its own files;
   // the live session's transcripts are still there.
   EXPECT_TRUE(folder.Exists("_ktTmp.00"));
@@ -135,7 +135,7 @@ TEST_F(ProgramRunTest, TwoSessionsInOneFolderKeepEachOthersTranscripts) {
   ASSERT_EQ(write(first.input, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
   EXPECT_EQ(Wait(first), 3);  // its input ends
   EXPECT_EQ(folder.Read("_ktTmp.00"), "w = 4\n");
-  EXPECT_NE(folder.Read("first.log").find("w=4"), std::string::npos);
+  EXPECT_NE(folder.Read("first.log").find("-> (2) w = 4"), std::string::npos);
 }
 
 TEST_F(ProgramRunTest, SignalsPrintTheirTextAndEndAbnormally) {
@@ -170,7 +170,7 @@ TEST_F(ProgramRunTest, FindsItsMessageFileFromAnyWorkingDirectoryAndTriesExtensi
   folder.Write("model.txt", "never = 1\nQuit\n");
   EXPECT_EQ(RunToEnd({"model"}), 0);
   const std::string shown = folder.Read("out.log");
-  EXPECT_NE(shown.find("from=1"), std::string::npos);
+  EXPECT_NE(shown.find("-> (2) from = 1"), std::string::npos);
   EXPECT_EQ(shown.find("never"), std::string::npos);
 
   EXPECT_EQ(RunToEnd({"absent"}), 3);

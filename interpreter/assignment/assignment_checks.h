@@ -1,0 +1,27 @@
+#pragma once
+// The checks an assignment makes on its target name and on the value it stores.
+#include "interpreter/symbols/symbol.h"
+#include "interpreter/units/unit_dimensions.h"
+
+// True (after a message with the name) when the name may not be assigned: the imaginary
+// unit's current name (344), "pi" (341), "true" or "false" (340), in any case.
+bool CheckAssignableName(const char* name);
+
+// False when the kinds agree. Otherwise the value is displayed under the name, one message
+// is printed and the answer is true: target 'M' with value 'X' 513, 'Z' 514; target 'X'
+// with 'Z' 515, with a scalar 516; target 'Z' with a scalar 517, with 'X' 518 (the name cut
+// at its first '>'); every other pair 522 with the whole name. Scalar name kinds ('F',
+// 'K') count as 'M'.
+bool ReportKindMismatch(char targetKind, char valueKind, const char* name, ExprNode* value);
+
+// Message 460 (name, declared units, value's units) when the declared units text can be
+// read in the active unit system and its dimensions differ from the value's by more than
+// 1e-7.
+void WarnUnitMismatch(const char* name, const char* declaredUnits, const UnitExponents& valueUnits);
+
+// The checks of a number stored into a Symbol (arguments: the number as text, the name):
+// absError negative or not a number 268, 0 269 (refused), at most 1e-18 note 263; relError
+// negative 268 (refused), above 0.1 note 271; tStep 0 269, or stepping away from tFinal
+// (its sign against tFinal - tInitial) 962 (refused); a Symbol declared "+" with a
+// negative number 276, declared "-" with a positive one 277 (warnings). False when refused.
+bool CheckAssignedNumber(const Symbol& symbol, const char* name, double value);

@@ -1,0 +1,47 @@
+// object.method(arguments) standing alone as a statement.
+#include <optional>
+
+#include "interpreter/commands/command_keywords.h"
+#include "interpreter/commands/reserved_keywords.h"
+#include "interpreter/dispatch/execute_statement.h"
+#include "interpreter/dispatch/later_commands_standin.h"
+#include "interpreter/dispatch/statement_keywords.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+#include "interpreter/settings/scoped_value.h"
+#include "interpreter/text/text_utils.h"
+
+namespace {
+
+constexpr uint8_t kNotMine = 255;
+
+// Mass and inertia given by a method replace the old ones without a question.
+bool IsMassPropertyMethod(const char* method) {
+  return RecogniseKeyword(kSetMassWords, method) || RecogniseKeyword(kSetInertiaWords, method) ||
+         RecogniseSetMassInertia(method) || RecogniseKeyword(kSetChargeWords, method);
+}
+
+bool IsSetterMethod(const char* method) {
+  return CompareNoCaseN(method, "Set", 3) == 0 || CompareNoCaseN(method, "Add", 3) == 0 ||
+         CompareNoCaseN(method, "Reset", 5) == 0;
+}
+
+}  // namespace
+
+uint8_t ExecuteObjectStatement(const char* object, const char* method, char* arguments) {
+  std::optional<ScopedValue<const char*>> overwrite;
+  if (IsMassPropertyMethod(method)) overwrite.emplace(GetSettings().autoOverwrite, kOn);
+
+  if (RecogniseRotate(method)) return ExecuteRotateCommand(object, method, arguments);
+  if (RecogniseKeyword(kSetAngularVelocityAccelerationWords, method) ||
+      RecogniseKeyword(kSetAngularVelocityAccelerationFromRotationMatrixWords, method)) {
+    if (!arguments || *SkipBlanks(arguments) == '\0') return PrintMessage("187", {method});
+    return ExecuteSetAngularVelocityAcceleration(object, method, arguments);
+  }
+  if (RecogniseTranslate(method) || RecogniseKeyword(kTranslateAcrossJointWords, method) ||
+      IsSetterMethod(method)) {
+    return EvaluateMethodCallStatement(object, method, arguments);
+  }
+  return kNotMine;
+}

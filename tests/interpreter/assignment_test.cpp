@@ -1,0 +1,262 @@
+// Assignment: the compound operators and their kinds, the refusals, the question before a
+// value is overwritten, the persistent copy, and the checks on the integration constants.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "interpreter/assignment/assign.h"
+#include "interpreter/assignment/assign_symbol.h"
+#include "interpreter/assignment/assignment_state.h"
+#include "interpreter/assignment/message_arguments.h"
+#include "interpreter/session/loop_state.h"
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+#include "interpreter/symbols/symbol_nodes.h"
+#include "interpreter/symbols/symbol_table.h"
+#include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/expr_nodes.h"
+#include "workspace_fixture.h"
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+class AssignmentTest : public WorkspaceTest {
+ protected:
+  void SetUp() override {
+    WorkspaceTest::SetUp();
+    GetSettings().autoOverwrite = kOn;
+  }
+};
+
+// Each row runs after the setup lines; the stored value (or "(none)") and the messages.
+TEST_F(AssignmentTest, CompoundAssignmentGrid) {
+  struct Case {
+    const char* statement;
+    const char* target;
+    const char* value;
+    const char* numbers;
+  };
+  const Case cases[] = {
+      // No Symbol yet.
+      {"n1 += 3", "n1", "3", ""},
+      {"n2 -= 3", "n2", "-3", ""},
+      {"n3 *= 3", "n3", "(none)", "499"},
+      {"n4 /= 3", "n4", "(none)", "499"},
+      {"n5 ^= 2", "n5", "(none)", "499"},
+      // A scalar with a value.
+      {"s += 1", "s", "3", ""},
+      {"s -= 1", "s", "1", ""},
+      {"s *= t", "s", "2*t", ""},
+      {"s /= 4", "s", "0.5", ""},
+      {"s ^= 3", "s", "8", ""},
+      {"s += v>", "s", "2", "513"},
+      {"s /= v>", "s", "2", "837"},
+      {"s /= [1, 2]", "s", "2", "840"},
+      {"s ^= [1, 2]", "s", "2", "844"},
+      {"s ^= v>", "s", "2", "841"},
+      // A vector with a value.
+      {"v> += Ny>", "v>", "Nx> + Ny>", ""},
+      {"v> *= 3", "v>", "3*Nx>", ""},
+      {"v> /= 2", "v>", "0.5*Nx>", ""},
+      {"v> += 1", "v>", "Nx>", "516"},
+      {"v> ^= 2", "v>", "Nx>", "522"},
+      // A matrix with a value.
+      {"M *= 2", "M", "[2, 4]", ""},
+      {"M += 1", "M", "[1, 2]", "522"},
+      {"M ^= 2", "M", "[1, 2]", "522"},
+  };
+  for (const Case& c : cases) {
+    Line("s = 2");
+    Line("v> = Nx>");
+    Line("M = [1, 2]");
+    log->Clear();
+    Line(c.statement);
+    EXPECT_EQ(ValueOf(c.target), c.value) << c.statement;
+    EXPECT_EQ(Numbers(), c.numbers) << c.statement;
+  }
+}
+
+TEST_F(AssignmentTest, RefusedNamesAndKinds) {
+  struct Case {
+    const char* statement;
+    const char* number;
+    Arguments arguments;
+  };
+  const Case cases[] = {
+      {"pi = 3", "341", {"pi"}},
+      {"TRUE = 1", "340", {"TRUE"}},
+      {"imaginary = 2", "344", {"imaginary"}},
+      {"w' = 1", "140", {"w'"}},
+      {"u> = 1", "516", {"u"}},
+      {"d>> = Nx>", "518", {"d"}},
+      {"x = Nx>", "513", {"x"}},
+      {"x = 1; x = [1, 2]", "520", {"x", "Matrix", "Scalar"}},
+      {"M = [1]; M = 2", "227", {"M"}},
+      {"9x = 1", "148", {"x", "9", "=1"}},
+  };
+  for (const Case& c : cases) {
+    log->Clear();
+    Line(c.statement);
+    EXPECT_EQ(log->ArgumentsOf(c.number), c.arguments) << c.statement << ": " << Numbers();
+  }
+}
+
+TEST_F(AssignmentTest, AValueOfAnotherKindLeavesNoSymbolBehind) {
+  Line("x = Nx>");
+  EXPECT_EQ(Find("x"), nullptr);
+  // A new name is made unassigned and takes the class of its value only when it is stored.
+  Line("y = t");
+  ASSERT_NE(Find("y"), nullptr);
+  EXPECT_EQ(Find("y")->kind, kKindAssignedTime);
+  Line("y = 3");
+  EXPECT_EQ(Find("y")->kind, kKindAssignedNumeric);
+}
+
+TEST_F(AssignmentTest, OverwritingAsksAndNoKeepsTheOldValue) {
+  GetSettings().autoOverwrite = kOff;
+  Line("x = 1");
+  {
+    ConsoleInput answers("N\n");
+    EXPECT_EQ(Line("x = 2"), 0);
+  }
+  EXPECT_EQ(ValueOf("x"), "1");
+  EXPECT_NE(console->Text().find("x has already been defined.  Overwrite it?  (Y/N): "), std::string::npos);
+  {
+    ConsoleInput answers("Y\nY\n");
+    EXPECT_EQ(Line("x = 2"), 1);
+    EXPECT_EQ(Line("x = 3"), 1);
+  }
+  EXPECT_EQ(ValueOf("x"), "3");
+  EXPECT_EQ(log->Count("704"), 1u);  // once per session
+  EXPECT_NE(console->Text().find("\n x is being redefined as follows:\n"), std::string::npos);
+  // The same value again, and :=, ask nothing (no answer is left to read).
+  const std::string before = console->Take();
+  EXPECT_EQ(Line("x = 3"), 1);
+  EXPECT_EQ(Line("x := 4"), 1);
+  EXPECT_EQ(ValueOf("x"), "4");
+  EXPECT_EQ(console->Text().find("Overwrite it?"), std::string::npos);
+  EXPECT_EQ(GetSettings().autoOverwrite, kOff);
+}
+
+TEST_F(AssignmentTest, TheNewValueIsCopiedBeforeTheOldOneIsFreed) {
+  Line("x = t");
+  Symbol* x = Find("x");
+  ASSERT_NE(x, nullptr);
+  // 2 + (the stored list itself): the new value shares the old block's nodes.
+  ExprNode* two = MakeNumberNode(2);
+  ExprNode* plus = NewOperatorNode(kNodePlus);
+  two->next = plus;
+  plus->next = x->value.expr;
+  ReportRedefinition(*x, two, nullptr);
+  EXPECT_EQ(ValueOf("x"), "2 + t");
+}
+
+TEST_F(AssignmentTest, EveryStoreEmptiesTheDerivativeCaches) {
+  Symbol* other = FindOrCreateSymbol(kKindConstant, "k");
+  auto dirty = [other] {
+    other->derivativeCacheValid = 1;
+    other->partials = reinterpret_cast<PartialDerivativeStore*>(other);
+  };
+  dirty();
+  Line("fresh = 2");  // a Symbol without a value before
+  EXPECT_EQ(other->derivativeCacheValid, 0);
+  EXPECT_EQ(other->partials, nullptr);
+  dirty();
+  Symbol* y = FindOrCreateSymbol(kKindUnassignedScalar, "y");
+  AssignSymbolValueQuietly(*y, MakeNumberNode(3));
+  EXPECT_EQ(other->derivativeCacheValid, 0);
+  EXPECT_EQ(other->partials, nullptr);
+}
+
+TEST_F(AssignmentTest, IntegrationConstantsAreChecked) {
+  struct Case {
+    const char* statement;
+    const char* target;
+    const char* value;
+    const char* refusal;  // "" when stored
+  };
+  const Case cases[] = {
+      {"tStep = 0", "tStep", "(none)", "269"},
+      {"tStep = -0.1", "tStep", "(none)", "962"},  // tFinal 10 after tInitial 0 by default
+      {"tStep = 0.1", "tStep", "0.1", ""},
+      {"tInitial = 20", "tInitial", "20", ""},
+      {"tStep = -0.5", "tStep", "-0.5", ""},  // now tFinal lies below tInitial
+      {"tStep = 0.2", "tStep", "-0.5", "962"},
+      {"absError = 0", "absError", "(none)", "269"},
+      {"absError = -1", "absError", "(none)", "268"},
+      {"relError = -1", "relError", "(none)", "268"},
+      {"relError = 0.5", "relError", "0.5", ""},
+  };
+  for (const Case& c : cases) {
+    log->Clear();
+    const uint8_t result = Line(c.statement);
+    EXPECT_EQ(ValueOf(c.target), c.value) << c.statement;
+    EXPECT_EQ(result, *c.refusal ? 0 : 1) << c.statement;
+    if (*c.refusal) {
+      EXPECT_TRUE(log->Has(c.refusal)) << c.statement << ": " << Numbers();
+    }
+    EXPECT_TRUE(log->Has("346")) << c.statement;
+  }
+  EXPECT_TRUE(log->Has("271"));
+  EXPECT_EQ(log->ArgumentsOf("346"), (Arguments{"relError", "1.0E-08", "NoUnits"}));
+}
+
+TEST_F(AssignmentTest, ASignedConstantWarnsButStores) {
+  Symbol* positive = CreateDeclaredSymbol(kKindConstant, "m", 1, false);
+  ASSERT_NE(positive, nullptr);
+  Line("m = -2");
+  EXPECT_EQ(log->ArgumentsOf("276"), (Arguments{"-2", "m"}));
+  EXPECT_EQ(ValueOf("m"), "-2");
+}
+
+TEST_F(AssignmentTest, AutoDifferentiateGateWarnsWhenADerivativeExists) {
+  FindOrCreateSymbol(kKindVariable, "q");
+  FindOrCreateSymbol(kKindVariableDt, "q'");
+  Line("q = 2*t");
+  EXPECT_EQ(log->ArgumentsOf("298"), (Arguments{"SetDt", "q"}));
+  EXPECT_EQ(GetSettings().autoDifferentiate, kOff);
+  EXPECT_EQ(ValueOf("q'"), "(none)");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AssignmentTest, WarnOncePerLineNamesEachNameOncePerCommand) {
+  GetLoopState().commandNumber = 7;
+  WarnOncePerLine("Check", "q", true);
+  WarnOncePerLine("Check", "Q", true);  // the same name in another case
+  WarnOncePerLine("Check", "r", true);
+  EXPECT_EQ(Numbers(), "464 465 464");
+  GetLoopState().commandNumber = 8;
+  WarnOncePerLine("Check", "q", true);
+  EXPECT_EQ(Numbers(), "464 465 464 464");  // a new command; the explanation only once
+  EXPECT_EQ(GetAssignmentState().warnOncePauseMs, 512u);
+}
+
+TEST_F(AssignmentTest, NumberArgumentsCountFromTheDisplayOrigin) {
+  ReportThreeNumberMessage("M", 0, 1, 2);
+  EXPECT_EQ(log->ArgumentsOf("502"), (Arguments{"M", "1", "3", "2"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AssignmentTest, DeclarationValuesAreScalarExpressions) {
+  Symbol* k = CreateDeclaredSymbol(kKindConstant, "k", 0, false);
+  std::string good = "2*3";
+  EXPECT_TRUE(AssignDeclarationValue(*k, "Constant", good.data()));
+  EXPECT_EQ(ValueOf("k"), "6");
+  for (const char* text : {"a=1", "[1, 2]", "(1"}) {
+    std::string bad = text;
+    log->Clear();
+    EXPECT_FALSE(AssignDeclarationValue(*k, "Constant", bad.data())) << text;
+    EXPECT_EQ(log->ArgumentsOf("180").size(), 2u) << text;
+  }
+  EXPECT_EQ(ValueOf("k"), "6");
+}
+
+}  // namespace
