@@ -8,7 +8,7 @@
 
 #include "interpreter/arguments/argument_split.h"
 #include "interpreter/arguments/string_list.h"
-#include "interpreter/arguments/units_factor_standin.h"
+#include "interpreter/input/input_units.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/find_symbol.h"

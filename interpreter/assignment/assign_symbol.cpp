@@ -8,10 +8,10 @@
 #include "interpreter/console/console_input.h"
 #include "interpreter/console/console_output.h"
 #include "interpreter/declarations/declare.h"
+#include "interpreter/input/input_defaults.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/session/command_files.h"
 #include "interpreter/session/loop_state.h"
-#include "interpreter/settings/defaults_listing.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/dynamic_system_standin.h"
@@ -118,24 +118,11 @@ void NoteBuiltinConstant(const Symbol& s, const std::string& name) {
     state.notice345Shown = true;
     return;
   }
-  std::string defaultText;
+  // The defaults are those a run takes, tStep's from the span tFinal - tInitial.
+  const std::string defaultText = GetIntegrationNoticeDefaultText(s);
+  if (defaultText.empty()) return;
   const char* units = GetSystemUnitNameByIndex(GetActiveUnitSystem(), 2);
-  if (&s == builtins.tInitial) {
-    defaultText = "0.0";
-  } else if (&s == builtins.tFinal) {
-    defaultText = "10.0";
-  } else if (&s == builtins.tStep) {
-    defaultText = "0.02";
-  } else if (&s == builtins.absError) {
-    defaultText = "1.0E-05";
-    units = "NoUnits";
-  } else if (&s == builtins.relError) {
-    const char* input = InputTextOf(s);
-    defaultText = input ? input : DefaultToleranceText();
-    units = "NoUnits";
-  } else {
-    return;
-  }
+  if (&s == builtins.absError || &s == builtins.relError) units = "NoUnits";
   PrintMessage("346", {name.c_str(), defaultText.c_str(), units ? units : ""});
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "interpreter/assignment/message_arguments.h"
+#include "interpreter/input/input_values.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/symbols/symbol_table.h"
@@ -39,16 +40,15 @@ const char* KindMismatchMessage(char target, char value) {
 }
 
 // A number the built-in time constants stand for in the step check: the assigned number, else
-// the Input value when it is a plain number, else the default.
+// the Input value converted into the unit system, else the default.
 double TimeConstantValue(const Symbol* s, double fallback) {
   if (!s) return fallback;
   const ExprNode* value = GetSymbolValue(*s);
   if (value && IsNumberExpression(value)) return GetNumberNodeValue(value);
-  if (s->inputValueText && s->inputValueText[0]) {
-    const double x = TextToDouble(s->inputValueText + 1);
-    if (x != kNotANumberMarker) return x;
-  }
-  return fallback;
+  // An Input value counts in the unit system (tInitial = 1 min is 60 seconds).
+  const double x = GetInputNumericValue(const_cast<Symbol*>(s), nullptr, nullptr, InputTextMode::kDefault, nullptr,
+                                        nullptr, true, false);
+  return x == kNoInputValueMarker ? fallback : x;
 }
 
 }  // namespace

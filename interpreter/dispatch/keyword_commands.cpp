@@ -261,7 +261,7 @@ constexpr NoArgumentCommand kNoArgumentCommands[] = {
 uint8_t ExecuteDeclarationCommand(char* keyword, char* arguments) {
   if (const uint8_t r = DeclareByKeyword(keyword, arguments); r != kNotMine) return r;
   if (RecogniseCode(keyword)) return CodeCommand(arguments);
-  if (IsLegacyDialect() && MatchKeyword(keyword, kUnitsAssignment)) return AssignUnits(arguments);
+  if (IsLegacyDialect() && MatchKeyword(keyword, kUnitsAssignment)) return ExecuteUnitsCommand(arguments);
   if (RecogniseOde(keyword) || IsCodeFamilyCall(keyword)) {
     // The whole statement, blank and all, is the Code command's.
     char* blank = arguments - 1;

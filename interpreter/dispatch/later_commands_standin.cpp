@@ -14,6 +14,8 @@
 #include "interpreter/commands/reserved_keywords.h"
 #include "interpreter/console/program_files.h"
 #include "interpreter/dispatch/statement_keywords.h"
+#include "interpreter/input/input_command.h"
+#include "interpreter/input/set_unit_system_standin.h"
 #include "interpreter/keywords/keyword_match.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/find_symbol.h"
@@ -121,11 +123,18 @@ uint8_t ClearAllOutputRequests(uint8_t requestType) {
 
 bool ShowEnvironmentVariable(const char*) { return ReportCommandNotAvailable(kGetEnvironment); }
 
-uint8_t ExecuteSetUnitSystem(const char* keyword, char*, char*) { return ReportCommandNotAvailable(keyword); }
+// The unit system and the Input listings are already needed by sessions with Input values:
+// SetUnitSystem goes to the Input work's stand-in, the words Input and UNITS to their listings.
+uint8_t ExecuteSetUnitSystem(const char* keyword, char* arguments, char*) {
+  return ExecuteSetUnitSystem(keyword, arguments);
+}
 
 uint8_t ExecuteListingCommand(const char* word) {
   const char* listing = RecogniseListingWord(word);
-  return listing ? ReportCommandNotAvailable(listing) : 255;
+  if (!listing) return 255;
+  if (listing == kInput) return ExecuteInputListing();
+  if (listing == kUnitsAssignment && IsLegacyDialect()) return ExecuteUnitsListing();
+  return ReportCommandNotAvailable(listing);
 }
 
 uint8_t RunPlotTest() { return ReportCommandNotAvailable(kPlotTest); }

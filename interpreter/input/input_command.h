@@ -1,10 +1,18 @@
 #pragma once
-// The Input command, its clearing, and the older per-quantity UNITS command.
+// The Input, ClearInput and UNITS statements and their listings. Each command returns a
+// statement result code: 1 when every item was done, 253 when some were, 0 when none (after
+// a numbered message); the listings return 254 (nothing stored).
 #include <cstdint>
 
-// Input assignments "name = value [units]", comma-separated: 1 all done, 253 some, 0 none.
+// Input, Inputs, SetInput: "name = value [units], ..." (a units text after a blank). An item
+// written with ":=" replaces an existing value without asking. The text is cut in place.
 uint8_t ExecuteInputCommand(char* arguments);
-// ClearInput of the listed names: results as for Input.
+// ClearInput: "name, ..." removes the Input values and UNITS texts without asking.
 uint8_t ExecuteClearInputCommand(char* arguments);
-// The UNITS command (the older dialect's per-quantity units).
-uint8_t AssignUnits(char* arguments);
+// UNITS (only under the legacy defaults): "name = units, ...", units kept per quantity.
+uint8_t ExecuteUnitsCommand(char* arguments);
+
+// The listing word Input: every Input value with its units.
+uint8_t ExecuteInputListing();
+// The listing word UNITS: every UNITS text; message 027 outside the UNITS style.
+uint8_t ExecuteUnitsListing();

@@ -4,7 +4,7 @@
 #include "interpreter/keywords/keyword_match.h"
 #include "interpreter/keywords/keyword_words.h"
 #include "interpreter/keywords/old_words.h"
-#include "interpreter/keywords/relerror_check_standin.h"
+#include "interpreter/input/input_value_parse.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/text/text_utils.h"

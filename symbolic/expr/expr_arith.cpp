@@ -17,7 +17,7 @@
 #include "symbolic/expr/expr_scan.h"
 #include "symbolic/expr/numeric_fold.h"
 #include "symbolic/expr/simplifier.h"
-#include "symbolic/expr/units_standin.h"
+#include "interpreter/input/input_units.h"
 #include "symbolic/scanner/expression_text.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "interpreter/text/text_utils.h"
 #include "symbolic/display/console_transcripts.h"
 #include "symbolic/expr/builtin_symbols.h"
-#include "symbolic/writer/input_units_standin.h"
+#include "interpreter/input/input_state.h"
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/symbols/symbol_table.h"
 

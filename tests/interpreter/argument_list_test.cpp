@@ -159,7 +159,7 @@ TEST_F(ArgumentListTest, ItemErrors) {
       {"v>", false, false, false, 'M', {"180"}},
       {"x = v>", true, false, false, 0, {"284"}},
       {"x = w>", true, false, false, 0, {"966"}},               // a vector without value is reported
-      {"x = 1 furlong", true, false, true, 0, {}},             // the unit report comes from the units
+      {"x = 1 parsnip", true, false, true, 0, {"455", "461"}},  // the unit report
       {"", false, false, false, 0, {"187"}},
   };
   for (const auto& c : cases) {

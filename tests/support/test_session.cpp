@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "interpreter/console/console_state.h"
+#include "interpreter/input/input_state.h"
+#include "interpreter/units/unit_system.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/platform/console_io.h"
@@ -49,6 +51,8 @@ void ResetSessionForTest() {
   GetSettings().lineSpacing = 0;
   GetSettings().pauseOnWarning = kPauseOnWarningWait;
   ResetMemoryForTest();
+  ResetInputState();
+  ResetUnitSystems();
 }
 
 ConsoleCapture::ConsoleCapture() : saved_(GetConsoleState().output) {
