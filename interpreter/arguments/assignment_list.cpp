@@ -15,7 +15,7 @@
 #include "interpreter/platform/sleep.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
-#include "interpreter/symbols/scoped_value.h"
+#include "interpreter/settings/scoped_value.h"
 #include "interpreter/symbols/symbol_display_name.h"
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"

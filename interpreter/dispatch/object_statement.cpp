@@ -9,7 +9,7 @@
 #include "interpreter/messages/print_message.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
-#include "interpreter/symbols/scoped_value.h"
+#include "interpreter/settings/scoped_value.h"
 #include "interpreter/text/text_utils.h"
 
 namespace {

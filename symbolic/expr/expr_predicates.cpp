@@ -7,6 +7,7 @@
 #include "interpreter/messages/print_message.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
+#include "interpreter/symbols/symbol_kinds.h"
 #include "symbolic/expr/builtin_symbols.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_print.h"
@@ -311,19 +312,7 @@ bool IsRealScalarExpression(const ExprNode* list) {
 }
 
 char GetKindForAssignedExpression(const ExprNode* list) {
-  const uint8_t k = GetHighestKindInRange(list, nullptr, false);
-  switch (k) {
-    case '/': case '0': case '3': case '4': case '6': return '6';
-    case '7': case '8': return '8';
-    case ':': case ';': return ';';
-    case '<': case '=': return '=';
-    case '>': case '?': return '?';
-    case '@': case 'A': return 'A';
-    case 'B': case 'C': case 'D': case 'E': return 'E';
-    case 'F': case 'G': return 'G';
-    case 'K': case 'L': return 'L';
-    default: return 'J';
-  }
+  return GetKindForAssignedExpression(static_cast<char>(GetHighestKindInRange(list, nullptr, false)));
 }
 
 ExprNode* GetStartFactorInSoleTermAfterRealNumericalFollowedByTimes(ExprNode* list, bool report,

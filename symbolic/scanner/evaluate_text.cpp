@@ -6,7 +6,7 @@
 #include "interpreter/messages/print_message.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
-#include "interpreter/symbols/scoped_value.h"
+#include "interpreter/settings/scoped_value.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_helpers.h"
 #include "symbolic/expr/expr_predicates.h"

@@ -6,7 +6,7 @@
 #include "interpreter/messages/print_message.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
-#include "interpreter/symbols/scoped_value.h"
+#include "interpreter/settings/scoped_value.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "mechanics/rotation_matrix_check.h"
 #include "mechanics/vector_in_frame.h"

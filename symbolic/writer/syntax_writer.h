@@ -7,7 +7,7 @@
 #include <string>
 
 #include "interpreter/symbols/symbol.h"
-#include "interpreter/symbols/scoped_value.h"
+#include "interpreter/settings/scoped_value.h"
 #include "symbolic/expr_node.h"
 
 // The value of LanguageId().

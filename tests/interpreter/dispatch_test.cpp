@@ -37,7 +37,7 @@ TEST_F(DispatchTest, StatementsReachTheirHandlers) {
       {"Print out.txt", 0, "965", {"Print"}},
       {"Constants a, b", 1, "", {}},
       {"Points", 0, "965", {"Point"}},
-      {"Input x = 1", 0, "082", {"x", "tInitial", "tFinal", "tStep"}},
+      {"Input x = 1", 0, "082", {"x", "tInitial", "tFinal", "tStep"}},  // x is no quantity
       {"ClearInput x", 0, "082", {"x", "tInitial", "tFinal", "tStep"}},
       {"Code ODE() run.m", 0, "965", {"ODE"}},
       {"ODE()", 0, "965", {"ODE"}},
