@@ -26,6 +26,7 @@
 #include "support/message_log.h"
 #include "support/test_session.h"
 #include "support/workspace_release.h"
+#include "symbolic/scanner/expression_text.h"
 
 namespace {
 
@@ -301,11 +302,14 @@ TEST_F(DeclarationsTest, RenamingTheImaginaryUnitAndTheIndependentVariable) {
 
 TEST_F(DeclarationsTest, FirstUseOfTheImaginaryUnit) {
   ASSERT_EQ(GetSettings().complex, kAuto);
+  std::string text = "2*imaginary";
+  char kind = 0;
+  ASSERT_NE(EvaluateExpressionText(text.data(), true, true, &kind, 0, ReportMode::kFull), nullptr);
+  EXPECT_EQ(log().ArgumentsOf("343"), std::vector<std::string>{"imaginary"});
+  EXPECT_EQ(GetSettings().complex, kOn);
   ExprNode* node = NewImaginaryUnitUseNode();
   EXPECT_EQ(node->value.referent, GetBuiltinSymbols().imaginary);
-  NewImaginaryUnitUseNode();
   EXPECT_EQ(log().Count("343"), 1u);
-  EXPECT_EQ(GetSettings().complex, kOn);
 }
 
 TEST_F(DeclarationsTest, NumberedNameLists) {
