@@ -1,6 +1,7 @@
 #pragma once
 // Automatic quantity names that are not stored yet (p_O_P>, v_P_N>, w_B_N>, B_N, I_B_P>>):
-// the quantity computed from what is known about its objects.
+// the quantity computed from what is known about its objects. Names longer than 128
+// characters are not resolved; an inertia dyadic so formed is announced by notice 239.
 #include "symbolic/expr_node.h"
 
 // The value of the quantity the name denotes, or null. *recognised tells whether the name is

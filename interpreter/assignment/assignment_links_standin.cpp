@@ -33,8 +33,3 @@ bool RedefineMatrixValue(Symbol& target, const Symbol& source, const char* name)
   SetMatrixStorage(target, cells, source.rows, source.cols);
   return true;
 }
-
-ExprNode* AssignMatrixElement(ExprNode*, const char* elementName, bool) {
-  ReportCommandNotAvailable(elementName);
-  return nullptr;
-}

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for what assignment needs from parts that come later: the AutoZee and Taylor
-// step of a stored value, the automatic Taylor series of a matrix, storing a named matrix
-// element by element, and matrix-element assignment.
+// step of a stored value, the automatic Taylor series of a matrix and storing a named matrix
+// element by element.
 #include "interpreter/symbols/symbol.h"
 
 // The AutoZee or Taylor-series step a scalar value takes before it is stored in a Symbol;
@@ -14,6 +14,3 @@ bool AcceptMatrixTaylorSeries(ExprNode* matrixValue);
 // elements freed), after the redefinition heading when a name is given and the target
 // held elements. False after a message.
 bool RedefineMatrixValue(Symbol& target, const Symbol& source, const char* name);
-// An element assignment such as M[2,3] = value: the stored element, or null after a
-// message. The stand-in reports that it is not available yet.
-ExprNode* AssignMatrixElement(ExprNode* value, const char* elementName, bool display);

@@ -9,7 +9,7 @@
 #include "interpreter/console/console_output.h"
 #include "interpreter/console/file_services.h"
 #include "interpreter/console/program_files.h"
-#include "interpreter/dispatch/declarations_standin.h"
+#include "interpreter/declarations/newtonian_frame.h"
 #include "interpreter/platform/sleep.h"
 #include "interpreter/session/command_files.h"
 #include "interpreter/session/loop_state.h"

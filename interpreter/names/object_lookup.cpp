@@ -1,11 +1,11 @@
 #include "interpreter/names/object_lookup.h"
 
-#include "interpreter/names/object_lookup_standin.h"
+#include "mechanics/quantity_slots.h"
 
 namespace {
 ObjectLookup* gLookup = nullptr;
 }
 
-ObjectLookup& GetObjectLookup() { return gLookup ? *gLookup : GetNoObjectsLookup(); }
+ObjectLookup& GetObjectLookup() { return gLookup ? *gLookup : GetMechanicsObjectLookup(); }
 
 void SetObjectLookup(ObjectLookup* lookup) { gLookup = lookup; }

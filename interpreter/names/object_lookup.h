@@ -1,7 +1,8 @@
 #pragma once
 // What name lookup needs from the mechanics objects (points, particles, frames, bodies):
 // finding them by name, a frame's basis vectors, and the quantity stores kept on them. The
-// object records implement this interface; until they exist a stand-in finds nothing.
+// object records implement this interface (mechanics/quantity_slots.h); tests may install
+// another.
 #include <cstdint>
 
 #include "interpreter/symbols/symbol.h"
@@ -35,7 +36,7 @@ class ObjectLookup {
   virtual void OnQuantityFiled(char kind, ObjectRef first, ObjectRef second, Symbol& quantity) = 0;
 };
 
-// The lookup in force (until the object records install theirs, one in which nothing exists).
+// The lookup in force: the one installed, else the lookup over the mechanics object records.
 ObjectLookup& GetObjectLookup();
 // Installs a lookup (null puts the default back). The caller keeps ownership.
 void SetObjectLookup(ObjectLookup* lookup);

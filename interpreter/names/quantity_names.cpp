@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "interpreter/keywords/keyword_words.h"
+#include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
@@ -201,16 +202,22 @@ Symbol* GetQuantityOwnerSlot(char kind, const char* a, const char* b, bool lookO
   }
   Symbol** store = lookup.GetQuantityStore(first, kind);
   if (!store) return nullptr;
+  // The Symbol carries the automatic name (without its '>' marks), so it is displayed as the
+  // user writes it. Every entry of one store shares the prefix and the owner's name, so the
+  // store stays ordered by the other object's name.
+  const char* owner = lookup.GetObjectName(first);
+  std::string stored = FormatKinematicQuantityName(kind, owner ? owner : a, key ? key : "");
+  while (!stored.empty() && stored.back() == '>') stored.pop_back();
   if (!HasSecondObject(kind)) {
     if (!*store && !lookOnly) {
-      *store = NewSymbol(kind, nullptr);
+      *store = NewSymbol(kind, SaveString(stored.c_str()));
       lookup.OnQuantityFiled(kind, first, {}, **store);
     }
     return *store;
   }
-  if (Symbol* found = FindSymbolInTree(*store, key)) return found;
+  if (Symbol* found = FindSymbolInTree(*store, stored.c_str())) return found;
   if (lookOnly) return nullptr;
-  Symbol* quantity = NewSymbol(kind, key);
+  Symbol* quantity = NewSymbol(kind, SaveString(stored.c_str()));
   InsertSymbolInTree(*quantity, *store);
   lookup.OnQuantityFiled(kind, first, second, *quantity);
   return quantity;

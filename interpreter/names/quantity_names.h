@@ -2,7 +2,8 @@
 // Automatic names of the kinematic and force quantities given for objects: p_Q_P> (position
 // of P from Q), v_P_N>, a_P_N>, w_B_N>, alf_B_N>, Force_P>, Force_P_Q>, Torque_B>,
 // Torque_B_C>, I_B_P>> and B_N (rotation matrix). A quantity is filed with its first object
-// under the second object's name.
+// under the second object's name; its Symbol carries the automatic name without the '>'
+// marks (v_P_N, Force_P, B_N), as the display writer adds them by kind.
 #include <string>
 #include <string_view>
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "interpreter/dispatch/declarations_standin.h"
+#include "interpreter/declarations/newtonian_frame.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/text/text_utils.h"
 

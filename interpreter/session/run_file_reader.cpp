@@ -58,6 +58,14 @@ class LogicalCommandReader {
   char* Empty();
   char* Fail();
   void ForgetFile();
+  // NormalizeCommandLine on the buffer, noting whether it stopped the running file.
+  bool Normalize() {
+    const InputMode before = GetLoopState().inputMode;
+    const bool kept = NormalizeCommandLine(buffer_, kCommandLineSize);
+    stoppedWhileNormalizing_ = before != InputMode::kConsole && GetLoopState().inputMode == InputMode::kConsole;
+    return kept;
+  }
+  bool StoppedWhileNormalizing() const { return stoppedWhileNormalizing_; }
 
   char* buffer_;
   std::FILE* file_;
@@ -70,6 +78,7 @@ class LogicalCommandReader {
   bool echo_ = false;
   size_t active_ = 0;     // open blocks that a live read of this file is running
   long afterCommand_ = 0;  // the position after the logical command
+  bool stoppedWhileNormalizing_ = false;
 };
 
 char* LogicalCommandReader::Read() {
@@ -100,7 +109,10 @@ char* LogicalCommandReader::Read() {
     if (arguments_) {
       if (buffer_[0] == '%') continue;
       if (!SubstituteRunFileArguments(buffer_, kCommandLineSize, count_, arguments_)) return Fail();
-      if (!NormalizeCommandLine(buffer_, kCommandLineSize)) continue;
+      if (!Normalize()) {
+        if (StoppedWhileNormalizing()) return Fail();
+        continue;
+      }
     } else if (echo_) {
       StripLeadingBlanks(buffer_);
       if (buffer_[0] != '\0') {
@@ -111,7 +123,10 @@ char* LogicalCommandReader::Read() {
           RecordInputLine(indented.append(buffer_), true);
         }
       }
-      if (!NormalizeCommandLine(buffer_, kCommandLineSize)) {
+      if (!Normalize()) {
+        // A report that stops the file (a #NEWTONIAN# without a Newtonian frame) ends the
+        // reading here: the next line waits for a later Run.
+        if (StoppedWhileNormalizing()) return Fail();
         // Nothing to run: the next line comes under the same number.
         if (pieces.empty()) PrintPrompt(PromptKind::kInput, false);
         continue;

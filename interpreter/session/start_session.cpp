@@ -9,7 +9,7 @@
 #include "interpreter/console/console_output.h"
 #include "interpreter/console/file_services.h"
 #include "interpreter/console/working_directory.h"
-#include "interpreter/dispatch/declarations_standin.h"
+#include "interpreter/declarations/workspace_roots.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/platform/signals.h"

@@ -21,6 +21,7 @@
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/settings/settings_links_standin.h"
+#include "mechanics/object_trees.h"
 #include "interpreter/symbols/dynamic_system_standin.h"
 #include "interpreter/text/text_utils.h"
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "interpreter/declarations/newtonian_frame.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/settings/setting_words.h"
-#include "interpreter/settings/settings_links_standin.h"
 #include "interpreter/units/unit_system.h"
 
 namespace {

@@ -5,11 +5,7 @@
 
 #include "interpreter/settings/settings.h"
 
-bool AnyBodyExists() { return false; }
-
 bool HaveTaylorSeriesVariables() { return false; }
-
-void ClearNewtonianFrame() {}
 
 std::string FormatDisplayNumber(double value) {
   if (value == 0.0) return "0";

@@ -10,6 +10,7 @@
 
 #include "interpreter/arguments/argument_split.h"
 #include "interpreter/commands/declaration_keywords.h"
+#include "interpreter/declarations/builtin_names.h"
 #include "interpreter/keywords/keyword_match.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/find_symbol.h"
@@ -403,7 +404,8 @@ bool ExpressionScanner::ResolvePlainName(const char* name) {
     return true;
   }
   if (IsImaginaryUnitName(name) || IsImaginaryWord(name)) {
-    Append(NewImaginaryUnitNode());
+    // Its first use notes the unit's name and switches SetComplex AUTO on.
+    Append(NewImaginaryUnitUseNode());
     return true;
   }
   if (Symbol* list = GetSymbolListByRole(name)) {

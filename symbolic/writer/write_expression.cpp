@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "interpreter/console/console_output.h"
+#include "mechanics/object_names.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/expr_scan.h"
-#include "symbolic/writer/object_name_standin.h"
 #include "symbolic/writer/syntax_writer.h"
 
 namespace {

@@ -35,7 +35,7 @@ TEST_F(DispatchTest, StatementsReachTheirHandlers) {
       {"Save run.html", 0, "965", {"Save"}},
       {"SaveOverwrite(run.txt)", 0, "965", {"SaveOverwrite"}},
       {"Print out.txt", 0, "965", {"Print"}},
-      {"Constants a, b", 0, "965", {"Constant"}},
+      {"Constants a, b", 1, "", {}},
       {"Points", 0, "965", {"Point"}},
       {"Input x = 1", 0, "082", {"x", "tInitial", "tFinal", "tStep"}},  // x is no quantity
       {"ClearInput x", 0, "082", {"x", "tInitial", "tFinal", "tStep"}},

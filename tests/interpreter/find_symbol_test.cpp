@@ -108,12 +108,12 @@ TEST_F(FindSymbolTest, AutomaticQuantitiesAreFiledWithTheirFirstObject) {
   Symbol* v = FindSymbol("v_P_N>", true);
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->kind, 'Q');
-  EXPECT_STREQ(v->name, "N");  // keyed by the second object's name
+  EXPECT_STREQ(v->name, "v_P_N");  // the automatic name, ordered by the second object's name
   EXPECT_EQ(p.stores['Q'], v);
   EXPECT_EQ(FindSymbol("V_p_n>"), v);
   Symbol* force = FindSymbol("Force_P>", true);
   EXPECT_EQ(force->kind, 'T');
-  EXPECT_EQ(force->name, nullptr);
+  EXPECT_STREQ(force->name, "Force_P");
   EXPECT_EQ(p.stores['T'], force);
   Symbol* pair = FindSymbol("Force_P_Q>", true);
   EXPECT_EQ(pair->kind, 'U');

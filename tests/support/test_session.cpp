@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "interpreter/console/console_state.h"
+#include "interpreter/declarations/declaration_state.h"
+#include "interpreter/declarations/workspace_roots.h"
 #include "interpreter/input/input_state.h"
 #include "interpreter/units/unit_system.h"
 #include "interpreter/memory/memory_pools.h"
@@ -18,9 +20,20 @@
 #include "interpreter/session/loop_state.h"
 #include "interpreter/session/scratch_files.h"
 #include "interpreter/settings/settings.h"
+#include "mechanics/object_trees.h"
+#include "mechanics/relation_registry_standin.h"
+#include "mechanics/system_objects_standin.h"
 #include "symbolic/display/console_transcripts.h"
 
-void ResetMemoryForTest() { DestroyMemoryPools(); }
+void ResetMemoryForTest() {
+  ReleaseWorkspaceLists();
+  DestroyMemoryPools();
+  // The object records lived in the persistent arena just freed.
+  ResetMechanicsObjects();
+  ResetSystemObjects();
+  ResetRelationRegistry();
+  GetDeclarationState() = DeclarationState{};
+}
 
 const char* TestProgramFolder() { return KINETRA_BUILD_DIR; }
 const char* TestSourceFolder() { return KINETRA_SOURCE_DIR; }

@@ -1,5 +1,5 @@
 #pragma once
-// Stand-in for the mechanics records' names, until points, frames and Systems land.
+// The names of the objects that expression nodes refer to.
 #include "symbolic/expr_node.h"
 
 // The name of the point, particle, frame, body or System an object node refers to, or null.

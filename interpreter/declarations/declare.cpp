@@ -1,0 +1,364 @@
+#include "interpreter/declarations/declare.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "interpreter/arguments/argument_split.h"
+#include "interpreter/commands/declaration_keywords.h"
+#include "interpreter/console/line_normalizer.h"
+#include "interpreter/assignment/assign_symbol.h"
+#include "interpreter/assignment/assignment_checks.h"
+#include "interpreter/declarations/declaration_values.h"
+#include "interpreter/dispatch/command_syntax.h"
+#include "interpreter/input/input_value_parse.h"
+#include "interpreter/declarations/declaration_state.h"
+#include "interpreter/declarations/index_ranges.h"
+#include "interpreter/declarations/mass_declarations.h"
+#include "interpreter/declarations/newtonian_frame.h"
+#include "interpreter/keywords/keyword_match.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/names/find_symbol.h"
+#include "interpreter/names/name_classification.h"
+#include "interpreter/symbols/dynamic_system_standin.h"
+#include "interpreter/symbols/generalized_variables.h"
+#include "interpreter/symbols/symbol_kinds.h"
+#include "interpreter/symbols/symbol_matrix.h"
+#include "interpreter/symbols/symbol_table.h"
+#include "interpreter/text/text_utils.h"
+#include "mechanics/frame_creation.h"
+#include "mechanics/generalized_speed_names_standin.h"
+#include "mechanics/mass_standin.h"
+#include "mechanics/object_trees.h"
+#include "mechanics/system_objects_standin.h"
+
+namespace {
+
+constexpr size_t kMaxObjectNameLength = 27;
+constexpr size_t kMaxNewtonianNameLength = 11;
+constexpr unsigned kPointNotices = 4;
+// An index range forms at most this many names (a range such as {1:100000000} is refused
+// rather than filling the memory).
+constexpr unsigned long kMaxIndexedNames = 65535;
+
+bool IsScalarCode(DeclarationCode code) {
+  return code == kDeclareConstant || code == kDeclareSpecified || code == kDeclareVariable || code == kDeclareSpeed ||
+         code == kDeclareSpeedDerivative;
+}
+bool TakesValues(DeclarationCode code) {
+  return code == kDeclareConstant || code == kDeclareSpecified || code == kDeclareVariable;
+}
+
+bool EndsWithPrime(const char* name) {
+  const size_t n = std::strlen(name);
+  return n > 0 && name[n - 1] == '\'';
+}
+
+bool NoSpeedsYet() { return IsEmptyList(GetDynamicSystem().speeds); }
+
+// The value text once per declared name: evaluation may cut the text it is given.
+std::string ValueCopy(const char* value) { return value ? std::string(value) : std::string(); }
+
+bool AssignValue(Symbol& symbol, const char* value, const char* units, const char* keyword) {
+  if (!value) return true;
+  std::string text = ValueCopy(value);
+  return AssignDeclarationValue(symbol, text.data(), units, keyword);
+}
+
+uint8_t DeclareSpeeds(const char* keyword, const std::vector<std::string>& names, char role) {
+  std::vector<const char*> pointers;
+  for (const std::string& n : names) pointers.push_back(n.c_str());
+  return AddGeneralizedSpeedNames(keyword, pointers.data(), static_cast<unsigned>(pointers.size()), role) ? 1 : 0;
+}
+
+// "name(parent)": the parent object or null; false after a message. Empty parentheses are
+// allowed. The parentheses are cut off the name.
+bool SplitParent(char* name, FrameObject** parent, bool* withParentheses) {
+  *parent = nullptr;
+  *withParentheses = false;
+  char* open = std::strchr(name, '(');
+  if (!open) return true;
+  const size_t n = std::strlen(name);
+  if (name[n - 1] != ')' || FindClosingBracket(open, '(') != name + n - 1) {
+    CheckNewIdentifier(name, kMaxObjectNameLength, 'M', false, false);
+    return false;
+  }
+  *withParentheses = true;
+  name[n - 1] = '\0';
+  *open = '\0';
+  char* inner = SkipBlanks(open + 1);
+  TrimTrailingWhiteSpace(inner);
+  if (!*inner) return true;
+  if (FindArgumentEnd(inner, ',', true, true)) return PrintMessage("113", {name}), false;
+  *parent = FindObjectOrReport(inner, nullptr);
+  return *parent != nullptr;
+}
+
+uint8_t DeclareSystemName(char* name) {
+  char* open = std::strchr(name, '(');
+  if (open) *open = '\0';
+  if (!CheckNewIdentifier(name, kMaxObjectNameLength, 'M', false, false)) return 0;
+  if (!open) return PrintMessage("785");
+  const size_t n = std::strlen(open + 1);
+  if (n == 0 || open[n] != ')') {
+    *open = '(';
+    return PrintMessage("106", {name});
+  }
+  open[n] = '\0';
+  char* members = open + 1;
+  unsigned count = 0;
+  if (!SplitArguments(members, &count, 0, true, true)) return 0;
+  // Members without their blanks.
+  std::string packed;
+  const char* item = members;
+  for (unsigned i = 0; i < count; ++i, item += std::strlen(item) + 1) {
+    std::string member(SkipBlanks(item));
+    while (!member.empty() && (member.back() == ' ' || member.back() == '\t')) member.pop_back();
+    packed += member;
+    packed += '\0';
+  }
+  return DeclareNamedSystem(name, packed.c_str(), count) ? 1 : 0;
+}
+
+}  // namespace
+
+uint8_t DeclareByKeyword(const char* keyword, char* list) {
+  struct Route {
+    const char* (*recognise)(const char*);
+    DeclarationCode code;
+    bool encode;
+  };
+  static constexpr Route kRoutes[] = {
+      {RecogniseRigidBody, kDeclareBody, false},
+      {RecogniseRigidFrame, kDeclareFrame, false},
+      {RecogniseNewtonianFrame, kDeclareNewtonian, false},
+      {RecogniseParticle, kDeclareParticle, false},
+      {RecognisePoint, kDeclarePoint, false},
+      {RecogniseSystem, kDeclareSystem, false},
+      {RecogniseConstant, kDeclareConstant, false},
+      {RecogniseConstantEncode, kDeclareConstant, true},
+      {RecogniseVariable, kDeclareVariable, false},
+      {RecogniseSpecified, kDeclareSpecified, false},
+      {RecogniseSpecifiedEncode, kDeclareSpecified, true},
+      {RecogniseMotionVariable, kDeclareSpeed, false},
+      {RecogniseMotionVariableDt, kDeclareSpeedDerivative, false},
+  };
+  if (!keyword) return 255;
+  for (const Route& route : kRoutes) {
+    if (const char* canonical = route.recognise(keyword)) return DeclareNameList(canonical, list, route.code, route.encode);
+  }
+  if (const char* canonical = RecogniseInertiaDeclaration(keyword)) return ExecuteInertiaDeclaration(canonical, list);
+  if (const char* canonical = RecogniseMassDeclaration(keyword)) return ExecuteSetMassList(canonical, list);
+  // The legacy-only declarations were reported by their recognisers (the word that replaces
+  // them); they declare nothing.
+  for (const char* legacy : {"MotionVariable", "MotionVariables", "MotionVariable'", "MotionVariables'", kMass,
+                             kInertia}) {
+    if (CompareNoCase(keyword, legacy) == 0) return 0;
+  }
+  if (RecogniseQuantityDeclarationWord(keyword)) return 0;
+  return 255;  // RigidSystem and the flexible-body words are recognised elsewhere, or nowhere
+}
+
+uint8_t DeclareNameList(const char* keyword, char* list, DeclarationCode code, bool encode) {
+  if (!list) return PrintMessage("107");
+  if (!IsScalarCode(code)) CompressBlanks(list, 1, false);
+  unsigned count = 0;
+  if (!SplitArguments(list, &count, 0, true, true)) return 0;
+  if (count == 0) return PrintMessage("107");
+  unsigned done = 0;
+  char* item = list;
+  for (unsigned i = 0; i < count; ++i) {
+    char* next = item + std::strlen(item) + 1;
+    char* name = SkipBlanks(item);
+    TrimTrailingWhiteSpace(name);
+    const std::string original(name);
+    char* value = nullptr;
+    char* units = nullptr;
+    if (!ParseDeclaredValue(keyword, name, &value, TakesValues(code) ? &units : nullptr, nullptr)) break;
+    if (value && !TakesValues(code)) {
+      PrintMessage("139", {keyword, original.c_str(), value});
+      break;
+    }
+    int32_t sign = 0;
+    if (const size_t n = std::strlen(name); n > 1 && (name[n - 1] == '+' || name[n - 1] == '-')) {
+      const char mark[2] = {name[n - 1], '\0'};
+      if (!IsScalarCode(code)) {
+        PrintMessage("139", {keyword, original.c_str(), mark});
+        break;
+      }
+      sign = mark[0] == '+' ? 1 : 2;
+      name[n - 1] = '\0';
+      TrimTrailingWhiteSpace(name);
+    }
+    if (!DeclareIndexedNames(keyword, name, code, sign, encode, value, units)) break;
+    ++done;
+    item = next;
+  }
+  return done == count ? 1 : done > 0 ? 253 : 0;
+}
+
+uint8_t DeclareIndexedNames(const char* keyword, char* name, DeclarationCode code, int32_t sign, bool encode,
+                            char* value, const char* units) {
+  char* brace = std::strchr(name, '{');
+  if (!brace) return DeclareOneName(keyword, name, code, sign, encode, value, units);
+  if (code == kDeclareSystem || code == kDeclareNewtonian) {
+    return CheckNewIdentifier(name, kMaxObjectNameLength, 'M', false, false), 0;
+  }
+  const std::string base(name, brace);
+  IndexRange range;
+  std::string suffix;
+  if (!ParseIndexRange(brace, &range, &suffix)) return 0;
+  if (range.Count() > kMaxIndexedNames) return PrintMessage("117", {brace});
+  std::vector<std::string> names;
+  ForEachIndex(range, [&](unsigned row, unsigned column) {
+    names.push_back(FormatIndexedName(base, row, column, range.twoIndices, suffix));
+    return true;
+  });
+  if (IsScalarCode(code)) {
+    for (const std::string& formed : names) {
+      if (FindSymbol(formed.c_str(), false, false)) return PrintMessage("114", {formed.c_str()});
+    }
+  }
+  if (IsLegacyDialect() && code == kDeclareVariable && base.size() == 1 && CompareNameChars(base[0], 'u') == 0 &&
+      !range.twoIndices && range.rowFirst == 1 && (suffix.empty() || suffix == "'") && NoSpeedsYet()) {
+    code = suffix.empty() ? kDeclareSpeed : kDeclareSpeedDerivative;
+    PrintMessage("392", {kSetGeneralizedSpeed});
+  }
+  if (code == kDeclareSpeed || code == kDeclareSpeedDerivative) {
+    for (const std::string& formed : names) {
+      if (!CheckNewIdentifier(formed.c_str(), kMaxAssignedNameLength, 'M', true, true)) return 0;
+    }
+    return DeclareSpeeds(keyword, names, code);
+  }
+  for (std::string& formed : names) {
+    if (!DeclareOneName(keyword, formed.data(), code, sign, encode, value, units)) return 0;
+  }
+  return 1;
+}
+
+uint8_t DeclareOneName(const char* keyword, char* name, DeclarationCode code, int32_t sign, bool encode,
+                       char* value, const char* units) {
+  switch (code) {
+    case kDeclarePoint:
+    case kDeclareParticle:
+    case kDeclareFrame:
+    case kDeclareBody: {
+      FrameObject* parent = nullptr;
+      bool withParentheses = false;
+      if (!SplitParent(name, &parent, &withParentheses)) return 0;
+      return DeclareObjectName(keyword, name, code, parent, withParentheses);
+    }
+    case kDeclareSystem:
+      return DeclareSystemName(name);
+    case kDeclareNewtonian:
+      return DeclareNewtonianFrame(keyword, name);
+    case kDeclareSpeed:
+    case kDeclareSpeedDerivative: {
+      if (!CheckNewIdentifier(name, kMaxAssignedNameLength, 'M', true, true)) return 0;
+      const bool primed = EndsWithPrime(name);
+      if (code == kDeclareSpeed && primed && NoSpeedsYet()) PrintMessage("395", {name});
+      return DeclareSpeeds(keyword, {name}, code == kDeclareSpeedDerivative || primed ? kRoleSpeedDerivative : kRoleSpeed);
+    }
+    default:
+      return DeclareScalar(keyword, name, code, sign, encode, value, units);
+  }
+}
+
+uint8_t DeclareScalar(const char* keyword, const char* name, DeclarationCode code, int32_t sign, bool encode,
+                      char* value, const char* units) {
+  if (!CheckNewIdentifier(name, kMaxAssignedNameLength, 'M', true, code != kDeclareConstant)) return 0;
+  if (CheckAssignableName(name)) return 0;
+  if (code == kDeclareConstant) {
+    if (FindSymbol(name, false, true)) return PrintMessage("114", {name});
+    Symbol* constant = CreateDeclaredSymbol(kKindConstant, name, sign, encode);
+    return AssignValue(*constant, value, units, keyword) ? 1 : 0;
+  }
+  const bool variable = code == kDeclareVariable;
+  std::string base(name);
+  size_t primes = 0;
+  while (!base.empty() && base.back() == '\'') {
+    base.pop_back();
+    ++primes;
+  }
+  Symbol* symbol = FindSymbol(base.c_str(), false, true);
+  if (symbol) {
+    const char k = symbol->kind;
+    const bool sameKind = variable ? (k == kKindVariable || IsGeneralizedSpeedOrAccelerationKind(k)) : k == kKindSpecified;
+    if (!sameKind || primes == 0) return PrintMessage("114", {primes == 0 ? name : base.c_str()});
+  } else {
+    symbol = CreateDeclaredSymbol(variable ? kKindVariable : kKindSpecified, base.c_str(), sign, encode);
+    if (primes == 0) return AssignValue(*symbol, value, units, keyword) ? 1 : 0;
+  }
+  std::string derivative = base;
+  for (size_t k = 1; k <= primes; ++k) {
+    derivative += '\'';
+    Symbol* found = FindSymbol(derivative.c_str(), false, false);
+    if (!found) {
+      const char kind = k == 1 ? (variable ? kKindVariableDt : kKindSpecifiedDt)
+                               : (variable ? kKindVariableDt2 : kKindSpecifiedDt2);
+      found = CreateDeclaredSymbol(kind, derivative.c_str(), 0, false);
+    }
+    symbol = found;
+  }
+  // A value given with primes belongs to the highest derivative.
+  return AssignValue(*symbol, value, units, keyword) ? 1 : 0;
+}
+
+uint8_t DeclareObjectName(const char* keyword, const char* name, DeclarationCode code, FrameObject* parent,
+                          bool withParentheses) {
+  (void)keyword;
+  if (!CheckNewIdentifier(name, kMaxObjectNameLength, 'M', false, false)) return 0;
+  if (FindSystemByName(name)) return PrintMessage("102", {name});
+  if (FindBodyOrFrame(name)) return PrintMessage("111", {name});
+  if (code == kDeclareFrame || code == kDeclareBody) {
+    if (FindPointOrParticle(name)) return PrintMessage("097", {name});
+    if (!CreateFrameOrBody(name, static_cast<uint8_t>(code), parent)) return PrintMessage("094", {name});
+    return 1;
+  }
+  if (PointObject* existing = FindPointOrParticle(name)) {
+    if (parent) return SetPointFixedInFrame(*existing, *parent) ? 1 : 0;
+    if (existing->massCentreOf) return PrintMessage("417", {name, existing->massCentreOf->name});
+    if (const FrameObject* owner = existing->originOf) {
+      return PrintMessage(owner->kind == kObjectBody ? "418" : "419", {name, owner->name});
+    }
+    return PrintMessage("112", {name});
+  }
+  PointObject* point = FindOrCreatePoint(name, false, static_cast<uint8_t>(code));
+  if (parent && !SetPointFixedInFrame(*point, *parent)) return 0;
+  DeclarationState& state = GetDeclarationState();
+  if (code == kDeclarePoint && !withParentheses && state.pointNoticeCount < kPointNotices) {
+    ++state.pointNoticeCount;
+    PrintMessage("096", {point->name});
+  }
+  return 1;
+}
+
+uint8_t DeclareNewtonianFrame(const char* keyword, const char* name) {
+  if (!CheckNewIdentifier(name, kMaxNewtonianNameLength, 'M', false, false)) {
+    return PrintMessage("180", {name, keyword});
+  }
+  FrameObject* frame = FindBodyOrFrame(name);
+  if (frame && frame->fixedIn) {
+    PrintMessage("281", {name, frame->fixedIn->name});
+    return PrintMessage("180", {name, keyword});
+  }
+  if (!frame) {
+    if (FindSystemByName(name)) {
+      PrintMessage("102", {name});
+      return PrintMessage("180", {name, keyword});
+    }
+    if (FindPointOrParticle(name)) {
+      PrintMessage("097", {name});
+      return PrintMessage("180", {name, keyword});
+    }
+    frame = CreateFrameOrBody(name, kObjectFrame, nullptr);
+    if (!frame) return PrintMessage("180", {name, keyword});
+  }
+  // Kinematics given before stay relative to the frame they named; say so when the
+  // Newtonian frame changes.
+  if (const FrameObject* previous = FindNewtonianFrame(); previous && previous != frame) {
+    PrintMessage("282", {previous->name, frame->name});
+  }
+  SetNewtonianFrame(frame);
+  return 1;
+}

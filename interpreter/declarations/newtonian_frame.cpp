@@ -1,0 +1,40 @@
+#include "interpreter/declarations/newtonian_frame.h"
+
+#include "interpreter/messages/print_message.h"
+#include "mechanics/object_trees.h"
+
+namespace {
+
+void ReportMissingNewtonianFrame() {
+  PrintLiteralMessage("\\k\\nError: The declaration  NewtonianFrame  is missing.\\n");
+}
+
+}  // namespace
+
+FrameObject* GetNewtonianFrame() {
+  FrameObject* frame = GetMechanicsObjects().newtonianFrame;
+  if (!frame) ReportMissingNewtonianFrame();
+  return frame;
+}
+
+const char* GetNewtonianFrameNameOrReport() {
+  const FrameObject* frame = GetNewtonianFrame();
+  return frame ? frame->name : nullptr;
+}
+
+const char* GetNewtonianFrameName() {
+  const FrameObject* frame = GetMechanicsObjects().newtonianFrame;
+  return frame ? frame->name : nullptr;
+}
+
+FrameObject* FindNewtonianFrame() { return GetMechanicsObjects().newtonianFrame; }
+
+void SetNewtonianFrame(FrameObject* frame) { GetMechanicsObjects().newtonianFrame = frame; }
+
+void ClearNewtonianFrame() { GetMechanicsObjects().newtonianFrame = nullptr; }
+
+NewtonianFrameScope::NewtonianFrameScope(FrameObject* frame) : saved_(GetMechanicsObjects().newtonianFrame) {
+  GetMechanicsObjects().newtonianFrame = frame;
+}
+
+NewtonianFrameScope::~NewtonianFrameScope() { GetMechanicsObjects().newtonianFrame = saved_; }

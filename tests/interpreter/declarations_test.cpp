@@ -1,0 +1,340 @@
+// Declarations: the symbols and objects each keyword creates, index ranges, primes, sign
+// marks, the messages of refused items and the result codes of lists.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "interpreter/declarations/builtin_names.h"
+#include "interpreter/declarations/declare.h"
+#include "interpreter/declarations/mass_declarations.h"
+#include "interpreter/declarations/newtonian_frame.h"
+#include "interpreter/declarations/numbered_names.h"
+#include "interpreter/declarations/workspace_roots.h"
+#include "interpreter/names/find_symbol.h"
+#include "interpreter/session/loop_state.h"
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+#include "interpreter/symbols/dynamic_system_standin.h"
+#include "interpreter/symbols/symbol_matrix.h"
+#include "interpreter/symbols/symbol_table.h"
+#include "mechanics/object_trees.h"
+#include "mechanics/system_objects_standin.h"
+#include "support/message_log.h"
+#include "support/test_session.h"
+#include "support/workspace_release.h"
+#include "symbolic/scanner/expression_text.h"
+
+namespace {
+
+class DeclarationsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (ownPool_) ReleaseWorkspaceValuesForTest();
+    ResetSessionForTest();
+    ResetWorkspaceRoots();
+    InitializeDynamicSystem();
+    GetLoopState().inputMode = InputMode::kCommandFile;
+    logged_.reset();  // the session reset dropped the observer: install a fresh log
+    logged_ = std::make_unique<MessageLog>();
+    ownPool_ = true;
+  }
+  void TearDown() override {
+    logged_.reset();
+    ReleaseWorkspaceValuesForTest();
+    ResetSessionForTest();
+  }
+
+  uint8_t Declare(const char* keyword, const char* list) {
+    std::string text(list);
+    return DeclareByKeyword(keyword, text.data());
+  }
+  static void Legacy() {
+    Settings& s = GetSettings();
+    s.legacyDefaults = true;
+    std::memcpy(s.basisSubscripts, "123", 4);
+    s.cmSymbol = "O";
+  }
+  static char KindOf(const char* name) {
+    const Symbol* s = FindSymbol(name, false, true);
+    return s ? s->kind : 0;
+  }
+
+  ConsoleCapture console;
+  std::unique_ptr<MessageLog> logged_;
+  bool ownPool_ = false;  // every Symbol of the pool was made by this test
+  MessageLog& log() { return *logged_; }
+};
+
+struct Case {
+  const char* keyword;
+  const char* list;
+  uint8_t result;
+  std::vector<std::string> messages;                   // numbered messages in order
+  std::vector<std::pair<const char*, char>> symbols;  // created: name and kind (0: absent)
+};
+
+TEST_F(DeclarationsTest, TableOfDeclarations) {
+  const std::vector<Case> cases = {
+      {"Variable", "q{1:3}''", 1, {},
+       {{"q1", '@'}, {"q3", '@'}, {"q2'", 'F'}, {"q3''", 'K'}, {"q4", 0}}},
+      {"Constant", "M{1:2,1:3}", 1, {}, {{"M11", '4'}, {"M13", '4'}, {"M23", '4'}, {"M14", 0}, {"M31", 0}}},
+      {"Constant", "M{1:10,1:3}", 0, {"126"}, {{"M11", 0}}},
+      {"Constant", "c{3}", 1, {"035"}, {{"c3", '4'}, {"c1", 0}}},
+      {"Constant", "c{1}", 1, {}, {{"c1", '4'}}},
+      {"Constant", "c{3:1}", 1, {}, {{"c1", '4'}, {"c2", '4'}, {"c3", '4'}}},
+      {"Constant", "c{1:2:3}", 0, {"150"}, {}},
+      {"Constant", "c{1:2,1:3,1:4}", 0, {"119"}, {}},
+      {"Constant", "c{x}", 0, {"117"}, {}},
+      {"Constant", "c{1:3", 0, {"279"}, {}},  // the list splitter meets the open brace first
+      {"Constant", "c{1:3, d}", 0, {"117"}, {}},
+      {"Constant", "c{1:100000000}", 0, {"117"}, {{"c1", 0}}},
+      {"Constant", "a, b, a", 253, {"114"}, {{"a", '4'}, {"b", '4'}}},
+      {"Constant", "x'", 0, {"784"}, {{"x", 0}}},
+      {"Constant", "pi", 0, {"341"}, {}},
+      {"Constant", "t", 0, {"114"}, {}},
+      {"Variable", "x, x", 253, {"114"}, {{"x", '@'}}},
+      {"Variable", "x, x'", 1, {}, {{"x", '@'}, {"x'", 'F'}}},
+      {"Specified", "s''", 1, {}, {{"s", ':'}, {"s'", '<'}, {"s''", '>'}}},
+      {"SpecifiedEncode", "e", 1, {}, {{"e", ':'}}},
+      {"Variable", "a_1, 1a", 253, {"108"}, {{"a_1", '@'}}},
+      {"Point", "P = 2", 0, {"139"}, {}},
+      {"Point", "P+", 0, {"139"}, {}},
+      {"Point", "P_1", 0, {"783"}, {}},
+      {"Point", "P, Q(), R", 1, {"096", "096"}, {}},
+      {"PositionConstant", "x", 0, {"388"}, {}},
+      {"RigidSystem", "S", 255, {}, {}},
+      {"Mixed", "x", 255, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    log().Clear();
+    EXPECT_EQ(Declare(c.keyword, c.list), c.result) << c.keyword << " " << c.list;
+    std::vector<std::string> numbers;
+    for (const LoggedMessage& m : log().messages()) numbers.push_back(m.number);
+    EXPECT_EQ(numbers, c.messages) << c.keyword << " " << c.list;
+    for (const auto& [name, kind] : c.symbols) EXPECT_EQ(KindOf(name), kind) << c.list << ": " << name;
+  }
+}
+
+TEST_F(DeclarationsTest, ValuesSignMarksAndEncodeFlags) {
+  EXPECT_EQ(Declare("Constant", "g = 9.81, k+, n-, L = 2 m"), 1);
+  const Symbol* g = FindSymbol("g");
+  ASSERT_NE(g, nullptr);
+  EXPECT_STREQ(g->inputValueText, "A9.81");  // a number for a constant is its Input value
+  EXPECT_EQ(g->value.expr, nullptr);
+  EXPECT_EQ(FindSymbol("k")->signAttribute, 1);
+  EXPECT_EQ(FindSymbol("n")->signAttribute, 2);
+  EXPECT_STREQ(FindSymbol("L")->unitsText, "m");
+  EXPECT_EQ(Declare("ConstantEncode", "c"), 1);
+  EXPECT_TRUE(FindSymbol("c")->encode);
+  EXPECT_EQ(Declare("Variable", "x = 2, y' = 3"), 1);
+  EXPECT_NE(FindSymbol("x")->value.expr, nullptr);
+  EXPECT_EQ(FindSymbol("y")->value.expr, nullptr);
+  EXPECT_NE(FindSymbol("y'")->value.expr, nullptr);  // a value with primes goes to the derivative
+  EXPECT_EQ(Declare("Constant", "h ="), 0);
+  EXPECT_TRUE(log().Has("139"));
+}
+
+TEST_F(DeclarationsTest, ObjectsAndTheirConflicts) {
+  EXPECT_EQ(Declare("RigidFrame", "A"), 1);
+  EXPECT_EQ(Declare("RigidBody", "B"), 1);
+  EXPECT_EQ(Declare("Point", "P"), 1);
+  struct Refusal {
+    const char* keyword;
+    const char* list;
+    const char* message;
+  };
+  for (const Refusal& r : {Refusal{"RigidBody", "P", "097"}, Refusal{"Point", "A", "111"},
+                           Refusal{"Particle", "Bcm", "417"}, Refusal{"Point", "Bo", "418"},
+                           Refusal{"Point", "Ao", "419"}, Refusal{"Point", "P", "112"},
+                           Refusal{"RigidBody", "C(A)", "280"}, Refusal{"Point", "Q(A, B)", "113"},
+                           Refusal{"Point", "Q(Z)", "118"}, Refusal{"RigidFrame", "Abcdefghijklmnopqrstuvwxyz12", "135"}}) {
+    log().Clear();
+    EXPECT_EQ(Declare(r.keyword, r.list), 0) << r.list;
+    EXPECT_TRUE(log().Has(r.message)) << r.list;
+  }
+  // A point declared again with a parent is recorded as fixed in it.
+  EXPECT_EQ(Declare("Point", "P(B)"), 1);
+  EXPECT_EQ(FindPointOrParticle("P")->fixedIn, FindBodyOrFrame("B"));
+  EXPECT_EQ(Declare("Point", "P(A)"), 0);
+  EXPECT_TRUE(log().Has("113"));
+  // A frame fixed in another starts with zero angular velocity and acceleration in it.
+  EXPECT_EQ(Declare("RigidFrame", "D(A)"), 1);
+  for (const char* name : {"w_D_A>", "alf_D_A>"}) {
+    const Symbol* w = FindSymbol(name);
+    ASSERT_NE(w, nullptr) << name;
+    ASSERT_NE(w->value.expr, nullptr) << name;
+    EXPECT_EQ(w->value.expr->value.referent, &GetZeroVectorSymbol()) << name;
+  }
+}
+
+TEST_F(DeclarationsTest, SystemsAreNamedMemberLists) {
+  EXPECT_EQ(Declare("RigidBody", "B"), 1);
+  EXPECT_EQ(Declare("Particle", "Q"), 1);
+  EXPECT_EQ(Declare("System", "S(B, Q)"), 1);
+  const SystemObject* s = FindSystemByName("s");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->members->rows, 2u);
+  EXPECT_EQ(Declare("System", "system(B)"), 0);
+  EXPECT_TRUE(log().Has("786"));
+  EXPECT_EQ(Declare("System", "T"), 0);
+  EXPECT_TRUE(log().Has("785"));
+  EXPECT_EQ(Declare("System", "U(B, Nothing)"), 0);
+  EXPECT_TRUE(log().Has("175"));
+  EXPECT_EQ(Declare("Point", "S"), 0);
+  EXPECT_TRUE(log().Has("102"));
+}
+
+TEST_F(DeclarationsTest, NewtonianFrame) {
+  EXPECT_EQ(FindNewtonianFrame(), nullptr);
+  EXPECT_EQ(GetNewtonianFrameNameOrReport(), nullptr);
+  EXPECT_NE(console.Take().find("The declaration  NewtonianFrame  is missing."), std::string::npos);
+  EXPECT_EQ(Declare("NewtonianFrame", "N"), 1);
+  EXPECT_EQ(Declare("NewtonianFrame", "N"), 1);  // the same frame again: nothing to say
+  EXPECT_STREQ(GetNewtonianFrameName(), "N");
+  EXPECT_FALSE(log().Has("282"));
+  EXPECT_NE(FindSymbol("Nx>"), nullptr);
+  // A second, different frame replaces it with a notice naming both.
+  EXPECT_EQ(Declare("NewtonianFrame", "G"), 1);
+  EXPECT_STREQ(GetNewtonianFrameName(), "G");
+  EXPECT_EQ(log().ArgumentsOf("282"), (std::vector<std::string>{"N", "G"}));
+  EXPECT_EQ(Declare("RigidFrame", "A(G)"), 1);
+  log().Clear();
+  EXPECT_EQ(Declare("NewtonianFrame", "A"), 0);
+  EXPECT_EQ(log().ArgumentsOf("281"), (std::vector<std::string>{"A", "G"}));
+  EXPECT_TRUE(log().Has("180"));
+  EXPECT_EQ(Declare("NewtonianFrame", "Twelve_chars"), 0);
+  {
+    const NewtonianFrameScope scope(FindBodyOrFrame("N"));
+    EXPECT_STREQ(GetNewtonianFrameName(), "N");
+  }
+  EXPECT_STREQ(GetNewtonianFrameName(), "G");
+}
+
+TEST_F(DeclarationsTest, MotionVariablesOnlyUnderTheLegacyDefaults) {
+  EXPECT_EQ(Declare("MotionVariable", "u"), 0);
+  EXPECT_TRUE(log().Has("030"));
+  EXPECT_EQ(FindSymbol("u"), nullptr);
+  Legacy();
+  EXPECT_EQ(Declare("MotionVariable'", "u{1:2}'"), 1);
+  EXPECT_EQ(KindOf("u1"), 'D');
+  EXPECT_EQ(KindOf("u2'"), 'I');
+  EXPECT_EQ(GetDynamicSystem().speeds.rows, 2u);
+  EXPECT_EQ(GetDynamicSystem().speedDerivatives.rows, 2u);
+  // Plain speeds cannot follow once their derivatives are registered.
+  log().Clear();
+  EXPECT_EQ(Declare("MotionVariable", "w"), 0);
+  EXPECT_TRUE(log().Has("394"));
+}
+
+TEST_F(DeclarationsTest, LegacyVariableUIsAGeneralizedSpeedDeclaration) {
+  Legacy();
+  EXPECT_EQ(Declare("Constant", "c{3}"), 1);  // a single bound is the range 1 to n
+  EXPECT_EQ(KindOf("c1"), '4');
+  EXPECT_FALSE(log().Has("035"));
+  EXPECT_EQ(Declare("Variable", "u{1:3}"), 1);
+  EXPECT_TRUE(log().Has("392"));
+  EXPECT_EQ(KindOf("u3"), 'D');
+  EXPECT_EQ(Declare("Variable", "v{1:2}"), 1);
+  EXPECT_EQ(KindOf("v1"), '@');
+}
+
+TEST_F(DeclarationsTest, LegacyMassDeclarationTranslatesTheMassResult) {
+  Legacy();
+  EXPECT_EQ(Declare("RigidBody", "B"), 1);
+  EXPECT_EQ(Declare("Constant", "m"), 1);
+  // The names of the values existed before: still every item is simply done (result 1).
+  EXPECT_EQ(Declare("Mass", "B = m, Q = 2"), 1);
+  EXPECT_NE(FindPointOrParticle("BO")->mass, nullptr);  // the legacy mass centre is the origin
+  ASSERT_NE(FindPointOrParticle("Q"), nullptr);
+  EXPECT_EQ(FindPointOrParticle("Q")->kind, 2);
+  EXPECT_EQ(Declare("Mass", "B"), 0);
+  EXPECT_TRUE(log().Has("180"));
+  EXPECT_EQ(Declare("RigidFrame", "A"), 1);
+  EXPECT_EQ(Declare("Mass", "Q = 1, A = 3"), 253);
+  EXPECT_EQ(log().ArgumentsOf("177"), std::vector<std::string>{"A"});
+  EXPECT_EQ(Declare("Mass", "Q = 1, R"), 253);
+  EXPECT_TRUE(log().Has("173"));
+}
+
+TEST_F(DeclarationsTest, MassPropertyValuesDeclareTheirNames) {
+  EXPECT_EQ(AssignMassPropertyValue("SetMass", "m", 0, MassUnits()), MassPropertyResult::kCreated);
+  EXPECT_EQ(KindOf("m"), '3');
+  EXPECT_EQ(AssignMassPropertyValue("SetMass", "m", 0, MassUnits()), MassPropertyResult::kExisted);
+  EXPECT_EQ(AssignMassPropertyValue("SetMass", "m2 = 3", 0, MassUnits()), MassPropertyResult::kCreated);
+  EXPECT_STREQ(FindSymbol("m2")->inputValueText, "A3");
+  EXPECT_EQ(AssignMassPropertyValue("SetMass", "2*m", 0, MassUnits()), MassPropertyResult::kExisted);
+  EXPECT_EQ(AssignMassPropertyValue("SetMass", "true", 0, MassUnits()), MassPropertyResult::kFailed);
+  EXPECT_EQ(AssignMassPropertyValue("SetMass", "m(", 0, MassUnits()), MassPropertyResult::kFailed);
+  EXPECT_EQ(Declare("Constant", "k"), 1);
+  log().Clear();
+  EXPECT_EQ(AssignMassPropertyValue("SetInertia", "k", 0, InertiaUnits()), MassPropertyResult::kExisted);
+  EXPECT_EQ(AssignMassPropertyValue("SetInertia", "k", 0, InertiaUnits()), MassPropertyResult::kExisted);
+  EXPECT_EQ(log().Count("920"), 1u);  // once per session
+}
+
+TEST_F(DeclarationsTest, InertiaDeclarationIsLegacyOnly) {
+  EXPECT_EQ(Declare("Inertia", "B, 1, 2, 3"), 0);
+  EXPECT_TRUE(log().Has("030"));
+  Legacy();
+  EXPECT_EQ(Declare("Inertia", "B, 1, 2, 3"), 0);
+  EXPECT_EQ(log().ArgumentsOf("132"), (std::vector<std::string>{"B", "Inertia"}));
+}
+
+TEST_F(DeclarationsTest, RenamingTheImaginaryUnitAndTheIndependentVariable) {
+  EXPECT_EQ(Declare("Constant", "c"), 1);
+  EXPECT_EQ(SetImaginaryUnitName("Imaginary", "c"), 0);
+  EXPECT_TRUE(log().Has("114"));
+  EXPECT_EQ(SetImaginaryUnitName("Imaginary", "x'"), 0);
+  EXPECT_TRUE(log().Has("180"));
+  EXPECT_EQ(SetImaginaryUnitName("Imaginary", "j"), 1);
+  EXPECT_TRUE(IsImaginaryUnitName("J"));
+  EXPECT_EQ(DeclareIndependentVariable("IndependentVariable", "time"), 1);
+  EXPECT_EQ(FindSymbol("time"), GetBuiltinSymbols().independent);
+  EXPECT_EQ(FindSymbol("timeFinal"), GetBuiltinSymbols().tFinal);
+  EXPECT_EQ(FindSymbol("timeStep"), GetBuiltinSymbols().tStep);
+  EXPECT_EQ(FindSymbol("t"), nullptr);
+}
+
+TEST_F(DeclarationsTest, FirstUseOfTheImaginaryUnit) {
+  ASSERT_EQ(GetSettings().complex, kAuto);
+  std::string text = "2*imaginary";
+  char kind = 0;
+  ASSERT_NE(EvaluateExpressionText(text.data(), true, true, &kind, 0, ReportMode::kFull), nullptr);
+  EXPECT_EQ(log().ArgumentsOf("343"), std::vector<std::string>{"imaginary"});
+  EXPECT_EQ(GetSettings().complex, kOn);
+  ExprNode* node = NewImaginaryUnitUseNode();
+  EXPECT_EQ(node->value.referent, GetBuiltinSymbols().imaginary);
+  EXPECT_EQ(log().Count("343"), 1u);
+}
+
+TEST_F(DeclarationsTest, NumberedNameLists) {
+  Symbol* list = DeclareNumberedNameList("Optimize", "lambda", 0, kDeclareConstant, 4, true);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->rows, 4u);
+  EXPECT_EQ(GetMatrixCellSymbol(*list, 3), FindSymbol("lambda4"));
+  EXPECT_NE(console.Take().find("lambda1 ... lambda4"), std::string::npos);
+  EXPECT_EQ(DeclareNumberedNameList("Optimize", "lambda", 0, kDeclareConstant, 2, true), nullptr);
+  EXPECT_TRUE(log().Has("114"));
+  Symbol* check = DeclareNumberedNameList("GetDynamicsKane", "WCheck", '\'', kDeclareVariable, 1, true);
+  ASSERT_NE(check, nullptr);
+  EXPECT_EQ(GetMatrixCellSymbol(*check, 0), FindSymbol("WCheck'"));
+  EXPECT_EQ(KindOf("WCheck"), '@');
+}
+
+TEST_F(DeclarationsTest, WorkspaceRootsHoldTheBuiltinsAndTheZeeNotList) {
+  const Symbol* zeeNot = FindSymbol("ZEE_NOT");
+  ASSERT_NE(zeeNot, nullptr);
+  EXPECT_EQ(zeeNot, GetZeeNotSymbol());
+  EXPECT_TRUE(IsEmptyList(*zeeNot));
+  EXPECT_EQ(zeeNot->rows, 1u);
+  EXPECT_TRUE(IsEmptyList(*GetSFunctionInputList()));
+  EXPECT_EQ(FindSymbol("tFinal"), GetBuiltinSymbols().tFinal);
+  EXPECT_EQ(GetZeroVectorSymbol().numericValue, kNoValueMarker);
+}
+
+}  // namespace
