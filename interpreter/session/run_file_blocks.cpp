@@ -29,23 +29,26 @@ bool SkipString(std::FILE* file) {
   return false;
 }
 
-// Reads past the parenthesised condition: up to the first '(' and on to its match.
-bool SkipCondition(std::FILE* file) {
-  int depth = 0;
+// Reads up to and including the closer that brings the nesting depth from `depth` to 0,
+// skipping comments and strings; a closer before any opener is ignored at depth 0.
+bool SkipToMatching(std::FILE* file, char opener, char closer, int depth) {
   int c;
   while ((c = std::getc(file)) != EOF) {
     if (c == '%') {
       if (!SkipToLineEnd(file)) return false;
     } else if (c == '"') {
       if (!SkipString(file)) return false;
-    } else if (c == '(') {
+    } else if (c == opener) {
       ++depth;
-    } else if (c == ')' && depth > 0) {
+    } else if (c == closer && depth > 0) {
       if (--depth == 0) return true;
     }
   }
   return false;
 }
+
+// Reads past the parenthesised condition: up to the first '(' and on to its match.
+bool SkipCondition(std::FILE* file) { return SkipToMatching(file, '(', ')', 0); }
 
 // Reads past the first word of the line (ELSE).
 bool SkipWord(std::FILE* file) {
@@ -74,22 +77,7 @@ bool ReadOpeningBrace(std::FILE* file) {
 }
 
 // Reads up to and including the '}' that matches an opened '{'.
-bool ReadClosingBrace(std::FILE* file) {
-  int depth = 1;
-  int c;
-  while ((c = std::getc(file)) != EOF) {
-    if (c == '%') {
-      if (!SkipToLineEnd(file)) return false;
-    } else if (c == '"') {
-      if (!SkipString(file)) return false;
-    } else if (c == '{') {
-      ++depth;
-    } else if (c == '}' && --depth == 0) {
-      return true;
-    }
-  }
-  return false;
-}
+bool ReadClosingBrace(std::FILE* file) { return SkipToMatching(file, '{', '}', 1); }
 
 bool StartsWithNoCase(const char* text, const char* word) {
   return CompareNoCaseN(text, word, std::char_traits<char>::length(word)) == 0;

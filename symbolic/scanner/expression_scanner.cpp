@@ -461,17 +461,7 @@ bool IsWholeExpandCall(const char* text) {
 }
 
 const char* ReadIdentifier(const char* text, char* buffer, size_t size) {
-  size_t n = 0;
-  while (IsIdentifierChar(text[n])) {
-    if (n + 1 >= size) {
-      PrintMessage("244", {text});
-      return nullptr;
-    }
-    buffer[n] = text[n];
-    ++n;
-  }
-  buffer[n] = '\0';
-  return text + n;
+  return ReadIdentifierChars(text, buffer, size, IsIdentifierChar);
 }
 
 char* ReadIdentifier(char* text, char* buffer, size_t size) {

@@ -66,9 +66,9 @@ bool IsNegatableNumber(const char* text) {
   return end && *end != '^' && *end != '>';
 }
 
-const char* ReadPlainIdentifier(const char* text, char* buffer, size_t size) {
+const char* ReadIdentifierChars(const char* text, char* buffer, size_t size, bool (*accepts)(char)) {
   size_t n = 0;
-  while (IsLetterOrDigit(static_cast<unsigned char>(text[n])) || text[n] == '_') {
+  while (accepts(text[n])) {
     if (n + 1 >= size) {
       PrintMessage("244", {text});
       return nullptr;
@@ -78,4 +78,10 @@ const char* ReadPlainIdentifier(const char* text, char* buffer, size_t size) {
   }
   buffer[n] = '\0';
   return text + n;
+}
+
+const char* ReadPlainIdentifier(const char* text, char* buffer, size_t size) {
+  return ReadIdentifierChars(text, buffer, size, [](char c) {
+    return IsLetterOrDigit(static_cast<unsigned char>(c)) || c == '_';
+  });
 }

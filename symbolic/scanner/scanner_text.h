@@ -10,6 +10,8 @@ char* ReadDecimalNumber(char* text, double* value);
 // A number that a minus sign right after an operator may simply negate: a decimal number
 // not followed by '^' (whose base it would be) or '>' (the zero vector and unit dyadic).
 bool IsNegatableNumber(const char* text);
-// Like ReadIdentifier, accepting only letters, digits and underscore; message 244 when the
+// Copies the characters that pass the test into buffer; null after message 244 when the
 // size is reached.
+const char* ReadIdentifierChars(const char* text, char* buffer, size_t size, bool (*accepts)(char));
+// Like ReadIdentifier, accepting only letters, digits and underscore.
 const char* ReadPlainIdentifier(const char* text, char* buffer, size_t size);
