@@ -281,23 +281,31 @@ ExprNode* SimplifyByKind(ExprNode* list, char kind) {
   return list;
 }
 
+namespace {
+
+// Simplifies every stored cell of a matrix reference in place; null when a cell fails.
+template <class CellSimplifier>
+ExprNode* SimplifyMatrixCells(ExprNode* list, CellSimplifier simplifyCell) {
+  Symbol* matrix = GetMatrixSymbolOfNode(list);
+  if (!matrix || list->next) return list;
+  const uint64_t cells = uint64_t{matrix->rows} * matrix->cols;
+  for (uint64_t i = 0; i < cells; ++i) {
+    ExprNode* cell = matrix->value.cells[i];
+    if (!cell || IsZeroSentinel(cell)) continue;
+    cell = simplifyCell(cell);
+    if (!cell) return nullptr;
+    matrix->value.cells[i] = cell;
+  }
+  return list;
+}
+
+}  // namespace
+
 ExprNode* SimplifyDeep(ExprNode* list) {
   if (!list) return nullptr;
   switch (GetExpressionType(list)) {
     case kTypeVector: return CollectByUnitVectors(list);
-    case kTypeMatrix: {
-      Symbol* matrix = GetMatrixSymbolOfNode(list);
-      if (!matrix || list->next) return list;
-      const uint64_t cells = uint64_t{matrix->rows} * matrix->cols;
-      for (uint64_t i = 0; i < cells; ++i) {
-        ExprNode* cell = matrix->value.cells[i];
-        if (!cell || IsZeroSentinel(cell)) continue;
-        cell = SimplifyDeep(cell);
-        if (!cell) return nullptr;
-        matrix->value.cells[i] = cell;
-      }
-      return list;
-    }
+    case kTypeMatrix: return SimplifyMatrixCells(list, [](ExprNode* cell) { return SimplifyDeep(cell); });
     default: return EvaluateAndSimplify(list);
   }
 }
@@ -316,20 +324,10 @@ ExprNode* SimplifyByExpressionType(ExprNode* list, char zeeHint, bool plain) {
   if (!list) return nullptr;
   switch (GetExpressionType(list)) {
     case kTypeVector: return CollectByUnitVectors(list);
-    case kTypeMatrix: {
-      Symbol* matrix = GetMatrixSymbolOfNode(list);
-      if (!matrix || list->next) return list;
-      const uint64_t cells = uint64_t{matrix->rows} * matrix->cols;
-      for (uint64_t i = 0; i < cells; ++i) {
-        ExprNode* cell = matrix->value.cells[i];
-        if (!cell || IsZeroSentinel(cell)) continue;
-        cell = GetExpressionType(cell) == kTypeScalar ? AutoZeeOrSimplify(cell, zeeHint)
-                                                       : SimplifyDeep(cell);
-        if (!cell) return nullptr;
-        matrix->value.cells[i] = cell;
-      }
-      return list;
-    }
+    case kTypeMatrix:
+      return SimplifyMatrixCells(list, [zeeHint](ExprNode* cell) {
+        return GetExpressionType(cell) == kTypeScalar ? AutoZeeOrSimplify(cell, zeeHint) : SimplifyDeep(cell);
+      });
     default: return plain ? EvaluateAndSimplify(list) : AutoZeeOrSimplify(list, zeeHint);
   }
 }
