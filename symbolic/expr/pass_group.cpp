@@ -165,9 +165,7 @@ bool DistributePower(GroupContext& g, double d) {
     out.push_back({base.first, base.last, group.last});
   }
   ExprNode* after = g.exponentLast->next;
-  ExprRange joined = JoinFactors(out);
-  g.prev->next = joined.first;
-  joined.last->next = after;
+  SpliceJoinedFactors(g.prev, after, out);
   return true;
 }
 

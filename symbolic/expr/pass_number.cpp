@@ -212,9 +212,7 @@ bool FoldTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors) {
   }
   ExprNode* number = NewNumberNode(coefficient);
   kept.insert(kept.begin(), FactorSpan{number, number, number});
-  ExprRange joined = JoinFactors(kept);
-  prev->next = joined.first;
-  joined.last->next = after;
+  const ExprRange joined = SpliceJoinedFactors(prev, after, kept);
   t = {joined.first, joined.last};
   MarkChanged();
   return true;

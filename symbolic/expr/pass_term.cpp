@@ -647,9 +647,7 @@ bool SimplifyTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors)
   }
   if (!changed && CombineExpAndAbs(factors)) changed = true;
   if (!changed) return true;
-  ExprRange joined = JoinFactors(factors);
-  prev->next = joined.first;
-  joined.last->next = after;
+  const ExprRange joined = SpliceJoinedFactors(prev, after, factors);
   t = {joined.first, joined.last};
   MarkChanged();
   return true;

@@ -68,6 +68,13 @@ ExprRange JoinFactors(const std::vector<FactorSpan>& factors) {
   return {factors.front().first, factors.back().last};
 }
 
+ExprRange SpliceJoinedFactors(ExprNode* prev, ExprNode* after, const std::vector<FactorSpan>& factors) {
+  ExprRange joined = JoinFactors(factors);
+  prev->next = joined.first;
+  joined.last->next = after;
+  return joined;
+}
+
 bool NumericExponentOf(const FactorSpan& f, double* e) {
   if (!f.HasPower()) {
     *e = 1.0;

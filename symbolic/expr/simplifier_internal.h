@@ -32,6 +32,8 @@ struct FactorSpan {
 void SplitFactors(ExprNode* first, ExprNode* last, std::vector<FactorSpan>& factors);
 // Links the factors with times tokens; returns the range of the joined term.
 ExprRange JoinFactors(const std::vector<FactorSpan>& factors);
+// Joins the factors and links the term between prev and after; returns its range.
+ExprRange SpliceJoinedFactors(ExprNode* prev, ExprNode* after, const std::vector<FactorSpan>& factors);
 FactorSpan MakeFactorSpan(ExprNode* first);
 // True with the value when the factor's exponent is one number (no power: 1).
 bool NumericExponentOf(const FactorSpan& f, double* e);
