@@ -12,7 +12,9 @@ volatile sig_atomic_t gPendingSignal = 0;
 SignalCallback gDeferred = nullptr;
 SignalCallback gImmediate = nullptr;
 
-constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGABRT, SIGFPE, SIGILL, SIGSEGV};
+// SIGPIPE is raised by a write to a closed pipe (kinetra ... | head -1): the session ends
+// as for a termination request instead of being killed silently.
+constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGABRT, SIGFPE, SIGILL, SIGSEGV};
 
 // A stack overflow leaves no room on the program's own stack for the handler, which then
 // could not print its text; the handler runs on this stack of its own instead.
@@ -28,7 +30,7 @@ void InstallSignalStack() {
 }
 
 void OnAnySignal(int signalNumber) {
-  const bool deferrable = signalNumber == SIGINT || signalNumber == SIGTERM;
+  const bool deferrable = signalNumber == SIGINT || signalNumber == SIGTERM || signalNumber == SIGHUP;
   if (deferrable && gDeferDepth > 0) {
     gPendingSignal = signalNumber;
     return;
