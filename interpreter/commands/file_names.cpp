@@ -1,8 +1,20 @@
 #include "interpreter/commands/file_names.h"
 
 #include <cstring>
+#include <initializer_list>
 
+#include "interpreter/dispatch/statement_keywords.h"
+#include "interpreter/settings/setting_keywords.h"
 #include "interpreter/text/text_utils.h"
+
+bool IsFileNameCommandWord(const char* word) {
+  if (!word || !*word) return false;
+  for (const auto recognise : {RecogniseRun, RecogniseSave, RecogniseSaveOverwrite, RecognisePrint, RecognisePlot,
+                               RecogniseSetWorkingDirectory, RecogniseSetScratchDirectory}) {
+    if (recognise(word)) return true;
+  }
+  return false;
+}
 
 bool IsCommandFileExtension(const char* extension) {
   return extension && (CompareNoCase(extension, "vx") == 0 || CompareNoCase(extension, "txt") == 0);

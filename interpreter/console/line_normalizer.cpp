@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "interpreter/commands/file_names.h"
 #include "interpreter/declarations/newtonian_frame.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/settings/settings.h"
@@ -35,6 +36,17 @@ const char* FindStringEnd(const char* open) {
 
 bool StartsWithNoCase(const char* text, const char* word) {
   return CompareNoCaseN(text, word, std::strlen(word)) == 0;
+}
+
+// Whether the statement normalised so far (from its start after the last ';') begins with a
+// command word that takes file or folder names, followed by a blank: a blank before '/'
+// then begins an absolute path and stays ("Run /home/user/pend.txt").
+bool InFileNameArguments(const std::string& out) {
+  const size_t semicolon = out.find_last_of(';');
+  const size_t from = semicolon == std::string::npos ? 0 : semicolon + 1;
+  const size_t blank = out.find(' ', from);
+  const std::string word = out.substr(from, blank == std::string::npos ? std::string::npos : blank - from);
+  return IsFileNameCommandWord(word.c_str());
 }
 
 inline constexpr char kNewtonianToken[] = "#NEWTONIAN#";
@@ -101,7 +113,10 @@ bool NormalizeCommandLine(char* line, size_t capacity) {
     if (c == ' ') {
       int next = static_cast<unsigned char>(p[1]);
       if (next == '\t') next = ' ';
-      if (KeepBlank(out.empty() ? 0 : static_cast<unsigned char>(out.back()), next)) out += ' ';
+      if (KeepBlank(out.empty() ? 0 : static_cast<unsigned char>(out.back()), next) ||
+          (next == '/' && !out.empty() && out.back() != ' ' && InFileNameArguments(out))) {
+        out += ' ';
+      }
       ++p;
       continue;
     }

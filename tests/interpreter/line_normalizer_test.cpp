@@ -53,6 +53,16 @@ TEST_F(LineNormalizerTest, NormalizesCommandLines) {
       {"x% all remark", "x", true},
       // The centre-of-mass token is replaced, the rest of the line kept.
       {"P = #CMSYMBOL# + #cmsymbol#x", "P=cm+cmx", true},
+      // After a command word that takes file or folder names a blank before '/' begins
+      // an absolute path; elsewhere '/' is the division operator.
+      {"Run /home/user/pend.txt", "Run /home/user/pend.txt", true},
+      {"load   /m/p", "load /m/p", true},
+      {"cd /home/user", "cd /home/user", true},
+      {"SetWorkingDirectory /home/user", "SetWorkingDirectory /home/user", true},
+      {"Plot /a/x.1 /a/y.1", "Plot /a/x.1 /a/y.1", true},
+      {"x = 1; Run /a/b.txt", "x=1;Run /a/b.txt", true},
+      {"x = a / b", "x=a/b", true},
+      {"Runner /a", "Runner/a", true},
   };
   for (const NormalizeCase& c : cases) {
     char line[2048];
