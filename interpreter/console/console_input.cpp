@@ -78,10 +78,21 @@ int ReadConsoleKey(bool echo) {
 }
 
 bool AskYesNo() {
+  // At a terminal one key answers (shown, then the line ends), as a Pause takes one key;
+  // redirected input answers with lines.
+  const bool terminal = IsStdinConsole();
   std::string line;
   for (;;) {
-    if (!ReadAnswerLine(line)) return false;
-    const char c = line.empty() ? '\0' : line[0];
+    int c;
+    if (terminal) {
+      c = ReadConsoleKey(false);
+      if (c < 0) return false;
+      if (c > ' ' && c <= '~') PutConsoleChar(c);
+      PutConsoleChar('\n');
+    } else {
+      if (!ReadAnswerLine(line)) return false;
+      c = line.empty() ? '\0' : static_cast<unsigned char>(line[0]);
+    }
     if (c == 'Y' || c == 'y') return true;
     if (c == 'N' || c == 'n') return false;
     PrintLiteralMessage("\nEnter Y for YES, N for NO. ");

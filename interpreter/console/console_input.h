@@ -27,7 +27,8 @@ int ReadConsoleFirstChar();
 // One key (raw at a console, else the first character of the next line), echoed when
 // asked; -1 at the end of input.
 int ReadConsoleKey(bool echo);
-// Reads answers until one begins with Y or N (any case); the end of input answers No.
+// Reads answers until one begins with Y or N (any case): at a terminal single keys (no
+// Enter), else lines. The end of input answers No.
 bool AskYesNo();
 // Prints the text as a literal message (or "\nPress Enter to continue. ") and reads a
 // line; true when the answer began with a printable character.

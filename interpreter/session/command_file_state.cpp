@@ -19,7 +19,8 @@ CommandFileScope::CommandFileScope()
 
 CommandFileScope::~CommandFileScope() {
   LoopState& loop = GetLoopState();
-  loop.currentRunFile = file_;
   loop.inputMode = mode_;
+  if (keepNested_) return;
+  loop.currentRunFile = file_;
   gCommandFileState.openBlocks = std::move(blocks_);
 }

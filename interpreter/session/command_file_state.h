@@ -43,7 +43,12 @@ class CommandFileScope {
   CommandFileScope(const CommandFileScope&) = delete;
   CommandFileScope& operator=(const CommandFileScope&) = delete;
 
+  // The nested file stays the current one (with its open blocks) after the scope, so that
+  // a bare Run resumes it; only the input mode is restored.
+  void KeepNestedFile() { keepNested_ = true; }
+
  private:
+  bool keepNested_ = false;
   std::FILE* file_;
   InputMode mode_;
   std::vector<OpenBlock> blocks_;

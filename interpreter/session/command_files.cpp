@@ -99,7 +99,10 @@ uint8_t RunCommandFile(const char* name, bool commandFileNamesOnly) {
     return kResultFailed;
   }
   LoopState& loop = GetLoopState();
+  // A file started at the console with no other file open can stay open after RETURN.
+  const bool aloneAtTheConsole = loop.inputMode == InputMode::kConsole && !loop.currentRunFile;
   if (loop.inputMode != InputMode::kMacroFile && loop.commandNumber > 0) --loop.commandNumber;
+  bool keptOpen = false;
   {
     CommandFileScope scope;
     loop.currentRunFile = file;
@@ -107,11 +110,20 @@ uint8_t RunCommandFile(const char* name, bool commandFileNamesOnly) {
     // A line buffer of its own: the command that said Run (and the rest of its line) must
     // outlive the nested reading.
     std::vector<char> buffer(kCommandLineSize, '\0');
-    ReadCommand(buffer.data(), 0, nullptr, 0);
-    // A nested file that says RETURN ends there: once the outer file is current again a
-    // bare Run could not reach it, so it is not left open (nor announced as such).
-    if (loop.currentRunFile == file) std::fclose(file);
+    const uint8_t read = ReadCommand(buffer.data(), 0, nullptr, 0);
+    if (loop.currentRunFile == file) {
+      if (read == kResultReturn && aloneAtTheConsole) {
+        scope.KeepNestedFile();
+        keptOpen = true;
+      } else {
+        // A file nested in another that says RETURN ends there: once the outer file is
+        // current again a bare Run could not reach it, so it is not left open (nor
+        // announced as such).
+        std::fclose(file);
+      }
+    }
   }
+  if (keptOpen) ShowReturnNotice();
   return kResultDoneNoNumber;
 }
 

@@ -163,13 +163,17 @@ uint8_t ReadCommand(char* buffer, uint32_t argumentCount, const char* arguments,
   }
 }
 
+void ShowReturnNotice() {
+  LoopState& loop = GetLoopState();
+  if (loop.returnNoticeShown) return;
+  PrintMessage("105", {"Run"});
+  loop.returnNoticeShown = true;
+}
+
 uint8_t ReadAndExecute(char* buffer, uint32_t argumentCount, const char* arguments, long stopOffset) {
   LoopState& loop = GetLoopState();
   const bool wasCommandFile = loop.inputMode == InputMode::kCommandFile;
   const uint8_t result = ReadCommand(buffer, argumentCount, arguments, stopOffset);
-  if (wasCommandFile && loop.currentRunFile && !loop.returnNoticeShown) {
-    PrintMessage("105", {"Run"});
-    loop.returnNoticeShown = true;
-  }
+  if (wasCommandFile && loop.currentRunFile) ShowReturnNotice();
   return result;
 }

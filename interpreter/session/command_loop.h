@@ -23,6 +23,8 @@ uint8_t ExecuteInputLine(char* line);
 // command file ends (0), says RETURN (2), a block ends at stopOffset (1), or a macro
 // command fails (0).
 uint8_t ReadCommand(char* buffer, uint32_t argumentCount, const char* arguments, long stopOffset);
+// Message 105 (a file stopped at RETURN stays open), the first time in a session.
+void ShowReturnNotice();
 // One turn of the loop: ReadCommand, and message 105 the first time a command file
 // returns while it stays open.
 uint8_t ReadAndExecute(char* buffer, uint32_t argumentCount, const char* arguments, long stopOffset);

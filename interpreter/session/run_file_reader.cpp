@@ -131,6 +131,11 @@ char* LogicalCommandReader::Read() {
         if (pieces.empty()) PrintPrompt(PromptKind::kInput, false);
         continue;
       }
+      // A comment is nothing to run either (an open IF chain stays open across it).
+      if (buffer_[0] == '%' && pieces.empty()) {
+        PrintPrompt(PromptKind::kInput, false);
+        continue;
+      }
     }
     if (buffer_[0] == '%') {
       if (!pieces.empty()) continue;  // a comment between continuation lines

@@ -134,7 +134,8 @@ TEST_F(CommandLoopTest, CommandNumbersAreGivenBackForFailuresAndDisplays) {
   EXPECT_EQ(ReadAndExecute(buffer, 0, nullptr, 0), 0);  // the end of the file
   const std::string shown = console.Text();
   for (const char* prompt : {"\r   (1) ok\n", "\r   (2) bad\n", "\r   (2) show\n", "\r   (2) partly\n",
-                             "\r   (3) \r   (3) % note\n", "\r   (4) last\n", "\r   (5) "}) {
+                             // Neither an empty line nor a comment takes a number.
+                             "\r   (3) \r   (3) % note\n\r   (3) last\n", "\r   (4) "}) {
     EXPECT_NE(shown.find(prompt), std::string::npos) << prompt << "\nin:\n" << shown;
   }
   EXPECT_EQ(GetLoopState().currentRunFile, nullptr);  // closed at its end

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -10,6 +14,7 @@
 #include "interpreter/console/program_files.h"
 #include "interpreter/console/text_scanning.h"
 #include "interpreter/console/working_directory.h"
+#include "interpreter/platform/console_io.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
@@ -48,6 +53,26 @@ TEST_F(ConsoleServicesTest, YesNoQuestionsAndPauses) {
     EXPECT_FALSE(PressEnterToContinue(nullptr));  // end of input
   }
   EXPECT_EQ(console.Text(), "\nPress Enter to continue. \nWaiting      : \nPress Enter to continue. ");
+}
+
+TEST_F(ConsoleServicesTest, AtATerminalAYesNoQuestionTakesOneKey) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  const int savedStdin = GetStdinDescriptor();
+  SetStdinDescriptor(terminal);
+  // Read as lines, "qy" would be no answer and "n" the answer; read as keys, 'q' is no
+  // answer and 'y' the answer, without Enter.
+  const char typed[] = "qy\nn\n";
+  ASSERT_EQ(write(master, typed, sizeof typed - 1), static_cast<ssize_t>(sizeof typed - 1));
+  EXPECT_TRUE(AskYesNo());
+  EXPECT_NE(console.Text().find("q\n\nEnter Y for YES, N for NO. y\n"), std::string::npos) << console.Text();
+  SetStdinDescriptor(savedStdin);
+  close(terminal);
+  close(master);
 }
 
 TEST_F(ConsoleServicesTest, OverLongConsoleLinesAreReadAgain) {
