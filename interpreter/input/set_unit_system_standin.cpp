@@ -1,5 +1,5 @@
 // Stand-in until the session commands land: the SetUnitSystem command without its help
-// topic and its notice.
+// topic.
 #include "interpreter/input/set_unit_system_standin.h"
 
 #include <string>
@@ -12,6 +12,18 @@
 #include "interpreter/messages/print_message.h"
 #include "interpreter/text/text_utils.h"
 #include "interpreter/units/unit_system.h"
+#include "interpreter/units/unit_table.h"
+
+namespace {
+
+// Whether the system unit is the reference unit of its ladder itself (no prefix, no row
+// factor): gram, meter and second.
+bool IsReferenceUnit(const UnitSystemEntry& unit, UnitLadderIndex ladder, const char* reference) {
+  return unit.prefixFactor == 1.0 && unit.rowFactor == 1.0 &&
+         unit.ladderIndex == FindLadderPosition(GetUnitLadder(ladder), reference);
+}
+
+}  // namespace
 
 uint8_t ExecuteSetUnitSystem(const char* keyword, char* arguments) {
   unsigned count = 0;
@@ -32,6 +44,11 @@ uint8_t ExecuteSetUnitSystem(const char* keyword, char* arguments) {
     const std::string text(*offending);
     ReportUnrecognizedUnit(text);
     return PrintMessage("180", {text.c_str(), keyword});
+  }
+  const UnitSystem& system = state.userSystem;
+  if (IsReferenceUnit(system.units[0], kMassLadder, "gram") && IsReferenceUnit(system.units[1], kLengthLadder, "meter") &&
+      IsReferenceUnit(system.units[2], kTimeLadder, "second")) {
+    PrintMessage("888", {keyword, system.units[0].name, system.units[1].name, "Input", system.units[2].name, "Output"});
   }
   NoteUnitSystemChosen();
   return 1;

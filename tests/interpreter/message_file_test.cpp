@@ -28,10 +28,11 @@ std::map<std::string, std::string> ReadMessageFile() {
   return texts;
 }
 
-// Every message number the program's sources pass to a message function: the first
-// argument of PrintMessage and of the ...Message helpers that take a number.
+// Every message number in the program's sources: a text of exactly three digits is a
+// message number wherever it stands, so that numbers chosen in a condition ("404" : "405"),
+// kept in a variable or in a table are checked as well as those written in the call.
 std::map<std::string, std::string> FindMessageNumbersInSources() {
-  const std::regex call(R"((\w*Message)\s*\(\s*\"(\d{3})\")");
+  const std::regex call(R"(()\"(\d{3})\")");
   std::map<std::string, std::string> used;  // number -> first place it is used
   for (auto it = fs::recursive_directory_iterator(TestSourceFolder()); it != fs::recursive_directory_iterator();
        ++it) {
