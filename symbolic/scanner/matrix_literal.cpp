@@ -7,6 +7,7 @@
 #include "interpreter/symbols/symbol_matrix.h"
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_predicates.h"
+#include "symbolic/matrix/matrix_operations.h"
 #include "symbolic/scanner/expression_text.h"
 
 namespace {
@@ -42,6 +43,13 @@ char* FindMatrixElementEnd(char* text) {
 }  // namespace
 
 ExprNode* ParseMatrixLiteral(char* text, char** end) {
+  // "[]" is the empty matrix: no rows and no columns.
+  char* after = text;
+  while (*after == ' ') ++after;
+  if (*after == ']') {
+    *end = after + 1;
+    return NewSymbolNode(NewMatrix(0, 0));
+  }
   uint32_t rows = 0;
   uint32_t cols = 0;
   uint32_t inRow = 0;
@@ -85,5 +93,7 @@ ExprNode* ParseMatrixLiteral(char* text, char** end) {
     }
   }
   *end = p;
-  return NewSymbolNode(matrix);
+  // Elements that are matrices themselves are laid out as blocks.
+  Symbol* flat = FlattenBlockMatrix(*matrix);
+  return flat ? NewSymbolNode(flat) : nullptr;
 }
