@@ -49,19 +49,26 @@ bool AppendMatrixElements(Symbol& target, const Symbol& source) {
   return true;
 }
 
-Symbol* FlattenBlockMatrix(Symbol& literal) {
-  const int evaluated = EvaluateMatrixElements(literal);
-  if (evaluated == 0) return nullptr;
-  bool anyBlock = false;
-  for (uint64_t i = 0; i < CountMatrixCells(literal); ++i) anyBlock = anyBlock || BlockOf(literal.value.cells[i]);
-  if (!anyBlock) return &literal;
+int HasMatrixElements(Symbol& literal) {
+  if (EvaluateMatrixElements(literal) == 0) return -1;
+  for (uint64_t i = 0; i < CountMatrixCells(literal); ++i) {
+    if (BlockOf(literal.value.cells[i])) return 1;
+  }
+  return 0;
+}
+
+Symbol* FlattenBlockMatrix(Symbol& literal, const uint32_t* rowCounts) {
+  const int blocks = HasMatrixElements(literal);
+  if (blocks < 0) return nullptr;
+  if (blocks == 0) return &literal;
+  auto countIn = [&](uint32_t row) { return rowCounts ? rowCounts[row] : literal.cols; };
 
   uint32_t totalRows = 0;
   uint32_t firstTotal = 0;
   for (uint32_t bi = 0; bi < literal.rows; ++bi) {
     const uint32_t expected = BlockRows(GetMatrixElement(literal, bi, 0));
     uint32_t total = 0;
-    for (uint32_t bj = 0; bj < literal.cols; ++bj) {
+    for (uint32_t bj = 0; bj < countIn(bi); ++bj) {
       const ExprNode* cell = GetMatrixElement(literal, bi, bj);
       const uint32_t r = BlockRows(cell);
       if (r != expected) {
@@ -93,7 +100,7 @@ Symbol* FlattenBlockMatrix(Symbol& literal) {
   uint32_t rowBase = 0;
   for (uint32_t bi = 0; bi < literal.rows; ++bi) {
     uint32_t colBase = 0;
-    for (uint32_t bj = 0; bj < literal.cols; ++bj) {
+    for (uint32_t bj = 0; bj < countIn(bi); ++bj) {
       ExprNode* cell = GetMatrixElement(literal, bi, bj);
       if (const Symbol* block = BlockOf(cell)) {
         for (uint32_t i = 0; i < block->rows; ++i) {

@@ -10,8 +10,12 @@
 // else next columns) as persistent copies; the target must have heap storage or none.
 bool AppendMatrixElements(Symbol& target, const Symbol& source);
 // A literal whose elements are matrices laid out as blocks; the input itself when no
-// element is a matrix; null after messages 504/206/874 or 205.
-Symbol* FlattenBlockMatrix(Symbol& literal);
+// element is a matrix; null after messages 504/206/874 or 205. rowCounts (or null: every
+// row full) gives the number of elements written in each row.
+Symbol* FlattenBlockMatrix(Symbol& literal, const uint32_t* rowCounts = nullptr);
+// Whether some element of the literal is a matrix (after forming matrix expressions);
+// -1 after a failure.
+int HasMatrixElements(Symbol& literal);
 // first (op) second element by element into first (returned); null after 202 and the
 // dimension report when the shapes differ. second is read (its cells are copied).
 Symbol* CombineMatricesElementwise(Symbol& first, const Symbol& second, char op);

@@ -2,6 +2,7 @@
 // ']' (the end); brackets and parentheses inside an element are skipped.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "interpreter/messages/print_message.h"
 #include "interpreter/symbols/symbol_matrix.h"
@@ -71,6 +72,7 @@ ExprNode* ParseMatrixLiteral(char* text, char** end) {
   }
   if (rows == 0 || cols == 0) return nullptr;
   Symbol* matrix = NewMatrix(rows, cols);
+  std::vector<uint32_t> rowCounts(rows, 0);
   p = text;
   for (uint32_t row = 0; row < rows; ++row) {
     uint32_t col = 0;
@@ -87,13 +89,23 @@ ExprNode* ParseMatrixLiteral(char* text, char** end) {
       ++col;
       p = e + 1;
     }
-    if (col < cols) {
-      PrintMessage("245");
-      for (; col < cols; ++col) matrix->value.cells[uint64_t{row} * cols + col] = GetZeroNode();
-    }
+    rowCounts[row] = col;
   }
   *end = p;
-  // Elements that are matrices themselves are laid out as blocks.
-  Symbol* flat = FlattenBlockMatrix(*matrix);
-  return flat ? NewSymbolNode(flat) : nullptr;
+  // Elements that are matrices themselves are laid out as blocks, and block rows may
+  // hold different numbers of blocks; plain rows that are short are filled with zeros.
+  const int blocks = HasMatrixElements(*matrix);
+  if (blocks < 0) return nullptr;
+  if (blocks > 0) {
+    Symbol* flat = FlattenBlockMatrix(*matrix, rowCounts.data());
+    return flat ? NewSymbolNode(flat) : nullptr;
+  }
+  for (uint32_t row = 0; row < rows; ++row) {
+    if (rowCounts[row] == cols) continue;
+    PrintMessage("245");
+    for (uint32_t col = rowCounts[row]; col < cols; ++col) {
+      matrix->value.cells[uint64_t{row} * cols + col] = GetZeroNode();
+    }
+  }
+  return NewSymbolNode(matrix);
 }
