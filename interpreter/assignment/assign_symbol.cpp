@@ -29,6 +29,7 @@
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_order.h"
 #include "symbolic/expr/expr_predicates.h"
+#include "symbolic/matrix/symbolic_matrix.h"
 
 namespace {
 
