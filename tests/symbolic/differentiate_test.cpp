@@ -17,6 +17,8 @@
 #include "symbolic/calculus/calculus_state.h"
 #include "symbolic/calculus/differentiate.h"
 #include "symbolic/calculus/partial_derivative_store.h"
+#include "symbolic/calculus/unit_vector_rates.h"
+#include "mechanics/object_records.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/simplifier.h"
 
@@ -158,6 +160,65 @@ TEST_F(DifferentiateTest, QuietTestKeepsMarkAndSettings) {
   EXPECT_EQ(GetNodeArenaMark(), mark);
   EXPECT_EQ(GetSettings().autoZee, kOn);
   EXPECT_TRUE(log.messages().empty());
+}
+
+}  // namespace
+
+namespace {
+
+class UnitVectorDerivativeTest : public DifferentiateTest {
+ protected:
+  void SetUp() override {
+    DifferentiateTest::SetUp();
+    for (FrameObject* f : {&a, &b}) {
+      f->name = f == &a ? "A" : "B";
+      for (unsigned axis = 0; axis < 3; ++axis) {
+        ConstructSymbol(f->basis[axis], kKindUnitVector);
+        f->basis[axis].rows = axis;
+        f->basis[axis].name = f->name;
+      }
+    }
+    symbols.Add("ax>", &a.basis[0]);
+  }
+  void TearDown() override {
+    SetUnitVectorRateLinks({});
+    DifferentiateTest::TearDown();
+  }
+  FrameObject a{};
+  FrameObject b{};
+};
+
+TEST_F(UnitVectorDerivativeTest, UnitVectorsNeedTheirFramesAngularVelocity) {
+  ExprNode* v = Build("x * ax>");
+  symbols.Make(kKindVariableDt, "x'");
+  // Without a frame of differentiation a vector cannot be differentiated.
+  EXPECT_EQ(ComputeDerivative(v, nullptr, nullptr, 0, false, true), nullptr);
+  EXPECT_TRUE(log.Has("008"));
+  // Fixed in its own frame: only the measure number changes.
+  ExprNode* inA = Differentiate(Build("2 * ax>"), nullptr, &a, 0, false, true);
+  ASSERT_NE(inA, nullptr);
+  EXPECT_EQ(DumpExpression(inA), "0>");
+  // In another frame with no angular velocity known: message 304.
+  log.Clear();
+  {
+    ConsoleCapture console;
+    EXPECT_EQ(Differentiate(Build("2 * ax>"), nullptr, &b, 0, false, true), nullptr);
+  }
+  ASSERT_TRUE(log.Has("304"));
+  EXPECT_EQ(log.ArgumentsOf("304")[0], "A");
+  EXPECT_EQ(log.ArgumentsOf("304")[1], "B");
+  // Once the frames answer, their rate is used.
+  UnitVectorRateLinks links;
+  links.rateInFrame = [](const Symbol& u, const FrameObject&, const Symbol*) -> ExprNode* {
+    ExprNode* w = NewNumberNode(7);
+    w->next = NewOperatorNode(kNodeTimes);
+    w->next->next = NewSymbolNode(const_cast<Symbol*>(&u));
+    return w;
+  };
+  SetUnitVectorRateLinks(links);
+  ExprNode* inB = Differentiate(Build("2 * ax>"), nullptr, &b, 0, false, true);
+  ASSERT_NE(inB, nullptr);
+  EXPECT_EQ(DumpExpression(inB), "2 * 7 * A");  // the dump spells a basis vector by its frame
 }
 
 }  // namespace
