@@ -13,7 +13,6 @@
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/expr_print.h"
-#include "symbolic/expr/matrix_standin.h"
 #include "symbolic/expr/numeric_fold.h"
 #include "symbolic/expr/simplifier_internal.h"
 #include "symbolic/expr/vector_standin.h"
@@ -271,16 +270,6 @@ ExprNode* EvaluateAndSimplifyKeeping(ExprNode* list, const Symbol* keep) {
 
 ExprNode* EvaluateAndSimplify(ExprNode* list) { return EvaluateAndSimplifyKeeping(list, nullptr); }
 
-ExprNode* SimplifyByKind(ExprNode* list, char kind) {
-  if (!list) return nullptr;
-  if (kind <= kKindUnassignedScalar) return EvaluateAndSimplify(list);
-  if (kind <= kKindTriadic) return OrderUnitVectorTerms(list);
-  if (Symbol* matrix = GetMatrixSymbolOfNode(list)) {
-    return CleanUpMatrixCells(*matrix) ? list : nullptr;
-  }
-  return list;
-}
-
 namespace {
 
 // Simplifies every stored cell of a matrix reference in place; null when a cell fails.
@@ -300,6 +289,13 @@ ExprNode* SimplifyMatrixCells(ExprNode* list, CellSimplifier simplifyCell) {
 }
 
 }  // namespace
+
+ExprNode* SimplifyByKind(ExprNode* list, char kind) {
+  if (!list) return nullptr;
+  if (kind <= kKindUnassignedScalar) return EvaluateAndSimplify(list);
+  if (kind <= kKindTriadic) return OrderUnitVectorTerms(list);
+  return SimplifyMatrixCells(list, [](ExprNode* cell) { return EvaluateAndSimplify(cell); });
+}
 
 ExprNode* SimplifyDeep(ExprNode* list) {
   if (!list) return nullptr;
@@ -336,30 +332,6 @@ ExprNode* SimplifyThenZee(ExprNode* list) {
   list = EvaluateAndSimplify(list);
   if (list && GetSettings().autoZee == kOn) list = ApplyAutoZee(list, 0);
   return list;
-}
-
-ExprNode* NormalizeResultByKind(ExprNode* list, char* kind, bool retype) {
-  if (!list) return nullptr;
-  const char type = GetExpressionType(list);
-  if (type == kTypeMatrix) {
-    if (retype && !list->next) {
-      if (ExprNode* cell = GetOneByOneMatrixElement(list)) {
-        if (kind) *kind = GetExpressionType(cell);
-        return cell;
-      }
-    }
-    if (kind) *kind = kTypeMatrix;
-    return list;
-  }
-  if (type == kTypeVector) return CollectByUnitVectors(list);
-  return list;
-}
-
-ExprNode* NormalizeResultByKindWithFactor(ExprNode* list, char* kind, bool retype, bool factorOff) {
-  Settings& settings = GetSettings();
-  SettingGuard<const char*> factor(settings.autoFactor);
-  if (factorOff) settings.autoFactor = kOff;
-  return NormalizeResultByKind(list, kind, retype);
 }
 
 ExprNode* SimplifyWithEpsilons(ExprNode* list, double absolute, double relative) {
