@@ -1,5 +1,8 @@
 #include "symbolic/display/screen_syntax_writer.h"
 
+#include <cctype>
+#include <cstddef>
+
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "symbolic/display/console_transcripts.h"
@@ -14,6 +17,29 @@ ScreenSyntaxWriter gScreenWriter;
 
 // The prompt "-> (n) " is as wide as the line number's digits plus 6.
 constexpr unsigned kPromptWidthBeyondDigits = 6;
+
+bool IsWordChar(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return std::isalnum(u) || c == '_' || c == '.' || c == '\'' || c == '>';
+}
+
+// The length of the word (a name, a number with its exponent, a unit vector such as Nx>)
+// that begins at p, or 0 when no word begins there.
+size_t WordLengthAt(const char* text, const char* p) {
+  if (!IsWordChar(*p) || *p == '>' || (p > text && IsWordChar(p[-1]))) return 0;
+  const char* q = p;
+  for (;;) {
+    if (IsWordChar(*q)) {
+      ++q;
+    } else if ((*q == '+' || *q == '-') && q > p && (q[-1] == 'E' || q[-1] == 'e') &&
+               std::isdigit(static_cast<unsigned char>(*p)) && std::isdigit(static_cast<unsigned char>(q[1]))) {
+      ++q;  // the sign of a number's exponent
+    } else {
+      break;
+    }
+  }
+  return static_cast<size_t>(q - p);
+}
 
 }  // namespace
 
@@ -47,6 +73,7 @@ void ScreenSyntaxWriter::MakeDerivativeName(const Symbol& symbol, std::string& o
 unsigned ScreenSyntaxWriter::WriteText(const char* text) {
   if (!text) return Column();
   const bool legacy = GetSettings().legacyDefaults;
+  const char* wordEnd = nullptr;  // inside a word that is written whole up to here
   for (const char* p = text; *p; ++p) {
     const char c = *p;
     if (c == '\r') {
@@ -63,6 +90,22 @@ unsigned ScreenSyntaxWriter::WriteText(const char* text) {
       continue;
     }
     const unsigned width = EffectiveLineWidth();
+    if (wordEnd && p < wordEnd) {
+      PutOutputChar(static_cast<unsigned char>(c));
+      ++Column();
+      continue;
+    }
+    wordEnd = nullptr;
+    // A name, number or unit vector is never split: one that does not fit goes to the
+    // next line whole (or, longer than a whole line, stays on this one).
+    if (const size_t word = WordLengthAt(text, p); word > 1) {
+      const unsigned indent = ContinuationIndent();
+      if (Column() + word > width && Column() > indent && indent + word <= width) WriteContinuation();
+      wordEnd = p + word;
+      PutOutputChar(static_cast<unsigned char>(c));
+      ++Column();
+      continue;
+    }
     const long room = static_cast<long>(width) - static_cast<long>(Column());
     if (room <= 1 && c == ' ') {  // a blank at the edge is dropped
       Column() = width;
@@ -93,10 +136,14 @@ unsigned ScreenSyntaxWriter::WriteText(const char* text) {
   return Column();
 }
 
-void ScreenSyntaxWriter::WriteContinuation() {
+unsigned ScreenSyntaxWriter::ContinuationIndent() const {
   unsigned digits = CountCommandNumberDigits();
   if (digits < 1) digits = 1;  // before the first prompt there is still one digit of room
-  const unsigned indent = digits + kPromptWidthBeyondDigits;
+  return digits + kPromptWidthBeyondDigits;
+}
+
+void ScreenSyntaxWriter::WriteContinuation() {
+  const unsigned indent = ContinuationIndent();
   PutOutputChar('\n');
   for (unsigned i = 0; i < indent; ++i) PutOutputChar(' ');
   Column() = indent;

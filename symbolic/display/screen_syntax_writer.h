@@ -20,6 +20,8 @@ class ScreenSyntaxWriter final : public SyntaxWriter {
   const char* Indent() const override { return "  "; }
   // Wraps at the width and continues under the text that follows the response prompt.
   unsigned WriteText(const char* text) override;
+  // The column where a continuation line begins (under the text after the prompt).
+  unsigned ContinuationIndent() const;
   void WriteContinuation() override;
   ExprNode* FindLastShortTerm(ExprNode* expression) override;
   void WriteHelperFunctions() override {}

@@ -77,15 +77,20 @@ TEST_F(ScreenWrappingTest, WriteTextWrapsAtTheWidth) {
   ScreenSyntaxWriter& screen = GetScreenSyntaxWriter();
   GetSettings().lineWidth = 20;
   screen.WriteText("abcdefghij klmnopqrst uvwxyz");
-  // The last column takes only the last letter of a word.
-  EXPECT_EQ(Transcript(), "abcdefghij klmnopqr\n       st uvwxyz");
-  EXPECT_EQ(screen.WriteText(nullptr), 16u);
+  // A word is never split: one that does not fit starts the continuation line.
+  EXPECT_EQ(Transcript(), "abcdefghij \n       klmnopqrst \n       uvwxyz");
+  EXPECT_EQ(screen.WriteText(nullptr), 13u);
   screen.WriteText("\r\tx\n");
-  EXPECT_EQ(Transcript(), "abcdefghij klmnopqr\n       st uvwxyz  x\n");
+  EXPECT_EQ(Transcript(), "abcdefghij \n       klmnopqrst \n       uvwxyz  x\n");
   // A blank at the edge is dropped and the next word starts the continuation line.
+  const std::string before = Transcript();
   screen.WriteText("abcdefghij klmnopqrs tuvwxyz");
-  EXPECT_EQ(Transcript(), "abcdefghij klmnopqr\n       st uvwxyz  x\n"
-                          "abcdefghij klmnopqrs\n       tuvwxyz");
+  EXPECT_EQ(Transcript(), before + "abcdefghij klmnopqrs\n       tuvwxyz");
+  // Names, numbers with their exponent and unit vectors stay whole.
+  screen.WriteText("\n");
+  const std::string start = Transcript();
+  screen.WriteText("aaaaaaaaaaaaa*Nx> + 1.5E+07*q' + b");
+  EXPECT_EQ(Transcript(), start + "aaaaaaaaaaaaa*Nx> +\n       1.5E+07*q' +\n       b");
 }
 
 TEST_F(ScreenWrappingTest, NumbersAreNeverSplit) {
@@ -100,7 +105,8 @@ TEST_F(ScreenWrappingTest, NumbersAreNeverSplit) {
   EXPECT_EQ(lines[0], "-> (1) y = " + name + "*1.234567");
   EXPECT_EQ(lines[1], "       *" + last);
 
-  // The legacy dialect has no keep-together rules: the number is cut at the width.
+  // The legacy dialect has no keep-together rules, but a number is not cut either: it goes
+  // to the next line whole.
   GetSettings().legacyDefaults = true;
   GetLoopState().commandNumber = 0;
   MemoryStream legacy;
@@ -111,8 +117,8 @@ TEST_F(ScreenWrappingTest, NumbersAreNeverSplit) {
   testing::internal::GetCapturedStdout();
   lines = Lines(legacy.Text());
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "-> (1) y = " + name + "*1.");
-  EXPECT_EQ(lines[1], "       234567*" + last);
+  EXPECT_EQ(lines[0], "-> (1) y = " + name + "*");
+  EXPECT_EQ(lines[1], "       1.234567*" + last);
 }
 
 TEST_F(ScreenWrappingTest, ShortClosingTailStaysWithItsParenthesis) {
