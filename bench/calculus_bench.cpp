@@ -13,6 +13,7 @@
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/symbol_table.h"
+#include "symbolic/calculus/autozee.h"
 #include "symbolic/calculus/differentiate.h"
 #include "symbolic/expr/expr_nodes.h"
 
@@ -90,6 +91,25 @@ void BM_TimeDerivativeOfTrigonometricSum(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_TimeDerivativeOfTrigonometricSum)
+    ->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
+
+void BM_AutoZeeOfTrigonometricSumWithHintD(benchmark::State& state) {
+  Configure();
+  GetSettings().screenDisplay = kOff;  // the new z variables are not shown
+  std::mt19937 random(12345);
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    ResetCommandScratch();
+    ExprNode* sum = TrigonometricSum(n, random, true);
+    state.ResumeTiming();
+    ExprNode* z = ZeeExpression(sum, 'D', nullptr);
+    benchmark::DoNotOptimize(z);
+  }
+  state.SetComplexityN(n);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_AutoZeeOfTrigonometricSumWithHintD)
     ->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
 
 }  // namespace

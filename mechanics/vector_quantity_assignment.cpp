@@ -21,7 +21,7 @@
 #include "mechanics/object_trees.h"
 #include "mechanics/quantity_slots.h"
 #include "symbolic/display/screen_syntax_writer.h"
-#include "symbolic/expr/autozee_standin.h"
+#include "symbolic/calculus/autozee.h"
 #include "symbolic/expr/builtin_symbols.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_nodes.h"

@@ -22,6 +22,7 @@
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_nodes.h"
 #include "symbolic/calculus/partial_derivative_store.h"
+#include "symbolic/calculus/zee_index.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "interpreter/units/unit_system.h"
 #include "mechanics/vector_quantity_assignment.h"
@@ -198,6 +199,7 @@ void ReportRedefinition(Symbol& symbol, ExprNode* value, const char* displayName
   FreeExpression(old);
   symbol.value.expr = stored;
   symbol.valueClass = 0;
+  NoteStoredValue(symbol);
   ++GetLoopState().workspaceChangeCounter;
 }
 

@@ -184,6 +184,15 @@ Symbol* CreateZeeVariable(char kind) {
   return symbol;
 }
 
+Symbol* CreateZeeVariableNumbered(char kind, uint32_t number) {
+  if (number <= gSymbolTable.zeeVariables.size()) return nullptr;
+  Symbol* symbol = NewSymbol(kind, kZeeVariableName);
+  gSymbolTable.zeeVariables.resize(number, nullptr);
+  gSymbolTable.zeeVariables[number - 1] = symbol;
+  symbol->rows = number;
+  return symbol;
+}
+
 Symbol* FindZeeVariable(uint64_t number) {
   if (number == 0 || number > gSymbolTable.zeeVariables.size()) return nullptr;
   return gSymbolTable.zeeVariables[number - 1];

@@ -109,6 +109,9 @@ uint64_t CountSpecifiedSymbols();
 // Numbered z variables: the shared name text, creation (the next number) and lookup.
 extern const char kZeeVariableName[];
 Symbol* CreateZeeVariable(char kind);
+// The z variable of a given number above the count (the numbers between stay unused, as
+// when a user's Symbol already has that name).
+Symbol* CreateZeeVariableNumbered(char kind, uint32_t number);
 Symbol* FindZeeVariable(uint64_t number);
 uint64_t GetZeeVariableCount();
 

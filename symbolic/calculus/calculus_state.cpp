@@ -1,6 +1,7 @@
 #include "symbolic/calculus/calculus_state.h"
 
 #include "symbolic/calculus/partial_derivative_store.h"
+#include "symbolic/expr/expr_copy.h"
 
 namespace {
 
@@ -12,5 +13,6 @@ CalculusState& GetCalculusState() { return gCalculusState; }
 
 void ResetCalculusState() {
   DestroySegmentedArray(gCalculusState.records);
+  for (ExprNode* value : gCalculusState.autoTaylor.values) FreeExpression(value);
   gCalculusState = CalculusState{};
 }

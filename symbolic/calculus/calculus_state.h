@@ -3,6 +3,8 @@
 // derivatives and the once-per-session answers. One object, reachable through one accessor,
 // so that tests can reset it.
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "interpreter/memory/segmented_array.h"
 #include "interpreter/symbols/symbol.h"
@@ -18,6 +20,26 @@ struct DifferentiationContext {
   char zeeHint = 0;                  // AutoZee hint for intermediate results
 };
 
+struct ZeeIndexEntry {
+  uint64_t poolIndex;
+  Symbol* symbol;
+};
+// Stored scalar values by canonical hash; each bucket in pool order.
+struct ZeeIndex {
+  bool built = false;
+  std::unordered_map<uint64_t, std::vector<ZeeIndexEntry>> byHash;
+};
+
+// What SetAutoTaylorSeries stored: the expansion variables, their values (persistent
+// copies) and result Symbols, and the orders.
+struct AutoTaylorSeriesArguments {
+  std::vector<Symbol*> variables;
+  std::vector<ExprNode*> values;
+  std::vector<Symbol*> resultSymbols;
+  long lowest = 0;
+  long highest = 1;
+};
+
 struct CalculusState {
   DifferentiationContext context;
   uint8_t taylorFlag = 0;            // set while a Taylor series is formed: stored partials bypassed
@@ -25,9 +47,26 @@ struct CalculusState {
   bool consistencyReported = false;  // one of the messages 545-548 has been printed
   // Predicate functions (IsNegative .. IsPositive) whose derivative the user accepted as 0.
   bool predicateConfirmed[4] = {};
+  ZeeIndex zeeIndex;
+  uint8_t zeeReentrancy = 0;  // set while AutoZee runs a Taylor expansion
+  AutoTaylorSeriesArguments autoTaylor;
+  bool notice474Shown = false;
 };
 
 CalculusState& GetCalculusState();
-// Frees the record store and forgets every answer (start-up, tests). The Symbols' record
+// Frees the record store and the stored Taylor arguments and forgets every answer (start-up, tests). The Symbols' record
 // pointers are the caller's to clear (the symbol table is reset with the pools).
 void ResetCalculusState();
+
+// Sets a flag byte for the duration of one operation.
+class ScopedFlag {
+ public:
+  explicit ScopedFlag(uint8_t& flag) : flag_(flag), saved_(flag) { flag_ = 1; }
+  ~ScopedFlag() { flag_ = saved_; }
+  ScopedFlag(const ScopedFlag&) = delete;
+  ScopedFlag& operator=(const ScopedFlag&) = delete;
+
+ private:
+  uint8_t& flag_;
+  uint8_t saved_;
+};

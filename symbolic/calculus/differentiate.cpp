@@ -22,7 +22,7 @@
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_reports.h"
 #include "interpreter/symbols/symbol_table.h"
-#include "symbolic/expr/autozee_standin.h"
+#include "symbolic/calculus/autozee.h"
 #include "mechanics/object_records.h"
 #include "symbolic/calculus/calculus_state.h"
 #include "symbolic/calculus/differentiation_context.h"

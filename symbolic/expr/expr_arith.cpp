@@ -11,7 +11,7 @@
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/symbol_display_name.h"
-#include "symbolic/expr/autozee_standin.h"
+#include "symbolic/calculus/autozee.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/expr_print.h"

@@ -88,6 +88,9 @@ ExprNode* CompactExpression(ExprNode* result, uint64_t mark) {
     CompactExpressionArray(matrix->value.cells, cells, mark);
     return NewSymbolNode(matrix);
   }
+  // Nothing above the mark: the result lies below it already. (Copying it up would start
+  // exactly at the mark, and the copy down would then clear each node before reading it.)
+  if (GetNodeArenaMark() <= mark) return result;
   // The copy up starts above every node allocated so far; the copy down reads each node
   // before the write position can reach it, because writes trail the reads.
   ExprNode* up = CopyExpression(result, nullptr).first;
@@ -96,6 +99,7 @@ ExprNode* CompactExpression(ExprNode* result, uint64_t mark) {
 }
 
 void CompactExpressionArray(ExprNode** lists, uint64_t count, uint64_t mark) {
+  if (GetNodeArenaMark() <= mark) return;  // every list lies below the mark already
   for (uint64_t i = 0; i < count; ++i) {
     if (lists[i] && !IsZeroSentinel(lists[i])) lists[i] = CopyExpression(lists[i], nullptr).first;
   }

@@ -9,7 +9,7 @@
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/substitution_policy.h"
 #include "interpreter/symbols/symbol_display_name.h"
-#include "symbolic/expr/autozee_standin.h"
+#include "symbolic/calculus/autozee.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/expr_print.h"
@@ -312,7 +312,7 @@ ExprNode* AutoZeeOrSimplify(ExprNode* list, char zeeHint) {
 }
 
 ExprNode* ApplyAutoZeeOrSimplify(ExprNode* list, char zeeHint, const Symbol* keep) {
-  if (GetSettings().autoZee == kOn) return ApplyAutoZeeKeeping(list, zeeHint, keep);
+  if (GetSettings().autoZee == kOn) return ApplyAutoZee(list, zeeHint, keep);
   return EvaluateAndSimplifyKeeping(list, keep);
 }
 

@@ -254,3 +254,20 @@ TEST_F(MendedFaultsTest, FoldsThatOverflowAreNotMadeAndPowersOfBooleansFold) {
 }
 
 }  // namespace
+
+namespace {
+
+// Compacting a result that lies wholly below the mark, with nothing allocated above it,
+// used to copy it up onto the mark and then clear each node before reading it back.
+TEST_F(MendedFaultsTest, CompactingAResultBelowTheMarkKeepsIt) {
+  ExprNode* list = Build("sin ( x ) + a * b");
+  const uint64_t mark = GetNodeArenaMark();
+  EXPECT_EQ(Dump(CompactExpression(list, mark)), "sin ( x ) + a * b");
+  ExprNode* lists[2] = {list, Build("c")};
+  SetNodeArenaMark(GetNodeArenaMark());
+  CompactExpressionArray(lists, 2, GetNodeArenaMark());
+  EXPECT_EQ(Dump(lists[0]), "sin ( x ) + a * b");
+  EXPECT_EQ(Dump(lists[1]), "c");
+}
+
+}  // namespace

@@ -1,0 +1,263 @@
+#include "symbolic/calculus/substitution.h"
+
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
+#include "interpreter/input/input_values.h"
+#include "interpreter/memory/memory_pools.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/symbols/symbol_kinds.h"
+#include "interpreter/symbols/symbol_matrix.h"
+#include "interpreter/symbols/symbol_reports.h"
+#include "interpreter/symbols/symbol_table.h"
+#include "symbolic/calculus/partial_derivative_store.h"
+#include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/expr_helpers.h"
+#include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/simplifier.h"
+#include "symbolic/expr/simplifier_internal.h"
+
+namespace {
+
+// What one substitution knows of a Symbol met on the way. Kept beside the Symbols, so no
+// field of theirs is borrowed as a marker and nothing is left to reset.
+struct SymbolState {
+  bool inProgress = false;
+  bool done = false;
+  bool involves = false;     // its value involves a listed Symbol
+  ExprNode* result = nullptr;  // what replaces a reference (null: the reference stays)
+};
+
+struct Walk {
+  SubstitutionMode mode;
+  std::vector<Symbol*> listed;
+  std::vector<const ExprNode*> values;  // parallel; null entries give 0
+  bool hasValues = false;
+  bool allValues = false;  // mode 3 without symbols
+  std::unordered_map<const Symbol*, SymbolState> states;
+  unsigned singleInsertions = 0;
+  unsigned multiInsertions = 0;
+  bool substituted = false;
+  bool failed = false;
+
+  int ListedIndex(const Symbol* s) const {
+    for (size_t i = 0; i < listed.size(); ++i) {
+      if (listed[i] == s) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  bool Numeric() const { return mode >= SubstitutionMode::kNumericOrDefined; }
+  bool ListDependent() const { return mode <= SubstitutionMode::kVariableValuesInvolving && !allValues; }
+};
+
+bool IsSubstitutableKind(char k) { return IsScalarKind(k) && k != kKindImaginary && k != kKindBoolean; }
+
+// Appends a copy of an inserted list: one node as it is, several in parentheses.
+void AppendInsertion(ExprRange& out, const ExprNode* value, Walk& w) {
+  if (!value || IsZeroSentinel(value)) value = GetZeroNode();
+  ExprRange copy = CopyExpression(value, nullptr);
+  if (copy.first != copy.last) {
+    copy = WrapInParentheses(copy.first, copy.last);
+    ++w.multiInsertions;
+  } else {
+    ++w.singleInsertions;
+  }
+  if (!out.first) {
+    out = copy;
+  } else {
+    out.last->next = copy.first;
+    out.last = copy.last;
+  }
+  w.substituted = true;
+}
+
+void AppendNode(ExprRange& out, const ExprNode* node) {
+  ExprNode* copy = CopyExprNode(node);
+  copy->next = nullptr;
+  if (!out.first) {
+    out = {copy, copy};
+  } else {
+    out.last->next = copy;
+    out.last = copy;
+  }
+}
+
+ExprNode* WalkList(const ExprNode* list, Walk& w, bool* involves);
+
+// The replacement of a reference to s (null: the reference stays).
+const ExprNode* ReplacementFor(Symbol& s, Walk& w, bool* involves) {
+  const int index = w.ListedIndex(&s);
+  if (index >= 0) {
+    *involves = true;
+    if (w.mode == SubstitutionMode::kListed || w.mode == SubstitutionMode::kListedKeepMarks) {
+      const ExprNode* v = w.hasValues ? w.values[index] : nullptr;
+      return v ? v : GetZeroNode();
+    }
+    return nullptr;  // modes 3 and 4 keep the listed Symbols
+  }
+  if (!IsSubstitutableKind(s.kind)) return nullptr;
+  if (w.mode == SubstitutionMode::kZeeValues && s.name != kZeeVariableName) return nullptr;
+  if (w.mode == SubstitutionMode::kVariableValuesInvolving && s.kind < kKindVariable) return nullptr;
+  SymbolState& state = w.states[&s];
+  if (state.done) {
+    if (state.involves) *involves = true;
+    return state.result;
+  }
+  if (state.inProgress) {
+    ReportRecursiveDefinition(s);
+    w.failed = true;
+    return nullptr;
+  }
+  if (w.Numeric()) {
+    double number = s.numericValue;
+    const bool known = number != kNoValueMarker && number != kEvaluationInProgressMarker &&
+                       number != -kEvaluationInProgressMarker && number != kNotANumberMarker;
+    if (!known && s.inputValueText && w.mode != SubstitutionMode::kNumericOrComplex) {
+      number = GetQuantityInputNumber(s, w.mode == SubstitutionMode::kInputConverted, false);
+    }
+    if (number != kNoValueMarker && number != kNotANumberMarker && number != kNoInputValueMarker &&
+        number != kEvaluationInProgressMarker && number != -kEvaluationInProgressMarker) {
+      state.done = true;
+      state.result = NewNumberNode(number);
+      return state.result;
+    }
+  }
+  const ExprNode* value = GetSymbolValue(s);
+  if (!value) {
+    if (w.mode >= SubstitutionMode::kNumericOnly) {
+      ReportMissingNumericValue(s, nullptr, true);
+      w.failed = true;
+    }
+    state.done = true;
+    return nullptr;
+  }
+  if (w.mode == SubstitutionMode::kOneLevel) {
+    state.done = true;
+    state.result = CopyExpression(value, nullptr).first;
+    return state.result;
+  }
+  if (w.mode == SubstitutionMode::kNumericOnly && !(IsNumberExpression(value))) {
+    ReportMissingNumericValue(s, nullptr, true);
+    w.failed = true;
+    return nullptr;
+  }
+  if (w.mode == SubstitutionMode::kNumericOrComplex && !IsComplexNumberExpression(value)) {
+    state.done = true;
+    return nullptr;
+  }
+  state.inProgress = true;
+  bool inner = false;
+  ExprNode* walked = WalkList(value, w, &inner);
+  // The map may have grown: look the state up again.
+  SymbolState& after = w.states[&s];
+  after.inProgress = false;
+  after.done = true;
+  if (w.failed || !walked) return nullptr;
+  after.involves = inner;
+  if (inner) *involves = true;
+  if (w.ListDependent() && !inner) {
+    if (w.mode == SubstitutionMode::kValuesInvolving) {
+      for (Symbol* listed : w.listed) RecordZeroPartialDerivative(s, listed);
+    }
+    return nullptr;
+  }
+  after.result = walked;
+  return walked;
+}
+
+ExprNode* WalkList(const ExprNode* list, Walk& w, bool* involves) {
+  ExprRange out;
+  for (const ExprNode* n = list; n; n = n->next) {
+    Symbol* s = n->kind >= kNodeSymbolFirst && n->kind < kNodeMatrix ? n->GetSymbol() : nullptr;
+    const ExprNode* replacement = s ? ReplacementFor(*s, w, involves) : nullptr;
+    if (w.failed) return nullptr;
+    if (replacement) {
+      AppendInsertion(out, replacement, w);
+    } else {
+      AppendNode(out, n);
+    }
+  }
+  return out.first ? out.first : GetZeroNode();
+}
+
+ExprNode* SubstituteScalar(const ExprNode* list, Walk& w) {
+  if (!list || IsZeroSentinel(list)) return GetZeroNode();
+  const uint64_t mark = GetNodeArenaMark();
+  bool involves = false;
+  ExprNode* result = WalkList(list, w, &involves);
+  if (w.failed || !result) {
+    SetNodeArenaMark(mark);
+    return nullptr;
+  }
+  const bool simplify = w.mode == SubstitutionMode::kNumericOnly ||
+                        (w.substituted && w.singleInsertions > w.multiInsertions);
+  if (simplify) {
+    result = SimplifyDeep(result);
+    if (!result) return nullptr;
+  }
+  if (w.mode == SubstitutionMode::kNumericOnly && !IsNumberExpression(result) && !IsZeroSentinel(result)) {
+    return nullptr;
+  }
+  return CompactExpression(result, mark);
+}
+
+Walk MakeWalk(SubstitutionMode mode) {
+  Walk w;
+  w.mode = mode;
+  return w;
+}
+
+}  // namespace
+
+ExprNode* SubstituteSymbolValues(const ExprNode* list, SubstitutionMode mode, const Symbol* symbols,
+                                 const Symbol* values) {
+  if (!list) return nullptr;
+  Walk w = MakeWalk(mode);
+  if (symbols && symbols->kind == kKindMatrix && !IsEmptyList(*symbols)) {
+    for (uint64_t i = 0; i < CountMatrixCells(*symbols); ++i) {
+      if (Symbol* s = GetMatrixCellSymbol(*symbols, i)) {
+        w.listed.push_back(s);
+        w.values.push_back(values && i < CountMatrixCells(*values) ? values->value.cells[i] : nullptr);
+      }
+    }
+    w.hasValues = values != nullptr;
+  }
+  const bool listModes = mode <= SubstitutionMode::kVariableValuesInvolving;
+  if (listModes && w.listed.empty()) {
+    if (mode != SubstitutionMode::kValuesInvolving) return IsZeroSentinel(list) ? GetZeroNode() : CopyExpression(list, nullptr).first;
+    w.allValues = true;
+  }
+  if (const Symbol* m = list->next ? nullptr : GetMatrixSymbolOfNode(list)) {
+    Symbol* out = NewMatrix(m->rows, m->cols);
+    for (uint64_t i = 0; i < CountMatrixCells(*m); ++i) {
+      Walk cellWalk = w;
+      cellWalk.states.clear();
+      ExprNode* cell = SubstituteScalar(m->value.cells[i], cellWalk);
+      if (!cell) return nullptr;
+      SetMatrixCell(*out, i, cell);
+    }
+    return NewMatrixReferenceNode(out);
+  }
+  return SubstituteScalar(list, w);
+}
+
+ExprNode* SubstituteListedSymbols(const ExprNode* list, const std::vector<Symbol*>& symbols,
+                                  const std::vector<ExprNode*>& values) {
+  if (!list) return nullptr;
+  Walk w = MakeWalk(SubstitutionMode::kListed);
+  w.listed = symbols;
+  w.values.assign(values.begin(), values.end());
+  w.hasValues = true;
+  if (const Symbol* m = list->next ? nullptr : GetMatrixSymbolOfNode(list)) {
+    Symbol* out = NewMatrix(m->rows, m->cols);
+    for (uint64_t i = 0; i < CountMatrixCells(*m); ++i) {
+      Walk cellWalk = w;
+      ExprNode* cell = SubstituteScalar(m->value.cells[i], cellWalk);
+      if (!cell) return nullptr;
+      SetMatrixCell(*out, i, cell);
+    }
+    return NewMatrixReferenceNode(out);
+  }
+  return SubstituteScalar(list, w);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The substitution engine: Symbols replaced by listed values, by their defined values or by
+// their numeric values. Operands are read, not consumed; results come from the node arena;
+// null after a message.
+#include <cstdint>
+#include <vector>
+
+#include "interpreter/symbols/symbol.h"
+#include "symbolic/expr_node.h"
+
+enum class SubstitutionMode : uint8_t {
+  kListed = 1,                 // the listed Symbols by the listed values (0 without values)
+  kListedKeepMarks = 2,        // the same, inside the Taylor series
+  kValuesInvolving = 3,        // values of Symbols whose values involve a listed Symbol
+  kVariableValuesInvolving = 4,// the same for kinds '@' and higher only
+  kZeeValues = 5,              // only z variables
+  kOneLevel = 6,               // every defined value, one level, no numeric values
+  kNumericOrDefined = 7,       // numeric (or Input) values where they exist, else defined values
+  kNumericOrComplex = 8,       // as 7, defined values only when they are complex constants
+  kNumericOnly = 9,            // numeric values only; the result must be one number
+  kInputConverted = 10,        // numeric values, Input values included (converted)
+  kInputAsTyped = 11,          // (as typed)
+  kInputWhereNeeded = 12,      // (as typed where no conversion is needed)
+};
+
+// symbols: a matrix of Symbol references (null or empty: none); values: a matrix parallel to
+// it (modes 1 and 2; null: every listed Symbol by 0). An empty symbol list leaves the list
+// unchanged, except in mode 3, where it substitutes every defined value. A matrix list has
+// each cell substituted. Recursive definitions are reported (093).
+ExprNode* SubstituteSymbolValues(const ExprNode* list, SubstitutionMode mode, const Symbol* symbols,
+                                 const Symbol* values);
+// The listed Symbols replaced once, all at the same time, by copies of the values (a value
+// of several nodes in parentheses); Symbols whose defined values involve a listed Symbol are
+// replaced by their values treated the same way. What was inserted is never substituted
+// again, so x by y + a and then x by x - a cannot loop.
+ExprNode* SubstituteListedSymbols(const ExprNode* list, const std::vector<Symbol*>& symbols,
+                                  const std::vector<ExprNode*>& values);

@@ -1,0 +1,287 @@
+#include "symbolic/calculus/taylor_series.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "interpreter/arguments/assignment_list.h"
+#include "interpreter/memory/memory_pools.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+#include "interpreter/symbols/symbol_derivatives.h"
+#include "interpreter/symbols/symbol_display_name.h"
+#include "interpreter/symbols/symbol_matrix.h"
+#include "interpreter/symbols/symbol_resets.h"
+#include "symbolic/calculus/autozee.h"
+#include "symbolic/calculus/calculus_state.h"
+#include "symbolic/calculus/differentiate.h"
+#include "symbolic/calculus/substitution.h"
+#include "symbolic/display/screen_syntax_writer.h"
+#include "symbolic/expr/expr_arith.h"
+#include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/expr_helpers.h"
+#include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/simplifier.h"
+#include "symbolic/expr/simplifier_internal.h"
+
+namespace {
+
+// The result Symbols of the running expansion (vector coefficients are expanded in them).
+const std::vector<Symbol*>* gResultSymbols = nullptr;
+
+bool IsZeroContribution(const ExprNode* list) {
+  return !list || IsZeroSentinel(list) || IsZeroValuedExpression(list);
+}
+
+ExprNode* Copy(const ExprNode* list) {
+  if (!list || IsZeroSentinel(list)) return GetZeroNode();
+  return CopyExpression(list, nullptr).first;
+}
+
+double Factorial(long n) {
+  double f = 1.0;
+  for (long k = 2; k <= n; ++k) f *= static_cast<double>(k);
+  return f;
+}
+
+// The factor of order i in x: none, x, or (1 / i!) * x ^ i.
+ExprNode* OrderFactor(Symbol* x, long i) {
+  if (i == 0) return nullptr;
+  ExprNode* ref = NewSymbolNode(x);
+  if (i == 1) return ref;
+  ExprRange power = BuildPower({ref, ref}, static_cast<double>(i));
+  return JoinWith(NumberRange(1.0 / Factorial(i)), kNodeTimes, power).first;
+}
+
+ExprNode* ZeroAll(const ExprNode* f, const std::vector<Symbol*>& symbols) {
+  std::vector<ExprNode*> zeros(symbols.size(), GetZeroNode());
+  return SubstituteListedSymbols(f, symbols, zeros);
+}
+
+// Parses "n" or "n:m" (whole numbers, n <= m).
+bool ParseOrders(const char* text, long* lowest, long* highest) {
+  if (!text || !*text) return false;
+  auto readWhole = [](const char*& p, long* v) {
+    if (*p < '0' || *p > '9') return false;
+    char* end = nullptr;
+    *v = std::strtol(p, &end, 10);
+    if (end == p || *v > 1000) return false;
+    p = end;
+    return true;
+  };
+  const char* p = text;
+  if (!readWhole(p, lowest)) return false;
+  *highest = *lowest;
+  if (*p == ':') {
+    ++p;
+    if (!readWhole(p, highest)) return false;
+  }
+  return *p == '\0' && *lowest <= *highest;
+}
+
+}  // namespace
+
+bool ParseTaylorSeriesArguments(const char* name, const char* orderText, char* itemsText, unsigned count,
+                                const ExprNode* list, TaylorSeriesArguments& out) {
+  if (!ParseOrders(orderText, &out.lowest, &out.highest)) {
+    PrintMessage("180", {orderText ? orderText : "", name});
+    return false;
+  }
+  AssignmentListRequest request;
+  request.wantValues = true;
+  request.wantSecondaryNames = true;
+  request.kindWanted = 'M';
+  request.duplicates = DuplicateNames::kRefused;
+  AssignmentLists lists;
+  Symbol* names = ParseAssignmentList(name, itemsText, count, request, &lists);
+  if (!names) return false;
+  out.variables.clear();
+  out.values.clear();
+  out.resultSymbols.clear();
+  for (uint64_t i = 0; i < CountMatrixCells(*names); ++i) {
+    Symbol* x = GetMatrixCellSymbol(*names, i);
+    if (!x) continue;
+    out.variables.push_back(x);
+    ExprNode* value = lists.values ? lists.values->value.cells[i] : nullptr;
+    out.values.push_back(value ? value : GetZeroNode());
+    Symbol* y = lists.secondaryNames ? GetMatrixCellSymbol(*lists.secondaryNames, i) : nullptr;
+    out.resultSymbols.push_back(y ? y : x);
+  }
+  CalculusState& state = GetCalculusState();
+  const Settings& settings = GetSettings();
+  if (!list && !state.notice474Shown && settings.autoEpsilonAbsolute == 0 && settings.autoEpsilonRelative == 0) {
+    state.notice474Shown = true;
+    PrintMessage("474", {name});
+  }
+  for (Symbol* x : out.variables) {
+    Symbol* derivative = GetDerivativeSymbol(*x);
+    if (!derivative || SymbolHasValue(*derivative)) continue;
+    bool listed = false;
+    for (Symbol* other : out.variables) listed = listed || other == derivative;
+    if (listed) continue;
+    if (list && !ExpressionDependsOnSymbol(list, *derivative)) continue;
+    const std::string xName = GetSymbolName(*x);
+    PrintMessage("750", {name, xName.c_str()});
+  }
+  return true;
+}
+
+ExprNode* TaylorSeries(const ExprNode* list, const std::vector<Symbol*>& variables,
+                       const std::vector<ExprNode*>& values, const std::vector<Symbol*>& resultSymbols,
+                       long lowest, long highest) {
+  if (!list) return nullptr;
+  const size_t n = variables.size();
+  std::vector<Symbol*> firstSymbols, secondSymbols;
+  std::vector<ExprNode*> firstValues, secondValues;
+  for (size_t i = 0; i < n; ++i) {
+    Symbol* x = variables[i];
+    const ExprNode* a = i < values.size() && values[i] ? values[i] : GetZeroNode();
+    Symbol* y = i < resultSymbols.size() && resultSymbols[i] ? resultSymbols[i] : x;
+    if (n > 1 && SymbolHasValue(*x)) {
+      for (Symbol* other : variables) {
+        if (other == x || !ExpressionDependsOnSymbol(GetSymbolValue(*x), *other)) continue;
+        const std::string xName = GetSymbolName(*x);
+        const std::string valueText = GetScreenSyntaxWriter().WriteExpressionToText(GetSymbolValue(*x));
+        const std::string otherName = GetSymbolName(*other);
+        PrintMessage("428", {xName.c_str(), valueText.c_str(), otherName.c_str()});
+        break;
+      }
+    }
+    const bool zeroValue = IsZeroValuedExpression(a);
+    if (y != x || !zeroValue) {
+      ExprNode* ref = NewSymbolNode(y);
+      firstSymbols.push_back(x);
+      firstValues.push_back(zeroValue ? ref : AddExpressions(ref, ParenthesizeIfCompound(Copy(a), true).first, '+', false));
+    }
+    if (y == x && !zeroValue) {
+      secondSymbols.push_back(x);
+      secondValues.push_back(
+          AddExpressions(NewSymbolNode(x), ParenthesizeIfCompound(Copy(a), true).first, '-', false));
+    }
+  }
+  // x by y + a and afterwards x by x - a: each substitution replaces the listed Symbols once,
+  // all at the same time, so the second never meets what the first inserted.
+  ExprNode* f = firstSymbols.empty() ? Copy(list) : SubstituteListedSymbols(list, firstSymbols, firstValues);
+  if (!f) {
+    PrintMessage("238");
+    return nullptr;
+  }
+  ExprNode* series;
+  {
+    CalculusState& state = GetCalculusState();
+    ScopedFlag taylor(state.taylorFlag);
+    const std::vector<Symbol*>* saved = gResultSymbols;
+    std::vector<Symbol*> results;
+    for (size_t i = 0; i < n; ++i) {
+      results.push_back(i < resultSymbols.size() && resultSymbols[i] ? resultSymbols[i] : variables[i]);
+    }
+    gResultSymbols = &results;
+    series = TaylorSeriesByType(f, results, lowest, highest);
+    gResultSymbols = saved;
+  }
+  ResetVariableValues(VariableValueReset::kClearDependenceSearch);
+  if (!series) return nullptr;
+  if (secondSymbols.empty()) return series;
+  ExprNode* result = SubstituteListedSymbols(series, secondSymbols, secondValues);
+  if (!result) PrintMessage("238");
+  return result;
+}
+
+ExprNode* TaylorSeriesByType(const ExprNode* list, const std::vector<Symbol*>& resultSymbols, long lowest,
+                             long highest) {
+  if (!list) return nullptr;
+  if (const Symbol* m = list->next ? nullptr : GetMatrixSymbolOfNode(list)) {
+    Symbol* out = NewMatrix(m->rows, m->cols);
+    for (uint64_t i = 0; i < CountMatrixCells(*m); ++i) {
+      ExprNode* cell = TaylorSeriesByType(m->value.cells[i], resultSymbols, lowest, highest);
+      if (!cell) return nullptr;
+      SetMatrixCell(*out, i, cell);
+    }
+    return NewMatrixReferenceNode(out);
+  }
+  if (GetExpressionType(list) == kTypeVector) {
+    return ZeeVectorCoefficients(Copy(list), true, 0, nullptr, lowest, highest);
+  }
+  return TaylorSeriesOfScalar(list, resultSymbols, 0, 0, lowest, highest);
+}
+
+ExprNode* TaylorSeriesOfCoefficient(const ExprNode* coefficient, long lowest, long highest) {
+  if (!gResultSymbols) return Copy(coefficient);
+  return TaylorSeriesOfScalar(coefficient, *gResultSymbols, 0, 0, lowest, highest);
+}
+
+ExprNode* TaylorSeriesOfScalar(const ExprNode* list, const std::vector<Symbol*>& symbols, size_t depth,
+                               long orderSoFar, long lowest, long highest) {
+  if (!list) return nullptr;
+  if (symbols.empty()) return Copy(list);
+  Symbol* x = symbols[depth];
+  const bool last = depth + 1 == symbols.size();
+  ExprNode* result = GetZeroNode();
+  ExprNode* f = Copy(list);
+  for (long i = 0; orderSoFar + i <= highest; ++i) {
+    const uint64_t mark = GetNodeArenaMark();
+    if (i > 0) {
+      if (IsZeroSentinel(f)) break;  // every higher derivative is zero too
+      f = Differentiate(f, x, nullptr, 0, false, false);
+      if (!f) {
+        const std::string name = GetSymbolName(*x);
+        PrintMessage("287", {name.c_str()});
+        return nullptr;
+      }
+      if (IsZeroSentinel(f)) break;
+    }
+    if (highest > 1 && !IsZeroSentinel(f)) {
+      f = SimplifyDeep(f);
+      if (!f) {
+        PrintMessage("246");
+        return nullptr;
+      }
+    }
+    ExprNode* contribution = nullptr;
+    if (!last) {
+      contribution = TaylorSeriesOfScalar(f, symbols, depth + 1, orderSoFar + i, lowest, highest);
+      if (!contribution) return nullptr;
+    } else if (orderSoFar + i < lowest) {
+      contribution = GetZeroNode();
+    } else {
+      contribution = ZeroAll(f, symbols);
+      if (!contribution) {
+        PrintMessage("238");
+        return nullptr;
+      }
+      if (!IsZeroSentinel(contribution)) {
+        contribution = GetSettings().autoZee == kOn ? ZeeExpression(contribution, 0, nullptr)
+                                                    : EvaluateAndSimplify(contribution);
+        if (!contribution) return nullptr;
+      }
+    }
+    if (!IsZeroContribution(contribution)) {
+      ExprNode* factor = OrderFactor(x, i);
+      ExprNode* term = contribution;
+      if (factor) term = MultiplyExpressions(factor, ParenthesizeIfCompound(contribution, true).first);
+      result = IsZeroSentinel(result) ? term : AddExpressions(result, term, '+', false);
+      if (!result) return nullptr;
+    }
+    ExprNode* keep[2] = {result, f};
+    CompactExpressionArray(keep, 2, mark);
+    result = keep[0];
+    f = keep[1];
+  }
+  return result;
+}
+
+bool SetAutoTaylorSeriesArguments(const TaylorSeriesArguments& arguments) {
+  AutoTaylorSeriesArguments& stored = GetCalculusState().autoTaylor;
+  for (ExprNode* value : stored.values) FreeExpression(value);
+  stored = AutoTaylorSeriesArguments{};
+  stored.variables = arguments.variables;
+  stored.resultSymbols = arguments.resultSymbols;
+  for (ExprNode* value : arguments.values) stored.values.push_back(MakePersistentExpression(value));
+  stored.lowest = arguments.lowest;
+  stored.highest = arguments.highest;
+  GetSettings().autoTaylorSeries = kOn;
+  return true;
+}
+
+bool HaveAutoTaylorSeriesArguments() { return !GetCalculusState().autoTaylor.variables.empty(); }

@@ -1,0 +1,32 @@
+// The intermediate variables themselves: reuse of an existing Symbol for an equal value,
+// naming and numbering, and the assignment that defines a new one.
+#include <string>
+
+#include "interpreter/assignment/assign_symbol.h"
+#include "interpreter/names/find_symbol.h"
+#include "interpreter/symbols/symbol_display_name.h"
+#include "interpreter/symbols/symbol_table.h"
+#include "symbolic/calculus/autozee.h"
+#include "symbolic/calculus/zee_index.h"
+#include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/expr_predicates.h"
+
+Symbol* FindOrCreateZeeVariable(const ExprNode* expression, const char* name) {
+  if (!expression) return nullptr;
+  const char kind = GetKindForAssignedExpression(expression);
+  if (Symbol* existing = FindSymbolWithValue(expression, kind)) return existing;
+  Symbol* z = nullptr;
+  if (name && *name && !FindSymbol(name, false, false)) {
+    z = FindOrCreateSymbol(kind, name);
+  } else {
+    // Numbers already taken by a user's Symbol named z<n> are skipped.
+    uint32_t n = static_cast<uint32_t>(GetZeeVariableCount()) + 1;
+    while (FindSymbol(("z" + std::to_string(n)).c_str(), false, false)) ++n;
+    z = CreateZeeVariableNumbered(kind, n);
+  }
+  if (!z) return nullptr;
+  const std::string display = GetSymbolName(*z);
+  ExprNode* value = CopyExpression(expression, nullptr).first;
+  if (!AssignSymbolValue(*z, value, display.c_str())) return nullptr;
+  return z;
+}

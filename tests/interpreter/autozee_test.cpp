@@ -1,0 +1,98 @@
+// AutoZee: whole replacement and reuse, the hints that keep speeds explicit, ZEE_NOT, the
+// naming of new z variables and the index that finds an existing one.
+#include <string>
+
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+#include "interpreter/symbols/symbol_table.h"
+#include "support/expr_builder.h"
+#include "symbolic/calculus/autozee.h"
+#include "symbolic/display/screen_syntax_writer.h"
+#include "symbolic/expr/expr_nodes.h"
+#include "symbolic/scanner/expression_text.h"
+#include "workspace_fixture.h"
+
+namespace {
+
+class AutoZeeTest : public WorkspaceTest {
+ protected:
+  void SetUp() override {
+    WorkspaceTest::SetUp();
+    Line("Variable a, b, c, d");
+    Line("SetAutoZee(ON)");
+    Line("SetAutoOverwrite(ON)");
+    FindOrCreateSymbol(kKindSpeedFromVariable, "u1");
+    FindOrCreateSymbol(kKindSpeedFromVariable, "u2");
+  }
+  std::string Zee(const char* text, char hint) {
+    ExprNode* list = EvaluateExpressionCopy(text, true, nullptr, 0, ReportMode::kFull);
+    if (!list) return "(no expression)";
+    ExprNode* z = ZeeExpression(list, hint, nullptr);
+    return z ? GetScreenSyntaxWriter().WriteExpressionToText(z) : "(failed)";
+  }
+};
+
+TEST_F(AutoZeeTest, WholeExpressionsBecomeOneReusedVariable) {
+  EXPECT_EQ(Zee("a*b*c+a*b*d", 0), "z1");
+  EXPECT_EQ(ValueOf("z1"), "a*b*(c+d)");
+  EXPECT_EQ(Zee("a*b*c+a*b*d", 0), "z1");
+  EXPECT_EQ(GetZeeVariableCount(), 1u);
+  // A leading number stays outside; a value a user gave a name is reused under that name.
+  EXPECT_EQ(Zee("3*a*b*c+3*a*b*d", 0), "3*z1");
+  Line("w = a*c+b*d");
+  EXPECT_EQ(Zee("a*c+b*d", 0), "w");
+  EXPECT_EQ(GetZeeVariableCount(), 1u);
+}
+
+TEST_F(AutoZeeTest, SpeedsStayExplicitWithHintD) {
+  // The speeds in the order they appear in the normal form.
+  EXPECT_EQ(Zee("(a+b)*u1+c*d*u2", 'D'), "z1*u2 + z2*u1");
+  EXPECT_EQ(ValueOf("z1"), "c*d");
+  EXPECT_EQ(ValueOf("z2"), "a + b");
+  // A speed that is not linear cannot be kept explicit.
+  log->Clear();
+  EXPECT_EQ(Zee("a*u1^2", 'D'), "(failed)");
+  EXPECT_EQ(Numbers(), "121 157");
+}
+
+TEST_F(AutoZeeTest, FunctionsAndConstantPartsGetTheirOwnVariables) {
+  Line("Constant k, m");
+  EXPECT_EQ(Zee("sin(a)*b+k*m*c", 0), "z3");
+  EXPECT_EQ(ValueOf("z1"), "sin(a)");
+  EXPECT_EQ(ValueOf("z2"), "k*m");
+  EXPECT_EQ(ValueOf("z3"), "z2*c + b*z1");
+}
+
+TEST_F(AutoZeeTest, ZeeNotSymbolsStayExplicit) {
+  Line("ZEE_NOT = [c]");
+  EXPECT_EQ(Zee("a*b*c+d*c+a*d", 0), "z1*c + z2");
+  EXPECT_EQ(ValueOf("z1"), "d + a*b");
+  EXPECT_EQ(ValueOf("z2"), "a*d");
+  log->Clear();
+  EXPECT_EQ(Zee("a*c^2", 0), "(failed)");
+  EXPECT_EQ(Numbers(), "121 157 295");
+}
+
+TEST_F(AutoZeeTest, NewVariablesSkipNamesTheUserHasTaken) {
+  Line("z1 = 7");
+  EXPECT_EQ(Zee("a*b+c", 0), "z2");
+  // A free name is used; a taken one falls back to the numbering.
+  ExprNode* ab = EvaluateExpressionCopy("a*b", true, nullptr, 0, ReportMode::kFull);
+  Symbol* q = FindOrCreateZeeVariable(ab, "q");
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(ValueOf("q"), "a*b");
+  ExprNode* cd = EvaluateExpressionCopy("c*d", true, nullptr, 0, ReportMode::kFull);
+  Symbol* next = FindOrCreateZeeVariable(cd, "q");
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(ValueOf("z3"), "c*d");
+  EXPECT_EQ(FindOrCreateZeeVariable(ab, "other"), q);
+}
+
+TEST_F(AutoZeeTest, TheHookLeavesListsAloneUnlessOn) {
+  GetSettings().autoZee = kAuto;
+  ExprNode* list = EvaluateExpressionCopy("a*b+c*d", true, nullptr, 0, ReportMode::kFull);
+  EXPECT_EQ(ApplyAutoZee(list, 0), list);
+  EXPECT_EQ(GetZeeVariableCount(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// Taylor series against known series: one and two variables, expansion points, order
+// ranges, degrees, vectors, and the warnings of the argument reader.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+#include "symbolic/calculus/autozee.h"
+#include "symbolic/calculus/taylor_series.h"
+#include "symbolic/display/screen_syntax_writer.h"
+#include "symbolic/expr/expr_helpers.h"
+#include "symbolic/expr/expr_nodes.h"
+#include "symbolic/expr/simplifier.h"
+#include "symbolic/scanner/expression_text.h"
+#include "workspace_fixture.h"
+
+namespace {
+
+class TaylorSeriesTest : public WorkspaceTest {
+ protected:
+  void SetUp() override {
+    WorkspaceTest::SetUp();
+    Line("Variable x, y");
+  }
+  ExprNode* E(const char* text) { return EvaluateExpressionCopy(text, true, nullptr, 0, ReportMode::kFull); }
+  std::string Text(ExprNode* list) {
+    if (!list) return "(failed)";
+    list = SimplifyByKind(list, GetExpressionKind(list));
+    return list ? GetScreenSyntaxWriter().WriteExpressionToText(list) : "(failed)";
+  }
+  // The series of text in the listed variables about the values (texts), orders lo..hi.
+  std::string Series(const char* text, std::vector<const char*> names, std::vector<const char*> values, long lo,
+                     long hi) {
+    std::vector<Symbol*> variables;
+    std::vector<ExprNode*> at;
+    for (size_t i = 0; i < names.size(); ++i) {
+      variables.push_back(Find(names[i]));
+      at.push_back(E(values[i]));
+    }
+    return Text(TaylorSeries(E(text), variables, at, variables, lo, hi));
+  }
+};
+
+TEST_F(TaylorSeriesTest, KnownSeries) {
+  struct Case {
+    const char* expression;
+    std::vector<const char*> variables;
+    std::vector<const char*> values;
+    long lo, hi;
+    const char* expected;  // typed, simplified the same way
+  } cases[] = {
+      {"sin(x)", {"x"}, {"0"}, 0, 3, "x-x^3/6"},
+      {"sin(x)", {"x"}, {"0"}, 3, 3, "-x^3/6"},
+      {"cos(x)", {"x"}, {"0"}, 0, 4, "1-x^2/2+x^4/24"},
+      {"exp(x)*exp(y)", {"x", "y"}, {"0", "0"}, 0, 1, "1+x+y"},
+      {"exp(x)*exp(y)", {"x", "y"}, {"0", "0"}, 2, 2, "x^2/2+x*y+y^2/2"},
+      {"1/(1-x)", {"x"}, {"0"}, 0, 3, "1+x+x^2+x^3"},
+      {"log(x)", {"x"}, {"1"}, 0, 2, "(x-1)-(x-1)^2/2"},
+      {"x^3", {"x"}, {"2"}, 0, 1, "8+12*(x-2)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Series(c.expression, c.variables, c.values, c.lo, c.hi), Text(E(c.expected))) << c.expression;
+  }
+}
+
+TEST_F(TaylorSeriesTest, DegreesCarryIntoTheSeries) {
+  GetSettings().degrees = kOn;
+  EXPECT_EQ(Series("sin(x)", {"x"}, {"0"}, 0, 1), Text(E("0.017453292519943295*x")));
+}
+
+TEST_F(TaylorSeriesTest, VectorsExpandCoefficientByCoefficient) {
+  EXPECT_EQ(Series("sin(x)*Nx>+cos(x)*Ny>", {"x"}, {"0"}, 0, 1), Text(E("x*Nx>+Ny>")));
+}
+
+TEST_F(TaylorSeriesTest, ArgumentsAreReadWithTheirWarnings) {
+  Line("Variable q'");
+  TaylorSeriesArguments args;
+  char items[] = "q=1\0x";
+  EXPECT_TRUE(ParseTaylorSeriesArguments("TaylorSeries", "0:2", items, 2, E("q*q'+x"), args));
+  EXPECT_EQ(args.lowest, 0);
+  EXPECT_EQ(args.highest, 2);
+  ASSERT_EQ(args.variables.size(), 2u);
+  EXPECT_EQ(args.variables[0], Find("q"));
+  EXPECT_EQ(GetScreenSyntaxWriter().WriteExpressionToText(args.values[0]), "1");
+  EXPECT_EQ(Numbers(), "750");
+  EXPECT_EQ(log->ArgumentsOf("750"), (std::vector<std::string>{"TaylorSeries", "q"}));
+  log->Clear();
+  char more[] = "x";
+  EXPECT_FALSE(ParseTaylorSeriesArguments("TaylorSeries", "2:a", more, 1, nullptr, args));
+  EXPECT_EQ(Numbers(), "180");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TaylorSeriesTest, AutoTaylorSeriesExpandsInsteadOfZeeing) {
+  TaylorSeriesArguments args;
+  args.variables = {Find("x")};
+  args.values = {GetZeroNode()};
+  args.resultSymbols = {Find("x")};
+  args.lowest = 0;
+  args.highest = 1;
+  ASSERT_TRUE(SetAutoTaylorSeriesArguments(args));
+  EXPECT_EQ(GetSettings().autoTaylorSeries, kOn);
+  EXPECT_TRUE(HaveAutoTaylorSeriesArguments());
+  // The expansion's own simplifications are not expanded again.
+  EXPECT_EQ(Text(ApplyAutoZee(E("y*sin(x)+cos(x)"), 0)), Text(E("1+x*y")));
+  EXPECT_TRUE(IsAutoTaylorSeriesActive());
+}
+
+}  // namespace
