@@ -156,7 +156,9 @@ TEST_F(InputTest, ChecksOfTheValues) {
     GetSettings().autoOverwrite = kOn;
     MessageLog log;
     EXPECT_EQ(Input(c.text), c.result);
-    if (c.message) EXPECT_TRUE(log.Has(c.message));
+    if (c.message) {
+      EXPECT_TRUE(log.Has(c.message));
+    }
   }
   EXPECT_STREQ(GetInputValueTextOfQuantity(nullptr, "printIntFile"), "3");
   EXPECT_STREQ(GetInputValueTextOfQuantity(GetBuiltinSymbols().relError, nullptr), "0.2");
@@ -321,7 +323,9 @@ TEST_F(InputTest, InputFunctionDeclaredValuesAndNotes) {
     EXPECT_STREQ(text.c_str(), "m");
     EXPECT_STREQ(value, c.value);
     EXPECT_STREQ(units, c.units);
-    if (c.message) EXPECT_EQ(log.ArgumentsOf(c.message), (std::vector<std::string>{"m", "2", "kg"}));
+    if (c.message) {
+      EXPECT_EQ(log.ArgumentsOf(c.message), (std::vector<std::string>{"m", "2", "kg"}));
+    }
   }
 }
 
