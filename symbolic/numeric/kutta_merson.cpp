@@ -18,13 +18,15 @@ bool IsFiniteNumber(double x) { return std::isfinite(x); }
 
 }  // namespace
 
-KuttaMersonIntegrator::KuttaMersonIntegrator(uint32_t n) : n_(n), work_(5 * static_cast<size_t>(n), 0.0) {
-  double* base = work_.data();
-  k1_ = base;
-  kA_ = base + n;
-  k4_ = base + 2 * static_cast<size_t>(n);
-  trial_ = base + 3 * static_cast<size_t>(n);
-  fifth_ = base + 4 * static_cast<size_t>(n);
+KuttaMersonIntegrator::KuttaMersonIntegrator(uint32_t n) : n_(n) {
+  for (DoubleVector* v : {&k1_, &kA_, &k4_, &trial_, &fifth_}) {
+    ResizeDoubleVector(*v, n);
+    for (uint32_t i = 0; i < n; ++i) (*v)[i] = 0.0;
+  }
+}
+
+KuttaMersonIntegrator::~KuttaMersonIntegrator() {
+  for (DoubleVector* v : {&k1_, &kA_, &k4_, &trial_, &fifth_}) DestroyDoubleVector(*v);
 }
 
 KuttaMersonResult KuttaMersonIntegrator::EvaluateIntegratorDerivatives(double x, const double* y, double* derivatives) {
@@ -41,7 +43,7 @@ KuttaMersonResult KuttaMersonIntegrator::EvaluateIntegratorDerivatives(double x,
 
 KuttaMersonResult KuttaMersonIntegrator::TakeKuttaMersonStep(double x, double* step, double* suggestedStep,
                                                              double minimumStep, uint32_t* worstIndex) {
-  KuttaMersonResult code = EvaluateIntegratorDerivatives(x, state, k1_);
+  KuttaMersonResult code = EvaluateIntegratorDerivatives(x, state, k1_.data);
   if (code != KuttaMersonResult::kSuccess || !step || *step == 0.0) return code;
   double* const y = state;
   double h = *step;
@@ -52,13 +54,13 @@ KuttaMersonResult KuttaMersonIntegrator::TakeKuttaMersonStep(double x, double* s
     }
     const double h3 = h / 3.0;
     for (uint32_t i = 0; i < n_; ++i) trial_[i] = y[i] + h3 * k1_[i];
-    if ((code = EvaluateIntegratorDerivatives(x + h3, trial_, kA_)) != KuttaMersonResult::kSuccess) break;
+    if ((code = EvaluateIntegratorDerivatives(x + h3, trial_.data, kA_.data)) != KuttaMersonResult::kSuccess) break;
     for (uint32_t i = 0; i < n_; ++i) trial_[i] = y[i] + (h / 6.0) * (k1_[i] + kA_[i]);
-    if ((code = EvaluateIntegratorDerivatives(x + h3, trial_, kA_)) != KuttaMersonResult::kSuccess) break;
+    if ((code = EvaluateIntegratorDerivatives(x + h3, trial_.data, kA_.data)) != KuttaMersonResult::kSuccess) break;
     for (uint32_t i = 0; i < n_; ++i) trial_[i] = y[i] + (h / 8.0) * (k1_[i] + 3.0 * kA_[i]);
-    if ((code = EvaluateIntegratorDerivatives(x + h / 2.0, trial_, k4_)) != KuttaMersonResult::kSuccess) break;
+    if ((code = EvaluateIntegratorDerivatives(x + h / 2.0, trial_.data, k4_.data)) != KuttaMersonResult::kSuccess) break;
     for (uint32_t i = 0; i < n_; ++i) trial_[i] = y[i] + (h / 2.0) * (k1_[i] - 3.0 * kA_[i] + 4.0 * k4_[i]);
-    if ((code = EvaluateIntegratorDerivatives(x + h, trial_, kA_)) != KuttaMersonResult::kSuccess) break;
+    if ((code = EvaluateIntegratorDerivatives(x + h, trial_.data, kA_.data)) != KuttaMersonResult::kSuccess) break;
     for (uint32_t i = 0; i < n_; ++i) fifth_[i] = y[i] + (h / 6.0) * (k1_[i] + 4.0 * k4_[i] + kA_[i]);
 
     double largest = n_ ? -1.0 : 0.0;
@@ -89,7 +91,7 @@ KuttaMersonResult KuttaMersonIntegrator::TakeKuttaMersonStep(double x, double* s
   // The step was not taken: the state is still the one at x, so the derivatives (and whatever
   // the source stores while computing them) are refreshed there, never at x plus the
   // rejected step.
-  EvaluateIntegratorDerivatives(x, state, k1_);
+  EvaluateIntegratorDerivatives(x, state, k1_.data);
   return code;
 }
 

@@ -6,7 +6,8 @@
 // integration of an expression (the state is the running integral, the derivative the
 // integrand).
 #include <cstdint>
-#include <vector>
+
+#include "symbolic/numeric/numeric_matrix.h"
 
 struct Symbol;
 
@@ -51,6 +52,7 @@ class KuttaMersonIntegrator {
  public:
   // n state components; the five work vectors are sized here, once per integration.
   explicit KuttaMersonIntegrator(uint32_t n);
+  ~KuttaMersonIntegrator();
   KuttaMersonIntegrator(const KuttaMersonIntegrator&) = delete;
   KuttaMersonIntegrator& operator=(const KuttaMersonIntegrator&) = delete;
 
@@ -81,7 +83,7 @@ class KuttaMersonIntegrator {
   uint32_t size() const { return n_; }
   // The derivatives at the last point where they were refreshed (an output point, or the
   // last accepted point after a failure).
-  const double* derivatives() const { return k1_; }
+  const double* derivatives() const { return k1_.data; }
 
  private:
   KuttaMersonResult TakeKuttaMersonStep(double x, double* step, double* suggestedStep, double minimumStep,
@@ -90,11 +92,10 @@ class KuttaMersonIntegrator {
                                            uint32_t* worstIndex);
 
   uint32_t n_;
-  std::vector<double> work_;  // the five work vectors, n each
-  double* k1_;                // derivatives at the start of a step
-  double* kA_;                // second, third and fifth stages in turn
-  double* k4_;                // fourth stage
-  double* trial_;             // stage states; after the fifth stage the fourth-order solution
-  double* fifth_;             // the fifth-stage solution
+  DoubleVector k1_;     // derivatives at the start of a step
+  DoubleVector kA_;     // second, third and fifth stages in turn
+  DoubleVector k4_;     // fourth stage
+  DoubleVector trial_;  // stage states; after the fifth stage the fourth-order solution
+  DoubleVector fifth_;  // the fifth-stage solution
   IntegratorRowCounters counters_;
 };

@@ -24,6 +24,7 @@
 #include "symbolic/display/screen_syntax_writer.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/numeric/numeric_evaluation.h"
+#include "symbolic/numeric/numeric_matrix.h"
 
 namespace {
 
@@ -34,49 +35,6 @@ constexpr double kRefinementStop = 1e-7;  // of the tolerance
 
 std::string FormatValue(double x) { return GetScreenSyntaxWriter().FormatNumber(x); }
 
-// Solves the m x n system a s = b (a row-major, destroyed) by elimination with row pivoting
-// and row scaling; returns the rank. Unknowns beyond the rank are 0.
-uint32_t SolveByElimination(std::vector<double>& a, std::vector<double>& b, uint32_t m, uint32_t n,
-                            std::vector<double>& s) {
-  for (uint32_t i = 0; i < m; ++i) {
-    double largest = 0.0;
-    for (uint32_t j = 0; j < n; ++j) largest = std::fmax(largest, std::fabs(a[i * n + j]));
-    if (largest > 0.0) {
-      for (uint32_t j = 0; j < n; ++j) a[i * n + j] /= largest;
-      b[i] /= largest;
-    }
-  }
-  std::vector<uint32_t> pivotColumn;
-  uint32_t row = 0;
-  for (uint32_t col = 0; col < n && row < m; ++col) {
-    uint32_t p = row;
-    for (uint32_t i = row + 1; i < m; ++i) {
-      if (std::fabs(a[i * n + col]) > std::fabs(a[p * n + col])) p = i;
-    }
-    if (a[p * n + col] == 0.0) continue;
-    if (p != row) {
-      for (uint32_t j = 0; j < n; ++j) std::swap(a[p * n + j], a[row * n + j]);
-      std::swap(b[p], b[row]);
-    }
-    for (uint32_t i = row + 1; i < m; ++i) {
-      const double f = a[i * n + col] / a[row * n + col];
-      if (f == 0.0) continue;
-      for (uint32_t j = col; j < n; ++j) a[i * n + j] -= f * a[row * n + j];
-      b[i] -= f * b[row];
-    }
-    pivotColumn.push_back(col);
-    ++row;
-  }
-  std::fill(s.begin(), s.end(), 0.0);
-  for (uint32_t k = static_cast<uint32_t>(pivotColumn.size()); k-- > 0;) {
-    const uint32_t col = pivotColumn[k];
-    double sum = b[k];
-    for (uint32_t j = col + 1; j < n; ++j) sum -= a[k * n + j] * s[j];
-    s[col] = sum / a[k * n + col];
-  }
-  return static_cast<uint32_t>(pivotColumn.size());
-}
-
 class NewtonRaphsonSolver {
  public:
   NewtonRaphsonSolver(const Symbol& jacobian, const Symbol& residuals, const Symbol& variables)
@@ -86,13 +44,19 @@ class NewtonRaphsonSolver {
         m_(static_cast<uint32_t>(CountMatrixCells(residuals))),
         bindings_(&variables, nullptr, nullptr, 0.0),
         x(n_),
-        step_(n_),
         saved_(n_),
         trialPoint_(n_),
         initial_(m_),
         current_(m_),
         trial_(m_),
-        numericJacobian_(static_cast<size_t>(m_) * n_) {}
+        jacobianCells_(static_cast<size_t>(m_) * n_) {}
+  ~NewtonRaphsonSolver() {
+    DestroyNumericMatrix(jacobianValues_);
+    DestroyDoubleVector(step_);
+    DestroyDoubleVector(rhs_);
+  }
+  NewtonRaphsonSolver(const NewtonRaphsonSolver&) = delete;
+  NewtonRaphsonSolver& operator=(const NewtonRaphsonSolver&) = delete;
 
   // Whether the iteration converged to the absolute tolerance (or was accepted by the
   // tolerance check).
@@ -137,24 +101,31 @@ class NewtonRaphsonSolver {
   bool NewtonStep(bool converged) {
     ClearVaryingNumericValues();
     bindings_.SetValues(x.data());
-    if (!EvaluateMatrixWithBindings(jacobian_, bindings_, numericJacobian_.data(), true)) {
+    if (!EvaluateMatrixWithBindings(jacobian_, bindings_, jacobianCells_.data(), true)) {
       PrintMessage("713");
       return false;
     }
-    for (double v : numericJacobian_) {
-      if (!std::isfinite(v)) {
-        PrintMessage("713");
-        return false;
+    // The row pointers may still be exchanged from the last solve: cells go in by them.
+    ResizeNumericMatrix(jacobianValues_, m_, n_);
+    for (uint32_t i = 0; i < m_; ++i) {
+      for (uint32_t j = 0; j < n_; ++j) {
+        const double v = jacobianCells_[static_cast<size_t>(i) * n_ + j];
+        if (!std::isfinite(v)) {
+          PrintMessage("713");
+          return false;
+        }
+        jacobianValues_.At(i, j) = v;
       }
     }
-    std::vector<double> rhs(m_);
-    for (uint32_t i = 0; i < m_; ++i) rhs[i] = -current_[i];
-    if (SolveByElimination(numericJacobian_, rhs, m_, n_, step_) < n_) {
+    // The Newton step solves J s = -e; with row pivoting and row scaling.
+    EnsureDoubleVectorSize(rhs_, m_);
+    for (uint32_t i = 0; i < m_; ++i) rhs_[i] = -current_[i];
+    if (SolveNumericMatrixLeastSquares(jacobianValues_, step_, rhs_, 0.0, 0.0, 1, 1) < n_) {
       PrintMessage("715");
       return false;
     }
     double largest = 0.0;
-    for (double v : step_) largest = std::fmax(largest, std::fabs(v));
+    for (uint32_t j = 0; j < n_; ++j) largest = std::fmax(largest, std::fabs(step_[j]));
     if (!std::isfinite(largest)) {
       PrintMessage("715");
       return false;
@@ -169,13 +140,15 @@ class NewtonRaphsonSolver {
   double LineSearch(double startFactor, double currentNorm);
   bool ReportSolveTolerances(double absoluteTolerance, double relativeTolerance, int toleranceMode);
 
-  std::vector<double> step_;
+  DoubleVector step_;
+  DoubleVector rhs_;
+  NumericMatrix jacobianValues_;
   std::vector<double> saved_;
   std::vector<double> trialPoint_;
   std::vector<double> initial_;
   std::vector<double> current_;  // residuals at x
   std::vector<double> trial_;    // residuals at a trial point of the line search
-  std::vector<double> numericJacobian_;
+  std::vector<double> jacobianCells_;  // as evaluated, row-major
 };
 
 double NewtonRaphsonSolver::LineSearch(double startFactor, double currentNorm) {

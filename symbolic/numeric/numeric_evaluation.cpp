@@ -42,7 +42,7 @@ bool GetInputNumber(Symbol& s, double* value) {
 bool FindIntegrationValue(const Symbol* s, double* value) {
   for (auto it = gState.integrations.rbegin(); it != gState.integrations.rend(); ++it) {
     if (it->variable == s) {
-      *it->readFlag = true;
+      if (!(it->evaluatingOwnCells && *it->evaluatingOwnCells)) *it->readFlag = true;
       *value = *it->value;
       return true;
     }

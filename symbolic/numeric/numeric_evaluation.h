@@ -19,11 +19,14 @@
 struct Symbol;
 
 // An integration in progress, as numeric evaluation sees it: its variable stands for its
-// current value, and reading it sets the read flag.
+// current value. Reading it sets the read flag, except while the integration evaluates its
+// own integrand cells: a read from anywhere else (an inner integral's bounds or integrand)
+// means that numbers depending on the variable were folded into the scanned integrand.
 struct ActiveIntegrationVariable {
   const Symbol* variable;
   const double* value;
   bool* readFlag;
+  const bool* evaluatingOwnCells;
 };
 
 struct NumericEvaluationState {

@@ -64,7 +64,8 @@ TEST_F(NumericEvaluationTest, AnActiveIntegrationVariableStandsForItsValue) {
   double value = 0.25;
   bool read = false;
   NumericEvaluationState& state = GetNumericEvaluationState();
-  state.integrations.push_back({Find("s"), &value, &read});
+  bool own = false;
+  state.integrations.push_back({Find("s"), &value, &read, &own});
   EXPECT_DOUBLE_EQ(Eval(Expr("q + s")), 1.0);
   state.integrations.pop_back();
   EXPECT_TRUE(read);
