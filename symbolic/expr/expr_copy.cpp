@@ -1,5 +1,7 @@
 #include "symbolic/expr/expr_copy.h"
 
+#include <cmath>
+
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
 #include "symbolic/expr/expr_scan.h"
@@ -205,8 +207,11 @@ bool ConvertDivisionToPowers(ExprNode* list) {
         PrintMessage("169");
         return false;
       }
-      divisor->value.number = 1.0 / divisor->Number();
-      continue;
+      // The reciprocal of a tiny number may overflow: then it stays a power -1.
+      if (std::isfinite(1.0 / divisor->Number())) {
+        divisor->value.number = 1.0 / divisor->Number();
+        continue;
+      }
     }
     if (!hasPower) {
       ExprNode* power = NewOperatorNode(kNodePower);

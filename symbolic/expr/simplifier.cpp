@@ -55,7 +55,7 @@ bool NeedsSimplifying(const ExprNode* list) {
       const bool numA = IsNumberOrBoolean(a), numB = IsNumberOrBoolean(b);
       if (!numA && !numB && a->kind != kNodeOpen && b->kind != kNodeOpen) return false;
       if (numA && !numB && !IsImaginaryUnitNode(b)) return false;
-      if (IsNumberNode(b) && b->Number() != 0.0 && b->Number() != 1.0 && !IsNumberNode(a) &&
+      if (IsNumberNode(b) && b->Number() != 0.0 && b->Number() != 1.0 && !IsNumberOrBoolean(a) &&
           !IsImaginaryUnitNode(a)) {
         return false;
       }
@@ -104,7 +104,7 @@ ExprNode* RunSimplifierPasses(ExprNode* list) {
   DepthGuard depth(state);
   if (state.depth > state.depthLimit) {
     if (state.depth == state.depthLimit + 1) {
-      PrintLiteralMessage("\nError: The expression is nested too deeply to be simplified.\n");
+      PrintMessage("971");
     }
     return nullptr;
   }
