@@ -28,6 +28,7 @@
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/kind_mismatch.h"
 #include "symbolic/expr/vector_standin.h"
+#include "symbolic/matrix/symbolic_matrix.h"
 
 namespace {
 
@@ -308,11 +309,12 @@ ExprNode* AssignMatrixElement(ExprNode* value, const char* elementText, bool dis
   }
   const std::string rowText = std::to_string(row);
   const std::string columnText = std::to_string(column);
-  if (row > matrix->rows) {
+  // A rotation matrix is always 3 x 3; an assigned matrix grows to take the element.
+  if (rotation && row > matrix->rows) {
     const std::string rows = std::to_string(matrix->rows);
     return PrintMessage("219", {rowText.c_str(), name.c_str(), rows.c_str()}), nullptr;
   }
-  if (column > matrix->cols) {
+  if (rotation && column > matrix->cols) {
     const std::string cols = std::to_string(matrix->cols);
     return PrintMessage("220", {columnText.c_str(), name.c_str(), cols.c_str()}), nullptr;
   }
@@ -320,9 +322,9 @@ ExprNode* AssignMatrixElement(ExprNode* value, const char* elementText, bool dis
                                               name.c_str())) {
     return nullptr;
   }
-  const uint64_t index = (row - 1) * matrix->cols + (column - 1);
-  FreeMatrixCell(*matrix, index);
-  matrix->value.cells[index] = IsZeroExpression(value) ? GetZeroNode() : MakePersistentExpression(value);
+  if (!SetMatrixElement(*matrix, value, static_cast<uint32_t>(row - 1), static_cast<uint32_t>(column - 1), nullptr)) {
+    return nullptr;
+  }
   ++GetLoopState().workspaceChangeCounter;
   if (display) GetScreenSyntaxWriter().WriteAssignment(elementText, value, nullptr);
   return value;

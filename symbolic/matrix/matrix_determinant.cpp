@@ -274,6 +274,25 @@ Symbol* GaussianElimination(Symbol& m, Symbol* b, char zeeHint, const Symbol* un
   auto cellAt = [](Symbol& s, uint32_t i, uint32_t j) -> ExprNode*& { return s.value.cells[uint64_t{i} * s.cols + j]; };
   unsigned swaps = 0;
   for (uint32_t i = 0; i < n && i < m.cols; ++i) {
+    // A column of plain numbers takes its largest pivot: a pivot that is only rounding
+    // noise of an exact zero would wreck every later row. Symbolic columns keep their
+    // order unless the pivot is zero.
+    bool numericColumn = true;
+    uint32_t largest = i;
+    for (uint32_t r = i; r < n && numericColumn; ++r) {
+      const ExprNode* cell = cellAt(m, r, i);
+      if (IsZeroCell(cell)) continue;
+      numericColumn = IsNumberNode(cell) && !cell->next;
+      if (numericColumn && (IsZeroCell(cellAt(m, largest, i)) ||
+                            std::fabs(cell->Number()) > std::fabs(cellAt(m, largest, i)->Number()))) {
+        largest = r;
+      }
+    }
+    if (numericColumn && largest != i && !IsZeroCell(cellAt(m, largest, i))) {
+      for (uint32_t k = 0; k < m.cols; ++k) std::swap(cellAt(m, i, k), cellAt(m, largest, k));
+      for (uint32_t k = 0; k < q; ++k) std::swap(cellAt(*b, i, k), cellAt(*b, largest, k));
+      ++swaps;
+    }
     if (IsZeroCell(cellAt(m, i, i))) {
       uint32_t p = i + 1;
       while (p < n && IsZeroCell(cellAt(m, p, i))) ++p;

@@ -61,29 +61,48 @@ Symbol* FlattenBlockMatrix(Symbol& literal, const uint32_t* rowCounts) {
   const int blocks = HasMatrixElements(literal);
   if (blocks < 0) return nullptr;
   if (blocks == 0) return &literal;
-  auto countIn = [&](uint32_t row) { return rowCounts ? rowCounts[row] : literal.cols; };
+  // Empty blocks ([] as a start value, say) take no place; a block row of empty blocks
+  // only is left out. Positions in messages are those written.
+  struct Entry {
+    ExprNode* cell;
+    uint32_t column;  // written position in its row, from 0
+  };
+  std::vector<std::vector<Entry>> layout;
+  std::vector<uint32_t> writtenRow;
+  for (uint32_t bi = 0; bi < literal.rows; ++bi) {
+    std::vector<Entry> row;
+    const uint32_t count = rowCounts ? rowCounts[bi] : literal.cols;
+    for (uint32_t bj = 0; bj < count; ++bj) {
+      ExprNode* cell = GetMatrixElement(literal, bi, bj);
+      const Symbol* block = BlockOf(cell);
+      if (block && (block->rows == 0 || block->cols == 0)) continue;
+      row.push_back({cell, bj});
+    }
+    if (row.empty()) continue;
+    layout.push_back(row);
+    writtenRow.push_back(bi);
+  }
 
   uint32_t totalRows = 0;
   uint32_t firstTotal = 0;
-  for (uint32_t bi = 0; bi < literal.rows; ++bi) {
-    const uint32_t expected = BlockRows(GetMatrixElement(literal, bi, 0));
+  for (size_t bi = 0; bi < layout.size(); ++bi) {
+    const uint32_t expected = BlockRows(layout[bi][0].cell);
     uint32_t total = 0;
-    for (uint32_t bj = 0; bj < countIn(bi); ++bj) {
-      const ExprNode* cell = GetMatrixElement(literal, bi, bj);
-      const uint32_t r = BlockRows(cell);
+    for (const Entry& entry : layout[bi]) {
+      const uint32_t r = BlockRows(entry.cell);
       if (r != expected) {
-        const std::string row = Count(bi + 1), col = Count(bj + 1);
+        const std::string row = Count(writtenRow[bi] + 1), col = Count(entry.column + 1);
         PrintMessage("504", {row.c_str(), col.c_str()});
         const std::string resultRow = Count(totalRows + 1), resultCol = Count(total + 1);
         const std::string rows = Count(r), want = Count(expected);
         PrintMessage("206", {resultRow.c_str(), resultCol.c_str(), rows.c_str(), want.c_str()});
-        if (BlockOf(cell) && BlockCols(cell) == expected) {
-          const std::string c = Count(BlockCols(cell));
+        if (BlockOf(entry.cell) && BlockCols(entry.cell) == expected) {
+          const std::string c = Count(BlockCols(entry.cell));
           PrintMessage("874", {rows.c_str(), c.c_str()});
         }
         return nullptr;
       }
-      total += BlockCols(cell);
+      total += BlockCols(entry.cell);
     }
     if (bi == 0) {
       firstTotal = total;
@@ -98,11 +117,10 @@ Symbol* FlattenBlockMatrix(Symbol& literal, const uint32_t* rowCounts) {
   Symbol* result = NewMatrix(totalRows, firstTotal);
   result->name = literal.name;
   uint32_t rowBase = 0;
-  for (uint32_t bi = 0; bi < literal.rows; ++bi) {
+  for (const std::vector<Entry>& row : layout) {
     uint32_t colBase = 0;
-    for (uint32_t bj = 0; bj < countIn(bi); ++bj) {
-      ExprNode* cell = GetMatrixElement(literal, bi, bj);
-      if (const Symbol* block = BlockOf(cell)) {
+    for (const Entry& entry : row) {
+      if (const Symbol* block = BlockOf(entry.cell)) {
         for (uint32_t i = 0; i < block->rows; ++i) {
           for (uint32_t j = 0; j < block->cols; ++j) {
             ExprNode* inner = GetMatrixElement(*block, i, j);
@@ -110,11 +128,11 @@ Symbol* FlattenBlockMatrix(Symbol& literal, const uint32_t* rowCounts) {
           }
         }
       } else {
-        result->value.cells[uint64_t{rowBase} * firstTotal + colBase] = cell ? cell : GetZeroNode();
+        result->value.cells[uint64_t{rowBase} * firstTotal + colBase] = entry.cell ? entry.cell : GetZeroNode();
       }
-      colBase += BlockCols(cell);
+      colBase += BlockCols(entry.cell);
     }
-    rowBase += BlockRows(GetMatrixElement(literal, bi, 0));
+    rowBase += BlockRows(row[0].cell);
   }
   return result;
 }

@@ -191,6 +191,9 @@ TEST_F(MatrixTest, LiteralsBlocksAndTheEmptyMatrix) {
   Symbol* empty = Value("[]");
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(CountMatrixCells(*empty), 0u);
+  Let("Me", "[]");
+  EXPECT_EQ(Cells(Value("[Me, [1, 2]]")), "[1, 2]");  // an empty block takes no place
+  EXPECT_EQ(Cells(Value("[Me; Ma]")), "[1, 2; 3, 4]");
   {
     MessageLog log;
     EXPECT_EQ(Value("[Ma, [5, 6]]"), nullptr);

@@ -1,0 +1,441 @@
+// The Solve family: linear sets solved symbolically, block by block.
+#include "symbolic/solve/solve_equations.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "interpreter/arguments/argument_split.h"
+#include "interpreter/arguments/assignment_list.h"
+#include "interpreter/assignment/assign_symbol.h"
+#include "interpreter/keywords/solve_options.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/settings/scoped_value.h"
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+#include "interpreter/symbols/symbol_display_name.h"
+#include "symbolic/display/screen_syntax_writer.h"
+#include "symbolic/expr/expr_arith.h"
+#include "symbolic/expr/expr_coefficients.h"
+#include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/expr_order.h"
+#include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/simplifier.h"
+#include "symbolic/matrix/matrix_builtins.h"
+#include "symbolic/matrix/matrix_checks.h"
+#include "symbolic/matrix/matrix_determinant.h"
+#include "symbolic/matrix/matrix_operations.h"
+#include "symbolic/matrix/symbolic_matrix.h"
+
+namespace {
+
+ExprNode* CopyCell(const ExprNode* cell) { return IsZeroCell(cell) ? GetZeroNode() : CopyExpression(cell, nullptr).first; }
+
+std::string Position(uint64_t index) {
+  return GetScreenSyntaxWriter().FormatDisplayIndex(static_cast<unsigned>(index));
+}
+
+std::string UnknownName(const Symbol& unknowns, uint64_t j) {
+  const Symbol* s = GetMatrixCellSymbol(unknowns, j);
+  return s ? GetSymbolName(*s) : "?";
+}
+
+ExprNode* Cleaned(ExprNode* list, char zeeHint) {
+  if (!list || IsZeroSentinel(list)) return list;
+  list = AutoZeeOrSimplify(list, zeeHint);
+  if (list && IsZeroExpression(list)) return GetZeroNode();
+  return list;
+}
+
+bool HoldsAnyUnknown(const ExprNode* list, const Symbol& unknowns) {
+  for (uint64_t j = 0; j < CountMatrixCells(unknowns); ++j) {
+    if (FindSymbolOrDependentInRange(list, nullptr, GetMatrixCellSymbol(unknowns, j), false)) return true;
+  }
+  return false;
+}
+
+// The magnitude of the number that leads a one-term element; 1 for anything else.
+double LeadingNumber(const ExprNode* cell) {
+  int depth = 0;
+  for (const ExprNode* n = cell; n; n = n->next) {
+    if (n->kind == kNodeOpen) ++depth;
+    if (n->kind == kNodeClose) --depth;
+    if (depth == 0 && n->kind == kNodePlus) return 1.0;
+  }
+  if (IsNumberNode(cell) && (!cell->next || cell->next->kind == kNodeTimes)) return std::fabs(cell->Number());
+  return 1.0;
+}
+
+bool IsWhole(double x) { return std::fabs(x - std::round(x)) <= 1e-12 * std::fabs(x); }
+
+// The common factor of an equation's numbers: divided out when it is not 1.
+double RowScale(const Symbol& a, const Symbol& b, uint32_t i) {
+  double x = 0.0;
+  auto consider = [&x](const ExprNode* cell) {
+    if (IsZeroCell(cell)) return true;
+    const double d = LeadingNumber(cell);
+    if (d == 1.0) {
+      x = 1.0;
+      return false;
+    }
+    if (x == 0.0) {
+      x = d;
+    } else if (d != x) {
+      if (!IsWhole(std::fmax(d, x) / std::fmin(d, x))) {
+        x = 1.0;
+        return false;
+      }
+      if (d < x) x = d;
+    }
+    return true;
+  };
+  if (!consider(b.value.cells[i])) return 1.0;
+  for (uint32_t j = 0; j < a.cols; ++j) {
+    if (!consider(GetMatrixElement(a, i, j))) return 1.0;
+  }
+  return x;
+}
+
+bool SameCells(const ExprNode* p, const ExprNode* q) {
+  if (IsZeroCell(p) || IsZeroCell(q)) return IsZeroCell(p) && IsZeroCell(q);
+  return CompareExpressions(p, nullptr, q, nullptr) == 0;
+}
+
+// The unknowns' values are taken away while a set is solved, and given back on every path.
+class TakenValues {
+ public:
+  explicit TakenValues(const Symbol& unknowns) : unknowns_(unknowns), taken_(TakeSymbolValues(unknowns)) {}
+  ~TakenValues() { RestoreSymbolValues(unknowns_, *taken_); }
+  TakenValues(const TakenValues&) = delete;
+  TakenValues& operator=(const TakenValues&) = delete;
+
+ private:
+  const Symbol& unknowns_;
+  Symbol* taken_;
+};
+
+// One block: the rows and columns given, solved by the chosen method.
+bool SolveBlock(const Symbol& a, const Symbol& b, const Symbol& unknowns, const std::vector<uint32_t>& rows,
+                const std::vector<uint32_t>& cols, int method, char zeeHint, std::vector<ExprNode*>& solutions) {
+  Symbol* block = SelectRowsAndColumns(a, &rows, &cols);
+  block = CopyMatrix(*block);
+  Symbol* right = NewMatrix(static_cast<uint32_t>(rows.size()), 1);
+  Symbol* names = NewMatrix(static_cast<uint32_t>(cols.size()), 1);
+  for (size_t i = 0; i < rows.size(); ++i) right->value.cells[i] = CopyCell(b.value.cells[rows[i]]);
+  for (size_t j = 0; j < cols.size(); ++j) names->value.cells[j] = unknowns.value.cells[cols[j]];
+  method = ChooseSolveMethod(method, block);
+  Symbol* x = nullptr;
+  if (method == 3 || method == 4) {
+    x = GaussianElimination(*block, right, zeeHint, method == 3 ? names : nullptr);
+  } else if (method == 7) {
+    return false;
+  } else {
+    Symbol* inverse = InvertByCofactors(*block);
+    if (!inverse) return false;
+    x = MultiplyMatrices(*inverse, *right);
+  }
+  if (!x) return false;
+  for (size_t j = 0; j < cols.size(); ++j) {
+    ExprNode* value = Cleaned(CopyCell(x->value.cells[j]), zeeHint);
+    if (!value) return false;
+    solutions[cols[j]] = value;
+  }
+  return true;
+}
+
+bool OrderAndSolve(Symbol& a, Symbol& b, const Symbol& unknowns, int method, char zeeHint,
+                   std::vector<ExprNode*>& solutions) {
+  const bool implicit = method == 3 || method == 5;
+  std::vector<uint32_t> rows, cols;
+  for (uint32_t i = 0; i < a.rows; ++i) rows.push_back(i);
+  for (uint32_t j = 0; j < a.cols; ++j) cols.push_back(j);
+  for (uint32_t j : cols) {
+    bool appears = false;
+    for (uint32_t i : rows) appears = appears || !IsZeroCell(GetMatrixElement(a, i, j));
+    if (!appears) {
+      const std::string name = UnknownName(unknowns, j);
+      PrintMessage("778", {name.c_str()});
+      return false;
+    }
+  }
+  while (!rows.empty()) {
+    bool solvedBlock = false;
+    for (size_t r = 0; r < rows.size() && !solvedBlock; ++r) {
+      std::vector<uint32_t> involved, absent;
+      for (uint32_t j : cols) (IsZeroCell(GetMatrixElement(a, rows[r], j)) ? absent : involved).push_back(j);
+      if (involved.empty()) {
+        const std::string name = UnknownName(unknowns, r < cols.size() ? cols[r] : 0);
+        PrintMessage("777", {name.c_str()});
+        return false;
+      }
+      if (absent.empty() || involved.size() >= rows.size()) continue;
+      std::vector<uint32_t> chosen;
+      for (size_t s = r; s < rows.size() && chosen.size() < involved.size(); ++s) {
+        if (rows.size() - s < involved.size() - chosen.size()) break;
+        bool fits = true;
+        for (uint32_t j : absent) fits = fits && IsZeroCell(GetMatrixElement(a, rows[s], j));
+        if (fits) chosen.push_back(rows[s]);
+      }
+      if (chosen.size() != involved.size()) continue;
+      if (!SolveBlock(a, b, unknowns, chosen, involved, method, zeeHint, solutions)) return false;
+      // The block's solutions go into the other equations' right sides.
+      std::vector<uint32_t> rest;
+      for (uint32_t i : rows) {
+        bool inBlock = false;
+        for (uint32_t c : chosen) inBlock = inBlock || c == i;
+        if (!inBlock) rest.push_back(i);
+      }
+      for (uint32_t i : rest) {
+        for (uint32_t j : involved) {
+          ExprNode* coefficient = GetMatrixElement(a, i, j);
+          if (IsZeroCell(coefficient) || IsZeroCell(solutions[j])) continue;
+          ExprNode* known = implicit && !IsSimpleSolution(solutions[j]) ? CopyCell(unknowns.value.cells[j])
+                                                                          : CopyCell(solutions[j]);
+          ExprNode* product = MultiplyExpressions(CopyCell(coefficient), known);
+          ExprNode*& right = b.value.cells[i];
+          right = Cleaned(IsZeroCell(right) ? MultiplyInfixExpressionByNumber(product, -1.0)
+                                            : AddExpressions(right, product, '-', false),
+                          zeeHint);
+          if (!right) return false;
+        }
+      }
+      rows = rest;
+      std::vector<uint32_t> left;
+      for (uint32_t j : cols) {
+        bool solved = false;
+        for (uint32_t k : involved) solved = solved || k == j;
+        if (!solved) left.push_back(j);
+      }
+      cols = left;
+      solvedBlock = true;
+    }
+    if (!solvedBlock) return SolveBlock(a, b, unknowns, rows, cols, method, zeeHint, solutions);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CheckEquationCount(const Symbol& equations, const char* command, const Symbol* unknowns, bool confirm,
+                        uint32_t unknownCount, int mode) {
+  if (ReportNonScalarMatrix(equations, command, command)) return false;
+  if (!(equations.rows == 1 || equations.cols == 1)) {
+    PrintMessage("063", {command});
+    return false;
+  }
+  const uint64_t count = CountMatrixCells(equations);
+  for (uint64_t i = 0; i < count; ++i) {
+    if (IsZeroCell(equations.value.cells[i])) {
+      const std::string at = Position(i);
+      PrintMessage("059", {command, at.c_str()});
+    }
+  }
+  if (count != unknownCount) {
+    const std::string e = std::to_string(count), u = std::to_string(unknownCount);
+    const bool fewer = count < unknownCount;
+    if (mode == 1) {
+      PrintMessage(fewer ? "064" : "065", {command, e.c_str(), u.c_str()});
+      return false;
+    }
+    PrintMessage(fewer ? "066" : "067", {command, e.c_str(), u.c_str()});
+  }
+  if (confirm && unknowns) {
+    for (uint64_t j = 0; j < CountMatrixCells(*unknowns); ++j) {
+      Symbol* s = GetMatrixCellSymbol(*unknowns, j);
+      if (!s || !SymbolHasValue(*s)) continue;
+      const std::string name = GetSymbolName(*s);
+      if (!ConfirmRedefinition(s, name.c_str(), nullptr, 1, nullptr)) return false;
+    }
+  }
+  return true;
+}
+
+Symbol* ExtractLinearCoefficients(const Symbol& equations, const Symbol& unknowns, char zeeHint, bool cleanRight,
+                                  Symbol** rightSide, bool limitRows, bool* nonlinear) {
+  const uint32_t n = static_cast<uint32_t>(CountMatrixCells(unknowns));
+  uint32_t m = static_cast<uint32_t>(CountMatrixCells(equations));
+  if (limitRows && m >= n) m = n;
+  Symbol* a = NewMatrix(m, n);
+  Symbol* b = NewMatrix(m, 1);
+  for (uint32_t i = 0; i < m; ++i) {
+    ExprNode* equation = CopyCell(equations.value.cells[i]);
+    bool anyCoefficient = false;
+    for (uint32_t j = 0; j < n; ++j) {
+      Symbol* unknown = GetMatrixCellSymbol(unknowns, j);
+      if (IsZeroCell(equation)) {
+        a->value.cells[uint64_t{i} * n + j] = GetZeroNode();
+        continue;
+      }
+      ExprNode* rest = nullptr;
+      ExprNode* coefficient = nullptr;
+      {
+        QuietMessagesScope quiet;  // a power of the unknown is reported below as non-linear
+        coefficient = SplitCoefficientOfSymbol(equation, unknown, &rest);
+      }
+      if (!coefficient || HoldsAnyUnknown(coefficient, unknowns)) {
+        const std::string at = Position(i), name = UnknownName(unknowns, j);
+        PrintMessage("199", {at.c_str(), name.c_str(), "Solve"});
+        if (nonlinear) {
+          *nonlinear = true;
+        } else {
+          PrintMessage("230", {"Solve", name.c_str()});
+        }
+        return nullptr;
+      }
+      coefficient = Cleaned(coefficient, zeeHint);
+      if (!coefficient) return nullptr;
+      a->value.cells[uint64_t{i} * n + j] = coefficient;
+      anyCoefficient = anyCoefficient || !IsZeroCell(coefficient);
+      equation = rest ? rest : GetZeroNode();
+    }
+    if (!anyCoefficient) {
+      const std::string at = Position(i);
+      PrintMessage("789", {at.c_str()});
+    }
+    ExprNode* right = IsZeroCell(equation) ? GetZeroNode() : MultiplyInfixExpressionByNumber(equation, -1.0);
+    if (!cleanRight) right = Cleaned(right, zeeHint);
+    if (!right) return nullptr;
+    b->value.cells[i] = right;
+  }
+  // A common number factor of an equation is divided out (2x + 4y = 6 becomes x + 2y = 3).
+  for (uint32_t i = 0; i < m; ++i) {
+    const double x = RowScale(*a, *b, i);
+    if (x <= 0.0 || x == 1.0) continue;
+    for (uint32_t j = 0; j <= n; ++j) {
+      ExprNode*& cell = j < n ? a->value.cells[uint64_t{i} * n + j] : b->value.cells[i];
+      if (IsZeroCell(cell)) continue;
+      cell = Cleaned(MultiplyInfixExpressionByNumber(cell, 1.0 / x), zeeHint);
+      if (!cell) return nullptr;
+    }
+  }
+  for (uint32_t i = 0; i < m; ++i) {
+    bool reported = false;
+    for (uint32_t k = i + 1; k < m && !reported; ++k) {
+      bool same = true;
+      for (uint32_t j = 0; j < n && same; ++j) same = SameCells(GetMatrixElement(*a, i, j), GetMatrixElement(*a, k, j));
+      if (!same) continue;
+      const std::string p = Position(i), q = Position(k);
+      PrintMessage(SameCells(b->value.cells[i], b->value.cells[k]) ? "538" : "539", {p.c_str(), q.c_str()});
+      reported = true;
+    }
+    if (reported) break;
+  }
+  if (cleanRight && !ApplyAutoZeeOrSimplifyToMatrix(*b, zeeHint)) return nullptr;
+  ClearZeroElements(*a);
+  ClearZeroElements(*b);
+  bool missing = false;
+  for (uint32_t j = 0; j < n; ++j) {
+    bool appears = false;
+    for (uint32_t i = 0; i < m; ++i) appears = appears || !IsZeroCell(GetMatrixElement(*a, i, j));
+    if (appears) continue;
+    const std::string name = UnknownName(unknowns, j);
+    PrintMessage("778", {name.c_str()});
+    missing = true;
+  }
+  if (missing) return nullptr;
+  *rightSide = b;
+  return a;
+}
+
+Symbol* ExtractLinearCoefficientsKeepingValues(const Symbol& equations, const Symbol& unknowns, char zeeHint,
+                                               bool cleanRight, Symbol** rightSide, bool limitRows, bool* nonlinear) {
+  TakenValues taken(unknowns);
+  return ExtractLinearCoefficients(equations, unknowns, zeeHint, cleanRight, rightSide, limitRows, nonlinear);
+}
+
+Symbol* SolveLinearSystem(Symbol& a, Symbol& b, const Symbol& unknowns, int method, char zeeHint) {
+  const uint64_t n = CountMatrixCells(unknowns);
+  if (n == 0) return nullptr;
+  std::vector<ExprNode*> solutions(n, nullptr);
+  {
+    TakenValues taken(unknowns);
+    if (!OrderAndSolve(a, b, unknowns, method, zeeHint, solutions)) return nullptr;
+  }
+  Symbol* column = NewMatrix(static_cast<uint32_t>(n), 1);
+  for (uint64_t j = 0; j < n; ++j) {
+    if (!solutions[j]) return nullptr;
+    column->value.cells[j] = IsZeroCell(solutions[j]) ? GetZeroNode() : solutions[j];
+  }
+  return column;
+}
+
+Symbol* SolveEquations(const Symbol& equations, const Symbol& unknowns, const SolveRequest& request) {
+  Symbol* b = nullptr;
+  bool nonlinear = false;
+  Symbol* a = ExtractLinearCoefficientsKeepingValues(equations, unknowns, request.zeeHint, true, &b,
+                                                     request.method != kSolveSvd,
+                                                     request.symbolicFirst ? &nonlinear : nullptr);
+  if (!a) {
+    if (nonlinear) {
+      // The numeric solver is what a set that is not linear needs.
+      PrintMessage("965", {"Solve of equations that are not linear in the unknowns"});
+    } else {
+      PrintMessage("724");
+    }
+    return nullptr;
+  }
+  Symbol* solutions = SolveLinearSystem(*a, *b, unknowns, request.method, request.zeeHint);
+  if (!solutions) {
+    PrintMessage("724");
+    return nullptr;
+  }
+  if (!request.assign) return solutions;
+  for (uint64_t j = 0; j < CountMatrixCells(unknowns); ++j) {
+    Symbol* unknown = GetMatrixCellSymbol(unknowns, j);
+    const std::string name = GetSymbolName(*unknown);
+    ExprNode* value = CopyCell(solutions->value.cells[j]);
+    if (!AssignSymbolValue(*unknown, value, name.c_str())) return nullptr;
+  }
+  return CopyMatrix(unknowns);
+}
+
+Symbol* SolveSetInputCommand(const char* name, char* arguments, unsigned count, bool assign, bool statement) {
+  const char* item = arguments;
+  unsigned left = count;
+  const char* equationsText = item;
+  item += std::strlen(item) + 1;
+  --left;
+  SolveMethodOptions options;
+  int method = 0;
+  if (left > 0) {
+    method = ParseSolveMethodOption(name, &item, &left, statement && assign, &options);
+  }
+  if (count < 2 || left < 1) {
+    PrintMessage("187", {name});
+    return nullptr;
+  }
+  if (std::strchr(item, '=')) {
+    // Starting guesses ask for the numeric solver.
+    PrintMessage("965", {"Solve with starting guesses"});
+    return nullptr;
+  }
+  AssignmentListRequest request;
+  request.kindWanted = 'M';
+  request.duplicates = DuplicateNames::kRefused;
+  AssignmentLists lists;
+  Symbol* unknowns = ParseAssignmentList(name, const_cast<char*>(item), left, request, &lists);
+  if (!unknowns) {
+    PrintMessage("181", {name});
+    return nullptr;
+  }
+  bool colonEqual = false;
+  Symbol* equations = ParseEquationsKeepingUnknowns(name, equationsText, &colonEqual, unknowns);
+  if (!equations) {
+    PrintMessage("181", {name});
+    return nullptr;
+  }
+  Settings& settings = GetSettings();
+  ScopedValue<const char*> overwrite(settings.autoOverwrite, colonEqual ? kOn : settings.autoOverwrite);
+  const uint32_t unknownCount = static_cast<uint32_t>(CountMatrixCells(*unknowns));
+  if (!CheckEquationCount(*equations, name, unknowns, assign, unknownCount, method == kSolveSvd ? 2 : 1)) {
+    PrintMessage("181", {name});
+    return nullptr;
+  }
+  SolveRequest solve;
+  solve.command = name;
+  solve.method = method;
+  solve.assign = assign;
+  solve.symbolicFirst = method == 0 || method == kSolveRelError;
+  return SolveEquations(*equations, *unknowns, solve);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The Solve family: sets of equations solved for listed unknowns, symbolically when they
+// are linear in the unknowns (coefficient matrix and right side, independent blocks first,
+// inverse from cofactors or Gaussian elimination), numerically otherwise.
+#include <cstdint>
+
+#include "interpreter/symbols/symbol.h"
+
+// Mode 1 refuses, mode 2 warns: the equations must be a row or column of scalars (063),
+// zero equations are named (059), the counts must agree (064/065, or 066/067 as
+// warnings), and with confirm every unknown that has a value must be confirmed. True when
+// the set may be solved.
+bool CheckEquationCount(const Symbol& equations, const char* command, const Symbol* unknowns, bool confirm,
+                        uint32_t unknownCount, int mode);
+
+// A (m x n) of the coefficients of the unknowns and, through rightSide, b (m x 1) with
+// A x = b. With limitRows only the first n equations are used when there are at least n.
+// Null after a message; *nonlinear (when given) is set instead of message 230 when an
+// equation is not linear in an unknown.
+Symbol* ExtractLinearCoefficients(const Symbol& equations, const Symbol& unknowns, char zeeHint, bool cleanRight,
+                                  Symbol** rightSide, bool limitRows, bool* nonlinear);
+// The same with the unknowns' own values taken away during the call.
+Symbol* ExtractLinearCoefficientsKeepingValues(const Symbol& equations, const Symbol& unknowns, char zeeHint,
+                                               bool cleanRight, Symbol** rightSide, bool limitRows, bool* nonlinear);
+
+// The solutions of A x = b as a column (one per unknown, in the unknowns' order), or null.
+// Independent blocks of equations are solved first and their solutions used in the rest.
+Symbol* SolveLinearSystem(Symbol& a, Symbol& b, const Symbol& unknowns, int method, char zeeHint);
+
+struct SolveRequest {
+  const char* command = "Solve";
+  int method = 0;
+  char zeeHint = 0;
+  bool assign = false;     // the solutions become the unknowns' values (shown)
+  bool symbolicFirst = true;
+};
+// Equations (a column of expressions meaning = 0) solved for the unknowns (a list matrix).
+// With assign the result is the unknown list, else the column of solutions. Null after a
+// message.
+Symbol* SolveEquations(const Symbol& equations, const Symbol& unknowns, const SolveRequest& request);
+
+// The front end of the statement and function forms: arguments is the NUL-separated list
+// (cut in place): the equations, an optional method word, then the unknowns. Null after a
+// message; assign as for SolveEquations.
+Symbol* SolveSetInputCommand(const char* name, char* arguments, unsigned count, bool assign, bool statement);
