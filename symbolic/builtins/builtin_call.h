@@ -27,6 +27,7 @@ inline CallResult NotMine() { return {nullptr, CallStatus::kNotMine}; }
 // A message, then kFailed (077 follows) or kRefused.
 CallResult FailWith(const char* number, const char* a, const char* b = nullptr);
 CallResult RefuseWith(const char* number, const char* a, const char* b = nullptr);
+CallResult RefuseWith4(const char* number, const char* a, const char* b, const char* c, const char* d);
 
 struct BuiltinCall {
   const char* name = nullptr;     // as typed

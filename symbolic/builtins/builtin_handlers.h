@@ -16,7 +16,7 @@ CallResult HandleReciprocalTrig(BuiltinCall& call);
 CallResult HandleEpsilon(BuiltinCall& call);
 CallResult HandleRoundDigits(BuiltinCall& call);
 CallResult HandleStringReplace(BuiltinCall& call);
-CallResult HandleConvertUnits(BuiltinCall& call);  // not in this version yet
+CallResult HandleConvertUnits(BuiltinCall& call);
 
 // Built-in symbols, lists and settings words.
 CallResult HandleImaginary(BuiltinCall& call);
@@ -24,6 +24,7 @@ CallResult HandleIndependentVariable(BuiltinCall& call);
 CallResult HandleSetImaginary(BuiltinCall& call);
 CallResult HandleSetIndependentVariable(BuiltinCall& call);
 CallResult HandleGeneralizedVariables(BuiltinCall& call);
+CallResult HandleSymbolListRole(BuiltinCall& call);
 CallResult HandleNoZeeList(BuiltinCall& call);
 CallResult HandleGetNoZee(BuiltinCall& call);
 CallResult HandleSFunctionInputList(BuiltinCall& call);

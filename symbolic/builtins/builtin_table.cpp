@@ -152,11 +152,16 @@ const char* GeneralizedVariables(const char* name, const BuiltinCall&) {
   return RecogniseSetGeneralizedCoordinate(name);
 }
 
-// The symbol-list role words: Constant, Variable, Specified (with Get and plurals).
+// The symbol-list role words: Constant, ConstantEncode, Specified, SpecifiedEncode, Variable
+// (with Get and plurals), GetState and its derivatives.
 const char* RoleWords(const char* name, const BuiltinCall&) {
-  if (const char* k = MatchNameOrGetFormOrPlural(name, kConstant)) return k;
-  if (const char* k = MatchNameOrGetFormOrPlural(name, kVariable)) return k;
-  return MatchNameOrGetFormOrPlural(name, kSpecified);
+  for (const char* word : {kConstant, kConstantEncode, kSpecified, kSpecifiedEncode, kVariable}) {
+    if (const char* k = MatchNameOrGetFormOrPlural(name, word)) return k;
+  }
+  for (const char* word : {kGetState, kGetStateDt, kGetDtState}) {
+    if (const char* k = MatchGetName(name, word)) return k;
+  }
+  return nullptr;
 }
 
 const char* Inputs(const char* name, const BuiltinCall&) {
@@ -322,7 +327,7 @@ constexpr BuiltinRow kRows[] = {
     {33, "Explicit", Words<kExplicitRow>, 1, kAny, kAtOnce, kStored, kLater},
     {34, "SetGeneralizedSpeed, SetGeneralizedCoordinate", GeneralizedVariables, 0, kAny, k077, kNames,
      HandleGeneralizedVariables},
-    {35, "Constant, Variable, Specified", RoleWords, 0, 0, k077, kNone, kLater},
+    {35, "Constant, Variable, Specified, GetState", RoleWords, 0, 0, k077, kNone, HandleSymbolListRole},
     {36, "SetNoZee, ResetNoZee", Words<kNoZeeListRow>, 1, kAny, k077, kNames, HandleNoZeeList},
     {37, "GetNoZee", Words<kGetNoZeeRow>, 0, 0, k077, kNone, HandleGetNoZee},
     {38, "SetSFunctionInput, ResetSFunctionInput", Words<kSFunctionListRow>, 1, kAny, k077, kNames,

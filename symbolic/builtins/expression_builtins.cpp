@@ -116,9 +116,34 @@ CallResult HandleConvolve(BuiltinCall& call) {
   if (!b) return Failed();
   const bool matrixA = kindA == kTypeMatrix;
   const bool matrixB = kindB == kTypeMatrix;
-  if (!matrixA && !matrixB) return Done(MultiplySumsExpanded(a, b));
-  if (matrixA != matrixB) return FailWith("181", call.name);
-  return ReportNotAvailable(call);  // polynomial products of coefficient lists
+  if (!matrixA && !matrixB) {
+    ExprNode* product = MultiplySumsExpanded(a, b);
+    return Done(product ? SimplifyExpression(product) : nullptr);
+  }
+  const Symbol* ma = matrixA ? MatrixOfNode(a) : nullptr;
+  const Symbol* mb = matrixB ? MatrixOfNode(b) : nullptr;
+  auto isList = [](const Symbol* m) { return m && (m->rows == 1 || m->cols == 1); };
+  if (!isList(ma) || !isList(mb)) return FailWith("181", call.name);
+  // The product of the polynomials of two coefficient lists: cell k collects a_i * b_(k-i).
+  const uint64_t na = CountMatrixCells(*ma);
+  const uint64_t nb = CountMatrixCells(*mb);
+  const uint64_t n = na + nb - 1;
+  Symbol* product = ma->rows == 1 ? NewMatrix(1, static_cast<uint32_t>(n)) : NewMatrix(static_cast<uint32_t>(n), 1);
+  for (uint64_t k = 0; k < n; ++k) {
+    ExprNode* sum = GetZeroNode();
+    for (uint64_t i = k + 1 > nb ? k + 1 - nb : 0; i < na && i <= k; ++i) {
+      const ExprNode* x = ma->value.cells[i];
+      const ExprNode* y = mb->value.cells[k - i];
+      if (!x || !y) continue;
+      sum = AddExpressions(sum, MultiplyExpressions(CopyExpression(x, nullptr).first, CopyExpression(y, nullptr).first),
+                           '+', false);
+      if (!sum) return FailWith("181", call.name);
+    }
+    sum = SimplifyExpression(sum);
+    if (!sum) return FailWith("181", call.name);
+    product->value.cells[k] = sum;
+  }
+  return Done(NewMatrixReferenceNode(product));
 }
 
 CallResult HandleGetElement(BuiltinCall& call) {

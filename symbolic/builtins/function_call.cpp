@@ -20,6 +20,11 @@ CallResult RefuseWith(const char* number, const char* a, const char* b) {
   return Refused();
 }
 
+CallResult RefuseWith4(const char* number, const char* a, const char* b, const char* c, const char* d) {
+  PrintMessage(number, {a, b, c, d});
+  return Refused();
+}
+
 CallResult ReportNotAvailable(BuiltinCall& call) { return RefuseWith("965", call.name); }
 
 ExprNode* FinishCallResult(const char* name, ExprNode* result) {

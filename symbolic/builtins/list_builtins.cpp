@@ -11,6 +11,7 @@
 #include "interpreter/symbols/dynamic_system_standin.h"
 #include "interpreter/symbols/generalized_variables.h"
 #include "interpreter/symbols/symbol_table.h"
+#include "interpreter/symbols/symbol_walks.h"
 #include "symbolic/builtins/builtin_handlers.h"
 #include "symbolic/builtins/builtin_recognisers.h"
 #include "symbolic/builtins/builtin_words.h"
@@ -61,6 +62,11 @@ CallResult HandleGeneralizedVariables(BuiltinCall& call) {
   ExprNode* result = EvaluateGeneralizedVariableFunction(call.name, call.args, call.count, &handled);
   if (!handled) return NotMine();
   return Done(result);
+}
+
+CallResult HandleSymbolListRole(BuiltinCall& call) {
+  Symbol* list = GetSymbolListByRole(call.keyword);
+  return Done(list ? MakeSymbolListMatrixNode(*list) : nullptr);
 }
 
 CallResult HandleNoZeeList(BuiltinCall& call) {

@@ -1,13 +1,21 @@
 // Built-in functions of numbers, texts and single scalars: atan2, GetDigits, min and max,
 // randomInt, Strcmp, if, SquareRoot, pow, the reciprocal trigonometric functions,
-// Epsilon.
+// Epsilon, ConvertUnits.
+#include <cmath>
 #include <cstring>
+#include <string>
 
+#include "interpreter/dispatch/statement_keywords.h"
+#include "interpreter/input/input_units.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/settings/scoped_value.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/text/text_utils.h"
+#include "interpreter/units/unit_dimensions.h"
+#include "interpreter/units/unit_format.h"
+#include "interpreter/units/unit_parser.h"
+#include "interpreter/units/unit_system.h"
 #include "symbolic/builtins/builtin_handlers.h"
 #include "symbolic/builtins/builtin_table.h"
 #include "symbolic/builtins/builtin_words.h"
@@ -115,5 +123,49 @@ CallResult HandleEpsilon(BuiltinCall& call) {
   return Done(SimplifyWithEpsilons(value, absolute, relative));
 }
 
-// Unit conversion factors: the unit expressions with a leading value are not read yet.
-CallResult HandleConvertUnits(BuiltinCall& call) { return ReportNotAvailable(call); }
+namespace {
+
+// One side of ConvertUnits: its factor into the current unit system (1 for a unit-system
+// word) and its dimensions; false after the unit table's report.
+bool ReadUnitSide(const char* text, bool* systemWord, double* factor, UnitExponents* exponents) {
+  *systemWord = RecogniseGetUnitSystem(text) != nullptr;
+  *factor = 1;
+  if (*systemWord) return true;
+  *factor = ParseUnitExpression(GetActiveUnitSystem(), text, *exponents);
+  if (*factor != 0) return true;
+  ReportUnrecognizedUnit(text);
+  return false;
+}
+
+}  // namespace
+
+// ConvertUnits(value unit, unit): the factor from the first unit into the second, times the
+// leading value when one is written before a blank.
+CallResult HandleConvertUnits(BuiltinCall& call) {
+  std::string first(call.args[0]);
+  ExprNode* value = nullptr;
+  const size_t blank = first.rfind(' ');
+  if (blank != std::string::npos) {
+    value = EvaluateArgument(first.substr(0, blank).c_str(), kTypeScalar, nullptr);
+    if (!value) return Failed();
+    first.erase(0, blank + 1);
+  }
+  bool systemA = false;
+  bool systemB = false;
+  double a = 0;
+  double b = 0;
+  UnitExponents ea{};
+  UnitExponents eb{};
+  if (!ReadUnitSide(first.c_str(), &systemA, &a, &ea)) return Refused();
+  if (!ReadUnitSide(call.args[1], &systemB, &b, &eb)) return Refused();
+  if (!systemA && !systemB && !SameDimensions(ea, eb, 1e-7)) {
+    const UnitSystem& units = GetActiveUnitSystem();
+    const std::string baseA = FormatUnits(ea, &units);
+    const std::string baseB = FormatUnits(eb, &units);
+    return RefuseWith4("456", first.c_str(), baseA.c_str(), call.args[1], baseB.c_str());
+  }
+  const double factor = a / b;
+  if (factor == 0 || !std::isfinite(factor)) return RefuseWith("181", call.name);
+  ExprNode* result = NewNumberNode(factor);
+  return Done(value ? SimplifyExpression(MultiplyExpressions(value, result)) : result);
+}

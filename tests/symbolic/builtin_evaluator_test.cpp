@@ -229,6 +229,10 @@ TEST_F(BuiltinEvaluatorTest, MatricesOfCountsAndDiagonals) {
       {"GetDiagonalMatrix(x)", "(failed)", "180"},
       {"GetRows([1,2;3,4;5,6])", "3", ""},
       {"GetColumns(x)", "(failed)", "180"},
+      // (x + 2)(x^2 + 3x - 1) = x^3 + 5x^2 + 5x - 2 as coefficient lists.
+      {"Convolve([1,2],[1,3,-1])", "[1; 5; 5; -2]", ""},
+      {"Convolve(x+1,x-1)", "x ^ 2 + -1", ""},
+      {"Convolve([1,2],x)", "(failed)", "181 077"},
   });
 }
 
