@@ -11,6 +11,7 @@
 #include "mechanics/quantity_slots.h"
 #include "mechanics/relation_registry_standin.h"
 #include "mechanics/system_objects_standin.h"
+#include "symbolic/calculus/calculus_state.h"
 #include "symbolic/expr/expr_nodes.h"
 
 namespace {
@@ -36,6 +37,7 @@ void ResetWorkspaceRoots() {
   ResetMechanicsObjects();
   ResetSystemObjects();
   ResetRelationRegistry();
+  ResetCalculusState();
   gState = DeclarationState{};
   SetObjectLookup(&GetMechanicsObjectLookup());
   GetZeeNotSymbol();
