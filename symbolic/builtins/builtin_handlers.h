@@ -50,6 +50,21 @@ CallResult HandleTstar(BuiltinCall& call);
 CallResult HandleSystemQuantity(BuiltinCall& call);
 CallResult HandleLegacyOnly(BuiltinCall& call);
 
+// Rows over the differentiation and the symbolic matrices.
+CallResult HandleDerivativeOrContains(BuiltinCall& call);
+CallResult HandleTimeDerivative(BuiltinCall& call);
+CallResult HandlePartialVelocity(BuiltinCall& call);
+CallResult HandleCoefficients(BuiltinCall& call);
+CallResult HandleVelocityRemainder(BuiltinCall& call);
+CallResult HandleGetDeterminant(BuiltinCall& call);
+CallResult HandleGetInverse(BuiltinCall& call);
+CallResult HandleCofactorMinor(BuiltinCall& call);
+CallResult HandleGetEigen(BuiltinCall& call);
+CallResult HandleSvd(BuiltinCall& call);
+CallResult HandleGetNorm(BuiltinCall& call);
+CallResult HandleGetTrace(BuiltinCall& call);
+CallResult HandleGetTranspose(BuiltinCall& call);
+
 // The families with entries of their own (polynomials, degree trigonometry, FactorLinear
 // and FactorQuadratic, SetDt and SetNoDt, function files).
 CallResult HandlePolynomial(BuiltinCall& call);

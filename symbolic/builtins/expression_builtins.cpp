@@ -30,8 +30,10 @@
 #include "symbolic/expr/expr_helpers.h"
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_predicates.h"
-#include "symbolic/expr/matrix_standin.h"
 #include "symbolic/expr/simplifier.h"
+#include "symbolic/matrix/matrix_builtins.h"
+#include "symbolic/matrix/matrix_operations.h"
+#include "symbolic/matrix/symbolic_matrix.h"
 #include "symbolic/scanner/expression_text.h"
 
 namespace {
@@ -64,11 +66,6 @@ bool ReadMatrixCount(const BuiltinCall& call, unsigned i, uint32_t* out) {
   return true;
 }
 
-Symbol* NewFilledMatrix(uint32_t rows, uint32_t cols) {
-  Symbol* m = NewMatrix(rows, cols);
-  for (uint64_t i = 0; i < CountMatrixCells(*m); ++i) m->value.cells[i] = GetZeroNode();
-  return m;
-}
 
 }  // namespace
 
@@ -124,25 +121,8 @@ CallResult HandleConvolve(BuiltinCall& call) {
   const Symbol* mb = matrixB ? MatrixOfNode(b) : nullptr;
   auto isList = [](const Symbol* m) { return m && (m->rows == 1 || m->cols == 1); };
   if (!isList(ma) || !isList(mb)) return FailWith("181", call.name);
-  // The product of the polynomials of two coefficient lists: cell k collects a_i * b_(k-i).
-  const uint64_t na = CountMatrixCells(*ma);
-  const uint64_t nb = CountMatrixCells(*mb);
-  const uint64_t n = na + nb - 1;
-  Symbol* product = ma->rows == 1 ? NewMatrix(1, static_cast<uint32_t>(n)) : NewMatrix(static_cast<uint32_t>(n), 1);
-  for (uint64_t k = 0; k < n; ++k) {
-    ExprNode* sum = GetZeroNode();
-    for (uint64_t i = k + 1 > nb ? k + 1 - nb : 0; i < na && i <= k; ++i) {
-      const ExprNode* x = ma->value.cells[i];
-      const ExprNode* y = mb->value.cells[k - i];
-      if (!x || !y) continue;
-      sum = AddExpressions(sum, MultiplyExpressions(CopyExpression(x, nullptr).first, CopyExpression(y, nullptr).first),
-                           '+', false);
-      if (!sum) return FailWith("181", call.name);
-    }
-    sum = SimplifyExpression(sum);
-    if (!sum) return FailWith("181", call.name);
-    product->value.cells[k] = sum;
-  }
+  Symbol* product = MultiplyCoefficientLists(*ma, *mb);
+  if (!product) return FailWith("181", call.name);
   return Done(NewMatrixReferenceNode(product));
 }
 
@@ -156,6 +136,12 @@ CallResult HandleExcludeSpeeds(BuiltinCall& call) {
   if (!value) return Failed();
   const bool accelerations = MatchKeyword(call.name, kExcludeA) != nullptr;
   return Done(ExcludeSymbols(value, *GetIndependentSpeedsOrDerivatives(!accelerations)));
+}
+
+CallResult HandleVelocityRemainder(BuiltinCall& call) {
+  ExprNode* value = EvaluateArgument(call.args[0], 0, nullptr);
+  if (!value) return FailWith("180", call.args[0], call.name);
+  return Done(ExcludeSymbols(value, *GetIndependentSpeedsOrDerivatives(true)));
 }
 
 CallResult HandleExclude(BuiltinCall& call) {
@@ -184,9 +170,11 @@ CallResult HandleGetMagnitude(BuiltinCall& call) {
     const Symbol* m = MatrixOfNode(value);
     if (m && (m->rows == 1 || m->cols == 1) && CountMatrixCells(*m) > 1) {
       if (!AskVectorQuestion(call.name, TypeName(kTypeMatrix), TypeName(kTypeVector))) return Failed();
+      ExprNode* norm = GetVectorNorm(*m, call.name, squared);
+      return Done(norm ? SimplifyExpression(norm) : nullptr);
     }
   }
-  return ReportNotAvailable(call);
+  return ReportNotAvailable(call);  // the magnitude of a vector
 }
 
 CallResult HandleSquared(BuiltinCall& call) {
@@ -194,10 +182,14 @@ CallResult HandleSquared(BuiltinCall& call) {
   ExprNode* value = EvaluateArgument(call.args[0], 0, &kind);
   if (!value) return RefuseWith("180", call.args[0], call.name);
   if (kind == kTypeScalar) return Done(SquareExpression(ParenthesizeIfCompound(value, true).first));
-  if (kind == kTypeMatrix && !AskVectorQuestion(call.name, TypeName(kTypeMatrix), TypeName(kTypeVector))) {
-    return Failed();
+  if (kind == kTypeMatrix) {
+    if (!AskVectorQuestion(call.name, TypeName(kTypeMatrix), TypeName(kTypeVector))) return Failed();
+    const Symbol* m = MatrixOfNode(value);
+    if (!m) return Failed();
+    Symbol* product = MultiplyMatrices(*m, *m);  // reports a shape that does not fit
+    return product ? Done(NewMatrixReferenceNode(product)) : Refused();
   }
-  return ReportNotAvailable(call);  // v.v and matrix products
+  return ReportNotAvailable(call);  // v.v of a vector
 }
 
 CallResult HandleRowsColumns(BuiltinCall& call) {
@@ -205,8 +197,21 @@ CallResult HandleRowsColumns(BuiltinCall& call) {
   ExprNode* value = EvaluateArgument(call.args[0], 0, &kind);
   const Symbol* m = MatrixOfNode(value);
   if (!m) return RefuseWith("180", call.args[0], call.name);
-  if (call.count > 1) return ReportNotAvailable(call);  // chosen rows or columns
-  return Done(NewNumberNode(call.keyword == kGetRows ? m->rows : m->cols));
+  const bool rows = call.keyword == kGetRows;
+  if (call.count == 1) return Done(NewNumberNode(rows ? m->rows : m->cols));
+  // The rows or columns chosen by the index texts i or i:j, in the order given.
+  std::vector<uint32_t> chosen;
+  const uint32_t limit = rows ? m->rows : m->cols;
+  for (unsigned i = 1; i < call.count; ++i) {
+    long range[2] = {kUnsetRange, kUnsetRange};
+    if (ParseWholeNumberRanges(call.args[i], range, 2, true) < 1) return Refused();
+    if (range[0] < 1 || range[1] < range[0] || range[1] > static_cast<long>(limit)) {
+      return RefuseWith("180", call.args[i], call.name);
+    }
+    for (long k = range[0]; k <= range[1]; ++k) chosen.push_back(static_cast<uint32_t>(k - 1));
+  }
+  Symbol* selected = SelectRowsAndColumns(*m, rows ? &chosen : nullptr, rows ? nullptr : &chosen);
+  return Done(selected ? NewMatrixReferenceNode(selected) : nullptr);
 }
 
 CallResult HandleZeroIdentityMatrix(BuiltinCall& call) {
@@ -215,11 +220,8 @@ CallResult HandleZeroIdentityMatrix(BuiltinCall& call) {
   if (!ReadMatrixCount(call, 0, &rows)) return Refused();
   if (call.count == 2 && !ReadMatrixCount(call, 1, &cols)) return Refused();
   if (call.count == 1) cols = rows;
-  Symbol* m = NewFilledMatrix(rows, cols);
-  if (call.keyword == kGetIdentityMatrix) {
-    for (uint32_t i = 0; i < rows && i < cols; ++i) m->value.cells[uint64_t{i} * cols + i] = NewNumberNode(1);
-  }
-  return Done(NewMatrixReferenceNode(m));
+  Symbol* m = call.keyword == kGetIdentityMatrix ? MakeIdentityMatrixOf(rows, cols) : MakeZeroMatrix(rows, cols);
+  return Done(m ? NewMatrixReferenceNode(m) : nullptr);
 }
 
 CallResult HandleDiagonalMatrixOfValue(BuiltinCall& call) {
@@ -232,11 +234,8 @@ CallResult HandleDiagonalMatrixOfValue(BuiltinCall& call) {
   const char* valueText = call.args[call.count - 1];
   ExprNode* value = EvaluateArgument(valueText, ']', nullptr);
   if (!value) return RefuseWith("180", valueText, call.name);
-  Symbol* m = NewFilledMatrix(rows, cols);
-  for (uint32_t i = 0; i < rows && i < cols; ++i) {
-    m->value.cells[uint64_t{i} * cols + i] = CopyExpression(value, nullptr).first;
-  }
-  return Done(NewMatrixReferenceNode(m));
+  Symbol* m = MakeDiagonalMatrixOf(rows, cols, value);
+  return Done(m ? NewMatrixReferenceNode(m) : nullptr);
 }
 
 CallResult HandleDiagonalMatrixOfMatrix(BuiltinCall& call) {
@@ -246,12 +245,12 @@ CallResult HandleDiagonalMatrixOfMatrix(BuiltinCall& call) {
   const uint64_t cells = CountMatrixCells(*m);
   if (m->rows == 1 || m->cols == 1) {
     const uint32_t n = static_cast<uint32_t>(cells);
-    Symbol* d = NewFilledMatrix(n, n);
+    Symbol* d = MakeZeroMatrix(n, n);
     for (uint32_t i = 0; i < n; ++i) d->value.cells[uint64_t{i} * n + i] = m->value.cells[i];
     return Done(NewMatrixReferenceNode(d));
   }
   const uint32_t n = m->rows < m->cols ? m->rows : m->cols;
-  Symbol* d = NewFilledMatrix(n, 1);
+  Symbol* d = MakeZeroMatrix(n, 1);
   for (uint32_t i = 0; i < n; ++i) d->value.cells[i] = m->value.cells[uint64_t{i} * m->cols + i];
   return Done(NewMatrixReferenceNode(d));
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "interpreter/commands/nesting_depth.h"
 #include "interpreter/commands/reserved_keywords.h"
 #include "interpreter/console/console_input.h"
 #include "interpreter/console/console_output.h"
@@ -69,6 +70,9 @@ ExprNode* EvaluateSpline(const char* name, const char* arguments, unsigned count
   *found = file != nullptr;
   if (!file) return nullptr;
   const FileCloser closer(file);
+  // A file that calls itself, directly or through others, stops at the nesting limit.
+  const NestingDepthGuard depth(fileName.c_str());
+  if (!depth.Entered()) return nullptr;
   const ScopedValue<InputMode> mode(GetLoopState().inputMode, InputMode::kFunctionFile);
   return ReadFunctionValue(file, arguments, count);
 }
@@ -87,7 +91,9 @@ ExprNode* CallFunctionFileOrReport(const char* name, const char* arguments, unsi
 CallResult HandleFunctionFile(BuiltinCall& call) {
   bool found = false;
   ExprNode* value = EvaluateSpline(call.name, call.Arg(0), call.count, &found);
-  if (found) return Done(value);
+  // Inside another function file only the outermost call adds its 077, so that a file that
+  // runs into the nesting limit does not print one line per level.
+  if (found) return value || CurrentNestingDepth() == 0 ? Done(value) : Refused();
   Symbol* matrix = call.count == 1 || call.count == 2 ? FindMatrixSymbol(call.name, false) : nullptr;
   if (matrix) {
     // M(2) written for M[2]: the hint, then the element anyway.

@@ -25,7 +25,9 @@
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/expr_scan.h"
 #include "symbolic/expr/simplifier.h"
+#include "symbolic/matrix/symbolic_matrix.h"
 #include "symbolic/scanner/expression_text.h"
+#include "symbolic/solve/polynomial_roots.h"
 
 namespace {
 
@@ -99,27 +101,6 @@ ExprNode* EvaluatePolynomialArgument(const char* text, const Symbol* variable, c
   return difference ? SimplifyExpression(difference) : nullptr;
 }
 
-// The polynomial of a coefficient list: the first cell times the variable to the power d,
-// the next to d-1, down to the last cell alone.
-ExprNode* BuildPolynomial(const Symbol& coefficients, Symbol& variable) {
-  const uint64_t n = CountMatrixCells(coefficients);
-  ExprNode* sum = GetZeroNode();
-  for (uint64_t i = 0; i < n; ++i) {
-    const ExprNode* cell = coefficients.value.cells[i];
-    if (!cell || IsZeroExpression(cell)) continue;
-    ExprNode* term = Copy(cell);
-    const uint64_t power = n - 1 - i;
-    if (power > 0) {
-      ExprNode* x = NewSymbolNode(&variable);
-      if (power > 1) x = RaiseToNumericPower(x, static_cast<double>(power), false);
-      term = MultiplyExpressions(term, x);
-    }
-    sum = AddExpressions(sum, term, '+', false);
-    if (!sum) return nullptr;
-  }
-  return SimplifyExpression(sum);
-}
-
 // The power of the variable in one factor (0 when the factor is free of it), or -1 when the
 // factor holds the variable in any other way.
 int PowerOfVariable(ExprNode* factor, ExprNode* factorEnd, const Symbol& variable) {
@@ -133,64 +114,6 @@ int PowerOfVariable(ExprNode* factor, ExprNode* factorEnd, const Symbol& variabl
   }
   const ExprRange copy = CopyRange(factor, factorEnd);
   return ExpressionDependsOnSymbol(copy.first, variable) ? -1 : 0;
-}
-
-bool AllNumbers(const std::vector<const ExprNode*>& cells) {
-  for (const ExprNode* c : cells) {
-    if (!IsNumberExpression(c)) return false;
-  }
-  return true;
-}
-
-ExprNode* NumberOrComplex(double re, double im) {
-  if (im == 0) return NewNumberNode(re);
-  ExprNode* imaginary = MultiplyExpressions(NewNumberNode(im), NewImaginaryUnitNode());
-  return re == 0 ? imaginary : AddExpressions(NewNumberNode(re), imaginary, '+', false);
-}
-
-// Numeric quadratic a x^2 + b x + c: the root of larger magnitude from q = -(b + sign(b)
-// sqrt(D)) / 2 and the other as c / q, so that neither is formed by cancellation. The
-// negative-sign root comes first.
-void NumericQuadraticRoots(double a, double b, double c, ExprNode** first, ExprNode** second) {
-  const double d = b * b - 4 * a * c;
-  if (d < 0) {
-    const double re = -b / (2 * a);
-    const double im = std::sqrt(-d) / (2 * std::fabs(a));
-    *first = NumberOrComplex(re, -im);
-    *second = NumberOrComplex(re, im);
-    return;
-  }
-  const double root = std::sqrt(d);
-  const double q = -0.5 * (b + (b < 0 ? -root : root));
-  if (q == 0) {  // b = 0 and c = 0: a double root at 0
-    *first = NewNumberNode(0);
-    *second = NewNumberNode(0);
-    return;
-  }
-  double minus = q / a;  // (-b - sqrt D) / 2a when b >= 0
-  double plus = c / q;
-  if (b < 0) std::swap(minus, plus);
-  *first = NewNumberNode(minus);
-  *second = NewNumberNode(plus);
-}
-
-// Symbolic quadratic: (-b - sqrt(D)) / (2 a) and (-b + sqrt(D)) / (2 a).
-bool SymbolicQuadraticRoots(const ExprNode* a, const ExprNode* b, const ExprNode* c, ExprNode** first,
-                            ExprNode** second) {
-  ExprNode* d = AddExpressions(SquareExpression(Copy(b)),
-                               MultiplyInfixExpressionByNumber(MultiplyExpressions(Copy(a), Copy(c)), 4), '-', false);
-  if (!d) return false;
-  d = SimplifyExpression(d);
-  if (!d) return false;
-  for (int sign : {-1, 1}) {
-    ExprNode* root = MultiplyInfixExpressionByNumber(SquareRootExpression(Copy(d)), sign);
-    ExprNode* numerator = AddExpressions(MultiplyInfixExpressionByNumber(Copy(b), -1), root, '+', false);
-    ExprNode* value = DivideExpressions(numerator, MultiplyInfixExpressionByNumber(Copy(a), 2));
-    value = value ? SimplifyExpression(value) : nullptr;
-    if (!value) return false;
-    *(sign < 0 ? first : second) = value;
-  }
-  return true;
 }
 
 }  // namespace
@@ -246,46 +169,6 @@ Symbol* GetPolynomialCoefficients(const char* name, const ExprNode* polynomial, 
   return result;
 }
 
-Symbol* ComputePolynomialRoots(const char* name, const Symbol& coefficients) {
-  std::vector<const ExprNode*> cells;
-  const uint64_t n = CountMatrixCells(coefficients);
-  uint64_t first = 0;
-  // Leading coefficients that are the number 0 lower the degree.
-  while (first < n && (!coefficients.value.cells[first] || IsZeroExpression(coefficients.value.cells[first]))) {
-    ++first;
-  }
-  for (uint64_t i = first; i < n; ++i) cells.push_back(coefficients.value.cells[i]);
-  if (cells.size() < 2) {
-    PrintMessage("986", {name});
-    return nullptr;
-  }
-  const size_t degree = cells.size() - 1;
-  if (degree == 1) {
-    ExprNode* root = DivideExpressions(MultiplyInfixExpressionByNumber(Copy(cells[1]), -1), Copy(cells[0]));
-    root = root ? SimplifyExpression(root) : nullptr;
-    if (!root) return nullptr;
-    Symbol* roots = NewMatrix(1, 1);
-    roots->value.cells[0] = root;
-    return roots;
-  }
-  if (degree == 2) {
-    ExprNode* r1 = nullptr;
-    ExprNode* r2 = nullptr;
-    if (AllNumbers(cells)) {
-      NumericQuadraticRoots(cells[0]->Number(), cells[1]->Number(), cells[2]->Number(), &r1, &r2);
-    } else if (!SymbolicQuadraticRoots(cells[0], cells[1], cells[2], &r1, &r2)) {
-      return nullptr;
-    }
-    Symbol* roots = NewMatrix(2, 1);
-    roots->value.cells[0] = r1;
-    roots->value.cells[1] = r2;
-    return roots;
-  }
-  // Higher degrees: the eigenvalues of the companion matrix (numeric coefficients only).
-  PrintMessage("965", {name});
-  return nullptr;
-}
-
 bool EvaluatePolynomialRoots(const char* name, unsigned count, char* first, char* second, char* third,
                              ExprNode** result) {
   *result = nullptr;
@@ -324,7 +207,8 @@ bool EvaluatePolynomialRoots(const char* name, unsigned count, char* first, char
       return true;
     }
     if (polynomialMode) {
-      *result = BuildPolynomial(*list, *variable);
+      ExprNode* polynomial = MakePolynomialFromCoefficients(*list, variable, true);
+      *result = polynomial ? SimplifyExpression(polynomial) : nullptr;
       return true;
     }
     coefficients = list;
@@ -353,7 +237,10 @@ bool EvaluatePolynomialRoots(const char* name, unsigned count, char* first, char
       return true;
     }
   }
-  Symbol* roots = ComputePolynomialRoots(name, *coefficients);
+  // The root finder works in place: on a copy, so that a stored coefficient list stays.
+  Symbol* work = CopyMatrix(*coefficients);
+  const std::string variableName = variable ? GetSymbolName(*variable) : std::string();
+  Symbol* roots = PolynomialRoots(*work, name, variable ? variableName.c_str() : nullptr);
   if (!roots) return true;
   if (p->mode == PolynomialMode::kNegativeRoot || CountMatrixCells(*roots) == 1) {
     *result = roots->value.cells[0];

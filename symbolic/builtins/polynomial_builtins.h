@@ -23,9 +23,3 @@ bool EvaluatePolynomialRoots(const char* name, unsigned count, char* first, char
 // ever dropped.
 Symbol* GetPolynomialCoefficients(const char* name, const ExprNode* polynomial, const Symbol& variable,
                                   unsigned degree);
-
-// The roots of the polynomial with the coefficients (highest power first): closed forms up
-// to degree 2 (the quadratic in the cancellation-free form for numbers), numeric roots
-// above. Leading coefficients that are the number 0 lower the degree; nothing left to
-// solve gives message 986. A column matrix, or null after a message.
-Symbol* ComputePolynomialRoots(const char* name, const Symbol& coefficients);

@@ -18,7 +18,7 @@
 #include "symbolic/expr/expr_helpers.h"
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_predicates.h"
-#include "symbolic/expr/matrix_standin.h"
+#include "symbolic/matrix/symbolic_matrix.h"
 #include "symbolic/scanner/expression_text.h"
 
 namespace {
@@ -43,7 +43,7 @@ std::string IndexText(uint64_t i) { return std::to_string(i + 1); }
 ExprNode* RewriteThroughText(ExprNode* value, const char* name, const TextRewrite& rewrite) {
   Symbol* matrix = GetMatrixSymbolOfNode(value);
   if (!matrix) return RewriteScalar(value, rewrite);
-  Symbol* result = CopyMatrixSymbol(*matrix);
+  Symbol* result = CopyMatrix(*matrix);
   const bool oneLine = matrix->rows == 1 || matrix->cols == 1;
   for (uint64_t i = 0; i < CountMatrixCells(*result); ++i) {
     ExprNode* cell = result->value.cells[i];

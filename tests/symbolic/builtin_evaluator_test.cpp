@@ -123,7 +123,10 @@ TEST_F(BuiltinEvaluatorTest, BasisVectorsAndSharedFailures) {
       {"GetBasisVector(N)", "(failed)", "187"},
       // A misspelt name is unknown, not "not available in this version".
       {"GetBasisVectr(N,1)", "(failed)", "190 077"},
-      {"GetDeterminant([1,2;3,4])", "(failed)", "965"},
+      {"GetDeterminant([1,2;3,4])", "-2", ""},
+      {"GetDeterminant(Gauss,[1,2;3,4])", "-2", ""},
+      {"GetDeterminant([1,2;3,4],Gauss)", "(failed)", "180"},
+      {"AutoExpress(x,N)", "(failed)", "965"},
   });
 }
 
@@ -140,9 +143,11 @@ TEST_F(BuiltinEvaluatorTest, PolynomialsAndTheirRoots) {
       {"GetQuadraticPolynomial([1,2,3])", "(failed)", "187 077"},
       {"GetQuadraticRoots([1,2;3,4])", "(failed)", "305 077"},
       {"GetPolynomial(x^2,x,0)", "(failed)", "068 180 077"},
-      // A leading coefficient 0 lowers the degree; nothing left to solve is reported.
-      {"GetQuadraticRoots([0,2,4])", "-2", ""},
-      {"GetQuadraticRoots([0,0,4])", "(failed)", "986 077"},
+      // A leading coefficient 0 lowers the degree (with a note); nothing left to solve is
+      // reported.
+      {"GetQuadraticRoots([0,2,4])", "-2", "825"},
+      {"GetQuadraticRoots([0,0,4])", "(failed)", "823 077"},
+      {"GetQuadraticRoots([0,0,x^2+1],x)", "(failed)", "187 077"},
       // Terms are never dropped: higher or non-polynomial terms are reported.
       {"GetQuadraticRoots(x^3+x,x)", "(failed)", "984 077"},
       {"GetQuadraticRoots(sin(x)+x,x)", "(failed)", "985 077"},
@@ -167,6 +172,22 @@ TEST_F(BuiltinEvaluatorTest, QuadraticRootsAreFreeOfCancellation) {
   EXPECT_NEAR(roots->value.cells[1]->Number(), 5e7, 1e-7);
 }
 
+TEST_F(BuiltinEvaluatorTest, HigherDegreesSolveTheirPolynomials) {
+  // (x-1)(x-2)(x-3)(x+4), from its coefficients and from the polynomial itself.
+  for (const char* text : {"GetQuarticRoots([1,-2,-13,38,-24])", "GetPolynomialRoots(x^4-2*x^3-13*x^2+38*x-24,x,4)"}) {
+    const Symbol* roots = GetMatrixSymbolOfNode(Evaluate(text));
+    ASSERT_NE(roots, nullptr) << text;
+    ASSERT_EQ(CountMatrixCells(*roots), 4u) << text;
+    double sum = 0;
+    for (uint64_t i = 0; i < 4; ++i) {
+      const double r = roots->value.cells[i]->Number();
+      EXPECT_NEAR((r - 1) * (r - 2) * (r - 3) * (r + 4), 0, 1e-9) << text << " root " << r;
+      sum += r;
+    }
+    EXPECT_NEAR(sum, 2, 1e-12) << text;  // minus the second coefficient
+  }
+}
+
 TEST_F(BuiltinEvaluatorTest, SymbolicQuadraticRootsSolveTheEquation) {
   const std::string roots = Call("GetQuadraticRoots(a*x^2+b*x+c,x)");
   EXPECT_NE(roots.find("b ^ 2"), std::string::npos) << roots;
@@ -175,6 +196,22 @@ TEST_F(BuiltinEvaluatorTest, SymbolicQuadraticRootsSolveTheEquation) {
     const double r = Number(root);
     EXPECT_NEAR(2 * r * r - 7 * r + 3, 0, 1e-14) << root;
   }
+}
+
+TEST_F(BuiltinEvaluatorTest, DerivativesAndCoefficients) {
+  Check({
+      {"D(x^3,x)", "3 * x ^ 2", ""},
+      {"D(x^3,x+y)", "(failed)", "180 077"},
+      {"D(x+,x)", "(failed)", "179 077"},
+      {"IsContainsSymbol(a*x,x)", "true", ""},
+      {"IsContainsSymbol(a*y,x)", "false", ""},
+      {"IsContainsSymbol([x,y],[x,y])", "(failed)", "181 077"},
+      {"GetCoefficient(a*x+b,x)", "a", ""},
+      {"GetCoefficient([a*x+b*y;c*x],[x,y])", "[a; b; c; 0]", ""},
+      {"GetCoefficient(a*x+b*y,x,y)", "[a; b]", ""},
+      {"GetCoefficient(a*x)", "(failed)", "187 077"},
+      {"Dt(x)", "x'", ""},
+  });
 }
 
 TEST_F(BuiltinEvaluatorTest, SetDtSetNoDtAndDigits) {
@@ -209,6 +246,10 @@ TEST_F(BuiltinEvaluatorTest, TheVectorQuestionNeverBlocksInFilesOrQuietEvaluatio
     Check({{"GetMagnitude(x)", "abs ( x )", "880"}});
   }
   {
+    const ConsoleInput input("y\ny\n");
+    Check({{"GetMagnitude([3,4])", "5", "880"}, {"Squared([1,2;3,4])", "[7; 10; 15; 22]", "880"}});
+  }
+  {
     const ConsoleInput input("");  // end of input: no
     Check({{"GetMagnitudeSquared(x)", "(failed)", "880 077"}});
   }
@@ -229,6 +270,15 @@ TEST_F(BuiltinEvaluatorTest, MatricesOfCountsAndDiagonals) {
       {"GetDiagonalMatrix(x)", "(failed)", "180"},
       {"GetRows([1,2;3,4;5,6])", "3", ""},
       {"GetColumns(x)", "(failed)", "180"},
+      {"GetRows([1,2;3,4;5,6],3,1:2)", "[5; 6; 1; 2; 3; 4]", ""},
+      {"GetColumns([1,2;3,4],3)", "(failed)", "180"},
+      {"GetTranspose([1,2;3,4])", "[1; 3; 2; 4]", ""},
+      {"GetTrace([1,2;3,4])", "5", ""},
+      {"GetNormSquared([3,4])", "25", ""},
+      {"GetInverse([1,2;2,4])", "(failed)", "216 077"},
+      {"GetInverse([1,2])", "(failed)", "226"},
+      {"GetCofactor([1,2;3,4],1,2)", "-3", ""},
+      {"GetMinor([1,2;3,4],3,1)", "(failed)", "181 077"},
       // (x + 2)(x^2 + 3x - 1) = x^3 + 5x^2 + 5x - 2 as coefficient lists.
       {"Convolve([1,2],[1,3,-1])", "[1; 5; 5; -2]", ""},
       {"Convolve(x+1,x-1)", "x ^ 2 + -1", ""},
@@ -249,6 +299,8 @@ TEST_F(BuiltinEvaluatorTest, FunctionFiles) {
   const TemporaryWorkingFolder folder;
   folder.Write("twice.r", "%doublesitsargument\nEcho(doubling)\n2*#1#\n");
   folder.Write("broken.r", "2*+\n");
+  folder.Write("ping.r", "pong(#1#)+1\n");
+  folder.Write("pong.r", "ping(#1#)+1\n");
   {
     const ConsoleCapture console;
     MessageLog log;
@@ -256,6 +308,15 @@ TEST_F(BuiltinEvaluatorTest, FunctionFiles) {
     EXPECT_EQ(Numbers(log), "");
   }
   EXPECT_EQ(GetLoopState().inputMode, InputMode::kConsole);
+  {
+    // Two files that call each other stop at the nesting limit; every level fails in turn.
+    MessageLog log;
+    EXPECT_EQ(Call("ping(x)"), "(failed)");
+    EXPECT_EQ(log.Count("970"), 1u);
+    EXPECT_EQ(log.messages().front().number, "970");
+    EXPECT_EQ(log.Count("077"), 1u);  // from the outermost call only
+    EXPECT_EQ(GetLoopState().inputMode, InputMode::kConsole);
+  }
   Check({
       {"broken(1)", "(failed)", "148 077"},
       {"nosuch(1)", "(failed)", "190 077"},

@@ -23,7 +23,6 @@
 #include "symbolic/matrix/matrix_expression.h"
 #include "symbolic/matrix/matrix_operations.h"
 #include "symbolic/matrix/symbolic_matrix.h"
-#include "symbolic/numeric/numeric_value.h"
 #include "symbolic/scanner/expression_text.h"
 
 namespace {
