@@ -1,6 +1,8 @@
 #pragma once
 // The handlers of the built-in function rows that live in this folder (the table points at
 // them; rows whose operations live elsewhere point at those operations' adapters).
+#include <string>
+
 #include "symbolic/builtins/builtin_call.h"
 
 // Numbers, texts and small scalar functions.
@@ -47,6 +49,10 @@ CallResult HandleZeroIdentityMatrix(BuiltinCall& call);
 CallResult HandleDiagonalMatrixOfValue(BuiltinCall& call);
 CallResult HandleDiagonalMatrixOfMatrix(BuiltinCall& call);
 CallResult HandleTstar(BuiltinCall& call);
+// The text TSTAR stands for: the moment of the effective forces of the body in the frame,
+// written without blanks so that it passes the syntax check (the older dialect's form in
+// its own words). Empty when it does not fit.
+std::string MakeTstarText(const char* body, const char* frame, const char* massCentre, bool legacy);
 CallResult HandleSystemQuantity(BuiltinCall& call);
 CallResult HandleLegacyOnly(BuiltinCall& call);
 

@@ -255,27 +255,27 @@ CallResult HandleDiagonalMatrixOfMatrix(BuiltinCall& call) {
   return Done(NewMatrixReferenceNode(d));
 }
 
-// TSTAR(body, frame): the moment of the effective forces, written in the current words and
-// scanned. The texts are written without blanks, so that they pass the syntax check.
-CallResult HandleTstar(BuiltinCall& call) {
-  const char* body = call.args[0];
-  const char* frame = call.args[1];
-  FrameObject* b = FindObjectOrReport(body, call.name);
-  if (!b) return Failed();
-  if (!b->massCentre) return FailWith("180", body, call.name);
-  const char* cm = b->massCentre->name;
+std::string MakeTstarText(const char* body, const char* frame, const char* massCentre, bool legacy) {
   char text[1024];
-  int n;
-  if (IsLegacyDialect()) {
-    n = std::snprintf(text, sizeof text,
-                      "AutoZeeA(-Dot(ALF_%s_%s>,%s.GetInertiaDyadic(%s))-Cross(W_%s_%s>,Dot(%s.GetInertiaDyadic(%s),"
-                      "W_%s_%s>)))",
-                      body, frame, body, cm, body, frame, body, cm, body, frame);
-  } else {
-    n = std::snprintf(text, sizeof text, "-AutoZeeA(%s.%s(%s,%s))", body, kGetMomentOfEffectiveForce, cm, frame);
-  }
-  if (n < 0 || static_cast<size_t>(n) >= sizeof text) return FailWith("180", body, call.name);
-  return Done(ParseExpression(text, nullptr, nullptr));
+  const int n = legacy ? std::snprintf(text, sizeof text,
+                                       "AutoZeeA(-Dot(ALF_%s_%s>,%s.GetInertiaDyadic(%s))-Cross(W_%s_%s>,"
+                                       "Dot(%s.GetInertiaDyadic(%s),W_%s_%s>)))",
+                                       body, frame, body, massCentre, body, frame, body, massCentre, body, frame)
+                       : std::snprintf(text, sizeof text, "-AutoZeeA(%s.%s(%s,%s))", body,
+                                       kGetMomentOfEffectiveForce, massCentre, frame);
+  if (n < 0 || static_cast<size_t>(n) >= sizeof text) return std::string();
+  return text;
+}
+
+// TSTAR(body, frame): the moment of the effective forces, written in the current words and
+// scanned.
+CallResult HandleTstar(BuiltinCall& call) {
+  FrameObject* b = FindObjectOrReport(call.args[0], call.name);
+  if (!b) return Failed();
+  if (!b->massCentre) return FailWith("180", call.args[0], call.name);
+  std::string text = MakeTstarText(call.args[0], call.args[1], b->massCentre->name, IsLegacyDialect());
+  if (text.empty()) return FailWith("180", call.args[0], call.name);
+  return Done(ParseExpression(text.data(), nullptr, nullptr));
 }
 
 // A System quantity called as a function: the method on the default System, returned as is.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "interpreter/dispatch/command_syntax.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/settings/setting_words.h"
@@ -16,6 +17,7 @@
 #include "support/expr_builder.h"
 #include "support/message_log.h"
 #include "support/test_session.h"
+#include "symbolic/builtins/builtin_handlers.h"
 #include "symbolic/builtins/builtin_table.h"
 #include "symbolic/builtins/function_call.h"
 #include "symbolic/builtins/polynomial_builtins.h"
@@ -258,6 +260,15 @@ TEST_F(BuiltinEvaluatorTest, TheVectorQuestionNeverBlocksInFilesOrQuietEvaluatio
     const ConsoleInput input("y\n");
     EXPECT_EQ(Call("GetMagnitude(x)"), "(failed)");
   }
+}
+
+TEST_F(BuiltinEvaluatorTest, TstarTextsPassTheSyntaxCheck) {
+  for (bool legacy : {false, true}) {
+    const std::string text = MakeTstarText("B", "N", "Bcm", legacy);
+    EXPECT_EQ(text.find(' '), std::string::npos) << text;
+    EXPECT_EQ(CheckCommandSyntax(text.c_str()), kSyntaxStatement) << text;
+  }
+  EXPECT_EQ(MakeTstarText("B", "N", "Bcm", false), "-AutoZeeA(B.GetMomentOfEffectiveForce(Bcm,N))");
 }
 
 TEST_F(BuiltinEvaluatorTest, MatricesOfCountsAndDiagonals) {
