@@ -335,6 +335,34 @@ TEST_F(BuiltinEvaluatorTest, FunctionFiles) {
   });
 }
 
+TEST_F(BuiltinEvaluatorTest, NoRowFailsOnOddArguments) {
+  // Every row with no, one, two and four arguments of odd texts gives a result or a
+  // message, never a crash (the sanitizer build checks the memory).
+  const char* const names[] = {
+      "GetAngleBetweenVectors", "FactorQuadraticShallow", "atan2", "tandeg", "AutoExpress", "Express",
+      "ZeeConstants", "ZeeA", "AutoZee", "GetBasisVector", "GetCoefficient", "Convolve", "Cross", "D",
+      "IsContainsSymbol", "DtDt", "SetNoDt", "Quaternion", "GetEulerParameterMatrix44", "GetDeterminant",
+      "GetDigits", "GetInverse", "SkewMatrix", "Vector", "Dyadic", "GetEigen", "Expand", "GetElement",
+      "Epsilon", "RoundDigits", "Evaluate", "ExcludeV", "Exclude", "Explicit", "GetGeneralizedSpeed",
+      "Variables", "GetNoZee", "GetSFunctionInput", "Factor", "FrStar", "if", "Imaginary",
+      "IndependentVariable", "Input", "Integrate", "KE", "max", "Momentum", "GetMinor", "numerator",
+      "MotionVariable", "GetPartialVelocity", "GetVelocityRemainder", "GetPolynomial", "GetQuinticRoots",
+      "randomInt", "StringReplace", "QueryReplace", "Represent", "GetRhs", "GetRotationMatrix",
+      "GetRigidTransform44", "GetColumns", "sqrt", "pow", "GetMagnitude", "GetUnitVector", "Squared",
+      "Optimize", "Solve", "GetTaylorSeries", "GetNorm", "GetTrace", "GetTranspose", "GetZeroMatrix",
+      "GetDiagonalMatrix", "TSTAR", "ConvertUnits", "cotan", "IsSimplifyEqual", "Mass", "NiCheck", "CM",
+      "GetKaneDynamics", "Strcmp", "SVD", "undefinedName"};
+  const char* const argumentTexts[] = {"", "x", "x,[1,2;3,4]", "[1,2],0,-1,x="};
+  const QuietMessagesScope quiet;
+  for (const char* name : names) {
+    for (const char* text : argumentTexts) {
+      std::string call = std::string(name) + "(" + text + ")";
+      Evaluate(call.c_str());
+    }
+  }
+  SUCCEED();
+}
+
 TEST_F(BuiltinEvaluatorTest, EveryRowIsReachable) {
   // One name per row that reaches it (with the arguments the row looks at).
   const struct {
