@@ -26,8 +26,6 @@ constexpr WordForm G = WordForm::kGetSet;
 constexpr WordForm S = WordForm::kPlural;
 constexpr WordForm PG = WordForm::kGetPrefix;
 constexpr WordForm PGS = WordForm::kGetPrefixPlural;
-constexpr WordForm PG1 = WordForm::kGetPrefixSingular;
-constexpr WordForm SPS = WordForm::kSetPrefixPlural;
 constexpr OldWord O29 = OldWord::kObsolete;
 
 #define ROW_WORDS(var, canonical, ...)                     \
@@ -286,10 +284,6 @@ constexpr bool kAtOnce = true;
 constexpr bool k077 = false;
 constexpr RowHandler kLater = ReportNotAvailable;
 
-// The handler of the legacy-only rows: 030 outside the legacy dialect (the call ends),
-// else the operation (mechanics, not in this version yet).
-CallResult LegacyMechanics(BuiltinCall& call) { return HandleLegacyOnly(call); }
-
 constexpr BuiltinRow kRows[] = {
     {1, "GetAngleBetweenVectors", AngleBetweenVectors, 2, 3, k077, kEvaluated, kLater},
     {2, "FactorLinear, FactorQuadratic", FactorFamily, 0, kAny, k077, kFamily, HandleFactorLinearQuadratic},
@@ -341,12 +335,12 @@ constexpr BuiltinRow kRows[] = {
     {44, "IndependentVariable", Words<kIndependentVariableRow>, 0, 0, k077, kNone, HandleIndependentVariable},
     {45, "SetImaginary", Words<kSetImaginaryRow>, 1, 1, k077, kText, HandleSetImaginary},
     {46, "SetIndependentVariable", Words<kSetIndependentVariableRow>, 1, 1, k077, kText, HandleSetIndependentVariable},
-    {47, "Inertia", Words<kInertiaRow>, 1, kAny, k077, kObject, LegacyMechanics},
+    {47, "Inertia", Words<kInertiaRow>, 1, kAny, k077, kObject, HandleLegacyOnly},
     {48, "Input, InputNoConvert, InputWithConvert", Inputs, 1, 2, kAtOnce, kText, HandleInput},
     {49, "Integrate", Words<kIntegrateRow>, 2, 2, k077, kFamily, kLater},
     {50, "KE", Words<kKineticEnergyRow>, 0, kAny, k077, kNames, kLater},
     {51, "min, max", Words<kMinRow, kMaxRow>, 2, 2, k077, kNumber, HandleMinMax},
-    {52, "Momentum", Words<kMomentumRow>, 1, kAny, k077, kNames, LegacyMechanics},
+    {52, "Momentum", Words<kMomentumRow>, 1, kAny, k077, kNames, HandleLegacyOnly},
     {53, "GetCofactor, GetMinor", Words<kCofactorRow, kMinorRow>, 3, 3, k077, kEvaluated, HandleCofactorMinor},
     {54, "numerator, denominator", NumeratorDenominator, 1, 1, k077, kStored, kLater},
     {55, "MotionVariable", MotionVariables, 0, 1, k077, kText, HandleMotionVariable},
@@ -382,9 +376,9 @@ constexpr BuiltinRow kRows[] = {
     {81, "ConvertUnits", Words<kConvertUnitsNames>, 2, 2, kAtOnce, kText, HandleConvertUnits},
     {82, "cosec, secant, cotan", ReciprocalTrig, 1, 1, k077, kScanned, HandleReciprocalTrig},
     {83, "IsSimplifyEqual, IsSimplifyZero, IsSimplifyTrue", RelationTests, 1, 4, k077, kEvaluated, kLater},
-    {84, "Mass", Words<kMassNames>, 1, kAny, k077, kObject, LegacyMechanics},
-    {85, "NiCheck(SigmaR, ...)", NiCheckSigmaR, 1, kAny, k077, kNames, LegacyMechanics},
-    {86, "CM", Words<kCMNames>, 1, kAny, k077, kObject, LegacyMechanics},
+    {84, "Mass", Words<kMassNames>, 1, kAny, k077, kObject, HandleLegacyOnly},
+    {85, "NiCheck(SigmaR, ...)", NiCheckSigmaR, 1, kAny, k077, kNames, HandleLegacyOnly},
+    {86, "CM", Words<kCMNames>, 1, kAny, k077, kObject, HandleLegacyOnly},
     {87, "System quantities", SystemQuantity, 0, kAny, k077, kFamily, HandleSystemQuantity},
     {88, "Strcmp, Strcmpi", Strcmps, 2, 2, k077, kText, HandleStrcmp},
     {89, "SVD", Words<kSvdRow>, 1, 3, k077, kEvaluated, HandleSvd},
