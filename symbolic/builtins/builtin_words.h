@@ -4,6 +4,7 @@
 // callers compare them by address. Words defined elsewhere (reserved_keywords.h,
 // keyword_words.h, declaration_keywords.h, command_keywords.h, setting_keywords.h) are
 // reused from there.
+#include "interpreter/dispatch/statement_keywords.h"  // kGetUnitSystem, kTranslate, kImaginary, ...
 
 // Mathematical functions.
 inline constexpr char kLogWord[] = "log";
@@ -71,7 +72,6 @@ inline constexpr char kQueryReplaceString[] = "QueryReplaceString";
 inline constexpr char kStrcmpi[] = "Strcmpi";
 
 // Units.
-inline constexpr char kGetUnitSystem[] = "GetUnitSystem";
 inline constexpr char kNoUnitSystem[] = "NoUnitSystem";
 
 // Motion variables and S-function inputs.
@@ -112,7 +112,6 @@ inline constexpr char kGetRadiusOfGyration[] = "GetRadiusOfGyration";
 inline constexpr char kGetForceInverseSquarePotentialEnergy[] = "GetForceInverseSquarePotentialEnergy";
 inline constexpr char kGetRotationMatrixDyadic[] = "GetRotationMatrixDyadic";
 inline constexpr char kGetElongation[] = "GetElongation";
-inline constexpr char kTranslate[] = "Translate";
 inline constexpr char kGetVelocityRelative[] = "GetVelocityRelative";
 inline constexpr char kGetAccelerationRelative[] = "GetAccelerationRelative";
 inline constexpr char kGetSpeedSquared[] = "GetSpeedSquared";
@@ -123,3 +122,65 @@ inline constexpr char kSetRotationMatrixODE[] = "SetRotationMatrixODE";
 inline constexpr char kSetEulerParameterODE[] = "SetEulerParameterODE";
 inline constexpr char kSetRodriguesParameterODE[] = "SetRodriguesParameterODE";
 inline constexpr char kSetPoissonParameterODE[] = "SetPoissonParameterODE";
+
+// Words of the built-in function evaluator that only its rows use.
+inline constexpr char kAtan2Word[] = "atan2";
+inline constexpr char kAutoExpress[] = "AutoExpress";
+inline constexpr char kExpress[] = "Express";
+inline constexpr char kZeeConstants[] = "ZeeConstants";
+inline constexpr char kAutoZee[] = "AutoZee";
+inline constexpr char kAutoZeeV[] = "AutoZeeV";
+inline constexpr char kAutoZeeA[] = "AutoZeeA";
+inline constexpr char kZeeV[] = "ZeeV";
+inline constexpr char kZeeA[] = "ZeeA";
+inline constexpr char kCoef[] = "Coef";
+inline constexpr char kGetCoefShallow[] = "GetCoefShallow";
+inline constexpr char kDerivativeD[] = "D";
+inline constexpr char kIsContainsSymbol[] = "IsContainsSymbol";
+inline constexpr char kSetDt[] = "SetDt";
+inline constexpr char kSetNoDt[] = "SetNoDt";
+inline constexpr char kGetDigits[] = "GetDigits";
+inline constexpr char kExpandDeep[] = "ExpandDeep";
+inline constexpr char kEpsilon[] = "Epsilon";
+inline constexpr char kRoundDigits[] = "RoundDigits";
+inline constexpr char kExcludeA[] = "ExcludeA";
+inline constexpr char kExcludeV[] = "ExcludeV";
+inline constexpr char kIncludeA[] = "IncludeA";
+inline constexpr char kIncludeV[] = "IncludeV";
+inline constexpr char kSetNoZee[] = "SetNoZee";
+inline constexpr char kResetNoZee[] = "ResetNoZee";
+inline constexpr char kGetNoZee[] = "GetNoZee";
+inline constexpr char kFactorWord[] = "Factor";
+inline constexpr char kIfWord[] = "if";
+inline constexpr char kSetImaginary[] = "SetImaginary";
+inline constexpr char kSetIndependentVariable[] = "SetIndependentVariable";
+inline constexpr char kInputNoConvert[] = "InputNoConvert";
+inline constexpr char kInputWithConvert[] = "InputWithConvert";
+inline constexpr char kKineticEnergyOld[] = "KE";
+inline constexpr char kMaxWord[] = "max";
+inline constexpr char kRandomInt[] = "randomInt";
+inline constexpr char kStringReplace[] = "StringReplace";
+inline constexpr char kArrange[] = "Arrange";
+inline constexpr char kArrangeReplacement[] = "FactorLinear or FactorQuadratic";
+inline constexpr char kGetGeneralizedSpeed[] = "GetGeneralizedSpeed";
+inline constexpr char kGetGeneralizedCoordinate[] = "GetGeneralizedCoordinate";
+inline constexpr char kRemainder[] = "Remainder";
+inline constexpr char kPartials[] = "Partials";
+inline constexpr char kSystemQuantity[] = "SystemQuantity";
+inline constexpr char kFunctionFile[] = "FunctionFile";
+
+// Words of the keyword chain that no recogniser of their own returns.
+inline constexpr char kVexlorWord[] = "VEXLOR";
+inline constexpr char kPiWord[] = "pi";
+inline constexpr char kTrueFalse[] = "TrueFalse";
+inline constexpr char kImaginaryNumber[] = "ImaginaryNumber";
+inline constexpr char kIndependentVariableWord[] = "t";
+inline constexpr char kVectorMark[] = ">";
+inline constexpr char kZeroVectorWord[] = "0>";
+inline constexpr char kUnitDyadicWord[] = "1>>";
+inline constexpr char kCommentWord[] = "%";
+inline constexpr char kInterface[] = "Interface";
+inline constexpr char kGetEnvironmentValue[] = "GetEnvironmentValue";
+inline constexpr char kAnimate[] = "Animate";
+inline constexpr char kEncode[] = "Encode";
+inline constexpr char kDerivativeWord[] = "Derivative";

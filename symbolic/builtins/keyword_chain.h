@@ -1,7 +1,19 @@
 #pragma once
-// The keyword chain: whether a word is an accepted form of a built-in keyword (command,
-// declaration, function, method or option word).
+// The keyword chain: every word the language gives a meaning of its own (commands, settings,
+// declarations, built-in functions, methods, operators, syntax words) is reserved. The chain
+// returns the canonical keyword of the first group that accepts a word; names are refused
+// with it and Help finds its topic through it.
 
-// The canonical keyword of the word, or null. Notices of the recognisers are printed; run
-// it under QuietMessagesScope to only ask.
-const char* FindBuiltinKeyword(const char* word);
+struct CanonicalKeywordFlags {
+  bool defaults = false;    // a GetDefaults word (Help lists the settings)
+  bool unitSystem = false;  // a SetUnitSystem word (Help lists the unit system)
+  bool product = false;     // the product name (Help shows the introduction)
+};
+
+// The canonical keyword of the word, or null; the recognisers print their notices of older
+// words (029, 030, 387, 389). flags may be null.
+const char* GetCanonicalKeyword(const char* word, CanonicalKeywordFlags* flags);
+// The same, printing nothing (for asking whether a word is reserved).
+const char* GetCanonicalKeywordQuietly(const char* word);
+// n when the word equals a, b, c or n (ignoring case), else null.
+const char* MatchAnyOfNames4(const char* word, const char* a, const char* b, const char* c, const char* n);

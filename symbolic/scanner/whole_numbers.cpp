@@ -121,11 +121,7 @@ unsigned long ParseCountArgument(const char* text) {
 }
 
 bool CheckNotBuiltinName(const char* name) {
-  const char* keyword = nullptr;
-  {
-    const QuietMessagesScope quiet;
-    keyword = FindBuiltinKeyword(name);
-  }
+  const char* keyword = GetCanonicalKeywordQuietly(name);
   if (!keyword) return false;
   PrintMessage("129", {name, keyword});
   return true;

@@ -1,6 +1,7 @@
 // Roots of polynomials.
 #include "symbolic/solve/polynomial_roots.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,47 @@ ExprNode* Simplified(ExprNode* list) {
   return list;
 }
 
+ExprNode* NumberOrComplex(double re, double im) {
+  if (im == 0) return NewNumberNode(re);
+  ExprNode* imaginary = MultiplyExpressions(NewNumberNode(im), NewImaginaryUnitNode());
+  return re == 0 ? imaginary : AddExpressions(NewNumberNode(re), imaginary, '+', false);
+}
+
+// Numbers a, b, c: the root of larger magnitude from q = -(b + sign(b) sqrt(D)) / 2 and the
+// other as c / q, so that neither is formed by cancellation (the textbook formula loses
+// every digit of the small root of x^2 + 1e8 x + 1). The root with -D first, as below.
+Symbol* SolveNumericQuadratic(double a, double b, double c) {
+  if (a < 0) {  // the same order as for the symbolic form: the leading coefficient made positive
+    a = -a;
+    b = -b;
+    c = -c;
+  }
+  Symbol* roots = NewMatrix(2, 1);
+  const double d = b * b - 4 * a * c;
+  if (d < 0) {
+    const double re = -b / (2 * a);
+    const double im = std::sqrt(-d) / (2 * a);
+    roots->value.cells[0] = NumberOrComplex(re, -im);
+    roots->value.cells[1] = NumberOrComplex(re, im);
+    return roots;
+  }
+  const double root = std::sqrt(d);
+  const double q = -0.5 * (b + (b < 0 ? -root : root));
+  double minus = 0;  // (-b - sqrt D) / 2a
+  double plus = 0;   // (-b + sqrt D) / 2a
+  if (q != 0) {
+    minus = b < 0 ? c / q : q / a;
+    plus = b < 0 ? q / a : c / q;
+  }
+  roots->value.cells[0] = NewNumberNode(minus);
+  roots->value.cells[1] = NewNumberNode(plus);
+  return roots;
+}
+
+bool IsSingleNumber(const ExprNode* x) { return IsZeroCell(x) || (IsNumberNode(x) && !x->next); }
+
+double NumberOf(const ExprNode* x) { return IsZeroCell(x) ? 0.0 : x->Number(); }
+
 }  // namespace
 
 ExprNode* SolveLinearPolynomial(const ExprNode* c0, const ExprNode* c1) {
@@ -34,6 +76,9 @@ ExprNode* SolveLinearPolynomial(const ExprNode* c0, const ExprNode* c1) {
 
 Symbol* SolveQuadraticPolynomial(const ExprNode* a, const ExprNode* b, const ExprNode* c) {
   if (IsZeroCell(a)) return nullptr;
+  if (IsSingleNumber(a) && IsSingleNumber(b) && IsSingleNumber(c)) {
+    return SolveNumericQuadratic(NumberOf(a), NumberOf(b), NumberOf(c));
+  }
   double sign = 1.0;
   if (IsNumberNode(a) && !a->next && a->Number() < 0) sign = -1.0;
   auto take = [sign](const ExprNode* x) {

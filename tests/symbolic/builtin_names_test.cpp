@@ -191,10 +191,10 @@ TEST_F(BuiltinNamesTest, SystemQuantityCallLevels) {
 }
 
 TEST_F(BuiltinNamesTest, TheKeywordChainKnowsBuiltinNames) {
-  EXPECT_EQ(FindBuiltinKeyword("Magnitude"), kGetMagnitude);
-  EXPECT_EQ(FindBuiltinKeyword("sqrt"), kSquareRoot);
-  EXPECT_EQ(FindBuiltinKeyword("velocity"), kGetVelocity);
-  EXPECT_EQ(FindBuiltinKeyword("qwerty"), nullptr);
+  EXPECT_EQ(GetCanonicalKeywordQuietly("Magnitude"), kGetMagnitude);
+  EXPECT_EQ(GetCanonicalKeywordQuietly("sqrt"), kSquareRoot);
+  EXPECT_EQ(GetCanonicalKeywordQuietly("velocity"), kGetVelocity);
+  EXPECT_EQ(GetCanonicalKeywordQuietly("qwerty"), nullptr);
 }
 
 }  // namespace

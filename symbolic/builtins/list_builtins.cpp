@@ -1,0 +1,134 @@
+// Built-in functions of the built-in symbols and of the session's symbol lists: Imaginary,
+// IndependentVariable and their Set forms, the generalized speeds and coordinates, the
+// AutoZee exclusion list, the S-function inputs, MotionVariable and Input.
+#include "interpreter/commands/command_keywords.h"
+#include "interpreter/declarations/builtin_names.h"
+#include "interpreter/declarations/workspace_roots.h"
+#include "interpreter/input/input_values.h"
+#include "interpreter/keywords/keyword_match.h"
+#include "interpreter/keywords/keyword_words.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/symbols/dynamic_system_standin.h"
+#include "interpreter/symbols/generalized_variables.h"
+#include "interpreter/symbols/symbol_table.h"
+#include "interpreter/symbols/symbol_walks.h"
+#include "symbolic/builtins/builtin_handlers.h"
+#include "symbolic/builtins/builtin_recognisers.h"
+#include "symbolic/builtins/builtin_words.h"
+#include "symbolic/builtins/function_call.h"
+#include "symbolic/expr/expr_helpers.h"
+#include "symbolic/expr/expr_nodes.h"
+
+namespace {
+
+// Whether the typed word is a Get form (or the bare word) of a Set/Reset/Get family.
+bool BeginsWith(const char* word, const char* prefix) {
+  for (; *prefix; ++word, ++prefix) {
+    if (CompareNameChars(*word, *prefix) != 0) return false;
+  }
+  return true;
+}
+
+// A list command over count NUL-separated names starting at first: Set forms add, Reset
+// forms replace (an empty Reset empties the list).
+ExprNode* SetList(Symbol& list, const char* name, char* first, unsigned count, char role) {
+  const bool reset = BeginsWith(name, "Reset");
+  return SetGeneralizedSpeedOrCoordinate(list, name, first, count, reset, role);
+}
+
+}  // namespace
+
+ExprNode* EvaluateGeneralizedVariableFunction(const char* name, char** arguments, unsigned count, bool* handled) {
+  *handled = true;
+  const bool speeds = RecogniseSetGeneralizedSpeed(name) != nullptr;
+  if (!speeds && !RecogniseSetGeneralizedCoordinate(name)) {
+    *handled = false;
+    return nullptr;
+  }
+  DynamicSystem& system = GetDynamicSystem();
+  Symbol& list = speeds ? system.speeds : system.coordinates;
+  if (!BeginsWith(name, "Set") && !BeginsWith(name, "Reset")) {
+    if (count != 0) {
+      PrintMessage("187", {name});
+      return nullptr;
+    }
+    return MakeSymbolListMatrixNode(list);
+  }
+  return SetList(list, name, count ? arguments[0] : nullptr, count, speeds ? kRoleSpeed : kRoleCoordinate);
+}
+
+CallResult HandleGeneralizedVariables(BuiltinCall& call) {
+  bool handled = false;
+  ExprNode* result = EvaluateGeneralizedVariableFunction(call.name, call.args, call.count, &handled);
+  if (!handled) return NotMine();
+  return Done(result);
+}
+
+CallResult HandleSymbolListRole(BuiltinCall& call) {
+  Symbol* list = GetSymbolListByRole(call.keyword);
+  return Done(list ? MakeSymbolListMatrixNode(*list) : nullptr);
+}
+
+CallResult HandleNoZeeList(BuiltinCall& call) {
+  return Done(SetList(*GetZeeNotSymbol(), call.name, call.args[0], call.count, 0));
+}
+
+CallResult HandleGetNoZee(BuiltinCall&) { return Done(MakeSymbolListMatrixNode(*GetZeeNotSymbol())); }
+
+CallResult HandleSFunctionInputList(BuiltinCall& call) {
+  return Done(SetList(*GetSFunctionInputList(), call.name, call.args[0], call.count, kRoleSpecified));
+}
+
+CallResult HandleGetSFunctionInput(BuiltinCall&) { return Done(MakeSymbolListMatrixNode(*GetSFunctionInputList())); }
+
+CallResult HandleImaginary(BuiltinCall&) { return Done(NewImaginaryUnitUseNode()); }
+
+CallResult HandleIndependentVariable(BuiltinCall&) { return Done(NewIndependentVariableNode()); }
+
+CallResult HandleSetImaginary(BuiltinCall& call) {
+  if (!SetImaginaryUnitName(call.name, call.args[0])) return Failed();
+  return Done(NewImaginaryUnitNode());
+}
+
+CallResult HandleSetIndependentVariable(BuiltinCall& call) {
+  if (!DeclareIndependentVariable(call.name, call.args[0])) return Failed();
+  return Done(NewIndependentVariableNode());
+}
+
+CallResult HandleMotionVariable(BuiltinCall& call) {
+  const bool speeds = call.keyword == kMotionVariable;
+  Symbol* list = nullptr;
+  const char* option = call.Arg(0);
+  if (!option) {
+    list = GetGeneralizedSpeedsOrDerivatives(speeds);
+  } else if (CompareNames(option, "AUXILIARY") == 0) {
+    list = GetAuxiliarySpeedsOrDerivatives(speeds);
+  } else if (CompareNames(option, "DEPENDENT") == 0) {
+    list = GetDependentSpeedsOrDerivatives(speeds);
+  } else if (CompareNames(option, "INDEPENDENT") == 0) {
+    list = GetIndependentSpeedsOrDerivatives(speeds);
+  } else if (CompareNames(option, "Partials") == 0) {
+    list = GetIndependentAndAuxiliarySpeedsOrDerivatives(speeds);
+  } else {
+    return FailWith("180", option, call.name);
+  }
+  if (!list) return Failed();
+  return Done(MakeSymbolListMatrixNode(*list));
+}
+
+CallResult HandleInput(BuiltinCall& call) {
+  int mode = 2;
+  if (call.keyword == kInputNoConvert || call.keyword == kInputWithConvert) {
+    if (call.count != 1) return RefuseWith("187", call.name);
+    mode = call.keyword == kInputNoConvert ? 0 : 1;
+  } else if (call.count == 2) {
+    if (RecogniseKeyword(kNoUnitSystemNames, call.args[1])) {
+      mode = 0;
+    } else if (RecogniseKeyword(kGetUnitSystemNames, call.args[1])) {
+      mode = 1;
+    } else {
+      return RefuseWith("180", call.args[1], call.name);
+    }
+  }
+  return Done(EvaluateInputFunction(call.args[0], mode));
+}

@@ -1,0 +1,137 @@
+// The matrix rows of the evaluator: determinants, inverses, minors and cofactors,
+// eigenvalues, singular values, norms, traces and transposes. The arguments are read here;
+// the work is the symbolic matrices' own. Dyadic forms are vector work (not in this version
+// yet).
+#include <string>
+
+#include "interpreter/commands/reserved_keywords.h"
+#include "interpreter/keywords/keyword_match.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/symbols/symbol_matrix.h"
+#include "symbolic/builtins/builtin_handlers.h"
+#include "symbolic/builtins/builtin_table.h"
+#include "symbolic/builtins/builtin_words.h"
+#include "symbolic/expr/expr_helpers.h"
+#include "symbolic/expr/expr_nodes.h"
+#include "symbolic/expr/simplifier.h"
+#include "symbolic/matrix/matrix_builtins.h"
+#include "symbolic/matrix/matrix_checks.h"
+#include "symbolic/matrix/matrix_determinant.h"
+#include "symbolic/matrix/matrix_operations.h"
+#include "symbolic/matrix/symbolic_matrix.h"
+
+namespace {
+
+// The method word of GetDeterminant and GetInverse: Gauss (elimination) or Minor(s); 0 for
+// any other word.
+int MethodOfWord(const char* word) {
+  if (MatchKeyword(word, "Gauss")) return 4;
+  if (MatchEitherName(word, "Minor", "Minors")) return 6;
+  return 0;
+}
+
+// The matrix argument (the last) and the method (the first of two); false after 180.
+bool ReadMethodAndMatrix(const BuiltinCall& call, char expected, Symbol** matrix, int* method, char* kind) {
+  *method = ChooseSolveMethod(0, nullptr);
+  const char* matrixText = call.args[call.count - 1];
+  if (call.count == 2) {
+    *method = MethodOfWord(call.args[0]);
+    if (!*method) {
+      PrintMessage("180", {call.args[0], call.name});
+      return false;
+    }
+  }
+  ExprNode* value = EvaluateArgument(matrixText, expected, kind);
+  *matrix = MatrixOfNode(value);
+  if (!*matrix && *kind != kTypeDyadic) {
+    PrintMessage("180", {matrixText, call.name});
+    return false;
+  }
+  return true;
+}
+
+bool ReadIndex(const BuiltinCall& call, unsigned i, uint32_t limit, uint32_t* index) {
+  const unsigned long n = ReadCountArgument(call.args[i]);
+  if (n == 0 || n > limit) return false;
+  *index = static_cast<uint32_t>(n - 1);
+  return true;
+}
+
+Symbol* ReadMatrix(const BuiltinCall& call, unsigned i, char expected, char* kind) {
+  char k = 0;
+  Symbol* m = MatrixOfNode(EvaluateArgument(call.args[i], expected, &k));
+  if (kind) *kind = k;
+  return m;
+}
+
+}  // namespace
+
+CallResult HandleGetDeterminant(BuiltinCall& call) {
+  Symbol* m = nullptr;
+  int method = 0;
+  char kind = 0;
+  if (!ReadMethodAndMatrix(call, 0, &m, &method, &kind)) return Refused();
+  if (!m) return ReportNotAvailable(call);  // the determinant of a dyadic
+  return Done(GetDeterminant(*m, method));
+}
+
+CallResult HandleGetInverse(BuiltinCall& call) {
+  Symbol* m = nullptr;
+  int method = 0;
+  char kind = 0;
+  if (!ReadMethodAndMatrix(call, '_', &m, &method, &kind)) return Refused();
+  if (!m) return ReportNotAvailable(call);  // the inverse of a dyadic
+  const char* text = call.args[call.count - 1];
+  bool scalars = true;
+  {
+    const QuietMessagesScope quiet;
+    scalars = !CheckScalarElements(*m, false);
+  }
+  if (!IsSquareMatrix(*m) || !scalars) return RefuseWith("226", text, call.name);
+  Symbol* inverse = InvertMatrix(*m, method);
+  return Done(inverse ? NewMatrixReferenceNode(inverse) : nullptr);
+}
+
+CallResult HandleCofactorMinor(BuiltinCall& call) {
+  Symbol* m = ReadMatrix(call, 0, 0, nullptr);
+  if (!m) return FailWith("180", call.args[0], call.name);
+  uint32_t row = 0;
+  uint32_t col = 0;
+  if (!ReadIndex(call, 1, m->rows, &row) || !ReadIndex(call, 2, m->cols, &col)) return FailWith("181", call.name);
+  return Done(call.keyword == kGetCofactor ? GetCofactor(*m, row, col) : GetMinor(*m, row, col));
+}
+
+CallResult HandleGetEigen(BuiltinCall& call) {
+  Symbol* values = GetEigenvalues(call.name, call.args[0], nullptr, call.Arg(1));
+  return Done(values ? NewMatrixReferenceNode(values) : nullptr);
+}
+
+CallResult HandleSvd(BuiltinCall& call) {
+  if (call.count == 2) return FailWith("187", call.name);
+  Symbol* values = GetSingularValues(call.name, call.args[0], call.Arg(1), call.Arg(2));
+  return Done(values ? NewMatrixReferenceNode(values) : nullptr);
+}
+
+CallResult HandleGetNorm(BuiltinCall& call) {
+  Symbol* m = ReadMatrix(call, 0, 0, nullptr);
+  if (!m) return FailWith("180", call.args[0], call.name);
+  ExprNode* norm = GetVectorNorm(*m, call.name, call.keyword == kGetNormSquared);
+  return Done(norm ? SimplifyExpression(norm) : nullptr);
+}
+
+CallResult HandleGetTrace(BuiltinCall& call) {
+  char kind = 0;
+  Symbol* m = ReadMatrix(call, 0, '_', &kind);
+  if (!m) return kind == kTypeDyadic ? ReportNotAvailable(call) : FailWith("180", call.args[0], call.name);
+  ExprNode* trace = GetTrace(*m);
+  return Done(trace ? SimplifyExpression(trace) : nullptr);
+}
+
+CallResult HandleGetTranspose(BuiltinCall& call) {
+  char kind = 0;
+  Symbol* m = ReadMatrix(call, 0, '_', &kind);
+  if (!m) return kind == kTypeDyadic ? ReportNotAvailable(call) : FailWith("180", call.args[0], call.name);
+  Symbol* transpose = CopyMatrix(*m);
+  TransposeMatrix(*transpose);
+  return Done(NewMatrixReferenceNode(transpose));
+}

@@ -1,0 +1,3 @@
+% Doubles its argument
+Echo(Doubling #1#)
+2*(#1#)

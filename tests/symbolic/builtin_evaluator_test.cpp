@@ -1,0 +1,442 @@
+// The built-in function evaluator: calls typed inside expressions give their results or
+// their message sequences; every row of the table is reachable by one of its names.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "interpreter/dispatch/command_syntax.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/session/loop_state.h"
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+#include "interpreter/symbols/symbol_matrix.h"
+#include "interpreter/symbols/symbol_table.h"
+#include "scanner_fixture.h"
+#include "support/expr_builder.h"
+#include "support/message_log.h"
+#include "support/test_session.h"
+#include "symbolic/builtins/builtin_handlers.h"
+#include "symbolic/builtins/builtin_table.h"
+#include "symbolic/builtins/function_call.h"
+#include "symbolic/builtins/polynomial_builtins.h"
+#include "symbolic/expr/expr_predicates.h"
+#include "symbolic/scanner/expression_text.h"
+
+namespace {
+
+class BuiltinEvaluatorTest : public ScannerTest {
+ protected:
+  // The call "name(arguments)" through the evaluator's entry: the result's tokens ("[c1; c2]"
+  // for a matrix), or "(failed)".
+  static ExprNode* Evaluate(const char* text) {
+    std::string copy(text);
+    const size_t open = copy.find('(');
+    if (open == std::string::npos) return nullptr;
+    copy[open] = '\0';
+    return EvaluateFunctionCall(copy.c_str(), copy.data() + open + 1);
+  }
+  std::string Call(const char* text) {
+    ExprNode* list = Evaluate(text);
+    if (!list) return "(failed)";
+    const Symbol* m = GetMatrixSymbolOfNode(list);
+    if (!m) return DumpExpression(list);
+    std::string out = "[";
+    for (uint64_t i = 0; i < CountMatrixCells(*m); ++i) {
+      if (i) out += "; ";
+      out += DumpExpression(m->value.cells[i]);
+    }
+    return out + "]";
+  }
+  // The numbers of the messages printed, separated by blanks.
+  static std::string Numbers(const MessageLog& log) {
+    std::string out;
+    for (const LoggedMessage& m : log.messages()) out += (out.empty() ? "" : " ") + m.number;
+    return out;
+  }
+  double Number(const char* text) {
+    ExprNode* list = EvaluateExpressionCopy(text, true, nullptr, 0, ReportMode::kFull);  // sums of calls too
+    EXPECT_TRUE(list && IsNumberExpression(list)) << text;
+    return list && IsNumberExpression(list) ? list->Number() : NAN;
+  }
+
+  struct Case {
+    const char* text;
+    const char* result;    // tokens, or "(failed)"
+    const char* messages;  // message numbers in order
+  };
+  void Check(std::initializer_list<Case> cases) {
+    for (const Case& c : cases) {
+      MessageLog log;
+      EXPECT_EQ(Call(c.text), c.result) << c.text;
+      EXPECT_EQ(Numbers(log), c.messages) << c.text;
+    }
+  }
+};
+
+TEST_F(BuiltinEvaluatorTest, NumberAndTextFunctions) {
+  EXPECT_DOUBLE_EQ(Number("atan2(1,1)"), std::atan2(1.0, 1.0));
+  EXPECT_DOUBLE_EQ(Number("min(2,2)"), 2);
+  Check({
+      {"atan2(1)", "(failed)", "187 077"},
+      {"max(3,7)", "7", ""},
+      {"Strcmp(a,b)", "-1", ""},
+      {"Strcmp(b,a)", "1", ""},
+      {"Strcmpi(ABC,abc)", "0", ""},
+      // The case-insensitive comparison answers -1, 0 or 1 too, never the raw difference.
+      {"Strcmpi(zz,A)", "1", ""},
+      {"Strcmpi(A,zz)", "-1", ""},
+      {"GetDigits()", "7", ""},
+      {"GetDigits(3)", "(failed)", "187 077"},
+      {"if(x)", "(failed)", "315 077"},
+      {"cosec(x)", "sin ( x ) ^ -1", ""},
+  });
+}
+
+TEST_F(BuiltinEvaluatorTest, Atan2FollowsTheDegreesSetting) {
+  GetSettings().degrees = kOn;
+  EXPECT_DOUBLE_EQ(Number("atan2(1,1)"), 45);
+  GetSettings().degrees = kOff;
+}
+
+TEST_F(BuiltinEvaluatorTest, TrigonometryWithADegreeSuffix) {
+  EXPECT_NEAR(Number("sindeg(30)"), 0.5, 1e-15);
+  EXPECT_NEAR(Number("cosdegrees(60)"), 0.5, 1e-15);
+  {
+    MessageLog log;
+    EXPECT_NEAR(Number("acosdeg(0)+asindegs(1)"), 180, 1e-12);
+    EXPECT_EQ(log.Count("464"), 1u);  // once per input line
+  }
+  EXPECT_NEAR(Number("atan2deg(1,-1)"), 135, 1e-12);
+  Check({
+      {"asindeg(2)", "(failed)", "180 077"},
+      {"atan2deg(1)", "(failed)", "187 077"},
+      {"sindeg(a)", "(failed)", "732 077"},
+      // The radian is no degree unit: the name is no built-in at all.
+      {"sinrad(1)", "(failed)", "190 077"},
+  });
+}
+
+TEST_F(BuiltinEvaluatorTest, BasisVectorsAndSharedFailures) {
+  Check({
+      {"GetBasisVector(N,2)", "ny>", ""},
+      {"GetBasisVector(N,4)", "(failed)", "180 077"},
+      {"GetBasisVector(N)", "(failed)", "187"},
+      // A misspelt name is unknown, not "not available in this version".
+      {"GetBasisVectr(N,1)", "(failed)", "190 077"},
+      {"GetDeterminant([1,2;3,4])", "-2", ""},
+      {"GetDeterminant(Gauss,[1,2;3,4])", "-2", ""},
+      {"GetDeterminant([1,2;3,4],Gauss)", "(failed)", "180"},
+      {"AutoExpress(x,N)", "(failed)", "965"},
+  });
+}
+
+TEST_F(BuiltinEvaluatorTest, PolynomialsAndTheirRoots) {
+  Check({
+      {"GetQuadraticRoots([1,-5,6])", "[2; 3]", ""},
+      {"GetQuadraticPositiveRoot([1,-5,6])", "3", ""},
+      {"SolveQuadraticNegativeRoot([1,-5,6])", "2", ""},
+      {"GetCubicRoots([1,2,3])", "(failed)", "826 077"},
+      {"GetPolynomial(x^2-5*x+6,x,2)", "[1; -5; 6]", ""},
+      {"GetQuadraticPolynomial([1,-5,6],x)", "6 + x ^ 2 + -5 * x", ""},
+      {"GetQuadraticRoots(x^2=5*x-6,x)", "[2; 3]", ""},
+      {"GetQuadraticRoots(x^2-1,2)", "(failed)", "180 077"},
+      {"GetQuadraticPolynomial([1,2,3])", "(failed)", "187 077"},
+      {"GetQuadraticRoots([1,2;3,4])", "(failed)", "305 077"},
+      {"GetPolynomial(x^2,x,0)", "(failed)", "068 180 077"},
+      // A leading coefficient 0 lowers the degree (with a note); nothing left to solve is
+      // reported.
+      {"GetQuadraticRoots([0,2,4])", "-2", "825"},
+      {"GetQuadraticRoots([0,0,4])", "(failed)", "823 077"},
+      {"GetQuadraticRoots([0,0,x^2+1],x)", "(failed)", "187 077"},
+      // Terms are never dropped: higher or non-polynomial terms are reported.
+      {"GetQuadraticRoots(x^3+x,x)", "(failed)", "984 077"},
+      {"GetQuadraticRoots(sin(x)+x,x)", "(failed)", "985 077"},
+      {"GetQuadraticRoots(x^0.5+x,x)", "(failed)", "985 077"},
+  });
+}
+
+TEST_F(BuiltinEvaluatorTest, QuadraticRootsAreFreeOfCancellation) {
+  // x^2 + 1e8 x + 1: the small root -1e-8 loses every digit in the textbook formula.
+  ExprNode* list = Evaluate("GetQuadraticRoots([1,1e8,1])");
+  const Symbol* roots = GetMatrixSymbolOfNode(list);
+  ASSERT_NE(roots, nullptr);
+  const double small = roots->value.cells[1]->Number();
+  const double large = roots->value.cells[0]->Number();
+  EXPECT_NEAR(small, -1.0000000000000000e-8, 1e-22);
+  EXPECT_NEAR(large * small, 1.0, 1e-15);  // the product of the roots is c/a
+  // With a negative middle coefficient the order stays: the minus-sign root first.
+  list = Evaluate("GetQuadraticRoots([2,-1e8,2])");
+  roots = GetMatrixSymbolOfNode(list);
+  ASSERT_NE(roots, nullptr);
+  EXPECT_NEAR(roots->value.cells[0]->Number(), 2e-8, 1e-22);
+  EXPECT_NEAR(roots->value.cells[1]->Number(), 5e7, 1e-7);
+}
+
+TEST_F(BuiltinEvaluatorTest, HigherDegreesSolveTheirPolynomials) {
+  // (x-1)(x-2)(x-3)(x+4), from its coefficients and from the polynomial itself.
+  for (const char* text : {"GetQuarticRoots([1,-2,-13,38,-24])", "GetPolynomialRoots(x^4-2*x^3-13*x^2+38*x-24,x,4)"}) {
+    const Symbol* roots = GetMatrixSymbolOfNode(Evaluate(text));
+    ASSERT_NE(roots, nullptr) << text;
+    ASSERT_EQ(CountMatrixCells(*roots), 4u) << text;
+    double sum = 0;
+    for (uint64_t i = 0; i < 4; ++i) {
+      const double r = roots->value.cells[i]->Number();
+      EXPECT_NEAR((r - 1) * (r - 2) * (r - 3) * (r + 4), 0, 1e-9) << text << " root " << r;
+      sum += r;
+    }
+    EXPECT_NEAR(sum, 2, 1e-12) << text;  // minus the second coefficient
+  }
+}
+
+TEST_F(BuiltinEvaluatorTest, SymbolicQuadraticRootsSolveTheEquation) {
+  const std::string roots = Call("GetQuadraticRoots(a*x^2+b*x+c,x)");
+  EXPECT_NE(roots.find("b ^ 2"), std::string::npos) << roots;
+  // Each root substituted back gives 0 (checked at numbers a=2, b=-7, c=3: roots 0.5 and 3).
+  for (const char* root : {"GetQuadraticNegativeRoot([2,-7,3])", "GetQuadraticPositiveRoot([2,-7,3])"}) {
+    const double r = Number(root);
+    EXPECT_NEAR(2 * r * r - 7 * r + 3, 0, 1e-14) << root;
+  }
+}
+
+TEST_F(BuiltinEvaluatorTest, DerivativesAndCoefficients) {
+  Check({
+      {"D(x^3,x)", "3 * x ^ 2", ""},
+      {"D(x^3,x+y)", "(failed)", "180 077"},
+      {"D(x+,x)", "(failed)", "179 077"},
+      {"IsContainsSymbol(a*x,x)", "true", ""},
+      {"IsContainsSymbol(a*y,x)", "false", ""},
+      {"IsContainsSymbol([x,y],[x,y])", "(failed)", "181 077"},
+      {"GetCoefficient(a*x+b,x)", "a", ""},
+      {"GetCoefficient([a*x+b*y;c*x],[x,y])", "[a; b; c; 0]", ""},
+      {"GetCoefficient(a*x+b*y,x,y)", "[a; b]", ""},
+      {"GetCoefficient(a*x)", "(failed)", "187 077"},
+      {"Dt(x)", "x'", ""},
+  });
+}
+
+TEST_F(BuiltinEvaluatorTest, SetDtSetNoDtAndDigits) {
+  Check({
+      {"SetDt(a,b)", "(failed)", "187 077"},
+      {"SetNoDt(x)", "(failed)", "180 077"},
+      {"SetNoDt(x>=1)", "(failed)", "180 077"},
+      {"RoundDigits(0.123456789,3)", "0.123", ""},
+      {"RoundDigits(0.123456789,20)", "0.123456789", "776"},
+      // A count of 0 is no count (068), then the digits reader's 180; 65535 and more are too
+      // large (070) before it.
+      {"RoundDigits(x,0)", "(failed)", "068 180 077"},
+      {"RoundDigits(x,65535)", "(failed)", "070 180 077"},
+      {"RoundDigits(x+,3)", "(failed)", "179 077"},
+  });
+}
+
+TEST_F(BuiltinEvaluatorTest, AutoExpressReportsWhyItRefuses) {
+  Check({
+      {"AutoExpress(x)", "(failed)", "187"},
+      {"AutoExpress(x+,N)", "(failed)", "179"},
+  });
+}
+
+TEST_F(BuiltinEvaluatorTest, TheVectorQuestionNeverBlocksInFilesOrQuietEvaluation) {
+  // In a command file whose standard input is no console the answer is no, unasked.
+  GetLoopState().inputMode = InputMode::kCommandFile;
+  Check({{"GetMagnitude(x)", "(failed)", "077"}, {"Squared([1,2])", "(failed)", "077"}});
+  GetLoopState().inputMode = InputMode::kConsole;
+  {
+    const ConsoleInput input("y\n");
+    Check({{"GetMagnitude(x)", "abs ( x )", "880"}});
+  }
+  {
+    const ConsoleInput input("y\ny\n");
+    Check({{"GetMagnitude([3,4])", "5", "880"}, {"Squared([1,2;3,4])", "[7; 10; 15; 22]", "880"}});
+  }
+  {
+    const ConsoleInput input("");  // end of input: no
+    Check({{"GetMagnitudeSquared(x)", "(failed)", "880 077"}});
+  }
+  {
+    const QuietMessagesScope quiet;
+    const ConsoleInput input("y\n");
+    EXPECT_EQ(Call("GetMagnitude(x)"), "(failed)");
+  }
+}
+
+TEST_F(BuiltinEvaluatorTest, TstarTextsPassTheSyntaxCheck) {
+  for (bool legacy : {false, true}) {
+    const std::string text = MakeTstarText("B", "N", "Bcm", legacy);
+    EXPECT_EQ(text.find(' '), std::string::npos) << text;
+    EXPECT_EQ(CheckCommandSyntax(text.c_str()), kSyntaxStatement) << text;
+  }
+  EXPECT_EQ(MakeTstarText("B", "N", "Bcm", false), "-AutoZeeA(B.GetMomentOfEffectiveForce(Bcm,N))");
+}
+
+TEST_F(BuiltinEvaluatorTest, MatricesOfCountsAndDiagonals) {
+  Check({
+      {"GetZeroMatrix(2,1)", "[0; 0]", ""},
+      {"GetIdentityMatrix(2)", "[1; 0; 0; 1]", ""},
+      {"GetIdentityMatrix(0)", "(failed)", "068 180"},
+      {"GetDiagonalMatrix(2,x)", "[x; 0; 0; x]", ""},
+      {"GetDiagonalMatrix([1,2;3,4])", "[1; 4]", ""},
+      {"GetDiagonalMatrix(x)", "(failed)", "180"},
+      {"GetRows([1,2;3,4;5,6])", "3", ""},
+      {"GetColumns(x)", "(failed)", "180"},
+      {"GetRows([1,2;3,4;5,6],3,1:2)", "[5; 6; 1; 2; 3; 4]", ""},
+      {"GetColumns([1,2;3,4],3)", "(failed)", "180"},
+      {"GetTranspose([1,2;3,4])", "[1; 3; 2; 4]", ""},
+      {"GetTrace([1,2;3,4])", "5", ""},
+      {"GetNormSquared([3,4])", "25", ""},
+      {"GetInverse([1,2;2,4])", "(failed)", "216 077"},
+      {"GetInverse([1,2])", "(failed)", "226"},
+      {"GetCofactor([1,2;3,4],1,2)", "-3", ""},
+      {"GetMinor([1,2;3,4],3,1)", "(failed)", "181 077"},
+      // (x + 2)(x^2 + 3x - 1) = x^3 + 5x^2 + 5x - 2 as coefficient lists.
+      {"Convolve([1,2],[1,3,-1])", "[1; 5; 5; -2]", ""},
+      {"Convolve(x+1,x-1)", "x ^ 2 + -1", ""},
+      {"Convolve([1,2],x)", "(failed)", "181 077"},
+  });
+}
+
+TEST_F(BuiltinEvaluatorTest, LegacyWordsOutsideTheLegacyDialect) {
+  Check({
+      {"Mass(N)", "(failed)", "030 077"},
+      // Inertia goes on to the later rows: it is a reserved word, so no function file is read.
+      {"Inertia(N)", "(failed)", "030 129 077"},
+      {"KE()", "(failed)", "029 965"},
+  });
+}
+
+TEST_F(BuiltinEvaluatorTest, FunctionFiles) {
+  const TemporaryWorkingFolder folder;
+  folder.Write("twice.r", "%doublesitsargument\nEcho(doubling)\n2*#1#\n");
+  folder.Write("broken.r", "2*+\n");
+  folder.Write("ping.r", "pong(#1#)+1\n");
+  folder.Write("pong.r", "ping(#1#)+1\n");
+  {
+    const ConsoleCapture console;
+    MessageLog log;
+    EXPECT_EQ(Call("twice(x)"), "2 * x");
+    EXPECT_EQ(Numbers(log), "");
+  }
+  EXPECT_EQ(GetLoopState().inputMode, InputMode::kConsole);
+  {
+    // Two files that call each other stop at the nesting limit; every level fails in turn.
+    MessageLog log;
+    EXPECT_EQ(Call("ping(x)"), "(failed)");
+    EXPECT_EQ(log.Count("970"), 1u);
+    EXPECT_EQ(log.messages().front().number, "970");
+    EXPECT_EQ(log.Count("077"), 1u);  // from the outermost call only
+    EXPECT_EQ(GetLoopState().inputMode, InputMode::kConsole);
+  }
+  Check({
+      {"broken(1)", "(failed)", "148 077"},
+      {"nosuch(1)", "(failed)", "190 077"},
+      {"Plot(1)", "(failed)", "129 077"},
+  });
+}
+
+TEST_F(BuiltinEvaluatorTest, NoRowFailsOnOddArguments) {
+  // Every row with no, one, two and four arguments of odd texts gives a result or a
+  // message, never a crash (the sanitizer build checks the memory).
+  const char* const names[] = {
+      "GetAngleBetweenVectors", "FactorQuadraticShallow", "atan2", "tandeg", "AutoExpress", "Express",
+      "ZeeConstants", "ZeeA", "AutoZee", "GetBasisVector", "GetCoefficient", "Convolve", "Cross", "D",
+      "IsContainsSymbol", "DtDt", "SetNoDt", "Quaternion", "GetEulerParameterMatrix44", "GetDeterminant",
+      "GetDigits", "GetInverse", "SkewMatrix", "Vector", "Dyadic", "GetEigen", "Expand", "GetElement",
+      "Epsilon", "RoundDigits", "Evaluate", "ExcludeV", "Exclude", "Explicit", "GetGeneralizedSpeed",
+      "Variables", "GetNoZee", "GetSFunctionInput", "Factor", "FrStar", "if", "Imaginary",
+      "IndependentVariable", "Input", "Integrate", "KE", "max", "Momentum", "GetMinor", "numerator",
+      "MotionVariable", "GetPartialVelocity", "GetVelocityRemainder", "GetPolynomial", "GetQuinticRoots",
+      "randomInt", "StringReplace", "QueryReplace", "Represent", "GetRhs", "GetRotationMatrix",
+      "GetRigidTransform44", "GetColumns", "sqrt", "pow", "GetMagnitude", "GetUnitVector", "Squared",
+      "Optimize", "Solve", "GetTaylorSeries", "GetNorm", "GetTrace", "GetTranspose", "GetZeroMatrix",
+      "GetDiagonalMatrix", "TSTAR", "ConvertUnits", "cotan", "IsSimplifyEqual", "Mass", "NiCheck", "CM",
+      "GetKaneDynamics", "Strcmp", "SVD", "undefinedName"};
+  const char* const argumentTexts[] = {"", "x", "x,[1,2;3,4]", "[1,2],0,-1,x="};
+  const QuietMessagesScope quiet;
+  for (const char* name : names) {
+    for (const char* text : argumentTexts) {
+      std::string call = std::string(name) + "(" + text + ")";
+      Evaluate(call.c_str());
+    }
+  }
+  SUCCEED();
+}
+
+TEST_F(BuiltinEvaluatorTest, EveryRowIsReachable) {
+  // One name per row that reaches it (with the arguments the row looks at).
+  const struct {
+    unsigned row;
+    const char* name;
+    std::vector<const char*> args;
+  } samples[] = {
+      {1, "GetAngleBetweenVectors", {}}, {2, "FactorQuadraticShallow", {}}, {3, "atan2", {}},
+      {4, "tandeg", {}},                 {5, "AutoExpress", {}},            {6, "GetExpress", {}},
+      {7, "Zee", {"x", "Constants"}},    {8, "ZeeA", {}},                   {9, "AutoZ", {}},
+      {10, "BasisVector", {}},           {11, "GetCoef", {}},               {12, "Convolve", {}},
+      {13, "CrossProduct", {}},          {14, "IsContainSymbol", {}},       {15, "DtDt", {}},
+      {16, "SetNoDt", {}},               {17, "Quaternions", {}},           {18, "GetEulerParameterMatrix44", {}},
+      {19, "GetDet", {}},                {20, "GetDigit", {}},              {21, "GetInverse", {}},
+      {22, "SkewMatrix", {}},            {23, "GetVector", {}},             {24, "Dyadic", {}},
+      {25, "GetEigenvalues", {}},        {26, "ExpandDeep", {}},            {27, "Elements", {}},
+      {28, "GetEpsilon", {}},            {29, "RoundDigits", {}},           {30, "EvaluateToNumber", {}},
+      {31, "IncludeV", {}},              {32, "Exclude", {}},               {33, "GetExplicit", {}},
+      {34, "ResetGeneralizedCoordinates", {}}, {35, "GetVariables", {}},    {36, "ResetNoZee", {}},
+      {37, "GetNoZeeSymbol", {}},        {38, "ResetSFunctionInput", {}},   {39, "GetSFunctionInputs", {}},
+      {40, "GetFactor", {}},             {41, "FrStar", {}},                {42, "if", {}},
+      {43, "GetImaginaryName", {}},      {44, "GetIndependentVariable", {}}, {45, "SetImaginaryNumber", {}},
+      {46, "SetIndependentVariable", {}}, {47, "Inertia", {}},              {48, "InputWithConversion", {}},
+      {49, "GetIntegral", {}},           {50, "KE", {}},                    {51, "max", {}},
+      {52, "Momentum", {}},              {53, "GetMinor", {}},              {54, "denom", {}},
+      {55, "MotionVariables", {}},       {56, "GetPartialVelocities", {}},  {57, "GetVelocityRemainder", {}},
+      {58, "SolveQuinticEquation", {}},  {59, "RandomInteger", {}},         {60, "QueryReplace", {}},
+      {61, "Represent", {}},             {62, "RightHandSide", {}},         {63, "GetRotationMatrixNegativeY", {}},
+      {64, "GetRigidTransform34", {}},   {65, "GetCols", {}},               {66, "sqrt", {}},
+      {67, "pow", {}},                   {68, "MagSq", {}},                 {69, "GetUnitVec", {}},
+      {70, "SQR", {}},                   {71, "GetOptimize", {}},           {72, "SolveSetInputDtSymbolic", {}},
+      {73, "Linearize1", {}},            {74, "GetNormSqr", {}},            {75, "Trace", {}},
+      {76, "Transpose", {}},             {77, "ZeroMatrix", {}},            {78, "GetDiagonalMatrix", {}},
+      {80, "TSTAR", {}},                 {81, "GetConversionFactors", {}},  {82, "csc", {}},
+      {83, "IsSimplifyTrue", {}},        {84, "Mass", {}},                  {85, "NiCheck", {"SigmaR"}},
+      {87, "GetKaneDynamics", {}},       {88, "Strcmpi", {}},               {89, "GetSVD", {}},
+      {90, "anythingElse", {}},
+  };
+  GetSettings().legacyDefaults = true;  // the legacy-only rows take their words
+  std::vector<bool> reached(91, false);
+  for (const auto& s : samples) {
+    std::vector<std::string> texts(s.args.begin(), s.args.end());
+    std::vector<char*> args;
+    for (std::string& t : texts) args.push_back(t.data());
+    BuiltinCall call;
+    call.name = s.name;
+    call.args = args.data();
+    call.count = static_cast<unsigned>(args.size());
+    const QuietMessagesScope quiet;
+    const BuiltinRow* row = FindBuiltinRow(call);
+    ASSERT_NE(row, nullptr) << s.name;
+    EXPECT_EQ(row->number, s.row) << s.name;
+    reached[row->number] = true;
+  }
+  {  // CM is taken in the legacy dialect only; row 79 after row 78 declines one argument.
+    BuiltinCall call;
+    call.name = "CM";
+    const QuietMessagesScope quiet;
+    ASSERT_NE(FindBuiltinRow(call), nullptr);
+    EXPECT_EQ(call.row->number, 86u);
+    reached[86] = true;
+    call.name = "GetDiagonalMatrix";
+    EXPECT_EQ(FindBuiltinRow(call, 78)->number, 79u);
+    reached[79] = true;
+  }
+  GetSettings().legacyDefaults = false;
+  unsigned previous = 0;
+  for (const BuiltinRow& row : GetBuiltinRows()) {
+    EXPECT_EQ(row.number, previous + 1) << "rows in order, none missing";
+    EXPECT_NE(row.handler, nullptr) << row.number;
+    EXPECT_TRUE(reached[row.number]) << "row " << row.number << " (" << row.label << ") not reached";
+    previous = row.number;
+  }
+  EXPECT_EQ(previous, 90u);
+}
+
+}  // namespace

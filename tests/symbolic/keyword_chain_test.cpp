@@ -1,0 +1,92 @@
+// The keyword chain: words to the canonical keyword of the first group that takes them, the
+// flags Help uses, and the names it leaves to the user.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "interpreter/declarations/builtin_names.h"
+#include "interpreter/settings/settings.h"
+#include "interpreter/symbols/symbol_table.h"
+#include "support/message_log.h"
+#include "support/test_session.h"
+#include "symbolic/builtins/keyword_chain.h"
+#include "symbolic/scanner/expression_text.h"
+
+namespace {
+
+class KeywordChainTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetSessionForTest();
+    ResetSymbolTable();
+  }
+  void TearDown() override {
+    GetSettings().legacyDefaults = false;
+    ResetMemoryForTest();
+  }
+  static std::string Canonical(const char* word) {
+    const char* k = GetCanonicalKeywordQuietly(word);
+    return k ? k : "(none)";
+  }
+};
+
+TEST_F(KeywordChainTest, WordsGiveTheKeywordOfTheirFirstGroup) {
+  const struct {
+    const char* word;
+    const char* keyword;
+  } cases[] = {
+      {"Plus", "+"},         {"Minus", "+"},          {"pi", "pi"},           {"Mass", "Mass"},
+      {"GetMass", "GetMass"}, {"Times", "*"},         {"Divide", "*"},        {"equals", "="},
+      {"true", "TrueFalse"}, {"elseIf", "if"},        {"sindeg", "sindeg"},   {"atan2", "atan2"},
+      {"sqrt", "SquareRoot"}, {"D", "D"},             {"Dt", "Dt"},           {"FactorLinearDeep", "FactorLinear"},
+      {"RoundDigits", "RoundDigits"}, {"Quit", "Quit"}, {"Exit", "Quit"},     {"RigidBody", "RigidBody"},
+      {"GetDigits", "SetDigits"}, {"VEXLOR", "VEXLOR"}, {"Constrain", "Constrain"},
+      {"GetQuadraticRoots", "(none)"},  // polynomial names are reserved only through GetPolynomialRoots
+      {"qwerty", "(none)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Canonical(c.word), c.keyword) << c.word;
+}
+
+TEST_F(KeywordChainTest, AbbreviationsDoNotReserveShortNames) {
+  // Only whole words count: Ti, Tim, Di or Div stay names (T is the independent variable t
+  // until that is renamed; names ignore letter case).
+  for (const char* word : {"Ti", "Tim", "Di", "Div", "Divid", "Pl", "Ex", "Ma"}) {
+    EXPECT_EQ(Canonical(word), "(none)") << word;
+  }
+  ASSERT_EQ(DeclareIndependentVariable("IndependentVariable", "tau"), 1);
+  EXPECT_EQ(Canonical("T"), "(none)");
+}
+
+TEST_F(KeywordChainTest, TheIndependentVariableIsReservedUnderItsCurrentName) {
+  EXPECT_EQ(Canonical("t"), "t");
+  ASSERT_EQ(DeclareIndependentVariable("IndependentVariable", "tau"), 1);
+  EXPECT_EQ(Canonical("tau"), "t");
+  EXPECT_EQ(Canonical("t"), "(none)");
+}
+
+TEST_F(KeywordChainTest, FlagsForHelpAndNoticesWhenNotQuiet) {
+  CanonicalKeywordFlags flags;
+  EXPECT_STREQ(GetCanonicalKeyword("Kinetra", &flags), "GetDefaults");
+  EXPECT_TRUE(flags.product);
+  EXPECT_FALSE(flags.defaults);
+  EXPECT_STREQ(GetCanonicalKeyword("SetDefaults", &flags), "GetDefaults");
+  EXPECT_TRUE(flags.defaults);
+  EXPECT_FALSE(flags.product);
+  EXPECT_NE(GetCanonicalKeyword("SetUnitSystem", &flags), nullptr);
+  EXPECT_TRUE(flags.unitSystem);
+  MessageLog log;
+  EXPECT_STREQ(GetCanonicalKeyword("ZEE_NOT", nullptr), "SetNoZeeSymbol");
+  EXPECT_TRUE(log.Has("029"));
+  log.Clear();
+  EXPECT_STREQ(GetCanonicalKeywordQuietly("ZEE_NOT"), "SetNoZeeSymbol");
+  EXPECT_TRUE(log.messages().empty());
+}
+
+TEST_F(KeywordChainTest, ReservedNamesAreRefusedWithTheirKeyword) {
+  MessageLog log;
+  EXPECT_TRUE(CheckNotBuiltinName("Plus"));
+  EXPECT_EQ(log.ArgumentsOf("129"), (std::vector<std::string>{"Plus", "+"}));
+  EXPECT_FALSE(CheckNotBuiltinName("Tim"));
+}
+
+}  // namespace
