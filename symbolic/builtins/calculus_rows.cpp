@@ -1,5 +1,8 @@
-// The derivative rows of the evaluator: D, IsContainsSymbol and the Dt family. The work is
-// the differentiation of the expression core; matrices are taken cell by cell.
+// The calculus rows of the evaluator: D, IsContainsSymbol, the Dt family, coefficients,
+// partial velocities, Evaluate, Taylor series, Integrate and Solve. The arguments are read
+// here; the work is the expression core's.
+#include "interpreter/arguments/assignment_list.h"
+#include "interpreter/commands/reserved_keywords.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "mechanics/object_trees.h"
@@ -7,6 +10,11 @@
 #include "symbolic/builtins/builtin_words.h"
 #include "symbolic/scanner/expression_text.h"
 #include "symbolic/calculus/differentiate.h"
+#include "symbolic/calculus/substitution.h"
+#include "symbolic/calculus/taylor_series.h"
+#include "symbolic/expr/simplifier.h"
+#include "symbolic/numeric/numeric_integration.h"
+#include "symbolic/solve/solve_equations.h"
 #include "symbolic/expr/expr_helpers.h"
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_predicates.h"
@@ -121,4 +129,60 @@ CallResult HandleCoefficients(BuiltinCall& call) {
   }
   if (rows == 1 && cols == 1) return Done(result->value.cells[0]);
   return Done(NewMatrixReferenceNode(result));
+}
+
+// Evaluate (name = value items), EvaluateAtInput and EvaluateToNumber: symbol values
+// substituted in the mode of the word.
+CallResult HandleEvaluate(BuiltinCall& call) {
+  const bool listed = call.keyword == kEvaluate;
+  if (call.count < (listed ? 2u : 1u)) return RefuseWith("187", call.name);
+  ExprNode* value = GetStoredValueOrParse(call.args[0], nullptr);
+  if (!value) return RefuseWith("181", call.name);
+  SubstitutionMode mode = SubstitutionMode::kListed;
+  if (call.keyword == kEvaluateAtInput) mode = SubstitutionMode::kNumericOrDefined;
+  if (call.keyword == kEvaluateToNumber) mode = SubstitutionMode::kNumericOrComplex;
+  Symbol* symbols = nullptr;
+  AssignmentLists lists;
+  if (call.count > 1) {
+    AssignmentListRequest request;
+    request.wantValues = true;
+    request.valuesRequired = listed;
+    symbols = ParseAssignmentList(call.name, call.args[1], call.count - 1, request, &lists);
+    if (!symbols) return RefuseWith("181", call.name);
+  }
+  ExprNode* result = SubstituteSymbolValues(value, mode, symbols, lists.values);
+  if (!result) return Failed();
+  return Done(SimplifyByKind(result, GetExpressionType(result)));
+}
+
+// GetTaylorSeries(expression, orders, variables) and Linearize (expression, variables).
+CallResult HandleTaylorSeries(BuiltinCall& call) {
+  char kind = 0;
+  ExprNode* value = ScanArgument(call.args[0], &kind);
+  if (!value) return FailWith("181", call.name);
+  value = SimplifyByKind(value, kind);
+  if (!value) return FailWith("181", call.name);
+  const char* order = call.keyword == kLinearize0 ? "0" : call.keyword == kLinearize1 ? "1" : "0:1";
+  unsigned first = 1;
+  if (call.keyword == kGetTaylorSeries) {
+    order = call.args[1];
+    first = 2;
+  }
+  if (call.count <= first) return FailWith("187", call.name);
+  TaylorSeriesArguments arguments;
+  if (!ParseTaylorSeriesArguments(call.name, order, call.args[first], call.count - first, value, arguments)) {
+    return FailWith("181", call.name);
+  }
+  ExprNode* series = TaylorSeries(value, arguments);
+  return series ? Done(series) : FailWith("181", call.name);
+}
+
+CallResult HandleIntegrate(BuiltinCall& call) { return Done(IntegrateExpression(call.name, call.args[0], call.args[1])); }
+
+// Solve, SolveSetInput, SolveSetInputDt in function form: the Solve front end; the set-input
+// forms assign the solutions.
+CallResult HandleSolve(BuiltinCall& call) {
+  if (call.count == 0) return FailWith("187", call.name);
+  Symbol* result = SolveSetInputCommand(call.name, call.args[0], call.count, call.keyword != kSolve, false);
+  return result ? Done(NewMatrixReferenceNode(result)) : Refused();
 }

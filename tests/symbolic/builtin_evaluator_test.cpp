@@ -213,6 +213,11 @@ TEST_F(BuiltinEvaluatorTest, DerivativesAndCoefficients) {
       {"GetCoefficient(a*x+b*y,x,y)", "[a; b]", ""},
       {"GetCoefficient(a*x)", "(failed)", "187 077"},
       {"Dt(x)", "x'", ""},
+      {"Evaluate(x^2+y,x=3)", "9 + y", ""},
+      {"Evaluate(x^2)", "(failed)", "187"},
+      {"GetTaylorSeries(sin(x),3,x)", "-0.166666666666667 * x ^ 3", ""},
+      {"Linearize(cos(x),x=0)", "1", ""},
+      {"Solve([x+y-3,x-y-1],x,y)", "[2; 1]", ""},
   });
 }
 
