@@ -8,6 +8,7 @@
 #include "interpreter/fake_objects.h"
 #include "interpreter/settings/setting_keywords.h"
 #include "interpreter/settings/settings.h"
+#include "interpreter/symbols/symbol_table.h"
 #include "support/message_log.h"
 #include "support/test_session.h"
 #include "symbolic/builtins/builtin_recognisers.h"
@@ -19,8 +20,15 @@ namespace {
 
 class BuiltinNamesTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetSessionForTest(); }
-  void TearDown() override { GetSettings().legacyDefaults = false; }
+  // The keyword chain asks for the independent variable's name: a fresh symbol table.
+  void SetUp() override {
+    ResetSessionForTest();
+    ResetSymbolTable();
+  }
+  void TearDown() override {
+    GetSettings().legacyDefaults = false;
+    ResetMemoryForTest();
+  }
 };
 
 TEST_F(BuiltinNamesTest, MathFunctionWordsGiveTheirCodes) {
