@@ -20,6 +20,8 @@
 #include "mechanics/mechanics_links_standin.h"
 #include "mechanics/object_trees.h"
 #include "mechanics/quantity_slots.h"
+#include "mechanics/rotation_matrices.h"
+#include "mechanics/vector_products.h"
 #include "symbolic/display/screen_syntax_writer.h"
 #include "symbolic/expr/autozee_standin.h"
 #include "symbolic/expr/builtin_symbols.h"
@@ -27,7 +29,7 @@
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/kind_mismatch.h"
-#include "symbolic/expr/vector_standin.h"
+#include "symbolic/expr/vector_terms.h"
 
 namespace {
 
@@ -215,21 +217,21 @@ ExprNode* PostprocessNamedVectorQuantity(ExprNode* value, char kind, const char*
   switch (kind) {
     case 'O':
     case 'Y':
-      return CollectByUnitVectors(ApplyAutoZee(value, 0));
+      return CollectVectorByUnitVectors(ApplyAutoZee(value, 0), nullptr);
     case 'P':
       value = AutoExpressAngularQuantity(value, kind, quantityName);
-      return value ? CollectByUnitVectors(ApplyAutoZee(value, 'D')) : nullptr;
+      return value ? CollectVectorByUnitVectors(ApplyAutoZee(value, 'D'), nullptr) : nullptr;
     case 'Q':
-      return CollectByUnitVectors(ApplyAutoZee(value, 'D'));
+      return CollectVectorByUnitVectors(ApplyAutoZee(value, 'D'), nullptr);
     case 'R':
       value = ApplyAutoRhs(value, 4, 'I');
       if (value) value = AutoExpressAngularQuantity(value, kind, quantityName);
-      return value ? CollectByUnitVectors(ApplyAutoZee(value, 'I')) : nullptr;
+      return value ? CollectVectorByUnitVectors(ApplyAutoZee(value, 'I'), nullptr) : nullptr;
     case 'S': case 'T': case 'U': case 'V': case 'W':
       value = ApplyAutoRhs(value, 4, 'I');
-      return value ? CollectByUnitVectors(ApplyAutoZee(value, 'I')) : nullptr;
+      return value ? CollectVectorByUnitVectors(ApplyAutoZee(value, 'I'), nullptr) : nullptr;
     default:
-      if (GetSettings().autoTaylorSeries == kOn) return CollectByUnitVectors(ApplyAutoZee(value, 0));
+      if (GetSettings().autoTaylorSeries == kOn) return CollectVectorByUnitVectors(ApplyAutoZee(value, 0), nullptr);
       return value;
   }
 }

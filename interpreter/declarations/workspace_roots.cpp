@@ -9,7 +9,7 @@
 #include "interpreter/symbols/symbol_table.h"
 #include "mechanics/object_trees.h"
 #include "mechanics/quantity_slots.h"
-#include "mechanics/relation_registry_standin.h"
+#include "mechanics/relation_registry.h"
 #include "mechanics/system_objects_standin.h"
 #include "symbolic/expr/expr_nodes.h"
 

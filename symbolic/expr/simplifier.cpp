@@ -16,7 +16,7 @@
 #include "symbolic/expr/matrix_standin.h"
 #include "symbolic/expr/numeric_fold.h"
 #include "symbolic/expr/simplifier_internal.h"
-#include "symbolic/expr/vector_standin.h"
+#include "symbolic/expr/vector_terms.h"
 
 namespace {
 
@@ -274,7 +274,7 @@ ExprNode* EvaluateAndSimplify(ExprNode* list) { return EvaluateAndSimplifyKeepin
 ExprNode* SimplifyByKind(ExprNode* list, char kind) {
   if (!list) return nullptr;
   if (kind <= kKindUnassignedScalar) return EvaluateAndSimplify(list);
-  if (kind <= kKindTriadic) return OrderUnitVectorTerms(list);
+  if (kind <= kKindTriadic) return OrderVectorTerms(list);
   if (Symbol* matrix = GetMatrixSymbolOfNode(list)) {
     return CleanUpMatrixCells(*matrix) ? list : nullptr;
   }
@@ -304,7 +304,7 @@ ExprNode* SimplifyMatrixCells(ExprNode* list, CellSimplifier simplifyCell) {
 ExprNode* SimplifyDeep(ExprNode* list) {
   if (!list) return nullptr;
   switch (GetExpressionType(list)) {
-    case kTypeVector: return CollectByUnitVectors(list);
+    case kTypeVector: return CollectVectorByUnitVectors(list, nullptr);
     case kTypeMatrix: return SimplifyMatrixCells(list, [](ExprNode* cell) { return SimplifyDeep(cell); });
     default: return EvaluateAndSimplify(list);
   }
@@ -323,7 +323,7 @@ ExprNode* ApplyAutoZeeOrSimplify(ExprNode* list, char zeeHint, const Symbol* kee
 ExprNode* SimplifyByExpressionType(ExprNode* list, char zeeHint, bool plain) {
   if (!list) return nullptr;
   switch (GetExpressionType(list)) {
-    case kTypeVector: return CollectByUnitVectors(list);
+    case kTypeVector: return CollectVectorByUnitVectors(list, nullptr);
     case kTypeMatrix:
       return SimplifyMatrixCells(list, [zeeHint](ExprNode* cell) {
         return GetExpressionType(cell) == kTypeScalar ? AutoZeeOrSimplify(cell, zeeHint) : SimplifyDeep(cell);
@@ -351,7 +351,12 @@ ExprNode* NormalizeResultByKind(ExprNode* list, char* kind, bool retype) {
     if (kind) *kind = kTypeMatrix;
     return list;
   }
-  if (type == kTypeVector) return CollectByUnitVectors(list);
+  if (type == kTypeVector) {
+    char collected = 0;
+    list = CollectVectorByUnitVectors(list, &collected);
+    if (list && kind && collected) *kind = collected;
+    return list;
+  }
   return list;
 }
 
