@@ -46,9 +46,9 @@ bool SameRigidRoot(FrameObject& a, FrameObject& b) { return GetRigidRootFrame(a)
 
 bool IsBuiltinUnit(const Symbol* s) { return s == GetZeroVectorPointer() || s == GetUnitDyadicPointer(); }
 
-// The time derivative in frame F of a vector: each coefficient differentiated, and for each
-// unit vector u of a frame U other than F, coefficient * (w_U_F x u).
-ExprNode* VectorDerivativeInFrame(const ExprNode* vector, FrameObject& f) {
+}  // namespace
+
+ExprNode* DifferentiateVectorInFrame(const ExprNode* vector, FrameObject& f) {
   std::vector<VectorTerm> terms;
   if (!SplitVectorTerms(vector, terms)) return nullptr;
   ExprNode* sum = nullptr;
@@ -82,8 +82,6 @@ ExprNode* VectorDerivativeInFrame(const ExprNode* vector, FrameObject& f) {
   }
   return sum ? CollectVectorByUnitVectors(sum, nullptr) : NewZeroVectorNode();
 }
-
-}  // namespace
 
 const Symbol* FindStoredAngularVelocity(const FrameObject& a, const FrameObject& b, bool* reversed) {
   return FindStored('P', a, b, reversed);
@@ -155,7 +153,7 @@ ExprNode* ComposeAngularAccelerationBetween(FrameObject& a, FrameObject& b) {
   if (ExprNode* composed = ComposeRelationAlongPath(a.name, b.name, 'R', true, ComposeMode::kCompose)) return composed;
   PrintMessage("012", {a.name, b.name});
   ExprNode* w = ComposeAngularVelocityBetween(a, b);
-  ExprNode* alf = w ? VectorDerivativeInFrame(w, b) : nullptr;
+  ExprNode* alf = w ? DifferentiateVectorInFrame(w, b) : nullptr;
   return alf && GetSettings().autoZee == kOn ? ApplyAutoZee(alf, 'I') : alf;
 }
 
@@ -212,4 +210,82 @@ ExprNode* AngularVelocityFromStoredRotation(FrameObject& a, FrameObject& b, cons
   if (!stored) return nullptr;
   Symbol* r = reversed ? TransposeMatrix3(*stored) : CopyMatrix3(*stored);
   return AngularVelocityFromRotationMatrix(a, *r, variable);
+}
+
+namespace {
+
+ExprNode* CopyOf(const ExprNode* e) { return IsZeroSentinel(e) ? GetZeroNode() : CopyExpression(e, nullptr).first; }
+ExprNode* Times(ExprNode* a, ExprNode* b) { return a && b ? MultiplyExpressions(a, b) : nullptr; }
+ExprNode* Plus(ExprNode* a, ExprNode* b) { return a && b ? AddExpressions(a, b, '+', false) : nullptr; }
+ExprNode* Minus(ExprNode* a, ExprNode* b) { return a && b ? AddExpressions(a, b, '-', false) : nullptr; }
+
+}  // namespace
+
+ExprNode* AngularVelocityFromEulerParameters(FrameObject& a, const ExprNode* const e[4]) {
+  const uint64_t mark = GetNodeArenaMark();
+  ExprNode* d[4] = {};
+  for (int k = 0; k < 4; ++k) {
+    if (!(d[k] = TimeDerivativeOf(e[k]))) return nullptr;
+  }
+  // w_i = 2*(d_i*e0 + d_j*e_k - d_k*e_j - d0*e_i) with (i, j, k) cyclic.
+  ExprNode* w[3] = {};
+  for (int i = 1; i <= 3; ++i) {
+    const int j = i % 3 + 1, k = j % 3 + 1;
+    ExprNode* sum = Minus(Minus(Plus(Times(CopyOf(d[i]), CopyOf(e[0])), Times(CopyOf(d[j]), CopyOf(e[k]))),
+                                Times(CopyOf(d[k]), CopyOf(e[j]))),
+                          Times(CopyOf(d[0]), CopyOf(e[i])));
+    w[i - 1] = sum ? EvaluateAndSimplify(Times(NewNumberNode(2.0), sum)) : nullptr;
+    if (!w[i - 1]) return nullptr;
+  }
+  return CompactExpression(MakeVectorFromComponents(a, w[0], w[1], w[2]), mark);
+}
+
+ExprNode* AngularVelocityFromRodriguesParameters(FrameObject& a, const ExprNode* const r[3]) {
+  const uint64_t mark = GetNodeArenaMark();
+  ExprNode* d[3] = {};
+  for (int k = 0; k < 3; ++k) {
+    if (!(d[k] = TimeDerivativeOf(r[k]))) return nullptr;
+  }
+  // w_i = 2*(d_i + d_j*r_k - d_k*r_j) / (1 + r.r) with (i, j, k) cyclic.
+  ExprNode* w[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    const int j = (i + 1) % 3, k = (i + 2) % 3;
+    ExprNode* den = Plus(Plus(Plus(NewNumberNode(1.0), RaiseToNumericPower(CopyOf(r[0]), 2.0, false)),
+                              RaiseToNumericPower(CopyOf(r[1]), 2.0, false)),
+                         RaiseToNumericPower(CopyOf(r[2]), 2.0, false));
+    ExprNode* sum = Minus(Plus(CopyOf(d[i]), Times(CopyOf(d[j]), CopyOf(r[k]))), Times(CopyOf(d[k]), CopyOf(r[j])));
+    ExprNode* value = Times(Times(NewNumberNode(2.0), sum), RaiseToNumericPower(den, -1.0, false));
+    if (!value || !(w[i] = EvaluateAndSimplify(value))) return nullptr;
+  }
+  return CompactExpression(MakeVectorFromComponents(a, w[0], w[1], w[2]), mark);
+}
+
+ExprNode* AngularVelocityFromRotationChain(FrameObject& a, const int* axes, const ExprNode* const* angles, int n) {
+  const uint64_t mark = GetNodeArenaMark();
+  // carried: the product R_0 ... R_{k-1} that takes components of the k-th frame into A's.
+  Symbol* carried = MakeIdentityMatrix3();
+  ExprNode* w[3] = {GetZeroNode(), GetZeroNode(), GetZeroNode()};
+  for (int k = 0; k < n; ++k) {
+    const int axis = axes[k] < 0 ? -axes[k] : axes[k];
+    if (axis < 1 || axis > 3) return nullptr;
+    ExprNode* rate = TimeDerivativeOf(angles[k]);
+    if (!rate) return nullptr;
+    if (axes[k] < 0) rate = MultiplyInfixExpressionByNumber(rate, -1.0);
+    for (unsigned row = 0; row < 3; ++row) {
+      const ExprNode* c = GetMatrixCellAt(*carried, row, static_cast<unsigned>(axis - 1));
+      if (!c || IsZeroExpression(c) || IsZeroExpression(rate)) continue;
+      ExprNode* term = Times(CopyOf(c), CopyOf(rate));
+      w[row] = IsZeroSentinel(w[row]) ? term : Plus(w[row], term);
+      if (!w[row]) return nullptr;
+    }
+    if (k + 1 < n) {
+      Symbol* factor = MakeSimpleRotationMatrixOf(axes[k], angles[k]);
+      carried = factor ? MultiplyMatrices3(*carried, *factor) : nullptr;
+      if (!carried) return nullptr;
+    }
+  }
+  for (ExprNode*& c : w) {
+    if (!IsZeroSentinel(c) && !(c = EvaluateAndSimplify(c))) return nullptr;
+  }
+  return CompactExpression(MakeVectorFromComponents(a, w[0], w[1], w[2]), mark);
 }

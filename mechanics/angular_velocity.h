@@ -39,5 +39,17 @@ ExprNode* AngularVelocityFromStoredRotation(FrameObject& a, FrameObject& b, cons
 // The time derivative of a copy of the expression (vectors: of each coefficient, the unit
 // vectors taken as fixed in the frame in which they are differentiated), or null.
 ExprNode* TimeDerivativeOf(const ExprNode* expression);
+// The time derivative in frame F of a vector: each coefficient differentiated, and for each
+// unit vector u of a frame U other than F, coefficient * (w_U_F x u). Null when a
+// coefficient cannot be differentiated or an angular velocity is unknown.
+ExprNode* DifferentiateVectorInFrame(const ExprNode* vector, FrameObject& f);
 // Whether the expression's time derivative can be formed n times.
 bool IsDifferentiableNTimes(const ExprNode* expression, int n);
+
+// w of A in B in A's basis from orientation parameters of the matrix A_B: Euler parameters
+// e0..e3, Rodrigues parameters r1..r3, or a chain of simple rotations A_B = R(axes[0],
+// angles[0]) x R(axes[1], angles[1]) x ... (w = sum_k angle_k' times axis k carried into A
+// by the rotations before it). Null when a parameter cannot be differentiated.
+ExprNode* AngularVelocityFromEulerParameters(FrameObject& a, const ExprNode* const e[4]);
+ExprNode* AngularVelocityFromRodriguesParameters(FrameObject& a, const ExprNode* const r[3]);
+ExprNode* AngularVelocityFromRotationChain(FrameObject& a, const int* axes, const ExprNode* const* angles, int n);

@@ -227,9 +227,7 @@ bool ParseSequenceWord(const char* text, SequenceWord* out, bool* malformed) {
   return true;
 }
 
-namespace {
-
-Symbol* SimpleRotation(int axisCode, const ExprNode* angle) {
+Symbol* MakeSimpleRotationMatrixOf(int axisCode, const ExprNode* angle) {
   const int axis = std::abs(axisCode);
   if (axis < 1 || axis > 3) return nullptr;
   const double s = axisCode < 0 ? -1.0 : 1.0;
@@ -246,13 +244,11 @@ Symbol* SimpleRotation(int axisCode, const ExprNode* angle) {
   return MatrixOf(cells);
 }
 
-}  // namespace
-
 Symbol* MakeSimpleRotationMatrix(int axisCode, const char* angle) {
   const uint64_t mark = GetNodeArenaMark();
   ExprNode* q = EvaluateScalar(angle);
   if (!q) return nullptr;
-  Symbol* m = SimpleRotation(axisCode, q);
+  Symbol* m = MakeSimpleRotationMatrixOf(axisCode, q);
   if (m) CompactExpression(NewMatrixReferenceNode(m), mark);
   return m;
 }
@@ -558,8 +554,8 @@ bool CheckRotationMatrixElement(const ExprNode* element, unsigned row, unsigned 
     return PrintMessage("579", {r.c_str(), c.c_str(), name}), false;
   }
   if (a && b && a != b) {
-    bool reversed = false;
-    if (FindStoredRotationMatrix(*a, *b, &reversed) && reversed) {
+    const Symbol* reverse = GetQuantityOwnerSlot('^', b->name, a->name, true);
+    if (reverse && reverse->kind == kKindMatrix && reverse->value.cells && !IsEmptyList(*reverse)) {
       ReportQuantityNamePair('^', a->name, b->name);
       return false;
     }

@@ -40,6 +40,7 @@ bool ParseSequenceWord(const char* text, SequenceWord* out, bool* malformed);
 // Each builder returns a per-command 3x3 matrix Symbol, or null after a message. Angle and
 // parameter texts are evaluated as scalars.
 Symbol* MakeSimpleRotationMatrix(int axisCode, const char* angle);
+Symbol* MakeSimpleRotationMatrixOf(int axisCode, const ExprNode* angle);
 Symbol* MakeAxisAngleRotationMatrix(const char* k1, const char* k2, const char* k3, const char* angle);
 Symbol* MakeEulerParameterRotationMatrix(const char* e0, const char* e1, const char* e2, const char* e3);
 Symbol* MakeRodriguesRotationMatrix(const char* r1, const char* r2, const char* r3);

@@ -217,21 +217,21 @@ ExprNode* PostprocessNamedVectorQuantity(ExprNode* value, char kind, const char*
   switch (kind) {
     case 'O':
     case 'Y':
-      return CollectVectorByUnitVectors(ApplyAutoZee(value, 0), nullptr);
+      return OrderVectorTerms(ApplyAutoZee(value, 0));
     case 'P':
       value = AutoExpressAngularQuantity(value, kind, quantityName);
-      return value ? CollectVectorByUnitVectors(ApplyAutoZee(value, 'D'), nullptr) : nullptr;
+      return value ? OrderVectorTerms(ApplyAutoZee(value, 'D')) : nullptr;
     case 'Q':
-      return CollectVectorByUnitVectors(ApplyAutoZee(value, 'D'), nullptr);
+      return OrderVectorTerms(ApplyAutoZee(value, 'D'));
     case 'R':
       value = ApplyAutoRhs(value, 4, 'I');
       if (value) value = AutoExpressAngularQuantity(value, kind, quantityName);
-      return value ? CollectVectorByUnitVectors(ApplyAutoZee(value, 'I'), nullptr) : nullptr;
+      return value ? OrderVectorTerms(ApplyAutoZee(value, 'I')) : nullptr;
     case 'S': case 'T': case 'U': case 'V': case 'W':
       value = ApplyAutoRhs(value, 4, 'I');
-      return value ? CollectVectorByUnitVectors(ApplyAutoZee(value, 'I'), nullptr) : nullptr;
+      return value ? OrderVectorTerms(ApplyAutoZee(value, 'I')) : nullptr;
     default:
-      if (GetSettings().autoTaylorSeries == kOn) return CollectVectorByUnitVectors(ApplyAutoZee(value, 0), nullptr);
+      if (GetSettings().autoTaylorSeries == kOn) return OrderVectorTerms(ApplyAutoZee(value, 0));
       return value;
   }
 }
@@ -294,6 +294,13 @@ ExprNode* AssignMatrixElement(ExprNode* value, const char* elementText, bool dis
   if (!matrix || matrix->kind != kKindMatrix) return PrintMessage("228", {name.c_str()}), nullptr;
   unsigned long row = 0, column = 0;
   if (!ParseElementIndexText(open + 1, &row, &column)) return PrintMessage("225", {elementText}), nullptr;
+  // A refused element must not leave an empty rotation matrix behind (it would be read as
+  // filed): the element is checked before the matrix gets its cells.
+  if (rotation && !matrix->value.cells &&
+      !CheckRotationMatrixElement(value, static_cast<unsigned>(row), static_cast<unsigned>(column ? column : 1),
+                                  name.c_str())) {
+    return nullptr;
+  }
   if (rotation && !matrix->value.cells) {
     auto** cells = static_cast<ExprNode**>(AllocateMemory(9 * sizeof(ExprNode*), true));
     for (int i = 0; i < 9; ++i) cells[i] = GetZeroNode();
