@@ -7,9 +7,11 @@
 #include "interpreter/names/quantity_names.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
+#include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"
-#include "interpreter/symbols/time_derivative_standin.h"
 #include "mechanics/object_trees.h"
+#include "symbolic/calculus/differentiate.h"
+#include "symbolic/calculus/unit_vector_rates.h"
 #include "mechanics/relation_composer.h"
 #include "mechanics/rotation_matrices.h"
 #include "mechanics/vector_products.h"
@@ -49,38 +51,48 @@ bool IsBuiltinUnit(const Symbol* s) { return s == GetZeroVectorPointer() || s ==
 }  // namespace
 
 ExprNode* DifferentiateVectorInFrame(const ExprNode* vector, FrameObject& f) {
-  std::vector<VectorTerm> terms;
-  if (!SplitVectorTerms(vector, terms)) return nullptr;
-  ExprNode* sum = nullptr;
-  auto add = [&sum](ExprNode* e) {
-    if (!e) return false;
-    if (!IsZeroValuedExpression(e)) sum = sum ? AddExpressions(sum, e, '+', false) : e;
-    return true;
-  };
-  for (const VectorTerm& t : terms) {
-    if (t.HasZeroVector() || t.count != 1) {
-      if (t.HasZeroVector()) continue;
-      return nullptr;
-    }
-    Symbol* u = t.units[0];
-    ExprNode* unit = NewSymbolNode(u);
-    if (t.coefficient) {
-      ExprNode* d = TimeDerivativeOf(t.coefficient);
-      if (!d) return nullptr;
-      if (!IsZeroExpression(d) && !add(MultiplyExpressions(d, NewSymbolNode(u)))) return nullptr;
-    }
-    if (IsBuiltinUnit(u) || u->name == f.name) continue;
-    FrameObject* uf = FindFrameOfBasisVector(*u);
-    if (!uf) return nullptr;
-    ExprNode* w = ComposeAngularVelocityBetween(*uf, f);
-    if (!w) return nullptr;
-    if (IsZeroValuedExpression(w)) continue;
-    ExprNode* turn = CrossVectors(w, unit);
-    if (!turn) return nullptr;
-    if (t.coefficient) turn = MultiplyExpressions(CopyExpression(t.coefficient, nullptr).first, turn);
-    if (!add(turn)) return nullptr;
+  if (!vector) return nullptr;
+  if (IsZeroValuedExpression(vector)) return NewZeroVectorNode();
+  return ComputeDerivative(vector, nullptr, &f, 0, false, true);
+}
+
+namespace {
+
+// The answers the differentiation of unit vectors asks of the frames.
+bool IsUnitVectorFixedIn(const Symbol& u, const FrameObject& frame) {
+  if (!IsBasisVector(u) || u.name == frame.name) return true;
+  FrameObject* own = FindFrameOfBasisVector(u);
+  if (!own) return false;
+  FrameObject& other = const_cast<FrameObject&>(frame);
+  const QuietMessagesScope quiet;
+  const NodeArenaMarkGuard mark;
+  return IsAngularVelocityZero(*own, other);
+}
+
+ExprNode* UnitVectorRateInFrame(const Symbol& u, const FrameObject& frame, const Symbol* variable) {
+  if (variable) return nullptr;
+  FrameObject* own = FindFrameOfBasisVector(u);
+  if (!own) return nullptr;
+  ExprNode* w = nullptr;
+  {
+    const QuietMessagesScope quiet;
+    w = ComposeAngularVelocityBetween(*own, const_cast<FrameObject&>(frame));
   }
-  return sum ? CollectVectorByUnitVectors(sum, nullptr) : NewZeroVectorNode();
+  if (!w) return nullptr;
+  if (IsZeroValuedExpression(w)) return NewZeroVectorNode();
+  return CrossVectors(w, NewSymbolNode(const_cast<Symbol*>(&u)));
+}
+
+const char* FrameNameOfUnitVector(const Symbol& u) { return u.name; }
+
+}  // namespace
+
+void ConnectFramesToDifferentiation() {
+  UnitVectorRateLinks links;
+  links.isFixedIn = IsUnitVectorFixedIn;
+  links.rateInFrame = UnitVectorRateInFrame;
+  links.frameNameOf = FrameNameOfUnitVector;
+  SetUnitVectorRateLinks(links);
 }
 
 const Symbol* FindStoredAngularVelocity(const FrameObject& a, const FrameObject& b, bool* reversed) {
@@ -160,19 +172,7 @@ ExprNode* ComposeAngularAccelerationBetween(FrameObject& a, FrameObject& b) {
 ExprNode* TimeDerivativeOf(const ExprNode* expression) {
   if (!expression) return nullptr;
   if (IsZeroExpression(expression) || IsNumberExpression(expression)) return GetZeroNode();
-  ExprNode* d = DifferentiateCopyWithRespectToTime(expression);
-  return d ? EvaluateAndSimplify(d) : nullptr;
-}
-
-bool IsDifferentiableNTimes(const ExprNode* expression, int n) {
-  const QuietMessagesScope quiet;
-  const NodeArenaMarkGuard mark;
-  const ExprNode* e = expression;
-  for (int k = 0; k < n; ++k) {
-    e = TimeDerivativeOf(e);
-    if (!e) return false;
-  }
-  return true;
+  return DifferentiateWithRespectToTime(expression);
 }
 
 ExprNode* AngularVelocityFromRotationMatrix(FrameObject& a, const Symbol& r, const Symbol* variable) {

@@ -43,8 +43,9 @@ ExprNode* TimeDerivativeOf(const ExprNode* expression);
 // unit vector u of a frame U other than F, coefficient * (w_U_F x u). Null when a
 // coefficient cannot be differentiated or an angular velocity is unknown.
 ExprNode* DifferentiateVectorInFrame(const ExprNode* vector, FrameObject& f);
-// Whether the expression's time derivative can be formed n times.
-bool IsDifferentiableNTimes(const ExprNode* expression, int n);
+// Installs the frames' answers for the differentiation of unit vectors (fixed in a frame,
+// rate of change in a frame).
+void ConnectFramesToDifferentiation();
 
 // w of A in B in A's basis from orientation parameters of the matrix A_B: Euler parameters
 // e0..e3, Rodrigues parameters r1..r3, or a chain of simple rotations A_B = R(axes[0],

@@ -22,6 +22,7 @@
 #include "mechanics/relation_composer.h"
 #include "mechanics/rotation_matrices.h"
 #include "mechanics/vector_products.h"
+#include "symbolic/calculus/differentiate.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_nodes.h"

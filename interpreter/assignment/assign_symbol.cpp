@@ -21,7 +21,7 @@
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_nodes.h"
-#include "interpreter/symbols/symbol_resets.h"
+#include "symbolic/calculus/partial_derivative_store.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "interpreter/units/unit_system.h"
 #include "mechanics/vector_quantity_assignment.h"
@@ -29,6 +29,7 @@
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_order.h"
 #include "symbolic/expr/expr_predicates.h"
+#include "symbolic/matrix/symbolic_matrix.h"
 
 namespace {
 
@@ -54,8 +55,18 @@ void PrintRedefinitionHeading(const char* name) {
 }
 
 // Cached derivatives and stored partial derivatives may have been taken from what the
-// Symbol stood for before; they are all dropped so that none outlives the new value.
-void ForgetDerivativesOf(const Symbol&) { ResetDerivativeCaches(DerivativeCacheReset::kCachesAndPartials); }
+// Symbol stood for before: a new value of a Symbol that had one drops them all. A first
+// value can only change derivatives taken while the Symbol was an input quantity without
+// value (its derivative was then 0 or its derivative Symbol), so only those drop the store;
+// a new intermediate variable leaves it alone.
+void ForgetDerivativesOf(const Symbol& s) {
+  const bool hadValue = s.kind == kKindMatrix ? s.value.cells != nullptr : SymbolHasValue(s);
+  if (hadValue) {
+    ClearStoredDerivatives(StoredDerivativesReset::kCachesAndPartials);
+  } else if (GetInputRole(s) != 0) {
+    ClearStoredDerivatives(StoredDerivativesReset::kPartialsOnly);
+  }
+}
 
 bool IsZeeNotList(const Symbol& s) { return &s == GetZeeNotSymbol(); }
 

@@ -1,7 +1,6 @@
 #pragma once
 // Stand-ins for what assignment needs from parts that come later: the AutoZee and Taylor
-// step of a stored value, the automatic Taylor series of a matrix and storing a named matrix
-// element by element.
+// step of a stored value and the automatic Taylor series of a matrix.
 #include "interpreter/symbols/symbol.h"
 
 // The AutoZee or Taylor-series step a scalar value takes before it is stored in a Symbol;
@@ -10,7 +9,3 @@ ExprNode* ApplyAutoZeeStepForAssignment(Symbol& target, ExprNode* value);
 // Whether the automatic Taylor series accepts a matrix value (false after a message). The
 // stand-in accepts every value: no Taylor series can be set up yet.
 bool AcceptMatrixTaylorSeries(ExprNode* matrixValue);
-// The matrix target takes every element of the source as a persistent copy (its old
-// elements freed), after the redefinition heading when a name is given and the target
-// held elements. False after a message.
-bool RedefineMatrixValue(Symbol& target, const Symbol& source, const char* name);

@@ -12,7 +12,8 @@
 #include "interpreter/symbols/symbol_nodes.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
-#include "symbolic/expr/matrix_standin.h"
+#include "symbolic/matrix/matrix_expression.h"
+#include "symbolic/matrix/symbolic_matrix.h"
 #include "symbolic/expr/simplifier.h"
 #include "symbolic/scanner/expression_text.h"
 
@@ -49,7 +50,7 @@ OldValue GetOldValue(const char* name) {
   if (!symbol) return old;
   old.symbolType = GetSymbolExpressionType(*symbol);
   if (symbol->kind == kKindMatrix) {
-    if (symbol->value.cells) old.value = MakeSymbolReferenceNode(*CopyMatrixSymbol(*symbol));
+    if (symbol->value.cells) old.value = MakeSymbolReferenceNode(*CopyMatrix(*symbol));
   } else if (const ExprNode* value = GetSymbolValue(*symbol)) {
     old.value = IsZeroSentinel(value) ? GetZeroNode() : CopyExpression(value, nullptr).first;
   }

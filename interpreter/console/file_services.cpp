@@ -138,6 +138,12 @@ std::FILE* OpenOutputFile(const char* name, const char* mode, bool reportCreated
   return file;
 }
 
+void ReportFailedWrites(std::FILE* file, const char* name, bool* reported) {
+  if (!file || *reported || !std::ferror(file)) return;
+  *reported = true;
+  PrintMessage("972", {name ? name : ""});
+}
+
 void ReportUnopenableFile(const char* name, bool expectedMissing) {
   if (expectedMissing || FileIsReadable(name)) return;
   PutConsoleText("\nUnable to open the file ");

@@ -12,7 +12,7 @@
 #include "interpreter/input/input_state.h"
 #include "interpreter/input/input_units.h"
 #include "interpreter/input/input_values.h"
-#include "symbolic/numeric/numeric_value.h"
+#include "symbolic/numeric/numeric_evaluation.h"
 #include "interpreter/assignment/assignment_checks.h"
 #include "interpreter/input/refuse_message.h"
 #include "interpreter/memory/memory_pools.h"
@@ -59,7 +59,7 @@ double EvaluateValueText(const char* text) {
   char kind = 0;
   ExprNode* value = EvaluateExpressionText(copy.data(), false, true, &kind, kTypeScalar, ReportMode::kFull);
   if (!value) return kNotANumberMarker;
-  const double number = EvaluateNumericValue(value);
+  const double number = EvaluateExpressionNumerically(value, nullptr, nullptr, nullptr, 0.0, true);
   return std::isfinite(number) ? number : kNotANumberMarker;
 }
 

@@ -126,10 +126,12 @@ void RestoreTerminal() {
   }
 }
 
-void WriteStdoutRaw(const char* text) {
+namespace {
+
+void WriteRaw(int fd, const char* text) {
   size_t left = std::strlen(text);
   while (left > 0) {
-    const ssize_t n = write(STDOUT_FILENO, text, left);
+    const ssize_t n = write(fd, text, left);
     if (n < 0) {
       if (errno == EINTR) continue;
       return;
@@ -138,6 +140,11 @@ void WriteStdoutRaw(const char* text) {
     left -= static_cast<size_t>(n);
   }
 }
+
+}  // namespace
+
+void WriteStdoutRaw(const char* text) { WriteRaw(STDOUT_FILENO, text); }
+void WriteStderrRaw(const char* text) { WriteRaw(STDERR_FILENO, text); }
 
 void SetStdinDescriptor(int fd) {
   gStdin.fd = fd;

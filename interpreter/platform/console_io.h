@@ -22,8 +22,9 @@ int ReadStdinKey();
 // Puts the terminal back as it was before a raw read (async-signal-safe).
 void RestoreTerminal();
 
-// write(2) to standard output, for the signal handler (async-signal-safe).
+// write(2) to standard output or standard error, for the signal handler (async-signal-safe).
 void WriteStdoutRaw(const char* text);
+void WriteStderrRaw(const char* text);
 
 // Tests read standard input from another descriptor; this also drops buffered input.
 void SetStdinDescriptor(int fd);

@@ -1,6 +1,9 @@
 #include "interpreter/platform/signals.h"
 
 #include <csignal>
+#include <cstddef>
+
+#include <signal.h>
 
 namespace {
 
@@ -9,10 +12,25 @@ volatile sig_atomic_t gPendingSignal = 0;
 SignalCallback gDeferred = nullptr;
 SignalCallback gImmediate = nullptr;
 
-constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGABRT, SIGFPE, SIGILL, SIGSEGV};
+// SIGPIPE is raised by a write to a closed pipe (kinetra ... | head -1): the session ends
+// as for a termination request instead of being killed silently.
+constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGABRT, SIGFPE, SIGILL, SIGSEGV};
+
+// A stack overflow leaves no room on the program's own stack for the handler, which then
+// could not print its text; the handler runs on this stack of its own instead.
+constexpr size_t kSignalStackSize = 64 * 1024;
+alignas(16) char gSignalStack[kSignalStackSize];
+
+void InstallSignalStack() {
+  stack_t stack{};
+  stack.ss_sp = gSignalStack;
+  stack.ss_size = sizeof gSignalStack;
+  stack.ss_flags = 0;
+  sigaltstack(&stack, nullptr);
+}
 
 void OnAnySignal(int signalNumber) {
-  const bool deferrable = signalNumber == SIGINT || signalNumber == SIGTERM;
+  const bool deferrable = signalNumber == SIGINT || signalNumber == SIGTERM || signalNumber == SIGHUP;
   if (deferrable && gDeferDepth > 0) {
     gPendingSignal = signalNumber;
     return;
@@ -28,11 +46,12 @@ void OnAnySignal(int signalNumber) {
 void InstallSignalHandlers(SignalCallback deferred, SignalCallback immediate) {
   gDeferred = deferred;
   gImmediate = immediate;
+  InstallSignalStack();
   struct sigaction action {};
   action.sa_handler = OnAnySignal;
   sigemptyset(&action.sa_mask);
   for (int s : kHandledSignals) sigaddset(&action.sa_mask, s);
-  action.sa_flags = 0;  // no SA_RESTART: a deferred signal must end a blocking read
+  action.sa_flags = SA_ONSTACK;  // no SA_RESTART: a deferred signal must end a blocking read
   for (int s : kHandledSignals) sigaction(s, &action, nullptr);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
-// Signal handling. One handler serves the six signals that end the program: interrupt,
-// termination, abort, floating-point error, illegal instruction and segmentation fault.
+// Signal handling. One handler serves the signals that end the program: interrupt,
+// termination, hang-up, a broken output pipe, abort, floating-point error, illegal
+// instruction and segmentation fault. It runs on a stack of its own, so that it can still
+// report a stack overflow.
 //
-// A signal that arrives while the program waits for input or for a child process is
-// deferred: the wait returns and the main line runs the deferred callback in ordinary
-// context. Any other arrival runs the immediate callback inside the handler, which must
-// restrict itself to async-signal-safe work.
+// An interrupt, termination or hang-up that arrives while the program waits for input or
+// for a child process is deferred: the wait returns and the main line runs the deferred
+// callback in ordinary context. Any other arrival runs the immediate callback inside the
+// handler; that callback ends the process and never returns to the interrupted code.
 using SignalCallback = void (*)(int signalNumber);
 
 void InstallSignalHandlers(SignalCallback deferred, SignalCallback immediate);

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "interpreter/commands/nesting_depth.h"
 #include "interpreter/console/console_input.h"
 #include "interpreter/console/console_output.h"
 #include "interpreter/console/file_services.h"
@@ -92,6 +93,11 @@ uint8_t RunCommandFile(const char* name, bool commandFileNamesOnly) {
   bool namesOnly = commandFileNamesOnly;
   std::FILE* file = OpenRunFile(name, commandFileNamesOnly ? &namesOnly : nullptr);
   if (!file) return commandFileNamesOnly && !namesOnly ? kResultNotHandled : kResultFailed;
+  NestingDepthGuard depth(name);
+  if (!depth.Entered()) {
+    std::fclose(file);
+    return kResultFailed;
+  }
   LoopState& loop = GetLoopState();
   if (loop.inputMode != InputMode::kMacroFile && loop.commandNumber > 0) --loop.commandNumber;
   {

@@ -39,6 +39,8 @@ const char* SignalText(int signalNumber) {
     case SIGFPE: return "\nError: Floating point error.\n";
     case SIGSEGV: return "\nError: Segmentation fault.\n";
     case SIGTERM: return "\nError: Program termination request.\n";
+    case SIGHUP: return "\nError: The terminal was closed (hang-up).  Program terminating.\n";
+    case SIGPIPE: return "\nError: The standard output was closed (broken pipe).  Program terminating.\n";
     default: return "\nError: Signal caught will terminate program.\n";
   }
 }
@@ -116,15 +118,31 @@ void OnSignal(int signalNumber) {
 void OnSignalInHandler(int signalNumber) {
   RestoreTerminal();
   if (signalNumber == SIGINT) SleepMillisecondsSignalSafe(2000);
+  // A request from outside (not a fault of the program's own memory) finds the streams
+  // intact: what they hold is written out as a normal end would, so that the console and
+  // the kept transcripts end where the session ended. Not async-signal-safe in general,
+  // but the interrupted code never resumes, so nothing else uses the streams again. The
+  // console is left alone when it is the broken pipe.
+  const bool fromOutside = signalNumber == SIGINT || signalNumber == SIGTERM || signalNumber == SIGHUP ||
+                           signalNumber == SIGPIPE;
+  if (fromOutside) {
+    if (signalNumber != SIGPIPE) FlushConsole();
+    const ScratchState& scratch = GetScratchState();
+    for (unsigned i = 0; i < scratch.count && i < kScratchSlots; ++i) {
+      if (scratch.entries[i].file) std::fflush(scratch.entries[i].file);
+    }
+  }
   const bool silent = GetSettings().screenDisplay == kNone;
-  if (!silent) WriteStdoutRaw(SignalText(signalNumber));
+  // With the output pipe closed, the texts go to standard error.
+  void (*say)(const char*) = signalNumber == SIGPIPE ? WriteStderrRaw : WriteStdoutRaw;
+  if (!silent) say(SignalText(signalNumber));
   const LoopState& loop = GetLoopState();
   if (ReplayFileIsScratch(loop)) RemoveFile(loop.replayFileName);
   const ScratchState& scratch = GetScratchState();
   for (unsigned i = 0; i < scratch.count && i < kScratchSlots; ++i) {
     if (!KeepsScratchEntry(EndMode::kAbnormal, i)) RemoveFile(scratch.entries[i].path);
   }
-  if (!silent) WriteStdoutRaw(kAbnormalText);
+  if (!silent) say(kAbnormalText);
   SleepMillisecondsSignalSafe(3000);
   ExitProcessImmediately(3);
 }

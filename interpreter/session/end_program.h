@@ -20,7 +20,9 @@ enum class EndMode : uint8_t {
 // A signal that ends the program: its text, then the abnormal end. Runs in ordinary
 // context (the signal arrived while the program waited for input).
 [[noreturn]] void OnSignal(int signalNumber);
-// The same end inside the signal handler, using only async-signal-safe calls.
+// The same end inside the signal handler. After a request from outside (interrupt,
+// termination, hang-up, broken output pipe) the console and the transcripts are flushed
+// first; otherwise only async-signal-safe calls are made.
 [[noreturn]] void OnSignalInHandler(int signalNumber);
 // The text printed for a signal.
 const char* SignalText(int signalNumber);

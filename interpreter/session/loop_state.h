@@ -36,6 +36,7 @@ struct LoopState {
   bool systemCommandConfirmed = false;   // the '!' confirmation code was typed once
   bool preferencesChangedDirectory = false;  // SetWorkingDirectory in the preferences file
   uint32_t stopNoticeCommand = UINT32_MAX;   // command number of the last stop notice (168)
+  uint32_t fileNestingDepth = 0;  // command, macro and function files read inside one another
 };
 
 LoopState& GetLoopState();

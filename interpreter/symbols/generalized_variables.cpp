@@ -13,7 +13,7 @@
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_nodes.h"
-#include "interpreter/symbols/symbol_resets.h"
+#include "symbolic/calculus/partial_derivative_store.h"
 #include "symbolic/expr/expr_nodes.h"
 
 namespace {
@@ -172,7 +172,7 @@ ExprNode* SetGeneralizedSpeedOrCoordinate(Symbol& targetList, const char* comman
       if (Symbol* d = GetDerivativeSymbol(*s)) derivatives.push_back(MakeSymbolReferenceNode(*d));
     }
   }
-  if (reset || (role == kRoleSpeed && anyValue)) ResetDerivativeCaches(DerivativeCacheReset::kPartialsOnly);
+  if (reset || (role == kRoleSpeed && anyValue)) ClearStoredDerivatives(StoredDerivativesReset::kPartialsOnly);
   Symbol* derivativeList = nullptr;
   if (role == kRoleSpeed) {
     derivativeList = NewMatrix(static_cast<uint32_t>(derivatives.size()), 1);

@@ -4,7 +4,7 @@
 
 #include "symbolic/expr_node.h"
 
-struct PartialDerivativeStore;
+struct PartialDerivativeRecord;
 
 // Kind letters. The scalar letters run from '0' to 'M' and their order is meaningful:
 // a higher letter means a more time-dependent value. 'N' to 'X' are vector-valued.
@@ -69,7 +69,7 @@ struct Symbol {
   uint32_t rows;          // matrix rows; 'N': axis index; z variables: their number
   uint32_t cols;          // matrix columns; otherwise the differentiation recursion guard
   double numericValue;    // kNoValueMarker when none
-  PartialDerivativeStore* partials;
+  PartialDerivativeRecord* partials;  // first record of its chain of stored partial derivatives
   ExprNode derivativeCache[3];
   uint8_t derivativeCacheValid;
   Symbol* left;

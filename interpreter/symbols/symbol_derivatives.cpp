@@ -11,7 +11,7 @@
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_nodes.h"
 #include "interpreter/symbols/symbol_table.h"
-#include "interpreter/symbols/time_derivative_standin.h"
+#include "symbolic/calculus/differentiate.h"
 #include "symbolic/expr/expr_nodes.h"
 
 Symbol* GetDerivativeSymbol(const Symbol& symbol) {
@@ -71,7 +71,7 @@ bool DefineDerivativeFromPrimitive(Symbol& symbol, bool force) {
   for (size_t i = chain.size() - 1; i-- > 0;) {
     Symbol& target = *chain[i];
     const NodeArenaMarkGuard mark;
-    ExprNode* derivative = DifferentiateCopyWithRespectToTime(GetSymbolValue(*chain[i + 1]));
+    ExprNode* derivative = DifferentiateWithRespectToTime(GetSymbolValue(*chain[i + 1]));
     if (!derivative || !ConfirmAndAssignSymbol(target, derivative, 0)) {
       const std::string name = GetSymbolName(target);
       PrintMessage("053", {name.c_str()});

@@ -10,6 +10,7 @@
 
 #include "interpreter/console/console_output.h"
 #include "interpreter/platform/environment.h"
+#include "interpreter/platform/random_source.h"
 #include "interpreter/platform/sleep.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
@@ -356,14 +357,6 @@ namespace {
 const char* const kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
                                      "July",    "August",   "September", "October", "November", "December"};
 char gMonthYearBuffer[32];
-struct RandomState {
-  bool seeded = false;
-  unsigned state = 0;
-} gRandom;
-unsigned NextRandom() {
-  gRandom.state = gRandom.state * 214013u + 2531011u;
-  return (gRandom.state >> 16) & 0x7fffu;
-}
 }  // namespace
 
 const char* GetMonthName(unsigned monthIndex) { return monthIndex < 12 ? kMonthNames[monthIndex] : ""; }
@@ -374,14 +367,7 @@ const char* FormatMonthAndYear(unsigned monthIndex, unsigned year) {
   return gMonthYearBuffer;
 }
 
-int GetRandomInteger() {
-  if (!gRandom.seeded) {
-    gRandom.seeded = true;
-    gRandom.state = static_cast<unsigned>(std::time(nullptr)) + 2841u;
-    gRandom.state = NextRandom();
-  }
-  return static_cast<int>(NextRandom());
-}
+int GetRandomInteger() { return static_cast<int>(DrawSystemRandom() & 0x7fffu); }
 
 const char* GetEnvironmentVariableTrimmed(const char* name) {
   const char* value = name ? GetEnvironmentValue(name) : nullptr;

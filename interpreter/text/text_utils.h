@@ -80,7 +80,7 @@ void GetDateTimeString(char* out, size_t outSize);
 const char* GetMonthName(unsigned monthIndex);
 // "%s %u" in a shared buffer.
 const char* FormatMonthAndYear(unsigned monthIndex, unsigned year);
-// 15-bit pseudo-random number, seeded from the clock on first use.
+// 15-bit random number from the operating system's random source.
 int GetRandomInteger();
 // The value without leading white space, or null; the second form also null for empty.
 const char* GetEnvironmentVariableTrimmed(const char* name);

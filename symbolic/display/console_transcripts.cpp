@@ -59,6 +59,23 @@ bool BeginsInputLine(uint32_t number) {
   return GetOffset(gTranscripts.inputOffsets, number) != GetOffset(gTranscripts.inputOffsets, number - 1);
 }
 
+// The path of a scratch file by its stream.
+const char* ScratchPathOf(std::FILE* file) {
+  const ScratchState& scratch = GetScratchState();
+  for (unsigned i = 0; i < scratch.count && i < kScratchSlots; ++i) {
+    if (scratch.entries[i].file == file) return scratch.entries[i].path;
+  }
+  return "";
+}
+
+// A transcript that could not be written (a full disk) is said once: Save and Clear
+// read from it.
+void CheckTranscriptWrites() {
+  for (std::FILE* file : {gTranscripts.inputTranscript, gTranscripts.responseTranscript}) {
+    ReportFailedWrites(file, ScratchPathOf(file), &gTranscripts.writeFailureReported);
+  }
+}
+
 void PutConsoleAndResponse(char c) {
   PutConsoleChar(static_cast<unsigned char>(c));
   if (gTranscripts.responseTranscript) std::fputc(c, gTranscripts.responseTranscript);
@@ -86,6 +103,7 @@ void PrintPrompt(PromptKind kind, bool advance) {
   const Settings& settings = GetSettings();
   std::FILE* response = gTranscripts.responseTranscript;
   std::FILE* input = gTranscripts.inputTranscript;
+  CheckTranscriptWrites();
   if (advance) ++loop.commandNumber;
   const uint32_t n = loop.commandNumber;
 

@@ -17,6 +17,7 @@ struct TranscriptState {
   SegmentedArray responseOffsets;  // per line number: where its text begins (int64_t)
   SegmentedArray inputOffsets;     // per line number: where its input text begins (int64_t)
   uint32_t displayColumn = 0;      // column of the console display
+  bool writeFailureReported = false;  // a failed write to a transcript was reported (972)
 };
 TranscriptState& GetTranscriptState();
 // Closes nothing; empties the offset tables and forgets the streams (tests).

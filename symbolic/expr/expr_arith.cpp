@@ -1,5 +1,6 @@
 #include "symbolic/expr/expr_arith.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -64,11 +65,13 @@ ExprRange MultiplyTermByNumber(ExprNode* first, ExprNode* last, double x) {
     first->next = after;
     return {first, first};
   }
-  if (first->kind == kNodeNumber && first == last) {
+  // A product of numbers that overflows is not made: x becomes a factor of its own.
+  const bool foldable = first->kind == kNodeNumber && std::isfinite(first->Number() * x);
+  if (foldable && first == last) {
     first->value.number *= x;
     return {first, last};
   }
-  if (IsNumberTimesSomething(first)) {
+  if (foldable && IsNumberTimesSomething(first)) {
     first->value.number *= x;
     if (first->Number() == 1.0) {
       ExprNode* rest = first->next->next;
@@ -108,7 +111,7 @@ ExprNode* MultiplyInfixExpressionByNumber(ExprNode* list, double x) {
     }
     return list;
   }
-  if (IsNumberExpression(list)) {
+  if (IsNumberExpression(list) && std::isfinite(list->Number() * x)) {
     list->value.number *= x;
     return list;
   }
@@ -127,7 +130,7 @@ ExprNode* AddNumberToExpression(ExprNode* list, double x) {
   if (!list) return nullptr;
   list = WritableList(list);
   if (x == 0.0) return list;
-  if (IsConstantTermStart(list)) {
+  if (IsConstantTermStart(list) && std::isfinite(list->Number() + x)) {
     list->value.number = AddNumbersSnapToZero(list->Number(), x);
     if (list->Number() == 0.0 && list->next && list->next->next) return list->next->next;
     return list;
@@ -149,7 +152,7 @@ ExprNode* AddExpressions(ExprNode* a, ExprNode* b, char op, bool checkTypes) {
     if (!b) return nullptr;
   }
   if (IsZeroValuedExpression(a)) return b;
-  if (IsNumberExpression(a) && IsNumberExpression(b)) {
+  if (IsNumberExpression(a) && IsNumberExpression(b) && std::isfinite(a->Number() + b->Number())) {
     a->value.number = AddNumbersSnapToZero(a->Number(), b->Number());
     return a;
   }
@@ -160,7 +163,7 @@ ExprNode* AddExpressions(ExprNode* a, ExprNode* b, char op, bool checkTypes) {
     return nullptr;
   }
   ExprNode* lastA = FindLastNode(a);
-  if (IsConstantTermStart(a) && IsConstantTermStart(b)) {
+  if (IsConstantTermStart(a) && IsConstantTermStart(b) && std::isfinite(a->Number() + b->Number())) {
     lastA->next = b->next;  // b's first plus token, or nothing
     return AddNumberToExpression(a, b->Number());
   }
@@ -217,7 +220,7 @@ ExprNode* MultiplyExpressions(ExprNode* a, ExprNode* b) {
   } else if (IsNumberTimesSomething(s)) {
     ExprNode* sTimes = s->next;
     ExprNode* rest = sTimes->next;
-    if (IsNumberTimesSomething(f)) {
+    if (IsNumberTimesSomething(f) && std::isfinite(f->Number() * s->Number())) {
       f->value.number *= s->Number();
       fLast->next = sTimes;
       return f;
@@ -288,7 +291,7 @@ ExprNode* RaiseToNumericPower(ExprNode* base, double x, bool zee) {
 ExprNode* DivideExpressions(ExprNode* a, ExprNode* b) {
   if (!a || !b) return nullptr;
   b = WritableList(b);
-  if (IsNumberExpression(b) && b->Number() != 0.0) {
+  if (IsNumberExpression(b) && b->Number() != 0.0 && std::isfinite(1.0 / b->Number())) {
     b->value.number = 1.0 / b->Number();
   } else {
     b = RaiseToNumericPower(b, -1.0, false);

@@ -1,9 +1,11 @@
 #include "symbolic/expr/expr_copy.h"
 
+#include <cmath>
+
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
 #include "symbolic/expr/expr_scan.h"
-#include "symbolic/expr/matrix_standin.h"
+#include "symbolic/matrix/symbolic_matrix.h"
 
 ExprNode* CopyExprNode(const ExprNode* node) {
   ExprNode* copy = AllocateExprNode(node->kind);
@@ -107,7 +109,7 @@ ExprNode* ResetArenaAndCopyValue(const ExprNode* value, uint64_t mark) {
   SetNodeArenaMark(mark);
   if (!value) return nullptr;
   if (IsZeroSentinel(value)) return GetZeroNode();
-  if (IsMatrixReference(value)) return NewSymbolNode(CopyMatrixSymbol(*value->GetSymbol()));
+  if (IsMatrixReference(value)) return NewSymbolNode(CopyMatrix(*value->GetSymbol()));
   return CopyExpression(value, nullptr).first;
 }
 
@@ -176,7 +178,7 @@ ExprNode* ReplaceNodeBy(ExprNode* node, ExprNode* list) {
 
 ExprNode* SplitTermsIntoMatrix(ExprNode* list) {
   const int terms = CountTopLevelTerms(list);
-  Symbol* matrix = NewTemporaryMatrixSymbol(static_cast<uint32_t>(terms > 0 ? terms : 1), 1);
+  Symbol* matrix = NewMatrix(static_cast<uint32_t>(terms > 0 ? terms : 1), 1);
   if (!list) {
     matrix->value.cells[0] = GetZeroNode();
     return NewSymbolNode(matrix);
@@ -205,8 +207,11 @@ bool ConvertDivisionToPowers(ExprNode* list) {
         PrintMessage("169");
         return false;
       }
-      divisor->value.number = 1.0 / divisor->Number();
-      continue;
+      // The reciprocal of a tiny number may overflow: then it stays a power -1.
+      if (std::isfinite(1.0 / divisor->Number())) {
+        divisor->value.number = 1.0 / divisor->Number();
+        continue;
+      }
     }
     if (!hasPower) {
       ExprNode* power = NewOperatorNode(kNodePower);

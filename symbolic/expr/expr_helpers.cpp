@@ -14,7 +14,7 @@
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/expr_scan.h"
-#include "symbolic/expr/matrix_standin.h"
+#include "symbolic/matrix/symbolic_matrix.h"
 #include "symbolic/expr/simplifier.h"
 
 namespace {
@@ -156,7 +156,7 @@ ExprNode* MakeSymbolListMatrixNode(const Symbol& list) {
     matrix->value.cells[0] = GetZeroNode();
     return NewMatrixReferenceNode(matrix);
   }
-  return NewMatrixReferenceNode(CopyMatrixSymbol(list));
+  return NewMatrixReferenceNode(CopyMatrix(list));
 }
 
 ExprNode* NewFunctionNode(uint8_t code) { return AllocateExprNode(code); }
@@ -193,7 +193,7 @@ ExprNode* MultiplyByNumberAndSimplify(ExprNode* value, double factor, char type)
   if (type == kTypeMatrix) {
     Symbol* source = GetMatrixSymbolOfNode(value);
     if (!source) return nullptr;
-    Symbol* result = CopyMatrixSymbol(*source);
+    Symbol* result = CopyMatrix(*source);
     if (!result) return nullptr;
     for (uint64_t i = 0; i < CountMatrixCells(*result); ++i) {
       ExprNode* cell = result->value.cells[i];

@@ -2,7 +2,7 @@
 
 #include "interpreter/memory/memory_pools.h"
 #include "symbolic/expr/builtin_symbols.h"
-#include "symbolic/expr/matrix_standin.h"
+#include "symbolic/matrix/symbolic_matrix.h"
 
 namespace {
 // The zero sentinel is constant-initialised, so it exists before any code runs.
@@ -60,7 +60,7 @@ ExprNode* NewZeroDyadicExpression() {
 }
 
 ExprNode* NewZeroOneByOneMatrixNode() {
-  Symbol* matrix = NewTemporaryMatrixSymbol(1, 1);
+  Symbol* matrix = NewMatrix(1, 1);
   matrix->value.cells[0] = NewNumberNode(0.0);
   return NewSymbolNode(matrix);
 }

@@ -66,6 +66,7 @@ bool CombinePowerOfPower(GroupContext& g) {
   const bool dNumber = g.exponent == g.exponentLast && g.exponent->kind == kNodeNumber;
   const double ev = eNumber ? e->Number() : 0.0;
   const double dv = dNumber ? g.exponent->Number() : 0.0;
+  if (eNumber && dNumber && !std::isfinite(ev * dv)) return false;  // an exponent that overflows
   const bool complexOn = GetSettings().complex == kOn;
   bool useAbs = false;
   if (dNumber && IsWhole(dv)) {
@@ -130,6 +131,10 @@ bool DistributePower(GroupContext& g, double d) {
       if (IsWhole(e) && !IsEvenWhole(e)) ++oddUnsigned;
     }
     if (oddUnsigned > 1) return false;
+  }
+  for (const FactorSpan& f : factors) {
+    double e;
+    if (NumericExponentOf(f, &e) && !std::isfinite(e * d)) return false;  // an exponent that overflows
   }
   std::vector<FactorSpan> out;
   for (const FactorSpan& f : factors) {
@@ -200,6 +205,10 @@ bool FactorCoefficientOutOfSum(GroupContext& g) {
   if (smallest == -1.0 && anyPositive) return false;
   double front = smallest;
   if (hasExponent && FoldNumericPower(&front, d) != kFolded) return false;
+  // Dividing by a coefficient below 1 may overflow: then nothing is taken out.
+  for (const TermSpan& t : terms) {
+    if (!std::isfinite(TermCoefficient(t, nullptr) / smallest)) return false;
+  }
   for (const TermSpan& t : terms) {
     bool written;
     TermCoefficient(t, &written);
@@ -295,10 +304,11 @@ bool GroupPass(ExprNode*& list) {
         continue;
       }
     }
-    if (before != kNodePower && inner == kNodePlus &&
+    // 4. A common coefficient out of a sum in a product. Under a power that is not one
+    // number (a symbol, or an exponent still in parentheses) the coefficient could not be
+    // raised with the group, so it stays inside.
+    if (before != kNodePower && inner == kNodePlus && (!g.exponent || numericExponent) &&
         (before == kNodeTimes || after == kNodeTimes || numericExponent)) {
-      // 4. A common coefficient out of a sum in a product.
-      if (!numericExponent) g.exponent = nullptr;
       if (FactorCoefficientOutOfSum(g)) MarkChanged();
     }
     prev = close;

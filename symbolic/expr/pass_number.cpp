@@ -198,6 +198,11 @@ bool FoldTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors) {
     }
     kept.push_back(f);
   }
+  // A product that overflows is not made: the factors stay as they are.
+  if (!std::isfinite(coefficient) || !std::isfinite(re) || !std::isfinite(im) ||
+      !std::isfinite(coefficient * re) || !std::isfinite(coefficient * im)) {
+    return true;
+  }
   if (complexCount >= 2) {
     if (im == 0.0) {
       coefficient *= re;
@@ -247,24 +252,37 @@ bool NumberPass(ExprNode*& list) {
   ExprNode* constantNode = nullptr;
   size_t firstImaginary = SIZE_MAX;
   double imaginarySum = 0.0;
+  bool added = false;
+  // A sum that overflows is not made: the term stays a term of its own.
   for (const TermSpan& t : terms) {
     double b;
     if (constants >= 2 && t.first == t.last && t.first->kind == kNodeNumber) {
       if (constantNode) {
-        constantNode->value.number = AddNumbersSnapToZero(constantNode->Number(), t.first->Number());
-        continue;
+        const double sum = AddNumbersSnapToZero(constantNode->Number(), t.first->Number());
+        if (std::isfinite(sum)) {
+          constantNode->value.number = sum;
+          added = true;
+          continue;
+        }
+      } else {
+        constantNode = t.first;
       }
-      constantNode = t.first;
     } else if (imaginaries >= 2 && GetImaginaryCoefficient(t.first, t.last, &b)) {
       if (firstImaginary != SIZE_MAX) {
-        imaginarySum = AddNumbersSnapToZero(imaginarySum, b);
-        continue;
+        const double sum = AddNumbersSnapToZero(imaginarySum, b);
+        if (std::isfinite(sum)) {
+          imaginarySum = sum;
+          added = true;
+          continue;
+        }
+      } else {
+        imaginarySum = b;
+        firstImaginary = kept.size();
       }
-      imaginarySum = b;
-      firstImaginary = kept.size();
     }
     kept.push_back(t);
   }
+  if (!added) return true;
   if (firstImaginary != SIZE_MAX) {
     ExprNode* number = NewNumberNode(imaginarySum);
     if (imaginarySum == 0.0) {

@@ -57,13 +57,17 @@ ExprNode* MergeAndOrderTerms(ExprNode* list, std::vector<TermSpan>& terms) {
       partKeys.push_back({});
       if (firstConstant != SIZE_MAX) {
         SumItem& into = items[firstConstant];
-        into.coefficient = AddNumbersSnapToZero(into.coefficient, item.coefficient);
-        into.modified = true;
-        changed = true;
-        partKeys.pop_back();
-        continue;
+        const double sum = AddNumbersSnapToZero(into.coefficient, item.coefficient);
+        if (std::isfinite(sum)) {  // a sum that overflows is not made
+          into.coefficient = sum;
+          into.modified = true;
+          changed = true;
+          partKeys.pop_back();
+          continue;
+        }
+      } else {
+        firstConstant = index;
       }
-      firstConstant = index;
       items.push_back(item);
       continue;
     }
@@ -73,7 +77,9 @@ ExprNode* MergeAndOrderTerms(ExprNode* list, std::vector<TermSpan>& terms) {
     for (size_t j : bucket) {
       SumItem& other = items[j];
       if (SameWithKeys(other.part.first, other.part.last, partKeys[j], item.part.first, item.part.last, key)) {
-        other.coefficient = AddNumbersSnapToZero(other.coefficient, item.coefficient);
+        const double sum = AddNumbersSnapToZero(other.coefficient, item.coefficient);
+        if (!std::isfinite(sum)) continue;
+        other.coefficient = sum;
         other.modified = true;
         merged = true;
         break;
@@ -124,6 +130,16 @@ ExprNode* MergeAndOrderTerms(ExprNode* list, std::vector<TermSpan>& terms) {
 
 bool IsNumberOrBooleanTerm(const TermSpan& t) { return t.first == t.last && IsNumberOrBooleanNode(t.first); }
 
+// Whether every coefficient of the sum times c is a finite number.
+bool ProductsStayFinite(ExprNode* sum, double c) {
+  std::vector<TermSpan> terms;
+  SplitTopLevelTerms(sum, terms);
+  for (const TermSpan& t : terms) {
+    if (!std::isfinite(TermCoefficient(t, nullptr) * c)) return false;
+  }
+  return true;
+}
+
 // Step 3: c * (a + b) = c * a + c * b.
 bool DistributeNumberOverGroup(std::vector<TermSpan>& terms) {
   bool changed = false;
@@ -134,7 +150,8 @@ bool DistributeNumberOverGroup(std::vector<TermSpan>& terms) {
       ExprNode* open = t.first->next->next;
       ExprNode* inside = FindMatchingParen(open);
       inside->next = nullptr;
-      if (FindLowestTopLevelOperator(open->next) == kNodePlus) {
+      if (FindLowestTopLevelOperator(open->next) == kNodePlus &&
+          ProductsStayFinite(open->next, t.first->Number())) {
         ExprNode* scaled = MultiplyInfixExpressionByNumber(open->next, t.first->Number());
         std::vector<TermSpan> inner;
         SplitTopLevelTerms(scaled, inner);
@@ -302,8 +319,10 @@ bool SumPass(ExprNode*& list) {
     if (IsZeroNumberNode(terms[0].first)) {
       terms.erase(terms.begin());
     } else if (IsNumberOrBooleanTerm(terms[1])) {
-      ExprNode* sum = NewNumberNode(AddNumbersSnapToZero(GetNumberOrBooleanValue(terms[0].first),
-                                                         GetNumberOrBooleanValue(terms[1].first)));
+      const double value = AddNumbersSnapToZero(GetNumberOrBooleanValue(terms[0].first),
+                                                GetNumberOrBooleanValue(terms[1].first));
+      if (!std::isfinite(value)) break;
+      ExprNode* sum = NewNumberNode(value);
       terms.erase(terms.begin());
       terms[0] = {sum, sum};
     } else {

@@ -142,6 +142,10 @@ bool MergeEqualBases(std::vector<FactorSpan>& factors, bool* changed) {
       double ei, ej;
       ExprNode* exponent;
       if (NumericExponentOf(factors[i], &ei) && NumericExponentOf(factors[j], &ej)) {
+        if (!std::isfinite(ei + ej)) {  // an exponent that overflows: the factors stay apart
+          ++j;
+          continue;
+        }
         exponent = NewNumberNode(ei + ej);
       } else {
         exponent = AddExpressions(ExponentCopy(factors[i]), ExponentCopy(factors[j]), '+', false);
@@ -246,7 +250,9 @@ bool CancelIntoNegativeGroupPower(std::vector<FactorSpan>& factors) {
         ExprNode* innerExponent = ExponentCopy(inner[k]);
         ExprNode* exponent;
         if (IsNumberExpression(outerExponent) && IsNumberExpression(innerExponent)) {
-          exponent = NewNumberNode(outerExponent->Number() + d * innerExponent->Number());
+          const double reduced = outerExponent->Number() + d * innerExponent->Number();
+          if (!std::isfinite(reduced)) continue;
+          exponent = NewNumberNode(reduced);
         } else {
           exponent = AddExpressions(outerExponent, MultiplyInfixExpressionByNumber(innerExponent, d),
                                     '+', false);
@@ -629,7 +635,7 @@ bool SimplifyTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors)
       } else if (c == 1.0) {
         factors.erase(factors.begin());
         changed = true;
-      } else if (IsPlainNumber(factors[1])) {
+      } else if (IsPlainNumber(factors[1]) && std::isfinite(c * factors[1].first->Number())) {
         factors[0] = SingleNodeFactor(NewNumberNode(c * factors[1].first->Number()));
         factors.erase(factors.begin() + 1);
         changed = true;

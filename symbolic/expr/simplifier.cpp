@@ -13,7 +13,6 @@
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/expr_print.h"
-#include "symbolic/expr/matrix_standin.h"
 #include "symbolic/expr/numeric_fold.h"
 #include "symbolic/expr/simplifier_internal.h"
 #include "symbolic/expr/vector_terms.h"
@@ -56,7 +55,7 @@ bool NeedsSimplifying(const ExprNode* list) {
       const bool numA = IsNumberOrBoolean(a), numB = IsNumberOrBoolean(b);
       if (!numA && !numB && a->kind != kNodeOpen && b->kind != kNodeOpen) return false;
       if (numA && !numB && !IsImaginaryUnitNode(b)) return false;
-      if (IsNumberNode(b) && b->Number() != 0.0 && b->Number() != 1.0 && !IsNumberNode(a) &&
+      if (IsNumberNode(b) && b->Number() != 0.0 && b->Number() != 1.0 && !IsNumberOrBoolean(a) &&
           !IsImaginaryUnitNode(a)) {
         return false;
       }
@@ -105,7 +104,7 @@ ExprNode* RunSimplifierPasses(ExprNode* list) {
   DepthGuard depth(state);
   if (state.depth > state.depthLimit) {
     if (state.depth == state.depthLimit + 1) {
-      PrintLiteralMessage("\nError: The expression is nested too deeply to be simplified.\n");
+      PrintMessage("971");
     }
     return nullptr;
   }
@@ -271,16 +270,6 @@ ExprNode* EvaluateAndSimplifyKeeping(ExprNode* list, const Symbol* keep) {
 
 ExprNode* EvaluateAndSimplify(ExprNode* list) { return EvaluateAndSimplifyKeeping(list, nullptr); }
 
-ExprNode* SimplifyByKind(ExprNode* list, char kind) {
-  if (!list) return nullptr;
-  if (kind <= kKindUnassignedScalar) return EvaluateAndSimplify(list);
-  if (kind <= kKindTriadic) return OrderVectorTerms(list);
-  if (Symbol* matrix = GetMatrixSymbolOfNode(list)) {
-    return CleanUpMatrixCells(*matrix) ? list : nullptr;
-  }
-  return list;
-}
-
 namespace {
 
 // Simplifies every stored cell of a matrix reference in place; null when a cell fails.
@@ -300,6 +289,13 @@ ExprNode* SimplifyMatrixCells(ExprNode* list, CellSimplifier simplifyCell) {
 }
 
 }  // namespace
+
+ExprNode* SimplifyByKind(ExprNode* list, char kind) {
+  if (!list) return nullptr;
+  if (kind <= kKindUnassignedScalar) return EvaluateAndSimplify(list);
+  if (kind <= kKindTriadic) return OrderVectorTerms(list);
+  return SimplifyMatrixCells(list, [](ExprNode* cell) { return EvaluateAndSimplify(cell); });
+}
 
 ExprNode* SimplifyDeep(ExprNode* list) {
   if (!list) return nullptr;
@@ -336,35 +332,6 @@ ExprNode* SimplifyThenZee(ExprNode* list) {
   list = EvaluateAndSimplify(list);
   if (list && GetSettings().autoZee == kOn) list = ApplyAutoZee(list, 0);
   return list;
-}
-
-ExprNode* NormalizeResultByKind(ExprNode* list, char* kind, bool retype) {
-  if (!list) return nullptr;
-  const char type = GetExpressionType(list);
-  if (type == kTypeMatrix) {
-    if (retype && !list->next) {
-      if (ExprNode* cell = GetOneByOneMatrixElement(list)) {
-        if (kind) *kind = GetExpressionType(cell);
-        return cell;
-      }
-    }
-    if (kind) *kind = kTypeMatrix;
-    return list;
-  }
-  if (type == kTypeVector) {
-    char collected = 0;
-    list = CollectVectorByUnitVectors(list, &collected);
-    if (list && kind && collected) *kind = collected;
-    return list;
-  }
-  return list;
-}
-
-ExprNode* NormalizeResultByKindWithFactor(ExprNode* list, char* kind, bool retype, bool factorOff) {
-  Settings& settings = GetSettings();
-  SettingGuard<const char*> factor(settings.autoFactor);
-  if (factorOff) settings.autoFactor = kOff;
-  return NormalizeResultByKind(list, kind, retype);
 }
 
 ExprNode* SimplifyWithEpsilons(ExprNode* list, double absolute, double relative) {

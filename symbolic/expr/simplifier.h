@@ -23,10 +23,6 @@ ExprNode* SimplifyByExpressionType(ExprNode* list, char zeeHint, bool plain);
 ExprNode* AutoZeeOrSimplify(ExprNode* list, char zeeHint);
 ExprNode* ApplyAutoZeeOrSimplify(ExprNode* list, char zeeHint, const Symbol* keep);
 ExprNode* SimplifyThenZee(ExprNode* list);
-// A matrix-valued result collapsed, vector kinds collected by unit vectors, other kinds
-// passed; with retype a 1x1 matrix becomes its cell and *kind follows.
-ExprNode* NormalizeResultByKind(ExprNode* list, char* kind, bool retype);
-ExprNode* NormalizeResultByKindWithFactor(ExprNode* list, char* kind, bool retype, bool factorOff);
 // Simplification under temporary SetAutoEpsilon values.
 ExprNode* SimplifyWithEpsilons(ExprNode* list, double absolute, double relative);
 // The cheap test that keeps trivial lists out of the pass loop.

@@ -26,7 +26,8 @@
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_helpers.h"
 #include "symbolic/expr/expr_nodes.h"
-#include "symbolic/expr/matrix_standin.h"
+#include "symbolic/matrix/matrix_expression.h"
+#include "symbolic/matrix/symbolic_matrix.h"
 #include "symbolic/expr/simplifier.h"
 #include "symbolic/scanner/expression_text.h"
 #include "symbolic/scanner/indexed_names.h"
@@ -384,7 +385,7 @@ bool ExpressionScanner::ResolvePlainName(const char* name) {
       return true;
     }
     if (kind == kKindMatrix) {
-      Symbol* copy = CopyMatrixSymbol(*s);
+      Symbol* copy = CopyMatrix(*s);
       Append(NewSymbolNode(copy ? copy : s));
       return true;
     }

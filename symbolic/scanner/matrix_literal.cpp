@@ -2,11 +2,13 @@
 // ']' (the end); brackets and parentheses inside an element are skipped.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "interpreter/messages/print_message.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_predicates.h"
+#include "symbolic/matrix/matrix_operations.h"
 #include "symbolic/scanner/expression_text.h"
 
 namespace {
@@ -42,6 +44,13 @@ char* FindMatrixElementEnd(char* text) {
 }  // namespace
 
 ExprNode* ParseMatrixLiteral(char* text, char** end) {
+  // "[]" is the empty matrix: no rows and no columns.
+  char* after = text;
+  while (*after == ' ') ++after;
+  if (*after == ']') {
+    *end = after + 1;
+    return NewSymbolNode(NewMatrix(0, 0));
+  }
   uint32_t rows = 0;
   uint32_t cols = 0;
   uint32_t inRow = 0;
@@ -63,6 +72,7 @@ ExprNode* ParseMatrixLiteral(char* text, char** end) {
   }
   if (rows == 0 || cols == 0) return nullptr;
   Symbol* matrix = NewMatrix(rows, cols);
+  std::vector<uint32_t> rowCounts(rows, 0);
   p = text;
   for (uint32_t row = 0; row < rows; ++row) {
     uint32_t col = 0;
@@ -79,11 +89,23 @@ ExprNode* ParseMatrixLiteral(char* text, char** end) {
       ++col;
       p = e + 1;
     }
-    if (col < cols) {
-      PrintMessage("245");
-      for (; col < cols; ++col) matrix->value.cells[uint64_t{row} * cols + col] = GetZeroNode();
-    }
+    rowCounts[row] = col;
   }
   *end = p;
+  // Elements that are matrices themselves are laid out as blocks, and block rows may
+  // hold different numbers of blocks; plain rows that are short are filled with zeros.
+  const int blocks = HasMatrixElements(*matrix);
+  if (blocks < 0) return nullptr;
+  if (blocks > 0) {
+    Symbol* flat = FlattenBlockMatrix(*matrix, rowCounts.data());
+    return flat ? NewSymbolNode(flat) : nullptr;
+  }
+  for (uint32_t row = 0; row < rows; ++row) {
+    if (rowCounts[row] == cols) continue;
+    PrintMessage("245");
+    for (uint32_t col = rowCounts[row]; col < cols; ++col) {
+      matrix->value.cells[uint64_t{row} * cols + col] = GetZeroNode();
+    }
+  }
   return NewSymbolNode(matrix);
 }

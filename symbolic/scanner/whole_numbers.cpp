@@ -9,7 +9,7 @@
 #include "interpreter/symbols/symbol_nodes.h"
 #include "symbolic/builtins/keyword_chain.h"
 #include "symbolic/expr/expr_predicates.h"
-#include "symbolic/numeric/numeric_value.h"
+#include "symbolic/numeric/numeric_evaluation.h"
 #include "symbolic/scanner/expression_text.h"
 
 namespace {
@@ -70,7 +70,7 @@ double EvaluateNumberInTextSpan(char* text, char* end, bool allowExpression) {
   if (result && IsNumberExpression(result)) {
     value = result->Number();
   } else if (result && allowExpression) {
-    value = EvaluateNumericValue(result);
+    value = EvaluateExpressionNumerically(result, nullptr, nullptr, nullptr, 0.0, true);
   }
   if (value == kNotANumberMarker) PrintMessage("081", {text});
   if (end) *end = saved;

@@ -153,21 +153,29 @@ TEST_F(AssignmentTest, TheNewValueIsCopiedBeforeTheOldOneIsFreed) {
   EXPECT_EQ(ValueOf("x"), "2 + t");
 }
 
-TEST_F(AssignmentTest, EveryStoreEmptiesTheDerivativeCaches) {
+TEST_F(AssignmentTest, StoresEmptyTheDerivativeCachesThatMayBeStale) {
   Symbol* other = FindOrCreateSymbol(kKindConstant, "k");
   auto dirty = [other] {
     other->derivativeCacheValid = 1;
-    other->partials = reinterpret_cast<PartialDerivativeStore*>(other);
+    other->partials = reinterpret_cast<PartialDerivativeRecord*>(other);
   };
+  // A first value of a name that is no input quantity (an intermediate variable) changes
+  // no derivative taken so far.
   dirty();
-  Line("fresh = 2");  // a Symbol without a value before
+  Line("fresh = 2");
+  EXPECT_EQ(other->derivativeCacheValid, 1);
+  EXPECT_NE(other->partials, nullptr);
+  // A new value of a name that had one drops everything.
+  Line("fresh = 3");
   EXPECT_EQ(other->derivativeCacheValid, 0);
   EXPECT_EQ(other->partials, nullptr);
+  // A first value of an input quantity drops the stored partials only.
   dirty();
-  Symbol* y = FindOrCreateSymbol(kKindUnassignedScalar, "y");
-  AssignSymbolValueQuietly(*y, MakeNumberNode(3));
-  EXPECT_EQ(other->derivativeCacheValid, 0);
+  Symbol* c = FindOrCreateSymbol(kKindConstant, "c");
+  AssignSymbolValueQuietly(*c, MakeNumberNode(3));
+  EXPECT_EQ(other->derivativeCacheValid, 1);
   EXPECT_EQ(other->partials, nullptr);
+  other->derivativeCacheValid = 0;
 }
 
 TEST_F(AssignmentTest, IntegrationConstantsAreChecked) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "interpreter/commands/nesting_depth.h"
 #include "interpreter/console/console_input.h"
 #include "interpreter/session/command_file_state.h"
 #include "interpreter/session/command_files.h"
@@ -12,6 +13,7 @@
 #include "interpreter/session/loop_state.h"
 #include "interpreter/session/run_file_arguments.h"
 #include "interpreter/session/run_file_conditions.h"
+#include "support/message_log.h"
 #include "support/test_session.h"
 
 namespace {
@@ -202,6 +204,36 @@ TEST_F(CommandFileTest, NestedRunKeepsTheRestOfTheLine) {
   EXPECT_EQ(RunFile("Run inner.txt;after\nnext\n"), (Statements{"Run inner.txt", "i1", "after", "next"}));
   // A nested file that returns is closed, and no resumable file is announced.
   EXPECT_EQ(console.Text().find("stopped at RETURN"), std::string::npos);
+}
+
+// Counts the open file descriptors of this process.
+size_t OpenFileDescriptors() {
+  size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
+
+TEST_F(CommandFileTest, AFileThatRunsItselfStopsAtTheNestingLimit) {
+  MessageLog log;
+  folder.Write("rec.txt", "step\nRun rec.txt\nback\n");
+  const size_t descriptorsBefore = OpenFileDescriptors();
+  const Statements ran = RunFile("Run rec.txt\nafter\n");
+  // The files run inside the outer one stop at the limit: the innermost Run is refused
+  // with one message, and every level then finishes its own remaining line.
+  const size_t levels = kMostNestedFiles;
+  Statements expected{"Run rec.txt"};
+  for (size_t i = 0; i < levels; ++i) {
+    expected.push_back("step");
+    expected.push_back("Run rec.txt");
+  }
+  for (size_t i = 0; i < levels; ++i) expected.push_back("back");
+  expected.push_back("after");
+  EXPECT_EQ(ran, expected);
+  EXPECT_EQ(log.Count("970"), 1u);
+  EXPECT_EQ(log.ArgumentsOf("970"), (std::vector<std::string>{"100", "rec.txt"}));
+  EXPECT_EQ(CurrentNestingDepth(), 0u);
+  EXPECT_EQ(GetLoopState().currentRunFile, nullptr);  // the outer file ended and was closed
+  EXPECT_EQ(OpenFileDescriptors(), descriptorsBefore);
 }
 
 TEST_F(CommandFileTest, MacroFilesSubstituteTheirArguments) {

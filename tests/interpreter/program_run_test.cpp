@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <thread>
@@ -143,7 +144,8 @@ TEST_F(ProgramRunTest, SignalsPrintTheirTextAndEndAbnormally) {
     int signal;
     const char* text;
   } cases[] = {{SIGTERM, "\nError: Program termination request.\n"},
-               {SIGINT, "\nNote: Signal interrupt (Control-C) caught.  Program terminating.\n"}};
+               {SIGINT, "\nNote: Signal interrupt (Control-C) caught.  Program terminating.\n"},
+               {SIGHUP, "\nError: The terminal was closed (hang-up).  Program terminating.\n"}};
   for (const auto& c : cases) {
     std::remove((folder.path() + "/_ktTmp.00").c_str());
     std::remove((folder.path() + "/_ktTmp.01").c_str());
@@ -179,6 +181,100 @@ TEST_F(ProgramRunTest, FindsItsMessageFileFromAnyWorkingDirectoryAndTriesExtensi
             std::string::npos);
   EXPECT_NE(missing.find("End of input reached"), std::string::npos);
   EXPECT_EQ(missing.find("is missing"), std::string::npos);
+}
+
+TEST_F(ProgramRunTest, SessionsStartedTogetherShowDifferentConfirmationCodes) {
+  folder.Write("shell.txt", "!true\nQuit\n");
+  std::vector<ProgramRun> runs;
+  for (int k = 0; k < 4; ++k) runs.push_back(Start({"shell.txt"}, "code" + std::to_string(k) + ".log", false));
+  std::vector<std::string> codes;
+  for (int k = 0; k < 4; ++k) {
+    Wait(runs[k]);
+    const std::string shown = folder.Read("code" + std::to_string(k) + ".log");
+    const std::string before = "a system command, enter  ";
+    const size_t at = shown.find(before);
+    ASSERT_NE(at, std::string::npos) << shown;
+    codes.push_back(shown.substr(at + before.size(), 4));
+  }
+  for (size_t i = 0; i < codes.size(); ++i) {
+    for (size_t j = i + 1; j < codes.size(); ++j) EXPECT_NE(codes[i], codes[j]);
+  }
+}
+
+// A command file long enough to be still running when the output pipe closes.
+void WriteLongCommandFile(const TemporaryWorkingFolder& folder, const std::string& name) {
+  std::string commands;
+  for (int k = 0; k < 200000; ++k) commands += "1 + 2\n";
+  folder.Write(name, commands + "Quit\n");
+}
+
+// Waits (a few seconds at most) until the file holds the text.
+bool AwaitText(const TemporaryWorkingFolder& folder, const std::string& name, const std::string& text) {
+  for (int i = 0; i < 500; ++i) {
+    if (folder.Exists(name) && folder.Read(name).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+TEST_F(ProgramRunTest, ATerminationDuringWorkKeepsTheTranscriptsUpToDate) {
+  // The pause is real here (not skipped), and the signal comes while it waits: the last
+  // lines of both transcripts are still in their buffers then.
+  folder.Write("pauses.txt", "x = 1 + 2\nPause 30\nQuit\n");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int in = open("/dev/null", O_RDONLY);
+    const int out = open("pauses.log", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(out, 2);
+    unsetenv("KINETRA_NO_WAIT");
+    execl(TestProgramPath(), TestProgramPath(), "pauses.txt", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_TRUE(AwaitText(folder, "pauses.log", "Pause 30"));
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_NE(folder.Read("pauses.log").find("Program termination request."), std::string::npos);
+  EXPECT_EQ(folder.Read("_ktTmp.00"), "x = 1 + 2\nPause 30\n");
+  const std::string responses = folder.Read("_ktTmp.01");
+  EXPECT_NE(responses.find("-> (2) x = 3\n\n   (3) Pause 30\n"), std::string::npos) << responses;
+}
+
+TEST_F(ProgramRunTest, AClosedOutputPipeEndsTheSessionAbnormally) {
+  WriteLongCommandFile(folder, "long.txt");
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int in = open("/dev/null", O_RDONLY);
+    const int err = open("stderr.log", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(in, 0);
+    dup2(fds[1], 1);
+    dup2(err, 2);
+    close(fds[0]);
+    close(fds[1]);
+    setenv("KINETRA_NO_WAIT", "1", 1);
+    execl(TestProgramPath(), TestProgramPath(), "long.txt", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  char first[64];
+  ASSERT_GT(read(fds[0], first, sizeof first), 0);  // like head: one read, then gone
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  const std::string said = folder.Read("stderr.log");
+  EXPECT_NE(said.find("The standard output was closed (broken pipe)."), std::string::npos) << said;
+  EXPECT_NE(said.find("Error: Abnormal program termination."), std::string::npos);
+  // Scratch files as after any abnormal end: the two transcripts are kept.
+  EXPECT_TRUE(folder.Exists("_ktTmp.00"));
+  EXPECT_TRUE(folder.Exists("_ktTmp.01"));
 }
 
 }  // namespace

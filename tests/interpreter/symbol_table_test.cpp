@@ -292,7 +292,7 @@ TEST_F(SymbolTree, FailedDerivativeDefinitionIsReported) {
   value.value.referent = w;
   x->value.expr = &value;
   const Printed printed = CapturePrinted([&] { EXPECT_FALSE(DefineDerivativeFromPrimitive(*x1, false)); });
-  EXPECT_EQ(printed.messages, std::vector<std::string>{"053"});
+  EXPECT_EQ(printed.messages, (std::vector<std::string>{"253", "053"}));  // why, then what failed
   EXPECT_EQ(printed.ArgumentsOf("053"), std::vector<std::string>{"x'"});
   x->value.expr = nullptr;
 }

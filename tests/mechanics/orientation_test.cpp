@@ -3,6 +3,7 @@
 // the rotation matrices they file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -39,6 +40,12 @@ class OrientationTest : public FramesTest {
     ASSERT_EQ(Declare("RigidFrame", "A, B, C"), 1);
     ASSERT_EQ(Declare("Variable", "q'', p'', r''"), 1);
     motions_ = {{"q", {0.3, 0.8, 0.5, 1.3}}, {"p", {-0.7, -0.4, 0.9, 0.7}}, {"r", {1.1, 0.5, -0.6, 2.1}}};
+  }
+  // A fresh workspace within one test, the old one released first.
+  void Restart() {
+    TearDown();
+    extra_.clear();
+    SetUp();
   }
   // Values of the variables and their derivatives at t (extra values may be added).
   std::map<std::string, double> ValuesAt(double t) const {
@@ -164,9 +171,9 @@ TEST_F(OrientationTest, AnglesThatCannotBeDifferentiated) {
 }
 
 TEST_F(OrientationTest, SequencesAndParametersGiveTheMatrixAngularVelocity) {
-  const char* words[] = {"BODY123", "BODY313", "SPACE231", "SPACE121", "BODY(-1)2(-3)"};
+  const char* words[] = {"BODY123", "BODY313", "SPACE231", "SPACE121", "BODY-12-3"};
   for (const char* word : words) {
-    SetUp();
+    Restart();
     const std::string statement = std::string("B.Rotate(N, ") + word + ", q, p, r)";
     ASSERT_EQ(Run(statement.c_str()), 1) << word;
     ExpectAngularVelocity("B", "N", word);
@@ -174,7 +181,7 @@ TEST_F(OrientationTest, SequencesAndParametersGiveTheMatrixAngularVelocity) {
   }
   // Euler and Rodrigues parameters of a rotation by q about a fixed oblique axis.
   const double k[3] = {0.48, -0.6, 0.64};
-  SetUp();
+  Restart();
   ASSERT_EQ(Declare("Variable", "e0', e1', e2', e3'"), 1);
   const Motion q = motions_.at("q");
   extra_["e0"] = [q](double t) { return std::cos(q.At(t) / 2); };
@@ -187,7 +194,7 @@ TEST_F(OrientationTest, SequencesAndParametersGiveTheMatrixAngularVelocity) {
   }
   ASSERT_EQ(Run("B.Rotate(N, EulerParameter, e0, e1, e2, e3)"), 1);
   ExpectAngularVelocity("B", "N", "Euler parameters");
-  SetUp();
+  Restart();
   ASSERT_EQ(Declare("Variable", "r1', r2', r3'"), 1);
   extra_.clear();
   for (int i = 0; i < 3; ++i) {
@@ -206,9 +213,13 @@ TEST_F(OrientationTest, SequencesAndParametersGiveTheMatrixAngularVelocity) {
 TEST_F(OrientationTest, SetAngularVelocityAccelerationForms) {
   ASSERT_EQ(Run("B.SetAngularVelocityAcceleration(N, q'*Bz>)"), 1);
   EXPECT_EQ(Show("alf_B_N>"), "q''*Bz>");
-  ASSERT_EQ(Run("C.SetAngularVelocityAcceleration(B, BODY123, q, p, r)"), 1);
-  EXPECT_TRUE(Stored('P', "C", "N"));
-  EXPECT_TRUE(Stored('R', "C", "N"));
+  // The sequence form gives the angular velocity that the rotation by the sequence implies.
+  ASSERT_EQ(Run("A.SetAngularVelocityAcceleration(N, SPACE312, q, p, r)"), 1);
+  ASSERT_EQ(Run("C.Rotate(N, SPACE312, q, p, r)"), 1);
+  std::string fromSequence = Show("w_A_N>");
+  for (char& c : fromSequence) c = c == 'A' ? 'C' : c;
+  EXPECT_EQ(fromSequence, Show("w_C_N>"));
+  EXPECT_TRUE(Stored('R', "A", "N"));
   ASSERT_EQ(Run("A.SetAngularVelocityAcceleration(N, BODY12, q, p)"), 0);
   EXPECT_TRUE(log().Has("193"));
 }
@@ -246,14 +257,16 @@ TEST_F(OrientationTest, PoissonEquationsFollowTheMatrixDerivative) {
       auto values = ValuesAt(t);
       for (unsigned k = 0; k < 9; ++k) values[names[k]] = r[transpose ? (k % 3) * 3 + k / 3 : k];
       for (unsigned k = 0; k < 9; ++k) {
-        const unsigned cell = transpose ? (k % 3) * 3 + k / 3 : k;
+        const unsigned index = static_cast<unsigned>(std::find(names.begin(), names.end(), equations[k].name) - names.begin());
+        ASSERT_LT(index, 9u);
+        const unsigned cell = transpose ? (index % 3) * 3 + index / 3 : index;
         EXPECT_NEAR(Value(equations[k].rate, values), (plus[cell] - minus[cell]) / 2e-5, 1e-7)
             << equations[k].name << " transpose " << transpose;
       }
     }
   }
   // A rotation about z: the first row (cos q, sin q, 0) gives x' = -q'*sin(q).
-  SetUp();
+  Restart();
   ASSERT_EQ(Run("B.RotateZ(N, q)"), 1);
   std::vector<KinematicalEquation> simple;
   std::vector<std::string> row{"cos(q)", "sin(q)", "0", "-sin(q)", "cos(q)", "0", "0", "0", "1"};
@@ -297,6 +310,28 @@ TEST_F(OrientationTest, EulerAndRodriguesEquationsFollowTheParameters) {
           << rodrigues[static_cast<size_t>(k - 1)].name;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OrientationTest, AngularVelocityFromTheMatrixEqualsTheOneSetDirectly) {
+  ASSERT_EQ(Run("B.RotateX(N, q)"), 1);
+  EXPECT_EQ(Text(AngularVelocityFromStoredRotation(Frame("B"), Frame("N"), nullptr)), "q'*Bx>");
+  ASSERT_EQ(Run("C.Rotate(N, BODY231, q, p, r)"), 1);
+  ExprNode* fromMatrix = AngularVelocityFromStoredRotation(Frame("C"), Frame("N"), nullptr);
+  ExprNode* set = Eval("w_C_N>");
+  ASSERT_NE(fromMatrix, nullptr);
+  ASSERT_NE(set, nullptr);
+  for (double t : {0.0, 0.7}) {
+    const auto a = In(fromMatrix, "C", t), b = In(set, "C", t);
+    for (unsigned k = 0; k < 3; ++k) EXPECT_NEAR(a[k], b[k], 1e-12);
+  }
+  // Only the matrix given: the angular velocity is derived from it, with notice 007.
+  ASSERT_EQ(Run("A_N = [cos(r),0,-sin(r);0,1,0;sin(r),0,cos(r)]"), 1);
+  EXPECT_EQ(Show("w_A_N>"), "r'*Ay>");
+  EXPECT_EQ(log().ArgumentsOf("007"), (std::vector<std::string>{"A", "N", "t"}));
 }
 
 }  // namespace

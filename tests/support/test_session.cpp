@@ -23,6 +23,7 @@
 #include "mechanics/object_trees.h"
 #include "mechanics/relation_registry.h"
 #include "mechanics/system_objects_standin.h"
+#include "symbolic/calculus/calculus_state.h"
 #include "symbolic/display/console_transcripts.h"
 
 void ResetMemoryForTest() {
@@ -32,6 +33,7 @@ void ResetMemoryForTest() {
   ResetMechanicsObjects();
   ResetSystemObjects();
   ResetRelationRegistry();
+  ResetCalculusState();
   GetDeclarationState() = DeclarationState{};
 }
 

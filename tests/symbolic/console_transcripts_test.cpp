@@ -8,6 +8,7 @@
 #include "interpreter/session/scratch_files.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
+#include "support/message_log.h"
 #include "support/test_session.h"
 #include "symbolic/display/console_transcripts.h"
 
@@ -174,6 +175,22 @@ TEST_F(ConsoleTranscriptsTest, TruncationRestartsReplayingTheLinesBefore) {
   EXPECT_EQ(replay.substr(0, 4), "a=1\n");
   EXPECT_EQ(replay.find_first_not_of(' ', 4), std::string::npos);
   EXPECT_EQ(replay.size(), std::string("a=1\nb=2\nc=3\nClear 2\n").size());
+}
+
+TEST_F(ConsoleTranscriptsTest, AFailedTranscriptWriteIsReportedOnce) {
+  MessageLog log;
+  TranscriptState& state = GetTranscriptState();
+  std::FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  std::FILE* kept = state.responseTranscript;
+  state.responseTranscript = full;  // every write fails as on a full disk
+  for (int k = 0; k < 3; ++k) {
+    Input("x = 1");
+    Response(std::string(5000, 'r') + "\n");  // more than one buffer
+  }
+  EXPECT_EQ(log.Count("972"), 1u);
+  state.responseTranscript = kept;
+  std::fclose(full);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "symbolic/expr/expr_order.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/expr_scan.h"
-#include "symbolic/expr/matrix_standin.h"
+#include "symbolic/matrix/symbolic_matrix.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ TEST_F(ExpressionCoreTest, CompactionKeepsOnlyTheResult) {
   EXPECT_EQ(DumpExpression(result), "x * ( y + 1 )");
   EXPECT_EQ(GetNodeArenaMark(), mark + 7);
   // A matrix: each cell compacted, sentinel cells kept as the sentinel.
-  Symbol* matrix = NewTemporaryMatrixSymbol(1, 2);
+  Symbol* matrix = NewMatrix(1, 2);
   const uint64_t mark2 = GetNodeArenaMark();
   for (int k = 0; k < 100; ++k) NewNumberNode(k);
   matrix->value.cells[0] = Build("a + b");

@@ -272,20 +272,18 @@ TEST_F(ScannerTest, MatrixNamesAreCopied) {
 namespace {
 
 // Matrix elements are scanned by scanners of their own while the outer scan waits in the
-// middle of its list (here inside a negated exponent): neither disturbs the other.
+// middle of its list (here inside a negated exponent): neither disturbs the other, and the
+// whole product is then formed into one matrix whose cells carry the outer factors.
 TEST_F(ScannerTest, NestedScansKeepTheirOwnState) {
   std::string text = "x^-y*[a-b,a/-c]*z";
   ExprNode* list = ParseExpression(text.data(), nullptr, nullptr);
   ASSERT_NE(list, nullptr);
-  const std::string tokens = DumpExpression(list);
-  EXPECT_EQ(tokens.substr(0, 17), "x ^ ( -1 * y ) * ") << tokens;
-  ExprNode* matrixNode = list;
-  while (matrixNode && matrixNode->kind != kNodeMatrix) matrixNode = matrixNode->next;
-  ASSERT_NE(matrixNode, nullptr);
-  EXPECT_EQ(DumpExpression(matrixNode->next), "* z");
-  const Symbol* m = matrixNode->GetSymbol();
-  EXPECT_EQ(DumpExpression(m->value.cells[0]), "a + -1 * b");
-  EXPECT_EQ(DumpExpression(m->value.cells[1]), "a * -1 * c ^ -1");
+  ASSERT_EQ(list->kind, kNodeMatrix);
+  EXPECT_EQ(list->next, nullptr);
+  const Symbol* m = list->GetSymbol();
+  ASSERT_EQ(CountMatrixCells(*m), 2u);
+  EXPECT_EQ(DumpExpression(m->value.cells[0]), "z * ( a + -1 * b ) * x ^ ( -1 * y )");
+  EXPECT_EQ(DumpExpression(m->value.cells[1]), "-1 * a * z * x ^ ( -1 * y ) * c ^ -1");
 }
 
 // The wrappers take read-only texts: they scan a copy, so a literal is never written.

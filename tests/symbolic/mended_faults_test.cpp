@@ -89,9 +89,11 @@ TEST_F(MendedFaultsTest, DeepNestingIsRefusedNotOverflowingTheStack) {
   for (int k = 0; k < 2000; ++k) deep += "( x + ";
   deep += "y";
   for (int k = 0; k < 2000; ++k) deep += " ) * z";
+  MessageLog log;
   testing::internal::CaptureStdout();
   EXPECT_EQ(Simplify(deep.c_str()), "(failed)");
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("nested too deeply"), std::string::npos);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(log.Count("971"), 1u);
   EXPECT_EQ(GetSimplifierState().depth, 0u);
   std::string fine;
   for (int k = 0; k < 40; ++k) fine += "( x + ";
@@ -204,6 +206,51 @@ TEST_F(MendedFaultsTest, LikeTermCofactorsAreTakenRelativeToTheirOwnTerm) {
   const std::map<std::string, double> point{{"a", 0.7}, {"b", -1.3}, {"c", 0.4}, {"x", 1.9}, {"y", -0.6}};
   const double expected = 1.9 * (-0.6 * (0.7 - 1.3) + 0.4) - 1.9 * 1.9 * -0.6 * 0.7;
   EXPECT_NEAR(EvaluateTokens(Build(other.c_str()), point).real(), expected, 1e-12) << other;
+}
+
+// Every number node of the list is finite.
+bool AllNumbersFinite(const ExprNode* list) {
+  for (const ExprNode* p = list; p; p = p->next) {
+    if (p->kind == kNodeNumber && !std::isfinite(p->Number())) return false;
+  }
+  return true;
+}
+
+TEST_F(MendedFaultsTest, FoldsThatOverflowAreNotMadeAndPowersOfBooleansFold) {
+  const struct {
+    const char* tokens;
+    const char* result;
+  } cases[] = {
+      // The operands stay as they were, as exp(710) does.
+      {"2 ^ 1023 * 2", "2 * 8.98846567431158e+307"},
+      {"exp ( 710 ) * 2", "2 * exp ( 710 )"},
+      {"1e308 + 1e308 + x", "1e+308 + 1e+308 + x"},
+      {"1e308 * x + 1e308 * x", "2 * 1e+308 * x"},
+      {"a ^ 1e308 * a ^ 1e308", "a ^ 1e+308 * a ^ 1e+308"},
+      {"1e308 * ( x + 2 )", "1e+308 * ( 2 + x )"},
+      {"( x ^ 2 ) ^ 1e308", "( x ^ 2 ) ^ 1e+308"},
+      {"x ^ 1e308 * ( x ^ 1e308 * a ) ^ -2", "x ^ 1e+308 * ( a * x ^ 1e+308 ) ^ -2"},
+      {"( 0.5 * x + 1e308 * a ) * b", "b * ( 0.5 * x + 1e+308 * a )"},
+      {"x / 1e-310", "x * 9.99999999999997e-311 ^ -1"},
+      // Folds that stay finite are still made.
+      {"( 2 ^ 1023 * 2 ) + -1 * ( 2 ^ 1023 * 2 )", "0"},
+      {"1e308 * x + -1e308 * x", "0"},
+      {"1e300 * x * 1e7", "1e+307 * x"},
+      // A base 0 or false with a positive exponent folds, and so does a base true.
+      {"false ^ 2", "false"},
+      {"false ^ 0.5", "false"},
+      {"true ^ 2", "true"},
+      {"0 ^ 2 + x", "x"},
+      {"0 ^ 0.5 * x + y", "y"},
+  };
+  for (const auto& c : cases) {
+    ExprNode* list = Build(c.tokens);
+    ASSERT_TRUE(ConvertDivisionToPowers(list));
+    ExprNode* simplified = EvaluateAndSimplify(list);
+    ASSERT_NE(simplified, nullptr) << c.tokens;
+    EXPECT_TRUE(AllNumbersFinite(simplified)) << c.tokens << " gives " << Dump(simplified);
+    EXPECT_EQ(SimplifyTwice(c.tokens), c.result) << c.tokens;
+  }
 }
 
 }  // namespace

@@ -102,13 +102,25 @@ class NumericEquivalenceTest : public SimplifierTest {
   }
   std::string Factor(int depth) {
     std::string f = Atom(depth);
-    if (random() % 3 == 0) f += " ^ " + Pick({"2", "3", "-1", "-2"});
+    // A negative exponent is typed in parentheses; the parentheses go only in a later sweep.
+    if (random() % 3 == 0) f += " ^ " + Pick({"2", "3", "-1", "-2", "( -1 )", "( -2 )", "( 3 )"});
     return f;
   }
   std::string Term(int depth) {
     std::string t = Factor(depth);
     for (int k = static_cast<int>(random() % 3); k > 0; --k) t += " * " + Factor(depth);
     return t;
+  }
+  // A sum with numeric coefficients raised to a power that is not (yet) one number, as
+  // standing after another factor: the coefficient taken out must be raised as well.
+  std::string GroupPower(int depth) {
+    std::string group = "( " + Pick({"2", "4", "-2", "0.5", "3", "-6"}) + " * " + Term(depth);
+    for (int k = 1 + static_cast<int>(random() % 2); k > 0; --k) {
+      group += " + " + Pick({"2", "4", "-2", "0.5", "6", "-3"}) + " * " + Term(depth);
+    }
+    group += " + " + Pick({"4", "-8", "2", "1"}) + " )";
+    return group + " ^ " +
+           Pick({"( -1 )", "( -2 )", "( 1 / 2 )", "( 0.5 )", "( -1 / 2 )", "c", "p", "( -1 * c )", "( c + 1 )"});
   }
   std::string Sum(int depth) {
     std::string s = Term(depth);
@@ -155,6 +167,19 @@ TEST_F(NumericEquivalenceTest, RandomExpressionsKeepTheirValues) {
     ResetSimplifierState();
   }
   EXPECT_GT(compared, 600);
+}
+
+TEST_F(NumericEquivalenceTest, GroupPowersAfterAFactorKeepTheirValues) {
+  const char* const cases[] = {
+      "b * ( 2 * a + 4 ) ^ ( -1 )", "y * ( 2 * x + 2 * z ) ^ ( -1 )", "( a + 0.5 ) * ( a + 0.5 ) ^ ( -1 )",
+      "a * ( 4 * ( b + c ) ) ^ ( 1 / 2 )", "b * ( 2 * a + 4 ) ^ c", "b * ( 2 * a + 4 ) ^ ( -1 * c )",
+  };
+  for (const char* c : cases) ExpectSameValues(c);
+  for (int k = 0; k < 200; ++k) {
+    ExpectSameValues(Term(1) + " * " + GroupPower(0) + (random() % 2 ? " * " + Factor(1) : std::string()));
+    ResetSimplifierState();
+  }
+  EXPECT_GT(compared, 400);
 }
 
 // Sums like those of equations of motion: the angle-addition, harmonic and square rules

@@ -11,7 +11,8 @@
 #include "simplifier_fixture.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
-#include "symbolic/expr/matrix_standin.h"
+#include "symbolic/matrix/matrix_expression.h"
+#include "symbolic/matrix/symbolic_matrix.h"
 #include "symbolic/expr/simplifier.h"
 
 namespace {
@@ -85,7 +86,7 @@ TEST_F(SimplifierDriverTest, TrivialListsSkipThePasses) {
 TEST_F(SimplifierDriverTest, EntriesByKind) {
   EXPECT_EQ(Dump(SimplifyByKind(Build("x * x"), kKindUnassignedScalar)), "x ^ 2");
   EXPECT_EQ(Dump(SimplifyByKind(Build("x * a1> + a2> + y * a1>"), kKindVector)), "( x + y ) * a1> + a2>");
-  Symbol* matrix = NewTemporaryMatrixSymbol(2, 1);
+  Symbol* matrix = NewMatrix(2, 1);
   matrix->value.cells[0] = Build("y * x");
   matrix->value.cells[1] = GetZeroNode();
   ExprNode* reference = NewSymbolNode(matrix);
@@ -93,7 +94,7 @@ TEST_F(SimplifierDriverTest, EntriesByKind) {
   EXPECT_EQ(Dump(matrix->value.cells[0]), "x * y");
   EXPECT_EQ(matrix->value.cells[1], GetZeroNode());
   char kind = kTypeMatrix;
-  Symbol* single = NewTemporaryMatrixSymbol(1, 1);
+  Symbol* single = NewMatrix(1, 1);
   single->value.cells[0] = Build("a1>");
   EXPECT_EQ(Dump(NormalizeResultByKind(NewSymbolNode(single), &kind, true)), "a1>");
   EXPECT_EQ(kind, kTypeVector);

@@ -1,0 +1,49 @@
+// Dense numeric kernels on a 200 x 200 random matrix: the LU solve and the eigenvalues
+// (Hessenberg reduction, shifted QR) with and without eigenvectors.
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "symbolic/numeric/numeric_matrix.h"
+
+namespace {
+
+constexpr uint32_t kOrder = 200;
+
+void FillRandom(NumericMatrix& m, uint32_t n, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> value(-1.0, 1.0);
+  ResizeNumericMatrix(m, n, n);
+  for (uint32_t i = 0; i < n; ++i) {
+    for (uint32_t j = 0; j < n; ++j) m.At(i, j) = value(random);
+  }
+}
+
+void BM_DenseLuSolve(benchmark::State& state) {
+  NumericMatrix m;
+  DoubleVector b, x;
+  ResizeDoubleVector(b, kOrder);
+  for (uint32_t i = 0; i < kOrder; ++i) b[i] = 1.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    FillRandom(m, kOrder, 3);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(SolveNumericMatrixLU(m, b, x));
+  }
+}
+BENCHMARK(BM_DenseLuSolve)->Unit(benchmark::kMillisecond);
+
+void BM_DenseEigen(benchmark::State& state) {
+  const bool vectors = state.range(0) != 0;
+  NumericMatrix m, vr, vi;
+  DoubleVector re, im;
+  for (auto _ : state) {
+    state.PauseTiming();
+    FillRandom(m, kOrder, 5);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(ComputeEigenDecomposition(m, re, im, vectors, &vr, &vi));
+  }
+}
+BENCHMARK(BM_DenseEigen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

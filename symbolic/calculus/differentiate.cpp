@@ -1,0 +1,549 @@
+// Differentiation by walking the token list: sums term by term, products by the product
+// rule, powers by the power rule, function nodes by the chain rule, Symbols through their
+// derivative Symbols, values and stored derivatives.
+#include "symbolic/calculus/differentiate.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "interpreter/console/console_input.h"
+#include "interpreter/console/console_output.h"
+#include "interpreter/memory/memory_pools.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/session/loop_state.h"
+#include "interpreter/settings/scoped_value.h"
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+#include "interpreter/symbols/dynamic_system_standin.h"
+#include "interpreter/symbols/symbol_derivatives.h"
+#include "interpreter/symbols/symbol_display_name.h"
+#include "interpreter/symbols/symbol_kinds.h"
+#include "interpreter/symbols/symbol_matrix.h"
+#include "interpreter/symbols/symbol_reports.h"
+#include "interpreter/symbols/symbol_table.h"
+#include "symbolic/expr/autozee_standin.h"
+#include "mechanics/object_records.h"
+#include "symbolic/calculus/calculus_state.h"
+#include "symbolic/calculus/differentiation_context.h"
+#include "symbolic/calculus/partial_derivative_store.h"
+#include "symbolic/calculus/unit_vector_rates.h"
+#include "symbolic/display/screen_syntax_writer.h"
+#include "symbolic/expr/builtin_symbols.h"
+#include "symbolic/expr/expr_arith.h"
+#include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/expr_helpers.h"
+#include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/expr_scan.h"
+#include "symbolic/expr/numeric_fold.h"
+#include "symbolic/expr/simplifier.h"
+#include "symbolic/expr/simplifier_internal.h"
+#include "symbolic/expr/vector_terms.h"
+
+namespace {
+
+bool IsNumberOne(const ExprNode* list) {
+  return list && !IsZeroSentinel(list) && list->kind == kNodeNumber && list->Number() == 1.0 && !list->next;
+}
+
+// The list as one factor of a product: a sum goes in parentheses.
+ExprRange AsFactor(ExprNode* list) {
+  ExprNode* last = FindLastNode(list);
+  if (CountTopLevelTerms(list) > 1) return WrapInParentheses(list, last);
+  return {list, last};
+}
+
+// Product of pieces joined by times; a number 1 piece is left out.
+class Product {
+ public:
+  void Times(ExprRange f) { range_ = JoinWith(range_, kNodeTimes, f); }
+  void TimesList(ExprNode* list) {
+    if (!IsNumberOne(list)) Times(AsFactor(list));
+  }
+  ExprNode* Finish() {
+    if (!range_.first) return NewNumberNode(1.0);
+    return range_.first;
+  }
+
+ private:
+  ExprRange range_;
+};
+
+// Appends terms with plus tokens, in O(1) per term.
+class Sum {
+ public:
+  void Plus(ExprNode* list) {
+    if (!list || IsZeroSentinel(list)) return;
+    ExprNode* last = FindLastNode(list);
+    range_ = JoinWith(range_, kNodePlus, {list, last});
+  }
+  ExprNode* Finish() { return range_.first ? range_.first : GetZeroNode(); }
+
+ private:
+  ExprRange range_;
+};
+
+// A copy of first..last as the group of a function node: a whole group is copied as it is.
+ExprRange GroupCopy(const ExprNode* first, const ExprNode* last) {
+  ExprRange copy = CopyRange(first, last);
+  if (IsWholeGroup(copy.first, copy.last)) return copy;
+  return WrapInParentheses(copy.first, copy.last);
+}
+
+// f(first..last)
+ExprRange FunctionOf(uint8_t code, const ExprNode* first, const ExprNode* last) {
+  ExprNode* node = NewFunctionNode(code);
+  ExprRange group = GroupCopy(first, last);
+  node->next = group.first;
+  return {node, group.last};
+}
+
+ExprRange Power(ExprRange base, double exponent) { return BuildPower(base, exponent); }
+
+const char* PredicateName(uint8_t code) {
+  switch (code) {
+    case kFnIsNegative: return "IsNegative";
+    case kFnIsNegativeOr0: return "IsNegativeOr0";
+    case kFnIsPositiveOr0: return "IsPositiveOr0";
+    default: return "IsPositive";
+  }
+}
+
+// Whether a question may be read now: never while messages are silenced (a quiet test),
+// nor from a command file whose input is redirected (the answer would be taken from the
+// data that follows); the end of input answers no by itself.
+bool MayAskUser() {
+  if (GetMessageState().quietMessages) return false;
+  if (GetLoopState().inputMode != InputMode::kConsole && !IsStdinConsole()) return false;
+  return true;
+}
+
+bool ConfirmPredicateDerivative(uint8_t code) {
+  bool& confirmed = GetCalculusState().predicateConfirmed[code - kFnIsNegative];
+  if (confirmed) return true;
+  PrintMessage("192", {PredicateName(code)});
+  if (!MayAskUser()) return false;
+  PutConsoleText(" (Y/N): ");
+  confirmed = AskYesNo();
+  return confirmed;
+}
+
+ExprNode* ReportNotDifferentiable(const ExprNode* first, const ExprNode* last) {
+  ExprRange copy = CopyRange(first, last);
+  ScreenSyntaxWriter& writer = GetScreenSyntaxWriter();
+  const std::string text = "\nError: " + writer.WriteExpressionToText(copy.first);
+  writer.WriteString(text.c_str(), nullptr);
+  PrintMessage("184");
+  return nullptr;
+}
+
+// g(u) of the chain rule: the derivative of f at u.
+ExprNode* OuterDerivative(uint8_t code, const ExprNode* group, const ExprNode* groupLast) {
+  const bool degrees = AnglesInDegrees();
+  auto arg = [&] { return GroupCopy(group, groupLast); };
+  Product p;
+  switch (code) {
+    case kFnSin:
+      if (degrees) p.Times(NumberRange(kDegreesToRadians));
+      p.Times(FunctionOf(kFnCos, group, groupLast));
+      break;
+    case kFnCos:
+      p.Times(NumberRange(degrees ? -kDegreesToRadians : -1.0));
+      p.Times(FunctionOf(kFnSin, group, groupLast));
+      break;
+    case kFnTan:
+      if (degrees) p.Times(NumberRange(kDegreesToRadians));
+      p.Times(Power(FunctionOf(kFnCos, group, groupLast), -2.0));
+      break;
+    case kFnExp:
+      p.Times(FunctionOf(kFnExp, group, groupLast));
+      break;
+    case kFnLog:
+      p.Times(Power(arg(), -1.0));
+      break;
+    case kFnLog10:
+      p.Times(NumberRange(std::log10(std::exp(1.0))));
+      p.Times(Power(arg(), -1.0));
+      break;
+    case kFnAsin:
+    case kFnAcos: {
+      // (1 + -1 * (u) ^ 2) ^ -0.5
+      ExprRange inner = JoinWith(NumberRange(1.0), kNodePlus,
+                                 JoinWith(NumberRange(-1.0), kNodeTimes, Power(arg(), 2.0)));
+      const double sign = code == kFnAcos ? -1.0 : 1.0;
+      if (degrees || sign < 0) p.Times(NumberRange(sign * (degrees ? kRadiansToDegrees : 1.0)));
+      p.Times(Power(WrapInParentheses(inner.first, inner.last), -0.5));
+      break;
+    }
+    case kFnAtan: {
+      ExprRange inner = JoinWith(NumberRange(1.0), kNodePlus, Power(arg(), 2.0));
+      if (degrees) p.Times(NumberRange(kRadiansToDegrees));
+      p.Times(Power(WrapInParentheses(inner.first, inner.last), -1.0));
+      break;
+    }
+    case kFnSinh:
+      p.Times(FunctionOf(kFnCosh, group, groupLast));
+      break;
+    case kFnCosh:
+      p.Times(FunctionOf(kFnSinh, group, groupLast));
+      break;
+    case kFnTanh:
+      p.Times(Power(FunctionOf(kFnCosh, group, groupLast), -2.0));
+      break;
+    case kFnAbs:
+      p.Times(arg());
+      p.Times(Power(FunctionOf(kFnAbs, group, groupLast), -1.0));
+      break;
+    case kFnSign:
+    case kFnSign0IsPositive1:
+    case kFnSign0IsNegative1:
+    case kFnSignDerivative:
+      p.Times(FunctionOf(kFnSignDerivative, group, groupLast));
+      break;
+    default:
+      return nullptr;
+  }
+  return p.Finish();
+}
+
+bool IsPredicateCode(uint8_t code) { return code >= kFnIsNegative && code <= kFnIsPositive; }
+
+ExprNode* DifferentiateFunction(const ExprNode* first, const ExprNode* last, bool& complete) {
+  const uint8_t code = first->kind;
+  const ExprNode* open = first->next;
+  if (!open || open->kind != kNodeOpen || last->kind != kNodeClose) return ReportNotDifferentiable(first, last);
+  ExprNode* du = DifferentiateSum(open->next, last, complete);
+  if (!du || IsZeroSentinel(du)) return du;
+  if (IsPredicateCode(code)) {
+    if (!ConfirmPredicateDerivative(code)) return nullptr;
+    return GetZeroNode();
+  }
+  ExprNode* g = OuterDerivative(code, open, last);
+  if (!g) return ReportNotDifferentiable(first, last);
+  Product p;
+  p.TimesList(du);
+  p.TimesList(g);
+  return p.Finish();
+}
+
+// The zero of a dyadic: 0> * 0>.
+ExprNode* ZeroDyadic() { return NewZeroDyadicExpression(); }
+
+}  // namespace
+
+ExprNode* DifferentiateFactor(const ExprNode* first, const ExprNode* last, bool& complete) {
+  if (first->kind == kNodeOpen) {
+    ExprNode* d = DifferentiateSum(first->next, last, complete);
+    return d;
+  }
+  if (first->kind == kNodeNumber) return GetZeroNode();
+  if (IsFunctionNodeKind(first->kind)) return DifferentiateFunction(first, last, complete);
+  if (first == last && first->kind >= kNodeSymbolFirst && first->kind < kNodeMatrix && first->value.referent) {
+    Symbol& s = *first->GetSymbol();
+    if (s.kind == kKindUnitVector) return DifferentiateUnitVector(s, complete);
+    return DifferentiateSymbol(s, complete);
+  }
+  return ReportNotDifferentiable(first, last);
+}
+
+ExprNode* DifferentiateTerm(const ExprNode* first, const ExprNode* last, bool& complete) {
+  std::vector<FactorSpan> factors;
+  SplitFactors(const_cast<ExprNode*>(first), const_cast<ExprNode*>(last), factors);
+  Sum sum;
+  for (size_t k = 0; k < factors.size(); ++k) {
+    const FactorSpan& f = factors[k];
+    ExprNode* df = nullptr;  // the derivative of this factor with its power
+    double e = 1.0;
+    const bool numeric = NumericExponentOf(f, &e);
+    if (f.HasPower() && numeric && e == 0.0) continue;
+    if (!f.HasPower() || (numeric && e == 1.0)) {
+      df = DifferentiateFactor(f.first, f.baseLast, complete);
+      if (!df) return nullptr;
+      if (IsZeroSentinel(df)) continue;
+    } else if (numeric) {
+      // B ^ e: e * B ^ (e - 1) * dB, the power written only when e is not 2.
+      ExprNode* d = DifferentiateFactor(f.first, f.baseLast, complete);
+      if (!d) return nullptr;
+      if (IsZeroSentinel(d)) continue;
+      Product p;
+      p.Times(NumberRange(e));
+      p.Times(Power(CopyRange(f.first, f.baseLast), e - 1.0));
+      p.TimesList(d);
+      df = p.Finish();
+    } else {
+      // B ^ E: E * B ^ (-1 + E) * dB + dE * B ^ E * log(B).
+      const ExprNode* exponent = f.Exponent();
+      ExprNode* d = DifferentiateFactor(f.first, f.baseLast, complete);
+      if (!d) return nullptr;
+      ExprNode* dE = DifferentiateTerm(exponent, f.last, complete);
+      if (!dE) return nullptr;
+      Sum parts;
+      if (!IsZeroSentinel(d)) {
+        Product p;
+        p.TimesList(CopyRange(exponent, f.last).first);
+        ExprRange reduced = JoinWith(NumberRange(-1.0), kNodePlus, CopyRange(exponent, f.last));
+        ExprRange base = CopyRange(f.first, f.baseLast);
+        ExprRange power = JoinWith(base, kNodePower, WrapInParentheses(reduced.first, reduced.last));
+        p.Times(power);
+        p.TimesList(d);
+        parts.Plus(p.Finish());
+      }
+      if (!IsZeroSentinel(dE)) {
+        Product p;
+        p.TimesList(dE);
+        p.Times(CopyRange(f.first, f.last));
+        p.Times(FunctionOf(kFnLog, f.first, f.baseLast));
+        parts.Plus(p.Finish());
+      }
+      df = parts.Finish();
+      if (IsZeroSentinel(df)) continue;
+    }
+    if (factors.size() == 1) {
+      sum.Plus(df);
+      continue;
+    }
+    Product p;
+    for (size_t j = 0; j < k; ++j) p.Times(CopyRange(factors[j].first, factors[j].last));
+    if (!IsNumberOne(df)) p.Times(AsFactor(df));
+    for (size_t j = k + 1; j < factors.size(); ++j) p.Times(CopyRange(factors[j].first, factors[j].last));
+    sum.Plus(p.Finish());
+  }
+  return sum.Finish();
+}
+
+ExprNode* DifferentiateSum(const ExprNode* first, const ExprNode* stop, bool& complete) {
+  Sum sum;
+  const ExprNode* t = first;
+  while (t && t != stop) {
+    ExprNode* last = FindTermEnd(const_cast<ExprNode*>(t));
+    if (!last) return nullptr;
+    const uint64_t mark = GetNodeArenaMark();
+    ExprNode* d = DifferentiateTerm(t, last, complete);
+    if (!d) return nullptr;
+    // Each term's scratch goes: only its derivative stays above the mark.
+    d = IsZeroSentinel(d) ? (SetNodeArenaMark(mark), d) : CompactExpression(d, mark);
+    sum.Plus(d);
+    const ExprNode* next = last->next;
+    if (!next || next == stop || next->kind != kNodePlus) break;
+    t = next->next;
+  }
+  return sum.Finish();
+}
+
+namespace {
+
+// The recursion mark of a Symbol whose value is being differentiated.
+class RecursionMark {
+ public:
+  explicit RecursionMark(Symbol& s) : s_(s) { s_.cols = 1; }
+  ~RecursionMark() { s_.cols = 0; }
+  RecursionMark(const RecursionMark&) = delete;
+  RecursionMark& operator=(const RecursionMark&) = delete;
+
+ private:
+  Symbol& s_;
+};
+
+bool IsListedSpeed(const Symbol& s) {
+  const Symbol* speeds = GetGeneralizedSpeedsOrDerivatives(true);
+  return speeds && FindSymbolIndexInMatrix(s, *speeds) != 0;
+}
+
+bool IsSpeedOrSpeedDerivative(const Symbol* s) { return s && IsGeneralizedSpeedOrAccelerationKind(s->kind); }
+
+ExprNode* ReportUnknownDerivative(const Symbol& s) {
+  const std::string name = GetSymbolName(s);
+  GetScreenSyntaxWriter().WriteString(("\nError: " + name).c_str(), nullptr);
+  PrintMessage("184");
+  return nullptr;
+}
+
+// The number of Symbol references and function nodes (a function with its group counting
+// once), counted up to limit.
+unsigned CountSymbolsAndFunctions(const ExprNode* list, unsigned limit) {
+  unsigned n = 0;
+  for (const ExprNode* p = list; p && n < limit; p = p->next) {
+    if (IsFunctionNodeKind(p->kind) && p->next && p->next->kind == kNodeOpen) {
+      ++n;
+      p = FindCloseParen(const_cast<ExprNode*>(p->next));
+      if (!p) break;
+    } else if (GetNodeSymbol(p)) {
+      ++n;
+    }
+  }
+  return n;
+}
+
+// A long derivative replaced by intermediate variables: simplified first, kept when it
+// refers to fewer than limit Symbols and functions.
+ExprNode* AutoZeeLongDerivative(ExprNode* d, char hint, unsigned limit) {
+  d = EvaluateAndSimplify(d);
+  if (!d || IsZeroSentinel(d) || CountSymbolsAndFunctions(d, limit) < limit) return d;
+  if (hint == 0 && GetHighestKindInRange(d, nullptr, true) < 'K') hint = 'I';
+  return ApplyAutoZee(d, hint);
+}
+
+// Keeps a derivative of a defined Symbol short under SetAutoZee ON.
+ExprNode* ShortenDerivative(ExprNode* d, bool timeDerivative) {
+  if (!d || IsZeroSentinel(d) || GetSettings().autoZee != kOn) return d;
+  const DifferentiationContext& c = GetCalculusState().context;
+  if (timeDerivative) return AutoZeeLongDerivative(d, c.zeeHint, 3);
+  const bool taylor = GetCalculusState().taylorFlag != 0;
+  const char hint = taylor ? 0 : c.zeeHint;
+  if (hint == 0 && CountNodes(d, nullptr, 4) < 4) return EvaluateAndSimplify(d);
+  return AutoZeeLongDerivative(d, hint, 4);
+}
+
+}  // namespace
+
+ExprNode* DifferentiateSymbol(Symbol& s, bool& complete) {
+  CalculusState& state = GetCalculusState();
+  const DifferentiationContext& c = state.context;
+  const Symbol* v = c.variable;
+  if (&s == v) return NewNumberNode(1.0);
+  if (!v) {
+    if (ExprNode* direct = GetTimeDerivativeNode(s)) return direct;
+    if (ExprNode* cached = GetInlineDerivative(s)) return cached;
+  } else if (!state.taylorFlag) {
+    uint8_t storedComplete = 0;
+    if (ExprNode* stored = GetStoredPartialDerivative(s.partials, v, c.partial, &storedComplete)) {
+      if (!storedComplete) complete = false;
+      return stored;
+    }
+  }
+  const ExprNode* value = IsScalarKind(s.kind) || IsVectorValuedKind(s.kind) || IsDyadicKind(s.kind) ||
+                                  s.kind == kKindTriadic
+                              ? GetSymbolValue(s)
+                              : nullptr;
+  if (v && c.partial && (IsListedSpeed(s) || IsNumberLikeKind(s.kind))) {
+    if (value && ExpressionDependsOnSymbol(value, *v)) {
+      complete = false;
+      StorePartialDerivative(s, v, 1, 0, GetZeroNode());
+    }
+    return GetZeroNode();
+  }
+  if (!value) {
+    if (v) {
+      if (c.partial && IsSpeedOrSpeedDerivative(v)) WarnUnassignedVariableDerivative(s, *v);
+      return GetZeroNode();
+    }
+    if (IsSpecifiedOrVariableKind(s.kind)) {
+      const std::string name = GetSymbolName(s);
+      const std::string t = GetSymbolName(*GetIndependentVariableSymbol());
+      PrintMessage("253", {name.c_str(), t.c_str()});
+      return nullptr;
+    }
+    return ReportUnknownDerivative(s);
+  }
+  if (!v && IsSpecifiedKind(s.kind)) {
+    const std::string name = GetSymbolName(s);
+    const std::string t = GetSymbolName(*GetIndependentVariableSymbol());
+    PrintMessage("253", {name.c_str(), t.c_str()});
+    return nullptr;
+  }
+  if (value->kind == kNodeNumber && !value->next) return GetZeroNode();
+  if (s.cols != 0 && !IsVectorValuedKind(s.kind)) {
+    ReportRecursiveDefinition(s);
+    return nullptr;
+  }
+  bool ownComplete = true;
+  ExprNode* d;
+  {
+    RecursionMark mark(s);
+    d = DifferentiateSum(value, nullptr, ownComplete);
+  }
+  if (!ownComplete) complete = false;
+  if (!d) return nullptr;
+  if (IsScalarKind(s.kind)) d = ShortenDerivative(d, v == nullptr);
+  if (!d) return nullptr;
+  const bool autoZeeOn = GetSettings().autoZee == kOn;
+  const bool small = !IsZeroSentinel(d) && CountNodes(d, nullptr, 4) <= 3;
+  if (IsScalarKind(s.kind) && (IsZeroSentinel(d) || (autoZeeOn && small))) {
+    if (v) {
+      StorePartialDerivative(s, v, c.partial, ownComplete ? 1 : 0, d);
+    } else {
+      StoreInlineDerivative(s, d);
+    }
+  }
+  return d;
+}
+
+ExprNode* DifferentiateUnitVector(Symbol& u, bool& complete) {
+  const DifferentiationContext& c = GetCalculusState().context;
+  if (&u == GetUnitDyadicPointer()) return ZeroDyadic();
+  // The special vectors (0>, the split unit dyad) are constant.
+  if (!IsBasisVector(u)) return GetZeroNode();
+  const FrameObject* n = c.frame;
+  if (!n) return GetZeroNode();
+  const UnitVectorRateLinks& links = GetUnitVectorRateLinks();
+  if (links.isFixedIn ? links.isFixedIn(u, *n) : u.name == n->name) {
+    return GetZeroNode();
+  }
+  if (c.variable && IsSpeedOrSpeedDerivative(c.variable)) return GetZeroNode();
+  if (links.rateInFrame) {
+    if (ExprNode* rate = links.rateInFrame(u, *n, c.variable)) return rate;
+  }
+  if (!c.variable && SymbolHasValue(u)) {
+    ExprNode* d;
+    {
+      RecursionMark mark(u);
+      d = DifferentiateSum(GetSymbolValue(u), nullptr, complete);
+    }
+    return d;
+  }
+  const char* frameName = links.frameNameOf ? links.frameNameOf(u) : u.name;
+  const char* otherName = n->name;
+  const std::string display = GetSymbolName(u);
+  PrintMessage("304", {frameName ? frameName : "", otherName ? otherName : "", display.c_str()});
+  return nullptr;
+}
+
+ExprNode* Differentiate(const ExprNode* list, const Symbol* variable, FrameObject* frame, char zeeHint,
+                        bool partial, bool keepZeroOrder, std::optional<uint64_t> mark) {
+  const uint64_t target = mark ? *mark : GetNodeArenaMark();
+  if (!list) return nullptr;
+  if (partial || (frame && IsSpeedOrSpeedDerivative(variable))) frame = nullptr;
+  DifferentiationContext next{variable, frame, static_cast<uint8_t>(partial ? 1 : 0), zeeHint};
+  if (!variable) {
+    const uint8_t highest = GetHighestScalarKind(list);
+    next.zeeHint = highest <= 'C' ? 'D' : (highest <= 'H' ? 'I' : 0);
+  }
+  ExprNode* result;
+  {
+    DifferentiationContextScope scope(next);
+    bool complete = true;
+    result = IsZeroSentinel(list) ? GetZeroNode() : DifferentiateSum(list, nullptr, complete);
+    if (result && IsZeroSentinel(result) && keepZeroOrder) result = NewZeroOfOrder(list);
+  }
+  if (!result) {
+    return nullptr;
+  }
+  return CompactExpression(result, target);
+}
+
+ExprNode* ComputeDerivative(const ExprNode* list, const Symbol* variable, FrameObject* frame, char zeeHint,
+                            bool partial, bool vectorResult) {
+  if (!list) return nullptr;
+  const uint64_t mark = GetNodeArenaMark();
+  const bool vector = vectorResult || GetExpressionType(list) == kTypeVector;
+  if (vector && !frame && !IsSpeedOrSpeedDerivative(variable)) {
+    PrintMessage("008");
+    return nullptr;
+  }
+  const ExprNode* source = list;
+  if (vector && frame && !variable) {
+    source = ApplyAutoZee(CopyExpression(list, nullptr).first, zeeHint);
+    if (!source) return nullptr;
+  }
+  ExprNode* d = Differentiate(source, variable, frame, zeeHint, partial, true, mark);
+  if (d && vector) d = CollectVectorByUnitVectors(d, nullptr);
+  return d;
+}
+
+ExprNode* DifferentiateWithRespectToTime(const ExprNode* expression) {
+  if (!expression) return nullptr;
+  ExprNode* d = Differentiate(expression, nullptr, nullptr, 0, false, true);
+  if (!d) return nullptr;
+  if (IsZeroSentinel(d)) return d;
+  return SimplifyByKind(d, GetExpressionKind(d));
+}

@@ -1,0 +1,513 @@
+// The matrix built-in functions.
+#include "symbolic/matrix/matrix_builtins.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "interpreter/assignment/assign.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/names/find_symbol.h"
+#include "interpreter/names/name_classification.h"
+#include "interpreter/symbols/symbol_table.h"
+#include "symbolic/expr/expr_arith.h"
+#include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/expr_helpers.h"
+#include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/simplifier.h"
+#include "symbolic/matrix/matrix_checks.h"
+#include "symbolic/matrix/matrix_operations.h"
+#include "symbolic/matrix/symbolic_matrix.h"
+#include "symbolic/numeric/numeric_matrix.h"
+#include "symbolic/scanner/expression_text.h"
+#include "symbolic/solve/polynomial_roots.h"
+
+namespace {
+
+ExprNode* CopyCell(const ExprNode* cell) { return IsZeroCell(cell) ? GetZeroNode() : CopyExpression(cell, nullptr).first; }
+
+bool IsSingleNumber(const ExprNode* cell) { return IsZeroCell(cell) || (IsNumberNode(cell) && !cell->next); }
+
+double NumberOf(const ExprNode* cell) { return IsZeroCell(cell) ? 0.0 : cell->Number(); }
+
+// A number with an optional imaginary part as an expression (zero parts left out).
+ExprNode* ComplexNumber(double re, double im) {
+  ExprNode* cell = re == 0.0 ? nullptr : NewNumberNode(re);
+  if (im != 0.0) {
+    ExprNode* imaginary = MultiplyExpressions(NewNumberNode(im), NewImaginaryUnitNode());
+    cell = cell ? AddExpressions(cell, imaginary, '+', false) : imaginary;
+  }
+  return cell ? cell : GetZeroNode();
+}
+
+Symbol* FromNumeric(const NumericMatrix& m, uint32_t rows, uint32_t cols) {
+  Symbol* result = NewMatrix(rows, cols);
+  for (uint32_t i = 0; i < rows; ++i) {
+    for (uint32_t j = 0; j < cols; ++j) result->value.cells[uint64_t{i} * cols + j] = ComplexNumber(m.At(i, j), 0.0);
+  }
+  return result;
+}
+
+bool AcceptableName(const char* name, const char* function) {
+  if (!name) return true;
+  if (CheckNewIdentifier(name, kMaxAssignedNameLength, 'M', true, true)) return true;
+  PrintMessage("180", {name, function});
+  return false;
+}
+
+// An existing name must be a matrix (message 228 otherwise).
+bool NameTakesMatrix(const char* name) {
+  const Symbol* s = FindSymbol(name, false, false);
+  if (!s || s->kind == kKindMatrix) return true;
+  PrintMessage("228", {name});
+  return false;
+}
+
+bool AssignNamedMatrix(const char* name, Symbol* value) {
+  if (!NameTakesMatrix(name)) return false;
+  return AssignToName(name, NewMatrixReferenceNode(value), kTypeMatrix, 0) != nullptr;
+}
+
+// Unit columns, and columns that belong to one eigenvalue made orthogonal to each other
+// (the eigenvectors of a symmetric matrix are orthogonal only between distinct values).
+void OrthonormaliseColumns(NumericMatrix& v, uint32_t n) {
+  for (uint32_t k = 0; k < n; ++k) {
+    for (uint32_t j = 0; j < k; ++j) {
+      double dot = 0.0;
+      for (uint32_t i = 0; i < n; ++i) dot += v.At(i, j) * v.At(i, k);
+      for (uint32_t i = 0; i < n; ++i) v.At(i, k) -= dot * v.At(i, j);
+    }
+    double norm = 0.0;
+    for (uint32_t i = 0; i < n; ++i) norm += v.At(i, k) * v.At(i, k);
+    norm = std::sqrt(norm);
+    for (uint32_t i = 0; i < n; ++i) v.At(i, k) = norm > 0 ? v.At(i, k) / norm : 0.0;
+  }
+}
+
+// Every element evaluated to a number (values of constants substituted), quietly.
+bool EvaluateToNumbers(const Symbol& m, NumericMatrix& numeric) {
+  QuietMessagesScope quiet;
+  ResizeNumericMatrix(numeric, m.rows, m.cols);
+  for (uint32_t i = 0; i < m.rows; ++i) {
+    for (uint32_t j = 0; j < m.cols; ++j) {
+      const ExprNode* cell = GetMatrixElement(m, i, j);
+      const double value = IsZeroCell(cell) ? 0.0 : EvaluateToConstantNumber(cell, nullptr);
+      if (value == kNotANumberMarker || value == kNoValueMarker || !std::isfinite(value)) return false;
+      numeric.At(i, j) = value;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CopyNumbersToDoubleVector(const Symbol& m, DoubleVector& v) {
+  const uint64_t n = CountMatrixCells(m);
+  EnsureDoubleVectorSize(v, static_cast<uint32_t>(n));
+  for (uint64_t i = 0; i < n; ++i) {
+    if (!IsSingleNumber(m.value.cells[i])) return false;
+    v[static_cast<uint32_t>(i)] = NumberOf(m.value.cells[i]);
+  }
+  return true;
+}
+
+bool SymbolToNumericMatrix(const Symbol& m, NumericMatrix& out) {
+  ResizeNumericMatrix(out, m.rows, m.cols);
+  for (uint32_t i = 0; i < m.rows; ++i) {
+    for (uint32_t j = 0; j < m.cols; ++j) {
+      const ExprNode* cell = GetMatrixElement(m, i, j);
+      if (!IsSingleNumber(cell)) return false;
+      out.At(i, j) = NumberOf(cell);
+    }
+  }
+  return true;
+}
+
+bool CopyToNumericMatrixChecked(const Symbol& m, NumericMatrix& out) {
+  if (ReportNonNumberMatrix(m)) return false;
+  return SymbolToNumericMatrix(m, out);
+}
+
+Symbol* ComputeMatrixEigenvalues(Symbol& m, bool wantVectors, const char* caller) {
+  if (m.kind != kKindMatrix || m.rows != m.cols || m.rows == 0 || ReportNonScalarMatrix(m, caller, caller)) {
+    PrintMessage("231", {caller});
+    return nullptr;
+  }
+  if (!SimplifyMatrixElements(m, 0, true)) return nullptr;
+  const uint32_t n = m.rows;
+  if (n == 1) {
+    Symbol* values = NewMatrix(1, 1);
+    values->value.cells[0] = m.value.cells[0];
+    m.value.cells[0] = NewNumberNode(1.0);
+    return values;
+  }
+  bool allNumbers = true;
+  for (uint64_t i = 0; i < CountMatrixCells(m); ++i) allNumbers = allNumbers && IsSingleNumber(m.value.cells[i]);
+  if (n == 2 && !wantVectors && !allNumbers) {
+    const ExprNode* a = m.value.cells[0];
+    const ExprNode* b = m.value.cells[1];
+    const ExprNode* c = m.value.cells[2];
+    const ExprNode* d = m.value.cells[3];
+    ExprNode* trace = AddExpressions(CopyCell(a), CopyCell(d), '+', false);
+    ExprNode* minusTrace = EvaluateAndSimplify(MultiplyInfixExpressionByNumber(trace, -1.0));
+    ExprNode* det = EvaluateAndSimplify(AddExpressions(MultiplyExpressions(CopyCell(a), CopyCell(d)),
+                                                       MultiplyExpressions(CopyCell(b), CopyCell(c)), '-', false));
+    if (!minusTrace || !det) return nullptr;
+    ExprNode* one = NewNumberNode(1.0);
+    return SolveQuadraticPolynomial(one, minusTrace, det);
+  }
+  NumericMatrix numeric;
+  if (!EvaluateToNumbers(m, numeric)) {
+    PrintMessage("234", {caller});
+    return nullptr;
+  }
+  DoubleVector re, im;
+  NumericMatrix vr, vi;
+  if (!ComputeEigenDecomposition(numeric, re, im, wantVectors, &vr, &vi)) {
+    PrintMessage("233");
+    return nullptr;
+  }
+  if (wantVectors) {
+    for (uint32_t i = 0; i < n; ++i) {
+      for (uint32_t j = 0; j < n; ++j) m.value.cells[uint64_t{i} * n + j] = ComplexNumber(vr.At(i, j), vi.At(i, j));
+    }
+  }
+  return MakeColumnFromDoubleVectors(re, &im);
+}
+
+Symbol* GetEigenvalues(const char* name, const char* matrixText, const char* valuesName, const char* vectorsName) {
+  char kind = 0;
+  ExprNode* value = EvaluateExpressionCopy(matrixText, true, &kind, 0, ReportMode::kFull);
+  Symbol* source = value && !value->next ? GetMatrixSymbolOfNode(value) : nullptr;
+  if (!source && value && kind == kTypeDyadic) {
+    // A dyadic needs its component matrix in a frame, which vectors in frames provide.
+    const std::string what = std::string(name) + " of a dyadic";
+    PrintMessage("965", {what.c_str()});
+    return nullptr;
+  }
+  if (!source) {
+    PrintMessage("180", {matrixText, name});
+    return nullptr;
+  }
+  if (!AcceptableName(valuesName, name) || !AcceptableName(vectorsName, name)) return nullptr;
+  Symbol* m = CopyMatrix(*source);
+  Symbol* values = ComputeMatrixEigenvalues(*m, vectorsName != nullptr, name);
+  if (!values || !SimplifyMatrixElements(*values, 0, true)) return nullptr;
+  if (vectorsName && !SimplifyMatrixElements(*m, 0, true)) return nullptr;
+  if (valuesName && !AssignNamedMatrix(valuesName, CopyMatrix(*values))) return nullptr;
+  if (vectorsName) {
+    if (!NameTakesMatrix(vectorsName)) return nullptr;
+    if (valuesName) {
+      TransposeMatrix(*m);
+      PrintMessage("885", {vectorsName});
+    } else {
+      PrintMessage("886", {vectorsName});
+    }
+    if (!AssignNamedMatrix(vectorsName, m)) return nullptr;
+  }
+  return values;
+}
+
+Symbol* GetSingularValues(const char* name, const char* matrixText, const char* leftName, const char* rightName) {
+  Symbol* source = EvaluateMatrixText(matrixText);
+  if (!source) return nullptr;
+  const uint32_t rows = source->rows, cols = source->cols;
+  if (!leftName || !rightName) {
+    Symbol* gram = GetGramMatrix(*source);
+    if (!gram) return nullptr;
+    Symbol* values = ComputeMatrixEigenvalues(*gram, false, name);
+    if (!values) return nullptr;
+    double largest = 0.0;
+    for (uint64_t i = 0; i < CountMatrixCells(*values); ++i) {
+      if (IsSingleNumber(values->value.cells[i])) largest = std::fmax(largest, std::fabs(NumberOf(values->value.cells[i])));
+    }
+    for (uint64_t i = 0; i < CountMatrixCells(*values); ++i) {
+      ExprNode*& cell = values->value.cells[i];
+      // Rounding leaves the zero eigenvalues of a Gram matrix slightly negative.
+      if (IsSingleNumber(cell) && NumberOf(cell) < 0 && -NumberOf(cell) <= 1e-12 * largest) cell = GetZeroNode();
+      if (IsZeroCell(cell)) continue;
+      cell = RaiseToNumericPower(cell, 0.5, false);
+    }
+    return SimplifyMatrixElements(*values, 0, true) ? values : nullptr;
+  }
+  if (!AcceptableName(leftName, name) || !AcceptableName(rightName, name)) return nullptr;
+  if (!NameTakesMatrix(leftName) || !NameTakesMatrix(rightName)) return nullptr;
+  Symbol* evaluated = CopyMatrix(*source);
+  if (!SimplifyMatrixElements(*evaluated, 0, true)) return nullptr;
+  NumericMatrix a;
+  if (!CopyToNumericMatrixChecked(*evaluated, a)) return nullptr;
+  // The vectors of the smaller Gram matrix are taken; the other side is formed from them,
+  // so that the two sides pair up column by column.
+  const bool fromRight = rows > cols;
+  const uint32_t k = fromRight ? cols : rows;
+  const uint32_t other = fromRight ? rows : cols;
+  NumericMatrix gram;
+  ResizeNumericMatrix(gram, k, k);
+  for (uint32_t i = 0; i < k; ++i) {
+    for (uint32_t j = 0; j < k; ++j) {
+      double sum = 0.0;
+      for (uint32_t t = 0; t < other; ++t) sum += fromRight ? a.At(t, i) * a.At(t, j) : a.At(i, t) * a.At(j, t);
+      gram.At(i, j) = sum;
+    }
+  }
+  DoubleVector re, im;
+  NumericMatrix taken, unused;
+  if (!ComputeEigenDecomposition(gram, re, im, true, &taken, &unused)) {
+    PrintMessage("233");
+    return nullptr;
+  }
+  OrthonormaliseColumns(taken, k);
+  DoubleVector sigma;
+  ResizeDoubleVector(sigma, k);
+  for (uint32_t i = 0; i < k; ++i) sigma[i] = std::sqrt(std::fmax(re[i], 0.0));
+  NumericMatrix formed;
+  ResizeNumericMatrix(formed, other, k);
+  for (uint32_t j = 0; j < k; ++j) {
+    for (uint32_t t = 0; t < other; ++t) {
+      double sum = 0.0;
+      for (uint32_t i = 0; i < k; ++i) sum += (fromRight ? a.At(t, i) : a.At(i, t)) * taken.At(i, j);
+      formed.At(t, j) = sigma[j] > 0 ? sum / sigma[j] : 0.0;
+    }
+  }
+  Symbol* u = fromRight ? FromNumeric(formed, rows, k) : FromNumeric(taken, rows, k);
+  Symbol* v = fromRight ? FromNumeric(taken, cols, k) : FromNumeric(formed, cols, k);
+  if (!AssignNamedMatrix(leftName, u) || !AssignNamedMatrix(rightName, v)) return nullptr;
+  return MakeColumnFromDoubleVectors(sigma, nullptr);
+}
+
+ExprNode* GetVectorNorm(const Symbol& m, const char* name, bool squared) {
+  if (!(m.rows == 1 || m.cols == 1)) {
+    PrintMessage("585", {name});
+    return nullptr;
+  }
+  if (CheckScalarElements(m, false)) {
+    PrintMessage("586", {name});
+    return nullptr;
+  }
+  ExprNode* sum = nullptr;
+  for (uint64_t i = 0; i < CountMatrixCells(m); ++i) {
+    const ExprNode* cell = m.value.cells[i];
+    if (IsZeroCell(cell)) continue;
+    ExprNode* square = MultiplyExpressions(CopyCell(cell), CopyCell(cell));
+    sum = sum ? AddExpressions(sum, square, '+', false) : square;
+  }
+  if (!sum) return GetZeroNode();
+  sum = EvaluateAndSimplify(sum);
+  if (!sum || squared) return sum;
+  return EvaluateAndSimplify(RaiseToNumericPower(sum, 0.5, false));
+}
+
+ExprNode* GetTrace(const Symbol& m) {
+  ExprNode* sum = nullptr;
+  for (uint32_t i = 0; i < GetMinDimension(m); ++i) {
+    const ExprNode* cell = GetMatrixElement(m, i, i);
+    if (IsZeroCell(cell)) continue;
+    sum = sum ? AddExpressions(sum, CopyCell(cell), '+', false) : CopyCell(cell);
+  }
+  return sum ? sum : GetZeroNode();
+}
+
+uint32_t GetMinDimension(const Symbol& m) { return m.rows < m.cols ? m.rows : m.cols; }
+
+Symbol* MultiplyByTransposeSmaller(const Symbol& m, const Symbol& transpose) {
+  return m.rows > m.cols ? MultiplyMatrices(transpose, m) : MultiplyMatrices(m, transpose);
+}
+
+Symbol* GetGramMatrix(const Symbol& m) {
+  Symbol* transpose = CopyMatrix(m);
+  TransposeMatrix(*transpose);
+  Symbol* gram = MultiplyByTransposeSmaller(m, *transpose);
+  if (gram && !SimplifyMatrixElements(*gram, 0, true)) return nullptr;
+  return gram;
+}
+
+Symbol* MakeColumnFromTexts(uint32_t n, const char* const* texts, char expectedKind) {
+  if (n > 100) return nullptr;
+  Symbol* column = NewMatrix(n, 1);
+  for (uint32_t i = 0; i < n; ++i) {
+    char kind = 0;
+    ExprNode* value = EvaluateExpressionCopy(texts[i], true, &kind, expectedKind, ReportMode::kFull);
+    if (!value) return nullptr;
+    column->value.cells[i] = IsZeroExpression(value) ? GetZeroNode() : value;
+  }
+  return column;
+}
+
+Symbol* MakeColumnFromArgumentTexts(uint32_t n, const char* arguments, char expectedKind) {
+  std::vector<const char*> texts;
+  for (const char* p = arguments; texts.size() < n; p += std::strlen(p) + 1) texts.push_back(p);
+  return MakeColumnFromTexts(n, texts.data(), expectedKind);
+}
+
+bool ParseElementIndices(const Symbol* matrix, const char* command, const char* text, uint32_t* row,
+                         uint32_t* column, int form) {
+  if (form < 1 || form > 4) {
+    PrintMessage("549", {"ParseElementIndices"});
+    return false;
+  }
+  const char* close = std::strrchr(text, ']');
+  const std::string reference = std::string(command) + "[" + text;
+  if (!close || close[1] != '\0') {
+    PrintMessage("225", {reference.c_str()});
+    return false;
+  }
+  std::vector<std::string> parts(1);
+  int depth = 0;
+  for (const char* p = text; p < close; ++p) {
+    if (*p == '(' || *p == '[') ++depth;
+    if (*p == ')' || *p == ']') --depth;
+    if (*p == ',' && depth == 0) {
+      parts.emplace_back();
+      continue;
+    }
+    parts.back() += *p;
+  }
+  const size_t wanted = form == 1 ? 1 : form == 2 ? 2 : 0;
+  if (parts.size() > 2 || (wanted && parts.size() != wanted)) {
+    PrintMessage("225", {reference.c_str()});
+    return false;
+  }
+  unsigned long indices[2] = {0, 1};
+  for (size_t i = 0; i < parts.size(); ++i) {
+    {
+      QuietMessagesScope quiet;
+      indices[i] = ParseCountArgument(parts[i].c_str());
+    }
+    if (indices[i] == 0) {
+      PrintMessage("225", {reference.c_str()});
+      return false;
+    }
+  }
+  *row = static_cast<uint32_t>(indices[0]);
+  *column = static_cast<uint32_t>(indices[1]);
+  if (!matrix) return true;
+  if (parts.size() == 1) {
+    if (CheckMatrixDimensionality(*matrix, command, 1, nullptr, nullptr)) return false;
+    if (matrix->rows == 1 && matrix->cols != 1) {
+      *column = *row;
+      *row = 1;
+    }
+  }
+  if (form == 4) return true;
+  const std::string rowText = std::to_string(*row), columnText = std::to_string(*column);
+  return !CheckIndexInRange(*matrix, command, *row, *column, rowText.c_str(), columnText.c_str());
+}
+
+ExprNode* GetMatrixElementFromText(const char* text) {
+  if (std::strlen(text) >= 298) {
+    PrintMessage("244", {text});
+    return nullptr;
+  }
+  const char* open = std::strchr(text, '[');
+  if (!open || open == text || open - text > 80) return nullptr;
+  const std::string name(text, open);
+  const Symbol* matrix = FindSymbol(name.c_str(), false, false);
+  if (!matrix || matrix->kind != kKindMatrix) return nullptr;
+  uint32_t row = 0, column = 0;
+  if (!ParseElementIndices(matrix, name.c_str(), open + 1, &row, &column, 3)) return nullptr;
+  return CopyCell(GetMatrixElement(*matrix, row - 1, column - 1));
+}
+
+int ParseWholeNumberRanges(const char* text, long* values, unsigned n, bool fillSingle) {
+  for (unsigned i = 0; i < n; ++i) values[i] = kUnsetRange;
+  std::string copy(text);
+  char* p = copy.data();
+  unsigned slot = 0;
+  int count = 0;
+  while (*p) {
+    char* end = p;
+    while (*end && *end != ':' && *end != ',') ++end;
+    if (slot >= n) {
+      PrintMessage("117", {text});
+      return -1;
+    }
+    long value = 0;
+    bool read = false;
+    {
+      QuietMessagesScope quiet;
+      read = end != p && ParseWholeNumber(p, end, &value, false);
+    }
+    if (!read) {
+      PrintMessage("117", {text});
+      return -1;
+    }
+    values[slot] = value;
+    ++count;
+    const char delimiter = *end;
+    const char* rest = text + (end - copy.data());
+    if (delimiter == ':') {
+      if (slot == 1 || slot == 3) {
+        PrintMessage("150", {text, rest});
+        return -1;
+      }
+      ++slot;
+    } else if (delimiter == ',') {
+      if (slot > 1 || n < 3) {
+        PrintMessage("119", {text, rest});
+        return -1;
+      }
+      if (slot == 0 && fillSingle) values[1] = values[0];
+      slot = 2;
+    } else {
+      if (fillSingle && (slot == 0 || slot == 2) && slot + 1 < n) values[slot + 1] = values[slot];
+      break;
+    }
+    p = end + 1;
+  }
+  return count;
+}
+
+void FlattenToColumn(Symbol& m) {
+  if (m.rows <= 1 || m.cols <= 1) return;
+  m.rows *= m.cols;
+  m.cols = 1;
+}
+
+Symbol* ParseEquationText(const char* command, const char* text, bool* colonEqual, bool flatten) {
+  if (colonEqual) *colonEqual = false;
+  std::string left(text);
+  std::string right;
+  int depth = 0;
+  for (size_t i = 0; i < left.size(); ++i) {
+    const char c = left[i];
+    if (c == '(' || c == '[') ++depth;
+    if (c == ')' || c == ']') --depth;
+    if (c != '=' || depth != 0) continue;
+    if (i == 0 || i + 1 >= left.size()) break;
+    right = left.substr(i + 1);
+    left.resize(i);
+    if (!left.empty() && left.back() == ':') {
+      left.pop_back();
+      if (colonEqual) *colonEqual = true;
+    }
+    break;
+  }
+  auto evaluate = [command](const std::string& side) -> Symbol* {
+    char kind = 0;
+    ExprNode* value = EvaluateExpressionCopy(side.c_str(), true, &kind, 0, ReportMode::kFull);
+    if (!value) return nullptr;
+    if (Symbol* m = value->next ? nullptr : GetMatrixSymbolOfNode(value)) return m;
+    if (GetExpressionType(value) != kTypeScalar) {
+      PrintMessage("185", {command});
+      return nullptr;
+    }
+    Symbol* single = NewMatrix(1, 1);
+    single->value.cells[0] = IsZeroExpression(value) ? GetZeroNode() : value;
+    return single;
+  };
+  Symbol* equations = evaluate(left);
+  if (!equations) return nullptr;
+  if (!right.empty() && right != "0") {
+    Symbol* rhs = evaluate(right);
+    if (!rhs || !CombineMatricesElementwise(*equations, *rhs, '-')) return nullptr;
+    if (!SimplifyMatrixElements(*equations, 0, true)) return nullptr;
+  }
+  if (flatten) FlattenToColumn(*equations);
+  return equations;
+}
+
+Symbol* ParseEquationsKeepingUnknowns(const char* command, const char* text, bool* colonEqual, const Symbol* keep) {
+  KeepUnsubstitutedScope scope(keep);
+  return ParseEquationText(command, text, colonEqual, true);
+}

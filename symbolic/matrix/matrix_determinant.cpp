@@ -1,0 +1,374 @@
+// Minors, cofactors, determinants, inverses and symbolic Gaussian elimination.
+#include "symbolic/matrix/matrix_determinant.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "interpreter/memory/memory_pools.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+#include "interpreter/symbols/symbol_matrix.h"
+#include "symbolic/expr/expr_arith.h"
+#include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/simplifier.h"
+#include "symbolic/matrix/matrix_checks.h"
+#include "symbolic/matrix/symbolic_matrix.h"
+
+namespace {
+
+ExprNode* CopyCell(const ExprNode* cell) { return IsZeroCell(cell) ? GetZeroNode() : CopyExpression(cell, nullptr).first; }
+
+ExprNode* Simplified(ExprNode* list) {
+  if (!list) return nullptr;
+  if (IsZeroSentinel(list)) return list;
+  list = SimplifyByExpressionType(list, 0, true);
+  if (list && IsZeroExpression(list)) return GetZeroNode();
+  return list;
+}
+
+ExprNode* Cleaned(ExprNode* list, char zeeHint) {
+  if (!list) return nullptr;
+  if (IsZeroSentinel(list)) return list;
+  list = AutoZeeOrSimplify(list, zeeHint);
+  if (list && IsZeroExpression(list)) return GetZeroNode();
+  return list;
+}
+
+// x*y - u*v with every product of a zero factor left out; the zero node when nothing is
+// left. Copies of the cells are used.
+ExprNode* TwoByTwo(const ExprNode* x, const ExprNode* y, const ExprNode* u, const ExprNode* v) {
+  ExprNode* first = IsZeroCell(x) || IsZeroCell(y) ? nullptr : MultiplyExpressions(CopyCell(x), CopyCell(y));
+  ExprNode* second = IsZeroCell(u) || IsZeroCell(v) ? nullptr : MultiplyExpressions(CopyCell(u), CopyCell(v));
+  if (first && second) return AddExpressions(first, second, '-', false);
+  if (first) return first;
+  if (second) return MultiplyInfixExpressionByNumber(second, -1.0);
+  return GetZeroNode();
+}
+
+// Links terms into one sum without simplifying: last node of each joined to a plus token.
+void AppendTerm(ExprNode** head, ExprNode** tail, ExprNode* term) {
+  if (!*head) {
+    *head = term;
+  } else {
+    ExprNode* plus = NewOperatorNode(kNodePlus);
+    (*tail)->next = plus;
+    plus->next = term;
+  }
+  *tail = FindLastNode(term);
+}
+
+bool IsDiagonal(const Symbol& m) {
+  if (m.rows != m.cols) return false;
+  for (uint32_t i = 0; i < m.rows; ++i) {
+    for (uint32_t j = 0; j < m.cols; ++j) {
+      if (i != j && !IsZeroCell(GetMatrixElement(m, i, j))) return false;
+    }
+  }
+  return true;
+}
+
+// Every term of the sum begins with a number below 1e-15 in magnitude.
+bool IsNumericallyZero(const ExprNode* d) {
+  bool termStart = true;
+  int depth = 0;
+  for (const ExprNode* n = d; n; n = n->next) {
+    if (termStart) {
+      if (!IsNumberNode(n) || std::fabs(n->Number()) >= 1e-15) return false;
+      termStart = false;
+    }
+    if (n->kind == kNodeOpen) ++depth;
+    if (n->kind == kNodeClose) --depth;
+    if (depth == 0 && n->kind == kNodePlus) termStart = true;
+  }
+  return true;
+}
+
+bool IsZeeVariableReference(const ExprNode* node) {
+  const Symbol* s = GetNodeSymbol(node);
+  return s && s->name && (s->name[0] == 'z' || s->name[0] == 'Z') && s->name[1] >= '0' && s->name[1] <= '9';
+}
+
+}  // namespace
+
+int ChooseSolveMethod(int method, const Symbol* matrix) {
+  if (method <= 2) method = 6;
+  if (!matrix) return method;
+  uint64_t offDiagonal = 0, nonNumbers = 0;
+  for (uint32_t i = 0; i < matrix->rows; ++i) {
+    for (uint32_t j = 0; j < matrix->cols; ++j) {
+      const ExprNode* cell = GetMatrixElement(*matrix, i, j);
+      if (IsZeroCell(cell)) continue;
+      if (i != j) ++offDiagonal;
+      if (!IsNumberExpression(cell)) ++nonNumbers;
+    }
+  }
+  const bool zee = GetSettings().autoZee == kOn;
+  if (nonNumbers > 0 && offDiagonal > 12 && zee) PrintMessage("896");
+  if (nonNumbers > (zee ? 49u : 25u)) {
+    const std::string r = std::to_string(matrix->rows), c = std::to_string(matrix->cols);
+    const std::string n = std::to_string(nonNumbers);
+    PrintMessage("897", {r.c_str(), c.c_str(), n.c_str(), "ODE"});
+  }
+  return method;
+}
+
+ExprNode* MatrixDeterminant(const Symbol& m) {
+  const uint32_t n = m.rows;
+  if (n == 0) return NewNumberNode(1.0);
+  if (n == 1) return CopyCell(GetMatrixElement(m, 0, 0));
+  if (n == 2) {
+    return Simplified(TwoByTwo(GetMatrixElement(m, 0, 0), GetMatrixElement(m, 1, 1), GetMatrixElement(m, 0, 1),
+                               GetMatrixElement(m, 1, 0)));
+  }
+  ExprNode* head = nullptr;
+  ExprNode* tail = nullptr;
+  for (uint32_t k = 0; k < n; ++k) {
+    for (uint32_t l = k + 1; l < n; ++l) {
+      const uint64_t mark = GetNodeArenaMark();
+      ExprNode* minor = TwoByTwo(GetMatrixElement(m, 0, k), GetMatrixElement(m, 1, l), GetMatrixElement(m, 0, l),
+                                 GetMatrixElement(m, 1, k));
+      minor = Simplified(minor);
+      if (!minor) return nullptr;
+      if (IsZeroSentinel(minor)) {
+        SetNodeArenaMark(mark);
+        continue;
+      }
+      if ((k + l) % 2 == 0) minor = MultiplyInfixExpressionByNumber(minor, -1.0);
+      Symbol* rest = NewMatrix(n - 2, n - 2);
+      uint64_t out = 0;
+      for (uint32_t i = 2; i < n; ++i) {
+        for (uint32_t j = 0; j < n; ++j) {
+          if (j != k && j != l) rest->value.cells[out++] = CopyCell(GetMatrixElement(m, i, j));
+        }
+      }
+      ExprNode* det = MatrixDeterminant(*rest);
+      if (!det) return nullptr;
+      if (IsZeroCell(det)) {
+        SetNodeArenaMark(mark);
+        continue;
+      }
+      ExprNode* term = CompactExpression(MultiplyExpressions(minor, det), mark);
+      AppendTerm(&head, &tail, term);
+    }
+  }
+  if (!head) return GetZeroNode();
+  return Simplified(head);
+}
+
+ExprNode* GetMinor(const Symbol& m, uint32_t i, uint32_t j) {
+  Symbol* minor = MakeMinorMatrix(m, i, j);
+  if (!minor) return NewNumberNode(1.0);
+  return MatrixDeterminant(*minor);
+}
+
+ExprNode* GetCofactor(const Symbol& m, uint32_t i, uint32_t j) {
+  ExprNode* minor = GetMinor(m, i, j);
+  if (!minor || IsZeroSentinel(minor) || (i + j) % 2 == 0) return minor;
+  return Simplified(MultiplyInfixExpressionByNumber(minor, -1.0));
+}
+
+ExprNode* GetDeterminant(const Symbol& m, int method) {
+  if (CheckSquare(m, "1", m.name ? m.name : "GetDeterminant")) return nullptr;
+  method = ChooseSolveMethod(method, nullptr);
+  if (method == 5 || method == 6) return MatrixDeterminant(m);
+  Symbol* copy = CopyMatrix(m);
+  Symbol* result = GaussianElimination(*copy, nullptr, 0, nullptr);
+  if (!result) return nullptr;
+  ExprNode* det = result->rows ? result->value.cells[0] : NewNumberNode(1.0);
+  return IsZeroCell(det) ? GetZeroNode() : det;
+}
+
+Symbol* InvertByCofactors(const Symbol& m) {
+  const uint64_t entry = GetNodeArenaMark();
+  ExprNode* d = MatrixDeterminant(m);
+  if (d && !IsZeroSentinel(d)) d = EvaluateAndSimplify(d);
+  if (!d || IsZeroCell(d)) {
+    PrintMessage("216");
+    return nullptr;
+  }
+  if (IsNumericallyZero(d)) PrintMessage("003");
+  ExprNode* r = MakeSimplifiedQuotient(std::nullopt, d);
+  if (!r) return nullptr;
+  r = CompactExpression(r, entry);
+  const uint32_t n = m.rows;
+  Symbol* result = NewMatrix(n, n);
+  result->name = m.name;
+  if (n == 1) {
+    result->value.cells[0] = r;
+    return result;
+  }
+  for (uint32_t i = 0; i < n; ++i) {
+    for (uint32_t j = 0; j < n; ++j) {
+      const uint64_t mark = GetNodeArenaMark();
+      ExprNode* cofactor = GetMinor(m, i, j);
+      if (!cofactor) return nullptr;
+      if (IsZeroCell(cofactor)) {
+        SetNodeArenaMark(mark);
+        result->value.cells[uint64_t{j} * n + i] = GetZeroNode();
+        continue;
+      }
+      if ((i + j) % 2 == 1) cofactor = MultiplyInfixExpressionByNumber(cofactor, -1.0);
+      ExprNode* cell = Simplified(MultiplyExpressions(cofactor, CopyExpression(r, nullptr).first));
+      if (!cell) return nullptr;
+      result->value.cells[uint64_t{j} * n + i] = IsZeroSentinel(cell) ? cell : CompactExpression(cell, mark);
+    }
+  }
+  return result;
+}
+
+Symbol* InvertByGaussianElimination(const Symbol& m, int) {
+  Symbol* copy = CopyMatrix(m);
+  Symbol* identity = MakeIdentityMatrixOf(m.rows, m.rows);
+  Symbol* result = GaussianElimination(*copy, identity, 0, nullptr);
+  if (result) result->name = m.name;
+  return result;
+}
+
+Symbol* InvertMatrix(const Symbol& m, int method) {
+  if (CheckSquare(m, "1", m.name ? m.name : "GetInverse")) return nullptr;
+  if (IsDiagonal(m)) {
+    bool allZero = true;
+    for (uint32_t i = 0; i < m.rows; ++i) allZero = allZero && IsZeroCell(GetMatrixElement(m, i, i));
+    if (allZero) {
+      if (method == 8) return CopyMatrix(m);
+      PrintMessage("330");
+      return nullptr;
+    }
+    // The reciprocals go into a copy: the matrix inverted may be a named value.
+    Symbol* result = CopyMatrix(m);
+    for (uint32_t i = 0; i < m.rows; ++i) {
+      const uint64_t index = uint64_t{i} * m.cols + i;
+      const ExprNode* cell = result->value.cells[index];
+      ExprNode* inverse = IsZeroCell(cell) ? nullptr : Simplified(DivideExpressions(NewNumberNode(1.0), CopyCell(cell)));
+      if (!inverse) {
+        ReportMatrixElementError(m, index, "338");
+        return nullptr;
+      }
+      result->value.cells[index] = inverse;
+    }
+    return result;
+  }
+  method = ChooseSolveMethod(method, &m);
+  if (method == 3 || method == 4) return InvertByGaussianElimination(m, method);
+  return InvertByCofactors(m);
+}
+
+bool IsSimpleSolution(const ExprNode* solution) {
+  if (!solution) return false;
+  const ExprNode* single = solution;
+  if (solution->next) {
+    if (!IsNumberNode(solution) || !solution->next || solution->next->kind != kNodeTimes) return false;
+    single = solution->next->next;
+    if (!single || single->next) return false;
+  }
+  if (GetSettings().autoZee == kOn && IsZeeVariableReference(single)) return false;
+  return true;
+}
+
+Symbol* GaussianElimination(Symbol& m, Symbol* b, char zeeHint, const Symbol* unknowns) {
+  const uint32_t n = m.rows;
+  const uint32_t q = b ? b->cols : 0;
+  auto cellAt = [](Symbol& s, uint32_t i, uint32_t j) -> ExprNode*& { return s.value.cells[uint64_t{i} * s.cols + j]; };
+  unsigned swaps = 0;
+  for (uint32_t i = 0; i < n && i < m.cols; ++i) {
+    if (IsZeroCell(cellAt(m, i, i))) {
+      uint32_t p = i + 1;
+      while (p < n && IsZeroCell(cellAt(m, p, i))) ++p;
+      if (p == n) {
+        if (b) {
+          PrintMessage("216");
+          return nullptr;
+        }
+        cellAt(m, 0, 0) = GetZeroNode();
+        return &m;
+      }
+      for (uint32_t k = 0; k < m.cols; ++k) std::swap(cellAt(m, i, k), cellAt(m, p, k));
+      for (uint32_t k = 0; k < q; ++k) std::swap(cellAt(*b, i, k), cellAt(*b, p, k));
+      ++swaps;
+    }
+    ExprNode* pivot = Cleaned(cellAt(m, i, i), zeeHint);
+    if (!pivot) return nullptr;
+    if (IsZeroSentinel(pivot)) {
+      // Simplification showed the pivot to be 0: look for another row again.
+      cellAt(m, i, i) = pivot;
+      --i;
+      continue;
+    }
+    cellAt(m, i, i) = pivot;
+    for (uint32_t j = i + 1; j < n; ++j) {
+      if (IsZeroCell(cellAt(m, j, i))) continue;
+      ExprNode* f = MakeSimplifiedQuotient(CopyCell(cellAt(m, j, i)), CopyCell(pivot));
+      f = Cleaned(f, zeeHint);
+      if (!f) return nullptr;
+      cellAt(m, j, i) = GetZeroNode();
+      if (IsZeroSentinel(f)) continue;
+      for (uint32_t k = i + 1; k < m.cols; ++k) {
+        if (IsZeroCell(cellAt(m, i, k))) continue;
+        ExprNode* product = MultiplyExpressions(CopyExpression(f, nullptr).first, CopyCell(cellAt(m, i, k)));
+        ExprNode* old = cellAt(m, j, k);
+        ExprNode* value = IsZeroCell(old) ? MultiplyInfixExpressionByNumber(product, -1.0)
+                                          : AddExpressions(old, product, '-', false);
+        value = Cleaned(value, zeeHint);
+        if (!value) return nullptr;
+        cellAt(m, j, k) = value;
+      }
+      for (uint32_t k = 0; k < q; ++k) {
+        if (IsZeroCell(cellAt(*b, i, k))) continue;
+        ExprNode* product = MultiplyExpressions(CopyExpression(f, nullptr).first, CopyCell(cellAt(*b, i, k)));
+        ExprNode* old = cellAt(*b, j, k);
+        ExprNode* value = IsZeroCell(old) ? MultiplyInfixExpressionByNumber(product, -1.0)
+                                          : AddExpressions(old, product, '-', false);
+        value = Cleaned(value, zeeHint);
+        if (!value) return nullptr;
+        cellAt(*b, j, k) = value;
+      }
+    }
+  }
+  if (!b) {
+    ExprNode* det = nullptr;
+    for (uint32_t i = 0; i < n; ++i) {
+      ExprNode* d = cellAt(m, i, i);
+      if (IsZeroCell(d)) {
+        det = GetZeroNode();
+        break;
+      }
+      det = det ? MultiplyExpressions(det, CopyCell(d)) : CopyCell(d);
+    }
+    if (det && !IsZeroSentinel(det) && swaps % 2 == 1) det = MultiplyInfixExpressionByNumber(det, -1.0);
+    det = det ? Simplified(det) : NewNumberNode(1.0);
+    if (!det) return nullptr;
+    if (n > 0) cellAt(m, 0, 0) = det;
+    return &m;
+  }
+  for (uint32_t k = 0; k < q; ++k) {
+    for (uint32_t row = n; row-- > 0;) {
+      ExprNode* sum = IsZeroCell(cellAt(*b, row, k)) ? nullptr : cellAt(*b, row, k);
+      for (uint32_t col = row + 1; col < n; ++col) {
+        const ExprNode* a = cellAt(m, row, col);
+        const ExprNode* x = cellAt(*b, col, k);
+        if (IsZeroCell(a) || IsZeroCell(x)) continue;
+        ExprNode* known = nullptr;
+        if (unknowns && !IsSimpleSolution(x)) {
+          known = CopyExpression(unknowns->value.cells[col], nullptr).first;
+        } else {
+          known = CopyCell(x);
+        }
+        ExprNode* product = MultiplyExpressions(CopyCell(a), known);
+        sum = sum ? AddExpressions(sum, product, '-', false) : MultiplyInfixExpressionByNumber(product, -1.0);
+      }
+      ExprNode* value = sum ? DivideExpressions(sum, CopyCell(cellAt(m, row, row))) : GetZeroNode();
+      if (!value) return nullptr;
+      if (!IsZeroSentinel(value)) {
+        // The unknowns have no values while a set is solved, so they stay as they are.
+        value = AutoZeeOrSimplify(value, zeeHint);
+        if (!value) return nullptr;
+        if (IsZeroExpression(value)) value = GetZeroNode();
+      }
+      cellAt(*b, row, k) = value;
+    }
+  }
+  return b;
+}

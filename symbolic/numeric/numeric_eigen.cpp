@@ -1,0 +1,404 @@
+// The real eigenvalue problem: reduction to upper Hessenberg form by plane rotations, the
+// Francis double-shift QR iteration with eigenvector back-substitution (the classic hqr2
+// scheme), then the eigenvalues sorted with their vectors.
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "symbolic/numeric/numeric_matrix.h"
+
+namespace {
+
+constexpr double kSmall = 1e-16;
+constexpr int kMaxIterations = 30;
+
+struct Complex {
+  double re;
+  double im;
+};
+
+Complex Divide(double xr, double xi, double yr, double yi) {
+  if (std::fabs(yr) > std::fabs(yi)) {
+    const double r = yi / yr;
+    const double d = yr + r * yi;
+    return {(xr + r * xi) / d, (xi - r * xr) / d};
+  }
+  const double r = yr / yi;
+  const double d = yi + r * yr;
+  return {(r * xr + xi) / d, (r * xi - xr) / d};
+}
+
+// Plane rotations that zero every element below the subdiagonal; the same rotations are
+// gathered in V (V H V^T stays the original matrix).
+void ReduceToHessenberg(double** a, uint32_t n, double** v) {
+  for (uint32_t i = 0; i + 2 < n; ++i) {
+    for (uint32_t j = i + 2; j < n; ++j) {
+      const double y = a[j][i];
+      if (y == 0.0) continue;
+      const double x = a[i + 1][i];
+      double c = 0.0;
+      double s = 0.0;
+      if (std::fabs(y) >= std::fabs(x)) {
+        const double t = x / y;
+        s = 1.0 / std::sqrt(t * t + 1.0);
+        c = t * s;
+      } else {
+        const double t = y / x;
+        c = 1.0 / std::sqrt(t * t + 1.0);
+        s = t * c;
+      }
+      for (uint32_t k = i; k < n; ++k) {
+        const double u = a[i + 1][k];
+        const double w = a[j][k];
+        a[i + 1][k] = c * u + s * w;
+        a[j][k] = -s * u + c * w;
+      }
+      a[j][i] = 0.0;
+      for (uint32_t k = 0; k < n; ++k) {
+        const double u = a[k][i + 1];
+        const double w = a[k][j];
+        a[k][i + 1] = c * u + s * w;
+        a[k][j] = -s * u + c * w;
+      }
+      if (!v) continue;
+      for (uint32_t k = 0; k < n; ++k) {
+        const double u = v[k][i + 1];
+        const double w = v[k][j];
+        v[k][i + 1] = c * u + s * w;
+        v[k][j] = -s * u + c * w;
+      }
+    }
+  }
+}
+
+// Eigenvalues of the Hessenberg matrix h into d + i e; with v, the eigenvectors (the real
+// part in column k and, for a complex pair k, k + 1, the imaginary part in column k + 1).
+bool HessenbergQR(double** h, int nn, double* d, double* e, double** v) {
+  int n = nn - 1;
+  const int low = 0;
+  const int high = nn - 1;
+  double exshift = 0.0;
+  double p = 0.0, q = 0.0, r = 0.0, s = 0.0, z = 0.0, t = 0.0, w = 0.0, x = 0.0, y = 0.0;
+
+  double norm = 0.0;
+  for (int i = 0; i < nn; ++i) {
+    for (int j = std::max(i - 1, 0); j < nn; ++j) norm += std::fabs(h[i][j]);
+  }
+
+  int iter = 0;
+  while (n >= low) {
+    int l = n;
+    while (l > low) {
+      s = std::fabs(h[l - 1][l - 1]) + std::fabs(h[l][l]);
+      if (s == 0.0) s = norm;
+      if (std::fabs(h[l][l - 1]) <= kSmall * s) break;
+      --l;
+    }
+    if (l == n) {
+      h[n][n] += exshift;
+      d[n] = h[n][n];
+      e[n] = 0.0;
+      --n;
+      iter = 0;
+      continue;
+    }
+    if (l == n - 1) {
+      w = h[n][n - 1] * h[n - 1][n];
+      p = (h[n - 1][n - 1] - h[n][n]) / 2.0;
+      q = p * p + w;
+      z = std::sqrt(std::fabs(q));
+      h[n][n] += exshift;
+      h[n - 1][n - 1] += exshift;
+      x = h[n][n];
+      if (q >= 0.0) {
+        z = p >= 0.0 ? p + z : p - z;
+        d[n - 1] = x + z;
+        d[n] = z != 0.0 ? x - w / z : d[n - 1];
+        e[n - 1] = e[n] = 0.0;
+        x = h[n][n - 1];
+        s = std::fabs(x) + std::fabs(z);
+        p = x / s;
+        q = z / s;
+        r = std::sqrt(p * p + q * q);
+        p /= r;
+        q /= r;
+        for (int j = n - 1; j < nn; ++j) {
+          z = h[n - 1][j];
+          h[n - 1][j] = q * z + p * h[n][j];
+          h[n][j] = q * h[n][j] - p * z;
+        }
+        for (int i = 0; i <= n; ++i) {
+          z = h[i][n - 1];
+          h[i][n - 1] = q * z + p * h[i][n];
+          h[i][n] = q * h[i][n] - p * z;
+        }
+        if (v) {
+          for (int i = low; i <= high; ++i) {
+            z = v[i][n - 1];
+            v[i][n - 1] = q * z + p * v[i][n];
+            v[i][n] = q * v[i][n] - p * z;
+          }
+        }
+      } else {
+        d[n - 1] = d[n] = x + p;
+        e[n - 1] = z;
+        e[n] = -z;
+      }
+      n -= 2;
+      iter = 0;
+      continue;
+    }
+
+    x = h[n][n];
+    y = w = 0.0;
+    if (l < n) {
+      y = h[n - 1][n - 1];
+      w = h[n][n - 1] * h[n - 1][n];
+    }
+    if (iter == kMaxIterations) return false;
+    if (iter == 10 || iter == 20) {
+      exshift += x;
+      for (int i = low; i <= n; ++i) h[i][i] -= x;
+      s = std::fabs(h[n][n - 1]) + std::fabs(h[n - 1][n - 2]);
+      x = y = 0.75 * s;
+      w = -0.4375 * s * s;
+    }
+    ++iter;
+
+    int m = n - 2;
+    while (m >= l) {
+      z = h[m][m];
+      r = x - z;
+      s = y - z;
+      p = (r * s - w) / h[m + 1][m] + h[m][m + 1];
+      q = h[m + 1][m + 1] - z - r - s;
+      r = h[m + 2][m + 1];
+      s = std::fabs(p) + std::fabs(q) + std::fabs(r);
+      p /= s;
+      q /= s;
+      r /= s;
+      if (m == l) break;
+      if (std::fabs(h[m][m - 1]) * (std::fabs(q) + std::fabs(r)) <
+          kSmall * (std::fabs(p) * (std::fabs(h[m - 1][m - 1]) + std::fabs(z) + std::fabs(h[m + 1][m + 1])))) {
+        break;
+      }
+      --m;
+    }
+    for (int i = m + 2; i <= n; ++i) {
+      h[i][i - 2] = 0.0;
+      if (i > m + 2) h[i][i - 3] = 0.0;
+    }
+    for (int k = m; k <= n - 1; ++k) {
+      const bool notLast = k != n - 1;
+      if (k != m) {
+        p = h[k][k - 1];
+        q = h[k + 1][k - 1];
+        r = notLast ? h[k + 2][k - 1] : 0.0;
+        x = std::fabs(p) + std::fabs(q) + std::fabs(r);
+        if (x == 0.0) continue;
+        p /= x;
+        q /= x;
+        r /= x;
+      }
+      s = std::sqrt(p * p + q * q + r * r);
+      if (p < 0) s = -s;
+      if (s == 0.0) continue;
+      if (k != m) {
+        h[k][k - 1] = -s * x;
+      } else if (l != m) {
+        h[k][k - 1] = -h[k][k - 1];
+      }
+      p += s;
+      x = p / s;
+      y = q / s;
+      z = r / s;
+      q /= p;
+      r /= p;
+      for (int j = k; j < nn; ++j) {
+        p = h[k][j] + q * h[k + 1][j];
+        if (notLast) {
+          p += r * h[k + 2][j];
+          h[k + 2][j] -= p * z;
+        }
+        h[k][j] -= p * x;
+        h[k + 1][j] -= p * y;
+      }
+      for (int i = 0; i <= std::min(n, k + 3); ++i) {
+        p = x * h[i][k] + y * h[i][k + 1];
+        if (notLast) {
+          p += z * h[i][k + 2];
+          h[i][k + 2] -= p * r;
+        }
+        h[i][k] -= p;
+        h[i][k + 1] -= p * q;
+      }
+      if (v) {
+        for (int i = low; i <= high; ++i) {
+          p = x * v[i][k] + y * v[i][k + 1];
+          if (notLast) {
+            p += z * v[i][k + 2];
+            v[i][k + 2] -= p * r;
+          }
+          v[i][k] -= p;
+          v[i][k + 1] -= p * q;
+        }
+      }
+    }
+  }
+
+  if (!v || norm == 0.0) return true;
+
+  // Back-substitution in the quasi-triangular form.
+  for (n = nn - 1; n >= 0; --n) {
+    p = d[n];
+    q = e[n];
+    if (q == 0.0) {
+      int l = n;
+      h[n][n] = 1.0;
+      for (int i = n - 1; i >= 0; --i) {
+        w = h[i][i] - p;
+        r = 0.0;
+        for (int j = l; j <= n; ++j) r += h[i][j] * h[j][n];
+        if (e[i] < 0.0) {
+          z = w;
+          s = r;
+          continue;
+        }
+        l = i;
+        if (e[i] == 0.0) {
+          h[i][n] = w != 0.0 ? -r / w : -r / (kSmall * norm);
+        } else {
+          x = h[i][i + 1];
+          y = h[i + 1][i];
+          q = (d[i] - p) * (d[i] - p) + e[i] * e[i];
+          t = (x * s - z * r) / q;
+          h[i][n] = t;
+          h[i + 1][n] = std::fabs(x) > std::fabs(z) ? (-r - w * t) / x : (-s - y * t) / z;
+        }
+        t = std::fabs(h[i][n]);
+        if ((kSmall * t) * t > 1.0) {
+          for (int j = i; j <= n; ++j) h[j][n] /= t;
+        }
+      }
+    } else if (q < 0.0) {
+      int l = n - 1;
+      if (std::fabs(h[n][n - 1]) > std::fabs(h[n - 1][n])) {
+        h[n - 1][n - 1] = q / h[n][n - 1];
+        h[n - 1][n] = -(h[n][n] - p) / h[n][n - 1];
+      } else {
+        const Complex c = Divide(0.0, -h[n - 1][n], h[n - 1][n - 1] - p, q);
+        h[n - 1][n - 1] = c.re;
+        h[n - 1][n] = c.im;
+      }
+      h[n][n - 1] = 0.0;
+      h[n][n] = 1.0;
+      for (int i = n - 2; i >= 0; --i) {
+        double ra = 0.0;
+        double sa = 0.0;
+        for (int j = l; j <= n; ++j) {
+          ra += h[i][j] * h[j][n - 1];
+          sa += h[i][j] * h[j][n];
+        }
+        w = h[i][i] - p;
+        if (e[i] < 0.0) {
+          z = w;
+          r = ra;
+          s = sa;
+          continue;
+        }
+        l = i;
+        if (e[i] == 0.0) {
+          const Complex c = Divide(-ra, -sa, w, q);
+          h[i][n - 1] = c.re;
+          h[i][n] = c.im;
+        } else {
+          x = h[i][i + 1];
+          y = h[i + 1][i];
+          double vr = (d[i] - p) * (d[i] - p) + e[i] * e[i] - q * q;
+          const double vi = (d[i] - p) * 2.0 * q;
+          if (vr == 0.0 && vi == 0.0) {
+            vr = kSmall * norm * (std::fabs(w) + std::fabs(q) + std::fabs(x) + std::fabs(y) + std::fabs(z));
+          }
+          const Complex c = Divide(x * r - z * ra + q * sa, x * s - z * sa - q * ra, vr, vi);
+          h[i][n - 1] = c.re;
+          h[i][n] = c.im;
+          if (std::fabs(x) > std::fabs(z) + std::fabs(q)) {
+            h[i + 1][n - 1] = (-ra - w * h[i][n - 1] + q * h[i][n]) / x;
+            h[i + 1][n] = (-sa - w * h[i][n] - q * h[i][n - 1]) / x;
+          } else {
+            const Complex c2 = Divide(-r - y * h[i][n - 1], -s - y * h[i][n], z, q);
+            h[i + 1][n - 1] = c2.re;
+            h[i + 1][n] = c2.im;
+          }
+        }
+        t = std::max(std::fabs(h[i][n - 1]), std::fabs(h[i][n]));
+        if ((kSmall * t) * t > 1.0) {
+          for (int j = i; j <= n; ++j) {
+            h[j][n - 1] /= t;
+            h[j][n] /= t;
+          }
+        }
+      }
+    }
+  }
+
+  // Back to the vectors of the original matrix.
+  for (int j = nn - 1; j >= low; --j) {
+    for (int i = low; i <= high; ++i) {
+      z = 0.0;
+      for (int k = low; k <= std::min(j, high); ++k) z += v[i][k] * h[k][j];
+      v[i][j] = z;
+    }
+  }
+  return true;
+}
+
+bool ComesBefore(double re1, double im1, double re2, double im2) {
+  return re1 < re2 || (re1 == re2 && im1 < im2);
+}
+
+}  // namespace
+
+bool ComputeEigenDecomposition(NumericMatrix& m, DoubleVector& real, DoubleVector& imaginary, bool wantVectors,
+                               NumericMatrix* vectorReal, NumericMatrix* vectorImaginary) {
+  const uint32_t n = m.rows;
+  EnsureDoubleVectorSize(real, n);
+  EnsureDoubleVectorSize(imaginary, n);
+  if (n == 0) return true;
+  double** v = nullptr;
+  if (wantVectors) {
+    ResizeNumericMatrix(*vectorReal, n, n);
+    ResizeNumericMatrix(*vectorImaginary, n, n);
+    SetIdentity(*vectorReal);
+    ClearNumericMatrix(*vectorImaginary);
+    v = vectorReal->rowPointers;
+  }
+  ReduceToHessenberg(m.rowPointers, n, v);
+  if (!HessenbergQR(m.rowPointers, static_cast<int>(n), real.data, imaginary.data, v)) return false;
+
+  if (wantVectors) {
+    for (uint32_t k = 0; k + 1 < n; ++k) {
+      if (imaginary[k] == 0.0) continue;
+      for (uint32_t i = 0; i < n; ++i) {
+        const double im = v[i][k + 1];
+        vectorImaginary->At(i, k) = im;
+        vectorImaginary->At(i, k + 1) = -im;
+        v[i][k + 1] = v[i][k];
+      }
+      ++k;
+    }
+  }
+  for (uint32_t i = 0; i < n; ++i) {
+    for (uint32_t j = i + 1; j < n; ++j) {
+      if (!ComesBefore(real[j], imaginary[j], real[i], imaginary[i])) continue;
+      std::swap(real[i], real[j]);
+      std::swap(imaginary[i], imaginary[j]);
+      if (!wantVectors) continue;
+      for (uint32_t r = 0; r < n; ++r) {
+        std::swap(vectorReal->At(r, i), vectorReal->At(r, j));
+        std::swap(vectorImaginary->At(r, i), vectorImaginary->At(r, j));
+      }
+    }
+  }
+  return true;
+}

@@ -1,0 +1,138 @@
+// Roots of polynomials.
+#include "symbolic/solve/polynomial_roots.h"
+
+#include <string>
+#include <vector>
+
+#include "interpreter/messages/print_message.h"
+#include "symbolic/expr/expr_arith.h"
+#include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/simplifier.h"
+#include "symbolic/matrix/matrix_builtins.h"
+#include "symbolic/matrix/matrix_checks.h"
+#include "symbolic/matrix/symbolic_matrix.h"
+
+namespace {
+
+ExprNode* Copy(const ExprNode* cell) { return IsZeroCell(cell) ? NewNumberNode(0.0) : CopyExpression(cell, nullptr).first; }
+
+ExprNode* Simplified(ExprNode* list) {
+  if (!list) return nullptr;
+  list = EvaluateAndSimplify(list);
+  if (list && IsZeroExpression(list)) return GetZeroNode();
+  return list;
+}
+
+}  // namespace
+
+ExprNode* SolveLinearPolynomial(const ExprNode* c0, const ExprNode* c1) {
+  if (IsZeroCell(c0)) return nullptr;
+  if (IsZeroCell(c1)) return GetZeroNode();
+  return Simplified(MultiplyInfixExpressionByNumber(DivideExpressions(Copy(c1), Copy(c0)), -1.0));
+}
+
+Symbol* SolveQuadraticPolynomial(const ExprNode* a, const ExprNode* b, const ExprNode* c) {
+  if (IsZeroCell(a)) return nullptr;
+  double sign = 1.0;
+  if (IsNumberNode(a) && !a->next && a->Number() < 0) sign = -1.0;
+  auto take = [sign](const ExprNode* x) {
+    ExprNode* copy = Copy(x);
+    return sign < 0 ? MultiplyInfixExpressionByNumber(copy, -1.0) : copy;
+  };
+  Symbol* roots = NewMatrix(2, 1);
+  if (IsZeroCell(b)) {
+    // -c/a under the root: (-c/a)^0.5 and its negative.
+    ExprNode* ratio = MultiplyInfixExpressionByNumber(DivideExpressions(take(c), take(a)), -1.0);
+    ExprNode* root = Simplified(RaiseToNumericPower(ratio, 0.5, false));
+    if (!root) return nullptr;
+    roots->value.cells[0] = Simplified(MultiplyInfixExpressionByNumber(CopyExpression(root, nullptr).first, -1.0));
+    roots->value.cells[1] = root;
+  } else {
+    ExprNode* bb = RaiseToNumericPower(take(b), 2.0, false);
+    ExprNode* ac = MultiplyInfixExpressionByNumber(MultiplyExpressions(take(a), take(c)), -4.0);
+    ExprNode* d = Simplified(RaiseToNumericPower(AddExpressions(bb, ac, '+', false), 0.5, false));
+    if (!d) return nullptr;
+    for (int k = 0; k < 2; ++k) {
+      ExprNode* minusB = MultiplyInfixExpressionByNumber(take(b), -1.0);
+      ExprNode* top = AddExpressions(minusB, CopyExpression(d, nullptr).first, k == 0 ? '-' : '+', false);
+      ExprNode* root = Simplified(DivideExpressions(top, MultiplyInfixExpressionByNumber(take(a), 2.0)));
+      if (!root) return nullptr;
+      roots->value.cells[k] = root;
+    }
+  }
+  for (int k = 0; k < 2; ++k) {
+    if (!roots->value.cells[k]) return nullptr;
+  }
+  return roots;
+}
+
+Symbol* PolynomialRoots(Symbol& coefficients, const char* command, const char* variable) {
+  if (ReportNonScalarMatrix(coefficients, command, command)) return nullptr;
+  if (!SimplifyMatrixElements(coefficients, 0, true)) return nullptr;
+  const uint64_t total = CountMatrixCells(coefficients);
+  uint64_t first = 0;
+  while (first < total && IsZeroCell(coefficients.value.cells[first])) ++first;
+  const uint64_t count = total - first;
+  if (count < 2) {
+    if (variable) {
+      PrintMessage("822", {command, variable});
+    } else {
+      PrintMessage("823", {command});
+    }
+    return nullptr;
+  }
+  const std::string degree = std::to_string(count - 1);
+  if (first > 0) {
+    if (variable) {
+      PrintMessage("824", {command, degree.c_str(), variable});
+    } else {
+      PrintMessage("825", {command, degree.c_str()});
+    }
+  }
+  std::vector<ExprNode*> c(coefficients.value.cells + first, coefficients.value.cells + total);
+  const uint32_t n = static_cast<uint32_t>(count - 1);
+  std::vector<ExprNode*> roots;
+  if (n == 1) {
+    ExprNode* root = SolveLinearPolynomial(c[0], c[1]);
+    if (!root) return nullptr;
+    roots.push_back(root);
+  } else if (n == 2) {
+    Symbol* pair = SolveQuadraticPolynomial(c[0], c[1], c[2]);
+    if (!pair) return nullptr;
+    roots.assign(pair->value.cells, pair->value.cells + 2);
+  } else {
+    Symbol* companion = MakeZeroMatrix(n, n);
+    for (uint32_t j = 0; j < n; ++j) {
+      if (IsZeroCell(c[j + 1])) continue;
+      ExprNode* q = Simplified(MultiplyInfixExpressionByNumber(DivideExpressions(Copy(c[j + 1]), Copy(c[0])), -1.0));
+      if (!q) return nullptr;
+      companion->value.cells[j] = q;
+    }
+    for (uint32_t i = 1; i < n; ++i) companion->value.cells[uint64_t{i} * n + i - 1] = NewNumberNode(1.0);
+    Symbol* values = ComputeMatrixEigenvalues(*companion, false, command);
+    if (!values) return nullptr;
+    roots.assign(values->value.cells, values->value.cells + n);
+  }
+  for (uint32_t i = 0; i < n; ++i) coefficients.value.cells[i] = roots[i] ? roots[i] : GetZeroNode();
+  ResizeAsVector(coefficients, n);
+  return &coefficients;
+}
+
+ExprNode* MakePolynomialFromCoefficients(const Symbol& coefficients, Symbol* variable, bool highestFirst) {
+  const uint64_t n = CountMatrixCells(coefficients);
+  ExprNode* sum = nullptr;
+  for (uint64_t i = 0; i < n; ++i) {
+    const ExprNode* c = coefficients.value.cells[i];
+    if (IsZeroCell(c)) continue;
+    const uint64_t power = highestFirst ? n - 1 - i : i;
+    ExprNode* term = Copy(c);
+    if (power == 1) {
+      term = MultiplyExpressions(term, NewSymbolNode(variable));
+    } else if (power > 1) {
+      term = MultiplyExpressions(term, RaiseToNumericPower(NewSymbolNode(variable), static_cast<double>(power), false));
+    }
+    sum = sum ? AddExpressions(sum, term, '+', false) : term;
+  }
+  return sum ? sum : GetZeroNode();
+}

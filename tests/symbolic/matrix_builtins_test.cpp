@@ -1,0 +1,267 @@
+// Matrix built-ins: eigenvalues and eigenvectors, singular values reconstructing their
+// matrix, norms, traces, index ranges, element indices, equation texts and polynomial roots.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "interpreter/assignment/assign.h"
+#include "interpreter/names/find_symbol.h"
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+#include "scanner_fixture.h"
+#include "symbolic/expr/builtin_symbols.h"
+#include "symbolic/expr/expr_nodes.h"
+#include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/expr_print.h"
+#include "symbolic/matrix/matrix_builtins.h"
+#include "symbolic/matrix/symbolic_matrix.h"
+#include "symbolic/solve/polynomial_roots.h"
+
+namespace {
+
+class MatrixBuiltinsTest : public ScannerTest {
+ protected:
+  void SetUp() override {
+    ScannerTest::SetUp();
+    GetSettings().screenDisplay = kOff;
+    GetSettings().autoOverwrite = kOn;
+    GetImaginaryUnitSymbol()->name = "i";  // as after the Imaginary command
+  }
+  void Let(const char* name, const std::string& text) {
+    std::string copy;
+    for (char c : text) {
+      if (c != ' ') copy += c;
+    }
+    ASSERT_NE(EvaluateAndAssign(name, copy.data(), kAssignOverwrite), nullptr) << name << " = " << text;
+  }
+  // A sum of terms, each a product of numbers and the imaginary unit.
+  static std::complex<double> Complex(const ExprNode* cell) {
+    if (IsZeroCell(cell)) return 0.0;
+    std::complex<double> sum = 0.0, term = 1.0;
+    for (const ExprNode* n = cell; n; n = n->next) {
+      if (IsNumberNode(n)) {
+        term *= n->Number();
+      } else if (IsImaginaryUnitNode(n)) {
+        term *= std::complex<double>(0.0, 1.0);
+      } else if (n->kind == kNodePlus) {
+        sum += term;
+        term = 1.0;
+      } else if (n->kind != kNodeTimes) {
+        ADD_FAILURE() << ExpressionToText(cell);
+        return 0.0;
+      }
+    }
+    return sum + term;
+  }
+  static std::string Cells(const Symbol* m) {
+    if (!m) return "(failed)";
+    std::string text;
+    for (uint64_t i = 0; i < CountMatrixCells(*m); ++i) {
+      const ExprNode* cell = m->value.cells[i];
+      text += (i ? ", " : "") + ExpressionToText(IsZeroCell(cell) ? GetZeroNode() : cell);
+    }
+    return text;
+  }
+};
+
+std::string MatrixText(const std::vector<std::vector<double>>& g) {
+  std::string text = "[";
+  for (size_t i = 0; i < g.size(); ++i) {
+    for (size_t j = 0; j < g[i].size(); ++j) text += std::to_string(g[i][j]) + (j + 1 < g[i].size() ? "," : "");
+    text += i + 1 < g.size() ? ";" : "]";
+  }
+  return text;
+}
+
+TEST_F(MatrixBuiltinsTest, EigenvectorsSatisfyTheirEquation) {
+  std::mt19937 random(9);
+  std::uniform_int_distribution<int> value(-5, 5);
+  for (uint32_t n : {2u, 3u, 5u}) {
+    std::vector<std::vector<double>> g(n, std::vector<double>(n));
+    for (auto& row : g) {
+      for (double& x : row) x = value(random);
+    }
+    Let("Mg", MatrixText(g));
+    Symbol* values = GetEigenvalues("GetEigen", "Mg", nullptr, "Vecs");
+    ASSERT_NE(values, nullptr);
+    const Symbol* vectors = FindSymbol("Vecs", false, false);
+    ASSERT_NE(vectors, nullptr);
+    for (uint32_t k = 0; k < n; ++k) {
+      const std::complex<double> lambda = Complex(values->value.cells[k]);
+      for (uint32_t i = 0; i < n; ++i) {
+        std::complex<double> av = 0.0;
+        for (uint32_t j = 0; j < n; ++j) av += g[i][j] * Complex(GetMatrixElement(*vectors, j, k));
+        EXPECT_LT(std::abs(av - lambda * Complex(GetMatrixElement(*vectors, i, k))), 1e-8)
+            << n << ": " << Cells(values) << " | " << Cells(vectors);
+      }
+    }
+  }
+}
+
+TEST_F(MatrixBuiltinsTest, EigenOutputsAndTheirOrientation) {
+  Let("Mr", "[0, -1; 1, 0]");
+  EXPECT_EQ(Cells(GetEigenvalues("GetEigen", "Mr", nullptr, nullptr)), "-i, i");
+  {
+    MessageLog log;
+    ASSERT_NE(GetEigenvalues("Eig", "[2,0;0,3]", "Vals", "Rows"), nullptr);
+    EXPECT_TRUE(log.Has("885"));
+    EXPECT_EQ(Cells(FindSymbol("Vals", false, false)), "2, 3");
+  }
+  {
+    MessageLog log;
+    ASSERT_NE(GetEigenvalues("GetEigen", "[2,0;0,3]", nullptr, "Cols"), nullptr);
+    EXPECT_TRUE(log.Has("886"));
+  }
+  // A symbol in a 2 x 2 matrix: the quadratic formula, not the numeric solver.
+  Symbol* symbolic = GetEigenvalues("GetEigen", "[k,0;0,2*k]", nullptr, nullptr);
+  ASSERT_NE(symbolic, nullptr);
+  EXPECT_FALSE(IsNumberExpression(symbolic->value.cells[0]));
+  MessageLog log;
+  EXPECT_EQ(GetEigenvalues("GetEigen", "[1,2,3]", nullptr, nullptr), nullptr);
+  EXPECT_TRUE(log.Has("231"));
+}
+
+// The singular vectors come from one Gram matrix and are paired by u = M v / s, so that
+// U * S * V^T gives the matrix back for tall, wide, square and rank-deficient matrices.
+TEST_F(MatrixBuiltinsTest, SingularVectorsReconstructTheMatrix) {
+  std::mt19937 random(13);
+  std::uniform_int_distribution<int> value(-4, 4);
+  const std::vector<std::pair<uint32_t, uint32_t>> shapes = {{3, 5}, {5, 3}, {4, 4}, {3, 3}};
+  for (auto [rows, cols] : shapes) {
+    std::vector<std::vector<double>> g(rows, std::vector<double>(cols));
+    for (auto& row : g) {
+      for (double& x : row) x = value(random);
+    }
+    if (rows == 3 && cols == 3) g[2] = g[0];  // rank 2: a zero singular value
+    Let("Ms", MatrixText(g));
+    Symbol* sigma = GetSingularValues("SVD", "Ms", "Lu", "Rv");
+    ASSERT_NE(sigma, nullptr) << rows << "x" << cols;
+    const Symbol* u = FindSymbol("Lu", false, false);
+    const Symbol* v = FindSymbol("Rv", false, false);
+    const uint32_t k = std::min(rows, cols);
+    ASSERT_EQ(CountMatrixCells(*sigma), k);
+    for (uint32_t i = 0; i < rows; ++i) {
+      for (uint32_t j = 0; j < cols; ++j) {
+        double sum = 0.0;
+        for (uint32_t t = 0; t < k; ++t) {
+          sum += Complex(GetMatrixElement(*u, i, t)).real() * Complex(sigma->value.cells[t]).real() *
+                 Complex(GetMatrixElement(*v, j, t)).real();
+        }
+        EXPECT_NEAR(sum, g[i][j], 1e-8) << rows << "x" << cols << " at " << i << "," << j;
+      }
+    }
+  }
+  // Without names: the square roots of the smaller Gram matrix's eigenvalues.
+  EXPECT_EQ(Cells(GetSingularValues("SVD", "[3,0;0,4;0,0]", nullptr, nullptr)), "3, 4");
+}
+
+TEST_F(MatrixBuiltinsTest, NormTraceAndGram) {
+  Let("Mv", "[3, 4]");
+  EXPECT_EQ(ExpressionToText(GetVectorNorm(*FindSymbol("Mv", false, false), "Mv", false)), "5");
+  Let("Mw", "[x; y]");
+  EXPECT_EQ(ExpressionToText(GetVectorNorm(*FindSymbol("Mw", false, false), "Mw", true)), "x^2 + y^2");
+  Let("Mq", "[1, 2; 3, 4]");
+  MessageLog log;
+  EXPECT_EQ(GetVectorNorm(*FindSymbol("Mq", false, false), "Mq", false), nullptr);
+  EXPECT_TRUE(log.Has("585"));
+  Let("Mt", "[a, b, c; x, y, z]");
+  EXPECT_EQ(ExpressionToText(GetTrace(*FindSymbol("Mt", false, false))), "a + y");
+  Symbol* gram = GetGramMatrix(*FindSymbol("Mq", false, false));
+  EXPECT_EQ(Cells(gram), "5, 11, 11, 25");
+  Symbol* tall = GetGramMatrix(*FindSymbol("Mw", false, false));
+  EXPECT_EQ(Cells(tall), "x^2 + y^2");
+}
+
+TEST_F(MatrixBuiltinsTest, IndexRanges) {
+  long v[4];
+  EXPECT_EQ(ParseWholeNumberRanges("2:3,1", v, 4, true), 3);
+  EXPECT_EQ(std::vector<long>(v, v + 4), (std::vector<long>{2, 3, 1, 1}));
+  EXPECT_EQ(ParseWholeNumberRanges("4", v, 4, true), 1);
+  EXPECT_EQ(std::vector<long>(v, v + 4), (std::vector<long>{4, 4, kUnsetRange, kUnsetRange}));
+  EXPECT_EQ(ParseWholeNumberRanges("2,5:6", v, 4, true), 3);
+  EXPECT_EQ(std::vector<long>(v, v + 4), (std::vector<long>{2, 2, 5, 6}));
+  const struct {
+    const char* text;
+    unsigned slots;
+    const char* message;
+  } bad[] = {{"1:2:3", 4, "150"}, {"1,2", 2, "119"}, {"1:2,3,4", 4, "119"}, {"a", 4, "117"}, {"1:2,3:4:5", 4, "150"}};
+  for (const auto& b : bad) {
+    MessageLog log;
+    EXPECT_EQ(ParseWholeNumberRanges(b.text, v, b.slots, true), -1) << b.text;
+    EXPECT_TRUE(log.Has(b.message)) << b.text;
+  }
+}
+
+TEST_F(MatrixBuiltinsTest, ElementIndicesAndReferences) {
+  Let("Mq", "[1, 2; 3, 4]");
+  Let("Mrow", "[5, 6, 7]");
+  const Symbol* q = FindSymbol("Mq", false, false);
+  const Symbol* row = FindSymbol("Mrow", false, false);
+  uint32_t r = 0, c = 0;
+  EXPECT_TRUE(ParseElementIndices(q, "Mq", "2,1]", &r, &c, 3));
+  EXPECT_EQ(r, 2u);
+  EXPECT_EQ(c, 1u);
+  EXPECT_TRUE(ParseElementIndices(row, "Mrow", "3]", &r, &c, 3));
+  EXPECT_EQ(r, 1u);
+  EXPECT_EQ(c, 3u);
+  const struct {
+    const Symbol* m;
+    const char* text;
+    int form;
+    const char* message;
+  } bad[] = {{q, "1,2,3]", 3, "225"}, {q, "0]", 3, "225"}, {q, "1]x", 3, "225"}, {q, "3,1]", 3, "219"},
+             {q, "1,3]", 3, "220"}, {q, "1]", 3, "383"}, {q, "1,1]", 1, "225"}};
+  for (const auto& b : bad) {
+    MessageLog log;
+    EXPECT_FALSE(ParseElementIndices(b.m, "Mq", b.text, &r, &c, b.form)) << b.text;
+    EXPECT_TRUE(log.Has(b.message)) << b.text;
+  }
+  EXPECT_TRUE(ParseElementIndices(q, "Mq", "3,3]", &r, &c, 4));  // no range check for assignment
+  EXPECT_EQ(ExpressionToText(GetMatrixElementFromText("Mq[2,2]")), "4");
+  EXPECT_EQ(GetMatrixElementFromText("Nothing[1]"), nullptr);
+}
+
+TEST_F(MatrixBuiltinsTest, EquationTexts) {
+  bool colonEqual = false;
+  Symbol* one = ParseEquationText("Solve", "x+y:=3", &colonEqual, true);
+  EXPECT_TRUE(colonEqual);
+  EXPECT_EQ(Cells(one), "x + y - 3");
+  Symbol* two = ParseEquationText("Solve", "[x,y;a,b]=[1,2;3,4]", &colonEqual, true);
+  EXPECT_FALSE(colonEqual);
+  ASSERT_NE(two, nullptr);
+  EXPECT_EQ(two->cols, 1u);
+  EXPECT_EQ(Cells(two), "x - 1, y - 2, a - 3, b - 4");
+  EXPECT_EQ(Cells(ParseEquationText("Solve", "[x-1,y]=0", &colonEqual, true)), "x - 1, y");
+}
+
+TEST_F(MatrixBuiltinsTest, PolynomialRoots) {
+  Symbol* c = NewMatrix(1, 4);
+  const double cubic[4] = {0, 1, -3, 2};
+  for (int i = 0; i < 4; ++i) c->value.cells[i] = cubic[i] == 0 ? GetZeroNode() : NewNumberNode(cubic[i]);
+  {
+    MessageLog log;
+    Symbol* roots = PolynomialRoots(*c, "GetPolynomialRoots", nullptr);
+    ASSERT_NE(roots, nullptr);
+    EXPECT_EQ(log.ArgumentsOf("825"), (std::vector<std::string>{"GetPolynomialRoots", "2"}));
+    EXPECT_EQ(Cells(roots), "1, 2");
+  }
+  Symbol* single = NewMatrix(1, 1);
+  single->value.cells[0] = NewNumberNode(2.0);
+  MessageLog log;
+  EXPECT_EQ(PolynomialRoots(*single, "GetPolynomialRoots", nullptr), nullptr);
+  EXPECT_TRUE(log.Has("823"));
+  // (x - 1)(x - 2)(x - 3)(x + 1): the companion matrix's eigenvalues.
+  Symbol* quartic = NewMatrix(5, 1);
+  const double q[5] = {1, -5, 5, 5, -6};
+  for (int i = 0; i < 5; ++i) quartic->value.cells[i] = NewNumberNode(q[i]);
+  Symbol* roots = PolynomialRoots(*quartic, "GetPolynomialRoots", "x");
+  ASSERT_NE(roots, nullptr);
+  const double want[4] = {-1, 1, 2, 3};
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(Complex(roots->value.cells[i]).real(), want[i], 1e-9);
+}
+
+}  // namespace
