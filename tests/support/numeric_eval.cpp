@@ -1,4 +1,4 @@
-#include "numeric_eval.h"
+#include "support/numeric_eval.h"
 
 #include <cmath>
 #include <limits>
