@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "viewer/core/files.h"
 #include "viewer/core/numbers.h"
 #include "viewer/core/start_up.h"
 
@@ -92,7 +93,7 @@ int ParseCommandLineArgumentsDataFilesFunctionsGnuplotDirectory(const QStringLis
         continue;
       }
     }
-    target.ShowCommandLineMessage(QxSystem::FileDoesNotExistMessage(argument));
+    QxFile::IssueFileDoesNotExistMessage(argument);
   }
   if (added > 0) target.ViewGraphAfterCommandLine();
   return added;

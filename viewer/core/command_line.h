@@ -27,7 +27,6 @@ class QxCommandLineTarget {
   // Creates the curves of an existing file (the column list may be empty: the file's columns
   // decide). Gives the number of curves created.
   virtual int AddDataFileCurvesFromCommandLine(const QString& path, const QList<int>& columns) = 0;
-  virtual void ShowCommandLineMessage(const QStringList& lines) = 0;
   // Called once after the last argument when at least one curve was added.
   virtual void ViewGraphAfterCommandLine() = 0;
 };

@@ -1,40 +1,8 @@
 #include "viewer/core/data_file_headings.h"
 
-#include "viewer/core/header_text.h"
+#include "viewer/core/files.h"
 #include "viewer/core/numbers.h"
-
-using namespace QxHeaderText;
-
-QxDataFileLineReader::QxDataFileLineReader(const QString& path, const QxReaderMessageSink& sink)
-    : myFile(path) {
-  if (!myFile.open(QIODevice::ReadOnly) && sink)
-    sink({QStringLiteral("Error: unable to open file ") + path});
-}
-
-bool QxDataFileLineReader::Next(QString& line) {
-  line.clear();
-  if (!myFile.isOpen()) return false;
-  QByteArray bytes;
-  bool any = false;
-  for (;;) {
-    if (myPosition == myFilled) {
-      myFilled = myFile.read(myBuffer.data(), static_cast<qint64>(myBuffer.size()));
-      myPosition = 0;
-      if (myFilled <= 0) {
-        myFilled = 0;
-        break;
-      }
-    }
-    char c = myBuffer[static_cast<std::size_t>(myPosition++)];
-    any = true;
-    if (c == '\n') break;
-    if (c != '\r') bytes.append(c);
-  }
-  // The last line counts even when the file does not end with a line feed: a table written
-  // by hand or by another program often lacks it, and its only data row must not be lost.
-  line = QString::fromUtf8(bytes);
-  return any;
-}
+#include "viewer/core/texts.h"
 
 namespace QxDataFileHeadings {
 
@@ -43,21 +11,40 @@ namespace {
 constexpr int kKtHeaderLines = 6;
 constexpr int kLegacyHeaderLines = 9;
 
-QStringList ReadLines(QxDataFileLineReader& reader, int count) {
+// The first lines of a file, empty ones included.
+QStringList ReadLines(const QString& path, int count) {
+  QxFileReader reader(path, true);
   QStringList lines;
   QString line;
-  while (lines.size() < count && reader.Next(line)) lines.append(line);
+  while (lines.size() < count && reader.ReadLineFromFile(line, true)) lines.append(line);
+  reader.Close();
   return lines;
+}
+
+bool IsAllWhiteSpace(const QString& text) {
+  for (QChar c : text)
+    if (!QxString::IsWhiteSpace(c)) return false;
+  return true;
+}
+
+// Plain form: tabs to blanks, ends trimmed, runs collapsed.
+QString Plain(const QString& text) {
+  return QxString::DeleteExtraWhiteSpaceInStringBuffer(text, false, false, false);
+}
+
+// Heading form: blanks next to operators and delimiters go as well.
+QString HeadingForm(const QString& text) {
+  return QxString::DeleteExtraWhiteSpaceInStringBuffer(text, true, false, true);
 }
 
 // A comment line of the Kinetra header: not empty, first character a comment character.
 std::optional<QString> CommentBody(const QString& line) {
-  if (line.isEmpty() || !IsCommentCharacter(line[0])) return std::nullopt;
+  if (line.isEmpty() || !QxString::IsCommentChar(line[0])) return std::nullopt;
   return line.mid(1);
 }
 
 QStringList HeadingTokens(const QString& text, const QString& separators) {
-  return SplitAtSeparators(NormaliseWhiteSpace(text, kHeadingForm), separators);
+  return QxString::GetTokenizedStringsFromStringBuffer(HeadingForm(text), separators);
 }
 
 // Units that do not match the headings one for one are no units at all.
@@ -76,7 +63,7 @@ bool AreAllRealNumbers(const QStringList& parts) {
 
 // The first data row of a header: exactly `count` real numbers separated by blanks.
 bool IsDataRowOf(const QString& line, qsizetype count) {
-  QStringList parts = SplitAtSeparators(NormaliseWhiteSpace(line, 0), QStringLiteral(" "));
+  QStringList parts = QxString::GetTokenizedStringsFromStringBuffer(Plain(line), QStringLiteral(" "));
   return parts.size() == count && AreAllRealNumbers(parts);
 }
 
@@ -95,9 +82,8 @@ std::optional<QxColumnHeadingsAndUnits> HeadingsUnitsAndRow(const QString& headi
 }  // namespace
 
 std::optional<QxColumnHeadingsAndUnits> GetColumnHeadingAndUnitStringsFromNewKtDataFile(
-    const QString& path, const QxReaderMessageSink& sink) {
-  QxDataFileLineReader reader(path, sink);
-  QStringList lines = ReadLines(reader, kKtHeaderLines);
+    const QString& path) {
+  QStringList lines = ReadLines(path, kKtHeaderLines);
   if (lines.size() < kKtHeaderLines) return std::nullopt;
   auto fileLine = CommentBody(lines[0]);
   if (!fileLine || !fileLine->startsWith(QStringLiteral(" FILE: "), Qt::CaseInsensitive))
@@ -111,9 +97,8 @@ std::optional<QxColumnHeadingsAndUnits> GetColumnHeadingAndUnitStringsFromNewKtD
 }
 
 std::optional<QxColumnHeadingsAndUnits> GetColumnHeadingAndUnitStringsFromOldVexlorDataFile(
-    const QString& path, const QxReaderMessageSink& sink) {
-  QxDataFileLineReader reader(path, sink);
-  QStringList lines = ReadLines(reader, kLegacyHeaderLines);
+    const QString& path) {
+  QStringList lines = ReadLines(path, kLegacyHeaderLines);
   if (lines.size() < kLegacyHeaderLines) return std::nullopt;
   if (!lines[0].startsWith(QStringLiteral(" FILE: "), Qt::CaseInsensitive)) return std::nullopt;
   for (int blank : {1, 3, 4, 7})
@@ -122,16 +107,15 @@ std::optional<QxColumnHeadingsAndUnits> GetColumnHeadingAndUnitStringsFromOldVex
 }
 
 std::optional<QxColumnHeadingsAndUnits> GetColumnHeadingAndNullUnitStringsFromGenericDataFile(
-    const QString& path, const QxReaderMessageSink& sink) {
-  QxDataFileLineReader reader(path, sink);
+    const QString& path) {
+  QxFileReader reader(path, true);
   const QString separators = QStringLiteral(" ,");
   QStringList candidates;
   QString line;
-  while (reader.Next(line)) {
-    if (line.isEmpty()) continue;
+  while (reader.ReadLineFromFile(line, false)) {
     bool comment = false;
     qsizetype skip = 0;
-    while (skip < line.size() && IsCommentCharacter(line[skip])) ++skip;
+    while (skip < line.size() && QxString::IsCommentChar(line[skip])) ++skip;
     if (skip > 0) {
       comment = true;
       line.remove(0, skip);
@@ -141,7 +125,7 @@ std::optional<QxColumnHeadingsAndUnits> GetColumnHeadingAndNullUnitStringsFromGe
     if (!comment) {
       // Numbers are judged in plain form: the heading form would glue "1 -2" into "1-2"
       // and so refuse every blank-separated row that holds a negative number.
-      QStringList numbers = SplitAtSeparators(NormaliseWhiteSpace(line, 0), separators);
+      QStringList numbers = QxString::GetTokenizedStringsFromStringBuffer(Plain(line), separators);
       if (AreAllRealNumbers(numbers)) {
         QxColumnHeadingsAndUnits result;
         if (candidates.size() == numbers.size()) {
@@ -163,12 +147,12 @@ std::optional<QxColumnHeadingsAndUnits> GetColumnHeadingAndNullUnitStringsFromGe
 }
 
 std::optional<QxColumnHeadingsAndUnits> GetColumnHeadingAndUnitStringsFromDataFile(
-    const QString& path, const QxReaderMessageSink& sink) {
+    const QString& path) {
   // One open-failure message is enough: the readers after the first would only repeat it.
-  if (!QxDataFileLineReader(path, sink).IsOpen()) return std::nullopt;
-  if (auto r = GetColumnHeadingAndUnitStringsFromNewKtDataFile(path, sink)) return r;
-  if (auto r = GetColumnHeadingAndUnitStringsFromOldVexlorDataFile(path, sink)) return r;
-  return GetColumnHeadingAndNullUnitStringsFromGenericDataFile(path, sink);
+  if (!QxFileReader(path, true).IsOpen()) return std::nullopt;
+  if (auto r = GetColumnHeadingAndUnitStringsFromNewKtDataFile(path)) return r;
+  if (auto r = GetColumnHeadingAndUnitStringsFromOldVexlorDataFile(path)) return r;
+  return GetColumnHeadingAndNullUnitStringsFromGenericDataFile(path);
 }
 
 bool IsBoringUnits(const QString& units) {

@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QSysInfo>
 
+#include "viewer/core/files.h"
+#include "viewer/core/user_messages.h"
+
 namespace QxSystem {
 
 namespace {
@@ -24,19 +27,15 @@ QString OperatingSystemName() {
   return QSysInfo::kernelType();
 }
 
-bool HasFolderSeparator(const QString& name) {
-  return name.contains(u'/') || name.contains(QDir::separator());
-}
-
 }  // namespace
 
 StartUpState& GetStartUpState() { return State(); }
 void ResetStartUpState() { State() = StartUpState{}; }
 
 QString SystemClassStoreFullPathToClassContainingTheProgramsMainMethod(
-    const QString& location, const MessageSink& sink) {
+    const QString& location) {
   if (location.isEmpty()) {
-    if (sink) sink({QStringLiteral("Error while getting system resource:"), QStringLiteral(".")});
+    IssueUserMessage({QStringLiteral("Error while getting system resource:"), QStringLiteral(".")});
     State().myFullPathToClassContainingTheProgramsMainMethod.clear();
     return {};
   }
@@ -70,8 +69,7 @@ bool IsCommandLineStringChartixDirectory(const QString& text) {
   return BeginsWithChartixDirectoryKey(text) && text.size() > kChartixDirKey.size();
 }
 
-void ParseCommandLineArgumentsSetGnuplotDir(const QStringList& arguments,
-                                            const MessageSink& sink) {
+void ParseCommandLineArgumentsSetGnuplotDir(const QStringList& arguments) {
   QString handBack;
   for (const QString& argument : arguments) {
     if (IsCommandLineStringTmpGnuplotScriptFilenameForHostExecution(argument)) {
@@ -89,8 +87,7 @@ void ParseCommandLineArgumentsSetGnuplotDir(const QStringList& arguments,
     State().myAbsolutePathToTmpGnuplotScriptFilenameForHostExecution = handBack;
     return;
   }
-  if (sink)
-    sink({QStringLiteral("Note: The argument  ") + handBack +
+  IssueUserMessage({QStringLiteral("Note: The argument  ") + handBack +
               QStringLiteral("  is not used as Kinetra's hand-back file,"),
           exists ? QStringLiteral("since no ChartixDir= argument came with it.")
                  : QStringLiteral("since no such file exists."),
@@ -101,16 +98,7 @@ const QString& GetAbsolutePathToTmpGnuplotScriptFilenameForHostExecution() {
   return State().myAbsolutePathToTmpGnuplotScriptFilenameForHostExecution;
 }
 
-QStringList FileDoesNotExistMessage(const QString& name) {
-  QStringList lines{QStringLiteral("Error: The file  ") + name + QStringLiteral("  does not exist.")};
-  if (!HasFolderSeparator(name))
-    lines.append(QStringLiteral("Current working directory is:  ") +
-                 QDir::toNativeSeparators(QDir::currentPath()));
-  return lines;
-}
-
-std::optional<QString> GetAbsolutePathToChartixFolderSomehow(const QString& subItem, bool warn,
-                                                             const MessageSink& sink) {
+std::optional<QString> GetAbsolutePathToChartixFolderSomehow(const QString& subItem, bool warn) {
   QStringList candidates{
       State().myAbsolutePathToFolderContainingChartixSetFromChartixCommandLineArg,
       State().myFullPathToClassContainingTheProgramsMainMethod, QDir::currentPath()};
@@ -127,8 +115,8 @@ std::optional<QString> GetAbsolutePathToChartixFolderSomehow(const QString& subI
     if (at < 0 || path.size() - (at + 7) > slack) continue;
     return path;
   }
-  if (warn && sink)
-    sink(FileDoesNotExistMessage(subItem.isEmpty() ? QStringLiteral("Chartix") : subItem));
+  if (warn)
+    QxFile::IssueFileDoesNotExistMessage(subItem.isEmpty() ? QStringLiteral("Chartix") : subItem);
   return std::nullopt;
 }
 

@@ -8,13 +8,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
 namespace QxSystem {
-
-// Where start-up reports what it cannot use; without a window the lines go to standard output.
-using MessageSink = std::function<void(const QStringList& lines)>;
 
 struct StartUpState {
   QString myFullPathToClassContainingTheProgramsMainMethod;
@@ -31,7 +27,7 @@ void ResetStartUpState();
 // Records the program's folder (a trailing "." removed) and gives it back; an empty location
 // prints "Error while getting system resource:" and "." and leaves the folder empty.
 QString SystemClassStoreFullPathToClassContainingTheProgramsMainMethod(
-    const QString& location, const MessageSink& sink);
+    const QString& location);
 void StoreCommandLineArgumentsToProgramMainMethod(const QStringList& arguments);
 const QStringList& GetCommandLineArgumentsToProgramMainMethod();
 
@@ -47,21 +43,15 @@ bool BeginsWithChartixDirectoryKey(const QString& text);
 // key is on the command line too, the two things only Kinetra's hand-off supplies; otherwise
 // the argument is ignored with a note, so that the viewer never writes into (or deletes) a
 // file that merely looks like a Kinetra scratch file.
-void ParseCommandLineArgumentsSetGnuplotDir(const QStringList& arguments,
-                                            const MessageSink& sink);
+void ParseCommandLineArgumentsSetGnuplotDir(const QStringList& arguments);
 
 const QString& GetAbsolutePathToTmpGnuplotScriptFilenameForHostExecution();
-
-// The "does not exist" message: "Error: The file  NAME  does not exist." and, when the name
-// holds no folder separator, "Current working directory is:  " and the working folder.
-QStringList FileDoesNotExistMessage(const QString& name);
 
 // The viewer folder (or an item inside it): the first of the "ChartixDir=" folder, the
 // program's folder, the working folder and the platform default whose item exists and whose
 // absolute path ends in "Chartix" (give or take a separator) before the item. Warns with the
 // "does not exist" message when none fits and warn is set.
-std::optional<QString> GetAbsolutePathToChartixFolderSomehow(const QString& subItem, bool warn,
-                                                             const MessageSink& sink);
+std::optional<QString> GetAbsolutePathToChartixFolderSomehow(const QString& subItem, bool warn);
 
 bool IsOperatingSystemPCWindows();
 bool IsOperatingSystemMacintosh();

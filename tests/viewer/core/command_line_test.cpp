@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "viewer/core/header_text.h"
+#include "viewer/core/user_messages.h"
 #include "viewer/core/start_up.h"
 
 namespace {
@@ -75,7 +75,6 @@ struct RecordingTarget : QxCommandLineTarget {
     calls << "data " + QFileInfo(path).fileName() + " [" + numbers.join(',') + "]";
     return columns.isEmpty() ? 1 : std::max<int>(0, columns.size() - 1);
   }
-  void ShowCommandLineMessage(const QStringList& lines) override { calls << lines.join(" | "); }
   void ViewGraphAfterCommandLine() override { calls << "view"; }
   QStringList calls;
   bool acceptFunctions = true;
@@ -100,6 +99,7 @@ class CommandLinePassTest : public ::testing::Test {
   QStringList Run(const QStringList& args, bool acceptFunctions = true) {
     RecordingTarget target;
     target.acceptFunctions = acceptFunctions;
+    QxUserMessageHandlerGuard guard([&](const QStringList& lines) { target.calls << lines.join(" | "); });
     ParseCommandLineArgumentsDataFilesFunctionsGnuplotDirectory(args, target);
     return target.calls;
   }
@@ -134,11 +134,11 @@ TEST_F(CommandLinePassTest, FilesColumnListsAndFunctions) {
 TEST_F(CommandLinePassTest, HandBackFileNeedsTheFileAndTheFolderKey) {
   using namespace QxSystem;
   QStringList notes;
-  auto sink = [&](const QStringList& lines) { notes << lines.first(); };
+  QxUserMessageHandlerGuard guard([&](const QStringList& lines) { notes << lines.first(); });
   const QString scratch = QDir(dir_.path()).filePath("_ktTmp.04");
 
   // Missing file, folder key given: ignored with a note, and no file is created.
-  ParseCommandLineArgumentsSetGnuplotDir({scratch, "ChartixDir=" + dir_.path()}, sink);
+  ParseCommandLineArgumentsSetGnuplotDir({scratch, "ChartixDir=" + dir_.path()});
   EXPECT_TRUE(GetAbsolutePathToTmpGnuplotScriptFilenameForHostExecution().isEmpty());
   EXPECT_EQ(notes.size(), 1);
   EXPECT_FALSE(QFile::exists(scratch));
@@ -150,13 +150,13 @@ TEST_F(CommandLinePassTest, HandBackFileNeedsTheFileAndTheFolderKey) {
     f.write("keep me\n");
   }
   ResetStartUpState();
-  ParseCommandLineArgumentsSetGnuplotDir({scratch}, sink);
+  ParseCommandLineArgumentsSetGnuplotDir({scratch});
   EXPECT_TRUE(GetAbsolutePathToTmpGnuplotScriptFilenameForHostExecution().isEmpty());
   EXPECT_EQ(notes.size(), 2);
 
   // Both: hand-back mode; the last folder key wins, in any case.
   ResetStartUpState();
-  ParseCommandLineArgumentsSetGnuplotDir({"chartixdir=/a", scratch, "CHARTIXDIR=/b"}, sink);
+  ParseCommandLineArgumentsSetGnuplotDir({"chartixdir=/a", scratch, "CHARTIXDIR=/b"});
   EXPECT_EQ(GetAbsolutePathToTmpGnuplotScriptFilenameForHostExecution(), scratch);
   EXPECT_EQ(GetStartUpState().myAbsolutePathToFolderContainingChartixSetFromChartixCommandLineArg,
             "/b");
@@ -172,33 +172,23 @@ TEST_F(CommandLinePassTest, ViewerFolderSearch) {
   QDir(dir_.path()).mkpath("NotTheViewer");
   const QString viewer = QDir(dir_.path()).filePath("KtToolbox/Chartix");
   QStringList warned;
-  auto sink = [&](const QStringList& lines) { warned << lines.first(); };
+  QxUserMessageHandlerGuard guard([&](const QStringList& lines) { warned << lines.first(); });
 
   // A folder key that does not end in Chartix is passed over; the program folder serves.
   GetStartUpState().myAbsolutePathToFolderContainingChartixSetFromChartixCommandLineArg =
       QDir(dir_.path()).filePath("NotTheViewer");
-  SystemClassStoreFullPathToClassContainingTheProgramsMainMethod(viewer, sink);
-  EXPECT_EQ(GetAbsolutePathToChartixFolderSomehow({}, true, sink), viewer);
-  EXPECT_EQ(GetAbsolutePathToChartixFolderSomehow("PCWindows", true, sink),
+  SystemClassStoreFullPathToClassContainingTheProgramsMainMethod(viewer);
+  EXPECT_EQ(GetAbsolutePathToChartixFolderSomehow({}, true), viewer);
+  EXPECT_EQ(GetAbsolutePathToChartixFolderSomehow("PCWindows", true),
             viewer + "/PCWindows");
   EXPECT_TRUE(warned.isEmpty());
-  EXPECT_FALSE(GetAbsolutePathToChartixFolderSomehow("MacOSX", true, sink));
+  EXPECT_FALSE(GetAbsolutePathToChartixFolderSomehow("MacOSX", true));
   EXPECT_EQ(warned, QStringList({"Error: The file  MacOSX  does not exist."}));
   // A trailing separator on the key still names the viewer folder.
   ResetStartUpState();
   GetStartUpState().myAbsolutePathToFolderContainingChartixSetFromChartixCommandLineArg =
       viewer + "/";
-  EXPECT_TRUE(GetAbsolutePathToChartixFolderSomehow({}, false, sink));
-}
-
-TEST(ChartixHeaderText, NormalisationForms) {
-  using namespace QxHeaderText;
-  EXPECT_EQ(NormaliseWhiteSpace("\t a \t  b  ", 0), "a b");
-  EXPECT_EQ(NormaliseWhiteSpace("x - y , z", kHeadingForm), "x-y,z");
-  EXPECT_EQ(NormaliseWhiteSpace("1 -2", 0), "1 -2");
-  // A blank right after a parenthesis stays; one before it goes.
-  EXPECT_EQ(NormaliseWhiteSpace("f( x ) y", kParentheses), "f( x) y");
-  EXPECT_EQ(SplitAtSeparators(" a,,b c ", " ,"), QStringList({"a", "b", "c"}));
+  EXPECT_TRUE(GetAbsolutePathToChartixFolderSomehow({}, false));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "viewer/core/data_file_headings.h"
 
+#include "viewer/core/user_messages.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -123,10 +125,11 @@ TEST_F(DataFileHeadingsTest, UnopenableFileIsReportedOnce) {
   QStringList reported;
   int reports = 0;
   const QString missing = QDir(dir_.path()).filePath("missing.1");
-  EXPECT_FALSE(GetColumnHeadingAndUnitStringsFromDataFile(missing, [&](const QStringList& lines) {
+  QxUserMessageHandlerGuard guard([&](const QStringList& lines) {
     reported = lines;
     ++reports;
-  }));
+  });
+  EXPECT_FALSE(GetColumnHeadingAndUnitStringsFromDataFile(missing));
   EXPECT_EQ(reports, 1);
   EXPECT_EQ(reported, QStringList({"Error: unable to open file " + missing}));
 }
