@@ -1,0 +1,28 @@
+#include "viewer/widgets/kt_plot.h"
+
+#include <QCoreApplication>
+
+#include "viewer/core/gnuplot_session.h"
+#include "viewer/core/start_up.h"
+#include "viewer/widgets/message_dialog_standin.h"
+#include "viewer/widgets/plot_frame.h"
+
+namespace KtPlot {
+
+std::unique_ptr<QxPlotFrame> main(const QStringList& arguments) {
+  QxSystem::SystemClassStoreFullPathToClassContainingTheProgramsMainMethod(
+      QCoreApplication::applicationDirPath());
+  QxSystem::StoreCommandLineArgumentsToProgramMainMethod(arguments);
+  QxSystem::ParseCommandLineArgumentsSetGnuplotDir(arguments);
+  QxGnuplotSession::SetHandBackFile(QxSystem::GetAbsolutePathToTmpGnuplotScriptFilenameForHostExecution());
+  QxGnuplotSession::SetViewerFolder(
+      QxSystem::GetAbsolutePathToChartixFolderSomehow(QString(), false).value_or(QString()));
+  // Messages go to standard output until the window exists to own their dialogs.
+  auto frame = std::make_unique<QxPlotFrame>(true, QStringList());
+  InstallUserMessageDialogs(frame.get());
+  frame->show();
+  frame->ParseCommandLineArgumentsDataFilesFunctionsGnuplotDirectory(arguments);
+  return frame;
+}
+
+}  // namespace KtPlot
