@@ -4,6 +4,7 @@
 
 #include "viewer/core/gnuplot_session.h"
 #include "viewer/core/start_up.h"
+#include "viewer/core/user_messages.h"
 #include "viewer/widgets/message_dialog_standin.h"
 #include "viewer/widgets/plot_frame.h"
 
@@ -17,9 +18,13 @@ std::unique_ptr<QxPlotFrame> main(const QStringList& arguments) {
   QxGnuplotSession::SetHandBackFile(QxSystem::GetAbsolutePathToTmpGnuplotScriptFilenameForHostExecution());
   QxGnuplotSession::SetViewerFolder(
       QxSystem::GetAbsolutePathToChartixFolderSomehow(QString(), false).value_or(QString()));
-  // Messages go to standard output until the window exists to own their dialogs.
+  // Messages go to standard output until the window exists to own their dialogs; the window
+  // owns them only when nothing owns them yet.
   auto frame = std::make_unique<QxPlotFrame>(true, QStringList());
-  InstallUserMessageDialogs(frame.get());
+  if (QxUserMessageHandler previous = SetUserMessageHandler({}))
+    SetUserMessageHandler(std::move(previous));
+  else
+    InstallUserMessageDialogs(frame.get());
   frame->show();
   frame->ParseCommandLineArgumentsDataFilesFunctionsGnuplotDirectory(arguments);
   return frame;

@@ -354,6 +354,13 @@ TEST_F(PlotFrameTest, ViewWithoutCurvesAndExitStatusOfFailedFirstView) {
   QxGnuplotSession::SetHandBackFile(myWork.filePath("_ktTmp.09"));
   EXPECT_FALSE(second.EventViewPlotOrSaveGraphicsFileButton(true));
   EXPECT_EQ(second.GetSystemExitStatus(), 0);
+  // Closing the main window ends the event loop with the window's status.
+  QxPlotFrame::ResetRunState();
+  QxPlotFrame main(true, {"run.1", "[1,2]"});
+  EXPECT_EQ(main.GetSystemExitStatus(), -2);
+  main.show();
+  QTimer::singleShot(0, &main, [&] { main.close(); });
+  EXPECT_EQ(QCoreApplication::exec(), -2);
 }
 
 TEST_F(PlotFrameTest, SavedPngOpensThroughTheDesktopOpener) {
