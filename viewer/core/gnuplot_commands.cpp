@@ -27,6 +27,15 @@ bool IsImageTerminal(const QString& type) { return type == "png" || type == "gif
 
 bool IsPdfLike(const QString& type) { return type == "pdf"; }
 
+QString FontScaleOfSizeWord(const QString& word) {
+  const QString w = word.trimmed().toLower();
+  if (w == "tiny") return QStringLiteral("0.6");
+  if (w == "small") return QStringLiteral("0.8");
+  if (w == "large") return QStringLiteral("1.2");
+  if (w == "giant") return QStringLiteral("1.4");
+  return QStringLiteral("1.0");
+}
+
 // The style words the cairo terminals understand after the family name.
 QString PangoStyle(int style) {
   switch (style) {
@@ -133,6 +142,11 @@ void Writer::WriteTerminal() {
     line += QStringLiteral(" size ") + GetStringFromDouble(w) + "in," + GetStringFromDouble(h) + "in";
     line += QStringLiteral("  # fontscale 1.0 linewidth 1.0");
     Line(line);
+  } else if (myType == "png") {
+    // Only the cairo png terminal draws dash patterns; it takes the font-size word as a scale.
+    Line(QStringLiteral("set terminal pngcairo notransparent fontscale ") + FontScaleOfSizeWord(myTerminal.myPngGifJpgFontSize) +
+         PixelSizePart() + QStringLiteral(" nocrop") +
+         (myTerminal.myEnhanced ? QStringLiteral(" enhanced") : QStringLiteral(" noenhanced")));
   } else if (IsImageTerminal(myType)) {
     Line(QStringLiteral("set terminal ") + myType + QStringLiteral(" notransparent nointerlace ") +
          OneLine(myTerminal.myPngGifJpgFontSize) + PixelSizePart() + QStringLiteral(" nocrop") +

@@ -57,7 +57,7 @@ const GoldenCase kCases[] = {
      R"GP(# File: _ktGnuplotCommandsTempA.txt
 # Created by Kinetra for the Gnuplot plotting program.
 #---------------------------------------------------------------------
-set terminal png notransparent nointerlace medium size 640, 400 nocrop enhanced
+set terminal pngcairo notransparent fontscale 1.0 size 640, 400 nocrop enhanced
 set output "DIR/plot.png"
 set datafile commentschars "#%"
 set offsets 0, 0, 0, 0
@@ -405,6 +405,51 @@ TEST(ViewerGnuplotCommands, RealGnuplotRunsEachFile) {
     if (text.myHasFit) {
       EXPECT_TRUE(QFileInfo::exists(dir.path() + "/ktGnuplotBestFitLogFileTemp.txt"));
     }
+  }
+}
+
+// Every terminal line the writer can produce is accepted by gnuplot and makes a file.
+TEST(ViewerGnuplotCommands, EveryFileTerminalRunsInGnuplot) {
+  QTemporaryDir dir;
+  WriteDataFile(dir.path() + "/data.1");
+  struct Terminal { const char* type; const char* mode; double x, y; bool font; };
+  const Terminal terminals[] = {
+      {"png", "", 500, 300, false},      {"gif", "", 500, 300, false},      {"jpeg", "", 500, 300, false},
+      {"svg", "", 500, 300, true},       {"pdf", "", 4.0, 2.5, false},      {"pdf", "", 0.0, 0.0, true},
+      {"postscript", "eps", 5.0, 3.5, true}, {"postscript", "portrait", 7.0, 10.0, false},
+      {"postscript", "landscape", 5.0, 3.5, true}, {"aifm", "", 1.5, 1.5, true}, {"PNG", "", 0, 0, false},
+  };
+  const QRegularExpression lineError(QStringLiteral("line \\d+: (?!warning)"));
+  int n = 0;
+  for (const Terminal& t : terminals) {
+    QxPlotInformation plot;
+    plot.SetXSizeOrScalingFactor(t.x);
+    plot.SetYSizeOrScalingFactor(t.y);
+    plot.SetPlotTitle("Title");
+    plot.SetNextPlotData(QxDirFileName(dir.path() + "/data.1"), Style("curve", 4, 2.0, 3, 2), 1, 2);
+    plot.SetNextPlotText("label", "1", "2", 0, true, false, QxPlotFont{"Helvetica", 2, 10});
+    QxGnuplotTerminal terminal;
+    terminal.myTerminalType = t.type;
+    terminal.myTerminalModeEpsPortraitOrLandscape = t.mode;
+    terminal.myEnhanced = n % 2 == 0;
+    terminal.mySolidPostscript = n % 2 == 1;
+    terminal.myGraphicsFile = dir.path() + "/out" + QString::number(n++) + "." + t.type;
+    if (t.font) terminal.myDefaultFont = QxPlotFont{"Times", 3, 14};
+    QxGnuplotCommandFileContext context;
+    context.myCommandFileShortName = "c.txt";
+    context.myFitLogPath = dir.path() + "/fit.log";
+    const QString text = WriteGnuplotCommandText(plot, terminal, context).myText;
+    QFile file(dir.path() + "/c.txt");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+    file.close();
+    QProcess gnuplot;
+    gnuplot.start(QStringLiteral("gnuplot"), {dir.path() + "/c.txt"});
+    ASSERT_TRUE(gnuplot.waitForFinished(60000));
+    const QString err = QString::fromLocal8Bit(gnuplot.readAllStandardError());
+    EXPECT_EQ(gnuplot.exitCode(), 0) << t.type << " " << t.mode << "\n" << err.toStdString();
+    EXPECT_FALSE(lineError.match(err).hasMatch()) << t.type << " " << t.mode << "\n" << err.toStdString();
+    EXPECT_GT(QFileInfo(terminal.myGraphicsFile).size(), 0) << t.type << " " << t.mode;
   }
 }
 
