@@ -1,5 +1,6 @@
 // Chartix, the plot viewer: start-up on the main thread, everything else on the event loop.
 #include <QApplication>
+#include <QPointer>
 
 #include "viewer/core/files.h"
 #include "viewer/widgets/kt_plot.h"
@@ -9,10 +10,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QStringList arguments = QCoreApplication::arguments();
   arguments.removeFirst();
-  auto frame = KtPlot::main(arguments);
+  QPointer<QxPlotFrame> frame = KtPlot::main(arguments);
   // The window's close ends the loop with the exit status: 0, or -2 after a failed first view.
   const int status = app.exec();
-  frame.reset();
+  delete frame;  // when the loop ended otherwise than by the window's close
   QxFile::DeleteFilesMarkedForDeletionOnExit();
   return status;
 }

@@ -2,8 +2,7 @@
 
 #include "viewer/core/automatic_titles.h"
 #include "viewer/core/data_file_headings.h"
-#include "viewer/widgets/curve_style_controls_standin.h"
-#include "viewer/widgets/look.h"
+#include "viewer/widgets/curve_style_controls.h"
 #include "viewer/widgets/plot_frame.h"
 
 QxPlotDataFileComponents::QxPlotDataFileComponents(QxPlotFrame* frame, const QxDirFileName& file,
@@ -11,68 +10,35 @@ QxPlotDataFileComponents::QxPlotDataFileComponents(QxPlotFrame* frame, const QxD
                                                    const std::optional<QStringList>& units,
                                                    int xColumn, int yColumn)
     : myDirFileName(file), myColumnUnitStrings(units) {
-  QWidget* panel = frame->GetCurvePanelContainer();
-  myCurveNumberButton = new QPushButton(QString::number(frame->GetNumberOfCurves() + 1), panel);
-  QObject::connect(myCurveNumberButton, &QPushButton::clicked, frame,
-                   [frame, this] { frame->RemoveCurveLater(this); });
-
-  myFileNameTextField = new QLineEdit(file.GetShortName(), panel);
-  myFileNameTextField->setReadOnly(true);
-  myFileNameTextField->setMinimumWidth(
-      myFileNameTextField->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 18 / 2);
-  QPalette grey = myFileNameTextField->palette();
-  grey.setColor(QPalette::Base, QxColor::kNonEditableBackground);
-  myFileNameTextField->setPalette(grey);
-
+  QxContainer& panel = *frame->GetCurvePanelContainer();
+  CreateCurveNumberButton(frame, panel);
+  myFileNameTextField = new QxTextField(file.GetShortName(), 18, false, panel, 2, 1);
   QStringList items{myRowNumberHeadingName};
   items << headings;
-  for (QPointer<QComboBox>* choice : {&myCurveXColumnNumberChoice, &myCurveYColumnNumberChoice}) {
-    *choice = new QComboBox(panel);
-    (*choice)->addItems(items);
-    (*choice)->setMaxVisibleItems(10);
-  }
-  myCurveXColumnNumberChoice->setCurrentIndex(xColumn);
-  myCurveYColumnNumberChoice->setCurrentIndex(yColumn);
+  myCurveXColumnNumberChoice = new QxChoice(items, 10, panel, 1, 1);
+  myCurveYColumnNumberChoice = new QxChoice(items, 10, panel, 1, 1);
+  myOwnControls << myFileNameTextField.data() << myCurveXColumnNumberChoice.data()
+                << myCurveYColumnNumberChoice.data();
+  myCurveXColumnNumberChoice->SetSelectedIndex(xColumn);
+  myCurveYColumnNumberChoice->SetSelectedIndex(yColumn);
   // activated fires only for the user's own choice, never for the selections made here.
   QObject::connect(myCurveXColumnNumberChoice, &QComboBox::activated, frame,
                    [frame, this](int) { frame->DataColumnChoiceChangedByUser(this, false); });
   QObject::connect(myCurveYColumnNumberChoice, &QComboBox::activated, frame,
                    [frame, this](int) { frame->DataColumnChoiceChangedByUser(this, true); });
-
-  myLegendLineMarkerScalingBestFitComponents =
-      std::make_unique<QxPlotLegendLineMarkerScalingBestFitComponents>(
-          panel,
-          QxPlotLegendLineMarkerScalingBestFitComponents::Listener{
-              [frame] { frame->UserChangedLineOrMarkerType(); },
-              [frame, this] { frame->BestFitChoiceChangedByUser(this); }},
-          true);
+  CreateStyleControls(frame, panel, true);
   AutomaticallySetTextInLegendFromDataCurveYAxis();
 }
 
-QxPlotDataFileComponents::~QxPlotDataFileComponents() {
-  myLegendLineMarkerScalingBestFitComponents.reset();
-  for (QWidget* w : {static_cast<QWidget*>(myCurveNumberButton), static_cast<QWidget*>(myFileNameTextField),
-                     static_cast<QWidget*>(myCurveXColumnNumberChoice),
-                     static_cast<QWidget*>(myCurveYColumnNumberChoice)})
-    delete w;
+void QxPlotDataFileComponents::AddAllDataFileComponents(QxContainer& panel) {
+  panel.AddComponentAsCreated(myCurveNumberButton.data());
+  panel.AddComponentAsCreated(myFileNameTextField.data());
+  panel.AddComponentAsCreated(myCurveXColumnNumberChoice.data());
+  panel.AddComponentAsCreated(myCurveYColumnNumberChoice.data());
+  myLegendLineMarkerScalingBestFitComponents->AddAllLegendEtcComponents(panel);
 }
 
-QList<QWidget*> QxPlotDataFileComponents::GetAllComponents() const {
-  QList<QWidget*> all{myCurveNumberButton, myFileNameTextField, myCurveXColumnNumberChoice,
-                      myCurveYColumnNumberChoice};
-  all << myLegendLineMarkerScalingBestFitComponents->GetAllComponents();
-  return all;
-}
-
-void QxPlotDataFileComponents::AddAllDataFileComponents(QGridLayout* grid, int row) {
-  grid->addWidget(myCurveNumberButton, row, 0);
-  grid->addWidget(myFileNameTextField, row, 1, 1, 2);
-  grid->addWidget(myCurveXColumnNumberChoice, row, 3);
-  grid->addWidget(myCurveYColumnNumberChoice, row, 4);
-  myLegendLineMarkerScalingBestFitComponents->AddAllLegendEtcComponents(grid, row, 5);
-}
-
-QComboBox* QxPlotDataFileComponents::GetBestFitTypeChoice() const {
+QxChoice* QxPlotDataFileComponents::GetBestFitTypeChoice() const {
   return myLegendLineMarkerScalingBestFitComponents->GetBestFitTypeChoice();
 }
 
@@ -88,38 +54,34 @@ void QxPlotDataFileComponents::SetLineType(int lineType) {
   myLegendLineMarkerScalingBestFitComponents->SetLineType(lineType);
 }
 
-QString QxPlotDataFileComponents::GetXOrYColumnUnits(const QComboBox* choice) const {
-  const int count = choice->count();
+QString QxPlotDataFileComponents::GetXOrYColumnUnits(const QxChoice* choice) const {
+  const int count = choice->GetItemCount();
   if (count == 0 || !myColumnUnitStrings || myColumnUnitStrings->size() + 1 < count) return {};
-  const int selected = choice->currentIndex();
+  const int selected = choice->GetSelectedIndex();
   if (selected <= 0) return {};
   return myColumnUnitStrings->value(selected - 1);
 }
 
 QString QxPlotDataFileComponents::GetXAxisTitleCandidate() const {
-  return QxDataFileHeadings::GetHeadingNameAndUnits(
-      GetXColumnChoiceSelectedString(),
-      GetXColumnChoiceSelectedUnits());
+  return QxDataFileHeadings::GetHeadingNameAndUnits(GetXColumnChoiceSelectedString(),
+                                                    GetXColumnChoiceSelectedUnits());
 }
 
 QString QxPlotDataFileComponents::GetYAxisTitleCandidate() const {
-  return QxDataFileHeadings::GetHeadingNameAndUnits(
-      GetYColumnChoiceSelectedString(),
-      GetYColumnChoiceSelectedUnits());
+  return QxDataFileHeadings::GetHeadingNameAndUnits(GetYColumnChoiceSelectedString(),
+                                                    GetYColumnChoiceSelectedUnits());
 }
 
 void QxPlotDataFileComponents::AutomaticallySetTextInLegendFromDataCurveYAxis() {
   auto* style = myLegendLineMarkerScalingBestFitComponents.get();
   const auto text = QxAutomaticTitles::AdjustLegendWithAutomaticText(
-      style->GetLegendDescription(), myPreviousAutomaticLegendDescription,
-      QxDataFileHeadings::GetHeadingNameAndUnits(GetYColumnChoiceSelectedString(),
-                                                 GetYColumnChoiceSelectedUnits()));
+      style->GetLegendDescription(), myPreviousAutomaticLegendDescription, GetYAxisTitleCandidate());
   if (text) style->SetLegendDescription(*text);
 }
 
 void QxPlotDataFileComponents::AutomaticallySetMarkerDueToBestFitChoice() {
   auto* style = myLegendLineMarkerScalingBestFitComponents.get();
   if (!style->IsBestFitTypeNone() && !style->IsBestFitTypeCubicSpline() &&
-      style->GetMarkerTypeChoice()->currentIndex() == 0)
-    style->GetMarkerTypeChoice()->setCurrentIndex(1);
+      style->GetMarkerTypeChoice()->GetSelectedIndex() == 0)
+    style->GetMarkerTypeChoice()->SetSelectedIndex(1);
 }

@@ -2,19 +2,13 @@
 // style controls, with a legend that follows the y column until the user types his own.
 #pragma once
 
-#include <QComboBox>
-#include <QLineEdit>
 #include <QPointer>
 #include <QStringList>
 
-#include <memory>
 #include <optional>
 
 #include "viewer/core/files.h"
 #include "viewer/widgets/plot_curve_row.h"
-
-class QxPlotFrame;
-class QxPlotLegendLineMarkerScalingBestFitComponents;
 
 class QxPlotDataFileComponents : public QxPlotCurveComponents {
  public:
@@ -23,30 +17,23 @@ class QxPlotDataFileComponents : public QxPlotCurveComponents {
   QxPlotDataFileComponents(QxPlotFrame* frame, const QxDirFileName& file,
                            const QStringList& headings, const std::optional<QStringList>& units,
                            int xColumn, int yColumn);
-  ~QxPlotDataFileComponents() override;
 
   Kind GetCurveKind() const override { return Kind::DataFile; }
-  void AddAllComponents(QGridLayout* grid, int row) override { AddAllDataFileComponents(grid, row); }
-  QList<QWidget*> GetAllComponents() const override;
-  QxPlotLegendLineMarkerScalingBestFitComponents* GetLegendLineMarkerScalingBestFitComponents()
-      const override {
-    return myLegendLineMarkerScalingBestFitComponents.get();
-  }
-
+  void AddAllComponents(QxContainer& panel) override { AddAllDataFileComponents(panel); }
   // Number button, file name, x choice, y choice, style controls.
-  void AddAllDataFileComponents(QGridLayout* grid, int row);
+  void AddAllDataFileComponents(QxContainer& panel);
 
-  int GetXColumnNumber() const { return myCurveXColumnNumberChoice->currentIndex(); }
-  int GetYColumnNumber() const { return myCurveYColumnNumberChoice->currentIndex(); }
-  QString GetXColumnChoiceSelectedString() const { return myCurveXColumnNumberChoice->currentText(); }
-  QString GetYColumnChoiceSelectedString() const { return myCurveYColumnNumberChoice->currentText(); }
+  int GetXColumnNumber() const { return myCurveXColumnNumberChoice->GetSelectedIndex(); }
+  int GetYColumnNumber() const { return myCurveYColumnNumberChoice->GetSelectedIndex(); }
+  QString GetXColumnChoiceSelectedString() const { return myCurveXColumnNumberChoice->GetSelectedItemAsString(); }
+  QString GetYColumnChoiceSelectedString() const { return myCurveYColumnNumberChoice->GetSelectedItemAsString(); }
   QString GetXColumnChoiceSelectedUnits() const { return GetXOrYColumnUnits(myCurveXColumnNumberChoice); }
   QString GetYColumnChoiceSelectedUnits() const { return GetXOrYColumnUnits(myCurveYColumnNumberChoice); }
   const QxDirFileName& GetDirFileName() const { return myDirFileName; }
-  QComboBox* GetXColumnChoice() const { return myCurveXColumnNumberChoice; }
-  QComboBox* GetYColumnChoice() const { return myCurveYColumnNumberChoice; }
-  QLineEdit* GetFileNameTextField() const { return myFileNameTextField; }
-  QComboBox* GetBestFitTypeChoice() const;
+  QxChoice* GetXColumnChoice() const { return myCurveXColumnNumberChoice; }
+  QxChoice* GetYColumnChoice() const { return myCurveYColumnNumberChoice; }
+  QxTextField* GetFileNameTextField() const { return myFileNameTextField; }
+  QxChoice* GetBestFitTypeChoice() const;
   bool IsBestFitTypeNone() const;
   bool IsBestFitTypeCubicSpline() const;
   void SetLineType(int lineType);
@@ -59,13 +46,12 @@ class QxPlotDataFileComponents : public QxPlotCurveComponents {
   void AutomaticallySetMarkerDueToBestFitChoice();
 
  private:
-  QString GetXOrYColumnUnits(const QComboBox* choice) const;
+  QString GetXOrYColumnUnits(const QxChoice* choice) const;
 
   QxDirFileName myDirFileName;
-  QPointer<QLineEdit> myFileNameTextField;
-  QPointer<QComboBox> myCurveXColumnNumberChoice;
-  QPointer<QComboBox> myCurveYColumnNumberChoice;
+  QPointer<QxTextField> myFileNameTextField;
+  QPointer<QxChoice> myCurveXColumnNumberChoice;
+  QPointer<QxChoice> myCurveYColumnNumberChoice;
   std::optional<QStringList> myColumnUnitStrings;
-  std::unique_ptr<QxPlotLegendLineMarkerScalingBestFitComponents> myLegendLineMarkerScalingBestFitComponents;
   QString myPreviousAutomaticLegendDescription;
 };

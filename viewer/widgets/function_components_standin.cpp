@@ -2,31 +2,22 @@
 
 #include <QInputDialog>
 
-#include "viewer/core/texts.h"
 #include "viewer/core/user_messages.h"
-#include "viewer/widgets/curve_style_controls_standin.h"
-#include "viewer/widgets/look.h"
+#include "viewer/widgets/curve_style_controls.h"
 #include "viewer/widgets/plot_frame.h"
 
 QxPlotFunctionComponents::QxPlotFunctionComponents(QxPlotFrame* frame, const QString& expression,
                                                    const QString& minimum, const QString& maximum)
     : myPlotFrame(frame) {
-  QWidget* panel = frame->GetCurvePanelContainer();
-  myCurveNumberButton = new QPushButton(QString::number(frame->GetNumberOfCurves() + 1), panel);
-  QObject::connect(myCurveNumberButton, &QPushButton::clicked, frame,
-                   [frame, this] { frame->RemoveCurveLater(this); });
-  myFunctionQxTextField = new QLineEdit(expression, panel);
-  myFunctionQxTextField->setMinimumWidth(
-      myFunctionQxTextField->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 20 / 2);
-  QObject::connect(myFunctionQxTextField, &QLineEdit::editingFinished, frame,
-                   [this] { VerifyTextFieldIsFunctionOfIndependentVariable(); });
+  QxContainer& panel = *frame->GetCurvePanelContainer();
+  CreateCurveNumberButton(frame, panel);
+  myFunctionQxTextField = new QxTextFieldWithListenersIntDoubleString(
+      expression, 20, panel, 4, 1, QxTextFieldWithListenersIntDoubleString::Requirement::FunctionOfVariable);
+  myFunctionQxTextField->SetVariableNameProvider(
+      [frame] { return frame->GetFunctionIndependentVarNameXOrTheta(); });
+  myOwnControls << myFunctionQxTextField.data();
   VerifyTextFieldIsFunctionOfIndependentVariable();
-  myLegendLineMarkerScalingBestFitComponents =
-      std::make_unique<QxPlotLegendLineMarkerScalingBestFitComponents>(
-          panel,
-          QxPlotLegendLineMarkerScalingBestFitComponents::Listener{
-              [frame] { frame->UserChangedLineOrMarkerType(); }, {}},
-          false);
+  CreateStyleControls(frame, panel, false);
   // A range other than the window's current one becomes the range of function curves.
   if (minimum != frame->GetXThetaMinStringForFunctions()) {
     if (frame->IsPolarPlot()) frame->SetThetaMinStringForFunctions(minimum);
@@ -38,22 +29,10 @@ QxPlotFunctionComponents::QxPlotFunctionComponents(QxPlotFrame* frame, const QSt
   }
 }
 
-QxPlotFunctionComponents::~QxPlotFunctionComponents() {
-  myLegendLineMarkerScalingBestFitComponents.reset();
-  delete myCurveNumberButton;
-  delete myFunctionQxTextField;
-}
-
-QList<QWidget*> QxPlotFunctionComponents::GetAllComponents() const {
-  QList<QWidget*> all{myCurveNumberButton, myFunctionQxTextField};
-  all << myLegendLineMarkerScalingBestFitComponents->GetAllComponents();
-  return all;
-}
-
-void QxPlotFunctionComponents::AddAllFunctionComponents(QGridLayout* grid, int row) {
-  grid->addWidget(myCurveNumberButton, row, 0);
-  grid->addWidget(myFunctionQxTextField, row, 1, 1, 4);
-  myLegendLineMarkerScalingBestFitComponents->AddAllLegendEtcComponents(grid, row, 5);
+void QxPlotFunctionComponents::AddAllFunctionComponents(QxContainer& panel) {
+  panel.AddComponentAsCreated(myCurveNumberButton.data());
+  panel.AddComponentAsCreated(myFunctionQxTextField.data());
+  myLegendLineMarkerScalingBestFitComponents->AddAllLegendEtcComponents(panel);
 }
 
 void QxPlotFunctionComponents::SetLineType(int lineType) {
@@ -61,11 +40,7 @@ void QxPlotFunctionComponents::SetLineType(int lineType) {
 }
 
 void QxPlotFunctionComponents::VerifyTextFieldIsFunctionOfIndependentVariable() {
-  const bool plausible = QxString::IsValidMathFunctionOfIndependentVariable(
-      myFunctionQxTextField->text(), myPlotFrame->GetFunctionIndependentVarNameXOrTheta());
-  QPalette p = myFunctionQxTextField->palette();
-  p.setColor(QPalette::Base, plausible ? QxColor::kOkBackground : QxColor::kErrorBackground);
-  myFunctionQxTextField->setPalette(p);
+  myFunctionQxTextField->CheckTextAndSetColor();
 }
 
 void RunFunctionDialog(QxPlotFrame* frame) {

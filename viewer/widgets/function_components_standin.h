@@ -1,43 +1,30 @@
-// Stand-in for the function-curve row until the function dialog and its row are built: the
+// Stand-in for the function-curve row and the "Function" dialog until they are built: the
 // number button, the expression field and the curve's style controls, enough for function
-// curves given on the command line.
+// curves given on the command line or typed into a plain input dialog.
 #pragma once
 
-#include <QLineEdit>
 #include <QPointer>
 
-#include <memory>
-
 #include "viewer/widgets/plot_curve_row.h"
-
-class QxPlotFrame;
-class QxPlotLegendLineMarkerScalingBestFitComponents;
+#include "viewer/widgets/validating_fields.h"
 
 class QxPlotFunctionComponents : public QxPlotCurveComponents {
  public:
   QxPlotFunctionComponents(QxPlotFrame* frame, const QString& expression, const QString& minimum,
                            const QString& maximum);
-  ~QxPlotFunctionComponents() override;
 
   Kind GetCurveKind() const override { return Kind::Function; }
-  void AddAllComponents(QGridLayout* grid, int row) override { AddAllFunctionComponents(grid, row); }
-  QList<QWidget*> GetAllComponents() const override;
-  QxPlotLegendLineMarkerScalingBestFitComponents* GetLegendLineMarkerScalingBestFitComponents()
-      const override {
-    return myLegendLineMarkerScalingBestFitComponents.get();
-  }
-
-  void AddAllFunctionComponents(QGridLayout* grid, int row);
+  void AddAllComponents(QxContainer& panel) override { AddAllFunctionComponents(panel); }
+  void AddAllFunctionComponents(QxContainer& panel);
   QString GetPlotFunctionString() const { return myFunctionQxTextField->text(); }
-  QLineEdit* GetPlotFunctionTextField() const { return myFunctionQxTextField; }
+  QxTextFieldWithListenersIntDoubleString* GetPlotFunctionTextField() const { return myFunctionQxTextField; }
   void SetLineType(int lineType);
   // Colours the expression by whether it is a plausible function of the current variable.
   void VerifyTextFieldIsFunctionOfIndependentVariable();
 
  private:
   QxPlotFrame* myPlotFrame;
-  QPointer<QLineEdit> myFunctionQxTextField;
-  std::unique_ptr<QxPlotLegendLineMarkerScalingBestFitComponents> myLegendLineMarkerScalingBestFitComponents;
+  QPointer<QxTextFieldWithListenersIntDoubleString> myFunctionQxTextField;
 };
 
 // Asks for one function of the current variable and appends its row.

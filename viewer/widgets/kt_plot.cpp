@@ -5,12 +5,12 @@
 #include "viewer/core/gnuplot_session.h"
 #include "viewer/core/start_up.h"
 #include "viewer/core/user_messages.h"
-#include "viewer/widgets/message_dialog_standin.h"
+#include "viewer/widgets/message_dialog.h"
 #include "viewer/widgets/plot_frame.h"
 
 namespace KtPlot {
 
-std::unique_ptr<QxPlotFrame> main(const QStringList& arguments) {
+QxPlotFrame* main(const QStringList& arguments) {
   QxSystem::SystemClassStoreFullPathToClassContainingTheProgramsMainMethod(
       QCoreApplication::applicationDirPath());
   QxSystem::StoreCommandLineArgumentsToProgramMainMethod(arguments);
@@ -20,11 +20,11 @@ std::unique_ptr<QxPlotFrame> main(const QStringList& arguments) {
       QxSystem::GetAbsolutePathToChartixFolderSomehow(QString(), false).value_or(QString()));
   // Messages go to standard output until the window exists to own their dialogs; the window
   // owns them only when nothing owns them yet.
-  auto frame = std::make_unique<QxPlotFrame>(true, QStringList());
+  auto* frame = new QxPlotFrame(true, QStringList());
   if (QxUserMessageHandler previous = SetUserMessageHandler({}))
     SetUserMessageHandler(std::move(previous));
   else
-    InstallUserMessageDialogs(frame.get());
+    QxMessageDialog::InstallAsUserMessageHandler();
   frame->show();
   frame->ParseCommandLineArgumentsDataFilesFunctionsGnuplotDirectory(arguments);
   return frame;

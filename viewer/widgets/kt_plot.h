@@ -4,12 +4,11 @@
 
 #include <QStringList>
 
-#include <memory>
 
 class QxPlotFrame;
 
 namespace KtPlot {
 // Builds the window from the arguments (without the program name) and returns it; the event
-// loop then keeps the process alive until the window closes.
-std::unique_ptr<QxPlotFrame> main(const QStringList& arguments);
+// loop then keeps the process alive until the window closes, which also disposes of it.
+QxPlotFrame* main(const QStringList& arguments);
 }  // namespace KtPlot

@@ -3,12 +3,15 @@
 // controls to every new curve panel.
 #pragma once
 
-#include <QGridLayout>
 #include <QList>
 #include <QPointer>
-#include <QPushButton>
 #include <QWidget>
 
+#include <memory>
+
+#include "viewer/widgets/components.h"
+
+class QxPlotFrame;
 class QxPlotLegendLineMarkerScalingBestFitComponents;
 
 class QxPlotCurveComponents {
@@ -16,19 +19,23 @@ class QxPlotCurveComponents {
   // The curve-kind codes of the window's counting operation.
   enum class Kind { DataFile = 1, Function = 2, Text = 3, Arrow = 4 };
 
-  virtual ~QxPlotCurveComponents() = default;
+  virtual ~QxPlotCurveComponents();
   virtual Kind GetCurveKind() const = 0;
-  // Places the row's controls into the given row of a new curve panel (which takes them over).
-  virtual void AddAllComponents(QGridLayout* grid, int row) = 0;
-  // Every control the row owns.
-  virtual QList<QWidget*> GetAllComponents() const = 0;
+  // Places the row's controls, in their cells, into a new curve panel (which takes them over).
+  virtual void AddAllComponents(QxContainer& panel) = 0;
   // The style controls of data and function rows; none for texts and arrows.
-  virtual QxPlotLegendLineMarkerScalingBestFitComponents* GetLegendLineMarkerScalingBestFitComponents()
-      const {
-    return nullptr;
+  QxPlotLegendLineMarkerScalingBestFitComponents* GetLegendLineMarkerScalingBestFitComponents() const {
+    return myLegendLineMarkerScalingBestFitComponents.get();
   }
-  QPushButton* GetCurveNumberButton() const { return myCurveNumberButton; }
+  QxButton* GetCurveNumberButton() const { return myCurveNumberButton; }
 
  protected:
-  QPointer<QPushButton> myCurveNumberButton;
+  // The number button (a click deletes the row) and, for data and function rows, the style
+  // controls with their user-choice signals routed to the frame.
+  void CreateCurveNumberButton(QxPlotFrame* frame, QxContainer& panel);
+  void CreateStyleControls(QxPlotFrame* frame, QxContainer& panel, bool isDataCurve);
+  // Controls of the row besides the number button and the style controls.
+  QList<QPointer<QWidget>> myOwnControls;
+  QPointer<QxButton> myCurveNumberButton;
+  std::unique_ptr<QxPlotLegendLineMarkerScalingBestFitComponents> myLegendLineMarkerScalingBestFitComponents;
 };

@@ -1,101 +1,47 @@
 #include "viewer/widgets/plot_frame.h"
 
-#include <QApplication>
-#include <QCloseEvent>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QScreen>
-#include <QSignalBlocker>
 #include <QTimer>
 
 #include "viewer/core/automatic_titles.h"
 #include "viewer/core/numbers.h"
 #include "viewer/core/user_messages.h"
-#include "viewer/widgets/curve_style_controls_standin.h"
+#include "viewer/widgets/curve_style_controls.h"
 #include "viewer/widgets/data_file_components.h"
 #include "viewer/widgets/function_components_standin.h"
 #include "viewer/widgets/look.h"
 #include "viewer/widgets/plot_frame_run_state.h"
-#include "viewer/widgets/validating_field_standin.h"
 
 using Field = QxTextFieldWithListenersIntDoubleString;
 using Requirement = QxTextFieldWithListenersIntDoubleString::Requirement;
 
 namespace {
 
-// A grid that fills its cells left to right; a width of 0 takes the rest of the row.
-class RowBuilder {
- public:
-  explicit RowBuilder(QGridLayout* grid) : myGrid(grid) {}
-  template <class W>
-  W* Add(W* widget, int width = 1) {
-    myGrid->addWidget(widget, myRow, myColumn, 1, width == 0 ? -1 : width);
-    if (width == 0) NextRow();
-    else myColumn += width;
-    return widget;
-  }
-  QLabel* Label(const QString& text, int width = 1) {
-    return Add(new QLabel(text, myGrid->parentWidget()), width);
-  }
-  void NextRow() {
-    ++myRow;
-    myColumn = 0;
-  }
-  int Row() const { return myRow; }
-
- private:
-  QGridLayout* myGrid;
-  int myRow = 0;
-  int myColumn = 0;
-};
-
-QLineEdit* NewTextField(QWidget* parent, int columns) {
-  auto* field = new QLineEdit(parent);
-  field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QLatin1Char('M')) * columns / 2);
-  return field;
-}
-
-Field* NewValidatingField(QWidget* parent, const QString& text, int columns,
-                          Requirement requirement = Requirement::Real) {
-  return new Field(text, columns, requirement, parent);
-}
-
-QCheckBox* NewCheckbox(QWidget* parent, const QString& label, bool checked) {
-  auto* box = new QCheckBox(label, parent);
-  box->setChecked(checked);
-  return box;
-}
-
-void SetEditableAndBackgroundColorOfTextFields(std::initializer_list<Field*> fields, bool editable) {
-  for (Field* f : fields)
-    if (f) f->SetEditableAndBackgroundColor(editable);
+Field* NewValidatingField(QxContainer& panel, const QString& text, int columns,
+                          Requirement requirement = Requirement::RealNumber) {
+  return new Field(text, columns, panel, 1, 1, requirement);
 }
 
 }  // namespace
 
 QxPlotFrame::QxPlotFrame(bool exitOnClose, const QStringList& arguments)
-    : QWidget(nullptr), myExitOnClose(exitOnClose) {
-  setWindowTitle(QStringLiteral("Chartix"));
-  setFont(QxFont::GetUserFont());
-  QPalette p = palette();
-  p.setColor(QPalette::Window, QxColor::kUserBackground);
-  p.setColor(QPalette::WindowText, QxColor::kUserForeground);
-  setPalette(p);
-  setAutoFillBackground(true);
-  myFrameLayout = new QVBoxLayout(this);
-  myFrameLayout->setContentsMargins(2, 3, 2, 2);
+    : QxFrame(QStringLiteral("Chartix"),
+              exitOnClose ? QxWindowAdapter::EXIT_ON_CLOSE : QxWindowAdapter::DISPOSE_ON_CLOSE) {
+  SetConstraintFill(QxGridConstraints::Fill::Both);
+  SetConstraintAnchor(QxGridConstraints::Anchor::West);
+  SetConstraintInsets(1, 2, 1, 1);
   BuildPlotPanelMore();
   BuildPlotPanelLess();
   myPlotPanelNow = myPlotPanelLess;
   myPlotTitleTextField = myPlotTitleLessTextField;
   myXAxisTitleTextField = myXAxisTitleLessTextField;
   myYAxisTitleTextField = myYAxisTitleLessTextField;
+  SetConstraintAnchor(QxGridConstraints::Anchor::Center);
+  SetConstraintInsets(2, 3, 2, 2);
   BuildPanelOfButtons();
   myListOfCurves.reserve(20);
-  myFrameLayout->addWidget(myPlotPanelNow);
-  myFrameLayout->addWidget(myPanelOfButtons);
   myPlotPanelMore->hide();
-  AdjustRefreshCurveListPrivate();
+  LayOutWindow();
   ParseCommandLineArgumentsDataFilesFunctionsGnuplotDirectory(arguments);
 }
 
@@ -104,196 +50,186 @@ QxPlotFrame::~QxPlotFrame() {
   myListOfCurves.clear();
 }
 
-void QxPlotFrame::closeEvent(QCloseEvent* event) {
-  event->accept();
-  if (myExitOnClose) QCoreApplication::exit(mySystemExitCode);
+// The settings panel shown, the buttons below it, then a new curve panel.
+void QxPlotFrame::LayOutWindow() {
+  RemoveAllComponents();
+  AddComponentToLayout(myPlotPanelNow, MakeConstraints(0, 1));
+  AddComponentToLayout(myPanelOfButtons, MakeConstraints(0, 1));
+  AdjustRefreshCurveListPrivate();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Panels and buttons.
 
 void QxPlotFrame::BuildPlotPanelLess() {
-  myPlotPanelLess = new QWidget(this);
-  auto* grid = new QGridLayout(myPlotPanelLess);
-  grid->setContentsMargins(1, 2, 1, 1);
-  RowBuilder rows(grid);
+  myPlotPanelLess = new QxPanel(*this, 0, 1);
+  QxPanel& panel = *myPlotPanelLess;
   for (auto [label, field] : {std::pair{" Plot title", &myPlotTitleLessTextField},
                               std::pair{" xAxis title", &myXAxisTitleLessTextField},
                               std::pair{" yAxis title", &myYAxisTitleLessTextField}}) {
-    rows.Label(QString::fromLatin1(label));
-    *field = rows.Add(NewTextField(myPlotPanelLess, 50), 7);
-    rows.NextRow();
+    panel.AddLabelToLayout1Wide1High(QString::fromLatin1(label));
+    *field = new QxTextField(QString(), 50, true, panel, 7, 1);
+    panel.AddLabelToLayoutRowRemainder1High(QStringLiteral(" "));
   }
 }
 
 void QxPlotFrame::BuildPlotPanelMore() {
-  myPlotPanelMore = new QWidget(this);
-  QWidget* panel = myPlotPanelMore;
-  auto* grid = new QGridLayout(panel);
-  grid->setContentsMargins(1, 2, 1, 1);
-  RowBuilder rows(grid);
+  myPlotPanelMore = new QxPanel(*this, 0, 1);
+  QxPanel& panel = *myPlotPanelMore;
+  auto label = [&](const char* text) { return panel.AddLabelToLayout1Wide1High(QString::fromLatin1(text)); };
+  auto endRow = [&] { panel.AddLabelToLayoutRowRemainder1High(QStringLiteral(" ")); };
 
   // Titles and their offsets.
-  const bool polar = false;
   const struct {
     const char* label;
-    QPointer<QLineEdit>* field;
+    QPointer<QxTextField>* field;
     std::array<Field*, 2>* offsets;
-    double x, y;
+    const char* x;
+    const char* y;
   } titles[] = {
-      {" Plot title", &myPlotTitleMoreTextField, &myPlotTitleOffsetsTextFields, 0.0,
-       QxPlotInformation::GetDefaultTitleYOffset()},
-      {" xAxis title", &myXAxisTitleMoreTextField, &myXAxisTitleOffsetsTextFields, 0.0,
-       QxPlotInformation::GetDefaultXLabelYOffset(polar)},
-      {" yAxis title", &myYAxisTitleMoreTextField, &myYAxisTitleOffsetsTextFields,
-       QxPlotInformation::GetDefaultYLabelXOffset(polar), 0.0},
+      {" Plot title", &myPlotTitleMoreTextField, &myPlotTitleOffsetsTextFields, "0", "-0.4"},
+      {" xAxis title", &myXAxisTitleMoreTextField, &myXAxisTitleOffsetsTextFields, "0", "0.4"},
+      {" yAxis title", &myYAxisTitleMoreTextField, &myYAxisTitleOffsetsTextFields, "0.4", "0"},
   };
   for (const auto& t : titles) {
-    rows.Label(QString::fromLatin1(t.label));
-    *t.field = rows.Add(NewTextField(panel, 50), 5);
-    rows.Label(QStringLiteral("Offset:  x="));
-    (*t.offsets)[0] = rows.Add(NewValidatingField(panel, QxDouble::GetStringFromDouble(t.x), 3));
-    rows.Label(QStringLiteral(" y="));
-    (*t.offsets)[1] = rows.Add(NewValidatingField(panel, QxDouble::GetStringFromDouble(t.y), 3));
-    rows.NextRow();
+    label(t.label);
+    *t.field = new QxTextField(QString(), 50, true, panel, 5, 1);
+    label("Offset:  x=");
+    (*t.offsets)[0] = NewValidatingField(panel, QString::fromLatin1(t.x), 3);
+    label(" y=");
+    (*t.offsets)[1] = NewValidatingField(panel, QString::fromLatin1(t.y), 3);
+    endRow();
   }
-  // The offsets start as "0" and "-0.4" rather than the number texts of the writer.
-  myPlotTitleOffsetsTextFields[0]->setText(QStringLiteral("0"));
-  myXAxisTitleOffsetsTextFields[0]->setText(QStringLiteral("0"));
-  myYAxisTitleOffsetsTextFields[1]->setText(QStringLiteral("0"));
 
   // Axis limits.
   for (int axis = 0; axis < 2; ++axis) {
-    rows.Label(axis == 0 ? QStringLiteral(" xAxis limits") : QStringLiteral(" yAxis limits"));
-    QPointer<QCheckBox>& autoBox = axis == 0 ? myXAxisLimitsAutoCheckbox : myYAxisLimitsAutoCheckbox;
+    label(axis == 0 ? " xAxis limits" : " yAxis limits");
+    QPointer<QxCheckbox>& autoBox = axis == 0 ? myXAxisLimitsAutoCheckbox : myYAxisLimitsAutoCheckbox;
     auto& limits = axis == 0 ? myXAxisLimitsTextFields : myYAxisLimitsTextFields;
-    autoBox = rows.Add(NewCheckbox(panel, QStringLiteral("Automatic "), true));
-    limits[0] = rows.Add(NewValidatingField(
-        panel, axis == 0 ? myXMinStringForFunctions : myYMinStringForFunctions, 5));
-    rows.Label(QStringLiteral("Minimum"));
-    limits[1] = rows.Add(NewValidatingField(
-        panel, axis == 0 ? myXMaxStringForFunctions : myYMaxStringForFunctions, 5));
-    rows.Label(QStringLiteral("Maximum"));
-    QPointer<QLineEdit>& format = axis == 0 ? myXAxisTicFormatTextField : myYAxisTicFormatTextField;
-    format = rows.Add(NewTextField(panel, 5));
-    format->setText(QStringLiteral("%g"));
-    rows.Label(QStringLiteral("C Format"));
+    autoBox = new QxCheckbox(QStringLiteral("Automatic "), true, panel, 1, 1);
+    limits[0] = NewValidatingField(panel, axis == 0 ? myXMinStringForFunctions : myYMinStringForFunctions, 5);
+    label("Minimum");
+    limits[1] = NewValidatingField(panel, axis == 0 ? myXMaxStringForFunctions : myYMaxStringForFunctions, 5);
+    label("Maximum");
+    (axis == 0 ? myXAxisTicFormatTextField : myYAxisTicFormatTextField) =
+        new QxTextField(QStringLiteral("%g"), 5, true, panel, 1, 1);
+    label("C Format");
     (axis == 0 ? myXAxisDisplayedCheckbox : myYAxisDisplayedCheckbox) =
-        rows.Add(NewCheckbox(panel, QStringLiteral("Show axis"), true), 0);
+        new QxCheckbox(QStringLiteral("Show axis"), true, panel, 0, 1);
     connect(autoBox, &QCheckBox::clicked, this, [this] { SetEditableFieldsFromCheckboxes(); });
     // A typed limit that reads as a number is stored for function curves and ends the default
     // limits of that axis.
     for (int end = 0; end < 2; ++end) {
-      limits[end]->myOnConfirmedValid = [this, axis, end, field = limits[end]](double) {
-        const QString text = field->text().trimmed();
-        if (axis == 0 && end == 0) SetXAxisMinForFunctions(text, true);
-        if (axis == 0 && end == 1) SetXAxisMaxForFunctions(text, true);
-        if (axis == 1 && end == 0) SetYAxisMinForFunctions(text, true);
-        if (axis == 1 && end == 1) SetYAxisMaxForFunctions(text, true);
-      };
+      connect(limits[end], &QxTextFieldWithListenersAbstract::ValidTextConfirmed, this,
+              [this, axis, end](const QString& typed) {
+                const QString text = typed.trimmed();
+                if (axis == 0 && end == 0) SetXAxisMinForFunctions(text, true);
+                if (axis == 0 && end == 1) SetXAxisMaxForFunctions(text, true);
+                if (axis == 1 && end == 0) SetYAxisMinForFunctions(text, true);
+                if (axis == 1 && end == 1) SetYAxisMaxForFunctions(text, true);
+              });
     }
   }
 
   // Tics.
   for (int axis = 0; axis < 2; ++axis) {
-    rows.Label(axis == 0 ? QStringLiteral(" xAxis tics") : QStringLiteral(" yAxis tics"));
-    QPointer<QCheckBox>& autoBox = axis == 0 ? myXTicLimitsAutoCheckbox : myYTicLimitsAutoCheckbox;
+    label(axis == 0 ? " xAxis tics" : " yAxis tics");
+    QPointer<QxCheckbox>& autoBox = axis == 0 ? myXTicLimitsAutoCheckbox : myYTicLimitsAutoCheckbox;
     auto& tics = axis == 0 ? myXTicLimitsTextFields : myYTicLimitsTextFields;
-    autoBox = rows.Add(NewCheckbox(panel, QStringLiteral("Default location"), true));
+    autoBox = new QxCheckbox(QStringLiteral("Default location"), true, panel, 1, 1);
     for (int k = 0; k < 3; ++k) {
-      tics[k] = rows.Add(NewValidatingField(panel, QString(), 5));
-      rows.Label(k == 0 ? QStringLiteral("Minimum") : k == 1 ? QStringLiteral("Maximum")
-                                                              : QStringLiteral("Increment"));
+      tics[k] = NewValidatingField(panel, QString(), 5);
+      label(k == 0 ? "Minimum" : k == 1 ? "Maximum" : "Increment");
     }
-    QPointer<QCheckBox>& shown = axis == 0 ? myXAxisTicsDisplayedCheckbox : myYAxisTicsDisplayedCheckbox;
-    shown = rows.Add(NewCheckbox(panel, QStringLiteral("Show tics"), true), 0);
+    QPointer<QxCheckbox>& shown = axis == 0 ? myXAxisTicsDisplayedCheckbox : myYAxisTicsDisplayedCheckbox;
+    shown = new QxCheckbox(QStringLiteral("Show tics"), true, panel, 0, 1);
     connect(autoBox, &QCheckBox::clicked, this, [this] { SetEditableFieldsFromCheckboxes(); });
     connect(shown, &QCheckBox::clicked, this, [this] { SetEditableFieldsFromCheckboxes(); });
   }
 
   // Legend.
-  rows.Label(QStringLiteral(" Legend"));
-  myLegendLocationAutoCheckbox = rows.Add(NewCheckbox(panel, QStringLiteral("Default location"), true));
-  myLegendLocationTextFields[0] = rows.Add(NewValidatingField(panel, QString(), 5));
-  rows.Label(QStringLiteral("xPosition"));
-  myLegendLocationTextFields[1] = rows.Add(NewValidatingField(panel, QString(), 5));
-  rows.Label(QStringLiteral("yPosition"));
-  myLegendAlignmentChoice = rows.Add(new QComboBox(panel), 2);
-  myLegendAlignmentChoice->addItems({QStringLiteral("Left aligned"), QStringLiteral("Right aligned")});
-  myLegendAlignmentChoice->setCurrentIndex(1);
-  myLegendBoxedCheckbox = rows.Add(NewCheckbox(panel, QStringLiteral("Box legend"), false), 0);
+  label(" Legend");
+  myLegendLocationAutoCheckbox = new QxCheckbox(QStringLiteral("Default location"), true, panel, 1, 1);
+  myLegendLocationTextFields[0] = NewValidatingField(panel, QString(), 5);
+  label("xPosition");
+  myLegendLocationTextFields[1] = NewValidatingField(panel, QString(), 5);
+  label("yPosition");
+  myLegendAlignmentChoice = new QxChoice({QStringLiteral("Left aligned"), QStringLiteral("Right aligned")}, 2,
+                                         panel, 2, 1);
+  myLegendAlignmentChoice->SetSelectedIndex(1);
+  myLegendBoxedCheckbox = new QxCheckbox(QStringLiteral("Box legend"), false, panel, 0, 1);
   connect(myLegendLocationAutoCheckbox, &QCheckBox::clicked, this,
           [this] { SetEditableFieldsFromCheckboxes(); });
 
   // Miscellaneous settings.
-  rows.Label(QStringLiteral(" Plot misc"));
-  myPolarPlotDegreesCheckbox = rows.Add(NewCheckbox(panel, QStringLiteral("Polar plot deg"), false));
-  myZeroThresholdTextField = rows.Add(NewValidatingField(panel, QStringLiteral("1E-300"), 5, Requirement::NonNegativeReal));
-  rows.Label(QStringLiteral("Zero"));
-  myNumberOfSamplePointsTextField = rows.Add(NewValidatingField(panel, QStringLiteral("201"), 5, Requirement::NonNegativeInteger));
-  rows.Label(QStringLiteral("# of samples"));
-  rows.Label(QStringLiteral(" "), 2);
-  myGridDisplayedCheckbox = rows.Add(NewCheckbox(panel, QStringLiteral("Show grid"), true), 0);
-  rows.Label(QStringLiteral(" Plot misc"));
-  myPolarPlotRadiansCheckbox = rows.Add(NewCheckbox(panel, QStringLiteral("Polar plot rad"), false));
-  myAspectRatioAndScalingTextFields[0] = rows.Add(NewValidatingField(panel, QStringLiteral("1.0"), 5, Requirement::NonNegativeReal));
-  rows.Label(QStringLiteral("Aspect"));
-  myAspectRatioAndScalingTextFields[1] = rows.Add(NewValidatingField(panel, QStringLiteral("1.0"), 5, Requirement::NonNegativeReal));
-  rows.Label(QStringLiteral("Scaling"));
-  rows.Label(QStringLiteral(" "), 2);
-  myBorderDisplayedCheckbox = rows.Add(NewCheckbox(panel, QStringLiteral("Show border"), true), 0);
+  label(" Plot misc");
+  myPolarPlotDegreesCheckbox = new QxCheckbox(QStringLiteral("Polar plot deg"), false, panel, 1, 1);
+  myZeroThresholdTextField = NewValidatingField(panel, QStringLiteral("1E-300"), 5, Requirement::NonNegativeReal);
+  label("Zero");
+  myNumberOfSamplePointsTextField = NewValidatingField(panel, QStringLiteral("201"), 5, Requirement::NonNegativeInteger);
+  label("# of samples");
+  panel.AddLabelToLayoutRow(QStringLiteral(" "), 2);
+  myGridDisplayedCheckbox = new QxCheckbox(QStringLiteral("Show grid"), true, panel, 0, 1);
+  label(" Plot misc");
+  myPolarPlotRadiansCheckbox = new QxCheckbox(QStringLiteral("Polar plot rad"), false, panel, 1, 1);
+  myAspectRatioAndScalingTextFields[0] = NewValidatingField(panel, QStringLiteral("1.0"), 5, Requirement::NonNegativeReal);
+  label("Aspect");
+  myAspectRatioAndScalingTextFields[1] = NewValidatingField(panel, QStringLiteral("1.0"), 5, Requirement::NonNegativeReal);
+  label("Scaling");
+  panel.AddLabelToLayoutRow(QStringLiteral(" "), 2);
+  myBorderDisplayedCheckbox = new QxCheckbox(QStringLiteral("Show border"), true, panel, 0, 1);
   connect(myPolarPlotDegreesCheckbox, &QCheckBox::clicked, this,
           [this] { ProcessEventChangePolarPlotCheckbox(true); });
   connect(myPolarPlotRadiansCheckbox, &QCheckBox::clicked, this,
           [this] { ProcessEventChangePolarPlotCheckbox(false); });
 
   // Logarithmic axes.
-  rows.Label(QStringLiteral(" Logarithm"));
+  label(" Logarithm");
   for (int axis = 0; axis < 2; ++axis) {
-    myXYAxisLogScalingOnCheckboxes[axis] = rows.Add(NewCheckbox(
-        panel, axis == 0 ? QStringLiteral("xAxis scaled") : QStringLiteral("yAxis scaled"), false));
-    myXYAxisLogScalingBaseTextFields[axis] = rows.Add(NewValidatingField(panel, QStringLiteral("10"), 3));
-    rows.Label(QStringLiteral("Log base"));
+    myXYAxisLogScalingOnCheckboxes[axis] = new QxCheckbox(
+        axis == 0 ? QStringLiteral("xAxis scaled") : QStringLiteral("yAxis scaled"), false, panel, 1, 1);
+    myXYAxisLogScalingBaseTextFields[axis] = NewValidatingField(panel, QStringLiteral("10"), 3);
+    label("Log base");
     connect(myXYAxisLogScalingOnCheckboxes[axis], &QCheckBox::clicked, this,
             [this, axis] { LogScalingBoxClicked(axis); });
   }
-  rows.Label(QStringLiteral(" "), 2);
-  myShowMarginsCheckbox = rows.Add(NewCheckbox(panel, QStringLiteral("Show margins"), false), 0);
+  panel.AddLabelToLayoutRow(QStringLiteral(" "), 2);
+  myShowMarginsCheckbox = new QxCheckbox(QStringLiteral("Show margins"), false, panel, 0, 1);
 
   // Margins: hidden until "Show margins" is checked.
   int k = 0;
-  myMarginWidthsComponents[k++] = rows.Label(QStringLiteral(" Margins"));
-  myMarginsAutomaticCheckbox = rows.Add(NewCheckbox(panel, QStringLiteral("Automatic "), true));
+  myMarginWidthsComponents[k++] = label(" Margins");
+  myMarginsAutomaticCheckbox = new QxCheckbox(QStringLiteral("Automatic "), true, panel, 1, 1);
   myMarginWidthsComponents[k++] = myMarginsAutomaticCheckbox;
   const char* sides[] = {"Left", "Top", "Right", "Bottom"};
   for (int side = 0; side < 4; ++side) {
-    myMarginLeftTopRightBottomTextFields[side] = rows.Add(NewValidatingField(panel, QStringLiteral("-1.0"), 3));
+    myMarginLeftTopRightBottomTextFields[side] = new Field(QStringLiteral("-1.0"), 3, panel, 1, 1, Requirement::RealNumber);
     myMarginWidthsComponents[k++] = myMarginLeftTopRightBottomTextFields[side];
-    myMarginWidthsComponents[k++] = rows.Label(QString::fromLatin1(sides[side]));
+    myMarginWidthsComponents[k++] = label(sides[side]);
   }
-  myMarginWidthsComponents[k++] = rows.Label(QStringLiteral(" "), 0);
+  myMarginWidthsComponents[k++] = panel.AddLabelToLayoutRowRemainder1High(QStringLiteral(" "));
   connect(myMarginsAutomaticCheckbox, &QCheckBox::clicked, this,
           [this] { SetDefaultMarginWidthsLeftTopRightBottom(true); });
   connect(myShowMarginsCheckbox, &QCheckBox::clicked, this, [this] {
     SetDefaultMarginWidthsLeftTopRightBottom(myShowMarginsCheckbox->isChecked());
-    adjustSize();
+    // Lay the window out again for the row that came or went.
+    ToggleMoreLess();
+    ToggleMoreLess();
   });
   SetDefaultMarginWidthsLeftTopRightBottom(false);
   SetEditableFieldsFromCheckboxes();
 }
 
 void QxPlotFrame::BuildPanelOfButtons() {
-  myPanelOfButtons = new QWidget(this);
-  auto* row = new QHBoxLayout(myPanelOfButtons);
-  row->setContentsMargins(2, 3, 2, 2);
+  myPanelOfButtons = new QxPanel(*this, 0, 1);
+  QxPanel& panel = *myPanelOfButtons;
   auto button = [&](const QString& text, auto handler) {
-    auto* b = new QPushButton(text, myPanelOfButtons);
+    auto* b = new QxButton(text, panel, 1, 1);
     b->setAutoDefault(false);
     connect(b, &QPushButton::clicked, this, handler);
-    row->addWidget(b);
     return b;
   };
-  auto gap = [&] { row->addWidget(new QLabel(QStringLiteral(" "), myPanelOfButtons)); };
+  auto gap = [&] { panel.AddLabelToLayout1Wide1High(QStringLiteral(" ")); };
   button(QStringLiteral("View graph"), [this] { EventViewPlotOrSaveGraphicsFileButton(true); });
   button(QStringLiteral("Save graph"), [this] { EventViewPlotOrSaveGraphicsFileButton(false); });
   gap();
@@ -311,10 +247,10 @@ void QxPlotFrame::BuildPanelOfButtons() {
 
 void QxPlotFrame::ToggleMoreLess() {
   const bool toMore = myPlotPanelNow == myPlotPanelLess;
-  QWidget* from = myPlotPanelNow;
-  QWidget* to = toMore ? myPlotPanelMore : myPlotPanelLess;
-  QLineEdit* fromFields[] = {myPlotTitleTextField, myXAxisTitleTextField, myYAxisTitleTextField};
-  QLineEdit* toFields[3];
+  QxPanel* from = myPlotPanelNow;
+  QxPanel* to = toMore ? myPlotPanelMore : myPlotPanelLess;
+  QxTextField* fromFields[] = {myPlotTitleTextField, myXAxisTitleTextField, myYAxisTitleTextField};
+  QxTextField* toFields[3];
   if (toMore) {
     toFields[0] = myPlotTitleMoreTextField, toFields[1] = myXAxisTitleMoreTextField,
     toFields[2] = myYAxisTitleMoreTextField;
@@ -326,12 +262,11 @@ void QxPlotFrame::ToggleMoreLess() {
   myPlotTitleTextField = toFields[0];
   myXAxisTitleTextField = toFields[1];
   myYAxisTitleTextField = toFields[2];
-  delete myFrameLayout->replaceWidget(from, to);  // the caller owns the old layout item
   from->hide();
   to->show();
   myPlotPanelNow = to;
-  myMoreLessButton->setText(toMore ? QStringLiteral("Less") : QStringLiteral("More"));
-  AdjustRefreshCurveListPrivate();
+  myMoreLessButton->SetLabelFromString(toMore ? QStringLiteral("Less") : QStringLiteral("More"));
+  LayOutWindow();
 }
 
 void QxPlotFrame::SetEditableFieldsFromCheckboxes() {
@@ -360,7 +295,7 @@ void QxPlotFrame::SetDefaultMarginWidthsLeftTopRightBottom(bool visible) {
   // The fields get their default widths only the first time they become editable; later
   // toggles keep what the user typed.
   if (!automatic && myNumberOfCallsToSetDefaultMarginWidths++ == 0) {
-    auto extra = [](QLineEdit* title) { return title && !title->text().isEmpty() ? 2 : 0; };
+    auto extra = [](QxTextField* title) { return title && !title->text().isEmpty() ? 2 : 0; };
     const int widths[4] = {5 + 3 + extra(myYAxisTitleTextField), 1 + extra(myPlotTitleTextField), 2,
                            1 + 2 + extra(myXAxisTitleTextField)};
     for (int side = 0; side < 4; ++side)
@@ -446,55 +381,52 @@ void QxPlotFrame::AdjustRefreshCurveListPrivate() {
 
   // The rows' controls move into the new panel before the old one goes, so that deleting the
   // old panel never takes a row's controls with it.
-  QWidget* oldPanel = myCurvePanel;
-  auto* panel = new QWidget(this);
-  myCurvePanel = panel;
-  auto* grid = new QGridLayout(panel);
-  grid->setContentsMargins(2, 3, 2, 2);
+  QxPanel* oldPanel = myCurvePanel;
+  if (oldPanel) RemoveComponent(oldPanel);
+  myCurvePanel = new QxPanel(*this, 0, 1);
+  QxPanel& panel = *myCurvePanel;
 
   const int data = GetNumberOfDataCurves();
   const int functions = GetNumberOfFunctionCurves();
   if (GetNumberOfCurves() == 0) myUserHasChangedLineOrMarkerType = false;
 
   // Heading row.
-  auto heading = [&](const QString& text, int column, int width = 1) {
-    grid->addWidget(new QLabel(text, panel), 0, column, 1, width);
+  auto heading = [&](bool applies, const QString& text, int width = 1) {
+    panel.AddLabelToLayoutRow(applies ? text : QStringLiteral(" "), width);
   };
-  heading(GetNumberOfCurves() > 0 ? QStringLiteral("Delete") : QStringLiteral(" "), 0);
+  heading(GetNumberOfCurves() > 0, QStringLiteral("Delete"));
   QString title = QStringLiteral(" ");
   if (data > 0 && functions > 0) title += QStringLiteral("Data file / function");
   else if (data > 0) title += QStringLiteral("Data file");
   else if (functions > 0) title += QStringLiteral("Function");
   if (functions > 0) title += QStringLiteral("( ") + GetFunctionIndependentVarNameXOrTheta() + QStringLiteral(" )");
-  heading(data + functions > 0 ? title : QStringLiteral(" "), 1, 2);
-  heading(data > 0 ? QStringLiteral("xAxis") : QStringLiteral(" "), 3);
-  heading(data > 0 ? QStringLiteral("yAxis") : QStringLiteral(" "), 4);
+  heading(true, title, 2);
+  heading(data > 0, QStringLiteral("xAxis"));
+  heading(data > 0, QStringLiteral("yAxis"));
   const bool styled = data + functions > 0;
-  heading(styled ? QStringLiteral("Line type/size  ") : QStringLiteral(" "), 5, 2);
-  heading(styled ? QStringLiteral("Marker type/size   ") : QStringLiteral(" "), 7, 2);
+  heading(styled, QStringLiteral("Line type/size  "), 2);
+  heading(styled, QStringLiteral("Marker type/size   "), 2);
   if (styled) {
-    myLegendEnabledCheckbox = new QCheckBox(QStringLiteral("Legend"), panel);
-    myLegendEnabledCheckbox->setChecked(true);
+    myLegendEnabledCheckbox = new QxCheckbox(QStringLiteral("Legend"), true, panel, 1, 1);
     connect(myLegendEnabledCheckbox, &QCheckBox::clicked, this, [this] {
       myUserSetLegendState = true;
       UpdateLegendFields();
     });
-    grid->addWidget(myLegendEnabledCheckbox, 0, 9);
   } else {
     myLegendEnabledCheckbox = nullptr;
-    heading(QStringLiteral(" "), 9);
+    heading(false, QString());
   }
-  heading(styled ? QStringLiteral("Scaling") : QStringLiteral(" "), 10);
-  heading(styled ? QStringLiteral("Best fit") : QStringLiteral(" "), 11);
-  heading(styled ? QStringLiteral("Skip") : QStringLiteral(" "), 12);
+  heading(styled, QStringLiteral("Scaling"));
+  heading(styled, QStringLiteral("Best fit"));
+  heading(styled, QStringLiteral("Skip"), 0);
 
   // Rows: data curves, functions, arrows, texts, each group in list order.
-  int row = 1, number = 1, styledRow = 0;
+  int number = 1, styledRow = 0;
   for (Kind kind : {Kind::DataFile, Kind::Function, Kind::Arrow, Kind::Text}) {
     for (const auto& curve : myListOfCurves) {
       if (curve->GetCurveKind() != kind) continue;
-      curve->AddAllComponents(grid, row++);
-      curve->GetCurveNumberButton()->setText(QString::number(number++));
+      curve->AddAllComponents(panel);
+      curve->GetCurveNumberButton()->SetLabelFromInteger(number++);
       if (auto* style = curve->GetLegendLineMarkerScalingBestFitComponents()) {
         if (!myUserHasChangedLineOrMarkerType)
           style->SetLineType(QxPlotLineType::GetNextRegularGuiLineType(styledRow));
@@ -504,12 +436,11 @@ void QxPlotFrame::AdjustRefreshCurveListPrivate() {
         static_cast<QxPlotFunctionComponents*>(curve.get())->VerifyTextFieldIsFunctionOfIndependentVariable();
     }
   }
-  myFrameLayout->addWidget(panel);
   delete oldPanel;
 
   SetLegendState();
   SetNumberOfSamplesEditability();
-  adjustSize();
+  PackLocateShowOrRepaintContainerWithAlignment(this, 0.25, 0.25);
 }
 
 void QxPlotFrame::SetLegendState() {

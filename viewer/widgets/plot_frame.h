@@ -4,15 +4,7 @@
 // writer.
 #pragma once
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGridLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
-#include <QVBoxLayout>
-#include <QWidget>
 
 #include <array>
 #include <memory>
@@ -22,13 +14,14 @@
 #include "viewer/core/command_line.h"
 #include "viewer/core/files.h"
 #include "viewer/core/plot_information.h"
+#include "viewer/widgets/components.h"
 #include "viewer/widgets/plot_curve_row.h"
+#include "viewer/widgets/validating_fields.h"
 
-class QxTextFieldWithListenersIntDoubleString;
 class QxPlotDataFileComponents;
 struct QxSaveGraphChoice;
 
-class QxPlotFrame : public QWidget, public QxCommandLineTarget {
+class QxPlotFrame : public QxFrame, public QxCommandLineTarget {
   Q_OBJECT
 
  public:
@@ -86,7 +79,7 @@ class QxPlotFrame : public QWidget, public QxCommandLineTarget {
   // Runs the polar switch for a click on one of the two polar boxes (true: degrees).
   void ProcessEventChangePolarPlotCheckbox(bool degreesBox);
 
-  QWidget* GetCurvePanelContainer() const { return myCurvePanel; }
+  QxPanel* GetCurvePanelContainer() const { return myCurvePanel; }
   std::optional<QxPlotFont> GetLastTextComponentFontOrNull() const { return std::nullopt; }
   std::optional<QString> GetLastDataCurveDirectory() const;
 
@@ -106,17 +99,17 @@ class QxPlotFrame : public QWidget, public QxCommandLineTarget {
   void UpdateLegendFields();
 
   // The process exit status kept for the window's close: 0, or -2 after a failed first view.
-  int GetSystemExitStatus() const { return mySystemExitCode; }
+  int GetSystemExitStatus() const { return GetWindowAdapterSystemExitStatus(); }
   static bool HadAtLeastOnePlotAttemptedThatSeemedToSucceed();
   static void ResetRunState();  // tests
 
   // The fields of the settings panel shown (tests and the other dialogs read them).
-  QLineEdit* GetPlotTitleTextField() const { return myPlotTitleTextField; }
-  QLineEdit* GetXAxisTitleTextField() const { return myXAxisTitleTextField; }
-  QLineEdit* GetYAxisTitleTextField() const { return myYAxisTitleTextField; }
-  QPushButton* GetMoreLessButton() const { return myMoreLessButton; }
+  QxTextField* GetPlotTitleTextField() const { return myPlotTitleTextField; }
+  QxTextField* GetXAxisTitleTextField() const { return myXAxisTitleTextField; }
+  QxTextField* GetYAxisTitleTextField() const { return myYAxisTitleTextField; }
+  QxButton* GetMoreLessButton() const { return myMoreLessButton; }
   bool IsMorePanelShown() const { return myPlotPanelNow == myPlotPanelMore; }
-  QCheckBox* GetLegendEnabledCheckbox() const { return myLegendEnabledCheckbox; }
+  QxCheckbox* GetLegendEnabledCheckbox() const { return myLegendEnabledCheckbox; }
 
   // The QxCommandLineTarget side: what the second pass asks of the window.
   bool AddFunctionCurveFromCommandLine(const QxFunctionArgument& function) override;
@@ -124,10 +117,8 @@ class QxPlotFrame : public QWidget, public QxCommandLineTarget {
   void ViewGraphAfterCommandLine() override;
   void ParseCommandLineArgumentsDataFilesFunctionsGnuplotDirectory(const QStringList& arguments);
 
- protected:
-  void closeEvent(QCloseEvent* event) override;
-
  private:
+  void LayOutWindow();
   void BuildPlotPanelLess();
   void BuildPlotPanelMore();
   void BuildPanelOfButtons();
@@ -149,34 +140,30 @@ class QxPlotFrame : public QWidget, public QxCommandLineTarget {
                  const std::optional<QxDirFileName>& fitLog,
                  const std::optional<QxPlotFont>& font);
 
-  bool myExitOnClose;
-  int mySystemExitCode = 0;
-
-  QVBoxLayout* myFrameLayout = nullptr;
-  QPointer<QWidget> myPlotPanelLess, myPlotPanelMore, myPlotPanelNow;
-  QPointer<QWidget> myPanelOfButtons;
-  QPointer<QWidget> myCurvePanel;
-  QPointer<QPushButton> myMoreLessButton;
+  QPointer<QxPanel> myPlotPanelLess, myPlotPanelMore, myPlotPanelNow;
+  QPointer<QxPanel> myPanelOfButtons;
+  QPointer<QxPanel> myCurvePanel;
+  QPointer<QxButton> myMoreLessButton;
   std::vector<std::unique_ptr<QxPlotCurveComponents>> myListOfCurves;
 
   // Titles: one set per panel, and the set of the panel shown.
-  QPointer<QLineEdit> myPlotTitleLessTextField, myXAxisTitleLessTextField, myYAxisTitleLessTextField;
-  QPointer<QLineEdit> myPlotTitleMoreTextField, myXAxisTitleMoreTextField, myYAxisTitleMoreTextField;
-  QPointer<QLineEdit> myPlotTitleTextField, myXAxisTitleTextField, myYAxisTitleTextField;
+  QPointer<QxTextField> myPlotTitleLessTextField, myXAxisTitleLessTextField, myYAxisTitleLessTextField;
+  QPointer<QxTextField> myPlotTitleMoreTextField, myXAxisTitleMoreTextField, myYAxisTitleMoreTextField;
+  QPointer<QxTextField> myPlotTitleTextField, myXAxisTitleTextField, myYAxisTitleTextField;
   std::array<QxTextFieldWithListenersIntDoubleString*, 2> myPlotTitleOffsetsTextFields{};
   std::array<QxTextFieldWithListenersIntDoubleString*, 2> myXAxisTitleOffsetsTextFields{};
   std::array<QxTextFieldWithListenersIntDoubleString*, 2> myYAxisTitleOffsetsTextFields{};
 
   // Axis limits and tics.
-  QPointer<QCheckBox> myXAxisLimitsAutoCheckbox, myYAxisLimitsAutoCheckbox;
+  QPointer<QxCheckbox> myXAxisLimitsAutoCheckbox, myYAxisLimitsAutoCheckbox;
   std::array<QxTextFieldWithListenersIntDoubleString*, 2> myXAxisLimitsTextFields{};
   std::array<QxTextFieldWithListenersIntDoubleString*, 2> myYAxisLimitsTextFields{};
-  QPointer<QLineEdit> myXAxisTicFormatTextField, myYAxisTicFormatTextField;
-  QPointer<QCheckBox> myXAxisDisplayedCheckbox, myYAxisDisplayedCheckbox;
-  QPointer<QCheckBox> myXTicLimitsAutoCheckbox, myYTicLimitsAutoCheckbox;
+  QPointer<QxTextField> myXAxisTicFormatTextField, myYAxisTicFormatTextField;
+  QPointer<QxCheckbox> myXAxisDisplayedCheckbox, myYAxisDisplayedCheckbox;
+  QPointer<QxCheckbox> myXTicLimitsAutoCheckbox, myYTicLimitsAutoCheckbox;
   std::array<QxTextFieldWithListenersIntDoubleString*, 3> myXTicLimitsTextFields{};
   std::array<QxTextFieldWithListenersIntDoubleString*, 3> myYTicLimitsTextFields{};
-  QPointer<QCheckBox> myXAxisTicsDisplayedCheckbox, myYAxisTicsDisplayedCheckbox;
+  QPointer<QxCheckbox> myXAxisTicsDisplayedCheckbox, myYAxisTicsDisplayedCheckbox;
 
   // Ranges of function curves, kept as texts.
   QString myXMinStringForFunctions = QStringLiteral("0.0");
@@ -191,25 +178,25 @@ class QxPlotFrame : public QWidget, public QxCommandLineTarget {
   bool myDefaultYAxisLimitsInUse = true;
 
   // Logarithm, polar mode and the rest.
-  std::array<QCheckBox*, 2> myXYAxisLogScalingOnCheckboxes{};
+  std::array<QxCheckbox*, 2> myXYAxisLogScalingOnCheckboxes{};
   std::array<QxTextFieldWithListenersIntDoubleString*, 2> myXYAxisLogScalingBaseTextFields{};
-  QPointer<QCheckBox> myPolarPlotDegreesCheckbox, myPolarPlotRadiansCheckbox;
+  QPointer<QxCheckbox> myPolarPlotDegreesCheckbox, myPolarPlotRadiansCheckbox;
   QPointer<QxTextFieldWithListenersIntDoubleString> myZeroThresholdTextField;
   QPointer<QxTextFieldWithListenersIntDoubleString> myNumberOfSamplePointsTextField;
-  QPointer<QCheckBox> myGridDisplayedCheckbox, myBorderDisplayedCheckbox;
+  QPointer<QxCheckbox> myGridDisplayedCheckbox, myBorderDisplayedCheckbox;
   std::array<QxTextFieldWithListenersIntDoubleString*, 2> myAspectRatioAndScalingTextFields{};
 
   // Legend.
-  QPointer<QCheckBox> myLegendEnabledCheckbox;
-  QPointer<QCheckBox> myLegendLocationAutoCheckbox;
+  QPointer<QxCheckbox> myLegendEnabledCheckbox;
+  QPointer<QxCheckbox> myLegendLocationAutoCheckbox;
   std::array<QxTextFieldWithListenersIntDoubleString*, 2> myLegendLocationTextFields{};
-  QPointer<QComboBox> myLegendAlignmentChoice;
-  QPointer<QCheckBox> myLegendBoxedCheckbox;
+  QPointer<QxChoice> myLegendAlignmentChoice;
+  QPointer<QxCheckbox> myLegendBoxedCheckbox;
   bool myUserSetLegendState = false;
 
   // Margins.
   static constexpr int myNumberOfMarginComponents = 11;
-  QPointer<QCheckBox> myMarginsAutomaticCheckbox, myShowMarginsCheckbox;
+  QPointer<QxCheckbox> myMarginsAutomaticCheckbox, myShowMarginsCheckbox;
   std::array<QxTextFieldWithListenersIntDoubleString*, 4> myMarginLeftTopRightBottomTextFields{};
   std::array<QWidget*, myNumberOfMarginComponents> myMarginWidthsComponents{};
   int myNumberOfCallsToSetDefaultMarginWidths = 0;

@@ -1,7 +1,6 @@
 // The plot window's view and save procedure, its plot description, and the creation of data
 // curves from files (the "Data file" button and the command line).
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -9,14 +8,14 @@
 #include "viewer/core/numbers.h"
 #include "viewer/core/user_messages.h"
 #include "viewer/widgets/column_dialog.h"
-#include "viewer/widgets/curve_style_controls_standin.h"
+#include "viewer/widgets/curve_style_controls.h"
 #include "viewer/widgets/data_file_components.h"
 #include "viewer/widgets/function_components_standin.h"
+#include "viewer/widgets/message_dialog.h"
 #include "viewer/widgets/plot_frame.h"
 #include "viewer/widgets/plot_frame_run_state.h"
 #include "viewer/widgets/plot_with_gnuplot.h"
 #include "viewer/widgets/save_graph_dialog_standin.h"
-#include "viewer/widgets/validating_field_standin.h"
 
 QxPlotFrameRunState& QxPlotFrameRunState::Get() {
   static QxPlotFrameRunState state;
@@ -25,7 +24,7 @@ QxPlotFrameRunState& QxPlotFrameRunState::Get() {
 
 namespace {
 
-double RealOr(const QLineEdit* field, double alternate) {
+double RealOr(const QxTextField* field, double alternate) {
   return QxDouble::GetDoubleFromStringOrAlternate(field->text(), alternate);
 }
 
@@ -54,7 +53,7 @@ QxPlotInformation QxPlotFrame::CreatePlotInformation() const {
 
   // Limits: the typed ones when the axis is not automatic and they are in order, else the
   // range of function curves; minimum above maximum makes the axis automatic for this plot.
-  auto limits = [](const QCheckBox* autoBox, const std::array<QxTextFieldWithListenersIntDoubleString*, 2>& fields,
+  auto limits = [](const QxCheckbox* autoBox, const std::array<QxTextFieldWithListenersIntDoubleString*, 2>& fields,
                    const QString& functionMin, const QString& functionMax, auto setRange, auto setAuto) {
     const double min = RealOr(fields[0], -1e300);
     const double max = RealOr(fields[1], 1e300);
@@ -102,7 +101,7 @@ QxPlotInformation QxPlotFrame::CreatePlotInformation() const {
   plot.SetLegendInDefaultLocation(myLegendLocationAutoCheckbox->isChecked());
   plot.SetLegendDisplayed(myLegendEnabledCheckbox && myLegendEnabledCheckbox->isChecked());
   plot.SetLegendBoxed(myLegendBoxedCheckbox->isChecked());
-  plot.SetLegendRightAligned(myLegendAlignmentChoice->currentIndex() == 1);
+  plot.SetLegendRightAligned(myLegendAlignmentChoice->GetSelectedIndex() == 1);
   plot.SetGridDisplayed(myGridDisplayedCheckbox->isChecked());
   plot.SetBorderDisplayed(myBorderDisplayedCheckbox->isChecked());
   plot.SetZeroThreshold(QxDouble::GetNonNegativeDoubleFromStringOrAlternate(myZeroThresholdTextField->text(), 1e-300));
@@ -209,7 +208,7 @@ bool QxPlotFrame::RunWriter(QxPlotInformation plot, const QString& terminal, con
 void QxPlotFrame::RecordPlotOutcome(bool success) {
   auto& state = QxPlotFrameRunState::Get();
   if (success) state.myHadAtLeastOnePlotAttemptedThatSeemedToSucceed = true;
-  else if (!state.myHadAtLeastOnePlotAttemptedThatSeemedToSucceed) mySystemExitCode = -2;
+  else if (!state.myHadAtLeastOnePlotAttemptedThatSeemedToSucceed) SetWindowAdapterSystemExitStatus(-2);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -253,8 +252,10 @@ int QxPlotFrame::EventDataFileCurveMaybeButtonOrPreSelectedColumnsEgFromCommandL
 
 void QxPlotFrame::EventDataFileButton() {
   const QString start = GetLastDataCurveDirectory().value_or(QString());
-  const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("Data file:"), start);
-  if (name.isEmpty()) return;
+  const auto chosen = QxFileDialog::ChooseFile(this, QStringLiteral("Data file:"), QxFileDialog::kOpen,
+                                               start.isEmpty() ? QString() : start + u'/');
+  if (!chosen) return;
+  const QString name = *chosen;
   bool viewNow = false;
   const int added = EventDataFileCurveMaybeButtonOrPreSelectedColumnsEgFromCommandLineArguments(
       QxDirFileName(name), {}, &viewNow);

@@ -1,7 +1,8 @@
 #include "viewer/widgets/save_graph_dialog_standin.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
+
+#include "viewer/widgets/message_dialog.h"
 
 QString GetGraphicsFormatFromFileName(const QString& name) {
   const QString suffix = QFileInfo(name).suffix().toLower();
@@ -28,9 +29,10 @@ double GetDefaultGraphicsHeight(const QString& format) {
 
 std::optional<QxSaveGraphChoice> RunSaveGraphDialog(QWidget* owner, double widthFactor,
                                                     double heightFactor, bool) {
-  const QString name = QFileDialog::getSaveFileName(owner, QStringLiteral("Save graph"),
-                                                    QStringLiteral("ChartixGraph.png"));
-  if (name.isEmpty()) return std::nullopt;
+  const auto chosen = QxFileDialog::ChooseFile(owner, QStringLiteral("Save graph"), QxFileDialog::kSave,
+                                               QStringLiteral("ChartixGraph.png"));
+  if (!chosen) return std::nullopt;
+  const QString name = *chosen;
   QxSaveGraphChoice choice;
   choice.myGraphicsFile = QxDirFileName(name);
   choice.myFormat = GetGraphicsFormatFromFileName(name);

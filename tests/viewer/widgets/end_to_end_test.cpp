@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include "viewer/core/gnuplot_session.h"
@@ -34,7 +35,7 @@ TEST(ChartixEndToEnd, ViewThroughGnuplotWindowThenSavePng) {
   QStringList messages;
   QxUserMessageHandlerGuard collect([&](const QStringList& lines) { messages << lines; });
 
-  auto frame = KtPlot::main({"run.1", "[1,2]", "ChartixDir=" + work.filePath("KtToolbox/Chartix")});
+  QPointer<QxPlotFrame> frame = KtPlot::main({"run.1", "[1,2]", "ChartixDir=" + work.filePath("KtToolbox/Chartix")});
   ASSERT_TRUE(frame);
   EXPECT_EQ(frame->GetNumberOfCurves(), 1);
   EXPECT_TRUE(QxPlotFrame::HadAtLeastOnePlotAttemptedThatSeemedToSucceed())
@@ -49,7 +50,7 @@ TEST(ChartixEndToEnd, ViewThroughGnuplotWindowThenSavePng) {
   EXPECT_EQ(QImageReader(work.filePath("run.png")).size(), QSize(640, 400));
   EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
   EXPECT_EQ(frame->GetSystemExitStatus(), 0);
-  frame.reset();
+  delete frame;
   QDir::setCurrent(oldCwd);
   QxGnuplotSession::Reset();
   QxSystem::ResetStartUpState();

@@ -17,7 +17,7 @@
 #include "viewer/core/gnuplot_session.h"
 #include "viewer/core/start_up.h"
 #include "viewer/core/user_messages.h"
-#include "viewer/widgets/curve_style_controls_standin.h"
+#include "viewer/widgets/curve_style_controls.h"
 #include "viewer/widgets/data_file_components.h"
 #include "viewer/widgets/function_components_standin.h"
 #include "viewer/widgets/save_graph_dialog_standin.h"
@@ -330,7 +330,8 @@ TEST_F(PlotFrameTest, LimitsLogsAndMargins) {
 }
 
 TEST_F(PlotFrameTest, ViewWithoutCurvesAndExitStatusOfFailedFirstView) {
-  QxPlotFrame frame(false, {});
+  // The main window (exit on close) keeps the process exit status.
+  QxPlotFrame frame(true, {});
   EXPECT_FALSE(frame.EventViewPlotOrSaveGraphicsFileButton(true));
   EXPECT_EQ(myMessages, QStringList({"Click the  Function  button to add a function curve.",
                                      "Click the  Data file  button to load a data file.",
@@ -348,7 +349,7 @@ TEST_F(PlotFrameTest, ViewWithoutCurvesAndExitStatusOfFailedFirstView) {
   EXPECT_TRUE(frame.EventViewPlotOrSaveGraphicsFileButton(true));
   EXPECT_EQ(frame.GetSystemExitStatus(), -2);
   // After a success, a failure leaves the status alone.
-  QxPlotFrame second(false, {});
+  QxPlotFrame second(true, {});
   second.EventDataFileCurveMaybeButtonOrPreSelectedColumnsEgFromCommandLineArguments(
       QxDirFileName("run.1"), {1, 2}, nullptr);
   QxGnuplotSession::SetHandBackFile(myWork.filePath("_ktTmp.09"));
@@ -356,11 +357,14 @@ TEST_F(PlotFrameTest, ViewWithoutCurvesAndExitStatusOfFailedFirstView) {
   EXPECT_EQ(second.GetSystemExitStatus(), 0);
   // Closing the main window ends the event loop with the window's status.
   QxPlotFrame::ResetRunState();
-  QxPlotFrame main(true, {"run.1", "[1,2]"});
-  EXPECT_EQ(main.GetSystemExitStatus(), -2);
-  main.show();
-  QTimer::singleShot(0, &main, [&] { main.close(); });
+  // Closing the window disposes of it, so it lives on the heap like the program's own.
+  QPointer<QxPlotFrame> main = new QxPlotFrame(true, {"run.1", "[1,2]"});
+  EXPECT_EQ(main->GetSystemExitStatus(), -2);
+  main->show();
+  QTimer::singleShot(0, main, [&] { main->close(); });
   EXPECT_EQ(QCoreApplication::exec(), -2);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(main);
 }
 
 TEST_F(PlotFrameTest, SavedPngOpensThroughTheDesktopOpener) {
