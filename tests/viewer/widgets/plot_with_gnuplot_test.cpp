@@ -144,4 +144,26 @@ TEST_F(PlotWithGnuplotTest, GnuplotThatCannotStartIsReported) {
   EXPECT_FALSE(QFileInfo::exists(myWork.filePath("never.png")));
 }
 
+// A window view does not wait for gnuplot: its command file and fit log stay until the viewer
+// ends, since the gnuplot that reads them may still be running.
+TEST_F(PlotWithGnuplotTest, WindowViewKeepsItsFilesUntilTheViewerEnds) {
+  QDir(myWork.path()).mkdir("bin");
+  const QString fake = myWork.filePath("bin/gnuplot");
+  ASSERT_TRUE(QFile::link("/bin/true", fake));  // a gnuplot that reads nothing and ends
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", myWork.filePath("bin").toLocal8Bit());
+  QxPlotWithGnuplot writer(nullptr, PlotWithFit());
+  writer.SetTerminalType("x11");
+  const bool ok = writer.CreateFileWithGnuplotCommandsAndExecuteGnuplot(std::nullopt, std::nullopt);
+  qputenv("PATH", path);
+  ASSERT_TRUE(ok);
+  EXPECT_TRUE(myMessages.isEmpty()) << myMessages.join("\n").toStdString();
+  EXPECT_TRUE(QFileInfo::exists(writer.GetCommandFilePath()));
+  const QString fitLog = myWork.filePath("ktGnuplotBestFitLogFileTemp.txt");
+  QFile(fitLog).open(QIODevice::WriteOnly);  // as gnuplot writes it, some time later
+  QxFile::DeleteFilesMarkedForDeletionOnExit();
+  EXPECT_FALSE(QFileInfo::exists(writer.GetCommandFilePath()));
+  EXPECT_FALSE(QFileInfo::exists(fitLog));
+}
+
 }  // namespace
