@@ -23,7 +23,7 @@
 #include "symbolic/builtins/builtin_handlers.h"
 #include "symbolic/builtins/builtin_table.h"
 #include "symbolic/builtins/builtin_words.h"
-#include "symbolic/expr/autozee_standin.h"
+#include "symbolic/calculus/autozee.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_coefficients.h"
 #include "symbolic/expr/expr_copy.h"
