@@ -15,7 +15,7 @@
 #include "mechanics/relation_registry.h"
 #include "mechanics/rotation_matrices.h"
 #include "mechanics/vector_products.h"
-#include "symbolic/expr/autozee_standin.h"
+#include "symbolic/calculus/autozee.h"
 #include "symbolic/expr/builtin_symbols.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"

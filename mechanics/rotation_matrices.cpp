@@ -25,7 +25,7 @@
 #include "mechanics/rotation_matrix_check.h"
 #include "mechanics/vector_products.h"
 #include "mechanics/vector_quantity_assignment.h"
-#include "symbolic/expr/autozee_standin.h"
+#include "symbolic/calculus/autozee.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_helpers.h"

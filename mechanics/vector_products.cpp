@@ -13,7 +13,7 @@
 #include "mechanics/object_trees.h"
 #include "mechanics/relation_registry.h"
 #include "mechanics/rotation_matrices.h"
-#include "symbolic/expr/autozee_standin.h"
+#include "symbolic/calculus/autozee.h"
 #include "symbolic/expr/builtin_symbols.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"

@@ -18,7 +18,7 @@
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_helpers.h"
 #include "symbolic/expr/expr_predicates.h"
-#include "symbolic/expr/matrix_standin.h"
+#include "interpreter/symbols/symbol_matrix.h"
 #include "symbolic/expr/simplifier.h"
 
 namespace {
@@ -172,7 +172,7 @@ ExprNode* ApplyBuiltinOperation(const ExprNode* list, const char* name, BuiltinO
   if (a) return ApplyBuiltinOperationToCells(list, name, code, other, symbols, frame, low, high);
   if (b) {
     // The scalar operand goes into every cell of the other's shape.
-    Symbol* result = NewTemporaryMatrixSymbol(b->rows, b->cols);
+    Symbol* result = NewMatrix(b->rows, b->cols);
     for (uint64_t i = 0; i < CountMatrixCells(*b); ++i) {
       const uint64_t mark = GetNodeArenaMark();
       ExprNode* cell = ApplyToScalar(list, name, code, b->value.cells[i], symbols, frame, low, high);
@@ -196,7 +196,7 @@ ExprNode* ApplyBuiltinOperationToCells(const ExprNode* list, const char* name, B
                                        long high) {
   const Symbol* m = MatrixOf(list);
   if (!m) return ApplyToScalar(list, name, code, other, symbols, frame, low, high);
-  Symbol* result = NewTemporaryMatrixSymbol(m->rows, m->cols);
+  Symbol* result = NewMatrix(m->rows, m->cols);
   for (uint64_t i = 0; i < CountMatrixCells(*m); ++i) {
     const uint64_t mark = GetNodeArenaMark();
     const ExprNode* source = m->value.cells[i] ? m->value.cells[i] : GetZeroNode();
@@ -221,7 +221,7 @@ ExprNode* ApplyBuiltinOperationAsProduct(const char* name, BuiltinOperation code
     ReportMatrixDimensions(a, b, true);
     return nullptr;
   }
-  Symbol* result = NewTemporaryMatrixSymbol(a.rows, b.cols);
+  Symbol* result = NewMatrix(a.rows, b.cols);
   for (uint32_t i = 0; i < a.rows; ++i) {
     for (uint32_t j = 0; j < b.cols; ++j) {
       const uint64_t mark = GetNodeArenaMark();

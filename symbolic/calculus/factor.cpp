@@ -22,7 +22,7 @@
 #include "symbolic/expr/expr_scan.h"
 #include "symbolic/expr/simplifier.h"
 #include "symbolic/expr/simplifier_internal.h"
-#include "symbolic/expr/vector_standin.h"
+#include "symbolic/expr/vector_terms.h"
 
 namespace {
 
@@ -352,7 +352,7 @@ ExprNode* FactorCommonFactors(ExprNode* list, const ExprNode* baseFirst, const E
 }
 
 ExprNode* FactorVectorCoefficients(ExprNode* list, const ExprNode* factor) {
-  list = CollectByUnitVectors(list);
+  list = CollectVectorByUnitVectors(list, nullptr);
   if (!list || IsZeroSentinel(list)) return list;
   std::vector<TermSpan> terms;
   SplitTopLevelTerms(list, terms);
