@@ -10,7 +10,7 @@
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/session/loop_state.h"
 #include "mechanics/object_trees.h"
-#include "mechanics/relation_registry_standin.h"
+#include "mechanics/relation_registry.h"
 #include "mechanics/system_objects_standin.h"
 
 namespace {

@@ -6,7 +6,10 @@
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/quantity_names.h"
 #include "interpreter/symbols/symbol_matrix.h"
+#include "mechanics/angular_velocity.h"
 #include "mechanics/mechanics_links_standin.h"
+#include "mechanics/quantity_slots.h"
+#include "mechanics/rotation_matrices.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_predicates.h"
@@ -33,13 +36,30 @@ ExprNode* StoredValue(const Symbol& quantity) {
   return value ? CopyExpression(value, nullptr).first : nullptr;
 }
 
+// Rotation matrices, angular velocities and accelerations from what relates the frames;
+// the other kinds from the point kinematics and the inertia.
+ExprNode* ComputeOrientationQuantity(char kind, ObjectRef first, ObjectRef second) {
+  FrameObject* a = AsFrame(first);
+  FrameObject* b = AsFrame(second);
+  if (!a || !b || (kind != 'P' && kind != 'R' && kind != '^')) return ComputeKinematicQuantity(kind, first, second);
+  if (kind == '^') {
+    Symbol* m = GetRotationMatrixBetween(*a, *b, true);
+    return m ? NewSymbolNode(m) : nullptr;
+  }
+  ExprNode* value = kind == 'P' ? ComposeAngularVelocityBetween(*a, *b) : ComposeAngularAccelerationBetween(*a, *b);
+  if (!value) {
+    PrintMessage("335", {kind == 'P' ? "angular velocity" : "angular acceleration", a->name, b->name});
+  }
+  return value;
+}
+
 ExprNode* QuantityOf(char kind, ObjectRef first, ObjectRef second) {
   ObjectLookup& lookup = GetObjectLookup();
   const Symbol* stored = GetQuantityOwnerSlot(kind, lookup.GetObjectName(first), lookup.GetObjectName(second), true);
   if (stored) {
     if (ExprNode* value = StoredValue(*stored)) return value;
   }
-  return ComputeKinematicQuantity(kind, first, second);
+  return ComputeOrientationQuantity(kind, first, second);
 }
 
 }  // namespace

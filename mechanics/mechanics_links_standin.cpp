@@ -7,15 +7,9 @@
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/quantity_names.h"
 
-bool CheckAssignedRotationMatrix(const ExprNode*, const FrameObject&, const FrameObject&, const char*) { return true; }
-
-bool CheckRotationMatrixElement(const ExprNode*, unsigned, unsigned, const char*) { return true; }
-
 ExprNode* ApplyAutoRhs(ExprNode* value, int, char) { return value; }
 
 ExprNode* AutoExpressAngularQuantity(ExprNode* value, char, const char*) { return value; }
-
-Symbol* GetAxisOfAxisymmetricDyadic(const ExprNode*) { return nullptr; }
 
 void WarnRotationAboutZeroInertiaAxis(FrameObject&, const ExprNode*, const ExprNode*) {}
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "mechanics/object_trees.h"
-#include "mechanics/relation_registry_standin.h"
+#include "mechanics/relation_registry.h"
 #include "mechanics/system_objects_standin.h"
 
 namespace {

@@ -20,6 +20,8 @@
 #include "mechanics/mechanics_links_standin.h"
 #include "mechanics/object_trees.h"
 #include "mechanics/quantity_slots.h"
+#include "mechanics/rotation_matrices.h"
+#include "mechanics/vector_products.h"
 #include "symbolic/display/screen_syntax_writer.h"
 #include "symbolic/calculus/autozee.h"
 #include "symbolic/expr/builtin_symbols.h"
@@ -27,7 +29,7 @@
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/kind_mismatch.h"
-#include "symbolic/expr/vector_standin.h"
+#include "symbolic/expr/vector_terms.h"
 #include "symbolic/matrix/symbolic_matrix.h"
 
 namespace {
@@ -216,21 +218,21 @@ ExprNode* PostprocessNamedVectorQuantity(ExprNode* value, char kind, const char*
   switch (kind) {
     case 'O':
     case 'Y':
-      return CollectByUnitVectors(ApplyAutoZee(value, 0));
+      return OrderVectorTerms(ApplyAutoZee(value, 0));
     case 'P':
       value = AutoExpressAngularQuantity(value, kind, quantityName);
-      return value ? CollectByUnitVectors(ApplyAutoZee(value, 'D')) : nullptr;
+      return value ? OrderVectorTerms(ApplyAutoZee(value, 'D')) : nullptr;
     case 'Q':
-      return CollectByUnitVectors(ApplyAutoZee(value, 'D'));
+      return OrderVectorTerms(ApplyAutoZee(value, 'D'));
     case 'R':
       value = ApplyAutoRhs(value, 4, 'I');
       if (value) value = AutoExpressAngularQuantity(value, kind, quantityName);
-      return value ? CollectByUnitVectors(ApplyAutoZee(value, 'I')) : nullptr;
+      return value ? OrderVectorTerms(ApplyAutoZee(value, 'I')) : nullptr;
     case 'S': case 'T': case 'U': case 'V': case 'W':
       value = ApplyAutoRhs(value, 4, 'I');
-      return value ? CollectByUnitVectors(ApplyAutoZee(value, 'I')) : nullptr;
+      return value ? OrderVectorTerms(ApplyAutoZee(value, 'I')) : nullptr;
     default:
-      if (GetSettings().autoTaylorSeries == kOn) return CollectByUnitVectors(ApplyAutoZee(value, 0));
+      if (GetSettings().autoTaylorSeries == kOn) return OrderVectorTerms(ApplyAutoZee(value, 0));
       return value;
   }
 }
@@ -293,6 +295,13 @@ ExprNode* AssignMatrixElement(ExprNode* value, const char* elementText, bool dis
   if (!matrix || matrix->kind != kKindMatrix) return PrintMessage("228", {name.c_str()}), nullptr;
   unsigned long row = 0, column = 0;
   if (!ParseElementIndexText(open + 1, &row, &column)) return PrintMessage("225", {elementText}), nullptr;
+  // A refused element must not leave an empty rotation matrix behind (it would be read as
+  // filed): the element is checked before the matrix gets its cells.
+  if (rotation && !matrix->value.cells &&
+      !CheckRotationMatrixElement(value, static_cast<unsigned>(row), static_cast<unsigned>(column ? column : 1),
+                                  name.c_str())) {
+    return nullptr;
+  }
   if (rotation && !matrix->value.cells) {
     auto** cells = static_cast<ExprNode**>(AllocateMemory(9 * sizeof(ExprNode*), true));
     for (int i = 0; i < 9; ++i) cells[i] = GetZeroNode();

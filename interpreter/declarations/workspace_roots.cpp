@@ -7,9 +7,10 @@
 #include "interpreter/symbols/dynamic_system_standin.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_table.h"
+#include "mechanics/angular_velocity.h"
 #include "mechanics/object_trees.h"
 #include "mechanics/quantity_slots.h"
-#include "mechanics/relation_registry_standin.h"
+#include "mechanics/relation_registry.h"
 #include "mechanics/system_objects_standin.h"
 #include "symbolic/calculus/calculus_state.h"
 #include "symbolic/expr/expr_nodes.h"
@@ -38,6 +39,7 @@ void ResetWorkspaceRoots() {
   ResetSystemObjects();
   ResetRelationRegistry();
   ResetCalculusState();
+  ConnectFramesToDifferentiation();
   gState = DeclarationState{};
   SetObjectLookup(&GetMechanicsObjectLookup());
   GetZeeNotSymbol();

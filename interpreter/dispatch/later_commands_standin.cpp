@@ -4,6 +4,7 @@
 #include "interpreter/dispatch/later_commands_standin.h"
 
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/settings/setting_keywords.h"
 #include "interpreter/text/text_utils.h"
+#include "mechanics/orientation_commands.h"
 
 namespace {
 
@@ -91,6 +93,14 @@ const char* RecogniseListingWord(const char* w) {
   return RecogniseGetUnitSystem(w);
 }
 
+// The argument text ends with the statement's closing parenthesis.
+uint8_t ExecuteSimprotInParentheses(const char* command, char* arguments) {
+  char* close = arguments ? std::strrchr(arguments, ')') : nullptr;
+  if (!close) return PrintMessage("187", {command});
+  *close = '\0';
+  return ExecuteSimprotCommand(command, arguments);
+}
+
 }  // namespace
 
 uint8_t ReportCommandNotAvailable(const char* command) { return PrintMessage("965", {command}); }
@@ -143,8 +153,9 @@ uint8_t AddOutputRequest(uint8_t requestType, char*) {
   return ReportCommandNotAvailable(requestType == 0 ? kOutputEncode : requestType == 2 ? kOutputPlot : kOutput);
 }
 
-uint8_t ExecuteStatementCommand(const char* name, char*) {
+uint8_t ExecuteStatementCommand(const char* name, char* arguments) {
   const char* statement = RecogniseStatementName(name);
+  if (statement == kSimprot) return ExecuteSimprotInParentheses(statement, arguments);
   return statement ? ReportCommandNotAvailable(statement) : 255;
 }
 
@@ -170,12 +181,6 @@ uint8_t ExecuteMacroCommand(const char* name, char*) {
   if (!macro) return 255;
   std::fclose(macro);
   return ReportCommandNotAvailable(fileName.c_str());
-}
-
-uint8_t ExecuteRotateCommand(const char*, const char* method, char*) { return ReportCommandNotAvailable(method); }
-
-uint8_t ExecuteSetAngularVelocityAcceleration(const char*, const char* method, char*) {
-  return ReportCommandNotAvailable(method);
 }
 
 uint8_t EvaluateMethodCallStatement(const char*, const char* method, char*) {

@@ -38,9 +38,6 @@ uint8_t ExecuteStatementCommand(const char* name, char* arguments);
 uint8_t ExecuteSimplifyStatement(const char* name, char* arguments);
 uint8_t ExecuteMacroCommand(const char* name, char* arguments);
 
-// Method statements on objects: the object name, the method and the text inside the
-// parentheses.
-uint8_t ExecuteRotateCommand(const char* object, const char* method, char* arguments);
-uint8_t ExecuteSetAngularVelocityAcceleration(const char* object, const char* method, char* arguments);
-// The method-call evaluator run for its effect: 1 when it yields a value, else 0.
+// Method statements on objects (the object name, the method and the text inside the
+// parentheses): the method-call evaluator run for its effect: 1 when it yields a value, else 0.
 uint8_t EvaluateMethodCallStatement(const char* object, const char* method, char* arguments);

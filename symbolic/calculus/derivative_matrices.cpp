@@ -22,7 +22,7 @@
 #include "symbolic/expr/expr_helpers.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/simplifier.h"
-#include "symbolic/expr/vector_standin.h"
+#include "symbolic/expr/vector_terms.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ ExprNode* DifferentiateByList(const ExprNode* list, const Symbol& symbols, bool 
       }
       if (negate && !IsZeroSentinel(d)) d = MultiplyInfixExpressionByNumber(d, -1.0);
       if (!IsZeroSentinel(d)) {
-        d = byFrame ? CollectByUnitVectors(d) : AutoZeeOrSimplify(d, zeeFlag ? ZeeHintFromSetting() : 0);
+        d = byFrame ? CollectVectorByUnitVectors(d, nullptr) : AutoZeeOrSimplify(d, zeeFlag ? ZeeHintFromSetting() : 0);
         if (!d) {
           PrintMessage("425", {name.c_str()});
           return nullptr;

@@ -38,7 +38,7 @@
 #include "symbolic/expr/numeric_fold.h"
 #include "symbolic/expr/simplifier.h"
 #include "symbolic/expr/simplifier_internal.h"
-#include "symbolic/expr/vector_standin.h"
+#include "symbolic/expr/vector_terms.h"
 
 namespace {
 
@@ -536,7 +536,7 @@ ExprNode* ComputeDerivative(const ExprNode* list, const Symbol* variable, FrameO
     if (!source) return nullptr;
   }
   ExprNode* d = Differentiate(source, variable, frame, zeeHint, partial, true, mark);
-  if (d && vector) d = CollectByUnitVectors(d);
+  if (d && vector) d = CollectVectorByUnitVectors(d, nullptr);
   return d;
 }
 

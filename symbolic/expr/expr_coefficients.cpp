@@ -26,7 +26,9 @@ bool RangeHolds(const ExprNode* first, const ExprNode* stop, const Symbol* symbo
 ExprNode* CoefficientInSum(ExprNode* list, const Symbol* symbol, bool* bad) {
   std::vector<TermSpan> terms;
   SplitTopLevelTerms(list, terms);
-  ExprNode* sum = GetZeroNode();
+  // The contributions are joined through a kept tail: adding each to the sum would walk
+  // the sum so far every time.
+  ExprRange sum;
   std::vector<FactorSpan> factors;
   for (const TermSpan& t : terms) {
     if (!RangeHolds(t.first, t.last->next, symbol)) continue;
@@ -59,10 +61,11 @@ ExprNode* CoefficientInSum(ExprNode* list, const Symbol* symbol, bool* bad) {
     }
     ExprNode* contribution = rest.empty() ? NewNumberNode(1.0) : JoinFactors(rest).first;
     if (inner) contribution = MultiplyExpressions(inner, contribution);
-    sum = AddExpressions(sum, contribution, '+', false);
-    if (!sum) return nullptr;
+    if (!contribution) return nullptr;
+    if (IsZeroValuedExpression(contribution)) continue;
+    sum = JoinWith(sum, kNodePlus, {contribution, FindLastNode(contribution)});
   }
-  return sum;
+  return sum.first ? sum.first : GetZeroNode();
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "interpreter/messages/print_message.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
-#include "symbolic/expr/collect_standin.h"
+#include "symbolic/calculus/expression_operations.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_predicates.h"
@@ -506,7 +506,7 @@ bool CancelIntoGroupPower(std::vector<FactorSpan>& factors) {
           if (count > 3 || (u != 1.0 && count == 3)) {
             ExprRange base = CopyRange(p.power.first, p.power.baseLast);
             ExprRange power = BuildPower(base, -c);
-            ExprNode* collected = CollectTermsWithFactor(sum, power.first);
+            ExprNode* collected = CollectTermsWithFactor(sum, power.first, power.last, true);
             if (collected) sum = collected;
           }
           factors[g] = WithExponentOf(GroupOf(sum), group);

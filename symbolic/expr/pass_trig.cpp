@@ -9,7 +9,7 @@
 
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
-#include "symbolic/expr/collect_standin.h"
+#include "symbolic/calculus/expression_operations.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_predicates.h"
@@ -276,7 +276,7 @@ int CosineSquaresIntoSine(ExprNode*& list) {
       }
       ExprNode* copy = SumOf(terms);
       ExprNode* square = TrigOf(sf, kFnSin, 2.0);
-      if (ExprNode* collected = CollectTermsWithFactor(copy, square)) copy = collected;
+      if (ExprNode* collected = CollectTermsWithFactor(copy, square, FindLastNode(square), true)) copy = collected;
       {
         TrialGuard trial(state);
         copy = SimplifyProtected(copy);

@@ -15,7 +15,7 @@
 #include "symbolic/expr/expr_print.h"
 #include "symbolic/expr/numeric_fold.h"
 #include "symbolic/expr/simplifier_internal.h"
-#include "symbolic/expr/vector_standin.h"
+#include "symbolic/expr/vector_terms.h"
 
 namespace {
 
@@ -293,14 +293,14 @@ ExprNode* SimplifyMatrixCells(ExprNode* list, CellSimplifier simplifyCell) {
 ExprNode* SimplifyByKind(ExprNode* list, char kind) {
   if (!list) return nullptr;
   if (kind <= kKindUnassignedScalar) return EvaluateAndSimplify(list);
-  if (kind <= kKindTriadic) return OrderUnitVectorTerms(list);
+  if (kind <= kKindTriadic) return OrderVectorTerms(list);
   return SimplifyMatrixCells(list, [](ExprNode* cell) { return EvaluateAndSimplify(cell); });
 }
 
 ExprNode* SimplifyDeep(ExprNode* list) {
   if (!list) return nullptr;
   switch (GetExpressionType(list)) {
-    case kTypeVector: return CollectByUnitVectors(list);
+    case kTypeVector: return CollectVectorByUnitVectors(list, nullptr);
     case kTypeMatrix: return SimplifyMatrixCells(list, [](ExprNode* cell) { return SimplifyDeep(cell); });
     default: return EvaluateAndSimplify(list);
   }
@@ -319,7 +319,7 @@ ExprNode* ApplyAutoZeeOrSimplify(ExprNode* list, char zeeHint, const Symbol* kee
 ExprNode* SimplifyByExpressionType(ExprNode* list, char zeeHint, bool plain) {
   if (!list) return nullptr;
   switch (GetExpressionType(list)) {
-    case kTypeVector: return CollectByUnitVectors(list);
+    case kTypeVector: return CollectVectorByUnitVectors(list, nullptr);
     case kTypeMatrix:
       return SimplifyMatrixCells(list, [zeeHint](ExprNode* cell) {
         return GetExpressionType(cell) == kTypeScalar ? AutoZeeOrSimplify(cell, zeeHint) : SimplifyDeep(cell);

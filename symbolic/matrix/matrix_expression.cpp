@@ -20,7 +20,7 @@
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/expr_print.h"
 #include "symbolic/expr/simplifier.h"
-#include "symbolic/expr/vector_standin.h"
+#include "symbolic/expr/vector_terms.h"
 #include "symbolic/matrix/matrix_operations.h"
 #include "symbolic/matrix/symbolic_matrix.h"
 
@@ -194,7 +194,12 @@ ExprNode* NormalizeResultByKind(ExprNode* list, char* kind, bool retype) {
     if (kind) *kind = kTypeMatrix;
     return list;
   }
-  if (type == kTypeVector) return CollectByUnitVectors(list);
+  if (type == kTypeVector) {
+    char collected = 0;
+    list = CollectVectorByUnitVectors(list, &collected);
+    if (list && kind && collected) *kind = collected;
+    return list;
+  }
   return list;
 }
 

@@ -9,12 +9,14 @@
 #include "interpreter/arguments/argument_split.h"
 #include "interpreter/arguments/assignment_list.h"
 #include "interpreter/assignment/assign_symbol.h"
+#include "interpreter/input/input_values.h"
 #include "interpreter/keywords/solve_options.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/settings/scoped_value.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/symbol_display_name.h"
+#include "symbolic/calculus/differentiate.h"
 #include "symbolic/display/screen_syntax_writer.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_coefficients.h"
@@ -27,6 +29,7 @@
 #include "symbolic/matrix/matrix_determinant.h"
 #include "symbolic/matrix/matrix_operations.h"
 #include "symbolic/matrix/symbolic_matrix.h"
+#include "symbolic/numeric/newton_solver.h"
 
 namespace {
 
@@ -215,6 +218,33 @@ bool OrderAndSolve(Symbol& a, Symbol& b, const Symbol& unknowns, int method, cha
   return true;
 }
 
+// The Jacobian of the equations with respect to the unknowns (partial derivatives).
+Symbol* MakeJacobian(const Symbol& equations, const Symbol& unknowns, uint32_t rows) {
+  const uint32_t n = static_cast<uint32_t>(CountMatrixCells(unknowns));
+  Symbol* jacobian = NewMatrix(rows, n);
+  for (uint32_t i = 0; i < rows; ++i) {
+    for (uint32_t j = 0; j < n; ++j) {
+      const ExprNode* equation = equations.value.cells[i];
+      ExprNode* d = IsZeroCell(equation) ? GetZeroNode()
+                                         : Differentiate(equation, GetMatrixCellSymbol(unknowns, j), nullptr,
+                                                         0, true, false);
+      if (!d) return nullptr;
+      jacobian->value.cells[uint64_t{i} * n + j] = IsZeroCell(d) ? GetZeroNode() : d;
+    }
+  }
+  return jacobian;
+}
+
+Symbol* AssignOrReturn(Symbol* solutions, const Symbol& unknowns, bool assign) {
+  if (!assign) return solutions;
+  for (uint64_t j = 0; j < CountMatrixCells(unknowns); ++j) {
+    Symbol* unknown = GetMatrixCellSymbol(unknowns, j);
+    const std::string name = GetSymbolName(*unknown);
+    if (!AssignSymbolValue(*unknown, CopyCell(solutions->value.cells[j]), name.c_str())) return nullptr;
+  }
+  return CopyMatrix(unknowns);
+}
+
 }  // namespace
 
 bool CheckEquationCount(const Symbol& equations, const char* command, const Symbol* unknowns, bool confirm,
@@ -360,6 +390,39 @@ Symbol* SolveLinearSystem(Symbol& a, Symbol& b, const Symbol& unknowns, int meth
   return column;
 }
 
+Symbol* SolveNumerically(const Symbol& equations, const Symbol& unknowns, const SolveRequest& request,
+                         const Symbol* guesses, const Symbol* factors, const char* const* units) {
+  const uint32_t n = static_cast<uint32_t>(CountMatrixCells(unknowns));
+  const uint32_t m = static_cast<uint32_t>(CountMatrixCells(equations));
+  const uint32_t rows = request.method != kSolveSvd && m >= n ? n : m;
+  Symbol* residuals = NewMatrix(rows, 1);
+  for (uint32_t i = 0; i < rows; ++i) residuals->value.cells[i] = equations.value.cells[i];
+  Symbol* jacobian = nullptr;
+  {
+    TakenValues taken(unknowns);
+    jacobian = MakeJacobian(*residuals, unknowns, rows);
+  }
+  if (!jacobian) {
+    PrintMessage("711");
+    return nullptr;
+  }
+  const char** unitTexts = nullptr;
+  Symbol* inputFactors = nullptr;
+  if (!guesses) {
+    // The unknowns' Input values are the starting guesses.
+    guesses = GetInputValuesOfMatrix(unknowns, &unitTexts, &inputFactors, InputTextMode::kNoteDefault);
+    if (!guesses) return nullptr;
+    factors = inputFactors;
+    units = unitTexts;
+  }
+  const double relative = request.relativeError > 0 ? request.relativeError : GetRelErrorInputValue();
+  Symbol* solutions =
+      SolveNonlinearNumerically(*jacobian, *residuals, unknowns, *guesses, factors, units, true,
+                                request.method == kSolveRelError ? kAcceptWithinRelativeTolerance : 0, relative);
+  if (!solutions) return nullptr;
+  return AssignOrReturn(solutions, unknowns, request.assign);
+}
+
 Symbol* SolveEquations(const Symbol& equations, const Symbol& unknowns, const SolveRequest& request) {
   Symbol* b = nullptr;
   bool nonlinear = false;
@@ -367,12 +430,10 @@ Symbol* SolveEquations(const Symbol& equations, const Symbol& unknowns, const So
                                                      request.method != kSolveSvd,
                                                      request.symbolicFirst ? &nonlinear : nullptr);
   if (!a) {
-    if (nonlinear) {
-      // The numeric solver is what a set that is not linear needs.
-      PrintMessage("965", {"Solve of equations that are not linear in the unknowns"});
-    } else {
-      PrintMessage("724");
-    }
+    // Equations that are not linear in the unknowns are solved numerically from the
+    // unknowns' Input values.
+    if (nonlinear) return SolveNumerically(equations, unknowns, request, nullptr, nullptr, nullptr);
+    PrintMessage("724");
     return nullptr;
   }
   Symbol* solutions = SolveLinearSystem(*a, *b, unknowns, request.method, request.zeeHint);
@@ -380,14 +441,7 @@ Symbol* SolveEquations(const Symbol& equations, const Symbol& unknowns, const So
     PrintMessage("724");
     return nullptr;
   }
-  if (!request.assign) return solutions;
-  for (uint64_t j = 0; j < CountMatrixCells(unknowns); ++j) {
-    Symbol* unknown = GetMatrixCellSymbol(unknowns, j);
-    const std::string name = GetSymbolName(*unknown);
-    ExprNode* value = CopyCell(solutions->value.cells[j]);
-    if (!AssignSymbolValue(*unknown, value, name.c_str())) return nullptr;
-  }
-  return CopyMatrix(unknowns);
+  return AssignOrReturn(solutions, unknowns, request.assign);
 }
 
 Symbol* SolveSetInputCommand(const char* name, char* arguments, unsigned count, bool assign, bool statement) {
@@ -405,14 +459,17 @@ Symbol* SolveSetInputCommand(const char* name, char* arguments, unsigned count, 
     PrintMessage("187", {name});
     return nullptr;
   }
-  if (std::strchr(item, '=')) {
-    // Starting guesses ask for the numeric solver.
-    PrintMessage("965", {"Solve with starting guesses"});
+  const bool guesses = std::strchr(item, '=') != nullptr;
+  if (guesses && method != 0 && method != kSolveRelError) {
+    PrintMessage("180", {item, name});
     return nullptr;
   }
   AssignmentListRequest request;
   request.kindWanted = 'M';
   request.duplicates = DuplicateNames::kRefused;
+  request.wantValues = guesses;
+  request.wantFactors = guesses;
+  request.wantUnitsTexts = guesses;
   AssignmentLists lists;
   Symbol* unknowns = ParseAssignmentList(name, const_cast<char*>(item), left, request, &lists);
   if (!unknowns) {
@@ -437,5 +494,7 @@ Symbol* SolveSetInputCommand(const char* name, char* arguments, unsigned count, 
   solve.method = method;
   solve.assign = assign;
   solve.symbolicFirst = method == 0 || method == kSolveRelError;
+  if (options.hasRelError) solve.relativeError = options.relError;
+  if (guesses) return SolveNumerically(*equations, *unknowns, solve, lists.values, lists.factors, lists.unitsTexts);
   return SolveEquations(*equations, *unknowns, solve);
 }

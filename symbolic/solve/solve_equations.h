@@ -33,11 +33,18 @@ struct SolveRequest {
   char zeeHint = 0;
   bool assign = false;     // the solutions become the unknowns' values (shown)
   bool symbolicFirst = true;
+  double relativeError = 0.0;  // 0: relError's Input value
 };
 // Equations (a column of expressions meaning = 0) solved for the unknowns (a list matrix).
 // With assign the result is the unknown list, else the column of solutions. Null after a
 // message.
 Symbol* SolveEquations(const Symbol& equations, const Symbol& unknowns, const SolveRequest& request);
+
+// The equations solved by the Newton solver from the guesses (a column of numbers, with
+// their unit factors and units texts), or from the unknowns' Input values when none are
+// given.
+Symbol* SolveNumerically(const Symbol& equations, const Symbol& unknowns, const SolveRequest& request,
+                         const Symbol* guesses, const Symbol* factors, const char* const* units);
 
 // The front end of the statement and function forms: arguments is the NUL-separated list
 // (cut in place): the equations, an optional method word, then the unknowns. Null after a

@@ -48,7 +48,7 @@ TEST_F(DispatchTest, StatementsReachTheirHandlers) {
       {"ClearOutputs 2:3", 0, "965", {"ClearOutput"}},
       {"Solve(x = 1, x)", 0, "965", {"Solve"}},
       {"B.SetMass(2)", 0, "965", {"SetMass"}},
-      {"B.RotateX(N, 30)", 0, "965", {"RotateX"}},
+      {"B.RotateX(N, 30)", 0, "741", {"B", "RotateX"}},  // the rotation handler: no frame B
       {"B.SetAngularVelocityAcceleration()", 0, "187", {"SetAngularVelocityAcceleration"}},
       {"Imaginary", 0, "187", {"Imaginary"}},
       {"GetEnvironment()", 0, "187", {"GetEnvironment"}},

@@ -37,8 +37,10 @@ std::map<std::string, std::string> FindMessageNumbersInSources() {
   for (auto it = fs::recursive_directory_iterator(TestSourceFolder()); it != fs::recursive_directory_iterator();
        ++it) {
     const std::string relative = fs::relative(it->path(), TestSourceFolder()).string();
-    // Tests use message files of their own; build trees and history are not sources.
-    if (it->is_directory() && (relative == "tests" || relative.rfind("build", 0) == 0 || relative[0] == '.')) {
+    // Tests use message files of their own; build trees and history are not sources; the
+    // plot viewer is a program of its own that does not read the message file.
+    if (it->is_directory() && (relative == "tests" || relative == "viewer" || relative.rfind("build", 0) == 0 ||
+                               relative[0] == '.')) {
       it.disable_recursion_pending();
       continue;
     }

@@ -23,7 +23,7 @@
 #include "mechanics/object_names.h"
 #include "mechanics/object_trees.h"
 #include "mechanics/quantity_name_resolution.h"
-#include "mechanics/relation_registry_standin.h"
+#include "mechanics/relation_registry.h"
 #include "mechanics/vector_quantity_assignment.h"
 #include "support/expr_builder.h"
 #include "support/message_log.h"

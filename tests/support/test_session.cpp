@@ -21,7 +21,7 @@
 #include "interpreter/session/scratch_files.h"
 #include "interpreter/settings/settings.h"
 #include "mechanics/object_trees.h"
-#include "mechanics/relation_registry_standin.h"
+#include "mechanics/relation_registry.h"
 #include "mechanics/system_objects_standin.h"
 #include "symbolic/calculus/calculus_state.h"
 #include "symbolic/display/console_transcripts.h"

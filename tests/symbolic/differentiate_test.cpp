@@ -10,7 +10,7 @@
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/symbol_table.h"
-#include "numeric_eval.h"
+#include "support/numeric_eval.h"
 #include "simplifier_fixture.h"
 #include "support/message_log.h"
 #include "support/test_session.h"

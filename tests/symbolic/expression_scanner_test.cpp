@@ -143,7 +143,8 @@ TEST_F(ScannerTest, UnresolvedNamesGetAHint) {
 TEST_F(ScannerTest, StoredVectorsAreSubstitutedAndUnassignedOnesReported) {
   AssignValue("v", kKindVector, "k*nx>+ny>");
   char kind = 0;
-  EXPECT_EQ(Scan("2*v>", &kind), "2 * ( k * nx> + ny> )");
+  // The scalar goes into every unit-vector term: the vector is kept in its collected form.
+  EXPECT_EQ(Scan("2*v>", &kind), "2 * k * nx> + 2 * ny>");
   EXPECT_EQ(kind, 'X');
   FindOrCreateSymbol(kKindVector, "w");  // a vector name that has no value
   MessageLog log;

@@ -13,6 +13,7 @@
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "scanner_fixture.h"
+#include "support/workspace_release.h"
 #include "symbolic/expr/builtin_symbols.h"
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_predicates.h"
@@ -31,6 +32,11 @@ class MatrixBuiltinsTest : public ScannerTest {
     GetSettings().autoOverwrite = kOn;
     GetImaginaryUnitSymbol()->name = "i";  // as after the Imaginary command
   }
+  void TearDown() override {
+    ReleaseWorkspaceValuesForTest();
+    ScannerTest::TearDown();
+  }
+
   void Let(const char* name, const std::string& text) {
     std::string copy;
     for (char c : text) {

@@ -10,7 +10,7 @@
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
-#include "numeric_eval.h"
+#include "support/numeric_eval.h"
 #include "simplifier_fixture.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"

@@ -9,7 +9,7 @@
 
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
-#include "numeric_eval.h"
+#include "support/numeric_eval.h"
 #include "simplifier_fixture.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/simplifier.h"

@@ -6,6 +6,7 @@
 #include "interpreter/symbols/symbol_table.h"
 #include "support/expr_builder.h"
 #include "support/test_session.h"
+#include "support/workspace_release.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/simplifier.h"
 #include "symbolic/scanner/expression_text.h"
@@ -34,6 +35,8 @@ void ScannerTest::TearDown() {
     s->value.expr = nullptr;
   }
   gAssigned.clear();
+  // Values stored by assignments under test (matrices on the heap among them).
+  ReleaseWorkspaceValuesForTest();
   ResetMemoryForTest();
 }
 

@@ -2,6 +2,7 @@
 // row scaling, duplicate and missing equations, and the count checks.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "scanner_fixture.h"
+#include "support/workspace_release.h"
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/expr_print.h"
@@ -28,6 +30,11 @@ class SolveTest : public ScannerTest {
     GetSettings().screenDisplay = kOff;
     GetSettings().autoOverwrite = kOn;
   }
+  void TearDown() override {
+    ReleaseWorkspaceValuesForTest();
+    ScannerTest::TearDown();
+  }
+
   // The arguments as the statement splitter leaves them: NUL-separated items.
   Symbol* Solve(std::vector<std::string> items, bool assign = false, bool statement = false) {
     buffer_.clear();
@@ -159,6 +166,27 @@ TEST_F(SolveTest, TheStatementFormAssignsTheSolutions) {
   EXPECT_EQ(ExpressionToText(GetSymbolValue(*FindSymbol("y", false, false))), "1");
   // Unknowns with values are solved for all the same.
   EXPECT_EQ(Cells(Solve({"[x+y-5,x-y-1]", "x", "y"})), "3, 2");
+}
+
+// Equations that are not linear in the unknowns go to the Newton solver: from guesses
+// given with the unknowns, or from the unknowns' Input values.
+TEST_F(SolveTest, NonlinearSetsAreSolvedNumerically) {
+  Symbol* root = Solve({"x^2-4", "x=1"});
+  ASSERT_NE(root, nullptr);
+  EXPECT_NEAR(root->value.cells[0]->Number(), 2.0, 1e-9);
+  Symbol* pair = Solve({"[x^2+y^2-4,x*y-1]", "x=2", "y=0.3"});
+  ASSERT_NE(pair, nullptr);
+  EXPECT_NEAR(pair->value.cells[0]->Number(), (std::sqrt(6.0) + std::sqrt(2.0)) / 2.0, 1e-9);
+  EXPECT_NEAR(pair->value.cells[1]->Number(), (std::sqrt(6.0) - std::sqrt(2.0)) / 2.0, 1e-9);
+  MessageLog log;
+  EXPECT_EQ(Solve({"x^3-8", "x"}), nullptr);  // no Input value to start from
+  EXPECT_TRUE(log.Has("199"));
+  SetSymbolInputValueText(*FindSymbol("x", false, false), "3");
+  log.Clear();
+  Symbol* fromInput = Solve({"x^3-8", "x"});
+  EXPECT_TRUE(log.Has("199"));
+  ASSERT_NE(fromInput, nullptr);
+  EXPECT_NEAR(fromInput->value.cells[0]->Number(), 2.0, 1e-9);
 }
 
 }  // namespace

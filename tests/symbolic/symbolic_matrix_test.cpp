@@ -14,6 +14,7 @@
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "scanner_fixture.h"
+#include "support/workspace_release.h"
 #include "support/expr_builder.h"
 #include "support/test_session.h"
 #include "symbolic/expr/expr_nodes.h"
@@ -35,6 +36,11 @@ class MatrixTest : public ScannerTest {
     ScannerTest::SetUp();
     GetSettings().screenDisplay = kOff;
   }
+  void TearDown() override {
+    ReleaseWorkspaceValuesForTest();
+    ScannerTest::TearDown();
+  }
+
   // Stores a named matrix (or scalar) as the assignment statement would.
   // Blanks are left out as the command reader leaves them out.
   static std::string Compressed(const char* text) {

@@ -1,0 +1,33 @@
+#pragma once
+// The kinematical differential equations of orientation parameters: the time derivatives of
+// Euler parameters, Rodrigues parameters and Poisson parameters (the nine elements of the
+// rotation matrix A_B) in terms of the angular velocity of A in B.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "symbolic/expr_node.h"
+
+struct FrameObject;
+
+struct KinematicalEquation {
+  std::string name;  // the parameter; the equation defines name'
+  ExprNode* rate;    // the derivative (node arena)
+};
+
+// Parameter names given as "0" get no equation. Each returns false after a message (187 for
+// a wrong count, 335 when the angular velocity of A in B is unknown). The angular velocity is
+// taken in the frame in which it is simplest (B when it lies in B or can be expressed only in
+// B, else A).
+// Euler parameters e0, e1, e2, e3 (with order1234 the names are read as e1, e2, e3, e0).
+bool MakeEulerParameterKinematicalEquations(FrameObject& a, FrameObject& b, const std::vector<std::string>& names,
+                                            bool order1234, std::vector<KinematicalEquation>& out);
+bool MakeRodriguesKinematicalEquations(FrameObject& a, FrameObject& b, const std::vector<std::string>& names,
+                                       std::vector<KinematicalEquation>& out);
+// The nine elements of A_B row by row (with transpose, of B_A): row (x, y, z) is a_i in B's
+// basis, whose derivative in B is w x a_i: x' = z*(w.b2) - y*(w.b3), y' = x*(w.b3) - z*(w.b1),
+// z' = y*(w.b1) - x*(w.b2).
+bool MakePoissonKinematicalEquations(FrameObject& a, FrameObject& b, const std::vector<std::string>& names,
+                                     bool transpose, std::vector<KinematicalEquation>& out);
+// Assigns each name' its rate (shown as assignments). 1 done, 253 when one failed.
+uint8_t EmitKinematicalEquations(const std::vector<KinematicalEquation>& equations);

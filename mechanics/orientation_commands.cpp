@@ -1,0 +1,440 @@
+#include "mechanics/orientation_commands.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "interpreter/arguments/argument_split.h"
+#include "interpreter/assignment/assign.h"
+#include "interpreter/declarations/newtonian_frame.h"
+#include "interpreter/keywords/axis_words.h"
+#include "interpreter/keywords/keyword_match.h"
+#include "interpreter/keywords/keyword_words.h"
+#include "interpreter/memory/memory_pools.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/names/find_symbol.h"
+#include "interpreter/names/quantity_names.h"
+#include "interpreter/symbols/symbol_kinds.h"
+#include "interpreter/text/text_utils.h"
+#include "mechanics/angular_velocity.h"
+#include "mechanics/object_records.h"
+#include "mechanics/object_trees.h"
+#include "mechanics/relation_composer.h"
+#include "mechanics/rotation_matrices.h"
+#include "mechanics/vector_products.h"
+#include "symbolic/calculus/differentiate.h"
+#include "symbolic/expr/expr_arith.h"
+#include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/expr_nodes.h"
+#include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/vector_terms.h"
+#include "symbolic/scanner/expression_text.h"
+
+namespace {
+
+constexpr uint8_t kDone = 1;
+constexpr uint8_t kFailed = 0;
+constexpr uint8_t kFailedAfterFiling = 253;
+
+std::vector<char*> SplitList(char* text) {
+  std::vector<char*> items;
+  if (!text) return items;
+  unsigned count = 0;
+  if (!SplitArguments(text, &count, '\0', true, true)) return items;
+  char* item = text;
+  for (unsigned k = 0; k < count; ++k) {
+    items.push_back(item);
+    item += std::strlen(item) + 1;
+  }
+  return items;
+}
+
+ExprNode* Copy(const ExprNode* e) { return IsZeroSentinel(e) ? GetZeroNode() : CopyExpression(e, nullptr).first; }
+
+// Files a vector quantity of the pair under its automatic name, shown as an assignment;
+// the stored value (a copy), or null after a message.
+ExprNode* File(char kind, const FrameObject& a, const FrameObject& b, ExprNode* value) {
+  if (!value) return nullptr;
+  const std::string name = FormatKinematicQuantityName(kind, a.name, b.name);
+  return AssignToName(name.c_str(), value, kTypeVector, kAssignPlain);
+}
+
+ExprNode* QuietlyKnownAngularVelocity(FrameObject& a, FrameObject& b) {
+  const QuietMessagesScope quiet;
+  return ComposeAngularVelocityBetween(a, b);
+}
+
+ExprNode* QuietlyKnownAngularAcceleration(FrameObject& a, FrameObject& b) {
+  const QuietMessagesScope quiet;
+  return ComposeAngularAccelerationBetween(a, b);
+}
+
+bool IsNewtonian(const FrameObject* f) {
+  FrameObject* n = FindNewtonianFrame();
+  return !n || f == n;
+}
+
+// After w_A_B> (and alf_A_B>) were filed: w_A_N> and alf_A_N> through B when B is not the
+// Newtonian frame N, A is not N and B's quantities in N are known. Returns false when a
+// filing failed.
+bool ComposeToNewtonian(FrameObject& a, FrameObject& b, const ExprNode* wAB, const ExprNode* alfAB) {
+  FrameObject* n = FindNewtonianFrame();
+  if (!n || &b == n || &a == n) return true;
+  ExprNode* wBN = QuietlyKnownAngularVelocity(b, *n);
+  if (!wBN) return true;
+  if (wAB && !File('P', a, *n, AddExpressions(Copy(wBN), Copy(wAB), '+', false))) return false;
+  if (!alfAB || !wAB) return true;
+  ExprNode* alfBN = QuietlyKnownAngularAcceleration(b, *n);
+  if (!alfBN) return true;
+  // The transport term w_B_N> x w_A_B>.
+  ExprNode* transport = CrossVectors(wBN, wAB);
+  if (!transport) return false;
+  ExprNode* sum = AddExpressions(AddExpressions(alfBN, Copy(alfAB), '+', false), transport, '+', false);
+  return File('R', a, *n, sum) != nullptr;
+}
+
+// w_A_B> given, then its derivative as alf_A_B> when asked (w and alf of A in B; the
+// derivative of w is the same in A and in B), and both composed to the Newtonian frame.
+// A Rotate command whose angular acceleration cannot be formed still succeeds with what it
+// filed; the SetAngularVelocityAcceleration statement reports the failure.
+uint8_t SetAngularQuantities(FrameObject& a, FrameObject& b, ExprNode* w, bool withAcceleration, bool rotateCaller) {
+  if (!w) return kFailedAfterFiling;
+  ExprNode* wAB = File('P', a, b, w);
+  if (!wAB) return kFailedAfterFiling;
+  ExprNode* alfAB = nullptr;
+  if (withAcceleration) {
+    ExprNode* alf = DifferentiateVectorInFrame(wAB, a);
+    alfAB = alf ? File('R', a, b, alf) : nullptr;
+    if (!alfAB && !rotateCaller) return kFailedAfterFiling;
+  }
+  return ComposeToNewtonian(a, b, wAB, alfAB) ? kDone : kFailedAfterFiling;
+}
+
+// The axis of a simple rotation as a vector: the signed basis vector of A, or the general
+// axis vector (notice 747: taken as fixed in both frames).
+ExprNode* AxisVector(FrameObject& a, FrameObject& b, int axisCode, const std::string& axisText) {
+  if (axisCode) {
+    ExprNode* unit = NewSymbolNode(&a.basis[(axisCode < 0 ? -axisCode : axisCode) - 1]);
+    return axisCode < 0 ? MultiplyInfixExpressionByNumber(unit, -1.0) : unit;
+  }
+  PrintMessage("747", {axisText.c_str(), b.name, a.name});
+  return EvaluateExpressionCopy(axisText.c_str(), true, nullptr, kTypeVector, ReportMode::kFull);
+}
+
+struct SimpleAxis {
+  int code = 0;  // signed basis axis, or 0 for a general axis
+  std::string components[3];
+  std::string text;
+};
+
+bool ReadAxis(const char* text, const char* command, FrameObject& a, FrameObject& b, SimpleAxis* axis) {
+  axis->text = text;
+  axis->code = ParseRotationAxis(text, command, &a, &b, axis->components, nullptr);
+  return axis->code != -99;
+}
+
+// Files the matrix of the rotation about the axis (for Simprot transposed, as B_A).
+bool FileSimpleMatrix(FrameObject& a, FrameObject& b, const SimpleAxis& axis, const char* angle, bool simprot) {
+  const uint64_t mark = GetNodeArenaMark();
+  Symbol* m = axis.code ? MakeSimpleRotationMatrix(axis.code, angle)
+                        : MakeAxisAngleRotationMatrix(axis.components[0].c_str(), axis.components[1].c_str(),
+                                                      axis.components[2].c_str(), angle);
+  if (!m) return false;
+  if (simprot) return StoreRotationMatrix(b, a, *TransposeMatrix3(*m), mark) != nullptr;
+  return StoreRotationMatrix(a, b, *m, mark) != nullptr;
+}
+
+uint8_t RotateSimple(FrameObject& a, FrameObject& b, const SimpleAxis& axis, const char* angle, bool simprot) {
+  if (!FileSimpleMatrix(a, b, axis, angle, simprot)) return kFailed;
+  // Simprot files the orientation only.
+  if (simprot) return kDone;
+  ExprNode* q = EvaluateExpressionCopy(angle, true, nullptr, kTypeScalar, ReportMode::kFull);
+  if (!q || !IsDifferentiableNTimes(q, 1)) return kDone;
+  ExprNode* direction = AxisVector(a, b, axis.code, axis.text);
+  ExprNode* rate = TimeDerivativeOf(q);
+  if (!direction || !rate) return kFailedAfterFiling;
+  ExprNode* wAB = File('P', a, b, MultiplyExpressions(rate, Copy(direction)));
+  if (!wAB) return kFailedAfterFiling;
+  ExprNode* alfAB = nullptr;
+  if (IsDifferentiableNTimes(q, 2)) {
+    ExprNode* second = TimeDerivativeOf(TimeDerivativeOf(q));
+    alfAB = second ? File('R', a, b, MultiplyExpressions(second, Copy(direction))) : nullptr;
+    if (!alfAB) return kFailedAfterFiling;
+  }
+  return ComposeToNewtonian(a, b, wAB, alfAB) ? kDone : kFailedAfterFiling;
+}
+
+// A single Symbol of the text, when it is a generalized speed or a variable.
+Symbol* SpeedOrVariable(const char* text) {
+  Symbol* s = FindSymbol(text, false, false);
+  return s && (IsGeneralizedSpeedKind(s->kind) || IsVariableKind(s->kind)) ? s : nullptr;
+}
+
+// "name'" of a Symbol, when that Symbol exists.
+Symbol* DerivativeSymbol(const Symbol* s, std::string* name) {
+  if (!s || !s->name) return nullptr;
+  *name = std::string(s->name) + "'";
+  return FindSymbol(name->c_str(), false, false);
+}
+
+uint8_t RotateWithSpeed(FrameObject& a, FrameObject& b, const SimpleAxis& axis, const char* angle, const char* speed,
+                        bool simprot) {
+  if (!FileSimpleMatrix(a, b, axis, angle, simprot)) return kFailed;
+  if (simprot) return kDone;
+  FrameObject* n = FindNewtonianFrame();
+  const bool newtonian = IsNewtonian(&b);
+  Symbol* u = SpeedOrVariable(speed);
+  Symbol* qSymbol = FindSymbol(angle, false, false);
+  std::string qPrimeName, qSecondName;
+  Symbol* qPrime = qSymbol && IsVariableKind(qSymbol->kind) ? DerivativeSymbol(qSymbol, &qPrimeName) : nullptr;
+  Symbol* qSecond = DerivativeSymbol(qPrime, &qSecondName);
+  const bool s = u != nullptr;
+  const bool t = s && qPrime != nullptr;
+  ExprNode* direction = AxisVector(a, b, axis.code, axis.text);
+  ExprNode* uValue = EvaluateExpressionCopy(speed, true, nullptr, kTypeScalar, ReportMode::kFull);
+  if (!direction || !uValue) return kFailedAfterFiling;
+  ExprNode* wBN = newtonian || !n ? nullptr : QuietlyKnownAngularVelocity(b, *n);
+  // q' from the speed: the speed is the angular rate about the axis in the Newtonian frame.
+  if (t) {
+    ExprNode* rate = Copy(uValue);
+    if (!newtonian && wBN) {
+      ExprNode* along = DotVectors(wBN, direction);
+      rate = along ? AddExpressions(rate, along, '-', false) : nullptr;
+    }
+    if (!rate || !AssignToName(qPrimeName.c_str(), rate, kTypeScalar, kAssignPlain)) return kFailedAfterFiling;
+  }
+  ExprNode* q = EvaluateExpressionCopy(angle, true, nullptr, kTypeScalar, ReportMode::kFull);
+  ExprNode* qRate = q ? TimeDerivativeOf(q) : nullptr;
+  if (!qRate) return kFailedAfterFiling;
+  ExprNode* wAB = File('P', a, b, MultiplyExpressions(qRate, Copy(direction)));
+  if (!wAB) return kFailedAfterFiling;
+  if (!n) PrintMessage("255", {a.name});
+  ExprNode* wAN = nullptr;
+  if (!newtonian && wBN) {
+    ExprNode* value = nullptr;
+    if (s) {
+      // w_B_N> - (w_B_N> . axis) axis + u axis: the speed replaces B's rate about the axis.
+      ExprNode* along = DotVectors(wBN, direction);
+      ExprNode* removed = along ? MultiplyExpressions(along, Copy(direction)) : nullptr;
+      value = removed ? AddExpressions(Copy(wBN), removed, '-', false) : nullptr;
+      if (value) value = AddExpressions(value, MultiplyExpressions(Copy(uValue), Copy(direction)), '+', false);
+    } else {
+      value = AddExpressions(Copy(wBN), MultiplyExpressions(Copy(uValue), Copy(direction)), '+', false);
+    }
+    wAN = value ? File('P', a, *n, value) : nullptr;
+    if (!wAN) return kFailedAfterFiling;
+  }
+  ExprNode* alfBN = !newtonian && n ? QuietlyKnownAngularAcceleration(b, *n) : nullptr;
+  if (t && qSecond) {
+    ExprNode* rate = TimeDerivativeOf(uValue);
+    if (rate && !newtonian && alfBN) {
+      ExprNode* along = DotVectors(alfBN, direction);
+      rate = along ? AddExpressions(rate, along, '-', false) : nullptr;
+    }
+    if (!rate || !AssignToName(qSecondName.c_str(), rate, kTypeScalar, kAssignPlain)) return kFailedAfterFiling;
+  } else if (!t && !qSecond && !IsDifferentiableNTimes(uValue, 1)) {
+    return kDone;
+  }
+  ExprNode* alf = nullptr;
+  if (qSecond) {
+    ExprNode* second = q ? TimeDerivativeOf(TimeDerivativeOf(q)) : nullptr;
+    alf = second ? MultiplyExpressions(second, Copy(direction)) : nullptr;
+  } else {
+    ExprNode* rate = TimeDerivativeOf(uValue);
+    if (rate && !newtonian && s && alfBN) {
+      ExprNode* along = DotVectors(alfBN, direction);
+      rate = along ? AddExpressions(rate, along, '-', false) : nullptr;
+    }
+    alf = rate ? MultiplyExpressions(rate, Copy(direction)) : nullptr;
+  }
+  ExprNode* alfAB = alf ? File('R', a, b, alf) : nullptr;
+  if (!alfAB) return kFailedAfterFiling;
+  if (n && !newtonian && alfBN && wBN) {
+    ExprNode* value = nullptr;
+    if (s) {
+      ExprNode* along = DotVectors(alfBN, direction);
+      ExprNode* removed = along ? MultiplyExpressions(along, Copy(direction)) : nullptr;
+      ExprNode* uRate = TimeDerivativeOf(uValue);
+      value = removed && uRate ? AddExpressions(AddExpressions(Copy(alfBN), removed, '-', false),
+                                                MultiplyExpressions(uRate, Copy(direction)), '+', false)
+                               : nullptr;
+    } else {
+      value = AddExpressions(Copy(alfBN), Copy(alfAB), '+', false);
+    }
+    ExprNode* transport = CrossVectors(wBN, wAB);
+    if (!value || !transport || !File('R', a, *n, AddExpressions(value, transport, '+', false))) {
+      return kFailedAfterFiling;
+    }
+  }
+  return kDone;
+}
+
+// All parameter texts evaluated as scalars, and whether each can be differentiated n times.
+bool EvaluateParameters(char* const* texts, int count, std::vector<ExprNode*>& values) {
+  values.clear();
+  for (int k = 0; k < count; ++k) {
+    ExprNode* v = EvaluateExpressionCopy(texts[k], true, nullptr, kTypeScalar, ReportMode::kFull);
+    if (!v) return false;
+    values.push_back(v);
+  }
+  return true;
+}
+
+bool AllDifferentiable(const std::vector<ExprNode*>& values, int n) {
+  for (const ExprNode* v : values) {
+    if (!IsDifferentiableNTimes(v, n)) return false;
+  }
+  return true;
+}
+
+// w of A in B from an orientation form: Euler (4 parameters), Rodrigues (3), or a BODY/SPACE
+// word with its angles. Null when the form is none of these (after a message).
+ExprNode* AngularVelocityFromForm(FrameObject& a, const char* command, char* const* args, int n,
+                                  std::vector<ExprNode*>& parameters) {
+  const char* form = args[0];
+  if (MatchKeywordEulerParameter(form)) {
+    if (n != 5) return PrintMessage("193", {command, form}), nullptr;
+    if (!EvaluateParameters(args + 1, 4, parameters)) return nullptr;
+    return AngularVelocityFromEulerParameters(a, parameters.data());
+  }
+  if (MatchKeywordOrAbbreviation(form, "Rodrigues", "RodriguesParameter")) {
+    if (n != 4) return PrintMessage("193", {command, form}), nullptr;
+    if (!EvaluateParameters(args + 1, 3, parameters)) return nullptr;
+    return AngularVelocityFromRodriguesParameters(a, parameters.data());
+  }
+  SequenceWord word;
+  bool malformed = false;
+  if (ParseSequenceWord(form, &word, &malformed) && word.count == 3) {
+    if (n != 4) return PrintMessage("187", {command}), nullptr;
+    if (!EvaluateParameters(args + 1, 3, parameters)) return nullptr;
+    // A_B = R(a3) R(a2) R(a1) for BODY, R(a1) R(a2) R(a3) for SPACE.
+    int axes[3];
+    const ExprNode* angles[3];
+    for (int k = 0; k < 3; ++k) {
+      const int from = word.body ? 2 - k : k;
+      axes[k] = word.axes[from];
+      angles[k] = parameters[static_cast<size_t>(from)];
+    }
+    return AngularVelocityFromRotationChain(a, axes, angles, 3);
+  }
+  if (malformed) return PrintMessage("180", {form, command}), nullptr;
+  return PrintMessage("193", {command, form}), nullptr;
+}
+
+uint8_t RotateWithParameters(FrameObject& a, FrameObject& b, const char* command, char** args, int n) {
+  if (!RotateFrame(a, b, command, args, static_cast<unsigned>(n), true)) return kFailed;
+  std::vector<ExprNode*> parameters;
+  {
+    const QuietMessagesScope quiet;
+    if (!EvaluateParameters(args + 1, n - 1, parameters) || !AllDifferentiable(parameters, 1)) return kDone;
+  }
+  ExprNode* w = AngularVelocityFromForm(a, command, args, n, parameters);
+  if (!w) return kFailedAfterFiling;
+  const bool twice = AllDifferentiable(parameters, 2);
+  return SetAngularQuantities(a, b, w, twice, true);
+}
+
+uint8_t RotateByMatrix(FrameObject& a, FrameObject& b, const char* command, char* matrixText) {
+  char* args[] = {matrixText};
+  ExprNode* stored = RotateFrame(a, b, command, args, 1, true);
+  if (!stored) return kFailed;
+  Symbol* m = GetMatrixSymbolOfNode(stored);
+  if (!m) return kFailedAfterFiling;
+  bool constant = true;
+  for (uint64_t k = 0; k < 9; ++k) {
+    const ExprNode* cell = m->value.cells[k];
+    if (cell && !IsZeroExpression(cell) && !AreAllSymbolKindsAtMost(cell, kKindConstant)) constant = false;
+  }
+  if (constant) return kDone;
+  ExprNode* w = AngularVelocityFromRotationMatrix(a, *m, nullptr);
+  if (!w) return kDone;  // the elements cannot be differentiated: the matrix alone is filed
+  return SetAngularQuantities(a, b, w, IsDifferentiableNTimes(w, 1), true);
+}
+
+}  // namespace
+
+uint8_t ExecuteRotateCommand(const char* object, const char* method, char* arguments) {
+  FrameObject* a = FindBodyOrFrame(object);
+  if (!a) return PrintMessage("741", {object, method});
+  std::vector<char*> args = SplitList(arguments);
+  if (args.empty()) return PrintMessage("187", {method});
+  FrameObject* b = FindObjectOrReport(args[0], method);
+  if (!b) return kFailed;
+  const int n = static_cast<int>(args.size()) - 1;
+  char** rest = args.data() + 1;
+  // The axis is read from the word as typed: RotateZ about z, RotateNegativeX about -x.
+  int axisCode = ParseNameWithAxisSuffix(method, kRotate);
+  if (axisCode == kNotNameWithAxis) axisCode = 0;
+  if (n >= 1 && ((MatchKeywordOrAbbreviation(rest[0], "Rodrigues", "RodriguesParameter") && n == 4) ||
+                 (MatchKeywordEulerParameter(rest[0]) && n == 5))) {
+    return RotateWithParameters(*a, *b, method, rest, n);
+  }
+  SimpleAxis axis;
+  if (axisCode) {
+    axis.code = axisCode;
+    if (n == 1) return RotateSimple(*a, *b, axis, rest[0], false);
+    if (n == 2) return RotateWithSpeed(*a, *b, axis, rest[0], rest[1], false);
+    return PrintMessage("193", {method, n >= 1 ? rest[0] : ""});
+  }
+  switch (n) {
+    case 1:
+      return RotateByMatrix(*a, *b, method, rest[0]);
+    case 2:
+      if (!ReadAxis(rest[0], method, *a, *b, &axis)) return kFailed;
+      return RotateSimple(*a, *b, axis, rest[1], false);
+    case 3:
+      if (!ReadAxis(rest[0], method, *a, *b, &axis)) return kFailed;
+      return RotateWithSpeed(*a, *b, axis, rest[1], rest[2], false);
+    case 4: {
+      SequenceWord word;
+      bool malformed = false;
+      if (!ParseSequenceWord(rest[0], &word, &malformed) || word.count != 3) {
+        if (malformed) PrintMessage("180", {rest[0], method});
+        return PrintMessage("187", {method});
+      }
+      return RotateWithParameters(*a, *b, method, rest, n);
+    }
+    default:
+      return PrintMessage("193", {method, n >= 1 ? rest[0] : ""});
+  }
+}
+
+uint8_t ExecuteSimprotCommand(const char* command, char* arguments) {
+  std::vector<char*> args = SplitList(arguments);
+  if (args.size() != 4 && args.size() != 5) return PrintMessage("187", {command});
+  FrameObject* f1 = FindObjectOrReport(args[0], command);
+  FrameObject* f2 = f1 ? FindObjectOrReport(args[1], command) : nullptr;
+  if (!f2) return kFailed;
+  SimpleAxis axis;
+  if (!ReadAxis(args[2], command, *f2, *f1, &axis)) return kFailed;
+  if (args.size() == 4) return RotateSimple(*f2, *f1, axis, args[3], true);
+  return RotateWithSpeed(*f2, *f1, axis, args[3], args[4], true);
+}
+
+uint8_t ExecuteSetAngularVelocityAcceleration(const char* object, const char* method, char* arguments) {
+  FrameObject* a = FindObjectOrReport(object, method);
+  if (!a) return kFailed;
+  std::vector<char*> args = SplitList(arguments);
+  if (args.empty()) return PrintMessage("187", {method});
+  FrameObject* b = FindObjectOrReport(args[0], method);
+  if (!b) return kFailed;
+  const int n = static_cast<int>(args.size()) - 1;
+  const bool fromMatrix = std::strstr(method, "FromRotationMatrix") || std::strstr(method, "fromrotationmatrix");
+  ExprNode* w = nullptr;
+  if (fromMatrix) {
+    if (n != 0) return PrintMessage("187", {method});
+    w = ComposeRotationAngularVelocity(*a, *b);
+  } else if (n == 0) {
+    w = ComposeAngularVelocityBetween(*a, *b);
+  } else if (n == 1) {
+    w = EvaluateExpressionCopy(args[1], true, nullptr, kTypeVector, ReportMode::kFull);
+  } else {
+    std::vector<ExprNode*> parameters;
+    w = AngularVelocityFromForm(*a, method, args.data() + 1, n, parameters);
+  }
+  if (!w) {
+    PrintMessage("335", {"angular velocity", a->name, b->name});
+    return kFailed;
+  }
+  return SetAngularQuantities(*a, *b, w, true, false);
+}

@@ -1,0 +1,146 @@
+// The built-in expression operations: expansion, factoring, term selection, substitution,
+// and their lifting to matrices.
+#include <string>
+
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+#include "interpreter/symbols/symbol_table.h"
+#include "symbolic/calculus/autozee.h"
+#include "symbolic/calculus/builtin_operations.h"
+#include "symbolic/calculus/expression_operations.h"
+#include "symbolic/calculus/substitution.h"
+#include "symbolic/display/screen_syntax_writer.h"
+#include "symbolic/expr/expr_nodes.h"
+#include "symbolic/expr/expr_predicates.h"
+#include "symbolic/scanner/expression_text.h"
+#include "workspace_fixture.h"
+
+namespace {
+
+class ExpressionOperationsTest : public WorkspaceTest {
+ protected:
+  void SetUp() override {
+    WorkspaceTest::SetUp();
+    Line("Variable a, b, c, d, x, y, q");
+    Line("SetAutoOverwrite(ON)");
+  }
+  ExprNode* E(const char* text) { return EvaluateExpressionCopy(text, true, nullptr, 0, ReportMode::kFull); }
+  ExprNode* Raw(const char* text) { return EvaluateExpressionCopy(text, false, nullptr, 0, ReportMode::kFull); }
+  // A matrix as [a, b; c, d], anything else as the display writes it.
+  static std::string Text(const ExprNode* list) {
+    if (!list) return "(failed)";
+    if (const Symbol* m = list->next ? nullptr : GetMatrixSymbolOfNode(list)) {
+      std::string out = "[";
+      for (uint32_t r = 0; r < m->rows; ++r) {
+        for (uint32_t c = 0; c < m->cols; ++c) {
+          if (c > 0) out += ", ";
+          out += Text(m->value.cells[uint64_t{r} * m->cols + c]);
+        }
+        if (r + 1 < m->rows) out += "; ";
+      }
+      return out + "]";
+    }
+    return GetScreenSyntaxWriter().WriteExpressionToText(const_cast<ExprNode*>(list));
+  }
+  // The operation on typed operands (symbols: a matrix text such as "[x, y]").
+  std::string Op(BuiltinOperation code, const char* text, const char* other = nullptr, const char* symbols = nullptr,
+                 long low = 1, long high = 1000) {
+    ExprNode* list = Raw(text);
+    ExprNode* o = other ? E(other) : nullptr;
+    const Symbol* s = symbols ? GetMatrixSymbolOfNode(E(symbols)) : nullptr;
+    return Text(ApplyBuiltinOperation(list, "Op", code, o, s, nullptr, low, high));
+  }
+};
+
+TEST_F(ExpressionOperationsTest, ExpandMultipliesOutInTheNormalForm) {
+  struct Case {
+    const char* text;
+    long low, high;
+    const char* expected;
+  } cases[] = {
+      {"(a+b)*(c+d)", 1, 1000, "a*c + a*d + b*c + b*d"},
+      {"(a+b)^2", 1, 1000, "a^2 + b^2 + 2*a*b"},
+      {"(a+b)^2", 3, 1000, "(a+b)^2"},
+      {"(a+b)^3", 1, 1000, "a^3 + b^3 + 3*a*b^2 + 3*b*a^2"},
+      {"(a+b+c)^2", 1, 1000, "a^2 + b^2 + c^2 + 2*a*b + 2*a*c + 2*b*c"},
+      {"(a+b)^0.5*(c+d)", 1, 1000, "c*sqrt(a+b) + d*sqrt(a+b)"},
+      {"(a+b)^x", 1, 1000, "(a+b)^x"},
+      {"sin(x*(a+b))", 1, 1000, "sin(a*x+b*x)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Op(BuiltinOperation::kExpand, c.text, nullptr, nullptr, c.low, c.high), c.expected) << c.text;
+  }
+  // Only the sums that involve the listed Symbols.
+  EXPECT_EQ(Op(BuiltinOperation::kExpand, "(a+b)*(c+d)*(x+y)", nullptr, "[x]"), "x*(a+b)*(c+d) + y*(a+b)*(c+d)");
+}
+
+TEST_F(ExpressionOperationsTest, FactorTables) {
+  EXPECT_EQ(Op(BuiltinOperation::kFactorLinear, "a*x+b*x+c", nullptr, "[x]"), "c + x*(a+b)");
+  EXPECT_EQ(Op(BuiltinOperation::kFactorQuadratic, "a*x^2+b*x*y+c", nullptr, "[x,y]"), "c + a*x^2 + b*x*y");
+  EXPECT_EQ(Op(BuiltinOperation::kFactor, "a*x+b*x^2+c", "x"), "x*(a+b*x) + c");
+  EXPECT_EQ(Op(BuiltinOperation::kFactor, "a*sin(y)^2+b*sin(y)^2+c", "sin(y)^2"), "sin(y)^2*(a+b) + c");
+  EXPECT_EQ(Numbers(), "");
+  EXPECT_EQ(Op(BuiltinOperation::kFactorLinear, "x^2+x", nullptr, "[x]"), "(failed)");
+  EXPECT_EQ(Numbers(), "121 294");
+  log->Clear();
+  EXPECT_EQ(Op(BuiltinOperation::kFactorQuadratic, "a*x^3+y", nullptr, "[x,y]"), "(failed)");
+  EXPECT_EQ(Numbers(), "292");
+}
+
+TEST_F(ExpressionOperationsTest, TermSelectionAndExclusion) {
+  EXPECT_EQ(Op(BuiltinOperation::kTermsWithSymbols, "a*x+b*y+c+d*(x+c)", nullptr, "[x]"), "a*x + d*(x)");
+  EXPECT_EQ(Op(BuiltinOperation::kTermsWithSymbols, "a+b", nullptr, "[x]"), "0");
+  EXPECT_EQ(Op(BuiltinOperation::kTermsWithSymbols, "a*x*y+b", nullptr, "[x,y]"), "a*x*y");
+  EXPECT_EQ(Numbers(), "511");
+  EXPECT_EQ(Op(BuiltinOperation::kExclude, "a*x+b*y+c", nullptr, "[x]"), "b*y + c");
+}
+
+TEST_F(ExpressionOperationsTest, SubstitutionModes) {
+  Line("w = q^2");
+  Line("v = a*b");
+  ASSERT_NE(FindOrCreateZeeVariable(E("c+d"), nullptr), nullptr);
+  // Mostly groups inserted: the result is left as it is.
+  EXPECT_EQ(Op(BuiltinOperation::kSubstituteInvolving, "w+v", nullptr, "[q]"), "(q^2) + v");
+  EXPECT_EQ(Op(BuiltinOperation::kSubstituteZee, "z1*x+w"), "(c+d)*x + w");
+  EXPECT_EQ(Op(BuiltinOperation::kDependsOn, "w+v", "q"), "true");
+  EXPECT_EQ(Op(BuiltinOperation::kDependsOn, "v", "q"), "false");
+  // Listed Symbols are replaced once and all at the same time.
+  Symbol* xs = Find("x");
+  Symbol* ys = Find("y");
+  ExprNode* swapped = SubstituteListedSymbols(E("x+2*y"), {xs, ys}, {E("y"), E("x")});
+  EXPECT_EQ(Text(swapped), "y + 2*x");
+  ExprNode* shifted = SubstituteListedSymbols(E("x^2"), {xs}, {E("x+a")});
+  EXPECT_EQ(Text(shifted), "(a+x)^2");
+}
+
+TEST_F(ExpressionOperationsTest, MatricesCellByCellAndAsProducts) {
+  Line("M = [x^2, x*y; y, 3]");
+  EXPECT_EQ(Op(BuiltinOperation::kFirstDerivative, "M", "x"), "[2*x, y; 0, 0]");
+  Line("RowX = [x, y]");
+  EXPECT_EQ(Op(BuiltinOperation::kCoefficient, "RowX", "x"), "[1, 0]");
+  // Both operands matrices: the pattern of a matrix product, sizes checked.
+  Line("RowY = [a*x, b*x]");
+  Line("ColY = [x; y]");
+  EXPECT_EQ(Op(BuiltinOperation::kCoefficient, "RowY", "ColY"), "[a]");
+  log->Clear();
+  EXPECT_EQ(Op(BuiltinOperation::kCoefficient, "RowY", "RowX"), "(failed)");
+  EXPECT_EQ(Numbers().substr(0, 7), "259 260");
+  log->Clear();
+  Line("F1 = [x, floor(x)]");
+  EXPECT_EQ(Op(BuiltinOperation::kFirstDerivative, "F1", "x"), "(failed)");
+  EXPECT_EQ(Numbers(), "184 505");
+  EXPECT_EQ(log->ArgumentsOf("505"), (std::vector<std::string>{"Op", "2"}));
+}
+
+TEST_F(ExpressionOperationsTest, WrongOperandsAreReported) {
+  EXPECT_EQ(Op(BuiltinOperation::kCoefficient, "a*x", "x+y"), "(failed)");
+  EXPECT_EQ(Numbers(), "181");
+  log->Clear();
+  EXPECT_EQ(Op(BuiltinOperation::kDot, "a", "Nx>"), "(failed)");
+  EXPECT_EQ(log->ArgumentsOf("229"), (std::vector<std::string>{"Op", "first"}));
+  log->Clear();
+  EXPECT_EQ(Op(BuiltinOperation::kDot, "Nx>", "a"), "(failed)");
+  EXPECT_EQ(log->ArgumentsOf("229"), (std::vector<std::string>{"Op", "second"}));
+}
+
+}  // namespace

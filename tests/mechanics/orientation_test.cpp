@@ -1,0 +1,337 @@
+// Rotate, Simprot and SetAngularVelocityAcceleration end to end, and the angular velocities,
+// accelerations and kinematical equations they give, checked against finite differences of
+// the rotation matrices they file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "frames_fixture.h"
+#include "interpreter/names/find_symbol.h"
+#include "interpreter/settings/settings.h"
+#include "mechanics/angular_velocity.h"
+#include "mechanics/kinematical_equations.h"
+#include "mechanics/object_records.h"
+#include "mechanics/rotation_matrices.h"
+#include "mechanics/vector_products.h"
+#include "symbolic/expr/expr_helpers.h"
+
+namespace {
+
+// A smooth motion of one variable: value, first and second derivative at time t.
+struct Motion {
+  double a, b, c, d;  // a + b t + c sin(d t)
+  double At(double t) const { return a + b * t + c * std::sin(d * t); }
+  double Rate(double t) const { return b + c * d * std::cos(d * t); }
+  double Acceleration(double t) const { return -c * d * d * std::sin(d * t); }
+};
+
+class OrientationTest : public FramesTest {
+ protected:
+  void SetUp() override {
+    FramesTest::SetUp();
+    GetSettings().pauseOnWarning = 0;
+    ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+    ASSERT_EQ(Declare("RigidFrame", "A, B, C"), 1);
+    ASSERT_EQ(Declare("Variable", "q'', p'', r''"), 1);
+    motions_ = {{"q", {0.3, 0.8, 0.5, 1.3}}, {"p", {-0.7, -0.4, 0.9, 0.7}}, {"r", {1.1, 0.5, -0.6, 2.1}}};
+  }
+  // A fresh workspace within one test, the old one released first.
+  void Restart() {
+    TearDown();
+    extra_.clear();
+    SetUp();
+  }
+  // Values of the variables and their derivatives at t (extra values may be added).
+  std::map<std::string, double> ValuesAt(double t) const {
+    std::map<std::string, double> v;
+    for (const auto& [name, m] : motions_) {
+      v[name] = m.At(t);
+      v[name + "'"] = m.Rate(t);
+      v[name + "''"] = m.Acceleration(t);
+    }
+    for (const auto& [name, f] : extra_) v[name] = f(t);
+    return v;
+  }
+  // The components in frame F of a vector at t.
+  std::array<double, 3> In(const ExprNode* v, const char* frame, double t) {
+    std::array<double, 3> out{};
+    Symbol* m = MatrixOf(VectorToComponentMatrix(v, Frame(frame)));
+    EXPECT_NE(m, nullptr);
+    if (!m) return out;
+    const auto values = ValuesAt(t);
+    for (unsigned k = 0; k < 3; ++k) out[k] = Cell(*m, k, 0, values);
+    return out;
+  }
+  std::array<double, 9> Matrix(const char* a, const char* b, double t) {
+    Symbol* m = GetRotationMatrixBetween(Frame(a), Frame(b), true);
+    std::array<double, 9> v{};
+    EXPECT_NE(m, nullptr);
+    if (!m) return v;
+    const auto values = ValuesAt(t);
+    for (unsigned k = 0; k < 9; ++k) v[k] = Cell(*m, k / 3, k % 3, values);
+    return v;
+  }
+  // The angular velocity of A in B, in A's basis, from central differences of A_B:
+  // w1 = a3 . a2', w2 = a1 . a3', w3 = a2 . a1' (rows of A_B are A's axes in B's basis).
+  std::array<double, 3> NumericAngularVelocity(const char* a, const char* b, double t) {
+    const double h = 1e-5;
+    const auto r = Matrix(a, b, t), plus = Matrix(a, b, t + h), minus = Matrix(a, b, t - h);
+    std::array<double, 9> d{};
+    for (unsigned k = 0; k < 9; ++k) d[k] = (plus[k] - minus[k]) / (2 * h);
+    std::array<double, 3> w{};
+    for (unsigned n = 0; n < 3; ++n) {
+      for (unsigned k = 0; k < 3; ++k) w[n] += r[((n + 2) % 3) * 3 + k] * d[((n + 1) % 3) * 3 + k];
+    }
+    return w;
+  }
+  void ExpectAngularVelocity(const char* a, const char* b, const std::string& what) {
+    const std::string name = std::string("w_") + a + "_" + b + ">";
+    for (double t : {0.0, 0.4, 1.7}) {
+      ExprNode* w = Eval(name.c_str());
+      ASSERT_NE(w, nullptr) << what;
+      const auto symbolic = In(w, a, t);
+      const auto numeric = NumericAngularVelocity(a, b, t);
+      for (unsigned k = 0; k < 3; ++k) EXPECT_NEAR(symbolic[k], numeric[k], 1e-7) << what << " t=" << t << " k=" << k;
+    }
+  }
+  // alf_A_B> against the derivative in B of w_A_B> (components in B, central differences).
+  void ExpectAngularAcceleration(const char* a, const char* b, const std::string& what) {
+    const std::string wName = std::string("w_") + a + "_" + b + ">";
+    const std::string alfName = std::string("alf_") + a + "_" + b + ">";
+    const double h = 1e-5;
+    for (double t : {0.2, 1.1}) {
+      ExprNode* w = Eval(wName.c_str());
+      ExprNode* alf = Eval(alfName.c_str());
+      ASSERT_NE(w, nullptr) << what;
+      ASSERT_NE(alf, nullptr) << what;
+      const auto plus = In(w, b, t + h), minus = In(w, b, t - h), symbolic = In(alf, b, t);
+      for (unsigned k = 0; k < 3; ++k) {
+        EXPECT_NEAR(symbolic[k], (plus[k] - minus[k]) / (2 * h), 1e-6) << what << " t=" << t << " k=" << k;
+      }
+    }
+  }
+  bool Stored(char kind, const char* a, const char* b) {
+    bool reversed = false;
+    return (kind == 'P' ? FindStoredAngularVelocity(Frame(a), Frame(b), &reversed)
+                        : FindStoredAngularAcceleration(Frame(a), Frame(b), &reversed)) != nullptr &&
+           !reversed;
+  }
+
+  std::map<std::string, Motion> motions_;
+  std::map<std::string, std::function<double(double)>> extra_;
+};
+
+TEST_F(OrientationTest, RotateAboutAnAxisFilesMatrixVelocityAndAcceleration) {
+  ASSERT_EQ(Run("B.RotateX(N, q)"), 1);
+  EXPECT_EQ(Show("w_B_N>"), "q'*Bx>");
+  EXPECT_EQ(Show("alf_B_N>"), "q''*Bx>");
+  EXPECT_NE(console_.Text().find("B_N = [1, 0, 0;  0, cos(q), sin(q);  0, -sin(q), cos(q)]"), std::string::npos);
+  // The axis is read from the word typed.
+  ASSERT_EQ(Run("C.RotateZ(N, p)"), 1);
+  EXPECT_EQ(Show("w_C_N>"), "p'*Cz>");
+  ExpectAngularVelocity("C", "N", "RotateZ");
+  ASSERT_EQ(Run("A.RotateNegativeX(N, r)"), 1);
+  EXPECT_EQ(Show("w_A_N>"), "-r'*Ax>");
+  ExpectAngularVelocity("A", "N", "RotateNegativeX");
+  const std::map<std::string, double> values{{"r", 0.6}};
+  Symbol* an = MatrixOf(Eval("A_N"));
+  ASSERT_NE(an, nullptr);
+  EXPECT_NEAR(Cell(*an, 1, 2, values), -std::sin(0.6), 1e-15);  // about -x
+}
+
+TEST_F(OrientationTest, ChainedRotationsComposeToTheNewtonianFrame) {
+  ASSERT_EQ(Run("B.RotateX(N, q)"), 1);
+  ASSERT_EQ(Run("C.RotateY(B, p)"), 1);
+  ASSERT_EQ(Run("A.Rotate(C, 3, r)"), 1);
+  EXPECT_TRUE(Stored('P', "C", "N"));
+  EXPECT_TRUE(Stored('R', "C", "N"));
+  EXPECT_TRUE(Stored('P', "A", "N"));
+  ExpectAngularVelocity("C", "N", "w_C_N");
+  ExpectAngularVelocity("A", "N", "w_A_N");
+  ExpectAngularAcceleration("C", "N", "alf_C_N");
+  ExpectAngularAcceleration("A", "N", "alf_A_N");
+}
+
+TEST_F(OrientationTest, AnglesThatCannotBeDifferentiated) {
+  ASSERT_EQ(Declare("Constant", "k"), 1);
+  ASSERT_EQ(Declare("Variable", "s'"), 1);
+  ASSERT_EQ(Run("B.RotateX(N, k)"), 1);
+  EXPECT_NE(Eval("B_N"), nullptr);
+  // The angle is constant: its derivative is zero.
+  EXPECT_EQ(Show("w_B_N>"), "0>");
+  ASSERT_EQ(Run("C.RotateY(N, s)"), 1);  // once, not twice
+  EXPECT_TRUE(Stored('P', "C", "N"));
+  EXPECT_FALSE(Stored('R', "C", "N"));
+}
+
+TEST_F(OrientationTest, SequencesAndParametersGiveTheMatrixAngularVelocity) {
+  const char* words[] = {"BODY123", "BODY313", "SPACE231", "SPACE121", "BODY-12-3"};
+  for (const char* word : words) {
+    Restart();
+    const std::string statement = std::string("B.Rotate(N, ") + word + ", q, p, r)";
+    ASSERT_EQ(Run(statement.c_str()), 1) << word;
+    ExpectAngularVelocity("B", "N", word);
+    ExpectAngularAcceleration("B", "N", word);
+  }
+  // Euler and Rodrigues parameters of a rotation by q about a fixed oblique axis.
+  const double k[3] = {0.48, -0.6, 0.64};
+  Restart();
+  ASSERT_EQ(Declare("Variable", "e0', e1', e2', e3'"), 1);
+  const Motion q = motions_.at("q");
+  extra_["e0"] = [q](double t) { return std::cos(q.At(t) / 2); };
+  extra_["e0'"] = [q](double t) { return -std::sin(q.At(t) / 2) * q.Rate(t) / 2; };
+  for (int i = 0; i < 3; ++i) {
+    const double ki = k[i];
+    const std::string n = "e" + std::to_string(i + 1);
+    extra_[n] = [q, ki](double t) { return ki * std::sin(q.At(t) / 2); };
+    extra_[n + "'"] = [q, ki](double t) { return ki * std::cos(q.At(t) / 2) * q.Rate(t) / 2; };
+  }
+  ASSERT_EQ(Run("B.Rotate(N, EulerParameter, e0, e1, e2, e3)"), 1);
+  ExpectAngularVelocity("B", "N", "Euler parameters");
+  Restart();
+  ASSERT_EQ(Declare("Variable", "r1', r2', r3'"), 1);
+  extra_.clear();
+  for (int i = 0; i < 3; ++i) {
+    const double ki = k[i];
+    const std::string n = "r" + std::to_string(i + 1);
+    extra_[n] = [q, ki](double t) { return ki * std::tan(q.At(t) / 2); };
+    extra_[n + "'"] = [q, ki](double t) {
+      const double c = std::cos(q.At(t) / 2);
+      return ki * q.Rate(t) / (2 * c * c);
+    };
+  }
+  ASSERT_EQ(Run("B.Rotate(N, Rodrigues, r1, r2, r3)"), 1);
+  ExpectAngularVelocity("B", "N", "Rodrigues parameters");
+}
+
+TEST_F(OrientationTest, SetAngularVelocityAccelerationForms) {
+  ASSERT_EQ(Run("B.SetAngularVelocityAcceleration(N, q'*Bz>)"), 1);
+  EXPECT_EQ(Show("alf_B_N>"), "q''*Bz>");
+  // The sequence form gives the angular velocity that the rotation by the sequence implies.
+  ASSERT_EQ(Run("A.SetAngularVelocityAcceleration(N, SPACE312, q, p, r)"), 1);
+  ASSERT_EQ(Run("C.Rotate(N, SPACE312, q, p, r)"), 1);
+  std::string fromSequence = Show("w_A_N>");
+  for (char& c : fromSequence) c = c == 'A' ? 'C' : c;
+  EXPECT_EQ(fromSequence, Show("w_C_N>"));
+  EXPECT_TRUE(Stored('R', "A", "N"));
+  ASSERT_EQ(Run("A.SetAngularVelocityAcceleration(N, BODY12, q, p)"), 0);
+  EXPECT_TRUE(log().Has("193"));
+}
+
+TEST_F(OrientationTest, SimprotFilesTheTransposeAndNoAngularVelocity) {
+  ASSERT_EQ(Run("Simprot(N, B, 3, q)"), 1);
+  bool reversed = false;
+  EXPECT_EQ(FindStoredRotationMatrix(Frame("N"), Frame("B"), &reversed), FindSymbol("N_B"));
+  EXPECT_FALSE(reversed);
+  Symbol* nb = MatrixOf(Eval("N_B"));
+  ASSERT_NE(nb, nullptr);
+  const std::map<std::string, double> values{{"q", 0.9}};
+  EXPECT_NEAR(Cell(*nb, 0, 1, values), -std::sin(0.9), 1e-15);  // the transpose of RotateZ's matrix
+  EXPECT_NEAR(Cell(*nb, 1, 0, values), std::sin(0.9), 1e-15);
+  EXPECT_EQ(FindStoredAngularVelocity(Frame("B"), Frame("N"), &reversed), nullptr);
+  EXPECT_EQ(Run("Simprot(N, B, 3)"), 0);
+  EXPECT_TRUE(log().Has("187"));
+}
+
+// Each kinematical equation against the finite difference of the parameter it defines.
+TEST_F(OrientationTest, PoissonEquationsFollowTheMatrixDerivative) {
+  ASSERT_EQ(Run("B.Rotate(N, BODY312, q, p, r)"), 1);
+  std::vector<std::string> names;
+  for (int k = 0; k < 9; ++k) names.push_back("c" + std::to_string(k / 3 + 1) + std::to_string(k % 3 + 1));
+  std::string declaration;
+  for (const std::string& n : names) declaration += (declaration.empty() ? "" : ", ") + n;
+  ASSERT_EQ(Declare("Variable", declaration.c_str()), 1);
+  for (bool transpose : {false, true}) {
+    std::vector<KinematicalEquation> equations;
+    ASSERT_TRUE(MakePoissonKinematicalEquations(Frame("B"), Frame("N"), names, transpose, equations));
+    ASSERT_EQ(equations.size(), 9u);
+    for (double t : {0.1, 0.9}) {
+      // The parameters take the values of B_N (read transposed with the flag).
+      const auto r = Matrix("B", "N", t), plus = Matrix("B", "N", t + 1e-5), minus = Matrix("B", "N", t - 1e-5);
+      auto values = ValuesAt(t);
+      for (unsigned k = 0; k < 9; ++k) values[names[k]] = r[transpose ? (k % 3) * 3 + k / 3 : k];
+      for (unsigned k = 0; k < 9; ++k) {
+        const unsigned index = static_cast<unsigned>(std::find(names.begin(), names.end(), equations[k].name) - names.begin());
+        ASSERT_LT(index, 9u);
+        const unsigned cell = transpose ? (index % 3) * 3 + index / 3 : index;
+        EXPECT_NEAR(Value(equations[k].rate, values), (plus[cell] - minus[cell]) / 2e-5, 1e-7)
+            << equations[k].name << " transpose " << transpose;
+      }
+    }
+  }
+  // A rotation about z: the first row (cos q, sin q, 0) gives x' = -q'*sin(q).
+  Restart();
+  ASSERT_EQ(Run("B.RotateZ(N, q)"), 1);
+  std::vector<KinematicalEquation> simple;
+  std::vector<std::string> row{"cos(q)", "sin(q)", "0", "-sin(q)", "cos(q)", "0", "0", "0", "1"};
+  ASSERT_TRUE(MakePoissonKinematicalEquations(Frame("B"), Frame("N"), row, false, simple));
+  EXPECT_EQ(Text(simple[0].rate), "-sin(q)*q'");
+}
+
+TEST_F(OrientationTest, EulerAndRodriguesEquationsFollowTheParameters) {
+  ASSERT_EQ(Run("B.Rotate(N, BODY231, q, p, r)"), 1);
+  ASSERT_EQ(Declare("Variable", "e0, e1, e2, e3, r1, r2, r3"), 1);
+  std::vector<KinematicalEquation> euler, rodrigues;
+  ASSERT_TRUE(MakeEulerParameterKinematicalEquations(Frame("B"), Frame("N"), {"e0", "e1", "e2", "e3"}, false, euler));
+  ASSERT_TRUE(MakeRodriguesKinematicalEquations(Frame("B"), Frame("N"), {"r1", "r2", "r3"}, rodrigues));
+  // Parameters of B_N from the matrix (Euler: e0 = sqrt(1 + trace)/2, e_i from the skew part).
+  auto parameters = [this](double t, double e[4]) {
+    const auto m = Matrix("B", "N", t);
+    e[0] = std::sqrt(1 + m[0] + m[4] + m[8]) / 2;
+    e[1] = (m[5] - m[7]) / (4 * e[0]);
+    e[2] = (m[6] - m[2]) / (4 * e[0]);
+    e[3] = (m[1] - m[3]) / (4 * e[0]);
+  };
+  // The extraction must give back the matrix the Euler-parameter form builds.
+  Symbol* form = MakeEulerParameterRotationMatrix("e0", "e1", "e2", "e3");
+  for (double t : {0.15, 0.8}) {
+    double e[4], plus[4], minus[4];
+    parameters(t, e);
+    parameters(t + 1e-5, plus);
+    parameters(t - 1e-5, minus);
+    auto values = ValuesAt(t);
+    for (int k = 0; k < 4; ++k) values["e" + std::to_string(k)] = e[k];
+    for (int k = 1; k <= 3; ++k) values["r" + std::to_string(k)] = e[k] / e[0];
+    const auto m = Matrix("B", "N", t);
+    for (unsigned k = 0; k < 9; ++k) ASSERT_NEAR(Cell(*form, k / 3, k % 3, values), m[k], 1e-12);
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_NEAR(Value(euler[static_cast<size_t>(k)].rate, values), (plus[k] - minus[k]) / 2e-5, 1e-7)
+          << euler[static_cast<size_t>(k)].name;
+    }
+    for (int k = 1; k <= 3; ++k) {
+      const double rate = (plus[k] / plus[0] - minus[k] / minus[0]) / 2e-5;
+      EXPECT_NEAR(Value(rodrigues[static_cast<size_t>(k - 1)].rate, values), rate, 1e-7)
+          << rodrigues[static_cast<size_t>(k - 1)].name;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OrientationTest, AngularVelocityFromTheMatrixEqualsTheOneSetDirectly) {
+  ASSERT_EQ(Run("B.RotateX(N, q)"), 1);
+  EXPECT_EQ(Text(AngularVelocityFromStoredRotation(Frame("B"), Frame("N"), nullptr)), "q'*Bx>");
+  ASSERT_EQ(Run("C.Rotate(N, BODY231, q, p, r)"), 1);
+  ExprNode* fromMatrix = AngularVelocityFromStoredRotation(Frame("C"), Frame("N"), nullptr);
+  ExprNode* set = Eval("w_C_N>");
+  ASSERT_NE(fromMatrix, nullptr);
+  ASSERT_NE(set, nullptr);
+  for (double t : {0.0, 0.7}) {
+    const auto a = In(fromMatrix, "C", t), b = In(set, "C", t);
+    for (unsigned k = 0; k < 3; ++k) EXPECT_NEAR(a[k], b[k], 1e-12);
+  }
+  // Only the matrix given: the angular velocity is derived from it, with notice 007.
+  ASSERT_EQ(Run("A_N = [cos(r),0,-sin(r);0,1,0;sin(r),0,cos(r)]"), 1);
+  EXPECT_EQ(Show("w_A_N>"), "r'*Ay>");
+  EXPECT_EQ(log().ArgumentsOf("007"), (std::vector<std::string>{"A", "N", "t"}));
+}
+
+}  // namespace

@@ -1,0 +1,317 @@
+// Rotation matrices of every orientation form, checked against independent numeric
+// rotations; the checks of assigned matrices; paths of the relation registry; rigid
+// transforms.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "frames_fixture.h"
+#include "interpreter/names/find_symbol.h"
+#include "interpreter/settings/settings.h"
+#include "interpreter/symbols/symbol_matrix.h"
+#include "mechanics/object_records.h"
+#include "mechanics/relation_composer.h"
+#include "mechanics/relation_registry.h"
+#include "mechanics/rotation_matrices.h"
+#include "symbolic/expr/expr_helpers.h"
+#include "symbolic/expr/expr_nodes.h"
+
+namespace {
+
+using Matrix3 = std::array<double, 9>;
+
+Matrix3 Product(const Matrix3& a, const Matrix3& b) {
+  Matrix3 m{};
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) {
+      for (int k = 0; k < 3; ++k) m[r * 3 + c] += a[r * 3 + k] * b[k * 3 + c];
+    }
+  }
+  return m;
+}
+
+// The matrix of a frame rotated by q about the signed axis relative to the reference frame:
+// row i holds the rotated frame's axis i in the reference basis (Rodrigues' formula).
+Matrix3 Rotation(int axisCode, double q) {
+  double k[3] = {0, 0, 0};
+  k[std::abs(axisCode) - 1] = axisCode < 0 ? -1.0 : 1.0;
+  Matrix3 m{};
+  const double c = std::cos(q), s = std::sin(q);
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      // The rotated axis i: R(k, q) e_i; its component j; the frame matrix is the transpose.
+      double rodrigues = (i == j ? c : 0.0) + (1 - c) * k[i] * k[j];
+      const int n = 3 - i - j;
+      if (i != j) rodrigues += ((j == (i + 1) % 3) ? -1.0 : 1.0) * s * k[n];
+      m[j * 3 + i] = rodrigues;
+    }
+  }
+  return m;
+}
+
+class RotationsTest : public FramesTest {
+ protected:
+  void SetUp() override {
+    FramesTest::SetUp();
+    GetSettings().pauseOnWarning = 0;
+    ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+    ASSERT_EQ(Declare("RigidFrame", "A, B, C, D"), 1);
+    ASSERT_EQ(Declare("Variable", "q, p, r, e0, e1, e2, e3"), 1);
+  }
+  Matrix3 Numbers(const Symbol& m, const std::map<std::string, double>& values) {
+    Matrix3 v{};
+    for (unsigned k = 0; k < 9; ++k) v[k] = Cell(m, k / 3, k % 3, values);
+    return v;
+  }
+  void ExpectNear(const Matrix3& a, const Matrix3& b, const std::string& what) {
+    for (unsigned k = 0; k < 9; ++k) EXPECT_NEAR(a[k], b[k], 1e-12) << what << " element " << k;
+  }
+  void ExpectRotation(const Matrix3& m, const std::string& what) {
+    Matrix3 t{};
+    for (unsigned k = 0; k < 9; ++k) t[k] = m[(k % 3) * 3 + k / 3];
+    Matrix3 identity{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    ExpectNear(Product(m, t), identity, what + " R*R^T");
+    const double det = m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) +
+                       m[2] * (m[3] * m[7] - m[4] * m[6]);
+    EXPECT_NEAR(det, 1.0, 1e-12) << what << " det";
+  }
+  Symbol* Build(std::vector<std::string> args, const char* command = "SetRotationMatrix") {
+    std::vector<char*> pointers;
+    for (std::string& a : args) pointers.push_back(a.data());
+    return BuildRotationMatrix(command, pointers.data(), static_cast<unsigned>(pointers.size()), &Frame("B"),
+                               &Frame("N"));
+  }
+  std::mt19937 random_{11};
+  std::uniform_real_distribution<double> angle_{-3.1, 3.1};
+};
+
+TEST_F(RotationsTest, SimpleRotationsAboutPositiveAndNegativeAxes) {
+  for (int code : {1, 2, 3, -1, -2, -3}) {
+    Symbol* m = MakeSimpleRotationMatrix(code, "q");
+    ASSERT_NE(m, nullptr);
+    for (int trial = 0; trial < 4; ++trial) {
+      const double q = angle_(random_);
+      ExpectNear(Numbers(*m, {{"q", q}}), Rotation(code, q), "axis " + std::to_string(code));
+    }
+  }
+  // The written form of the x rotation.
+  Symbol* x = MakeSimpleRotationMatrix(1, "q");
+  std::string cells;
+  for (unsigned k = 0; k < 9; ++k) cells += Text(x->value.cells[k]) + (k < 8 ? "," : "");
+  EXPECT_EQ(cells, "1,0,0,0,cos(q),sin(q),0,-sin(q),cos(q)");
+}
+
+TEST_F(RotationsTest, EverySequenceIsARotationInTheRightOrder) {
+  std::vector<std::string> words;
+  for (int i = 1; i <= 3; ++i) {
+    for (int j = 1; j <= 3; ++j) {
+      for (int k = 1; k <= 3; ++k) {
+        if (i != j && j != k) words.push_back(std::to_string(i * 100 + j * 10 + k));
+      }
+    }
+  }
+  ASSERT_EQ(words.size(), 12u);
+  const char* angles[] = {"q", "p", "r"};
+  for (const char* kind : {"BODY", "SPACE"}) {
+    for (const std::string& digits : words) {
+      const std::string text = kind + digits;
+      SequenceWord word;
+      bool malformed = false;
+      ASSERT_TRUE(ParseSequenceWord(text.c_str(), &word, &malformed)) << text;
+      Symbol* m = MakeSequenceRotationMatrix(word, angles, 3);
+      ASSERT_NE(m, nullptr) << text;
+      for (int trial = 0; trial < 3; ++trial) {
+        const double q = angle_(random_), p = angle_(random_), r = angle_(random_);
+        const Matrix3 value = Numbers(*m, {{"q", q}, {"p", p}, {"r", r}});
+        ExpectRotation(value, text);
+        const Matrix3 r1 = Rotation(digits[0] - '0', q), r2 = Rotation(digits[1] - '0', p),
+                      r3 = Rotation(digits[2] - '0', r);
+        const Matrix3 expected = word.body ? Product(r3, Product(r2, r1)) : Product(r1, Product(r2, r3));
+        ExpectNear(value, expected, text);
+      }
+    }
+  }
+}
+
+TEST_F(RotationsTest, SequenceWordsAcceptedAndRefused) {
+  const struct {
+    const char* text;
+    bool accepted;
+    int count;
+  } cases[] = {
+      {"BODY123", true, 3}, {"body121", true, 3}, {"SPACE31", true, 2}, {"BodyX", true, 1},
+      {"BODY(-z)", true, 1}, {"-BODY2", true, 1}, {"BODYxyz", true, 3}, {"BODY112", false, 0},
+      {"BODY1223", false, 0}, {"BODY", false, 0}, {"-BODY12", false, 0}, {"BODY14", false, 0},
+  };
+  for (const auto& c : cases) {
+    SequenceWord word;
+    bool malformed = false;
+    EXPECT_EQ(ParseSequenceWord(c.text, &word, &malformed), c.accepted) << c.text;
+    if (c.accepted) {
+      EXPECT_EQ(word.count, c.count) << c.text;
+    }
+  }
+  SequenceWord negative;
+  bool malformed = false;
+  ASSERT_TRUE(ParseSequenceWord("BODY(-z)", &negative, &malformed));
+  EXPECT_EQ(negative.axes[0], -3);
+  EXPECT_EQ(Build({"BODY112", "q", "p", "r"}), nullptr);
+  EXPECT_EQ(log().ArgumentsOf("180"), (std::vector<std::string>{"BODY112", "SetRotationMatrix"}));
+  EXPECT_NE(Build({"BODY121", "q", "p", "r"}), nullptr);
+  EXPECT_EQ(Build({"BODY123", "q", "p"}), nullptr);
+  EXPECT_TRUE(log().Has("193"));
+}
+
+TEST_F(RotationsTest, ParameterFormsAgreeWithTheAxisAndAngle) {
+  Symbol* euler = MakeEulerParameterRotationMatrix("e0", "e1", "e2", "e3");
+  Symbol* rodrigues = MakeRodriguesRotationMatrix("e1", "e2", "e3");
+  Symbol* axisAngle = MakeAxisAngleRotationMatrix("e1", "e2", "e3", "q");
+  ASSERT_NE(euler, nullptr);
+  ASSERT_NE(rodrigues, nullptr);
+  ASSERT_NE(axisAngle, nullptr);
+  std::normal_distribution<double> normal;
+  for (int trial = 0; trial < 8; ++trial) {
+    double k[3] = {normal(random_), normal(random_), normal(random_)};
+    const double length = std::sqrt(k[0] * k[0] + k[1] * k[1] + k[2] * k[2]);
+    for (double& x : k) x /= length;
+    const double q = angle_(random_);
+    const Matrix3 reference = Numbers(*axisAngle, {{"e1", k[0]}, {"e2", k[1]}, {"e3", k[2]}, {"q", q}});
+    ExpectRotation(reference, "axis and angle");
+    const double h = std::sin(q / 2);
+    ExpectNear(Numbers(*euler, {{"e0", std::cos(q / 2)}, {"e1", k[0] * h}, {"e2", k[1] * h}, {"e3", k[2] * h}}),
+               reference, "Euler parameters");
+    const double t = std::tan(q / 2);
+    ExpectNear(Numbers(*rodrigues, {{"e1", k[0] * t}, {"e2", k[1] * t}, {"e3", k[2] * t}}), reference,
+               "Rodrigues parameters");
+  }
+  // The axis (1,0,0) is the x rotation.
+  Symbol* x = MakeAxisAngleRotationMatrix("1", "0", "0", "q");
+  ExpectNear(Numbers(*x, {{"q", 0.4}}), Rotation(1, 0.4), "axis x");
+}
+
+TEST_F(RotationsTest, BuildFormsFromArgumentLists) {
+  const std::map<std::string, double> values{{"q", 0.3}, {"p", -1.2}, {"r", 2.0}};
+  ExpectNear(Numbers(*Build({"q"}, "SetRotationMatrixNegativeY"), values), Rotation(-2, 0.3), "axis word");
+  ExpectNear(Numbers(*Build({"3", "q"}), values), Rotation(3, 0.3), "axis number");
+  ExpectNear(Numbers(*Build({"-Nz>", "q"}), values), Rotation(-3, 0.3), "signed basis vector");
+  ExpectNear(Numbers(*Build({"BODY2", "q"}), values), Rotation(2, 0.3), "one-axis word");
+  ExpectNear(Numbers(*Build({"BODY31", "q", "p"}), values), Product(Rotation(1, -1.2), Rotation(3, 0.3)),
+             "two axes");
+  ExpectNear(Numbers(*Build({"Poisson", "1", "0", "0", "0", "cos(q)", "sin(q)", "0", "-sin(q)", "cos(q)"}), values),
+             Rotation(1, 0.3), "Poisson");
+  EXPECT_TRUE(log().messages().empty());
+  // A general axis of magnitude 0.99: notice 746, built from its components all the same.
+  Symbol* general = Build({"0.99*Nz>", "q"}, "Rotate");
+  ASSERT_NE(general, nullptr);
+  EXPECT_EQ(log().ArgumentsOf("746"), (std::vector<std::string>{"Rotate", "GetUnitVector", "0.99*Nz>"}));
+  EXPECT_NEAR(Cell(*general, 2, 2, values), std::cos(0.3) + (1 - std::cos(0.3)) * 0.99 * 0.99, 1e-12);
+  EXPECT_EQ(Build({"4", "q"}), nullptr);
+  EXPECT_TRUE(log().Has("180"));
+}
+
+TEST_F(RotationsTest, AssignedMatricesAndElements) {
+  EXPECT_EQ(Run("A_N = [0.5,0,0;0,1,0;0,0,1]"), 1);  // accepted with the warning
+  EXPECT_TRUE(log().Has("584"));
+  log().Clear();
+  EXPECT_EQ(Run("B_N = [1,0,0;0,1,0;0,0,1]"), 1);
+  EXPECT_FALSE(log().Has("584"));
+  EXPECT_NE(Run("B_N[2,3] = 1.5"), 0);
+  EXPECT_TRUE(log().Has("575"));
+  EXPECT_EQ(Text(GetMatrixCellAt(*FindSymbol("B_N"), 1, 2)), "1.5");
+  // Filed as B_N, so N_B is refused.
+  EXPECT_EQ(Run("N_B[1,1] = 1"), 0);
+  EXPECT_TRUE(log().Has("396"));
+  bool reversed = false;
+  EXPECT_EQ(FindStoredRotationMatrix(Frame("N"), Frame("B"), &reversed), FindSymbol("B_N"));
+  EXPECT_TRUE(reversed);
+  EXPECT_EQ(Run("C_N = [1,2;3,4]"), 0);
+  EXPECT_TRUE(log().Has("578"));
+  // A frame relative to itself.
+  Symbol* same = GetRotationMatrixBetween(Frame("A"), Frame("A"), true);
+  ASSERT_NE(same, nullptr);
+  ExpectNear(Numbers(*same, {}), Matrix3{1, 0, 0, 0, 1, 0, 0, 0, 1}, "identity");
+  std::string angle = "q";
+  char* args[] = {angle.data()};
+  EXPECT_NE(BuildRotationMatrix("SetRotationMatrixX", args, 1, &Frame("D"), &Frame("D")), nullptr);
+  EXPECT_EQ(log().ArgumentsOf("875"), (std::vector<std::string>{"SetRotationMatrixX", "D"}));
+}
+
+TEST_F(RotationsTest, MatricesComposeAlongTheShortestPath) {
+  ASSERT_EQ(Run("B_N = [cos(q),sin(q),0;-sin(q),cos(q),0;0,0,1]"), 1);
+  ASSERT_EQ(Run("C_B = [1,0,0;0,cos(p),sin(p);0,-sin(p),cos(p)]"), 1);
+  const std::map<std::string, double> values{{"q", 0.7}, {"p", -0.4}};
+  Symbol* cn = GetRotationMatrixBetween(Frame("C"), Frame("N"), true);
+  ASSERT_NE(cn, nullptr);
+  ExpectNear(Numbers(*cn, values), Product(Rotation(1, -0.4), Rotation(3, 0.7)), "C_N = C_B B_N");
+  Symbol* nc = GetRotationMatrixBetween(Frame("N"), Frame("C"), true);
+  ASSERT_NE(nc, nullptr);
+  Matrix3 transposed{};
+  const Matrix3 forward = Numbers(*cn, values);
+  for (unsigned k = 0; k < 9; ++k) transposed[k] = forward[(k % 3) * 3 + k / 3];
+  ExpectNear(Numbers(*nc, values), transposed, "N_C");
+  EXPECT_EQ(GetRotationMatrixBetween(Frame("A"), Frame("N"), true), nullptr);
+  EXPECT_EQ(log().ArgumentsOf("159"), (std::vector<std::string>{"A", "N"}));
+  // The matrix is also what the name C_N gives.
+  ExpectNear(Numbers(*MatrixOf(Eval("C_N")), values), forward, "C_N by name");
+}
+
+TEST_F(RotationsTest, RegistryPairsAndPaths) {
+  const char* a = Frame("A").name;
+  const char* b = Frame("B").name;
+  const char* c = Frame("C").name;
+  const char* d = Frame("D").name;
+  RegisterRelation(a, b, 'P');
+  RegisterRelation(b, a, 'P');
+  EXPECT_EQ(CountRelations('P'), 1u);
+  // Two paths of two links from A to D: through B (registered first) and through C.
+  RegisterRelation(a, b, '^');
+  RegisterRelation(a, c, '^');
+  RegisterRelation(c, d, '^');
+  RegisterRelation(d, b, '^');
+  std::vector<RelationLink> path = FindRelationPath(a, d, '^', false);
+  ASSERT_EQ(path.size(), 2u);
+  EXPECT_EQ(path[0].to, b);
+  EXPECT_FALSE(path[1].forward);  // the pair (D, B) traversed from B to D
+  EXPECT_EQ(FindRelationPathLength(b, c, '^'), 2u);
+  EXPECT_TRUE(HasRelationPath(d, a, '^'));
+  EXPECT_FALSE(HasRelationPath(a, Frame("N").name, '^'));
+}
+
+TEST_F(RotationsTest, AngularVelocitiesAndAccelerationsCompose) {
+  ASSERT_EQ(Run("w_A_B> = p*Az>"), 1);
+  ASSERT_EQ(Run("w_B_N> = q*Bz>"), 1);
+  EXPECT_EQ(Show("w_A_N>"), "p*Az> + q*Bz>");
+  ASSERT_EQ(Run("w_C_A> = r*Cx>"), 1);
+  EXPECT_EQ(Show("w_A_C>"), "-r*Cx>");
+  ASSERT_EQ(Run("alf_A_B> = p*Ax>"), 1);
+  ASSERT_EQ(Run("alf_B_N> = q*Bx>"), 1);
+  ASSERT_EQ(Run("A_B = [1,0,0;0,1,0;0,0,1]"), 1);
+  // alf_A_N> = alf_A_B> + alf_B_N> + w_B_N> x w_A_B>, the last term zero for parallel z axes.
+  EXPECT_EQ(Show("alf_A_N>"), "p*Ax> + q*Bx>");
+}
+
+TEST_F(RotationsTest, RigidTransformRoundTrip) {
+  const char* text = "[0,1,0,2;-1,0,0,3;0,0,1,-4]";
+  std::string argument(text);
+  char* args[] = {argument.data()};
+  ASSERT_EQ(SetOrientationFromTransformMatrix(Frame("A"), Frame("N"), "SetRigidTransform", args, 1), 1);
+  Symbol* m = MatrixOf(GetRigidTransformMatrix(Frame("A"), Frame("N"), true));
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(m->rows, 3u);
+  ASSERT_EQ(m->cols, 4u);
+  std::string cells;
+  for (unsigned k = 0; k < 12; ++k) cells += Text(m->value.cells[k]) + (k < 11 ? "," : "");
+  EXPECT_EQ(cells, "0,1,0,2,-1,0,0,3,0,0,1,-4");
+  Symbol* square = MatrixOf(GetRigidTransformMatrix(Frame("A"), Frame("N"), false));
+  ASSERT_NE(square, nullptr);
+  EXPECT_EQ(square->rows, 4u);
+  EXPECT_EQ(Text(square->value.cells[15]), "1");
+  EXPECT_EQ(Text(square->value.cells[12]), "0");
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+// Vectors, dyadics and triadics of basis unit vectors: the normal form of vector arithmetic,
+// Dot, Cross and Express within a frame and across frames, and the component services.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <random>
+#include <string>
+
+#include "frames_fixture.h"
+#include "interpreter/names/find_symbol.h"
+#include "interpreter/symbols/symbol_table.h"
+#include "mechanics/object_records.h"
+#include "mechanics/relation_registry.h"
+#include "mechanics/vector_products.h"
+#include "support/expr_builder.h"
+#include "symbolic/expr/expr_helpers.h"
+
+namespace {
+
+class VectorsTest : public FramesTest {
+ protected:
+  void SetUp() override {
+    FramesTest::SetUp();
+    ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+    ASSERT_EQ(Declare("RigidFrame", "A, B, C"), 1);
+    ASSERT_EQ(Declare("Variable", "q, p"), 1);
+    ASSERT_EQ(Declare("Constant", "L, a, x"), 1);
+  }
+  std::string Dot(const char* a, const char* b) { return Text(DotVectors(Eval(a), Eval(b))); }
+  std::string Cross(const char* a, const char* b) { return Text(CrossVectors(Eval(a), Eval(b))); }
+  std::string Express(const char* v, const char* frame) { return Text(ExpressVectorInFrame(Eval(v), Frame(frame))); }
+  // The components of a vector in frame N at the given values.
+  void Components(const ExprNode* v, const std::map<std::string, double>& values, double out[3]) {
+    Symbol* m = MatrixOf(VectorToComponentMatrix(v, Frame("N")));
+    ASSERT_NE(m, nullptr);
+    for (unsigned k = 0; k < 3; ++k) out[k] = Cell(*m, k, 0, values);
+  }
+};
+
+TEST_F(VectorsTest, VectorArithmeticReachesItsNormalForm) {
+  ASSERT_EQ(Run("v> = L*cos(q)*Nx> + L*sin(q)*Ny>"), 1);
+  const struct {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"v> - v>", "0>"},
+      {"3*v>", "3*L*cos(q)*Nx> + 3*L*sin(q)*Ny>"},
+      {"Nx>/a", "1/a*Nx>"},
+      {"0*(Nx> + Ny>)", "0>"},
+      {"0*Nx>*Ny>", "0>>"},
+      {"Nx>*Ny> - Nx>*Ny>", "0>>"},
+      {"2*Nx> + 3*Ny> - Nx>", "Nx> + 3*Ny>"},
+      {"x*Nx>*L^(-1)", "x/L*Nx>"},
+      {"(Nx> + Ny>)*(Nx> - Ny>)", "Nx>*Nx> - Nx>*Ny> + Ny>*Nx> - Ny>*Ny>"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Show(c.text), c.expected) << c.text;
+  EXPECT_TRUE(log().messages().empty());
+}
+
+TEST_F(VectorsTest, KindErrorsAreReportedAndNothingIsStored) {
+  const struct {
+    const char* statement;
+    const char* message;
+  } cases[] = {
+      {"f> = Nx> + a", "899"},
+      {"f> = a + Nx>", "899"},
+      {"f> = a/Nx>", "988"},
+      {"f> = Nx>^2", "988"},
+      {"f> = Nx> + Nx>*Ny>", "900"},
+      {"f> = cos(Nx>)", "988"},
+      {"f>> = Nx>*Ny> + Nz>", "904"},
+  };
+  for (const auto& c : cases) {
+    log().Clear();
+    EXPECT_EQ(Run(c.statement), 0) << c.statement;
+    EXPECT_TRUE(log().Has(c.message)) << c.statement;
+    const Symbol* f = FindSymbol("f>", false, false);
+    EXPECT_TRUE(!f || !GetSymbolValue(*f)) << c.statement;
+  }
+  EXPECT_NE(console_.Text().find("Cannot add expressions of different types"), std::string::npos);
+}
+
+TEST_F(VectorsTest, SameFrameProducts) {
+  const struct {
+    const char* a;
+    const char* b;
+    const char* dot;
+    const char* cross;
+  } cases[] = {
+      {"Nx>", "Ny>", "0", "Nz>"},
+      {"Ny>", "Nx>", "0", "-Nz>"},
+      {"Nx>", "Nx>", "1", "0>"},
+      {"Nz>", "Nx>", "0", "Ny>"},
+      {"2*Nx> + 3*Ny>", "Nx> - Ny>", "-1", "-5*Nz>"},
+      {"1>>", "L*Ny>", "L*Ny>", "L*Nx>*Nz> - L*Nz>*Nx>"},
+      {"Ny>", "1>>", "Ny>", "Nx>*Nz> - Nz>*Nx>"},
+      {"Nx>*Ny>", "Ny>", "Nx>", "0>>"},
+      {"Ny>", "Nx>*Ny>", "0>", "-Nz>*Ny>"},
+      {"1>>", "1>>", "1>>", "(null)"},
+      {"0>", "Nx>", "0", "0>"},
+      // The zero vector is tested before the unit dyadic.
+      {"1>>", "0>", "0>", "0>>"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Dot(c.a, c.b), c.dot) << c.a << " . " << c.b;
+    EXPECT_EQ(Cross(c.a, c.b), c.cross) << c.a << " x " << c.b;
+  }
+  EXPECT_TRUE(log().Has("165"));
+}
+
+TEST_F(VectorsTest, EveryScalarFactorOfTheLeftTermIsKept) {
+  TestSymbols symbols;
+  symbols.Add("x", FindSymbol("x"));
+  symbols.Add("L", FindSymbol("L"));
+  symbols.Add("Nx>", FindSymbol("Nx>"));
+  symbols.Add("Ny>", FindSymbol("Ny>"));
+  ExprNode* left = BuildExpression("x * Nx> * L ^ -1", symbols);
+  EXPECT_EQ(Text(DotVectors(left, BuildExpression("Nx>", symbols))), "x/L");
+  EXPECT_EQ(Text(CrossVectors(left, BuildExpression("L * Ny>", symbols))), "x*Nz>");
+}
+
+TEST_F(VectorsTest, CrossFrameProductsThroughTheStoredMatrix) {
+  ASSERT_EQ(Run("B_N = [1,0,0;0,cos(q),sin(q);0,-sin(q),cos(q)]"), 1);
+  EXPECT_EQ(Dot("By>", "Ny>"), "cos(q)");
+  EXPECT_EQ(Dot("Ny>", "By>"), "cos(q)");  // read transposed from B's store
+  EXPECT_EQ(Dot("Nz>", "By>"), "sin(q)");
+  EXPECT_EQ(Dot("Bz>", "Ny>"), "-sin(q)");
+  EXPECT_EQ(Cross("Bx>", "Ny>"), "Nz>");
+  EXPECT_EQ(Cross("Ny>", "By>"), "sin(q)*Bx>");  // equal zero counts: in B
+  EXPECT_EQ(Express("By>", "N"), "cos(q)*Ny> + sin(q)*Nz>");
+  EXPECT_EQ(Express("L*Nz>", "B"), "L*sin(q)*By> + L*cos(q)*Bz>");
+  EXPECT_EQ(Express("Bx>*By>", "N"), "cos(q)*Nx>*Ny> + sin(q)*Nx>*Nz>");
+  EXPECT_TRUE(CanExpressVectorInFrame(Eval("By> + Nx>"), Frame("N")));
+  EXPECT_FALSE(CanExpressVectorInFrame(Eval("Ax>"), Frame("N")));
+  EXPECT_EQ(DotVectors(Eval("Ax>"), Eval("Nx>")), nullptr);
+  EXPECT_EQ(log().ArgumentsOf("159"), (std::vector<std::string>{"A", "N"}));
+  EXPECT_EQ(log().ArgumentsOf("160"), (std::vector<std::string>{"Dot", "Ax>", "Nx>"}));
+}
+
+// Cross and Dot across frames against the same products formed after expressing both
+// factors in N, at random angles.
+TEST_F(VectorsTest, CrossFrameProductsAgreeWithProductsInOneFrame) {
+  ASSERT_EQ(Run("B_N = [cos(q),sin(q),0;-sin(q),cos(q),0;0,0,1]"), 1);
+  ASSERT_EQ(Run("C_B = [1,0,0;0,cos(p),sin(p);0,-sin(p),cos(p)]"), 1);
+  const char* vectors[] = {"Bx>", "By>", "Bz>", "Cx>", "Cy>", "Cz>", "Nx>", "L*Cy> + Bz>"};
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> angle(-3.0, 3.0);
+  for (const char* a : vectors) {
+    for (const char* b : vectors) {
+      ExprNode* cross = CrossVectors(Eval(a), Eval(b));
+      ASSERT_NE(cross, nullptr) << a << " x " << b;
+      ExprNode* inN = CrossVectors(ExpressVectorInFrame(Eval(a), Frame("N")), ExpressVectorInFrame(Eval(b), Frame("N")));
+      ExprNode* dot = DotVectors(Eval(a), Eval(b));
+      ExprNode* dotInN = DotVectors(ExpressVectorInFrame(Eval(a), Frame("N")), ExpressVectorInFrame(Eval(b), Frame("N")));
+      for (int trial = 0; trial < 3; ++trial) {
+        const std::map<std::string, double> values{{"q", angle(random)}, {"p", angle(random)}, {"L", 1.7}};
+        double u[3], w[3];
+        Components(cross, values, u);
+        Components(inN, values, w);
+        for (unsigned k = 0; k < 3; ++k) EXPECT_NEAR(u[k], w[k], 1e-12) << a << " x " << b;
+        EXPECT_NEAR(Value(dot, values), Value(dotInN, values), 1e-12) << a << " . " << b;
+      }
+    }
+  }
+}
+
+TEST_F(VectorsTest, MagnitudesUnitVectorsAndAngles) {
+  EXPECT_EQ(Text(GetMagnitudeSquared(Eval("3*Nx> + 4*Ny>"), false)), "25");
+  EXPECT_EQ(Text(GetMagnitudeToPower(Eval("3*Nx> + 4*Ny>"), 1.0, false)), "5");
+  EXPECT_EQ(Text(GetMagnitudeToPower(Eval("3*Nx>"), 0.0, false)), "1");
+  EXPECT_EQ(Text(MakeUnitVector(Eval("3*Nx> + 4*Ny>"), nullptr)), "0.6*Nx> + 0.8*Ny>");
+  ExprNode* opposite = GetAngleBetweenVectors(Eval("Nx>"), Eval("-Nx>"), nullptr, false);
+  ASSERT_NE(opposite, nullptr);
+  EXPECT_NEAR(opposite->Number(), M_PI, 1e-15);
+  ExprNode* right = GetAngleBetweenVectors(Eval("2*Nx>"), Eval("Ny>"), Eval("-Nz>"), false);
+  ASSERT_NE(right, nullptr);
+  EXPECT_NEAR(right->Number(), -M_PI / 2, 1e-15);
+  // A zero cross product takes the sign +1.
+  ExprNode* along = GetAngleBetweenVectors(Eval("Nx>"), Eval("-Nx>"), Eval("Nz>"), false);
+  ASSERT_NE(along, nullptr);
+  EXPECT_NEAR(along->Number(), M_PI, 1e-15);
+}
+
+TEST_F(VectorsTest, ComponentMatricesAndVectorsFromThem) {
+  Symbol* v = MatrixOf(VectorToComponentMatrix(Eval("L*Nx> - 2*Nz>"), Frame("N")));
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->rows, 3u);
+  EXPECT_EQ(Text(v->value.cells[0]) + "," + Text(v->value.cells[1]) + "," + Text(v->value.cells[2]), "L,0,-2");
+  Symbol* d = MatrixOf(VectorToComponentMatrix(Eval("a*Nx>*Ny> + 1>>"), Frame("N")));
+  ASSERT_NE(d, nullptr);
+  ASSERT_EQ(d->rows * d->cols, 9u);
+  EXPECT_EQ(Text(d->value.cells[1]), "a");  // row x, column y
+  EXPECT_EQ(Text(d->value.cells[3]), "0");
+  EXPECT_EQ(Text(d->value.cells[4]), "1");
+  Symbol* zero = MatrixOf(Eval("[0,0,0;0,0,0;0,0,0]"));
+  ASSERT_NE(zero, nullptr);
+  EXPECT_EQ(Text(MakeDyadicFromMatrix(Frame("N"), *zero, "[...]", "Dyadic")), "0>>");
+  Symbol* diagonal = MatrixOf(Eval("[0,0,0]"));
+  EXPECT_EQ(Text(MakeDiagonalDyadicFromMatrix(Frame("N"), *diagonal, "[0,0,0]", "Dyadic")), "0>>");
+  Symbol* column = MatrixOf(Eval("[1;L;0]"));
+  EXPECT_EQ(Text(MakeVectorFromColumnMatrix(Frame("B"), *column, "[1;L;0]", "Vector")), "Bx> + L*By>");
+  Symbol* two = MatrixOf(Eval("[1;2]"));
+  EXPECT_EQ(MakeVectorFromColumnMatrix(Frame("B"), *two, "[1;2]", "Vector"), nullptr);
+  EXPECT_TRUE(log().Has("194"));
+  Symbol* skew = MatrixOf(MakeSkewMatrixOfVector(Eval("Nx> + 2*Ny> + 3*Nz>"), Frame("N")));
+  ASSERT_NE(skew, nullptr);
+  std::string cells;
+  for (unsigned k = 0; k < 9; ++k) cells += Text(skew->value.cells[k]) + (k < 8 ? "," : "");
+  EXPECT_EQ(cells, "0,-3,2,3,0,-1,-2,1,0");
+  EXPECT_EQ(Text(TransposeDyadic(Eval("a*Nx>*Ny> + 1>>"))), "1>> + a*Ny>*Nx>");
+  EXPECT_EQ(Text(GetTraceOfDyadic(Eval("a*Nx>*Nx> + 2*1>>"))), "6 + a");
+  EXPECT_EQ(GetAxisOfAxisymmetricDyadic(Eval("2*1>> + 3*Nz>*Nz>")), FindSymbol("Nz>"));
+  EXPECT_EQ(GetAxisOfAxisymmetricDyadic(Eval("2*1>> + 3*Nz>*Ny>")), nullptr);
+}
+
+TEST_F(VectorsTest, SoleFrameOfAVector) {
+  uint32_t count = 0;
+  EXPECT_EQ(GetSoleFrameOfVector(Eval("Bx> + 2*By> + 0>"), &count), &Frame("B"));
+  EXPECT_EQ(count, 2u);
+  EXPECT_EQ(GetSoleFrameOfVector(Eval("Bx> + Nx>"), &count), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "viewer/core/files.h"
+#include "viewer/core/texts.h"
+#include "viewer/core/user_messages.h"
+
+namespace {
+
+TEST(ViewerTexts, EmptinessAndComparison) {
+  EXPECT_TRUE(QxString::IsEmpty(QString()));
+  EXPECT_TRUE(QxString::IsEmpty(""));
+  EXPECT_FALSE(QxString::IsEmpty(" "));
+  EXPECT_FALSE(QxString::Equals(QString(), QString()));
+  EXPECT_TRUE(QxString::Equals("", ""));
+  EXPECT_TRUE(QxString::EqualsIgnoreCase("Plot", "pLOT"));
+  EXPECT_FALSE(QxString::EqualsIgnoreCase(QString(), "x"));
+}
+
+TEST(ViewerTexts, WhiteSpaceNormalisation) {
+  struct Case { const char* in; bool ops, parens, delims; const char* out; };
+  const Case cases[] = {
+      {"  a\t\tb  ", false, false, false, "a b"},
+      {"a + b", false, false, false, "a + b"},
+      {"a + b", true, false, false, "a+b"},
+      {"f ( x )", false, true, false, "f( x)"},
+      {"1 , 2 ; 3", false, false, true, "1,2;3"},
+      {"", true, true, true, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(QxString::DeleteExtraWhiteSpaceInStringBuffer(c.in, c.ops, c.parens, c.delims), QString(c.out)) << c.in;
+}
+
+TEST(ViewerTexts, TokensQuotesAndCarets) {
+  EXPECT_EQ(QxString::GetTokenizedStringsFromStringBuffer(",1,,2 3,", ", "), QStringList({"1", "2", "3"}));
+  EXPECT_TRUE(QxString::GetTokenizedStringsFromStringBuffer("", ",").isEmpty());
+  EXPECT_EQ(QxString::ReplaceDoubleQuoteInStringWithBackslashDoubleQuote("a\"b\\\"c"), QString("a\\\"b\\\"c"));
+  EXPECT_EQ(QxString::ReplaceCaretInStringWithDoubleAsterisk("x^2+y^3"), QString("x**2+y**3"));
+  EXPECT_EQ(QxString::StringPadWithSpacesBefore("ab", 3), QString("   ab"));
+  EXPECT_EQ(QxString::StringPadWithSpacesBefore("ab", -1), QString("ab"));
+}
+
+// No typed text can end a gnuplot string or begin a new command.
+TEST(ViewerTexts, EscapingForGnuplotStrings) {
+  struct Case { const char* in; const char* out; };
+  const Case cases[] = {
+      {"plain", "plain"},
+      {"say \"hi\"", "say \\\"hi\\\""},
+      {"kept \\\" quote", "kept \\\" quote"},
+      {"ends in \\", "ends in \\\\"},
+      {"a\\nb", "a\\\\nb"},
+      {"two\nlines\r\n\"; system \"rm x", "twolines\\\"; system \\\"rm x"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(QxString::EscapeForGnuplotDoubleQuotes(c.in), QString(c.out)) << c.in;
+}
+
+TEST(ViewerTexts, NamesAndPlausibleFunctions) {
+  for (const char* good : {"x", "theta", "t_2", "Ab9"}) EXPECT_TRUE(QxString::IsValidIndependentVariableName(good)) << good;
+  for (const char* bad : {"", "2t", "_t", "t-1", "a b"}) EXPECT_FALSE(QxString::IsValidIndependentVariableName(bad)) << bad;
+  struct Case { const char* expression; const char* variable; bool plausible; };
+  const Case cases[] = {
+      {"t^2*sin(t)", "t", true}, {"sin(x)", "t", false}, {"2*pi*t", "t", true}, {"t2", "t", false},
+      {"t", "t", true},          {"", "t", false},       {"x < 5*pi/4 ? sin(x) : cos(x)", "x", true},
+      {"exp(-t) + 3", "t", true}, {"tan(t)", "t", true}, {"sin(t)", "2t", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(QxString::IsValidMathFunctionOfIndependentVariable(c.expression, c.variable), c.plausible) << c.expression;
+}
+
+TEST(ViewerFiles, NamesSuffixesAndQuotes) {
+  EXPECT_EQ(QxDirFileName("/a/b/run.1").GetShortName(), QString("run.1"));
+  EXPECT_EQ(QxDirFileName("/a/b/").GetShortName(), QString());
+  EXPECT_EQ(QxDirFileName("/a/b.c/run").GetSuffix(), QString());
+  EXPECT_EQ(QxDirFileName("plot.tar.gz").GetSuffix(), QString("gz"));
+  EXPECT_EQ(QxFile::GetSuffixSeparatorIndex("a.b.c"), 3);
+  EXPECT_EQ(QxFile::WrapFileNameInSingleOrDoubleQuotesIfMacintoshOrSpacePresent("/x/my file"), QString("\"/x/my file\""));
+  EXPECT_EQ(QxFile::WrapFileNameInSingleOrDoubleQuotesIfMacintoshOrSpacePresent("/x/y"), QString("\"/x/y\""));
+  EXPECT_EQ(QxFile::WrapFileNameInSingleOrDoubleQuotesIfMacintoshOrSpacePresent("'a b'"), QString("'a b'"));
+  EXPECT_EQ(QxFile::WrapFileNameInSingleOrDoubleQuotesIfMacintoshOrSpacePresent("''"), QString("\"''\""));
+}
+
+TEST(ViewerFiles, MissingFilesAndLines) {
+  QStringList messages;
+  QxUserMessageHandlerGuard collect([&](const QStringList& lines) { messages << lines; });
+  EXPECT_FALSE(QxDirFileName::NewDirFileName(QString(), "", false, true));
+  EXPECT_FALSE(QxDirFileName::NewDirFileName(QString(), "nowhere.txt", true, true));
+  ASSERT_EQ(messages.size(), 2);
+  EXPECT_EQ(messages[0], QString("Error: The file  nowhere.txt  does not exist."));
+  EXPECT_EQ(messages[1], "Current working directory is:  " + QDir::currentPath());
+  messages.clear();
+  EXPECT_TRUE(QxDirFileName::NewDirFileName("/no/such", "f", false, true));  // may be created later
+  EXPECT_EQ(messages, QStringList({"Error: The file  f  does not exist in the folder:", "/no/such"}));
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath("lines.txt");
+  {
+    QxFileWriter writer(path, 4, false);  // a tiny buffer exercises the flushes
+    ASSERT_TRUE(writer.IsOpen());
+    writer.WriteStringToFile("one\r\n\n");
+    writer.WriteDoubleToFile(0.001);
+    writer.WriteStringToFile("\nlast without end");
+    ASSERT_TRUE(writer.Close());
+  }
+  QxFileReader reader(path, true);
+  QString line;
+  QStringList lines;
+  while (reader.ReadLineFromFile(line, false)) lines << line;
+  EXPECT_EQ(lines, QStringList({"one", "0.001", "last without end"}));
+  QxFileReader keep(path, true);
+  int n = 0;
+  while (keep.ReadLineFromFile(line, true)) ++n;
+  EXPECT_EQ(n, 4);
+
+  messages.clear();
+  QxFileWriter bad(dir.filePath("no/such/folder/x"), 10, false);
+  EXPECT_FALSE(bad.IsOpen());
+  ASSERT_FALSE(messages.isEmpty());
+  EXPECT_EQ(messages[0], QString("Error: The following file could not be opened (or found)."));
+
+  ASSERT_TRUE(QxFile::CopyFileFromTo(path, dir.filePath("copy.txt")));
+  QFile a(path), b(dir.filePath("copy.txt"));
+  ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+  EXPECT_EQ(a.readAll(), b.readAll());
+
+  QxFile::DeleteFileOnExit(dir.filePath("copy.txt"));
+  QxFile::DeleteFilesMarkedForDeletionOnExit();
+  EXPECT_FALSE(QxFile::DoesFileExist(dir.filePath("copy.txt")));
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// Chartix started as Kinetra starts it, on a real display (Xvfb): the first view goes through
+// gnuplot's x11 terminal, then the graph is saved as a PNG by the real gnuplot. Runs only under
+// the xvfb test; the offscreen run skips it.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include "viewer/core/gnuplot_session.h"
+#include "viewer/core/start_up.h"
+#include "viewer/core/user_messages.h"
+#include "viewer/widgets/kt_plot.h"
+#include "viewer/widgets/plot_frame.h"
+#include "viewer/widgets/save_graph_dialog_standin.h"
+
+namespace {
+
+TEST(ChartixEndToEnd, ViewThroughGnuplotWindowThenSavePng) {
+  if (qEnvironmentVariableIsEmpty("CHARTIX_UNDER_XVFB")) GTEST_SKIP() << "needs the xvfb run";
+  QTemporaryDir work;
+  const QString oldCwd = QDir::currentPath();
+  QDir::setCurrent(work.path());
+  QDir(work.path()).mkpath("KtToolbox/Chartix");
+  {
+    QFile f("run.1");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("% FILE: run.1\n%\n%   t     y\n%  (s)   (m)\n\n 0.0 1.0\n 1.0 0.5\n 2.0 0.2\n");
+  }
+  QxGnuplotSession::Reset();
+  QxSystem::ResetStartUpState();
+  QxPlotFrame::ResetRunState();
+  QStringList messages;
+  QxUserMessageHandlerGuard collect([&](const QStringList& lines) { messages << lines; });
+
+  QPointer<QxPlotFrame> frame = KtPlot::main({"run.1", "[1,2]", "ChartixDir=" + work.filePath("KtToolbox/Chartix")});
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->GetNumberOfCurves(), 1);
+  EXPECT_TRUE(QxPlotFrame::HadAtLeastOnePlotAttemptedThatSeemedToSucceed())
+      << messages.join('\n').toStdString();
+  EXPECT_EQ(QxGnuplotSession::GetViewerFolder(), work.filePath("KtToolbox/Chartix"));
+
+  QxSaveGraphChoice choice;
+  choice.myGraphicsFile = QxDirFileName(work.filePath("run.png"));
+  choice.myWidth = 640;
+  choice.myHeight = 400;
+  ASSERT_TRUE(frame->EventSaveGraphicsFileWithChoice(choice)) << messages.join('\n').toStdString();
+  EXPECT_EQ(QImageReader(work.filePath("run.png")).size(), QSize(640, 400));
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+  EXPECT_EQ(frame->GetSystemExitStatus(), 0);
+  delete frame;
+  QDir::setCurrent(oldCwd);
+  QxGnuplotSession::Reset();
+  QxSystem::ResetStartUpState();
+}
+
+}  // namespace

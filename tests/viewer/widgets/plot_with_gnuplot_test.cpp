@@ -1,0 +1,169 @@
+// The gnuplot runner: command files and their letters, the real gnuplot making a PNG, fit logs,
+// hand-back mode, and the wait that only accepts a new graphics file.
+#include "viewer/widgets/plot_with_gnuplot.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include "viewer/core/gnuplot_session.h"
+#include "viewer/core/user_messages.h"
+
+namespace {
+
+class PlotWithGnuplotTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    QxGnuplotSession::Reset();
+    QxGnuplotSession::SetViewerFolder(myViewer.path());
+    myOldCwd = QDir::currentPath();
+    QDir::setCurrent(myWork.path());
+    QFile data(myWork.filePath("data.1"));
+    ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+    data.write("% x y\n0 1\n1 3\n2 5\n3 7.5\n");
+  }
+  void TearDown() override {
+    QDir::setCurrent(myOldCwd);
+    QxGnuplotSession::Reset();
+  }
+
+  QxPlotInformation PlotWithFit() const {
+    QxPlotInformation plot;
+    QxPlotLegendLineMarkerScalingBestFit style;
+    style.myLegendDescription = "y";
+    style.myPlotBestFitType = QxPlotBestFitType(3);
+    plot.SetNextPlotData(QxDirFileName(myWork.filePath("data.1")), style, 1, 2);
+    plot.SetXSizeOrScalingFactor(320);
+    plot.SetYSizeOrScalingFactor(200);
+    return plot;
+  }
+
+  QTemporaryDir myViewer, myWork;
+  QString myOldCwd;
+  QStringList myMessages;
+  QxUserMessageHandlerGuard myCollect{[this](const QStringList& lines) { myMessages << lines; }};
+};
+
+TEST_F(PlotWithGnuplotTest, PngSaveRunsGnuplotAndCleansUp) {
+  QxPlotWithGnuplot writer(nullptr, PlotWithFit());
+  writer.SetTerminalType("png");
+  writer.SetGraphicsDirFileName(QxDirFileName(myWork.filePath("out.png")));
+  ASSERT_TRUE(writer.CreateFileWithGnuplotCommandsAndExecuteGnuplot(
+      QxDirFileName(myWork.filePath("copy.txt")), std::nullopt));
+  EXPECT_TRUE(myMessages.isEmpty()) << myMessages.join("\n").toStdString();
+  EXPECT_EQ(writer.GetCommandFilePath(), QDir(myViewer.path()).filePath("_ktGnuplotCommandsTempA.txt"));
+  EXPECT_FALSE(QFileInfo::exists(writer.GetCommandFilePath()));  // used, then deleted
+  EXPECT_GT(QFileInfo(myWork.filePath("out.png")).size(), 0);
+  EXPECT_FALSE(QFileInfo::exists(myWork.filePath("ktGnuplotBestFitLogFileTemp.txt")));
+  QFile copy(myWork.filePath("copy.txt"));
+  ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(copy.readAll().startsWith("# File: _ktGnuplotCommandsTempA.txt\n"));
+
+  // The next file takes the next letter; a fit log the user asked for stays.
+  QxPlotWithGnuplot second(nullptr, PlotWithFit());
+  second.SetTerminalType("png");
+  second.SetGraphicsDirFileName(QxDirFileName(myWork.filePath("out.png")));
+  ASSERT_TRUE(second.CreateFileWithGnuplotCommandsAndExecuteGnuplot(
+      std::nullopt, QxDirFileName(myWork.filePath("my-fit.log"))));
+  EXPECT_TRUE(second.GetCommandFilePath().endsWith("_ktGnuplotCommandsTempB.txt"));
+  EXPECT_GT(QFileInfo(myWork.filePath("my-fit.log")).size(), 0);
+}
+
+TEST(ViewerGnuplotSession, LettersCycleThroughTheAlphabet) {
+  QxGnuplotSession::Reset();
+  QString letters;
+  for (int i = 0; i < 27; ++i) letters += QxGnuplotSession::TakeNextCommandFileLetter();
+  EXPECT_EQ(letters, QString("ABCDEFGHIJKLMNOPQRSTUVWXYZA"));
+  QxGnuplotSession::Reset();
+}
+
+TEST(ViewerGnuplotSession, CommandFilesGoToAPrivateFolderWithoutAUsableViewerFolder) {
+  QTemporaryDir viewer;
+  QxGnuplotSession::Reset();
+  QxGnuplotSession::SetViewerFolder(viewer.path());
+  EXPECT_EQ(QxGnuplotSession::GetFolderForCommandFiles(), QFileInfo(viewer.path()).absoluteFilePath());
+  for (const QString& unusable : {viewer.filePath("missing"), QString()}) {
+    QxGnuplotSession::SetViewerFolder(unusable);
+    const QString folder = QxGnuplotSession::GetFolderForCommandFiles();
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_FALSE(folder.startsWith(viewer.path()));
+    struct stat info{};
+    ASSERT_EQ(lstat(QFile::encodeName(folder).constData(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(info.st_uid, getuid());
+  }
+  QxGnuplotSession::Reset();
+}
+
+TEST_F(PlotWithGnuplotTest, HandBackModeWritesTheScratchFileAndWantsANewGraphicsFile) {
+  const QString scratch = myWork.filePath("_ktTmp.03");
+  QFile(scratch).open(QIODevice::WriteOnly);
+  QxGnuplotSession::SetHandBackFile(scratch);
+  // An old graphics file of the same name is not the answer: nobody runs gnuplot here.
+  QFile old(myWork.filePath("old.png"));
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("old");
+  old.close();
+  QxPlotWithGnuplot writer(nullptr, PlotWithFit());
+  writer.SetTerminalType("png");
+  writer.SetGraphicsDirFileName(QxDirFileName(myWork.filePath("old.png")));
+  EXPECT_FALSE(writer.CreateFileWithGnuplotCommandsAndExecuteGnuplot(std::nullopt, std::nullopt));
+  ASSERT_FALSE(myMessages.isEmpty());
+  EXPECT_EQ(myMessages.front(), QString("Error: The file  GnuplotGraphicsFile  does not exist."));
+  QFile written(scratch);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(written.readAll().startsWith("# File: _ktTmp.03\n"));
+
+  myMessages.clear();
+  QxGnuplotSession::SetHandBackFile(myWork.filePath("_ktTmp.09"));
+  QxPlotWithGnuplot missing(nullptr, PlotWithFit());
+  missing.SetTerminalType("png");
+  missing.SetGraphicsDirFileName(QxDirFileName(myWork.filePath("new.png")));
+  EXPECT_FALSE(missing.CreateFileWithGnuplotCommandsAndExecuteGnuplot(std::nullopt, std::nullopt));
+  ASSERT_FALSE(myMessages.isEmpty());
+  EXPECT_TRUE(myMessages.front().endsWith("_ktTmp.09  does not exist."));
+}
+
+TEST_F(PlotWithGnuplotTest, GnuplotThatCannotStartIsReported) {
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", myWork.path().toLocal8Bit());
+  QxPlotWithGnuplot writer(nullptr, PlotWithFit());
+  writer.SetTerminalType("png");
+  writer.SetGraphicsDirFileName(QxDirFileName(myWork.filePath("never.png")));
+  const bool ok = writer.CreateFileWithGnuplotCommandsAndExecuteGnuplot(std::nullopt, std::nullopt);
+  qputenv("PATH", path);
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(myMessages.contains("Unable to execute the following system command:"));
+  EXPECT_TRUE(myMessages.contains("gnuplot"));
+  EXPECT_FALSE(QFileInfo::exists(myWork.filePath("never.png")));
+}
+
+// A window view does not wait for gnuplot: its command file and fit log stay until the viewer
+// ends, since the gnuplot that reads them may still be running.
+TEST_F(PlotWithGnuplotTest, WindowViewKeepsItsFilesUntilTheViewerEnds) {
+  QDir(myWork.path()).mkdir("bin");
+  const QString fake = myWork.filePath("bin/gnuplot");
+  ASSERT_TRUE(QFile::link("/bin/true", fake));  // a gnuplot that reads nothing and ends
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", myWork.filePath("bin").toLocal8Bit());
+  QxPlotWithGnuplot writer(nullptr, PlotWithFit());
+  writer.SetTerminalType("x11");
+  const bool ok = writer.CreateFileWithGnuplotCommandsAndExecuteGnuplot(std::nullopt, std::nullopt);
+  qputenv("PATH", path);
+  ASSERT_TRUE(ok);
+  EXPECT_TRUE(myMessages.isEmpty()) << myMessages.join("\n").toStdString();
+  EXPECT_TRUE(QFileInfo::exists(writer.GetCommandFilePath()));
+  const QString fitLog = myWork.filePath("ktGnuplotBestFitLogFileTemp.txt");
+  QFile(fitLog).open(QIODevice::WriteOnly);  // as gnuplot writes it, some time later
+  QxFile::DeleteFilesMarkedForDeletionOnExit();
+  EXPECT_FALSE(QFileInfo::exists(writer.GetCommandFilePath()));
+  EXPECT_FALSE(QFileInfo::exists(fitLog));
+}
+
+}  // namespace

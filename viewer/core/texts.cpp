@@ -1,0 +1,166 @@
+#include "viewer/core/texts.h"
+
+namespace QxString {
+
+bool IsEmpty(const QString& text) { return text.isEmpty(); }
+
+bool Equals(const QString& a, const QString& b) {
+  return !a.isNull() && !b.isNull() && a == b;
+}
+
+bool EqualsIgnoreCase(const QString& a, const QString& b) {
+  return !a.isNull() && !b.isNull() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool IsWhiteSpace(QChar c) {
+  return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == QChar(0);
+}
+bool IsCommentChar(QChar c) { return c == u'#' || c == u'%'; }
+bool IsOperator(QChar c) { return c == u'*' || c == u'+' || c == u'-' || c == u'/' || c == u'^'; }
+bool IsMathDelimiter(QChar c) {
+  return c == u'&' || c == u',' || c == u':' || c == u';' || c == u'=' || c == u'?' || c == u'|';
+}
+bool IsParenthesis(QChar c) { return c == u'(' || c == u')'; }
+
+QString DeleteExtraWhiteSpaceInStringBuffer(const QString& text, bool operators, bool parentheses,
+                                            bool delimiters) {
+  QString s = text;
+  s.replace(u'\t', u' ');
+  qsizetype first = 0, last = s.size();
+  while (first < last && IsWhiteSpace(s[first])) ++first;
+  while (last > first && IsWhiteSpace(s[last - 1])) --last;
+  s = s.mid(first, last - first);
+  auto flagged = [&](QChar c) {
+    return IsWhiteSpace(c) || (operators && IsOperator(c)) || (parentheses && IsParenthesis(c)) ||
+           (delimiters && IsMathDelimiter(c));
+  };
+  QString out;
+  out.reserve(s.size());
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    const QChar c = s[i];
+    if (IsWhiteSpace(c)) {
+      const bool isLast = i + 1 == s.size();
+      const bool nextFlagged = !isLast && flagged(s[i + 1]);
+      // The previous character is the one kept so far, so runs of blanks shrink to one.
+      const QChar prev = out.isEmpty() ? QChar(u' ') : out.back();
+      const bool afterParenthesis = c == u' ' && IsParenthesis(prev);
+      const bool prevFlagged = flagged(prev);
+      if (!afterParenthesis && (isLast || nextFlagged || prevFlagged)) continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
+QStringList GetTokenizedStringsFromStringBuffer(const QString& text, const QString& separators) {
+  QStringList tokens;
+  QString current;
+  for (QChar c : text) {
+    if (separators.contains(c)) {
+      if (!current.isEmpty()) tokens << current;
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  if (!current.isEmpty()) tokens << current;
+  return tokens;
+}
+
+QString ReplaceDoubleQuoteInStringWithBackslashDoubleQuote(const QString& text) {
+  QString out;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == u'"' && (i == 0 || text[i - 1] != u'\\')) out += u'\\';
+    out += text[i];
+  }
+  return out;
+}
+
+QString ReplaceCaretInStringWithDoubleAsterisk(const QString& text) {
+  QString out = text;
+  return out.replace(QStringLiteral("^"), QStringLiteral("**"));
+}
+
+QString EscapeForGnuplotDoubleQuotes(const QString& text) {
+  QString out;
+  out.reserve(text.size() + 8);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c == u'\n' || c == u'\r') continue;
+    if (c == u'\\') {
+      // A backslash the user put before a quote escapes that quote; every other one is literal.
+      if (i + 1 < text.size() && text[i + 1] == u'"') {
+        out += QStringLiteral("\\\"");
+        ++i;
+      } else {
+        out += QStringLiteral("\\\\");
+      }
+    } else if (c == u'"') {
+      out += QStringLiteral("\\\"");
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+QString StringPadWithSpacesBefore(const QString& text, int n) {
+  return n <= 0 ? text : QString(n, u' ') + text;
+}
+
+bool IsValidIndependentVariableName(const QString& name) {
+  if (name.isEmpty() || !name[0].isLetter()) return false;
+  for (QChar c : name)
+    if (!c.isLetterOrNumber() && c != u'_') return false;
+  return true;
+}
+
+namespace {
+
+bool CanStartName(QChar prev) {
+  return prev == u'(' || prev == u'{' || prev == u'[' || IsMathDelimiter(prev) || IsOperator(prev) ||
+         IsWhiteSpace(prev) || IsCommentChar(prev);
+}
+
+bool EndsName(QChar c) {
+  return c == u')' || c == u'}' || c == u']' || IsMathDelimiter(c) || IsOperator(c) ||
+         IsWhiteSpace(c) || IsCommentChar(c);
+}
+
+bool IsNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+
+}  // namespace
+
+bool IsValidMathFunctionOfIndependentVariable(const QString& expression, const QString& variable) {
+  if (!IsValidIndependentVariableName(variable) || expression.isEmpty()) return false;
+  const qsizetype n = expression.size();
+  qsizetype i = 0;
+  while (i < n) {
+    const bool nameMayStart = i == 0 || CanStartName(expression[i - 1]);
+    if (!nameMayStart || !expression[i].isLetter()) {
+      ++i;
+      continue;
+    }
+    // A known name: the variable or pi, ending the text or followed by a name-ending character.
+    bool accepted = false;
+    for (const QString& known : {variable, QStringLiteral("pi")}) {
+      if (expression.mid(i, known.size()) != known) continue;
+      const qsizetype after = i + known.size();
+      if (after == n) return true;
+      if (EndsName(expression[after])) {
+        i = after;
+        accepted = true;
+      }
+      break;
+    }
+    if (accepted) continue;
+    // Any other name must be a function call.
+    qsizetype end = i;
+    while (end < n && IsNameChar(expression[end])) ++end;
+    if (end == n || expression[end] != u'(') return false;
+    i = end;
+  }
+  return true;
+}
+
+}  // namespace QxString

@@ -1,0 +1,41 @@
+// Text helpers of the viewer: emptiness and comparison, character classes, white-space
+// normalisation, tokens, variable names and the escaping of texts written into gnuplot strings.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace QxString {
+// Absent (null) or without characters; blanks count as content.
+bool IsEmpty(const QString& text);
+// Both false when either text is absent.
+bool Equals(const QString& a, const QString& b);
+bool EqualsIgnoreCase(const QString& a, const QString& b);
+
+bool IsWhiteSpace(QChar c);      // blank, tab, line feed, carriage return, zero character
+bool IsCommentChar(QChar c);     // '#', '%'
+bool IsOperator(QChar c);        // '*', '+', '-', '/', '^'
+bool IsMathDelimiter(QChar c);   // '&', ',', ':', ';', '=', '?', '|'
+bool IsParenthesis(QChar c);     // '(', ')'
+
+// Tabs become blanks, the ends are trimmed, and a white-space character goes when the next or
+// previous character is white space or of a flagged kind; a blank right after '(' or ')' stays.
+QString DeleteExtraWhiteSpaceInStringBuffer(const QString& text, bool operators, bool parentheses,
+                                            bool delimiters);
+// The maximal runs of characters that are not among the separators, in order.
+QStringList GetTokenizedStringsFromStringBuffer(const QString& text, const QString& separators);
+
+QString ReplaceDoubleQuoteInStringWithBackslashDoubleQuote(const QString& text);
+QString ReplaceCaretInStringWithDoubleAsterisk(const QString& text);
+// The text as it may stand between gnuplot's double quotes: quotes and backslashes escaped (a
+// quote the user already escaped stays as typed), line breaks removed, so no typed text can end
+// the string or start a command of its own.
+QString EscapeForGnuplotDoubleQuotes(const QString& text);
+QString StringPadWithSpacesBefore(const QString& text, int n);
+
+// A letter, then letters, digits or '_'.
+bool IsValidIndependentVariableName(const QString& name);
+// Whether an expression plausibly is a function of the variable: every name in it is the
+// variable, "pi", or a function called with '('.
+bool IsValidMathFunctionOfIndependentVariable(const QString& expression, const QString& variable);
+}  // namespace QxString

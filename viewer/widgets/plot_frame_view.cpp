@@ -1,0 +1,309 @@
+// The plot window's view and save procedure, its plot description, and the creation of data
+// curves from files (the "Data file" button and the command line).
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "viewer/core/data_file_headings.h"
+#include "viewer/core/numbers.h"
+#include "viewer/core/user_messages.h"
+#include "viewer/widgets/column_dialog.h"
+#include "viewer/widgets/curve_style_controls.h"
+#include "viewer/widgets/data_file_components.h"
+#include "viewer/widgets/function_components_standin.h"
+#include "viewer/widgets/message_dialog.h"
+#include "viewer/widgets/plot_frame.h"
+#include "viewer/widgets/plot_frame_run_state.h"
+#include "viewer/widgets/plot_with_gnuplot.h"
+#include "viewer/widgets/save_graph_dialog_standin.h"
+
+QxPlotFrameRunState& QxPlotFrameRunState::Get() {
+  static QxPlotFrameRunState state;
+  return state;
+}
+
+namespace {
+
+double RealOr(const QxTextField* field, double alternate) {
+  return QxDouble::GetDoubleFromStringOrAlternate(field->text(), alternate);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The plot description.
+
+QxPlotInformation QxPlotFrame::CreatePlotInformation() const {
+  QxPlotInformation plot;
+  plot.SetPlotTitle(myPlotTitleTextField->text());
+  plot.SetXAxisTitle(myXAxisTitleTextField->text());
+  plot.SetYAxisTitle(myYAxisTitleTextField->text());
+  plot.SetFunctionIndependentVarNameXOrTheta(GetFunctionIndependentVarNameXOrTheta());
+  const bool polar = IsPolarPlot();
+  plot.SetPlotTitleOffsets(RealOr(myPlotTitleOffsetsTextFields[0], 0.0),
+                           RealOr(myPlotTitleOffsetsTextFields[1], QxPlotInformation::GetDefaultTitleYOffset()));
+  plot.SetXAxisTitleOffsets(RealOr(myXAxisTitleOffsetsTextFields[0], 0.0),
+                            RealOr(myXAxisTitleOffsetsTextFields[1], QxPlotInformation::GetDefaultXLabelYOffset(polar)));
+  plot.SetYAxisTitleOffsets(RealOr(myYAxisTitleOffsetsTextFields[0], QxPlotInformation::GetDefaultYLabelXOffset(polar)),
+                            RealOr(myYAxisTitleOffsetsTextFields[1], 0.0));
+  if (IsPolarPlotRadians())
+    plot.SetRangeThetaMinMax(myThetaMinRadiansStringForFunctions, myThetaMaxRadiansStringForFunctions);
+  else
+    plot.SetRangeThetaMinMax(myThetaMinDegreesStringForFunctions, myThetaMaxDegreesStringForFunctions);
+
+  // Limits: the typed ones when the axis is not automatic and they are in order, else the
+  // range of function curves; minimum above maximum makes the axis automatic for this plot.
+  auto limits = [](const QxCheckbox* autoBox, const std::array<QxTextFieldWithListenersIntDoubleString*, 2>& fields,
+                   const QString& functionMin, const QString& functionMax, auto setRange, auto setAuto) {
+    const double min = RealOr(fields[0], -1e300);
+    const double max = RealOr(fields[1], 1e300);
+    const bool inOrder = min <= max;
+    if (!autoBox->isChecked() && inOrder) {
+      const QString minText = fields[0]->text().trimmed(), maxText = fields[1]->text().trimmed();
+      setRange(minText.isEmpty() ? functionMin : minText, maxText.isEmpty() ? functionMax : maxText);
+    } else {
+      setRange(functionMin, functionMax);
+    }
+    setAuto(autoBox->isChecked() || !inOrder);
+  };
+  limits(myXAxisLimitsAutoCheckbox, myXAxisLimitsTextFields, myXMinStringForFunctions, myXMaxStringForFunctions,
+         [&](const QString& a, const QString& b) { plot.SetXAxisMinMaxValues(a, b); },
+         [&](bool b) { plot.SetXAxisAutoScaled(b); });
+  limits(myYAxisLimitsAutoCheckbox, myYAxisLimitsTextFields, myYMinStringForFunctions, myYMaxStringForFunctions,
+         [&](const QString& a, const QString& b) { plot.SetYAxisMinMaxValues(a, b); },
+         [&](bool b) { plot.SetYAxisAutoScaled(b); });
+
+  plot.SetXAxisDisplayed(myXAxisDisplayedCheckbox->isChecked());
+  plot.SetYAxisDisplayed(myYAxisDisplayedCheckbox->isChecked());
+  plot.SetXAxisTicsDisplayed(myXAxisTicsDisplayedCheckbox->isChecked());
+  plot.SetYAxisTicsDisplayed(myYAxisTicsDisplayedCheckbox->isChecked());
+  plot.SetXAxisTicFormat(myXAxisTicFormatTextField->text());
+  plot.SetYAxisTicFormat(myYAxisTicFormatTextField->text());
+  plot.SetXTicMinMaxIncrement(myXTicLimitsTextFields[0]->text(), myXTicLimitsTextFields[1]->text(),
+                              myXTicLimitsTextFields[2]->text());
+  plot.SetYTicMinMaxIncrement(myYTicLimitsTextFields[0]->text(), myYTicLimitsTextFields[1]->text(),
+                              myYTicLimitsTextFields[2]->text());
+  plot.SetXTicAutoScaled(myXTicLimitsAutoCheckbox->isChecked());
+  plot.SetYTicAutoScaled(myYTicLimitsAutoCheckbox->isChecked());
+  plot.SetXAxisLogScalingOn(myXYAxisLogScalingOnCheckboxes[0]->isChecked());
+  plot.SetYAxisLogScalingOn(myXYAxisLogScalingOnCheckboxes[1]->isChecked());
+  plot.SetXAxisLogScalingBase(QxDouble::GetPositiveDoubleFromStringOrAlternate(myXYAxisLogScalingBaseTextFields[0]->text(), 10.0));
+  plot.SetYAxisLogScalingBase(QxDouble::GetPositiveDoubleFromStringOrAlternate(myXYAxisLogScalingBaseTextFields[1]->text(), 10.0));
+  const double scaling = QxDouble::GetPositiveDoubleFromStringOrAlternate(myAspectRatioAndScalingTextFields[1]->text(), 1.0);
+  const double aspect = QxDouble::GetPositiveDoubleFromStringOrAlternate(myAspectRatioAndScalingTextFields[0]->text(), 1.0);
+  plot.SetXSizeOrScalingFactor(scaling);
+  plot.SetYSizeOrScalingFactor(aspect * scaling);
+  plot.SetNumberOfSamplePointsForFunctions(
+      QxInteger::GetPositiveIntegerFromStringOrAlternate(myNumberOfSamplePointsTextField->text(), 201));
+  plot.SetPolarPlotOn(polar);
+  plot.SetPolarPlotDegrees(IsPolarPlotDegrees());
+  plot.SetLegendLocation(myLegendLocationTextFields[0]->text(), myLegendLocationTextFields[1]->text());
+  plot.SetLegendInDefaultLocation(myLegendLocationAutoCheckbox->isChecked());
+  plot.SetLegendDisplayed(myLegendEnabledCheckbox && myLegendEnabledCheckbox->isChecked());
+  plot.SetLegendBoxed(myLegendBoxedCheckbox->isChecked());
+  plot.SetLegendRightAligned(myLegendAlignmentChoice->GetSelectedIndex() == 1);
+  plot.SetGridDisplayed(myGridDisplayedCheckbox->isChecked());
+  plot.SetBorderDisplayed(myBorderDisplayedCheckbox->isChecked());
+  plot.SetZeroThreshold(QxDouble::GetNonNegativeDoubleFromStringOrAlternate(myZeroThresholdTextField->text(), 1e-300));
+  plot.SetMarginWidthsAutomatic(myMarginsAutomaticCheckbox->isChecked());
+  for (int side = 0; side < 4; ++side)
+    plot.SetMarginWidthLeftTopRightBottom(side, RealOr(myMarginLeftTopRightBottomTextFields[side], -1.0));
+
+  using Kind = QxPlotCurveComponents::Kind;
+  for (const auto& curve : myListOfCurves) {
+    const auto* style = curve->GetLegendLineMarkerScalingBestFitComponents();
+    if (curve->GetCurveKind() == Kind::DataFile) {
+      const auto* d = static_cast<const QxPlotDataFileComponents*>(curve.get());
+      plot.SetNextPlotData(d->GetDirFileName(), style->CreatePlotInformationLegendLineMarkerScalingBestFit(),
+                           d->GetXColumnNumber(), d->GetYColumnNumber());
+    } else if (curve->GetCurveKind() == Kind::Function) {
+      const auto* f = static_cast<const QxPlotFunctionComponents*>(curve.get());
+      plot.SetNextPlotFunction(f->GetPlotFunctionString(),
+                               style->CreatePlotInformationLegendLineMarkerScalingBestFit());
+    }
+  }
+  return plot;
+}
+
+// ---------------------------------------------------------------------------------------------
+// View and save.
+
+bool QxPlotFrame::EventViewPlotOrSaveGraphicsFileButton(bool view) {
+  if (GetNumberOfCurves() == 0) {
+    IssueUserMessage({QStringLiteral("Click the  Function  button to add a function curve."),
+                      QStringLiteral("Click the  Data file  button to load a data file."),
+                      view ? QStringLiteral("Then, click the  View graph  button.")
+                           : QStringLiteral("Then, click the  Save graph  button.")});
+    return false;
+  }
+  if (!view) {
+    const double scaling = QxDouble::GetPositiveDoubleFromStringOrAlternate(myAspectRatioAndScalingTextFields[1]->text(), 1.0);
+    const double aspect = QxDouble::GetPositiveDoubleFromStringOrAlternate(myAspectRatioAndScalingTextFields[0]->text(), 1.0);
+    const auto choice = RunSaveGraphDialog(this, scaling, aspect * scaling,
+                                           GetNumberOfDataFileCurvesWithBestFitParameters() > 0);
+    if (!choice) return false;
+    return EventSaveGraphicsFileWithChoice(*choice);
+  }
+  const bool ok = RunWriter(CreatePlotInformation(), QStringLiteral("x11"), QString(), false, false,
+                            QStringLiteral("medium"), std::nullopt, std::nullopt, std::nullopt,
+                            std::nullopt);
+  RecordPlotOutcome(ok);
+  return ok;
+}
+
+bool QxPlotFrame::EventSaveGraphicsFileWithChoice(const QxSaveGraphChoice& choice) {
+  if (GetNumberOfCurves() == 0) return EventViewPlotOrSaveGraphicsFileButton(false);
+  const QString path = choice.myGraphicsFile.GetPath();
+  if (path.isEmpty()) return false;
+  if (QxFile::DoesFileExist(path) && !QxFile::CanWrite(path)) {
+    IssueUserMessage({QStringLiteral("Error: cannot write to file  ") + path,
+                      QStringLiteral("File may be read only or write protected.")});
+    return false;
+  }
+  QxPlotInformation plot = CreatePlotInformation();
+  plot.SetPlotIsColor(choice.myColor);
+  plot.SetPlotFont(choice.myFont);
+  plot.SetXSizeOrScalingFactor(choice.myWidth);
+  plot.SetYSizeOrScalingFactor(choice.myHeight);
+  QString terminal, mode;
+  bool enhanced = choice.myEnhanced, solid = false;
+  const QString& f = choice.myFormat;
+  if (f == QLatin1String("eps")) terminal = "postscript", mode = "eps", solid = choice.mySolidPostscript;
+  else if (f == QLatin1String("ps"))
+    terminal = "postscript", mode = choice.myLandscape ? "landscape" : "portrait", solid = choice.mySolidPostscript;
+  else if (f == QLatin1String("pdf")) terminal = "pdf";
+  else if (f == QLatin1String("gif")) terminal = "gif";
+  else if (f == QLatin1String("jpg")) terminal = "jpeg";
+  else if (f == QLatin1String("svg")) terminal = "svg", plot.SetSVGFixedViewSize(choice.mySvgFixedViewSize);
+  else if (f == QLatin1String("ai")) terminal = "aifm", enhanced = false;
+  else terminal = "png";
+  const bool ok = RunWriter(plot, terminal, mode, enhanced, solid, choice.myPngGifJpgFontSize,
+                            choice.myGraphicsFile, choice.myCommandFileCopy, choice.myBestFitLog,
+                            choice.myFont);
+  RecordPlotOutcome(ok);
+  // The preview goes to the desktop's own opener with the file as a URL: no shell ever sees
+  // the name, whatever characters it holds.
+  if (ok && choice.myPreview)
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+  return ok;
+}
+
+bool QxPlotFrame::RunWriter(QxPlotInformation plot, const QString& terminal, const QString& mode,
+                            bool enhanced, bool solid, const QString& fontSize,
+                            const std::optional<QxDirFileName>& graphics,
+                            const std::optional<QxDirFileName>& commandCopy,
+                            const std::optional<QxDirFileName>& fitLog,
+                            const std::optional<QxPlotFont>& font) {
+  QxPlotWithGnuplot writer(this, plot);
+  writer.SetTerminalType(terminal);
+  writer.SetTerminalModeEpsPortraitOrLandscape(mode);
+  writer.SetEnhanced(enhanced);
+  writer.SetSolidPostscript(solid);
+  writer.SetPngGifJpgFontSize(fontSize);
+  writer.SetGraphicsDirFileName(graphics);
+  writer.SetDefaultFontForTerminal(font);
+  return writer.CreateFileWithGnuplotCommandsAndExecuteGnuplot(commandCopy, fitLog);
+}
+
+void QxPlotFrame::RecordPlotOutcome(bool success) {
+  auto& state = QxPlotFrameRunState::Get();
+  if (success) state.myHadAtLeastOnePlotAttemptedThatSeemedToSucceed = true;
+  else if (!state.myHadAtLeastOnePlotAttemptedThatSeemedToSucceed) SetWindowAdapterSystemExitStatus(-2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Data files.
+
+int QxPlotFrame::EventDataFileCurveMaybeButtonOrPreSelectedColumnsEgFromCommandLineArguments(
+    const QxDirFileName& file, const QList<int>& columns, bool* viewNow) {
+  const auto read = QxDataFileHeadings::GetColumnHeadingAndUnitStringsFromDataFile(file.GetPath());
+  if (!read) {
+    IssueUserMessage({QStringLiteral("Unable to interpret the data in:  ") + file.GetAbsolutePath()});
+    return 0;
+  }
+  QxPlotFrameRunState::Get().myLastDataCurveDirFileName = file.GetAbsolutePath();
+  const int n = static_cast<int>(read->headings.size());
+  int created = 0;
+  auto add = [&](int x, int y) {
+    AddCurveNoAdjustRefreshCurveList(
+        std::make_unique<QxPlotDataFileComponents>(this, file, read->headings, read->units, x, y));
+    ++created;
+  };
+  if (!columns.isEmpty()) {
+    const int x = columns.front();
+    if (x > n) return 0;
+    for (qsizetype i = 1; i < columns.size(); ++i)
+      if (columns[i] <= n) add(x, columns[i]);
+    return created;
+  }
+  if (n == 1) {
+    add(0, 1);
+  } else if (n == 2) {
+    add(1, 2);
+  } else {
+    int x = 1;
+    QList<bool> checked;
+    QxPlotDataFileXYColumnNamesDialog(this, file.GetShortName(), read->headings, 1, x, checked, viewNow);
+    for (int y = 0; y < checked.size(); ++y)
+      if (checked[y]) add(x, y + 1);
+  }
+  return created;
+}
+
+void QxPlotFrame::EventDataFileButton() {
+  const QString start = GetLastDataCurveDirectory().value_or(QString());
+  const auto chosen = QxFileDialog::ChooseFile(this, QStringLiteral("Data file:"), QxFileDialog::kOpen,
+                                               start.isEmpty() ? QString() : start + u'/');
+  if (!chosen) return;
+  const QString name = *chosen;
+  bool viewNow = false;
+  const int added = EventDataFileCurveMaybeButtonOrPreSelectedColumnsEgFromCommandLineArguments(
+      QxDirFileName(name), {}, &viewNow);
+  if (added == 0) return;
+  AdjustRefreshCurveListPrivate();
+  if (viewNow) EventViewPlotOrSaveGraphicsFileButton(true);
+}
+
+void QxPlotFrame::EventFunctionButton() {
+  using Kind = QxPlotCurveComponents::Kind;
+  if (GetNumberOfFunctionCurves() == 0 && GetNumberOfDataCurves() > 0) {
+    // Data curves that share one x heading lend it to the functions as their variable.
+    QString heading;
+    bool consistent = true;
+    for (const auto& curve : myListOfCurves) {
+      if (curve->GetCurveKind() != Kind::DataFile) continue;
+      const QString x = static_cast<const QxPlotDataFileComponents*>(curve.get())->GetXColumnChoiceSelectedString();
+      if (heading.isEmpty()) heading = x;
+      else if (heading != x) consistent = false;
+    }
+    if (consistent && !heading.isEmpty()) SetFunctionIndependentVarNameXOrThetaAfterCheck(heading);
+  }
+  RunFunctionDialog(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The command line's second pass.
+
+void QxPlotFrame::ParseCommandLineArgumentsDataFilesFunctionsGnuplotDirectory(const QStringList& arguments) {
+  QxCommandLine::ParseCommandLineArgumentsDataFilesFunctionsGnuplotDirectory(arguments, *this);
+}
+
+bool QxPlotFrame::AddFunctionCurveFromCommandLine(const QxFunctionArgument& function) {
+  if (function.variableName && !SetFunctionIndependentVarNameXOrThetaAfterCheck(*function.variableName))
+    return false;
+  if (function.secondVariableName && !SetFunctionIndependentVarNameYAfterCheck(*function.secondVariableName))
+    return false;
+  AddCurveNoAdjustRefreshCurveList(std::make_unique<QxPlotFunctionComponents>(
+      this, function.expression, GetXThetaMinStringForFunctions(), GetXThetaMaxStringForFunctions()));
+  return true;
+}
+
+int QxPlotFrame::AddDataFileCurvesFromCommandLine(const QString& path, const QList<int>& columns) {
+  return EventDataFileCurveMaybeButtonOrPreSelectedColumnsEgFromCommandLineArguments(QxDirFileName(path),
+                                                                                    columns, nullptr);
+}
+
+void QxPlotFrame::ViewGraphAfterCommandLine() {
+  AdjustRefreshCurveListPrivate();
+  EventViewPlotOrSaveGraphicsFileButton(true);
+}

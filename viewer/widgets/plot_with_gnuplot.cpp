@@ -1,0 +1,126 @@
+#include "viewer/widgets/plot_with_gnuplot.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "viewer/core/gnuplot_session.h"
+#include "viewer/core/system_commands.h"
+#include "viewer/core/user_messages.h"
+
+namespace {
+
+QxPlotWithGnuplot::CommandDialogOpener& Opener() {
+  static QxPlotWithGnuplot::CommandDialogOpener opener;
+  return opener;
+}
+
+constexpr int kGraphicsFileChecks = 7;
+
+}  // namespace
+
+void QxPlotWithGnuplot::SetCommandDialogOpener(CommandDialogOpener opener) { Opener() = std::move(opener); }
+
+QxPlotWithGnuplot::QxPlotWithGnuplot(QWidget* owner, const QxPlotInformation& plotInfo)
+    : myOwnerFrameForIssuingMessages(owner), myPlotInfo(plotInfo) {}
+
+void QxPlotWithGnuplot::SetGraphicsDirFileName(const std::optional<QxDirFileName>& file) {
+  myGraphicsDirFileName = file;
+  myTerminal.myGraphicsFile = file ? file->GetAbsolutePath() : QString();
+}
+
+bool QxPlotWithGnuplot::CreateFileWithGnuplotCommandsAndExecuteGnuplot(
+    const std::optional<QxDirFileName>& copyOfCommandFile,
+    const std::optional<QxDirFileName>& bestFitLogFile) {
+  const bool handBack = QxGnuplotSession::IsHandBackMode();
+  const bool window = myTerminal.IsWindowTerminal();
+
+  // 1. The command file.
+  if (handBack) {
+    myCommandFilePath = QxGnuplotSession::GetHandBackFile();
+    if (!QxFile::DoesFileExist(myCommandFilePath)) {
+      QxFile::IssueFileDoesNotExistMessage(myCommandFilePath);
+      return false;
+    }
+  } else {
+    const QString folder = QxGnuplotSession::GetFolderForCommandFiles();
+    const QString name = QStringLiteral("_ktGnuplotCommandsTemp") +
+                         QxGnuplotSession::TakeNextCommandFileLetter() + QStringLiteral(".txt");
+    myCommandFilePath = folder.isEmpty() ? name : QDir(folder).filePath(name);
+  }
+
+  // 2. Its text; the fit log goes beside the graphics file, or into the working folder.
+  QxGnuplotCommandFileContext context;
+  context.myCommandFileShortName = QxDirFileName(myCommandFilePath).GetShortName();
+  const bool userFitLog = bestFitLogFile.has_value();
+  if (userFitLog) {
+    context.myFitLogPath = bestFitLogFile->GetAbsolutePath();
+  } else {
+    const QString folder = myGraphicsDirFileName ? QFileInfo(myTerminal.myGraphicsFile).absolutePath()
+                                                 : QDir::currentPath();
+    context.myFitLogPath = QDir(folder).filePath(QStringLiteral("ktGnuplotBestFitLogFileTemp.txt"));
+  }
+  if (myTerminal.GetType() == "postscript") {
+    const QString prologue = QDir(QxGnuplotSession::GetViewerFolder()).filePath(QStringLiteral("PCWindows"));
+    if (!QxGnuplotSession::GetViewerFolder().isEmpty() && QFileInfo(prologue).isDir())
+      context.myPrologueFolder = prologue;
+  }
+  const QxGnuplotCommandText text = WriteGnuplotCommandText(myPlotInfo, myTerminal, context);
+  if (text.myHasFit) QxFile::DeleteFile(context.myFitLogPath);
+
+  const QxFileStamp graphicsBefore = QxFileStamp::Of(myTerminal.myGraphicsFile);
+  {
+    QxFileWriter writer(myCommandFilePath, 32768, false);
+    if (!writer.IsOpen()) return false;
+    if (!writer.WriteStringToFile(text.myText) || !writer.Close()) return false;
+  }
+  myFileHasBeenWritten = true;
+
+  // 3. The copy the user asked for.
+  if (copyOfCommandFile) QxFile::CopyFileFromTo(myCommandFilePath, copyOfCommandFile->GetAbsolutePath());
+
+  // 4. gnuplot itself, unless Kinetra runs it.
+  bool success = true;
+  if (!handBack) success = ExecuteGnuplotUsingSystemCommand(!window);
+
+  // 5. The command file lives on while someone may still read it.
+  if (handBack || window)
+    QxFile::DeleteFileOnExit(myCommandFilePath);
+  else
+    QxFile::DeleteFile(myCommandFilePath);
+
+  // 6. A fit log nobody asked for; a gnuplot still running may yet write it.
+  if (text.myHasFit && !userFitLog) {
+    if (handBack || window)
+      QxFile::DeleteFileOnExit(context.myFitLogPath);
+    else
+      QxFile::DeleteFile(context.myFitLogPath);
+  }
+
+  // 7. The graphics file must be a new one.
+  if (success && !window && !WaitForNewGraphicsFile(graphicsBefore)) {
+    QxFile::IssueFileDoesNotExistMessage(QStringLiteral("GnuplotGraphicsFile"));
+    success = false;
+  }
+  return success;
+}
+
+bool QxPlotWithGnuplot::ExecuteGnuplotUsingSystemCommand(bool wait) {
+  if (!myFileHasBeenWritten) return false;
+  QStringList command{QxGnuplotSession::FindGnuplotProgram()};
+  // The window of an on-screen plot stays open after gnuplot has read the whole file.
+  if (myTerminal.IsWindowTerminal()) command << QStringLiteral("-persist");
+  command << myCommandFilePath;
+  const bool started = QxSystemCommands::ExecuteSystemCommandFromArrayOfStrings(command, true, wait);
+  if (!started && myOwnerFrameForIssuingMessages && Opener()) Opener()(myOwnerFrameForIssuingMessages, command);
+  return started && QxSystemCommands::GetLastAttemptedSystemCommandWasSuccessful();
+}
+
+bool QxPlotWithGnuplot::WaitForNewGraphicsFile(const QxFileStamp& before) const {
+  const int sleepMs = QxGnuplotSession::IsHandBackMode() ? 700 : 70;
+  for (int check = 0; check < kGraphicsFileChecks; ++check) {
+    const QxFileStamp now = QxFileStamp::Of(myTerminal.myGraphicsFile);
+    if (now.myExists && !(now == before)) return true;
+    QxSystemCommands::SystemSleepSuspendExecution(sleepMs);
+  }
+  return false;
+}
