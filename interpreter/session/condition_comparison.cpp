@@ -3,7 +3,7 @@
 #include "interpreter/console/line_normalizer.h"
 #include "interpreter/dispatch/command_syntax.h"
 #include "interpreter/memory/memory_pools.h"
-#include "interpreter/session/relation_test_standin.h"
+#include "symbolic/calculus/relations.h"
 #include "interpreter/settings/settings.h"
 #include "symbolic/scanner/expression_text.h"
 

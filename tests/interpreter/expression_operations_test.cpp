@@ -132,6 +132,11 @@ TEST_F(ExpressionOperationsTest, MatricesCellByCellAndAsProducts) {
   EXPECT_EQ(log->ArgumentsOf("505"), (std::vector<std::string>{"Op", "2"}));
 }
 
+TEST_F(ExpressionOperationsTest, ACoefficientInsideAFunctionIsReported) {
+  EXPECT_EQ(Op(BuiltinOperation::kCoefficient, "a*sin(x)+x", "x"), "(failed)");
+  EXPECT_EQ(Numbers().substr(0, 3), "121");
+}
+
 TEST_F(ExpressionOperationsTest, WrongOperandsAreReported) {
   EXPECT_EQ(Op(BuiltinOperation::kCoefficient, "a*x", "x+y"), "(failed)");
   EXPECT_EQ(Numbers(), "181");

@@ -1,0 +1,197 @@
+#include "symbolic/calculus/relations.h"
+
+#include <cmath>
+#include <vector>
+
+#include "interpreter/memory/memory_pools.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/symbols/symbol_nodes.h"
+#include "symbolic/calculus/substitution.h"
+#include "symbolic/expr/expr_arith.h"
+#include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/expr_helpers.h"
+#include "symbolic/expr/expr_order.h"
+#include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/expr_scan.h"
+#include "symbolic/expr/kind_mismatch.h"
+#include "symbolic/expr/simplifier.h"
+#include "symbolic/expr/simplifier_internal.h"
+#include "symbolic/expr/vector_standin.h"
+
+namespace {
+
+ExprNode* CopyOf(const ExprNode* list) {
+  return IsZeroSentinel(list) ? GetZeroNode() : CopyExpression(list, nullptr).first;
+}
+
+int Decide(double d, uint8_t code) {
+  switch (code) {
+    case 1: return d != 0;
+    case 2: return d == 0;
+    case 3: return d < 0;
+    case 4: return d <= 0;
+    case 5: return d >= 0;
+    case 6: return d > 0;
+    default: return 2;
+  }
+}
+
+// A side's defined value: a lone reference's value, else the one-level substitution when it
+// gives something new; null when there is nothing new.
+const ExprNode* ValueOf(const ExprNode* list) {
+  if (const Symbol* s = GetSingleReferencedSymbol(list)) return GetSymbolValue(*s);
+  const ExprNode* v = SubstituteSymbolValues(list, SubstitutionMode::kOneLevel, nullptr, nullptr);
+  if (!v || CompareExpressions(v, nullptr, list, nullptr) == 0) return nullptr;
+  return v;
+}
+
+}  // namespace
+
+int TestRelationByDifference(const ExprNode* a, const ExprNode* b, double absoluteTolerance,
+                             double relativeTolerance, uint8_t code) {
+  if (!a || !b) return 2;
+  const NodeArenaMarkGuard mark;
+  ExprNode* d;
+  {
+    const QuietMessagesScope quiet;
+    d = AddExpressions(CopyOf(a), CopyOf(b), '-', false);
+    if (d) d = SimplifyWithEpsilons(d, absoluteTolerance, relativeTolerance);
+  }
+  if (!d) return 2;
+  if (IsZeroSentinel(d) || IsZeroValuedExpression(d)) return Decide(0.0, code);
+  if (IsNumberOrBooleanNode(d) && !d->next) return Decide(GetNumberOrBooleanValue(d), code);
+  if (IsKnownNonZero(d) == 1) {
+    if (code == 1) return 1;
+    if (code == 2) return 0;
+  }
+  return 2;
+}
+
+int TestExpressionRelation(const ExprNode* a, const char* name, const ExprNode* b, double absoluteTolerance,
+                           double relativeTolerance, uint8_t code) {
+  if (!a || !b) return 2;
+  char ka = GetExpressionKind(a), kb = GetExpressionKind(b);
+  if (ka != kb) {
+    const ExprNode* ca = ka == kTypeMatrix ? GetOneByOneMatrixElement(a) : a;
+    const ExprNode* cb = kb == kTypeMatrix ? GetOneByOneMatrixElement(b) : b;
+    if ((ka == kTypeMatrix || kb == kTypeMatrix) && ca && cb && GetExpressionKind(ca) == GetExpressionKind(cb)) {
+      return TestExpressionRelation(ca, name, cb, absoluteTolerance, relativeTolerance, code);
+    }
+    // A relation between kinds that do not fit is an error, never a silent answer.
+    PrintMessage("484", {name ? name : "IF", GetTypeName(ka), GetTypeName(kb)});
+    return 0;
+  }
+  if (ka == kTypeMatrix) {
+    const Symbol* ma = GetMatrixSymbolOfNode(a);
+    const Symbol* mb = GetMatrixSymbolOfNode(b);
+    if (!ma || !mb || !HaveSameMatrixShape(*ma, *mb)) {
+      PrintMessage("484", {name ? name : "IF", GetTypeName(ka), GetTypeName(kb)});
+      return 0;
+    }
+    // Every cell must satisfy the relation; one cell against it decides false.
+    int answer = 1;
+    for (uint64_t i = 0; i < uint64_t{ma->rows} * ma->cols; ++i) {
+      const int cell = TestExpressionRelation(ma->value.cells[i] ? ma->value.cells[i] : GetZeroNode(), name,
+                                              mb->value.cells[i] ? mb->value.cells[i] : GetZeroNode(),
+                                              absoluteTolerance, relativeTolerance, code);
+      if (cell == 0) return 0;
+      if (cell == 2) answer = 2;
+    }
+    return answer;
+  }
+  const NodeArenaMarkGuard mark;
+  int answer = TestRelationByDifference(a, b, absoluteTolerance, relativeTolerance, code);
+  if (answer != 2) return answer;
+  const ExprNode* va;
+  const ExprNode* vb;
+  {
+    const QuietMessagesScope quiet;
+    va = ValueOf(a);
+    vb = ValueOf(b);
+  }
+  if (va && (answer = TestRelationByDifference(va, b, absoluteTolerance, relativeTolerance, code)) != 2) return answer;
+  if (vb && (answer = TestRelationByDifference(a, vb, absoluteTolerance, relativeTolerance, code)) != 2) return answer;
+  if (va && vb && (answer = TestRelationByDifference(va, vb, absoluteTolerance, relativeTolerance, code)) != 2) {
+    return answer;
+  }
+  const ExprNode* fa;
+  const ExprNode* fb;
+  {
+    const QuietMessagesScope quiet;
+    fa = SubstituteSymbolValues(a, SubstitutionMode::kValuesInvolving, nullptr, nullptr);
+    fb = SubstituteSymbolValues(b, SubstitutionMode::kValuesInvolving, nullptr, nullptr);
+  }
+  if (!fa || !fb) return 2;
+  return TestRelationByDifference(fa, fb, absoluteTolerance, relativeTolerance, code);
+}
+
+int IsKnownNonZero(const ExprNode* list) {
+  if (!list) return 2;
+  if (IsZeroSentinel(list) || IsZeroValuedExpression(list)) return 0;
+  const char kind = GetExpressionKind(list);
+  if (kind == kTypeScalar) {
+    double re = 0, im = 0;
+    if (!GetComplexParts(list, nullptr, &re, &im)) return 2;
+    return re != 0 || im != 0 ? 1 : 0;
+  }
+  if (kind == kTypeDyadic && IsUnitDyadicExpression(list)) return 1;
+  if (kind != kTypeVector && kind != kTypeDyadic) return 2;
+  ExprNode* collected = CollectByUnitVectors(CopyOf(list));
+  if (!collected) return 2;
+  if (IsZeroValuedExpression(collected)) return 0;
+  std::vector<TermSpan> terms;
+  SplitTopLevelTerms(collected, terms);
+  for (const TermSpan& t : terms) {
+    std::vector<FactorSpan> factors;
+    SplitFactors(t.first, t.last, factors);
+    ExprRange coefficient;
+    for (const FactorSpan& f : factors) {
+      const Symbol* s = f.first == f.last ? GetNodeSymbol(f.first) : nullptr;
+      if (s && s->kind == kKindUnitVector) break;
+      coefficient = JoinWith(coefficient, kNodeTimes, CopyRange(f.first, f.last));
+    }
+    if (!coefficient.first) return 1;  // a bare unit vector
+    if (IsKnownNonZero(coefficient.first) == 1) return 1;
+  }
+  return 2;
+}
+
+bool SplitNumeratorDenominator(const ExprNode* term, ExprNode** numeratorOut, ExprNode** denominatorOut) {
+  if (!term || IsZeroSentinel(term) || CountTopLevelTerms(const_cast<ExprNode*>(term)) != 1) return false;
+  ExprNode* copy = CopyExpression(term, nullptr).first;
+  std::vector<FactorSpan> factors;
+  SplitFactors(copy, FindLastNode(copy), factors);
+  ExprRange numerator, denominator;
+  for (const FactorSpan& f : factors) {
+    double e = 1.0;
+    if (f.HasPower() && NumericExponentOf(f, &e) && e < 0) {
+      denominator = JoinWith(denominator, kNodeTimes, BuildPower(CopyRange(f.first, f.baseLast), -e));
+    } else {
+      numerator = JoinWith(numerator, kNodeTimes, CopyRange(f.first, f.last));
+    }
+  }
+  if (numeratorOut) *numeratorOut = numerator.first ? numerator.first : NewNumberNode(1.0);
+  if (denominatorOut) *denominatorOut = denominator.first ? denominator.first : NewNumberNode(1.0);
+  return true;
+}
+
+double GetCommonCoefficientScale(const ExprNode* list) {
+  if (!list || IsZeroSentinel(list)) return 1.0;
+  double s = -1.0;
+  for (const ExprNode* t = list; t;) {
+    ExprNode* last = FindTermEnd(const_cast<ExprNode*>(t));
+    const double c = std::fabs(GetLeadingCoefficient(t));
+    if (s < 0) {
+      s = c;
+    } else if (c != 1.0 && c != 0.0) {
+      const double ratio = s > c ? s / c : c / s;
+      if (ratio != std::floor(ratio)) return 1.0;
+      if (c < s) s = c;
+    }
+    if (s == 1.0) return 1.0;
+    const ExprNode* next = last->next;
+    if (!next || next->kind != kNodePlus) break;
+    t = next->next;
+  }
+  return s > 0 ? s : 1.0;
+}
