@@ -502,8 +502,9 @@ void QxPlotFrame::DataColumnChoiceChangedByUser(QxPlotDataFileComponents* row, b
 void QxPlotFrame::BestFitChoiceChangedByUser(QxPlotCurveComponents* row) {
   SetLegendState();
   SetNumberOfSamplesEditability();
-  if (row->GetCurveKind() == QxPlotCurveComponents::Kind::DataFile)
-    static_cast<QxPlotDataFileComponents*>(row)->AutomaticallySetMarkerDueToBestFitChoice();
+  if (row->GetCurveKind() != QxPlotCurveComponents::Kind::DataFile) return;
+  row->GetLegendLineMarkerScalingBestFitComponents()->ProvideDialogToGuessNonlinearParametersInBestFitChoice(this);
+  static_cast<QxPlotDataFileComponents*>(row)->AutomaticallySetMarkerDueToBestFitChoice();
 }
 
 // ---------------------------------------------------------------------------------------------
