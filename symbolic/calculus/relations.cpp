@@ -16,7 +16,7 @@
 #include "symbolic/expr/kind_mismatch.h"
 #include "symbolic/expr/simplifier.h"
 #include "symbolic/expr/simplifier_internal.h"
-#include "symbolic/expr/vector_standin.h"
+#include "symbolic/expr/vector_terms.h"
 
 namespace {
 
@@ -136,7 +136,7 @@ int IsKnownNonZero(const ExprNode* list) {
   }
   if (kind == kTypeDyadic && IsUnitDyadicExpression(list)) return 1;
   if (kind != kTypeVector && kind != kTypeDyadic) return 2;
-  ExprNode* collected = CollectByUnitVectors(CopyOf(list));
+  ExprNode* collected = CollectVectorByUnitVectors(CopyOf(list), nullptr);
   if (!collected) return 2;
   if (IsZeroValuedExpression(collected)) return 0;
   std::vector<TermSpan> terms;
