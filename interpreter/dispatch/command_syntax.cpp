@@ -125,7 +125,8 @@ class SyntaxScanner {
         if (p_[1] == '=') {
           p_ += 2;
           NoteEquals();
-        } else if (p_[1] == '-' || levels_.back().range) {
+        } else if (p_[1] == '-' || levels_.back().range || levels_.back().opener == '(') {
+          // Inside a call's parentheses ':' separates the ends of a range: x = 0 : 1, 0:4.
           ++p_;
         } else if (p_[1] == '\0') {
           return ReportAtEnd();  // a trailing ':' belongs only before a ';'
