@@ -20,6 +20,7 @@
 #include "interpreter/names/object_lookup.h"
 #include "mechanics/object_records.h"
 #include "mechanics/object_trees.h"
+#include "mechanics/vector_products.h"
 #include "symbolic/builtins/builtin_handlers.h"
 #include "symbolic/builtins/builtin_table.h"
 #include "symbolic/builtins/builtin_words.h"
@@ -154,7 +155,7 @@ CallResult HandleExclude(BuiltinCall& call) {
 }
 
 // A scalar or a matrix given to a function meant for vectors is taken only after the
-// question; the vector forms need the dot product of vectors (not in this version yet).
+// question.
 CallResult HandleGetMagnitude(BuiltinCall& call) {
   char kind = 0;
   ExprNode* value = EvaluateArgument(call.args[0], 0, &kind);
@@ -174,7 +175,10 @@ CallResult HandleGetMagnitude(BuiltinCall& call) {
       return Done(norm ? SimplifyExpression(norm) : nullptr);
     }
   }
-  return ReportNotAvailable(call);  // the magnitude of a vector
+  if (kind >= 'N' && kind <= 'X') {
+    return Done(squared ? GetMagnitudeSquared(value, true) : GetMagnitudeToPower(value, 1, true));
+  }
+  return FailWith("180", call.args[0], call.name);
 }
 
 CallResult HandleSquared(BuiltinCall& call) {
