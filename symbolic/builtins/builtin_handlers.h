@@ -86,3 +86,9 @@ CallResult HandleDegreeTrig(BuiltinCall& call);
 CallResult HandleFactorLinearQuadratic(BuiltinCall& call);
 CallResult HandleSetDt(BuiltinCall& call);
 CallResult HandleFunctionFile(BuiltinCall& call);
+// Expand, ExpandDeep, Factor, Explicit, numerator and denominator, and the relation tests.
+CallResult HandleExpand(BuiltinCall& call);
+CallResult HandleFactor(BuiltinCall& call);
+CallResult HandleExplicit(BuiltinCall& call);
+CallResult HandleNumeratorDenominator(BuiltinCall& call);
+CallResult HandleRelationTest(BuiltinCall& call);

@@ -25,6 +25,7 @@
 #include "symbolic/builtins/builtin_table.h"
 #include "symbolic/builtins/builtin_words.h"
 #include "symbolic/calculus/autozee.h"
+#include "symbolic/calculus/builtin_operations.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_coefficients.h"
 #include "symbolic/expr/expr_copy.h"
@@ -55,6 +56,11 @@ ExprNode* ExcludeSymbols(ExprNode* value, const Symbol& list) {
     if (s) value = ExcludeTermsWithSymbol(value, false, s);
   }
   return value;
+}
+
+// Only the terms that involve the listed Symbols.
+ExprNode* IncludeSymbols(const ExprNode* value, const char* name, const Symbol* list) {
+  return ApplyBuiltinOperation(value, name, BuiltinOperation::kTermsWithSymbols, nullptr, list, nullptr, 0, 0);
 }
 
 bool ReadMatrixCount(const BuiltinCall& call, unsigned i, uint32_t* out) {
@@ -132,11 +138,12 @@ CallResult HandleGetElement(BuiltinCall& call) {
 }
 
 CallResult HandleExcludeSpeeds(BuiltinCall& call) {
-  if (call.keyword == kIncludeA) return ReportNotAvailable(call);
   ExprNode* value = GetStoredValueOrParse(call.args[0], nullptr);
   if (!value) return Failed();
-  const bool accelerations = MatchKeyword(call.name, kExcludeA) != nullptr;
-  return Done(ExcludeSymbols(value, *GetIndependentSpeedsOrDerivatives(!accelerations)));
+  const bool accelerations = MatchKeyword(call.name, kExcludeA) || MatchKeyword(call.name, kIncludeA);
+  const Symbol* speeds = GetIndependentSpeedsOrDerivatives(!accelerations);
+  if (call.keyword == kIncludeA) return Done(IncludeSymbols(value, call.name, speeds));
+  return Done(ExcludeSymbols(value, *speeds));
 }
 
 CallResult HandleVelocityRemainder(BuiltinCall& call) {
@@ -146,11 +153,11 @@ CallResult HandleVelocityRemainder(BuiltinCall& call) {
 }
 
 CallResult HandleExclude(BuiltinCall& call) {
-  if (call.keyword == kInclude) return ReportNotAvailable(call);
   ExprNode* value = GetStoredValueOrParse(call.args[0], nullptr);
   if (!value) return Failed();
   const Symbol* list = ReadSymbolListArguments(call, 1, false);
   if (!list) return Failed();
+  if (call.keyword == kInclude) return Done(IncludeSymbols(value, call.name, list));
   return Done(ExcludeSymbols(value, *list));
 }
 

@@ -9,6 +9,7 @@
 #include "symbolic/builtins/builtin_call.h"
 #include "symbolic/builtins/builtin_handlers.h"
 #include "symbolic/builtins/builtin_words.h"
+#include "symbolic/calculus/builtin_operations.h"
 
 namespace {
 
@@ -17,11 +18,10 @@ bool IsForm(const char* name, const char* word) {
 }
 
 // The factoring operation of the code on the expression and the symbols (a column of
-// references). The operation belongs to the expression core; until it is there the call
-// is reported as not available.
-ExprNode* ApplyFactoring(const char* name, int, ExprNode*, Symbol*) {
-  PrintMessage("965", {name});
-  return nullptr;
+// references).
+ExprNode* ApplyFactoring(const char* name, int code, ExprNode* expression, Symbol* symbols) {
+  return ApplyBuiltinOperation(expression, name, static_cast<BuiltinOperation>(code), nullptr, symbols, nullptr, 0,
+                               0);
 }
 
 }  // namespace
