@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "support/workspace_release.h"
 #include "interpreter/assignment/assignment_state.h"
 #include "interpreter/console/line_normalizer.h"
 #include "interpreter/dispatch/execute_statement.h"
@@ -17,23 +18,6 @@
 #include "symbolic/expr/simplifier.h"
 
 namespace {
-
-// Stored values are heap blocks of their own; the pools do not own them.
-void FreeStoredValues() {
-  const SegmentedArray& pool = GetMemoryPools().symbolPool;
-  for (uint64_t i = 0; i < pool.count; ++i) {
-    Symbol& s = *ElementAt<Symbol>(pool, i);
-    if (s.kind == kKindMatrix) {
-      if (s.value.cells && s.name) {
-        for (uint64_t c = 0; c < CountMatrixCells(s); ++c) FreeMatrixCell(s, c);
-        FreeMatrixElementArray(s);
-      }
-    } else if (ExprNode* value = GetSymbolValue(s)) {
-      FreeExpression(value);
-      s.value.expr = nullptr;
-    }
-  }
-}
 
 }  // namespace
 
@@ -51,7 +35,7 @@ void WorkspaceTest::SetUp() {
 void WorkspaceTest::TearDown() {
   log.reset();
   console.reset();
-  FreeStoredValues();
+  FreeStoredSymbolValuesForTest();
   ResetSessionForTest();
 }
 

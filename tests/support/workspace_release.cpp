@@ -52,3 +52,20 @@ void ReleaseWorkspaceValuesForTest() {
     }
   }
 }
+
+// Stored values are heap blocks of their own; the pools do not own them.
+void FreeStoredSymbolValuesForTest() {
+  const SegmentedArray& pool = GetMemoryPools().symbolPool;
+  for (uint64_t i = 0; i < pool.count; ++i) {
+    Symbol& s = *ElementAt<Symbol>(pool, i);
+    if (s.kind == kKindMatrix) {
+      if (s.value.cells && s.name) {
+        for (uint64_t c = 0; c < CountMatrixCells(s); ++c) FreeMatrixCell(s, c);
+        FreeMatrixElementArray(s);
+      }
+    } else if (ExprNode* value = GetSymbolValue(s)) {
+      FreeExpression(value);
+      s.value.expr = nullptr;
+    }
+  }
+}

@@ -5,3 +5,6 @@
 // for tests whose Symbols were all made after the pools were last reset and whose values
 // were all stored as persistent copies.
 void ReleaseWorkspaceValuesForTest();
+// Frees the stored values of the named Symbols only (assigned expressions and the cells of
+// named matrices), for fixtures that make no objects with values of their own.
+void FreeStoredSymbolValuesForTest();

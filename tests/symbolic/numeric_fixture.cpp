@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "support/workspace_release.h"
 #include "interpreter/assignment/assignment_state.h"
 #include "interpreter/console/line_normalizer.h"
 #include "interpreter/memory/memory_pools.h"
@@ -18,23 +19,6 @@
 #include "symbolic/scanner/expression_text.h"
 
 namespace {
-
-// Stored values are heap blocks of their own; the pools do not own them.
-void FreeStoredValues() {
-  const SegmentedArray& pool = GetMemoryPools().symbolPool;
-  for (uint64_t i = 0; i < pool.count; ++i) {
-    Symbol& s = *ElementAt<Symbol>(pool, i);
-    if (s.kind == kKindMatrix) {
-      if (s.value.cells && s.name) {
-        for (uint64_t c = 0; c < CountMatrixCells(s); ++c) FreeMatrixCell(s, c);
-        FreeMatrixElementArray(s);
-      }
-    } else if (ExprNode* value = GetSymbolValue(s)) {
-      FreeExpression(value);
-      s.value.expr = nullptr;
-    }
-  }
-}
 
 // The scanner reads texts whose blanks the command reader has already removed.
 std::string WithoutBlanks(const char* text) {
@@ -61,7 +45,7 @@ void NumericTest::SetUp() {
 void NumericTest::TearDown() {
   log.reset();
   console.reset();
-  FreeStoredValues();
+  FreeStoredSymbolValuesForTest();
   ResetSessionForTest();
 }
 
