@@ -7,8 +7,6 @@
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/quantity_names.h"
 
-ExprNode* ApplyAutoRhs(ExprNode* value, int, char) { return value; }
-
 ExprNode* AutoExpressAngularQuantity(ExprNode* value, char, const char*) { return value; }
 
 void WarnRotationAboutZeroInertiaAxis(FrameObject&, const ExprNode*, const ExprNode*) {}

@@ -1,14 +1,12 @@
 #pragma once
 // Stand-ins for the mechanics that later parts of the program build, each giving the answer
-// that is right while the piece is missing: AutoRhs and the AutoExpress of angular quantities
+// that is right while the piece is missing: the AutoExpress of angular quantities
 // (the value unchanged), the one-time notices of forces and inertia (not given), and the
 // computing of positions, velocities, accelerations and inertia from what is known
 // (reported as not available yet).
 #include "interpreter/names/object_lookup.h"
 #include "mechanics/object_records.h"
 
-// AutoRhs at a level with an AutoZee class; consumes the value, null after a message.
-ExprNode* ApplyAutoRhs(ExprNode* value, int level, char zeeClass);
 // AutoExpress of an angular velocity ('P') or acceleration ('R') into a body's principal frame.
 ExprNode* AutoExpressAngularQuantity(ExprNode* value, char kind, const char* quantityName);
 // The warning when a body turns about an axis of zero inertia (once per body).

@@ -28,13 +28,6 @@ namespace {
 
 using Recogniser = const char* (*)(const char*);
 
-// The first word of a statement (up to a blank or '('), for the report.
-std::string LeadingWord(const char* statement) {
-  std::string word;
-  for (const char* p = statement; *p && *p != ' ' && *p != '('; ++p) word += *p;
-  return word;
-}
-
 const char* MatchAnyWord(const char* w, std::initializer_list<const char*> words) {
   for (const char* word : words) {
     if (const char* k = MatchKeyword(w, word)) return k;
@@ -105,11 +98,6 @@ uint8_t ExecuteSimprotInParentheses(const char* command, char* arguments) {
 
 uint8_t ReportCommandNotAvailable(const char* command) { return PrintMessage("965", {command}); }
 
-uint8_t CodeCommand(char* statement) {
-  const std::string word = LeadingWord(statement);
-  return ReportCommandNotAvailable(word.c_str());
-}
-
 uint8_t ExecuteHelpCommand(const char*) { return ReportCommandNotAvailable(kHelp); }
 
 uint8_t ExecuteOperatorHelp(const char*) { return ReportCommandNotAvailable(kHelp); }
@@ -122,14 +110,6 @@ uint8_t ExecuteSaveCommand(char* arguments, bool print, bool ask) {
 bool ExecuteListCommand(const char*) { return ReportCommandNotAvailable(kList); }
 
 uint8_t RestartProgram(const char* keyword, const char*) { return ReportCommandNotAvailable(keyword); }
-
-uint8_t ClearOutputRange(const char* keyword, char*, uint8_t) { return ReportCommandNotAvailable(keyword); }
-
-uint8_t ClearAllOutputRequests(uint8_t requestType) {
-  return ReportCommandNotAvailable(requestType == 0 ? kClearOutputEncode
-                                   : requestType == 2 ? kClearOutputPlot
-                                                      : kClearOutput);
-}
 
 bool ShowEnvironmentVariable(const char*) { return ReportCommandNotAvailable(kGetEnvironment); }
 
@@ -145,12 +125,6 @@ uint8_t ExecuteListingCommand(const char* word) {
   if (listing == kInput) return ExecuteInputListing();
   if (listing == kUnitsAssignment && IsLegacyDialect()) return ExecuteUnitsListing();
   return ReportCommandNotAvailable(listing);
-}
-
-uint8_t RunPlotTest() { return ReportCommandNotAvailable(kPlotTest); }
-
-uint8_t AddOutputRequest(uint8_t requestType, char*) {
-  return ReportCommandNotAvailable(requestType == 0 ? kOutputEncode : requestType == 2 ? kOutputPlot : kOutput);
 }
 
 uint8_t ExecuteStatementCommand(const char* name, char* arguments) {
@@ -181,8 +155,4 @@ uint8_t ExecuteMacroCommand(const char* name, char*) {
   if (!macro) return 255;
   std::fclose(macro);
   return ReportCommandNotAvailable(fileName.c_str());
-}
-
-uint8_t EvaluateMethodCallStatement(const char*, const char* method, char*) {
-  return ReportCommandNotAvailable(method);
 }

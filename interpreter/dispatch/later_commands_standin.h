@@ -8,10 +8,6 @@
 // Message 965 with the command word; 0.
 uint8_t ReportCommandNotAvailable(const char* command);
 
-// Code generation and the in-program ODE run: the whole statement (Code, ODE, Algebraic and
-// Nonlinear forms).
-uint8_t CodeCommand(char* statement);
-
 // Help: on a topic, or the general help when the topic is null; help on an operator word.
 uint8_t ExecuteHelpCommand(const char* topic);
 uint8_t ExecuteOperatorHelp(const char* operatorWord);
@@ -22,22 +18,13 @@ uint8_t ExecuteSaveCommand(char* arguments, bool print, bool ask);
 bool ExecuteListCommand(const char* range);
 // Clear: restart the program, from a command number when one is given.
 uint8_t RestartProgram(const char* keyword, const char* number);
-// Output request types: 0 OutputEncode, 1 Output, 2 OutputPlot.
-uint8_t ClearOutputRange(const char* keyword, char* range, uint8_t requestType);
-uint8_t ClearAllOutputRequests(uint8_t requestType);
 bool ShowEnvironmentVariable(const char* name);
 uint8_t ExecuteSetUnitSystem(const char* keyword, char* arguments, char* terminator);
 // The one-word listings (objects, Input, Output, units): 255 for a word that is none.
 uint8_t ExecuteListingCommand(const char* word);
-uint8_t RunPlotTest();
-uint8_t AddOutputRequest(uint8_t requestType, char* arguments);
 
 // Function-style statements: the name and the argument text after its '(' (the closing ')'
 // included). 255 when the statement is not of that form.
 uint8_t ExecuteStatementCommand(const char* name, char* arguments);
 uint8_t ExecuteSimplifyStatement(const char* name, char* arguments);
 uint8_t ExecuteMacroCommand(const char* name, char* arguments);
-
-// Method statements on objects (the object name, the method and the text inside the
-// parentheses): the method-call evaluator run for its effect: 1 when it yields a value, else 0.
-uint8_t EvaluateMethodCallStatement(const char* object, const char* method, char* arguments);
