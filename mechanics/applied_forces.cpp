@@ -1,5 +1,25 @@
 #include "mechanics/applied_forces.h"
 
+#include <string>
+
+#include "interpreter/memory/memory_pools.h"
+#include "interpreter/settings/scoped_value.h"
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/text/text_utils.h"
+#include "mechanics/angular_velocity.h"
+#include "mechanics/gravity_forces.h"
+#include "mechanics/mass_inertia.h"
+#include "mechanics/quantity_slots.h"
+#include "mechanics/vector_products.h"
+#include "mechanics/vector_quantity_assignment.h"
+#include "symbolic/calculus/autozee.h"
+#include "symbolic/expr/expr_arith.h"
+#include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/expr_nodes.h"
+#include "symbolic/expr/simplifier.h"
+#include "symbolic/expr/vector_terms.h"
+#include "symbolic/scanner/expression_text.h"
+
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/quantity_names.h"
 #include "interpreter/settings/settings.h"
@@ -48,7 +68,491 @@ void NoticeForceOnPoint(PointObject& point) {
   }
 }
 
-ExprNode* EvaluateForceMethod(const MethodReceiver&, const char*, char**, unsigned, bool* handled) {
+
+namespace {
+
+ExprNode* EvalText(const std::string& text, char kind) {
+  char got = 0;
+  return EvaluateExpressionCopy(text.c_str(), true, &got, kind, ReportMode::kFull);
+}
+
+std::string Paren(const char* text) { return std::string("(") + text + ")"; }
+
+const ExprNode* StoredValue(char kind, const char* a, const char* b) {
+  const Symbol* s = GetQuantityOwnerSlot(kind, a, b, true);
+  return s ? GetSymbolValue(*s) : nullptr;
+}
+
+ExprNode* CopyOf(const ExprNode* v) { return v ? CopyExpression(v, nullptr).first : nullptr; }
+
+// Whether two vectors are parallel: 1 yes, 0 no, -1 cannot tell (not in one frame).
+int AreParallel(const ExprNode* a, const ExprNode* b) {
+  if (IsZeroValuedExpression(a) || IsZeroValuedExpression(b)) return 1;
+  uint32_t ca = 0, cb = 0;
+  FrameObject* fa = GetSoleFrameOfVector(a, &ca);
+  FrameObject* fb = GetSoleFrameOfVector(b, &cb);
+  if (!fa || fa != fb) return -1;
+  const NodeArenaMarkGuard mark;
+  const QuietMessagesScope quiet;
+  ExprNode* cross = CrossVectors(a, b);
+  if (!cross) return -1;
+  cross = CollectVectorByUnitVectors(cross, nullptr);
+  return cross && IsZeroValuedExpression(cross) ? 1 : 0;
+}
+
+ExprNode* StoreLoad(char ownKind, char pairKind, const char* first, const char* second, ExprNode* value, bool add) {
+  if (!value) return nullptr;
+  const uint64_t mark = GetNodeArenaMark();
+  const char kind = second ? pairKind : ownKind;
+  const std::string name = FormatKinematicQuantityName(kind, first, second ? second : "");
+  ExprNode* added = PostprocessNamedVectorQuantity(value, kind, name.c_str());
+  if (!added) return nullptr;
+  ExprNode* total = CopyOf(added);
+  if (add) {
+    const ExprNode* existing = StoredValue(kind, first, second ? second : "");
+    if (existing && !IsZeroValuedExpression(existing)) {
+      total = CollectAndOrderVectorTerms(AddExpressions(CopyOf(existing), total, '+', false), 'I', false);
+      total = total ? PostprocessNamedVectorQuantity(total, kind, name.c_str()) : nullptr;
+    }
+  }
+  if (!total) return nullptr;
+  // Adding to a filed force is not a redefinition to confirm or announce.
+  const ScopedValue<const char*> overwrite(GetSettings().autoOverwrite, kOn);
+  if (!MakeNamedVectorQuantity(total, kind, first, second, GetNodeArenaMark(), true)) return nullptr;
+  return CompactExpression(added, mark);
+}
+
+// The velocity (or angular velocity) through which a load does work, collected with class 'D'.
+ExprNode* Difference(ExprNode* a, ExprNode* b) {
+  if (!a || !b) return nullptr;
+  if (IsZeroValuedExpression(b)) return a;
+  return CollectAndOrderVectorTerms(AddExpressions(a, WrapInParentheses(b, nullptr).first, '-', false), 'D', false);
+}
+
+bool VisitStore(const Symbol* s, const std::function<bool(const Symbol&)>& visit) {
+  if (!s) return true;
+  return VisitStore(s->left, visit) && visit(*s) && VisitStore(s->right, visit);
+}
+
+}  // namespace
+
+ExprNode* StoreAppliedForce(PointObject& p, PointObject* q, ExprNode* force, bool add) {
+  ExprNode* added = StoreLoad('T', 'U', p.name, q ? q->name : nullptr, force, add);
+  if (added && q) {
+    if (FrameObject* common = GetCommonFixedFrame(p, *q)) PrintMessage("775", {p.name, q->name, common->name});
+  }
+  return added;
+}
+
+ExprNode* StoreAppliedTorque(FrameObject& b, FrameObject* c, ExprNode* torque, bool add) {
+  return StoreLoad('V', 'W', b.name, c ? c->name : nullptr, torque, add);
+}
+
+ExprNode* ExecuteAddForce(PointObject& p, PointObject* q, const char* command, const char* text, bool add) {
+  ExprNode* force = EvalText(text, kTypeVector);
+  if (!force) return PrintMessage("180", {text, command}), nullptr;
+  force = CollectAndOrderVectorTerms(force, 'I', false);
+  if (!force) return nullptr;
+  if (q && q != &p && !IsZeroValuedExpression(force)) {
+    const ExprNode* r = StoredValue('O', q->name, p.name);
+    if (!r) r = StoredValue('O', p.name, q->name);
+    if (!r || !IsZeroValuedExpression(r)) {
+      if (!r || AreParallel(r, force) != 1) PrintMessage("530", {command, p.name, q->name});
+    }
+  }
+  return StoreAppliedForce(p, q, force, add);
+}
+
+ExprNode* ExecuteAddTorque(FrameObject& b, FrameObject* c, const char* command, const char* text, bool add) {
+  ExprNode* torque = EvalText(text, kTypeVector);
+  if (!torque) return PrintMessage("180", {text, command}), nullptr;
+  torque = CollectAndOrderVectorTerms(torque, 'I', false);
+  if (!torque) return nullptr;
+  MechanicsObjects& objects = GetMechanicsObjects();
+  if (!c && !objects.ownTorqueNoticeGiven) {
+    objects.ownTorqueNoticeGiven = true;
+    if (objects.newtonianFrame) {
+      PrintMessage("895", {command, b.name, objects.newtonianFrame->name});
+    } else {
+      PrintMessage("894", {command, b.name});
+    }
+  }
+  return StoreAppliedTorque(b, c, torque, add);
+}
+
+ExprNode* MakeSpringForce(PointObject& p, PointObject& q, const char* k, const char* length, const char* n,
+                          bool energy) {
+  double exponent = 1;
+  const bool numeric = !n || EvaluateRealNumber(n, &exponent);
+  const std::string exponentText = n ? Paren(n) : "1";
+  const std::string stretch = std::string("(") + p.name + ".GetDistance(" + q.name + ")-" + Paren(length) + ")";
+  std::string text;
+  if (energy) {
+    if (numeric && exponent == -1) {
+      text = Paren(k) + "*log" + stretch;
+    } else {
+      text = Paren(k) + "/(1+" + exponentText + ")*" + stretch + "^(1+" + exponentText + ")";
+    }
+    return EvalText(text, kTypeScalar);
+  }
+  if (numeric && exponent == 1) {
+    text = Paren(k) + "*(1-" + Paren(length) + "/" + p.name + ".GetDistance(" + q.name + "))*" + q.name +
+           ".GetPosition(" + p.name + ")";
+  } else {
+    text = Paren(k) + "*" + stretch + "^" + exponentText + "*" + q.name + ".GetUnitVector(" + p.name + ")";
+  }
+  return EvalText(text, kTypeVector);
+}
+
+ExprNode* MakeDamperForce(PointObject& p, PointObject& q, const char* c, const char* n) {
+  double exponent = 1;
+  const bool numeric = !n || EvaluateRealNumber(n, &exponent);
+  const std::string exponentText = n ? Paren(n) : "1";
+  const std::string rate = std::string("(Dt(") + p.name + ".GetDistanceSquared(" + q.name + "))/2)";
+  std::string s = numeric && exponent == 0 ? "1" : numeric && exponent == 1 ? rate : rate + "^" + exponentText;
+  const std::string text = "-" + Paren(c) + "*" + s + "*" + p.name + ".GetPosition(" + q.name + ")/" + p.name +
+                           ".GetDistance(" + q.name + ")^(" + exponentText + "+1)";
+  return EvalText(text, kTypeVector);
+}
+
+ExprNode* MakeInverseSquareForce(PointObject& p, PointObject& q, const ExprNode* x) {
+  if (!x) return nullptr;
+  if (IsZeroExpression(x)) return NewZeroVectorNode();
+  const uint64_t mark = GetNodeArenaMark();
+  ExprNode* r = GetPositionQuiet(p, q);
+  if (!r || IsZeroValuedExpression(r)) return PrintMessage("438", {p.name, q.name}), nullptr;
+  ExprNode* cube = GetMagnitudeToPower(r, 3, false);
+  if (!cube) return nullptr;
+  ExprNode* strength = MakeSimplifiedQuotient(ApplyAutoZee(CopyOf(x), 0), cube);
+  if (!strength) return nullptr;
+  ExprNode* force = MultiplyExpressions(ParenthesizeIfCompound(strength, true).first,
+                                        WrapInParentheses(r, nullptr).first);
+  return CompactExpression(CollectAndOrderVectorTerms(force, 'I', false), mark);
+}
+
+namespace {
+
+// k*qP*qQ, zero when a charge or k is zero; null after 257.
+ExprNode* ChargeStrength(PointObject& p, PointObject& q, const char* k) {
+  ExprNode* constant = EvalText(k, kTypeScalar);
+  if (!constant) return nullptr;
+  if (IsZeroExpression(constant)) return GetZeroNode();
+  ExprNode* a = GetChargeCopy(p);
+  if (!a) return nullptr;
+  ExprNode* b = GetChargeCopy(q);
+  if (!b) return nullptr;
+  if (IsZeroExpression(a) || IsZeroExpression(b)) return GetZeroNode();
+  ExprNode* product = MultiplyExpressions(ParenthesizeIfCompound(constant, true).first,
+                                          MultiplyExpressions(ParenthesizeIfCompound(a, true).first,
+                                                              ParenthesizeIfCompound(b, true).first));
+  return EvaluateAndSimplify(product);
+}
+
+}  // namespace
+
+ExprNode* MakeElectrostaticForce(PointObject& p, PointObject& q, const char* k) {
+  ExprNode* strength = ChargeStrength(p, q, k);
+  return strength ? MakeInverseSquareForce(p, q, strength) : nullptr;
+}
+
+ExprNode* GetElectrostaticPotentialEnergy(PointObject& p, PointObject& q, const char* k) {
+  ExprNode* strength = ChargeStrength(p, q, k);
+  if (!strength) return nullptr;
+  if (IsZeroExpression(strength)) return strength;
+  ExprNode* distance = GetDistanceToPower(p, q, 1);
+  return distance ? MakeSimplifiedQuotient(strength, distance) : nullptr;
+}
+
+ExprNode* AddLinearActuatorForce(PointObject& p, PointObject& q, const char* magnitude) {
+  const std::string text = Paren(magnitude) + "*" + p.name + ".GetUnitVector(" + q.name + ")";
+  ExprNode* force = EvalText(text, kTypeVector);
+  return force ? CollectAndOrderVectorTerms(force, 'I', false) : nullptr;
+}
+
+ExprNode* MakeTorqueDamper(FrameObject& b, FrameObject& c, const char* coefficient, const char* n) {
+  double exponent = 1;
+  const bool one = !n || (EvaluateRealNumber(n, &exponent) && exponent == 1);
+  const std::string w = std::string(b.name) + ".GetAngularVelocity(" + c.name + ")";
+  const std::string text = "-" + Paren(coefficient) +
+                           (one ? std::string() : "*" + std::string(b.name) + ".GetAngularSpeed(" + c.name + ")^(" +
+                                                      n + "-1)") +
+                           "*" + w;
+  ExprNode* torque = EvalText(text, kTypeVector);
+  return torque ? CollectAndOrderVectorTerms(torque, 'I', false) : nullptr;
+}
+
+ExprNode* GetResultantForceBetween(PointObject& p, PointObject& q) {
+  ExprNode* a = CopyOf(StoredValue('U', p.name, q.name));
+  ExprNode* b = CopyOf(StoredValue('U', q.name, p.name));
+  if (!a) a = NewZeroVectorNode();
+  if (!b) return ApplyAutoZee(a, 'I');
+  return ApplyAutoZee(Difference(a, b), 'I');
+}
+
+ExprNode* GetResultantTorqueBetween(FrameObject& b, FrameObject& c) {
+  ExprNode* x = CopyOf(StoredValue('W', b.name, c.name));
+  ExprNode* y = CopyOf(StoredValue('W', c.name, b.name));
+  if (!x) x = NewZeroVectorNode();
+  if (!y) return ApplyAutoZee(x, 'I');
+  return ApplyAutoZee(Difference(x, y), 'I');
+}
+
+bool ForEachAppliedLoad(ObjectRef object, FrameObject& n, const AppliedLoadVisitor& apply) {
+  if (PointObject* p = AsPoint(object)) {
+    auto velocityOf = [&](PointObject& x) -> ExprNode* {
+      ExprNode* v = GetPointMotion(x, n, kVelocityKind);
+      if (!v) PrintMessage("335", {"velocity", x.name, n.name});
+      return v;
+    };
+    if (p->ownForce) {
+      const ExprNode* f = GetSymbolValue(*p->ownForce);
+      if (f && !IsZeroValuedExpression(f)) {
+        ExprNode* v = velocityOf(*p);
+        if (!v || !apply(v, CopyOf(f))) return false;
+      }
+    }
+    return VisitStore(p->forces, [&](const Symbol& s) {
+      const ExprNode* f = GetSymbolValue(s);
+      if (!f || IsZeroValuedExpression(f)) return true;
+      ObjectRef first, second;
+      if (ParseKinematicQuantityName(s.name, &first, &second, false) != 'U') return true;
+      PointObject* q = AsPoint(second);
+      if (!q) return true;
+      ExprNode* vp = velocityOf(*p);
+      ExprNode* vq = vp ? velocityOf(*q) : nullptr;
+      ExprNode* v = vq ? Difference(vp, vq) : nullptr;
+      return v && apply(v, CopyOf(f));
+    });
+  }
+  FrameObject* b = AsFrame(object);
+  if (!b) return true;
+  auto angularOf = [&](FrameObject& x, FrameObject& y) -> ExprNode* {
+    ExprNode* w = ComposeAngularVelocityBetween(x, y);
+    if (!w) PrintMessage("335", {"angular velocity", x.name, y.name});
+    return w;
+  };
+  if (b->ownTorque) {
+    const ExprNode* t = GetSymbolValue(*b->ownTorque);
+    if (t && !IsZeroValuedExpression(t)) {
+      ExprNode* w = angularOf(*b, n);
+      if (!w || !apply(w, CopyOf(t))) return false;
+    }
+  }
+  return VisitStore(b->torques, [&](const Symbol& s) {
+    const ExprNode* t = GetSymbolValue(s);
+    if (!t || IsZeroValuedExpression(t)) return true;
+    ObjectRef first, second;
+    if (ParseKinematicQuantityName(s.name, &first, &second, false) != 'W') return true;
+    FrameObject* c = AsFrame(second);
+    if (!c) return true;
+    ExprNode* w = angularOf(*b, *c);
+    return w && apply(w, CopyOf(t));
+  });
+}
+
+ExprNode* AddMutualGravityOrGetEnergy(PointObject& p, PointObject& q, const char* constantText, bool force,
+                                      const char* command) {
+  ExprNode* g = EvalText(constantText, kTypeScalar);
+  if (!g) return PrintMessage("180", {constantText, command}), nullptr;
+  if (Symbol* constant = FindSymbolOfKindInRange(g, nullptr, '3')) PrintMessage("882", {command, constant->name});
+  ExprNode* mp = GetMassCopy(p);
+  ExprNode* mq = mp ? GetMassCopy(q) : nullptr;
+  if (!mq) return nullptr;
+  ExprNode* strength = nullptr;
+  if (IsZeroExpression(g) || IsZeroExpression(mp) || IsZeroExpression(mq)) {
+    strength = GetZeroNode();
+  } else {
+    strength = EvaluateAndSimplify(MultiplyInfixExpressionByNumber(
+        MultiplyExpressions(ParenthesizeIfCompound(g, true).first,
+                            MultiplyExpressions(ParenthesizeIfCompound(mp, true).first,
+                                                ParenthesizeIfCompound(mq, true).first)),
+        -1.0));
+  }
+  if (!strength) return nullptr;
+  if (!force) {
+    if (IsZeroExpression(strength)) return strength;
+    ExprNode* distance = GetDistanceToPower(p, q, 1);
+    return distance ? MakeSimplifiedQuotient(strength, distance) : nullptr;
+  }
+  ExprNode* f = MakeInverseSquareForce(p, q, strength);
+  return f ? StoreAppliedForce(p, &q, f, true) : nullptr;
+}
+
+bool AddInverseSquareGravity(const char* constantText, const char* firstParticle, const char* secondParticle) {
+  const char* command = "GRAVITY";
+  PointObject* p = FindPointOrReport(firstParticle, command);
+  PointObject* q = p ? FindPointOrReport(secondParticle, command) : nullptr;
+  if (!q) return false;
+  if (p->kind != kObjectParticle) return PrintMessage("806", {p->name, command}), false;
+  if (q->kind != kObjectParticle) return PrintMessage("180", {q->name, command}), false;
+  const NodeArenaMarkGuard mark;
+  return AddMutualGravityOrGetEnergy(*p, *q, constantText, true, command) != nullptr;
+}
+
+namespace {
+
+bool Word(const char* w, std::initializer_list<const char*> names) {
+  for (const char* n : names) {
+    if (CompareNoCase(w, n) == 0) return true;
+    if (CompareNoCaseN(n, "Add", 3) == 0 && CompareNoCaseN(w, "Apply", 5) == 0 && CompareNoCase(w + 5, n + 3) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+struct ForceCall {
+  const MethodReceiver& r;
+  const char* m;
+  char** args;
+  unsigned count;
+
+  bool Count(unsigned low, unsigned high) const {
+    if (count >= low && count <= high) return true;
+    PrintMessage("187", {m});
+    return false;
+  }
+  PointObject* Point() const {
+    if (r.pointOrParticle) return r.pointOrParticle;
+    FindPointOrReport(r.name, m);
+    return nullptr;
+  }
+  FrameObject* Frame() const {
+    if (r.frameOrBody) return r.frameOrBody;
+    FindObjectOrReport(r.name, m);
+    return nullptr;
+  }
+  // The other point of a force law: a point or particle other than the object.
+  PointObject* Other(PointObject& p, unsigned i) const {
+    PointObject* q = FindPointOrParticle(args[i]);
+    if (!q || q == &p) {
+      PrintMessage("180", {args[i], m});
+      return nullptr;
+    }
+    return q;
+  }
+};
+
+ExprNode* FileForce(PointObject& p, PointObject& q, ExprNode* force) {
+  return force ? StoreAppliedForce(p, &q, force, true) : nullptr;
+}
+
+}  // namespace
+
+ExprNode* EvaluateForceMethod(const MethodReceiver& receiver, const char* method, char** arguments,
+                              unsigned count, bool* handled) {
+  *handled = true;
+  const ForceCall c{receiver, method, arguments, count};
+  const char* m = method;
+  if (Word(m, {"AddForce", "ResetForce"})) {
+    PointObject* p = c.Point();
+    if (!p || !c.Count(1, 2)) return nullptr;
+    PointObject* q = count == 2 ? FindPointOrReport(arguments[0], m) : nullptr;
+    if (count == 2 && !q) return nullptr;
+    return ExecuteAddForce(*p, q, m, arguments[count - 1], Word(m, {"AddForce"}));
+  }
+  if (Word(m, {"AddTorque", "ResetTorque"})) {
+    FrameObject* b = c.Frame();
+    if (!b || !c.Count(1, 2)) return nullptr;
+    FrameObject* other = count == 2 ? FindObjectOrReport(arguments[0], m) : nullptr;
+    if (count == 2 && !other) return nullptr;
+    return ExecuteAddTorque(*b, other, m, arguments[count - 1], Word(m, {"AddTorque"}));
+  }
+  const bool gravityForce = Word(m, {"AddForceGravity", "GRAVITY", "AddGravitationalForce", "AddForceGravitational",
+                                     "AddGravityForce", "AddGravity"}) &&
+                            count == 2;
+  const bool gravityEnergy = Word(m, {"GetPotentialEnergyGravity", "GetGravityPotentialEnergy",
+                                      "GetGravitationalPotentialEnergy", "GetForceGravityPotentialEnergy",
+                                      "PotentialEnergyGravity", "GravityPotentialEnergy",
+                                      "GravitationalPotentialEnergy", "ForceGravityPotentialEnergy"}) &&
+                             count == 2;
+  if (gravityForce || gravityEnergy) {
+    PointObject* p = receiver.particle;
+    if (!p) return PrintMessage("806", {receiver.name, m}), nullptr;
+    PointObject* q = FindNamedObject(arguments[0], GetMechanicsObjects().particles);
+    if (!q || q == p) return PrintMessage("180", {arguments[0], m}), nullptr;
+    return AddMutualGravityOrGetEnergy(*p, *q, arguments[1], gravityForce, m);
+  }
+  if (Word(m, {"AddForceSpring", "AddSpringForce", "GetForceSpringPotentialEnergy", "ForceSpringPotentialEnergy"})) {
+    PointObject* p = c.Point();
+    if (!p || !c.Count(3, 4)) return nullptr;
+    PointObject* q = c.Other(*p, 0);
+    if (!q) return nullptr;
+    const bool energy = Word(m, {"GetForceSpringPotentialEnergy", "ForceSpringPotentialEnergy"});
+    ExprNode* f = MakeSpringForce(*p, *q, arguments[1], arguments[2], count == 4 ? arguments[3] : nullptr, energy);
+    if (!f) return PrintMessage("180", {arguments[1], m}), nullptr;
+    return energy ? f : FileForce(*p, *q, f);
+  }
+  if (Word(m, {"AddForceDamper", "AddDamperForce"})) {
+    PointObject* p = c.Point();
+    if (!p || !c.Count(2, 3)) return nullptr;
+    PointObject* q = c.Other(*p, 0);
+    if (!q) return nullptr;
+    ExprNode* f = MakeDamperForce(*p, *q, arguments[1], count == 3 ? arguments[2] : nullptr);
+    if (!f) return PrintMessage("180", {arguments[1], m}), nullptr;
+    return FileForce(*p, *q, f);
+  }
+  if (Word(m, {"GetForceDamperDissipationFunction", "GetTorqueDamperDissipationFunction"})) {
+    return nullptr;  // recognised, but these give no value
+  }
+  if (Word(m, {"AddForceInverseSquare", "AddForceInverseSquareLaw", "AddForceElectrostatic",
+               "AddElectrostaticForce", "AddForceElectrostatics"})) {
+    PointObject* p = c.Point();
+    if (!p || !c.Count(2, 2)) return nullptr;
+    PointObject* q = c.Other(*p, 0);
+    if (!q) return nullptr;
+    ExprNode* f = nullptr;
+    if (Word(m, {"AddForceInverseSquare", "AddForceInverseSquareLaw"})) {
+      ExprNode* x = EvalText(arguments[1], kTypeScalar);
+      if (!x) return PrintMessage("180", {arguments[1], m}), nullptr;
+      f = MakeInverseSquareForce(*p, *q, x);
+    } else {
+      f = MakeElectrostaticForce(*p, *q, arguments[1]);
+    }
+    return FileForce(*p, *q, f);
+  }
+  if (Word(m, {"GetForceInverseSquarePotentialEnergy", "GetForceInverseSquareLawPotentialEnergy",
+               "GetForceElectrostaticPotentialEnergy"})) {
+    PointObject* p = receiver.pointOrParticle;
+    if (!p) return PrintMessage("799", {receiver.name, m}), nullptr;
+    if (!c.Count(2, 2)) return nullptr;
+    PointObject* q = c.Other(*p, 0);
+    if (!q) return nullptr;
+    if (Word(m, {"GetForceElectrostaticPotentialEnergy"})) return GetElectrostaticPotentialEnergy(*p, *q, arguments[1]);
+    const std::string text = Paren(arguments[1]) + "/" + p->name + ".GetDistance(" + q->name + ")";
+    return EvalText(text, kTypeScalar);
+  }
+  if (Word(m, {"AddForceLinearActuator"})) {
+    PointObject* p = c.Point();
+    if (!p || !c.Count(2, 2)) return nullptr;
+    PointObject* q = c.Other(*p, 0);
+    return q ? FileForce(*p, *q, AddLinearActuatorForce(*p, *q, arguments[1])) : nullptr;
+  }
+  if (Word(m, {"AddTorqueDamper", "AddDamperTorque"})) {
+    FrameObject* b = c.Frame();
+    if (!b || !c.Count(2, 3)) return nullptr;
+    FrameObject* other = FindObjectOrReport(arguments[0], m);
+    if (!other) return nullptr;
+    if (other == b) return PrintMessage("180", {arguments[0], m}), nullptr;
+    ExprNode* t = MakeTorqueDamper(*b, *other, arguments[1], count == 3 ? arguments[2] : nullptr);
+    return t ? StoreAppliedTorque(*b, other, t, true) : nullptr;
+  }
+  if (Word(m, {"GetResultantForce", "GetForce", "GetNetForce", "ResultantForce", "NetForce"})) {
+    PointObject* p = c.Point();
+    if (!p || !c.Count(1, 1)) return nullptr;
+    PointObject* q = FindPointOrReport(arguments[0], m);
+    return q ? GetResultantForceBetween(*p, *q) : nullptr;
+  }
+  if (Word(m, {"GetResultantTorque", "GetTorque", "GetNetTorque", "ResultantTorque", "NetTorque"})) {
+    FrameObject* b = c.Frame();
+    if (!b || !c.Count(1, 1)) return nullptr;
+    FrameObject* other = FindObjectOrReport(arguments[0], m);
+    return other ? GetResultantTorqueBetween(*b, *other) : nullptr;
+  }
+  if (Word(m, {"GetPower"})) {
+    PrintMessage("351", {receiver.name, m, receiver.pointOrParticle ? "GetPowerForce" : "GetPowerTorque"});
+    return nullptr;
+  }
   *handled = false;
   return nullptr;
 }

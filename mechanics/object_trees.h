@@ -16,6 +16,8 @@ struct MechanicsObjects {
   // Notices 415 and 416: the first frame and the first body declared at the console.
   bool firstFrameNoticeGiven = false;
   bool firstBodyNoticeGiven = false;
+  // Notice 894/895: a torque without a reaction body acts relative to the Newtonian frame.
+  bool ownTorqueNoticeGiven = false;
 };
 
 MechanicsObjects& GetMechanicsObjects();
