@@ -156,6 +156,15 @@ TEST_F(PointsTest, VelocitiesAndAccelerationsAgainstFiniteDifferences) {
   EXPECT_EQ(Show("P.GetAcceleration(N, Bcm, B, Q)"), "x''*Bx>");
 }
 
+TEST_F(PointsTest, RotationDyadicHoldsTheMatrixInOneBasis) {
+  Run("B.RotateZ(N, q)");
+  // Sum of R[i][j]*Bi>*Bj>: not the unit dyadic, and its B components are those of B_N.
+  EXPECT_EQ(Show("B.GetRotationDyadic(N)"),
+            "cos(q)*Bx>*Bx> + sin(q)*Bx>*By> - sin(q)*By>*Bx> + cos(q)*By>*By> + Bz>*Bz>");
+  const std::map<std::string, double> v = MotionAt(0.3);
+  EXPECT_NEAR(Value(Eval("Dot(Bx>, Dot(B.GetRotationDyadic(N), By>))"), v), std::sin(v.at("q")), 1e-12);
+}
+
 TEST_F(PointsTest, MethodCallMessages) {
   struct Case {
     const char* call;
