@@ -156,6 +156,26 @@ TEST_F(PointsTest, VelocitiesAndAccelerationsAgainstFiniteDifferences) {
   EXPECT_EQ(Show("P.GetAcceleration(N, Bcm, B, Q)"), "x''*Bx>");
 }
 
+TEST_F(PointsTest, NoticesOfZeroInertiaAxesAndForcesOnLoosePoints) {
+  // A body turning about an axis of zero inertia: notice 816, once.
+  Run("B.SetInertia(Bcm, 0, 0, 3)");
+  log().Clear();
+  Run("B.SetAngularVelocity(N, q'*Bx>)");
+  Run("B.SetAngularVelocity(N, 2*q'*Bx>)");
+  EXPECT_EQ(log().Count("816"), 1u);
+  // A force on a point fixed in nothing, whose velocity holds variables: notice 765, once.
+  Run("P.SetVelocity(N, x*Nx>)");
+  log().Clear();
+  Run("P.AddForce(Nx>)");
+  Run("P.AddForce(Nx>)");
+  EXPECT_EQ(log().Count("765"), 1u);
+  // A velocity of constants only says nothing.
+  Run("Q.SetVelocity(N, L*Nx>)");
+  log().Clear();
+  Run("Q.AddForce(Nx>)");
+  EXPECT_FALSE(log().Has("765"));
+}
+
 TEST_F(PointsTest, RotationDyadicHoldsTheMatrixInOneBasis) {
   Run("B.RotateZ(N, q)");
   // Sum of R[i][j]*Bi>*Bj>: not the unit dyadic, and its B components are those of B_N.
