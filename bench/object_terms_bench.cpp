@@ -75,6 +75,6 @@ void BM_GeneralizedEffectiveForcesOfAChain(benchmark::State& state) {
   }
   GetMessageState().quietMessages = 0;
 }
-BENCHMARK(BM_GeneralizedEffectiveForcesOfAChain)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeneralizedEffectiveForcesOfAChain)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -123,26 +123,58 @@ ExprNode* Partial(const ExprNode* v, const Symbol& speed) {
   return Differentiate(v, &speed, nullptr, 0, true, true);
 }
 
-// out[i] += load . (d velocity / d speed i).
-bool AccumulateDots(const ExprNode* load, const ExprNode* velocity, const Symbol& speeds, std::vector<ExprNode*>& out) {
+// out[i] += load . (d velocity / d speed i). Both vectors are first expressed in one frame
+// (when they can be): the rotation matrices between the frames of a long chain are then
+// formed once per vector, not once per speed and pair of unit vectors, and every dot
+// product is index arithmetic within the frame.
+bool AccumulateDots(const ExprNode* load, const ExprNode* velocity, const Symbol& speeds, std::vector<ExprNode*>& out,
+                    FrameObject* frame) {
   const uint64_t n = CountMatrixCells(speeds);
   if (out.size() < n) out.resize(n, GetZeroNode());
   if (IsZero(load) || IsZero(velocity)) return true;
+  ExprNode* loadIn = nullptr;
+  ExprNode* velocityIn = nullptr;
+  if (frame && CanExpressVectorInFrame(load, *frame) && CanExpressVectorInFrame(velocity, *frame)) {
+    loadIn = ExpressVectorInFrame(load, *frame);
+    velocityIn = loadIn ? ExpressVectorInFrame(velocity, *frame) : nullptr;
+  }
+  if (!loadIn || !velocityIn) {
+    loadIn = Copy(load);
+    velocityIn = Copy(velocity);
+  }
+  if (IsZero(loadIn) || IsZero(velocityIn)) return true;
   for (uint64_t i = 0; i < n; ++i) {
     Symbol* speed = GetMatrixCellSymbol(speeds, i);
     if (!speed) continue;
-    ExprNode* partial = Partial(velocity, *speed);
+    ExprNode* partial = Partial(velocityIn, *speed);
     if (!partial) return false;
     if (IsZero(partial)) continue;
-    ExprNode* dot = DotVectors(load, partial);
-    if (!dot) return false;
-    dot = Scalar(dot);
+    // The dot product comes simplified; the sums are simplified once, at the end.
+    ExprNode* dot = DotVectors(loadIn, partial);
     if (!dot) return false;
     if (IsZero(dot)) continue;
-    out[i] = IsZeroSentinel(out[i]) || IsZero(out[i]) ? dot : Scalar(AddExpressions(out[i], dot, '+', false));
+    out[i] = IsZeroSentinel(out[i]) || IsZero(out[i]) ? dot : AddExpressions(out[i], dot, '+', false);
     if (!out[i]) return false;
   }
   return true;
+}
+
+// Each per-speed sum simplified once.
+bool FinishSums(std::vector<ExprNode*>& out) {
+  for (ExprNode*& term : out) {
+    if (IsZeroSentinel(term)) continue;
+    term = Scalar(term);
+    if (!term) return false;
+  }
+  return true;
+}
+
+// The frame in which a member's dot products are formed: a body's own, a particle's frame
+// (or the reference frame for a free particle).
+FrameObject* WorkFrameOf(ObjectRef member, FrameObject& n) {
+  if (FrameObject* f = AsFrame(member)) return f;
+  PointObject* p = AsPoint(member);
+  return p && p->fixedIn ? p->fixedIn : &n;
 }
 
 }  // namespace
@@ -407,33 +439,33 @@ ExprNode* GetMemberInertiaDyadic(ObjectRef member, PointObject& x) { return GetI
 bool GetGeneralizedMomentumTerms(ObjectRef member, FrameObject& n, const Symbol& speeds, std::vector<ExprNode*>& out) {
   out.assign(CountMatrixCells(speeds), GetZeroNode());
   if (PointObject* p = AsPoint(member)) {
-    if (IsMassZero(*p) || IsPointMotionZero(*p, n, kVelocityKind)) return true;
+    if (IsMassZero(*p) || IsPointMotionZero(*p, n, kVelocityKind)) return FinishSums(out);
     ExprNode* momentum = GetParticleTranslationalMomentum(*p, n);
     ExprNode* v = momentum ? Velocity(*p, n) : nullptr;
-    if (!v || !AccumulateDots(momentum, v, speeds, out)) return PrintMessage("470", {p->name}), false;
-    return true;
+    if (!v || !AccumulateDots(momentum, v, speeds, out, WorkFrameOf(member, n))) return PrintMessage("470", {p->name}), false;
+    return FinishSums(out);
   }
   FrameObject* b = AsFrame(member);
-  if (!b || !b->massCentre || IsAngularVelocityZero(*b, n)) return true;
+  if (!b || !b->massCentre || IsAngularVelocityZero(*b, n)) return FinishSums(out);
   ExprNode* h = GetBodyRotationalAngularMomentum(*b, *b->massCentre, n);
   if (!h) return PrintMessage("410", {b->name, b->massCentre->name}), PrintMessage("470", {b->name}), false;
   ExprNode* w = ComposeAngularVelocityBetween(*b, n);
-  if (!w || !AccumulateDots(h, w, speeds, out)) return PrintMessage("470", {b->name}), false;
-  return true;
+  if (!w || !AccumulateDots(h, w, speeds, out, b)) return PrintMessage("470", {b->name}), false;
+  return FinishSums(out);
 }
 
 bool GetGeneralizedEffectiveForceTerms(ObjectRef member, FrameObject& n, const Symbol& speeds,
                                        std::vector<ExprNode*>& out) {
   out.assign(CountMatrixCells(speeds), GetZeroNode());
   if (PointObject* p = AsPoint(member)) {
-    if (IsMassZero(*p) || IsPointMotionZero(*p, n, kAccelerationKind)) return true;
+    if (IsMassZero(*p) || IsPointMotionZero(*p, n, kAccelerationKind)) return FinishSums(out);
     ExprNode* force = GetParticleEffectiveForce(*p, n);
     ExprNode* v = force ? Velocity(*p, n) : nullptr;
-    if (!v || !AccumulateDots(force, v, speeds, out)) return PrintMessage("406", {p->name}), false;
-    return true;
+    if (!v || !AccumulateDots(force, v, speeds, out, WorkFrameOf(member, n))) return PrintMessage("406", {p->name}), false;
+    return FinishSums(out);
   }
   FrameObject* b = AsFrame(member);
-  if (!b || !b->massCentre) return true;
+  if (!b || !b->massCentre) return FinishSums(out);
   PointObject& c = *b->massCentre;
   // The point about which the moment is formed: one whose acceleration is known zero, then
   // one with a stored velocity (for a massive body), else the mass centre.
@@ -462,21 +494,22 @@ bool GetGeneralizedEffectiveForceTerms(ObjectRef member, FrameObject& n, const S
     if (!moment) return PrintMessage("406", {b->name}), false;
   }
   ExprNode* w = ComposeAngularVelocityBetween(*b, n);
-  if (!w || !AccumulateDots(moment, w, speeds, out)) return PrintMessage("406", {b->name}), false;
-  if (massless || IsPointMotionZero(*y, n, kVelocityKind)) return true;
+  if (!w || !AccumulateDots(moment, w, speeds, out, b)) return PrintMessage("406", {b->name}), false;
+  if (massless || IsPointMotionZero(*y, n, kVelocityKind)) return FinishSums(out);
   ExprNode* force = GetParticleEffectiveForce(c, n);
   ExprNode* vy = force ? Velocity(*y, n) : nullptr;
   if (!vy) PrintMessage("335", {"velocity", y->name, n.name});
-  if (!vy || !AccumulateDots(force, vy, speeds, out)) return PrintMessage("406", {b->name}), false;
-  return true;
+  if (!vy || !AccumulateDots(force, vy, speeds, out, b)) return PrintMessage("406", {b->name}), false;
+  return FinishSums(out);
 }
 
 bool GetGeneralizedActiveForceTerms(ObjectRef object, FrameObject& n, const Symbol& speeds,
                                     std::vector<ExprNode*>& out) {
   out.assign(CountMatrixCells(speeds), GetZeroNode());
   return ForEachAppliedLoad(object, n, [&](ExprNode* velocity, ExprNode* load) {
-    return AccumulateDots(load, velocity, speeds, out);
-  });
+           return AccumulateDots(load, velocity, speeds, out, WorkFrameOf(object, n));
+         }) &&
+         FinishSums(out);
 }
 
 ExprNode* GetAppliedPowerTerm(ObjectRef object, FrameObject& n) {
