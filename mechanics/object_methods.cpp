@@ -10,6 +10,11 @@
 #include "interpreter/settings/settings.h"
 #include "interpreter/text/text_utils.h"
 #include "mechanics/angular_velocity.h"
+#include "mechanics/kinematical_equations.h"
+#include "interpreter/names/find_symbol.h"
+#include "interpreter/symbols/symbol_matrix.h"
+#include "symbolic/builtins/builtin_recognisers.h"
+#include "symbolic/builtins/builtin_words.h"
 #include "mechanics/applied_forces.h"
 #include "mechanics/mass_inertia.h"
 #include "mechanics/method_call.h"
@@ -238,8 +243,63 @@ ExprNode* AngularKinematics(const Call& c) {
   return nullptr;
 }
 
+// The parameters as a column (a rows x cols matrix read row by row), "0" as the number 0.
+ExprNode* ParameterMatrix(const std::vector<std::string>& names, uint32_t rows, uint32_t cols) {
+  Symbol* matrix = NewMatrix(rows, cols);
+  for (size_t i = 0; i < names.size() && i < rows * cols; ++i) {
+    Symbol* s = names[i] == "0" ? nullptr : FindSymbol(names[i].c_str(), false, false);
+    matrix->value.cells[i] = s ? NewSymbolNode(s) : GetZeroNode();
+  }
+  return NewMatrixReferenceNode(matrix);
+}
+
+// A.SetEulerParameterODE(B, e0, e1, e2, e3) and the Rodrigues and Poisson forms: the
+// kinematical differential equations of the parameters, and the parameters as a matrix.
+ExprNode* ParameterEquations(const Call& c, const char* kind) {
+  const char* m = c.method;
+  FrameObject* f = c.Frame();
+  if (!f) return nullptr;
+  const bool euler = kind == kSetEulerParameterODE;
+  const bool poisson = kind == kSetPoissonParameterODE;
+  const unsigned wanted = euler ? 5 : poisson ? 10 : 4;
+  if (kind == kSetRotationMatrixODE || !c.Count(wanted, wanted)) {
+    if (kind == kSetRotationMatrixODE) PrintMessage("187", {m});
+    return nullptr;
+  }
+  FrameObject* ref = c.FrameArg(0);
+  if (!ref) return nullptr;
+  std::vector<std::string> names;
+  for (unsigned i = 1; i < c.count; ++i) names.push_back(c.args[i]);
+  const size_t length = std::strlen(m);
+  const bool order1234 = length > 4 && std::strcmp(m + length - 4, "1234") == 0;
+  const bool noTranspose = length > 11 && CompareNoCase(m + length - 11, "NoTranspose") == 0;
+  std::vector<KinematicalEquation> equations;
+  bool made = false;
+  if (euler) {
+    made = MakeEulerParameterKinematicalEquations(*f, *ref, names, order1234, equations);
+  } else if (poisson) {
+    made = MakePoissonKinematicalEquations(*f, *ref, names, !noTranspose, equations);
+  } else {
+    made = MakeRodriguesKinematicalEquations(*f, *ref, names, equations);
+  }
+  if (!made || EmitKinematicalEquations(equations) != 1) return nullptr;
+  return poisson ? ParameterMatrix(names, 3, 3) : ParameterMatrix(names, static_cast<uint32_t>(names.size()), 1);
+}
+
 ExprNode* Orientation(const Call& c) {
   const char* m = c.method;
+  {
+    // The ODE words, with their 1234 and NoTranspose endings.
+    std::string stem(m);
+    if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, "1234") == 0) stem.resize(stem.size() - 4);
+    if (stem.size() > 11 && CompareNoCase(stem.c_str() + stem.size() - 11, "NoTranspose") == 0) {
+      stem.resize(stem.size() - 11);
+    }
+    if (const char* kind = RecogniseParameterODE(stem.c_str())) {
+      c.Claim();
+      return ParameterEquations(c, kind);
+    }
+  }
   const int rotationCode = CompareNoCaseN(m, "GetRotationMatrix", 17) == 0 ||
                                    CompareNoCaseN(m, "SetRotationMatrix", 17) == 0
                                ? 1
