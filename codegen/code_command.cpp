@@ -58,39 +58,6 @@ bool IsAlgebraicWord(const std::string& w) {
   return false;
 }
 
-struct ExtensionChoice {
-  CodeWriterNumber writer;
-  const char* written;  // the extension the file is written with
-  bool fixedForm;
-  bool modernMatlab;
-};
-
-// Extensions are typed in any case, but on Linux the toolchains read the case of the file's
-// extension: gcc compiles x.C as C++ and gfortran preprocesses .F and .FOR files. Each file
-// is therefore written with the extension its toolchain reads as intended.
-bool ChooseWriter(const char* extension, ExtensionChoice* out) {
-  static constexpr struct {
-    const char* typed;
-    ExtensionChoice choice;
-  } kTable[] = {
-      {"FOR", {kWriterFortran, "for", true, false}},
-      {"F", {kWriterFortran, "f90", false, false}},
-      {"C", {kWriterC, "c", false, false}},
-      {"CC", {kWriterCpp, "cc", false, false}},
-      {"M", {kWriterMatlab, "m", false, true}},
-      {"M2004", {kWriterMatlab, "m", false, false}},
-      {"MSFunction", {kWriterMatlabSFunction, "m", false, true}},
-      {"CSFunction", {kWriterCSFunction, "c", false, false}},
-  };
-  for (const auto& entry : kTable) {
-    if (CompareNoCase(extension, entry.typed) == 0) {
-      *out = entry.choice;
-      return true;
-    }
-  }
-  return false;
-}
-
 // The constants a loop bound may use: numbers, operators and functions, and constants
 // without a value (the loop variable itself when its units convert).
 bool CheckLoopBound(const ExprNode* bound, const char* span, const Symbol& variable, double unitsFactor) {
@@ -485,9 +452,9 @@ uint8_t CodeCommand(char* statement) {
   CodeWriterSetup setup;
   setup.kind = kind;
   setup.loops = loops;
-  ExtensionChoice choice{kWriterOdeRun, "", false, false};
+  CodeExtensionChoice choice{kWriterOdeRun, "", false, false};
   if (hasExtension) {
-    if (!ChooseWriter(typedExtension.c_str(), &choice)) {
+    if (!ChooseCodeWriter(typedExtension.c_str(), &choice)) {
       return PrintMessage("050", {typedExtension.c_str(), baseName.c_str()});
     }
   } else if (kind != kProblemOde) {

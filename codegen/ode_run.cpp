@@ -18,6 +18,8 @@
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/platform/cpu_clock.h"
+#include "interpreter/settings/scoped_value.h"
+#include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"
@@ -501,6 +503,10 @@ bool OdeRunWriter::RunOde() {
 
 bool RunOdeInProgram(const CodeWriterSetup& setup) {
   if (AreUnitsAssignmentsInForce()) return PrintMessage("738") != 0;
+  // The run works in radians: angle conversion (ConvertUnits) is off while it runs.
+  Settings& settings = GetSettings();
+  if (settings.degrees == kOn) PrintMessage("710");
+  ScopedValue<const char*> degrees(settings.degrees, settings.degrees == kOn ? kOff : settings.degrees);
   OdeRunWriter writer(setup);
   return GenerateCode(writer);
 }

@@ -1,0 +1,133 @@
+// Sections of generated programs that do not depend on one language writer: the writer each
+// extension names, names inside string literals, the residual sum of nonlinear programs and
+// the listing file of the output files.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "codegen/codegen_fixture.h"
+#include "codegen/language_writers.h"
+#include "codegen/output_requests.h"
+#include "interpreter/settings/settings.h"
+#include "interpreter/text/text_utils.h"
+#include "codegen/output_file_format.h"
+#include "symbolic/writer/syntax_writer.h"
+
+namespace {
+
+using GeneratedSectionsTest = CodegenTest;
+
+// A writer of a given language whose text goes, unwrapped, into a memory buffer.
+class PlainWriter : public SyntaxWriter {
+ public:
+  explicit PlainWriter(SyntaxLanguage language, CodeProblemKind kind = kProblemAlgebraic) : language_(language) {
+    ResetSyntaxWriterFields();
+    SetUpSyntaxWriter(kind, nullptr, nullptr);
+    outputStream = open_memstream(&buffer_, &size_);
+  }
+  ~PlainWriter() override {
+    std::fclose(outputStream);
+    std::free(buffer_);
+    DestroySyntaxWriter();
+  }
+  std::string Text() {
+    std::fflush(outputStream);
+    return std::string(buffer_, size_);
+  }
+  void IndexedName(unsigned long n, std::string& out) override { out = "z" + std::to_string(n); }
+  SyntaxLanguage LanguageId() const override { return language_; }
+  const char* Indent() const override { return "  "; }
+  unsigned WriteText(const char* text) override {
+    if (text) std::fputs(text, outputStream);
+    return 0;
+  }
+  void WriteHelperFunctions() override {}
+
+ private:
+  SyntaxLanguage language_;
+  char* buffer_ = nullptr;
+  size_t size_ = 0;
+};
+
+TEST(CodeExtensions, EachTargetIsWrittenWithTheExtensionItsToolchainReads) {
+  struct Case {
+    const char* typed;
+    CodeWriterNumber writer;
+    const char* written;
+    bool fixedForm;
+    bool modern;
+  } cases[] = {
+      {"c", kWriterC, "c", false, false},        {"C", kWriterC, "c", false, false},
+      {"cc", kWriterCpp, "cc", false, false},    {"CC", kWriterCpp, "cc", false, false},
+      {"FOR", kWriterFortran, "for", true, false}, {"f", kWriterFortran, "f90", false, false},
+      {"F", kWriterFortran, "f90", false, false},  {"M", kWriterMatlab, "m", false, true},
+      {"m2004", kWriterMatlab, "m", false, false}, {"MSFunction", kWriterMatlabSFunction, "m", false, true},
+      {"csfunction", kWriterCSFunction, "c", false, false},
+  };
+  for (const Case& c : cases) {
+    CodeExtensionChoice choice{};
+    ASSERT_TRUE(ChooseCodeWriter(c.typed, &choice)) << c.typed;
+    EXPECT_EQ(choice.writer, c.writer) << c.typed;
+    EXPECT_STREQ(choice.written, c.written) << c.typed;
+    EXPECT_EQ(choice.fixedForm, c.fixedForm) << c.typed;
+    EXPECT_EQ(choice.modernMatlab, c.modern) << c.typed;
+  }
+  CodeExtensionChoice choice{};
+  EXPECT_FALSE(ChooseCodeWriter("py", &choice));
+}
+
+TEST_F(GeneratedSectionsTest, NamesInStringLiteralsAreEscapedForTheLanguage) {
+  std::string out;
+  PlainWriter c(kLanguageC);
+  c.OutputName(out, "x'\"\\", 20);
+  EXPECT_EQ(out, "x\\'\\\"\\\\");
+  c.OutputName(out, "ab'", 3);  // an escape is never cut in half
+  EXPECT_EQ(out, "ab");
+  PlainWriter fortran(kLanguageFortran);
+  fortran.OutputName(out, "x''\"", 20);
+  EXPECT_EQ(out, "x''''\"");
+}
+
+TEST_F(GeneratedSectionsTest, ResidualSumCountsEachEquationOnce) {
+  PlainWriter c(kLanguageC, kProblemNonlinear);
+  c.WriteResidualSum(2);
+  EXPECT_EQ(c.Text(), "\n\tOutput[0] = fabs(Output[0]) + fabs(Output[1]);");
+  PlainWriter many(kLanguageC, kProblemNonlinear);
+  many.WriteResidualSum(5);
+  EXPECT_EQ(many.Text(),
+            "\n    { int i;  Output[0] = fabs( Output[0] );  for( i=1;  i < 5;  i++ ) Output[0] += fabs( Output[i] ); }\n");
+  PlainWriter matlab(kLanguageMatlab, kProblemNonlinear);
+  matlab.WriteResidualSum(5);
+  EXPECT_EQ(matlab.Text(), "\n\tOutput(1) = MaxErrorInConvergence;");
+}
+
+TEST_F(GeneratedSectionsTest, ListingFileNamesTheOutputFiles) {
+  Line("Constant a, b, c");
+  Line("Output a, b m");
+  Line("OutputPlot c");
+  GetSettings().legacyDefaults = true;  // the listing is written for the legacy dialect
+  PlainWriter writer(kLanguageC);
+  writer.fileBaseName = "simulate";
+  writer.extension = "c";
+  WriteOutputFileListing(writer);
+  GetSettings().legacyDefaults = false;
+  EXPECT_EQ(Read("simulate.dir"),
+            "FILE: simulate.dir\n"
+            "\nOutput files created by  simulate.c:\n\n"
+            "Filename      Contents\n"
+            "--------      --------\n"
+            "simulate.1    a,b\n"
+            "simulate.2    c\n");
+  EXPECT_EQ(log->ArgumentsOf("047").at(1), "dir");
+}
+
+TEST(OutputFileRows, ReadBackWithTwoAndThreeDigitExponents) {
+  GetSettings().digits = 7;
+  const std::vector<OutputColumn> columns = {FormatOutputColumnTitle("x", ""), FormatOutputColumnTitle("y", "")};
+  const std::string row = FormatOutputRow({1.0e-5, -2.5e-100}, columns);
+  EXPECT_EQ(CountNumbersInDataLine(row.c_str()), 2);
+  const char* end = nullptr;
+  EXPECT_DOUBLE_EQ(StringToDouble(row.c_str() + row.find("-2.5"), &end), -2.5e-100);
+}
+
+}  // namespace
