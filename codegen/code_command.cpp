@@ -115,11 +115,12 @@ LoopRange* ParseLoopItem(char* item, const char* restForMessage) {
   ExprNode* values[3];
   char* span = bounds;
   for (ExprNode*& v : values) {
+    char* next = span + std::strlen(span) + 1;  // before the bound is trimmed in place
     char* text = SkipBlanks(span);
     TrimTrailingWhiteSpace(text);
     v = ParseLoopRangeValue(text, *variable, factor);
     if (!v) return nullptr;
-    span += std::strlen(span) + 1;
+    span = next;
   }
   auto* range = static_cast<LoopRange*>(AllocateTemporaryBytes(sizeof(LoopRange)));
   *range = LoopRange{variable, units ? TemporaryCopy(units) : nullptr, values[0], values[1], values[2], nullptr};
@@ -136,8 +137,10 @@ bool ParseCodeArguments(CodeWriterNumber writer, char* text, const char* extensi
   unsigned count = 0;
   if (!SplitArguments(text, &count, '\0', true, true)) return false;
   CodeArgument* last = nullptr;
-  char* item = text;
-  for (unsigned i = 0; i < count; ++i, item += std::strlen(item) + 1) {
+  char* next = text;
+  for (unsigned i = 0; i < count; ++i) {
+    char* item = next;
+    next = item + std::strlen(item) + 1;  // before the units are cut off in place
     char* name = SkipBlanks(item);
     TrimTrailingWhiteSpace(name);
     const char* units = nullptr;

@@ -24,7 +24,6 @@
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_table.h"
-#include "interpreter/units/unit_format.h"
 #include "symbolic/expr/builtin_symbols.h"
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/numeric/kutta_merson.h"
@@ -202,8 +201,6 @@ void OdeRunWriter::CompileOutputs() {
         if (!units.empty()) {
           const double f = GetUnitsTextConversionFactor(units, false);
           if (f != 0.0) scale = f;
-          const std::string spelled = GetSystemUnitName(units);
-          if (!spelled.empty()) units = spelled;
         }
         Symbol* s = FindSymbol(item.name.c_str(), false, false);
         if (s && s->kind == kKindMatrix) {

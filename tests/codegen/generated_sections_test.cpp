@@ -131,3 +131,54 @@ TEST(OutputFileRows, ReadBackWithTwoAndThreeDigitExponents) {
 }
 
 }  // namespace
+
+#include "interpreter/names/find_symbol.h"
+#include "interpreter/symbols/symbol_matrix.h"
+#include "codegen/code_command.h"
+#include "symbolic/expr/expr_nodes.h"
+
+namespace {
+
+// Writes only the coupled equations of an algebraic problem.
+class CoupledWriter : public PlainWriter {
+ public:
+  CoupledWriter() : PlainWriter(kLanguageC) {}
+  bool Generate() override {
+    WriteCoupledEquations();
+    return true;
+  }
+  const char* LinearSolveStatement() const override { return "\n\tSolve( %u, %s, %s );"; }
+};
+
+Symbol* UnknownList(std::initializer_list<const char*> names) {
+  Symbol* list = NewMatrix(static_cast<uint32_t>(names.size()), 1);
+  uint32_t i = 0;
+  for (const char* n : names) list->value.cells[i++] = NewSymbolNode(FindSymbol(n, false, false));
+  return list;
+}
+
+TEST_F(GeneratedSectionsTest, TwoCoupledEquationsAreSolvedInClosedFormThreeByTheSolver) {
+  Line("Constant a, b, x, y, w");
+  Line("Zero = [a*x + y - 1; x - b*y - 2]");
+  {
+    CoupledWriter writer;
+    writer.equations = FindMatrixSymbol("Zero", false);
+    writer.solvedFor = UnknownList({"x", "y"});
+    ASSERT_TRUE(GenerateCode(writer)) << Numbers();
+    const std::string text = writer.Text();
+    EXPECT_NE(text.find("x = (RHS[1]*COEF[2][2]-COEF[1][2]*RHS[2])/(COEF[1][1]*COEF[2][2]-COEF[1][2]*COEF[2][1])"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("Solve("), std::string::npos);
+  }
+  Line("Zero3 = [a*x + y - 1; x - b*y - 2; w - x]");
+  CoupledWriter writer;
+  writer.equations = FindMatrixSymbol("Zero3", false);
+  writer.solvedFor = UnknownList({"x", "y", "w"});
+  ASSERT_TRUE(GenerateCode(writer)) << Numbers();
+  const std::string text = writer.Text();
+  EXPECT_NE(text.find("Solve( 3, RHS, VARp );"), std::string::npos) << text;
+  EXPECT_NE(text.find("w = VARp[3]"), std::string::npos) << text;
+}
+
+}  // namespace
