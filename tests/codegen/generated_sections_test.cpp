@@ -182,3 +182,41 @@ TEST_F(GeneratedSectionsTest, TwoCoupledEquationsAreSolvedInClosedFormThreeByThe
 }
 
 }  // namespace
+
+namespace {
+
+// Writes only the loop headers and closers.
+class LoopWriter : public PlainWriter {
+ public:
+  explicit LoopWriter(SyntaxLanguage language) : PlainWriter(language) {}
+  bool Generate() override {
+    WriteLoopHeaders();
+    WriteLoopClosers();
+    return true;
+  }
+};
+
+TEST_F(GeneratedSectionsTest, NestedFortranLoopsCountTheirLabelsUpTo4000) {
+  Line("Constant a, b, c");
+  Line("Output a + b + c");
+  char text[] = "a = 0, 1, 0.5; b = 0, 2, 1; c = 1, 3, 1";
+  LoopWriter writer(kLanguageFortran);
+  writer.loopRanges = ParseLoopRanges(text);
+  ASSERT_NE(writer.loopRanges, nullptr);
+  ASSERT_TRUE(writer.Generate());
+  EXPECT_EQ(writer.Text(),
+            "\n\tDO 3998  a = 0, 1, 0.5D0\n\tDO 3999  b = 0, 2, 1\n\tDO 4000  c = 1, 3, 1"
+            "\n4000  CONTINUE\n3999  CONTINUE\n3998  CONTINUE\n\tGOTO 5930");
+}
+
+TEST_F(GeneratedSectionsTest, UnknownWithAValueIsNamedWithTheMessageOfGivenEquations) {
+  Line("Variable y'");
+  Line("y' = 1");
+  Line("Constant c");
+  Line("c = 2");
+  EXPECT_EQ(Line("ODE(c = 3, c) run"), 0);
+  EXPECT_EQ(log->ArgumentsOf("431").at(0), "c");
+  EXPECT_FALSE(log->Has("430"));
+}
+
+}  // namespace
