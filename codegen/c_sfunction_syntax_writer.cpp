@@ -1,0 +1,3 @@
+#include "codegen/c_sfunction_syntax_writer.h"
+
+bool CSFunctionSyntaxWriter::Generate() { return false; }
