@@ -39,7 +39,9 @@ input=/dev/null
 )
 # Mask what truly varies: the working folder and the program folder.
 progdir=$(dirname "$(readlink -f "$program")")
-sed -e "s|$work|<WORKDIR>|g" -e "s|$progdir|<PROGRAMDIR>|g" "$actual.raw" > "$actual"
+# The processor time of an in-program run varies too.
+sed -e "s|$work|<WORKDIR>|g" -e "s|$progdir|<PROGRAMDIR>|g" \
+    -e "s|derivative function in  *[^ ]*  seconds|derivative function in  <SECONDS>  seconds|" "$actual.raw" > "$actual"
 if [ "${KINETRA_UPDATE_EXPECTED:-0}" = 1 ]; then
   cp "$actual" "$dir/$name.expected"
   echo "updated $dir/$name.expected"

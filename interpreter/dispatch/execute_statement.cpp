@@ -9,7 +9,7 @@
 #include "interpreter/dispatch/code_family.h"
 #include "interpreter/dispatch/command_syntax.h"
 #include "interpreter/dispatch/keyword_commands.h"
-#include "interpreter/dispatch/code_commands_standin.h"
+#include "codegen/code_command.h"
 #include "interpreter/dispatch/later_commands_standin.h"
 #include "interpreter/dispatch/statement_keywords.h"
 #include "interpreter/messages/print_message.h"

@@ -9,7 +9,8 @@
 #include "interpreter/console/working_directory.h"
 #include "interpreter/declarations/declare.h"
 #include "interpreter/dispatch/code_family.h"
-#include "interpreter/dispatch/code_commands_standin.h"
+#include "codegen/code_command.h"
+#include "codegen/output_requests.h"
 #include "interpreter/dispatch/later_commands_standin.h"
 #include "interpreter/dispatch/plot_test_standin.h"
 #include "interpreter/dispatch/statement_keywords.h"
@@ -110,7 +111,7 @@ uint8_t RunInput(const char*, const char* typed, char* argument, char*) {
 uint8_t RunClearInput(const char*, const char*, char* argument, char*) { return ExecuteClearInputCommand(argument); }
 
 uint8_t RunOutput(const char* canonical, const char*, char* argument, char*) {
-  return AddOutputRequest(OutputRequestType(canonical), argument);
+  return AddOutputRequestCommand(OutputRequestType(canonical), argument);
 }
 
 uint8_t RunPause(const char*, const char* typed, char* argument, char*) { return ExecutePauseCommand(typed, argument); }

@@ -172,6 +172,60 @@ class SyntaxWriter {
   // Where the writer's own copy of the text goes.
   virtual std::FILE* OutputStream() const { return outputStream; }
 
+  // ---- Generated-program sections (codegen/program_sections.cpp) ------------------------
+  // Quantity classes of the current Code command (kept in each Symbol's code-generation
+  // class until the writer is released).
+  bool IsProgramArgumentOrLoopVariable(const Symbol& symbol) const;
+  // Collection walk of an ODE problem: program arguments and loop variables become input
+  // constants, undefined variables whose derivative chain reaches a definition become read-in
+  // states (appended with their derivatives to the state lists). False when none was found.
+  bool CollectOdeStates();
+  // The class of one quantity, classifying it and what its definition uses on first use.
+  int32_t ClassifyQuantity(Symbol& symbol);
+  // The highest class among the quantities an expression uses (0 for none).
+  int32_t ClassifyExpression(const ExprNode* expression);
+  // Classification walk from the equations, the state derivatives, the outputs and the
+  // encoded quantities; every scalar quantity still unclassified then gets class 18.
+  void ClassifyProgramQuantities();
+  // Writes a quantity's assignment after everything it uses; its class afterwards.
+  int32_t WriteQuantityAssignmentOnce(Symbol& symbol);
+  // Every defined quantity up to the class limit not written yet, in dependency order.
+  void WriteClassAssignments(int32_t limit);
+  // Coefficient matrix and right-hand side of the equations in the solved-for quantities.
+  bool BuildCoupledCoefficientMatrices();
+  // Assigns the coefficients and right-hand side, solves and updates the unknowns.
+  void WriteCoupledEquations();
+  // Number of coupled equations (rows of the coefficient matrix; 0 without).
+  uint32_t CountCoupledEquations() const;
+
+  // Program text.
+  void WriteFileHeader();
+  void WriteSessionComments();
+  bool ProgramReadsInputFile() const;
+  // The input file of numerical values; false when it could not be opened.
+  bool WriteInputFile();
+  void WriteInputFileRow(const char* description, const char* quantity, const char* units,
+                         const char* value);
+  // Group comments and the zero assignments of quantities still to be specified.
+  void WriteConstantsComment();
+  void WriteSpecifiedGroup(bool previously);
+  // Copies between named quantities and the integrator arrays: 0 into VAR, 1 back, 2 the
+  // derivatives into VARp.
+  void WriteArrayCopies(int direction, bool withComment);
+  void WriteUnitConversions(const char* prefix);
+  void WriteAngleConstants(const char* prefix);
+  void WriteLoopHeaders();
+  void WriteLoopClosers();
+  // Output quantities: mode 0 classifies them, mode 2 writes the output assignments.
+  void PrepareOutputQuantities(int mode);
+
+  // ---- Numerical output files (codegen/output_files.cpp) --------------------------------
+  bool HasDefaultOutputFile() const;
+  uint32_t CountOutputFiles() const;
+  // The comma list of the quantities of file k (from 1), units included.
+  std::string GetOutputFileQuantityList(uint32_t k) const;
+  uint32_t CountOutputFileQuantities(uint32_t k, int mode) const;
+
   // ---- Language predicates -------------------------------------------------------------
   bool IsCOrCppWriter() const;
   bool IsMatlabFamilyWriter() const;
@@ -222,6 +276,9 @@ class SyntaxWriter {
   int32_t stateCapacity = 0;
   // Added to the width while a keep-together rule holds a piece on its line.
   unsigned widthRaise = 0;
+  // The quantity WriteAssignment is writing (null for array elements and outputs), for the
+  // in-program run, which compiles each assignment into an instruction for that quantity.
+  Symbol* assignmentTarget = nullptr;
 
  protected:
   SyntaxWriter() = default;

@@ -39,13 +39,13 @@ TEST_F(DispatchTest, StatementsReachTheirHandlers) {
       {"Points", 0, "965", {"Point"}},
       {"Input x = 1", 0, "082", {"x", "tInitial", "tFinal", "tStep"}},  // x is no quantity
       {"ClearInput x", 0, "082", {"x", "tInitial", "tFinal", "tStep"}},
-      {"Code ODE() run.m", 0, "965", {"ODE"}},
-      {"ODE()", 0, "965", {"ODE"}},
-      {"ODE (x) run.m", 0, "965", {"ODE"}},
-      {"Algebraic(x = 1, x) sol.c", 0, "965", {"Algebraic"}},
-      {"OutputPlot t, x", 0, "965", {"OutputPlot"}},
-      {"Clear Output", 0, "965", {"ClearOutput"}},
-      {"ClearOutputs 2:3", 0, "965", {"ClearOutput"}},
+      {"Code ODE() run.m", 0, "965", {"MATLAB code"}},  // the Code command: no MATLAB writer yet
+      {"ODE()", 0, "092 091 077", {"Output", "OutputPlot", "OutputEncode"}},  // nothing to integrate
+      {"ODE (x) run.m", 0, "917 156 181", {"x"}},  // x is no quantity
+      {"Algebraic(x = 1, x) sol.c", 0, "285 181", {"x"}},
+      {"OutputPlot t, x", 0, "180", {"x", "OutputPlot"}},
+      {"Clear Output", 0, "", {}},  // there were none
+      {"ClearOutputs 2:3", 0, "181", {"ClearOutput"}},
       {"Solve(x = 1, x)", 0, "965", {"Solve"}},
       {"B.SetMass(2)", 0, "965", {"SetMass"}},
       {"B.RotateX(N, 30)", 0, "741", {"B", "RotateX"}},  // the rotation handler: no frame B

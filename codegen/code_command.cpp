@@ -1,0 +1,581 @@
+#include "codegen/code_command.h"
+
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "codegen/language_writers.h"
+#include "codegen/ode_run.h"
+#include "codegen/output_requests.h"
+#include "codegen/quantity_walk.h"
+#include "interpreter/arguments/argument_split.h"
+#include "interpreter/arguments/assignment_list.h"
+#include "interpreter/console/console_input.h"
+#include "interpreter/console/console_output.h"
+#include "interpreter/console/file_services.h"
+#include "interpreter/console/line_normalizer.h"
+#include "interpreter/input/input_state.h"
+#include "interpreter/input/input_units.h"
+#include "interpreter/input/input_values.h"
+#include "interpreter/keywords/old_words.h"
+#include "interpreter/memory/memory_pools.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/names/find_symbol.h"
+#include "interpreter/platform/sleep.h"
+#include "interpreter/session/loop_state.h"
+#include "interpreter/settings/settings.h"
+#include "interpreter/symbols/dynamic_system_standin.h"
+#include "interpreter/symbols/symbol_derivatives.h"
+#include "interpreter/symbols/symbol_kinds.h"
+#include "interpreter/symbols/symbol_matrix.h"
+#include "interpreter/symbols/symbol_table.h"
+#include "interpreter/text/text_utils.h"
+#include "symbolic/expr/builtin_symbols.h"
+#include "symbolic/expr/expr_nodes.h"
+#include "symbolic/expr/expr_predicates.h"
+#include "symbolic/matrix/matrix_builtins.h"
+#include "symbolic/scanner/expression_text.h"
+#include "symbolic/solve/solve_equations.h"
+
+namespace {
+
+constexpr int32_t kClassInput = 3;
+constexpr int32_t kClassSolvedFor = 13;
+constexpr int32_t kClassStateDerivative = 14;
+constexpr int32_t kClassUnused = 18;
+
+// Per-command copy of a text.
+char* TemporaryCopy(const std::string& text) {
+  auto* copy = static_cast<char*>(AllocateTemporaryBytes(text.size() + 1));
+  std::memcpy(copy, text.c_str(), text.size() + 1);
+  return copy;
+}
+
+bool IsAlgebraicWord(const std::string& w) {
+  for (const char* k : {"Algebraic", "Algebraics", "Algebra", "Algebras"}) {
+    if (CompareNoCase(w.c_str(), k) == 0) return true;
+  }
+  return false;
+}
+
+struct ExtensionChoice {
+  CodeWriterNumber writer;
+  const char* written;  // the extension the file is written with
+  bool fixedForm;
+  bool modernMatlab;
+};
+
+// Extensions are typed in any case, but on Linux the toolchains read the case of the file's
+// extension: gcc compiles x.C as C++ and gfortran preprocesses .F and .FOR files. Each file
+// is therefore written with the extension its toolchain reads as intended.
+bool ChooseWriter(const char* extension, ExtensionChoice* out) {
+  static constexpr struct {
+    const char* typed;
+    ExtensionChoice choice;
+  } kTable[] = {
+      {"FOR", {kWriterFortran, "for", true, false}},
+      {"F", {kWriterFortran, "f90", false, false}},
+      {"C", {kWriterC, "c", false, false}},
+      {"CC", {kWriterCpp, "cc", false, false}},
+      {"M", {kWriterMatlab, "m", false, true}},
+      {"M2004", {kWriterMatlab, "m", false, false}},
+      {"MSFunction", {kWriterMatlabSFunction, "m", false, true}},
+      {"CSFunction", {kWriterCSFunction, "c", false, false}},
+  };
+  for (const auto& entry : kTable) {
+    if (CompareNoCase(extension, entry.typed) == 0) {
+      *out = entry.choice;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The constants a loop bound may use: numbers, operators and functions, and constants
+// without a value (the loop variable itself when its units convert).
+bool CheckLoopBound(const ExprNode* bound, const char* span, const Symbol& variable, double unitsFactor) {
+  for (const ExprNode* p = bound; p; p = p->next) {
+    if (!IsSymbolNodeKind(p->kind) || p == GetZeroNode()) continue;
+    const Symbol* s = IsObjectNodeKind(p->kind) ? nullptr : p->GetSymbol();
+    if (!s || !IsConstantKind(s->kind)) return PrintMessage("080", {span, variable.name}) != 0;
+    if (SymbolHasValue(*s) && !(s == &variable && unitsFactor != 0.0 && unitsFactor != 1.0)) {
+      return PrintMessage("084", {span, variable.name}) != 0;
+    }
+  }
+  return true;
+}
+
+ExprNode* ParseLoopRangeValue(const char* span, const Symbol& variable, double unitsFactor) {
+  ExprNode* value = EvaluateExpressionCopy(span, true, nullptr, 'M', ReportMode::kFull);
+  if (!value) return nullptr;
+  return CheckLoopBound(value, span, variable, unitsFactor) ? value : nullptr;
+}
+
+// One loop item "x [units] = start, stop, step".
+LoopRange* ParseLoopItem(char* item, const char* restForMessage) {
+  char* equals = std::strchr(item, '=');
+  if (!equals) {
+    PrintMessage("420", {restForMessage});
+    return nullptr;
+  }
+  *equals = '\0';
+  char* name = SkipBlanks(item);
+  TrimTrailingWhiteSpace(name);
+  const char* units = nullptr;
+  if (char* blank = std::strchr(name, ' ')) {
+    *blank = '\0';
+    units = SkipBlanks(blank + 1);
+  }
+  Symbol* variable = FindSymbol(name, false, false);
+  if (!variable || !IsScalarKind(variable->kind)) {
+    PrintMessage("420", {restForMessage});
+    return nullptr;
+  }
+  if (GetInputValueTextOfQuantity(variable, nullptr)) PrintMessage("421", {variable->name});
+  double factor = 0.0;
+  if (units) {
+    if (!GetUnitsTextFactor(units, &factor)) return nullptr;
+  } else if (AreUnitsAssignmentsInForce()) {
+    units = GetQuantityUnitsText(variable, nullptr, false);
+    if (units) factor = GetUnitsTextConversionFactor(units, true);
+  }
+  char* bounds = equals + 1;
+  unsigned count = 0;
+  if (!SplitArguments(bounds, &count, '\0', true, false) || count != 3) {
+    PrintMessage("420", {restForMessage});
+    return nullptr;
+  }
+  ExprNode* values[3];
+  char* span = bounds;
+  for (ExprNode*& v : values) {
+    char* text = SkipBlanks(span);
+    TrimTrailingWhiteSpace(text);
+    v = ParseLoopRangeValue(text, *variable, factor);
+    if (!v) return nullptr;
+    span += std::strlen(span) + 1;
+  }
+  auto* range = static_cast<LoopRange*>(AllocateTemporaryBytes(sizeof(LoopRange)));
+  *range = LoopRange{variable, units ? TemporaryCopy(units) : nullptr, values[0], values[1], values[2], nullptr};
+  return range;
+}
+
+// Program arguments "a, b kg" after the extension: each an existing quantity.
+bool ParseCodeArguments(CodeWriterNumber writer, char* text, const char* extension, const char* command,
+                        CodeArgument** out) {
+  *out = nullptr;
+  if (writer != kWriterC && writer != kWriterCpp && writer != kWriterMatlab) {
+    return PrintMessage("422", {extension}) != 0;
+  }
+  unsigned count = 0;
+  if (!SplitArguments(text, &count, '\0', true, true)) return false;
+  CodeArgument* last = nullptr;
+  char* item = text;
+  for (unsigned i = 0; i < count; ++i, item += std::strlen(item) + 1) {
+    char* name = SkipBlanks(item);
+    TrimTrailingWhiteSpace(name);
+    const char* units = nullptr;
+    if (char* blank = std::strchr(name, ' ')) {
+      *blank = '\0';
+      units = SkipBlanks(blank + 1);
+    }
+    Symbol* s = *name ? FindSymbol(name, false, false) : nullptr;
+    double factor = 0.0;
+    if (!s || !IsScalarKind(s->kind) || (units && !GetUnitsTextFactor(units, &factor))) {
+      return PrintMessage("181", {command}) != 0;
+    }
+    auto* argument = static_cast<CodeArgument*>(AllocateTemporaryBytes(sizeof(CodeArgument)));
+    *argument = CodeArgument{nullptr, s, units ? TemporaryCopy(units) : nullptr};
+    (last ? last->next : *out) = argument;
+    last = argument;
+  }
+  return true;
+}
+
+// The unknowns of the legacy Dynamics word: the time derivatives of the independent speeds,
+// unless none exist or any has a value; the equations are then the matrix "Zero".
+void TakeDynamicsEquations(Symbol** equations, Symbol** unknowns) {
+  *equations = nullptr;
+  *unknowns = nullptr;
+  DynamicSystem& system = GetDynamicSystem();
+  const Symbol& derivatives = system.independentSpeedDerivatives;
+  const uint64_t n = derivatives.value.cells ? CountMatrixCells(derivatives) : 0;
+  if (n == 0) return;
+  for (uint64_t i = 0; i < n; ++i) {
+    const Symbol* s = GetMatrixCellSymbol(derivatives, i);
+    if (!s || SymbolHasValue(*s)) return;
+  }
+  Symbol* zero = FindMatrixSymbol("Zero", false);
+  if (!zero) return;
+  Symbol* list = NewMatrix(static_cast<uint32_t>(n), 1);
+  for (uint64_t i = 0; i < n; ++i) list->value.cells[i] = derivatives.value.cells[i];
+  *unknowns = list;
+  *equations = zero;
+}
+
+// "equations, unknowns..." of the command: the first item names the equations, the others
+// the unknowns. False after message 181.
+bool ParseEquationsList(char* text, const char* command, bool ode, CodeWriterNumber writer, Symbol** equations,
+                        Symbol** unknowns) {
+  unsigned count = 0;
+  if (!SplitArguments(text, &count, '\0', true, true) || count == 0) return PrintMessage("181", {command}) != 0;
+  const char* equationsText = SkipBlanks(text);
+  Symbol* list = nullptr;
+  if (count > 1) {
+    AssignmentListRequest request;
+    request.kindWanted = 'M';
+    request.duplicates = DuplicateNames::kRefused;
+    AssignmentLists lists;
+    char* items = text + std::strlen(text) + 1;
+    list = ParseAssignmentList(command, items, count - 1, request, &lists);
+    if (!list) return PrintMessage("181", {command}) != 0;
+  }
+  bool colonEqual = false;
+  Symbol* parsed = ParseEquationsKeepingUnknowns(command, equationsText, &colonEqual, list);
+  if (!parsed) return PrintMessage("181", {command}) != 0;
+  if (list) {
+    const int mode = ode || writer == kWriterMatlab || writer == kWriterMatlabSFunction ? 2 : 1;
+    if (!CheckEquationCount(*parsed, command, list, false, static_cast<uint32_t>(CountMatrixCells(*list)),
+                            writer == kWriterMatlab || writer == kWriterMatlabSFunction ? mode : 1)) {
+      return PrintMessage("181", {command}) != 0;
+    }
+  }
+  *equations = parsed;
+  *unknowns = list;
+  return true;
+}
+
+// Message 866 and the quantities the program does not use.
+void ListUnusedQuantities() {
+  std::string names;
+  ForEachProgramQuantity([&](Symbol& s) {
+    if (s.codeGenClass != kClassUnused || !s.name || s.name == kZeeVariableName) return;
+    names += s.name;
+    names += "  ";
+  });
+  if (names.empty()) return;
+  PrintMessage("866");
+  names += '\n';
+  PutConsoleText(names.c_str());
+  SleepMilliseconds(1500);
+}
+
+}  // namespace
+
+bool IsOdeWord(const char* word) {
+  return word && (CompareNoCase(word, "ODE") == 0 || CompareNoCase(word, "ODEs") == 0);
+}
+
+LoopRange* ParseLoopRanges(char* text) {
+  LoopRange* first = nullptr;
+  LoopRange* last = nullptr;
+  char* item = text;
+  while (item) {
+    char* end = FindArgumentEnd(item, ';', false, true);
+    const std::string rest = item;
+    if (end && *end == ';') {
+      *end = '\0';
+    } else {
+      end = nullptr;
+    }
+    if (*SkipBlanks(item) == '\0') {
+      PrintMessage("420", {rest.c_str()});
+      return nullptr;
+    }
+    LoopRange* range = ParseLoopItem(item, rest.c_str());
+    if (!range) return nullptr;
+    (last ? last->next : first) = range;
+    last = range;
+    item = end ? end + 1 : nullptr;
+  }
+  return first;
+}
+
+bool GenerateCode(SyntaxWriter& writer) {
+  const BuiltinSymbols& builtins = GetBuiltinSymbols();
+  Symbol* unknowns = writer.solvedFor;
+  auto isUnknown = [&](const Symbol& s) {
+    if (!unknowns) return false;
+    for (uint64_t i = 0; i < CountMatrixCells(*unknowns); ++i) {
+      if (GetMatrixCellSymbol(*unknowns, i) == &s) return true;
+    }
+    return false;
+  };
+  // 1. Quantities named as derivatives of defined ones take the derivative of the definition.
+  ForEachProgramQuantity([&](Symbol& s) {
+    if (SymbolHasValue(s) || isUnknown(s) || writer.IsProgramArgumentOrLoopVariable(s)) return;
+    if (!s.name || !std::strchr(s.name, '\'') || !IsSpecifiedOrVariableKind(s.kind)) return;
+    Symbol* primitive = GetIntegralSymbol(s);
+    if (primitive && SymbolHasValue(*primitive)) DefineDerivativeFromPrimitive(s, false);
+  });
+  // 2. Names, and the base units of the quantities the program reads.
+  if (!writer.CheckNames()) return false;
+  for (const CodeArgument* a = writer.codeArguments; a; a = a->next) {
+    if (const char* u = a->units ? a->units : GetQuantityUnitsText(a->symbol, nullptr, false)) {
+      ParseUnitsTextFactor(u, &writer, true);
+    }
+  }
+  for (const LoopRange* r = writer.loopRanges; r; r = r->next) {
+    if (r->units) ParseUnitsTextFactor(r->units, &writer, true);
+  }
+  if (writer.problemKind == kProblemOde) {
+    for (Symbol* s : {builtins.tInitial, builtins.tFinal, builtins.tStep}) {
+      if (const char* u = GetQuantityUnitsText(s, nullptr, false)) ParseUnitsTextFactor(u, &writer, true);
+    }
+  }
+  // 3. The problem's own quantities.
+  if (writer.problemKind == kProblemOde) {
+    Symbol* time = GetIndependentVariableSymbol();
+    if (time && SymbolHasValue(*time)) {
+      PrintMessage("973", {time->name});
+      return false;
+    }
+    if (time) time->codeGenClass = 5;
+    if (unknowns) {
+      for (uint64_t i = 0; i < CountMatrixCells(*unknowns); ++i) {
+        Symbol* u = GetMatrixCellSymbol(*unknowns, i);
+        if (!u) continue;
+        Symbol* primitive = u->name && std::strchr(u->name, '\'') ? GetIntegralSymbol(*u) : nullptr;
+        const bool stateDerivative = primitive && !SymbolHasValue(*primitive) && !isUnknown(*primitive);
+        u->codeGenClass = stateDerivative ? kClassStateDerivative : kClassSolvedFor;
+      }
+    }
+    writer.walkMode = 1;
+    const bool found = writer.CollectOdeStates();
+    writer.walkMode = 0;
+    if (!found) {
+      if (CountOutputRequests(kOutputRequest) + CountOutputRequests(kOutputPlotRequest) == 0) {
+        PrintMessage("092", {"Output", "OutputPlot", "OutputEncode"});
+      }
+      PrintMessage("091", {"Algebraic", "ODE"});
+      return false;
+    }
+  } else if (writer.problemKind == kProblemAlgebraic) {
+    if (unknowns) {
+      for (uint64_t i = 0; i < CountMatrixCells(*unknowns); ++i) {
+        if (Symbol* u = GetMatrixCellSymbol(*unknowns, i)) u->codeGenClass = kClassSolvedFor;
+      }
+    }
+  } else if (writer.problemKind == kProblemNonlinear && unknowns) {
+    writer.counters[6] = static_cast<int32_t>(CountMatrixCells(*unknowns));
+    for (uint64_t i = 0; i < CountMatrixCells(*unknowns); ++i) {
+      Symbol* u = GetMatrixCellSymbol(*unknowns, i);
+      if (!u) continue;
+      u->codeGenClass = 6;
+      if (const char* units = GetQuantityUnitsText(u, nullptr, false)) {
+        ParseUnitsTextFactor(units, &writer, true);
+        ParseUnitsTextFactor(units, &writer, false);
+      }
+    }
+  }
+  // 4. The coupled linear equations.
+  if (!writer.BuildCoupledCoefficientMatrices()) return false;
+  // 5. Everything else.
+  writer.ClassifyProgramQuantities();
+  // 6. The writer's program (or run).
+  const bool generated = writer.Generate();
+  if (!generated) return false;
+  // 7-9. Listing file, unused quantities, the file-created message.
+  WriteOutputFileListing(writer);
+  ListUnusedQuantities();
+  if (writer.LanguageId() != kLanguageOdeRun) {
+    const SyntaxLanguage language = writer.LanguageId();
+    const char* number = language == kLanguageMatlab ? "049"
+                         : language == kLanguageMatlabSFunction ? "048"
+                         : language == kLanguageCSFunction ? "046"
+                                                           : "056";
+    const std::string base = writer.fileBaseName ? writer.fileBaseName : "";
+    const std::string file = base + "." + (writer.extension ? writer.extension : "");
+    const size_t slash = file.rfind('/');
+    const std::string shortName = slash == std::string::npos ? file : file.substr(slash + 1);
+    PrintMessage(number, {base.c_str(), writer.extension ? writer.extension : "", shortName.c_str()});
+    PrintFileCreatedAndDirectory(file.c_str(), nullptr);
+  }
+  return true;
+}
+
+uint8_t CodeCommand(char* statement) {
+  const std::string command = statement ? statement : "";
+  char* p = SkipBlanks(statement);
+  // 1. The kind word, and the equations list that may follow it directly.
+  char* q = p;
+  while (*q && *q != ' ' && *q != '(') ++q;
+  const std::string kindWord(p, q);
+  char* equationsText = nullptr;
+  char* rest = q;
+  if (*q == '(') {
+    char* close = FindClosingBracket(q, '(');
+    if (!close) return PrintMessage("145", {"(", kindWord.c_str(), q + 1});
+    *close = '\0';
+    equationsText = q + 1;
+    if (*SkipBlanks(equationsText) == '\0') equationsText = nullptr;
+    rest = close + 1;
+  }
+  // 2. Loop ranges.
+  rest = SkipBlanks(rest);
+  if (*rest == ',') rest = SkipBlanks(rest + 1);
+  LoopRange* loops = nullptr;
+  if (*rest == '[') {
+    char* close = FindClosingBracket(rest, '[');
+    if (!close) return PrintMessage("420", {rest});
+    *close = '\0';
+    loops = ParseLoopRanges(rest + 1);
+    if (!loops) return 0;
+    rest = SkipBlanks(close + 1);
+    if (*rest == ',') rest = SkipBlanks(rest + 1);
+  }
+  // 3. The problem kind.
+  CodeProblemKind kind = kProblemNone;
+  if (CompareNoCase(kindWord.c_str(), "Nonlinear") == 0) {
+    kind = kProblemNonlinear;
+  } else if (IsAlgebraicWord(kindWord)) {
+    kind = kProblemAlgebraic;
+  } else if (IsOdeWord(kindWord.c_str())) {
+    kind = kProblemOde;
+  }
+  // 4. The file name.
+  std::string nameText = rest;
+  TrimTrailingWhiteSpace(nameText.data());
+  nameText.resize(std::strlen(nameText.c_str()));
+  if (nameText.empty()) {
+    if (kind == kProblemOde) {
+      nameText = "ODE";
+    } else {
+      PrintMessage("045");
+      char line[501] = "";
+      ReadConsoleLine(line, sizeof line);
+      nameText = SkipBlanks(line);
+      TrimTrailingWhiteSpace(nameText.data());
+      nameText.resize(std::strlen(nameText.c_str()));
+      if (nameText.empty()) {
+        PrintMessage("057");
+        return PrintMessage("077", {command.c_str()});
+      }
+    }
+  }
+  // 5. The legacy SUBS word after a comma.
+  std::string subsWord;
+  if (GetSettings().legacyDefaults) {
+    if (const char* comma = FindArgumentEnd(nameText.c_str(), ',', true, true); comma && *comma == ',') {
+      subsWord = SkipBlanks(comma + 1);
+      nameText.resize(static_cast<size_t>(comma - nameText.c_str()));
+    }
+  }
+  // 6. Quotes, extension and program arguments.
+  if (nameText.size() >= 2 && nameText.front() == '"' && nameText.back() == '"') {
+    nameText = nameText.substr(1, nameText.size() - 2);
+  } else if (!nameText.empty() && nameText.front() == '"') {
+    const size_t closing = nameText.find('"', 1);
+    if (closing != std::string::npos) nameText = nameText.substr(1, closing - 1) + nameText.substr(closing + 1);
+  }
+  std::string argumentsText;
+  const size_t open = nameText.find('(');
+  if (open != std::string::npos) {
+    const size_t close = nameText.rfind(')');
+    argumentsText = nameText.substr(open + 1, close == std::string::npos || close < open ? std::string::npos
+                                                                                         : close - open - 1);
+    nameText.resize(open);
+    TrimTrailingWhiteSpace(nameText.data());
+    nameText.resize(std::strlen(nameText.c_str()));
+  }
+  const size_t dot = nameText.rfind('.');
+  const size_t slash = nameText.rfind('/');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  std::string baseName = hasExtension ? nameText.substr(0, dot) : nameText;
+  std::string typedExtension = hasExtension ? nameText.substr(dot + 1) : std::string();
+  CodeWriterSetup setup;
+  setup.kind = kind;
+  setup.loops = loops;
+  ExtensionChoice choice{kWriterOdeRun, "", false, false};
+  if (hasExtension) {
+    if (!ChooseWriter(typedExtension.c_str(), &choice)) {
+      return PrintMessage("050", {typedExtension.c_str(), baseName.c_str()});
+    }
+  } else if (kind != kProblemOde) {
+    return PrintMessage("054", {nameText.c_str()});
+  }
+  setup.writer = choice.writer;
+  setup.fixedForm = choice.fixedForm;
+  setup.modernMatlab = choice.modernMatlab;
+  // 7. Program arguments.
+  if (!argumentsText.empty()) {
+    char* text = TemporaryCopy(argumentsText);
+    NormalizeCommandLine(text, argumentsText.size() + 1);
+    if (!ParseCodeArguments(setup.writer, text, typedExtension.c_str(), command.c_str(), &setup.arguments)) return 0;
+  }
+  // 8. SUBS or NOSUBS.
+  if (!subsWord.empty() &&
+      (setup.writer == kWriterFortran || setup.writer == kWriterC || setup.writer == kWriterCpp)) {
+    if (CompareNoCase(subsWord.c_str(), "NOSUBS") == 0) {
+      setup.subs = false;
+    } else if (CompareNoCase(subsWord.c_str(), "SUBS") != 0) {
+      return PrintMessage("180", {subsWord.c_str(), command.c_str()});
+    }
+  }
+  // 9. The legacy Dynamics word.
+  Symbol* equations = nullptr;
+  Symbol* unknowns = nullptr;
+  if (kind == kProblemNone) {
+    if (!MatchRenamedName(kindWord.c_str(), "Dynamics", "ODE")) return PrintMessage("117", {command.c_str()});
+    if (equationsText) return PrintMessage("181", {command.c_str()});
+    kind = setup.kind = kProblemOde;
+    TakeDynamicsEquations(&equations, &unknowns);
+  }
+  // 10. The equations and unknowns.
+  if (equationsText) {
+    if (!ParseEquationsList(equationsText, command.c_str(), kind == kProblemOde, setup.writer, &equations,
+                            &unknowns)) {
+      return 0;
+    }
+    setup.equationsGiven = true;
+    if (kind == kProblemOde && unknowns) {
+      for (uint64_t i = 0; i < CountMatrixCells(*unknowns); ++i) {
+        const Symbol* u = GetMatrixCellSymbol(*unknowns, i);
+        if (u && GetInputValueTextOfQuantity(u, nullptr)) {
+          PrintMessage("181", {command.c_str()});
+          return 0;
+        }
+      }
+    }
+  }
+  // 11. What each kind needs.
+  if (kind == kProblemNonlinear && !equations) return PrintMessage("181", {command.c_str()});
+  if (kind == kProblemAlgebraic && !equations &&
+      CountOutputRequests(kOutputRequest) + CountOutputRequests(kOutputPlotRequest) +
+              CountOutputRequests(kOutputEncodeRequest) ==
+          0) {
+    return PrintMessage("058", {"Algebraic", "Output", "OutputPlot", "OutputEncode"});
+  }
+  setup.equations = equations;
+  setup.unknowns = unknowns;
+  // 12. The output file.
+  std::FILE* file = nullptr;
+  std::string fileName;
+  if (setup.writer != kWriterOdeRun) {
+    fileName = baseName + "." + choice.written;
+    file = OpenOutputFile(fileName.c_str(), "w", false, true);
+    if (!file) return 0;
+  }
+  setup.file = file;
+  setup.baseName = TemporaryCopy(baseName);
+  setup.extension = TemporaryCopy(choice.written);
+  // 13. absError against relError's default.
+  WarnAbsErrorTooSmall();
+  // 14. The run, or the language's writer.
+  bool done;
+  if (setup.writer == kWriterOdeRun) {
+    done = RunOdeInProgram(setup);
+  } else {
+    const WriterRunResult result = RunLanguageWriter(setup);
+    if (result == WriterRunResult::kNotAvailable) {
+      std::fclose(file);
+      std::remove(fileName.c_str());
+      return PrintMessage("965", {DescribeCodeWriter(setup.writer)});
+    }
+    done = result == WriterRunResult::kDone;
+  }
+  // 15.
+  if (file) std::fclose(file);
+  if (!done) return PrintMessage("077", {command.c_str()});
+  GetLoopState().codeCommandSucceeded = true;
+  return 1;
+}

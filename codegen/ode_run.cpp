@@ -1,0 +1,506 @@
+#include "codegen/ode_run.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "codegen/code_command.h"
+#include "codegen/output_file_format.h"
+#include "codegen/output_requests.h"
+#include "codegen/plot_run_output.h"
+#include "codegen/quantity_walk.h"
+#include "interpreter/console/console_output.h"
+#include "interpreter/console/file_services.h"
+#include "interpreter/input/input_state.h"
+#include "interpreter/input/input_units.h"
+#include "interpreter/input/input_values.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/names/find_symbol.h"
+#include "interpreter/platform/cpu_clock.h"
+#include "interpreter/settings/settings.h"
+#include "interpreter/symbols/symbol_kinds.h"
+#include "interpreter/symbols/symbol_matrix.h"
+#include "interpreter/symbols/symbol_table.h"
+#include "interpreter/units/unit_format.h"
+#include "symbolic/expr/builtin_symbols.h"
+#include "symbolic/expr/expr_nodes.h"
+#include "symbolic/numeric/kutta_merson.h"
+#include "symbolic/numeric/numeric_evaluation.h"
+#include "symbolic/numeric/numeric_matrix.h"
+#include "symbolic/scanner/expression_text.h"
+
+namespace {
+
+constexpr int32_t kFixedForRun = 1;
+constexpr int32_t kVariesInRun = 2;
+
+std::string FormatDisplayNumber(double value) { return GetDisplaySyntaxWriter().FormatNumber(value); }
+
+}  // namespace
+
+// Compiles every assignment the shared generation code writes into an instruction: the
+// statements are scanned once and each derivative evaluation walks the list.
+class NumericRunWriter : public SyntaxWriter {
+ public:
+  struct Instruction {
+    Symbol* target;  // null for coefficients, right-hand sides and output values
+    ExprNode* expression;
+    double scale;    // output values: the conversion into the requested units
+  };
+
+  void IndexedName(unsigned long, std::string& out) override { out.clear(); }
+  SyntaxLanguage LanguageId() const override { return kLanguageOdeRun; }
+  const char* Indent() const override { return ""; }
+  unsigned WriteText(const char*) override { return 0; }
+  void WriteHelperFunctions() override {}
+  void WriteAssignment(const char*, ExprNode* expression, std::FILE*) override {
+    instructions.push_back(Instruction{assignmentTarget, expression, 1.0});
+  }
+
+  std::vector<Instruction> instructions;
+  uint32_t constantEnd = 0;
+  uint32_t coefficientStart = 0;
+  uint32_t rhsStart = 0;
+  uint32_t rhsEnd = 0;
+  uint32_t derivativeEnd = 0;
+  uint32_t afterStepEnd = 0;
+  std::vector<uint32_t> fileEnds;  // end of each output file's instructions
+  std::vector<std::vector<OutputColumn>> fileColumns;
+  std::vector<std::string> fileQuantities;  // each file's quantities as typed, for the plots
+};
+
+class OdeRunWriter final : public NumericRunWriter, public IntegratorDerivativeSource, public IntegratorOutputWriter {
+ public:
+  explicit OdeRunWriter(const CodeWriterSetup& setup) {
+    ResetSyntaxWriterFields();
+    SetUpSyntaxWriter(kProblemOde, setup.loops, setup.arguments);
+    fileBaseName = setup.baseName;
+    extension = "";
+    equations = setup.equations;
+    solvedFor = setup.unknowns;
+    equationsGiven = setup.equationsGiven;
+    independent_ = GetIndependentVariableSymbol();
+  }
+  ~OdeRunWriter() override {
+    CloseRunOutputFiles();
+    DestroyNumericMatrix(coefficients_);
+    DestroyDoubleVector(rhs_);
+    DestroyDoubleVector(solution_);
+    DestroyDoubleVector(state_);
+    DestroySyntaxWriter();
+  }
+
+  bool Generate() override { return RunOde(); }
+  void SubclassOperation() override { CompileRunStatements(); }
+
+  bool ComputeDerivatives(double x, const double* state, double* derivatives) override;
+  bool WriteIntegratorOutput(double x, bool withoutError, IntegratorRowCounters& counters) override;
+
+ private:
+  bool RunOde();
+  void CompileRunStatements();
+  void CompileOutputs();
+  bool EvaluateRunInstruction(uint32_t index, int32_t state, const NumericBindings& bindings, double* value);
+  bool EvaluateRunInstructions(uint32_t from, uint32_t to, int32_t state, const NumericBindings& bindings);
+  bool SolveCoupledEquations(const NumericBindings& bindings, double t);
+  void ForgetPointValues();
+  bool OpenRunOutputFiles(bool toScreen, bool toFiles);
+  void WriteRunDataRows(uint32_t file, const std::vector<double>& values, bool toScreen, bool toFiles);
+  void CloseRunOutputFiles();
+  uint32_t StateCount() const { return odeStates ? odeStates->rows : 0; }
+  Symbol* StateSymbol(uint32_t i) const { return odeStates->value.cells[i]->GetSymbol(); }
+  Symbol* DerivativeSymbol(uint32_t i) const { return odeDerivatives->value.cells[i]->GetSymbol(); }
+
+  Symbol* independent_ = nullptr;
+  DoubleVector state_;
+  double t_ = 0.0;
+  int32_t printIntScreen_ = 1;
+  int32_t printIntFile_ = 1;
+  std::vector<std::FILE*> files_;
+  bool filesOpened_ = false;
+  std::vector<Symbol*> pointTargets_;    // quantities whose values belong to one point
+  std::vector<int64_t> derivativeState_;  // per state: the state its derivative is, or -1
+  NumericMatrix coefficients_;
+  DoubleVector rhs_;
+  DoubleVector solution_;
+};
+
+// ---- Compilation ---------------------------------------------------------------------------
+
+void OdeRunWriter::CompileRunStatements() {
+  WriteClassAssignments(3);
+  constantEnd = static_cast<uint32_t>(instructions.size());
+  WriteClassAssignments(5);
+  WriteClassAssignments(6);
+  WriteClassAssignments(7);
+  WriteClassAssignments(9);
+  coefficientStart = static_cast<uint32_t>(instructions.size());
+  rhsStart = rhsEnd = coefficientStart;
+  if (coefficientMatrix && rightHandSide) {
+    const uint64_t cells = CountMatrixCells(*coefficientMatrix);
+    for (uint64_t i = 0; i < cells; ++i) {
+      instructions.push_back(Instruction{nullptr, coefficientMatrix->value.cells[i], 1.0});
+    }
+    rhsStart = static_cast<uint32_t>(instructions.size());
+    for (uint32_t r = 0; r < rightHandSide->rows; ++r) {
+      instructions.push_back(Instruction{nullptr, rightHandSide->value.cells[r], 1.0});
+    }
+    rhsEnd = static_cast<uint32_t>(instructions.size());
+    ResizeNumericMatrix(coefficients_, coefficientMatrix->rows, coefficientMatrix->cols);
+    EnsureDoubleVectorSize(rhs_, rightHandSide->rows);
+  }
+  WriteClassAssignments(15);
+  derivativeEnd = static_cast<uint32_t>(instructions.size());
+  WriteClassAssignments(16);
+  afterStepEnd = static_cast<uint32_t>(instructions.size());
+  CompileOutputs();
+  for (uint32_t i = constantEnd; i < afterStepEnd; ++i) {
+    if (instructions[i].target) pointTargets_.push_back(instructions[i].target);
+  }
+  if (solvedFor) {
+    for (uint64_t i = 0; i < CountMatrixCells(*solvedFor); ++i) {
+      if (Symbol* u = GetMatrixCellSymbol(*solvedFor, i)) pointTargets_.push_back(u);
+    }
+  }
+  derivativeState_.assign(StateCount(), -1);
+  for (uint32_t i = 0; i < StateCount(); ++i) {
+    for (uint32_t j = 0; j < StateCount(); ++j) {
+      if (DerivativeSymbol(i) == StateSymbol(j)) derivativeState_[i] = j;
+    }
+  }
+}
+
+void OdeRunWriter::CompileOutputs() {
+  auto addColumn = [&](std::vector<OutputColumn>& columns, const std::string& title, const std::string& units) {
+    std::string name;
+    OutputName(name, title.c_str(), title.size());
+    columns.push_back(FormatOutputColumnTitle(name, units));
+  };
+  auto unitsOf = [](const Symbol* s) {
+    const char* u = s ? GetQuantityUnitsText(s, nullptr, true) : nullptr;
+    return std::string(u ? u : "");
+  };
+  const uint32_t n = CountOutputFiles();
+  for (uint32_t k = 1; k <= n; ++k) {
+    std::vector<OutputColumn> columns;
+    const bool isDefault = HasDefaultOutputFile() && k == 1;
+    if (isDefault) {
+      instructions.push_back(Instruction{nullptr, NewSymbolNode(independent_), 1.0});
+      addColumn(columns, independent_->name, unitsOf(independent_));
+      for (uint32_t i = 0; i < StateCount(); ++i) {
+        Symbol* s = StateSymbol(i);
+        instructions.push_back(Instruction{nullptr, NewSymbolNode(s), 1.0});
+        addColumn(columns, s->name, unitsOf(s));
+      }
+    } else {
+      for (const OutputRequestItem& item : SplitOutputRequestItems(GetOutputFileQuantityList(k).c_str())) {
+        double scale = 1.0;
+        std::string units = item.units;
+        if (!units.empty()) {
+          const double f = GetUnitsTextConversionFactor(units, false);
+          if (f != 0.0) scale = f;
+          const std::string spelled = GetSystemUnitName(units);
+          if (!spelled.empty()) units = spelled;
+        }
+        Symbol* s = FindSymbol(item.name.c_str(), false, false);
+        if (s && s->kind == kKindMatrix) {
+          for (uint32_t r = 0; r < s->rows; ++r) {
+            for (uint32_t c = 0; c < s->cols; ++c) {
+              instructions.push_back(Instruction{nullptr, s->value.cells[r * s->cols + c], scale});
+              std::string element;
+              MakeElementName(kLanguageOdeRun, element, item.name.c_str(), s->cols == 1, r + 1, c + 1);
+              addColumn(columns, element, units);
+            }
+          }
+          continue;
+        }
+        ExprNode* expression = s && IsScalarKind(s->kind)
+                                   ? NewSymbolNode(s)
+                                   : EvaluateExpressionCopy(item.name.c_str(), true, nullptr, 'M', ReportMode::kFull);
+        instructions.push_back(Instruction{nullptr, expression, scale});
+        addColumn(columns, item.name, units.empty() ? unitsOf(s) : units);
+      }
+    }
+    fileEnds.push_back(static_cast<uint32_t>(instructions.size()));
+    fileColumns.push_back(std::move(columns));
+    fileQuantities.push_back(GetOutputFileQuantityList(k));
+  }
+}
+
+// ---- Evaluation ----------------------------------------------------------------------------
+
+bool OdeRunWriter::EvaluateRunInstruction(uint32_t index, int32_t state, const NumericBindings& bindings,
+                                          double* value) {
+  const Instruction& instruction = instructions[index];
+  const double v = instruction.expression ? EvaluateWithBindings(instruction.expression, bindings, true)
+                                          : kNotANumberMarker;
+  if (v == kNotANumberMarker) return false;
+  if (Symbol* target = instruction.target) {
+    target->numericValue = v;
+    target->numericState = state;
+  }
+  if (value) *value = v * instruction.scale;
+  return true;
+}
+
+bool OdeRunWriter::EvaluateRunInstructions(uint32_t from, uint32_t to, int32_t state,
+                                           const NumericBindings& bindings) {
+  for (uint32_t i = from; i < to; ++i) {
+    if (!EvaluateRunInstruction(i, state, bindings, nullptr)) return false;
+  }
+  return true;
+}
+
+void OdeRunWriter::ForgetPointValues() {
+  for (Symbol* s : pointTargets_) {
+    if (s->numericState == kFixedForRun) continue;
+    s->numericValue = kNoValueMarker;
+    s->numericState = 0;
+  }
+  ClearVaryingNumericValues();
+}
+
+bool OdeRunWriter::SolveCoupledEquations(const NumericBindings& bindings, double t) {
+  const uint32_t rows = coefficientMatrix->rows;
+  const uint32_t cols = coefficientMatrix->cols;
+  bool ok = true;
+  for (uint32_t i = coefficientStart; ok && i < rhsStart; ++i) {
+    const uint32_t cell = i - coefficientStart;
+    ok = EvaluateRunInstruction(i, kVariesInRun, bindings, &coefficients_.At(cell / cols, cell % cols));
+  }
+  for (uint32_t i = rhsStart; ok && i < rhsEnd; ++i) {
+    ok = EvaluateRunInstruction(i, kVariesInRun, bindings, &rhs_.data[i - rhsStart]);
+  }
+  if (ok && rows == cols) ok = SolveNumericMatrixLU(coefficients_, rhs_, solution_) == 0;
+  if (!ok || rows != cols) {
+    PrintMessage("718", {independent_->name, FormatDisplayNumber(t).c_str()});
+    return false;
+  }
+  for (uint32_t i = 0; i < rows; ++i) {
+    if (Symbol* u = GetMatrixCellSymbol(*solvedFor, i)) {
+      u->numericValue = solution_.data[i];
+      u->numericState = kVariesInRun;
+    }
+  }
+  return true;
+}
+
+bool OdeRunWriter::ComputeDerivatives(double x, const double* state, double* derivatives) {
+  ForgetPointValues();
+  NumericBindings bindings(odeStates, state, independent_, x);
+  if (coefficientMatrix && rightHandSide) {
+    if (!EvaluateRunInstructions(constantEnd, coefficientStart, kVariesInRun, bindings)) return false;
+    // The coefficient matrix is refilled row by row: the LU solution works on it in place.
+    if (!SolveCoupledEquations(bindings, x)) return false;
+    if (!EvaluateRunInstructions(rhsEnd, derivativeEnd, kVariesInRun, bindings)) return false;
+  } else if (!EvaluateRunInstructions(constantEnd, derivativeEnd, kVariesInRun, bindings)) {
+    return false;
+  }
+  for (uint32_t i = 0; i < StateCount(); ++i) {
+    if (derivativeState_[i] >= 0) {
+      derivatives[i] = state[derivativeState_[i]];
+      continue;
+    }
+    ExprNode* reference = NewSymbolNode(DerivativeSymbol(i));
+    const double v = EvaluateWithBindings(reference, bindings, true);
+    if (v == kNotANumberMarker) {
+      // A derivative without a number is a failed evaluation, not a value to integrate.
+      PrintMessage("737");
+      return false;
+    }
+    derivatives[i] = v;
+  }
+  return true;
+}
+
+// ---- Output files --------------------------------------------------------------------------
+
+bool OdeRunWriter::OpenRunOutputFiles(bool toScreen, bool) {
+  filesOpened_ = true;
+  const uint32_t n = static_cast<uint32_t>(fileColumns.size());
+  for (uint32_t k = 1; k <= n; ++k) {
+    const std::string name = std::string(fileBaseName) + "." + std::to_string(k);
+    std::FILE* f = std::fopen(name.c_str(), "w");
+    if (!f) {
+      ReportUnopenableFile(name.c_str(), false);
+      return false;
+    }
+    files_.push_back(f);
+    const std::string header = FormatOutputFileHeader(name, fileColumns[k - 1]);
+    std::fputs(header.c_str(), f);
+    if (k == 1 && toScreen) {
+      PutConsoleText("\n");
+      PutConsoleText(header.c_str());
+    }
+  }
+  return true;
+}
+
+void OdeRunWriter::WriteRunDataRows(uint32_t file, const std::vector<double>& values, bool toScreen, bool toFiles) {
+  const std::string row = FormatOutputRow(values, fileColumns[file]);
+  if (toFiles && file < files_.size()) std::fputs(row.c_str(), files_[file]);
+  if (toScreen && file == 0) PutConsoleText(row.c_str());
+}
+
+void OdeRunWriter::CloseRunOutputFiles() {
+  for (std::FILE* f : files_) std::fclose(f);
+  files_.clear();
+}
+
+bool OdeRunWriter::WriteIntegratorOutput(double x, bool withoutError, IntegratorRowCounters& counters) {
+  bool toScreen = false;
+  bool toFiles = false;
+  if (printIntScreen_ != 0 && --counters.screen <= 0) {
+    toScreen = true;
+    counters.screen = printIntScreen_;
+  }
+  if (printIntFile_ != 0 && --counters.file <= 0) {
+    toFiles = true;
+    counters.file = printIntFile_;
+  }
+  if (!filesOpened_ && !OpenRunOutputFiles(toScreen, toFiles)) return false;
+  if (!withoutError) {
+    const std::string line = FormatOutputErrorLine(x);
+    if (toFiles) {
+      for (std::FILE* f : files_) std::fputs(line.c_str(), f);
+    }
+    PutConsoleText(line.c_str());
+    return true;
+  }
+  if (!toScreen && !toFiles) return true;
+  // The quantities of this point, computed from the accepted state (not a trial stage).
+  std::vector<double> derivatives(StateCount());
+  if (!ComputeDerivatives(x, state_.data, derivatives.data())) return false;
+  NumericBindings bindings(odeStates, state_.data, independent_, x);
+  if (!EvaluateRunInstructions(derivativeEnd, afterStepEnd, kVariesInRun, bindings)) return false;
+  uint32_t start = afterStepEnd;
+  for (uint32_t file = 0; file < fileEnds.size(); ++file) {
+    std::vector<double> values;
+    for (uint32_t i = start; i < fileEnds[file]; ++i) {
+      double v = 0.0;
+      if (!EvaluateRunInstruction(i, kVariesInRun, bindings, &v)) return false;
+      values.push_back(v);
+    }
+    WriteRunDataRows(file, values, toScreen, toFiles);
+    start = fileEnds[file];
+  }
+  return true;
+}
+
+// ---- The run -------------------------------------------------------------------------------
+
+namespace {
+
+// An integration parameter's number from its Input value or default, converted by its units.
+double ReadRunParameter(Symbol* symbol, const char* name, const char* defaultText) {
+  const double v = GetInputNumericValue(symbol, symbol ? nullptr : name, defaultText, InputTextMode::kNoteDefault,
+                                        nullptr, nullptr, true, false);
+  return v == kNoInputValueMarker ? std::strtod(defaultText, nullptr) : v;
+}
+
+}  // namespace
+
+bool OdeRunWriter::RunOde() {
+  NumericRunScope numericRun;
+  ForEachProgramQuantity([](Symbol& s) { s.numericValue = kNoValueMarker; });
+  // States from their Input values.
+  const uint32_t n = StateCount();
+  EnsureDoubleVectorSize(state_, n);
+  for (uint32_t i = 0; i < n; ++i) {
+    const double v = GetQuantityInputNumber(*StateSymbol(i), true, false);
+    state_.data[i] = v == kNotANumberMarker || v == kNoInputValueMarker ? 0.0 : v;
+  }
+  // The integration parameters.
+  const BuiltinSymbols& b = GetBuiltinSymbols();
+  const double tInitial = ReadRunParameter(b.tInitial, "tInitial", "0.0");
+  const double tFinal = ReadRunParameter(b.tFinal, "tFinal", "10.0");
+  char stepText[64];
+  std::snprintf(stepText, sizeof stepText, "%.17G", (tFinal - tInitial) * 0.005);
+  const double tStep = ReadRunParameter(b.tStep, "tStep", stepText);
+  const double absError = ReadRunParameter(b.absError, "absError", "1.0E-05");
+  char relText[16];
+  std::snprintf(relText, sizeof relText, "1.0E-%.2u", GetSettings().digits);
+  const double relError = ReadRunParameter(b.relError, "relError", relText);
+  printIntScreen_ = static_cast<int32_t>(ReadRunParameter(nullptr, "printIntScreen", "1"));
+  printIntFile_ = static_cast<int32_t>(ReadRunParameter(nullptr, "printIntFile", "1"));
+  FinishMissingInputNotes();
+  t_ = tInitial;
+  CompileRunStatements();
+  // Constants read by the program, and quantities still to be specified.
+  ForEachProgramQuantity([&](Symbol& s) {
+    if (s.codeGenClass == 3 && !IsProgramArgumentOrLoopVariable(s)) {
+      const double v = GetQuantityInputNumber(s, true, false);
+      s.numericValue = v == kNotANumberMarker || v == kNoInputValueMarker ? 0.0 : v;
+      s.numericState = kFixedForRun;
+    } else if (s.codeGenClass == 11) {
+      PrintMessage("038", {s.name});
+      s.numericValue = 0.0;
+      s.numericState = kFixedForRun;
+    }
+  });
+  {
+    NumericBindings bindings(odeStates, state_.data, independent_, t_);
+    if (!EvaluateRunInstructions(0, constantEnd, kFixedForRun, bindings)) {
+      PrintMessage("556");
+      return false;
+    }
+  }
+  KuttaMersonIntegrator integrator(n);
+  integrator.independentVariable = independent_;
+  integrator.time = &t_;
+  integrator.stateNames = odeStates;
+  integrator.state = state_.data;
+  integrator.derivativeSource = this;
+  const double started = ProcessCpuSeconds();
+  const bool ok = integrator.RunKuttaMersonIntegration(tInitial, tFinal, tStep, absError, relError, this);
+  const double seconds = ProcessCpuSeconds() - started;
+  CloseRunOutputFiles();
+  if (ok) {
+    char line[160];
+    std::snprintf(line, sizeof line, "\nODE completed  %lu  calls to derivative function in  %4.3G  seconds.",
+                  static_cast<unsigned long>(integrator.derivativeCount), seconds);
+    PutConsoleText(line);
+  }
+  const bool moved = tFinal >= tInitial ? t_ > tInitial : t_ < tInitial;
+  if (!ok && !moved) {
+    PutConsoleText("\n");
+    return false;
+  }
+  PutConsoleText("\n\n");
+  const std::string message = FormatOutputFileMessage(fileBaseName, static_cast<unsigned>(fileColumns.size()));
+  if (!message.empty()) {
+    PutConsoleText(message.c_str());
+    PrintFileCreatedAndDirectory((std::string(fileBaseName) + ".1").c_str(), nullptr);
+  }
+  if (ok) {
+    std::vector<RunOutputFile> plotted;
+    const bool hasDefault = HasDefaultOutputFile();
+    for (uint32_t k = 0; k < fileColumns.size(); ++k) {
+      RunOutputFile file;
+      file.baseName = fileBaseName;
+      file.number = k + 1;
+      const OutputRequest* request =
+          hasDefault ? (k == 0 ? nullptr : &GetOutputRequestLists().outputs[k - 1]) : &GetOutputRequestLists().outputs[k];
+      file.outputPlot = request && request->type == kOutputPlotRequest;
+      for (const OutputRequestItem& item : SplitOutputRequestItems(fileQuantities[k].c_str())) {
+        if (FindMatrixByName(item.name.c_str())) continue;
+        file.quantities.push_back(item.units.empty() ? item.name : item.name + " " + item.units);
+      }
+      plotted.push_back(std::move(file));
+    }
+    PlotRunOutput(plotted, true);
+  }
+  PutConsoleText("\n");
+  ForEachProgramQuantity([](Symbol& s) {
+    s.numericValue = kNoValueMarker;
+    s.numericState = 0;
+  });
+  return ok;
+}
+
+bool RunOdeInProgram(const CodeWriterSetup& setup) {
+  if (AreUnitsAssignmentsInForce()) return PrintMessage("738") != 0;
+  OdeRunWriter writer(setup);
+  return GenerateCode(writer);
+}

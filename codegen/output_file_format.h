@@ -1,0 +1,27 @@
+#pragma once
+// The one plain-text layout of every numerical output file: a file line, a blank comment
+// line, the centred column titles and units, an empty line, then one row of numbers per
+// output point (and, after a failure, an empty line and the error line).
+#include <string>
+#include <vector>
+
+struct OutputColumn {
+  std::string title;  // the quantity as typed, cut to the number width
+  std::string units;  // "(" units ")", cut likewise
+  unsigned field = 0; // the column's field width
+};
+
+// W: the displayed digits + 7 (14 with the default 7 digits).
+unsigned GetNumberColumnWidth();
+// The row format of one number, "%- 14.6E" with the default digits.
+std::string MakeNumberColumnFormat();
+// A column for a title and a units text (without parentheses; empty: "UNITS").
+OutputColumn FormatOutputColumnTitle(const std::string& title, const std::string& units);
+// The five header lines of file "name" (the name as written after "% FILE: ").
+std::string FormatOutputFileHeader(const std::string& fileName, const std::vector<OutputColumn>& columns);
+// One row of numbers.
+std::string FormatOutputRow(const std::vector<double>& values, const std::vector<OutputColumn>& columns);
+// The error line written into every file when the integrator fails at t.
+std::string FormatOutputErrorLine(double t);
+// "Output is in the file ODE.1." and its forms for several files; empty when n is 0.
+std::string FormatOutputFileMessage(const std::string& baseName, unsigned n);

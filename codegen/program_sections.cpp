@@ -1,0 +1,753 @@
+// The pieces every generated program is assembled from: the classification of quantities
+// into groups computed once, per step or after solving, assignments in dependency order,
+// the coupled linear equations, the input file of numerical values, comments, unit
+// conversions, loops, array copies and outputs. Each language shapes them through its slots;
+// the in-program run compiles the same assignments into instructions.
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "codegen/output_requests.h"
+#include "codegen/quantity_walk.h"
+#include "interpreter/input/input_state.h"
+#include "interpreter/input/input_units.h"
+#include "interpreter/input/input_values.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/names/find_symbol.h"
+#include "interpreter/session/loop_state.h"
+#include "interpreter/settings/settings.h"
+#include "interpreter/symbols/symbol_derivatives.h"
+#include "interpreter/symbols/symbol_kinds.h"
+#include "interpreter/symbols/symbol_matrix.h"
+#include "interpreter/symbols/symbol_table.h"
+#include "interpreter/units/unit_system.h"
+#include "symbolic/display/console_transcripts.h"
+#include "symbolic/expr/builtin_symbols.h"
+#include "symbolic/expr/expr_nodes.h"
+#include "symbolic/expr/expr_predicates.h"
+#include "symbolic/scanner/expression_text.h"
+#include "symbolic/solve/solve_equations.h"
+#include "symbolic/writer/syntax_writer.h"
+
+namespace {
+
+// Classes a quantity can hold during a Code command.
+constexpr int32_t kClassWritten = 1;
+constexpr int32_t kClassWrittenEarly = 2;
+constexpr int32_t kClassInput = 3;
+constexpr int32_t kClassIndependent = 5;
+constexpr int32_t kClassState = 6;
+constexpr int32_t kClassPreviouslySpecified = 9;
+constexpr int32_t kClassToBeSpecified = 11;
+constexpr int32_t kClassSolvedFor = 13;
+constexpr int32_t kClassStateDerivative = 14;
+constexpr int32_t kClassAfterStep = 16;
+constexpr int32_t kClassUnused = 18;
+constexpr int32_t kClassBeingWritten = 19;
+
+// A defined quantity takes the class of the highest class its definition uses, rounded up to
+// the next group boundary. Every class below 16 lands in a group: numbers alone and quantities
+// already written count as the constants group.
+int32_t RoundDependencyClass(int32_t c) {
+  if (c <= 4) return 4;
+  if (c <= 8) return 8;
+  if (c <= 10) return 10;
+  if (c <= 12) return 12;
+  if (c <= 15) return 15;
+  return c;
+}
+
+// Classes the assignment writer never writes: the program reads, integrates, solves or
+// leaves them to the user.
+bool IsProvidedClass(int32_t c) {
+  return c == kClassInput || c == kClassIndependent || c == kClassState || c == kClassToBeSpecified ||
+         c == kClassSolvedFor || c == kClassStateDerivative;
+}
+
+bool IsWrittenClass(int32_t c) { return c == kClassWritten || c == kClassWrittenEarly; }
+
+Symbol* ReferencedScalar(const ExprNode* node) {
+  if (!IsSymbolNodeKind(node->kind) || IsObjectNodeKind(node->kind) || node == GetZeroNode()) return nullptr;
+  Symbol* s = node->GetSymbol();
+  return s && IsScalarKind(s->kind) ? s : nullptr;
+}
+
+bool AppendToStateList(Symbol* list, Symbol& symbol) {
+  if (!list || !list->value.cells) return false;
+  list->value.cells[list->rows++] = NewSymbolNode(&symbol);
+  return true;
+}
+
+std::string FormatProgramDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  char text[32];
+  std::snprintf(text, sizeof text, "%s %d, %d", kMonths[local.tm_mon % 12], local.tm_mday, local.tm_year + 1900);
+  return text;
+}
+
+std::string Cut(const char* text, size_t n) {
+  std::string s = text ? text : "";
+  if (s.size() > n) s.resize(n);
+  return s;
+}
+
+}  // namespace
+
+// ---- Quantity classes ------------------------------------------------------------------
+
+bool SyntaxWriter::IsProgramArgumentOrLoopVariable(const Symbol& symbol) const {
+  for (const CodeArgument* a = codeArguments; a; a = a->next) {
+    if (a->symbol == &symbol) return true;
+  }
+  for (const LoopRange* r = loopRanges; r; r = r->next) {
+    if (r->variable == &symbol) return true;
+  }
+  return false;
+}
+
+bool SyntaxWriter::CollectOdeStates() {
+  bool found = false;
+  ForEachProgramQuantity([&](Symbol& s) {
+    if (s.codeGenClass != 0) return;
+    if (IsProgramArgumentOrLoopVariable(s)) {
+      if (SymbolHasValue(s)) PrintMessage("085", {s.name});
+      s.codeGenClass = kClassInput;
+      return;
+    }
+    if (!IsPlainVariableKind(s.kind) && !IsGeneralizedSpeedKind(s.kind)) return;
+    if (SymbolHasValue(s)) return;
+    // Follow the derivatives while they are undefined: each undefined link is a state whose
+    // derivative is the next link, once the chain reaches a definition (or a derivative the
+    // coupled equations solve for).
+    std::vector<Symbol*> chain{&s};
+    Symbol* reached = nullptr;
+    for (Symbol* d = GetDerivativeSymbol(s); d && chain.size() < 16; d = GetDerivativeSymbol(*d)) {
+      if (SymbolHasValue(*d) || d->codeGenClass == kClassStateDerivative) {
+        reached = d;
+        break;
+      }
+      if (d->codeGenClass != 0) break;
+      chain.push_back(d);
+    }
+    if (!reached) {
+      if (chain.size() > 1) PrintMessage("141", {s.name});
+      return;
+    }
+    chain.push_back(reached);
+    for (size_t i = 0; i + 1 < chain.size(); ++i) {
+      if (chain[i]->codeGenClass != 0) continue;
+      if (!AppendToStateList(odeStates, *chain[i]) || !AppendToStateList(odeDerivatives, *chain[i + 1])) return;
+      chain[i]->codeGenClass = kClassState;
+      ++counters[kClassState];
+      found = true;
+    }
+  });
+  return found;
+}
+
+int32_t SyntaxWriter::ClassifyExpression(const ExprNode* expression) {
+  int32_t highest = 0;
+  for (const ExprNode* p = expression; p; p = p->next) {
+    if (p->kind >= 20 && p->kind <= 28) helperFunctionFlags[p->kind - 20] = true;
+    Symbol* r = ReferencedScalar(p);
+    if (!r) continue;
+    const int32_t c = ClassifyQuantity(*r);
+    // Quantities already written by an earlier section count as constants.
+    if (c != kClassBeingWritten && !IsWrittenClass(c) && c > highest) highest = c;
+  }
+  return highest;
+}
+
+int32_t SyntaxWriter::ClassifyQuantity(Symbol& s) {
+  if (s.codeGenClass != 0) return s.codeGenClass;
+  if (!IsScalarKind(s.kind) || s.kind == kKindBoolean || s.kind == kKindImaginary) return 0;
+  if (&s == GetIndependentVariableSymbol()) return s.codeGenClass = kClassIndependent;
+  if (IsProgramArgumentOrLoopVariable(s)) {
+    ++counters[kClassInput];
+    return s.codeGenClass = kClassInput;
+  }
+  const ExprNode* value = GetSymbolValue(s);
+  int32_t c;
+  if (value) {
+    s.codeGenClass = kClassBeingWritten;
+    c = RoundDependencyClass(ClassifyExpression(value));
+    if (IsSpecifiedKind(s.kind) && UsesIntegratorRoutine()) c = kClassPreviouslySpecified;
+    // Reached first from the outputs: needed only once a step is finished.
+    if (walkOperation == kWalkOutputExpressions && c >= 8 && c < kClassAfterStep) c = kClassAfterStep;
+  } else if (problemKind == kProblemOde && IsSpecifiedOrVariableKind(s.kind)) {
+    c = kClassToBeSpecified;
+  } else {
+    c = kClassInput;
+  }
+  ++counters[c];
+  return s.codeGenClass = c;
+}
+
+void SyntaxWriter::ClassifyProgramQuantities() {
+  walkMode = 2;
+  if (odeDerivatives && odeDerivatives->value.cells) {
+    for (uint32_t i = 0; i < odeDerivatives->rows; ++i) {
+      if (Symbol* d = odeDerivatives->value.cells[i]->GetSymbol()) ClassifyQuantity(*d);
+    }
+  }
+  for (const Symbol* m : {coefficientMatrix, rightHandSide}) {
+    if (!m || !m->value.cells) continue;
+    for (uint64_t i = 0; i < CountMatrixCells(*m); ++i) ClassifyExpression(m->value.cells[i]);
+  }
+  if (problemKind == kProblemNonlinear && equations && equations->value.cells) {
+    for (uint64_t i = 0; i < CountMatrixCells(*equations); ++i) ClassifyExpression(equations->value.cells[i]);
+  }
+  PrepareOutputQuantities(0);
+  ForEachProgramQuantity([&](Symbol& s) {
+    if (s.codeGenClass == 0 && IsEncodedInputQuantity(s)) ClassifyQuantity(s);
+  });
+  ForEachProgramQuantity([&](Symbol& s) {
+    if (s.codeGenClass == 0 && IsScalarKind(s.kind)) s.codeGenClass = kClassUnused;
+  });
+  walkMode = 0;
+}
+
+int32_t SyntaxWriter::WriteQuantityAssignmentOnce(Symbol& s) {
+  const int32_t c = s.codeGenClass;
+  if (IsWrittenClass(c) || IsProvidedClass(c) || c == 0 || c == kClassUnused) return c;
+  if (c == kClassBeingWritten) {
+    PrintMessage("093", {GetVariableNameText(s)});
+    return c;
+  }
+  if (c > classLimit) return c;
+  ExprNode* value = GetSymbolValue(s);
+  if (!value) return c;
+  s.codeGenClass = kClassBeingWritten;
+  const Symbol* missing = nullptr;
+  for (const ExprNode* p = value; p; p = p->next) {
+    Symbol* r = ReferencedScalar(p);
+    if (!r || r == &s) continue;
+    const int32_t rc = WriteQuantityAssignmentOnce(*r);
+    if (IsWrittenClass(rc) || IsProvidedClass(rc) || rc == kClassBeingWritten || rc == 0) continue;
+    if (classLimit < kClassUnused) {
+      s.codeGenClass = c;  // postponed to a later section
+      return c;
+    }
+    if (!missing) missing = r;
+  }
+  if (missing) PrintMessage("040", {GetVariableNameText(s), GetVariableName(*missing).c_str()});
+  const std::string name = GetVariableName(s);
+  {
+    ScopedValue<Symbol*> target(assignmentTarget, &s);
+    WriteAssignment(name.c_str(), value, OutputStream());
+  }
+  return s.codeGenClass = missing ? kClassWrittenEarly : kClassWritten;
+}
+
+void SyntaxWriter::WriteClassAssignments(int32_t limit) {
+  ScopedValue<int32_t> scopedLimit(classLimit, limit);
+  ForEachProgramQuantity([&](Symbol& s) {
+    if (s.codeGenClass != 0 && s.codeGenClass <= limit) WriteQuantityAssignmentOnce(s);
+  });
+}
+
+// ---- Coupled linear equations ------------------------------------------------------------
+
+bool SyntaxWriter::BuildCoupledCoefficientMatrices() {
+  if (!equations || !solvedFor || problemKind == kProblemNonlinear) return true;
+  bool ok = true;
+  for (uint64_t i = 0; i < CountMatrixCells(*solvedFor); ++i) {
+    const Symbol* u = GetMatrixCellSymbol(*solvedFor, i);
+    if (u && SymbolHasValue(*u)) {
+      PrintMessage(equationsGiven ? "431" : "430", {u->name});
+      ok = false;
+    }
+  }
+  if (!ok) return false;
+  Symbol* rhs = nullptr;
+  coefficientMatrix = ExtractLinearCoefficients(*equations, *solvedFor, 0, true, &rhs, false, nullptr);
+  rightHandSide = rhs;
+  return coefficientMatrix && rightHandSide;
+}
+
+uint32_t SyntaxWriter::CountCoupledEquations() const { return coefficientMatrix ? coefficientMatrix->rows : 0; }
+
+void SyntaxWriter::WriteCoupledEquations() {
+  if (!coefficientMatrix || !rightHandSide || !solvedFor) return;
+  const uint32_t n = coefficientMatrix->rows;
+  const uint32_t m = coefficientMatrix->cols;
+  const std::string end = GetStatementEnd();
+  const bool matlab = IsMatlabFamilyWriter();
+  const char* coef = CoefficientMatrixName();
+  const char* rhsName = problemKind == kProblemNonlinear && LanguageId() != kLanguageFortran ? "RHSGUESS" : RhsName();
+  char line[160];
+  if (matlab) {
+    std::snprintf(line, sizeof line, "%s = zeros( %u, %u );\n", coef, n, m);
+    WriteText(line);
+  }
+  std::string element;
+  for (uint32_t r = 0; r < n; ++r) {
+    for (uint32_t c = 0; c < m; ++c) {
+      ExprNode* cell = coefficientMatrix->value.cells[r * m + c];
+      if (!cell || IsZeroSentinel(cell)) continue;
+      ElementName(element, coef, false, r + IndexOrigin(), c + IndexOrigin());
+      WriteAssignment(element.c_str(), cell, OutputStream());
+    }
+  }
+  for (uint32_t r = 0; r < n; ++r) {
+    ElementName(element, rhsName, true, r + IndexOrigin(), 0);
+    WriteAssignment(element.c_str(), rightHandSide->value.cells[r], OutputStream());
+  }
+  const char* solution = DerivativeArrayName();
+  if (NeedsLinearSolverRoutine() && LinearSolveStatement()) {
+    char statement[256];
+    std::snprintf(statement, sizeof statement, LinearSolveStatement(), n, rhsName, solution);
+    WriteText(statement);
+  }
+  WriteSectionComment("\n\tUpdate variables after uncoupling equations");
+  for (uint32_t i = 0; i < n && i < CountMatrixCells(*solvedFor); ++i) {
+    const Symbol* u = GetMatrixCellSymbol(*solvedFor, i);
+    if (!u) continue;
+    std::string text = "\t";
+    text += GetVariableName(*u);
+    text += " = ";
+    if (NeedsLinearSolverRoutine()) {
+      ElementName(element, solution, true, i + IndexOrigin(), 0);
+      text += element;
+    } else if (n == 1) {
+      ElementName(element, rhsName, true, IndexOrigin(), 0);
+      text += element + "/";
+      ElementName(element, coef, false, IndexOrigin(), IndexOrigin());
+      text += element;
+    } else {
+      // Two equations in closed form with the determinant of the coefficient matrix.
+      std::string a11, a12, a21, a22, b1, b2;
+      const unsigned o = IndexOrigin();
+      ElementName(a11, coef, false, o, o);
+      ElementName(a12, coef, false, o, o + 1);
+      ElementName(a21, coef, false, o + 1, o);
+      ElementName(a22, coef, false, o + 1, o + 1);
+      ElementName(b1, rhsName, true, o, 0);
+      ElementName(b2, rhsName, true, o + 1, 0);
+      const std::string det = "(" + a11 + "*" + a22 + "-" + a12 + "*" + a21 + ")";
+      text += i == 0 ? "(" + b1 + "*" + a22 + "-" + a12 + "*" + b2 + ")/" + det
+                     : "(" + a11 + "*" + b2 + "-" + b1 + "*" + a21 + ")/" + det;
+    }
+    text += end;
+    WriteText(text.c_str());
+  }
+}
+
+// ---- Program text sections ----------------------------------------------------------------
+
+void SyntaxWriter::WriteFileHeader() {
+  WriteSeparatorLine(0, 1);
+  char line[512];
+  std::snprintf(line, sizeof line, "File: %s.%s created %s by %s %u.%u.", fileBaseName ? fileBaseName : "",
+                extension ? extension : "", FormatProgramDate().c_str(), "Kinetra", 6u, 5u);
+  WriteCommentLine(line, true);
+  WriteSeparatorLine(1, 0);
+}
+
+void SyntaxWriter::WriteSessionComments() {
+  if (!IsCFamilyOrFortranWriter() && !IsMatlabFamilyWriter()) return;
+  bool any = false;
+  char buffer[1024];
+  const uint32_t last = GetLoopState().commandNumber;
+  for (uint32_t n = 1; n <= last; ++n) {
+    if (!ReadTranscriptInputLine(n, buffer, sizeof buffer)) continue;
+    const char* p = buffer;
+    while (*p == ' ') ++p;
+    if (p[0] != '%' || p[1] != '%') continue;
+    std::string text = p + 2;
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    WriteCommentLine(("\n" + text).c_str(), true);
+    any = true;
+  }
+  if (any) WriteSeparatorLine(1, 0);
+}
+
+bool SyntaxWriter::ProgramReadsInputFile() const {
+  if (IsOdeOrNonlinearProblem()) return true;
+  bool inputs = false;
+  ForEachProgramQuantity([&](Symbol& s) {
+    if ((s.codeGenClass == kClassInput || s.codeGenClass == kClassState) && !IsProgramArgumentOrLoopVariable(s)) {
+      inputs = true;
+    }
+  });
+  if (inputs) return true;
+  return IsMatlabFamilyWriter() && SumOutputRequestCounts(kCountScalars) + CountOutputEncodeQuantities(kCountScalars) > 0;
+}
+
+void SyntaxWriter::WriteInputFileRow(const char* description, const char* quantity, const char* units,
+                                     const char* value) {
+  if (!inputFileStream) return;
+  std::string shown = value ? value : "";
+  if (!shown.empty() && shown[0] != '-' && (std::isdigit(static_cast<unsigned char>(shown[0])) || shown[0] == '.')) {
+    shown = " " + shown;
+  }
+  std::fprintf(inputFileStream, "%-21s%-21s%-16s| %s\n", description, Cut(quantity, 21).c_str(),
+               Cut(units, 16).c_str(), shown.c_str());
+}
+
+bool SyntaxWriter::OpenInputFile() {
+  if (!fileBaseName) return false;
+  const std::string name = std::string(fileBaseName) + ".in";
+  inputFileStream = std::fopen(name.c_str(), "w");
+  if (!inputFileStream) return false;
+  std::fprintf(inputFileStream, "File: %s\n", name.c_str());
+  return true;
+}
+
+void SyntaxWriter::WriteInputFileNotes() {
+  if (!inputFileStream) return;
+  std::FILE* f = inputFileStream;
+  if (inputUnitFlags[kUnitMass] || inputUnitFlags[kUnitLength] || inputUnitFlags[kUnitTime]) {
+    const UnitSystem& system = GetActiveUnitSystem();
+    std::fprintf(f, "Note: UnitSystem: %s, %s, %s\n", GetSystemUnitNameByIndex(system, 0),
+                 GetSystemUnitNameByIndex(system, 1), GetSystemUnitNameByIndex(system, 2));
+  }
+  std::fputs("Note: Use spaces not tabs while editing this file.", f);
+  if (problemKind == kProblemOde && IsCSFunctionOrCOrCppWriter()) {
+    std::fputs("\n\n      printIntScreen * tStep  is the interval for writing output to the screen."
+               "\n      printIntFile   * tStep  is the interval for writing output to files."
+               "\n               printIntScreen = 0  suppresses writing output to the screen."
+               "\n               printIntFile   = 0  suppresses writing output to files.", f);
+  } else if (problemKind == kProblemOde && LanguageId() == kLanguageFortran) {
+    std::fputs("\n\n      printInt * tStep  is the interval for writing output to screen/files.", f);
+  }
+  if (problemKind == kProblemOde) {
+    std::fputs("\n\n      absError should be set equal to 10^(-8)*Xsmall, where Xsmall is the estimated"
+               "\n               smallest maximum absolute value of the variables being integrated."
+               "\n\n      relError should be set equal to 10^(-d), where d is no less than the desired"
+               "\n               number of significant digits of numerical integration results.", f);
+  } else if (problemKind == kProblemNonlinear) {
+    std::fputs("\n\n      absError affects solution accuracy and should be small relative to the"
+               "\n               absolute value of the variables (and equations) being solved.", f);
+  }
+  std::fputc('\n', f);
+}
+
+bool SyntaxWriter::WriteInputFile() {
+  if (!ProgramReadsInputFile()) return true;
+  if (!OpenInputFile()) return false;
+  WriteInputFileBorder('+');
+  WriteInputFileRow("Description", "Quantity", "Units", "Value");
+  WriteInputFileBorder('|');
+  // An empty line separates two groups only after a group that wrote rows, so a reader that
+  // reads the values row by row finds them at the same places whichever groups are empty.
+  bool groupHadRows = false;
+  auto separate = [&] {
+    if (groupHadRows && inputFileStream) std::fputc('\n', inputFileStream);
+    groupHadRows = false;
+  };
+  auto row = [&](const char* description, Symbol* s, const char* name, const char* defaultValue) {
+    const char* value = GetInputValueTextOfQuantity(s, s ? nullptr : name);
+    const char* units = GetQuantityUnitsText(s, s ? nullptr : name, true);
+    WriteInputFileRow(description, s ? GetVariableNameText(*s) : name, units ? units : "",
+                      value ? value : defaultValue);
+    groupHadRows = true;
+  };
+  ForEachProgramQuantity([&](Symbol& s) {
+    if (s.codeGenClass == kClassInput && !IsProgramArgumentOrLoopVariable(s)) row("Constant", &s, nullptr, "0.0");
+  });
+  separate();
+  if (odeStates && odeStates->value.cells) {
+    const char* description = problemKind == kProblemNonlinear ? "Guess" : "Initial Value";
+    for (uint32_t i = 0; i < odeStates->rows; ++i) {
+      if (Symbol* s = odeStates->value.cells[i]->GetSymbol()) row(description, s, nullptr, "0.0");
+    }
+  } else if (problemKind == kProblemNonlinear && solvedFor) {
+    for (uint64_t i = 0; i < CountMatrixCells(*solvedFor); ++i) {
+      if (Symbol* s = GetMatrixCellSymbol(*solvedFor, i)) row("Guess", s, nullptr, "0.0");
+    }
+  }
+  const BuiltinSymbols& b = GetBuiltinSymbols();
+  if (problemKind == kProblemOde && !IsSFunctionWriter()) {
+    separate();
+    row("Initial Time", b.tInitial, "tInitial", "0.0");
+    row("Final Time", b.tFinal, "tFinal", "10.0");
+    const char* step = GetInputValueText(b.tStep, nullptr, nullptr, InputTextMode::kDefault, nullptr);
+    row("Integration Step", b.tStep, "tStep", step ? step : "0.05");
+    if (LanguageId() == kLanguageFortran) {
+      const char* v = GetInputValueTextOfQuantity(nullptr, "printIntScreen");
+      WriteInputFileRow("Print-Integer", "printInt", "Positive Integer", v ? v : "1");
+    } else {
+      const bool matlab = IsMatlabFamilyWriter();
+      const char* vs = GetInputValueTextOfQuantity(nullptr, "printIntScreen");
+      const char* vf = GetInputValueTextOfQuantity(nullptr, "printIntFile");
+      WriteInputFileRow(matlab ? "0 is NO screen output" : "Print-Integer", "printIntScreen", "0 or +integer",
+                        vs ? vs : "1");
+      WriteInputFileRow(matlab ? "0 is NO file   output" : "Print-Integer", "printIntFile", "0 or +integer",
+                        vf ? vf : "1");
+    }
+    const char* abs = GetInputValueTextOfQuantity(b.absError, nullptr);
+    const char* rel = GetInputValueTextOfQuantity(b.relError, nullptr);
+    char relDefault[16];
+    std::snprintf(relDefault, sizeof relDefault, "1.0E-%.2u", GetSettings().digits);
+    WriteInputFileRow("Absolute Error", "absError", "", abs ? abs : "1.0E-05");
+    WriteInputFileRow("Relative Error", "relError", "", rel ? rel : relDefault);
+  } else if (problemKind == kProblemNonlinear) {
+    separate();
+    const char* abs = GetInputValueTextOfQuantity(b.absError, nullptr);
+    WriteInputFileRow("Absolute Error", "absError", "", abs ? abs : "1.0E-09");
+  }
+  if (IsMatlabFamilyWriter() && problemKind != kProblemOde &&
+      SumOutputRequestCounts(kCountScalars) + CountOutputEncodeQuantities(kCountScalars) > 0) {
+    WriteInputFileRow("0 or 1", "shouldPrintToScreen", "NoUnits", "1");
+    WriteInputFileRow("0 or 1", "shouldPrintToFile", "NoUnits", "1");
+  }
+  WriteInputFileBorder('+');
+  WriteInputFileNotes();
+  WriteInputFileBorder('-');
+  std::fclose(inputFileStream);
+  inputFileStream = nullptr;
+  return true;
+}
+
+void SyntaxWriter::WriteConstantsComment() {
+  bool any = false;
+  ForEachProgramQuantity([&](Symbol& s) { any = any || s.codeGenClass == 4; });
+  if (any) WriteCommentLine("\n\nEvaluate constants", false);
+}
+
+void SyntaxWriter::WriteSpecifiedGroup(bool previously) {
+  char comment[128];
+  bool commented = false;
+  const std::string end = StatementEnd();
+  ForEachProgramQuantity([&](Symbol& s) {
+    const int32_t c = s.codeGenClass;
+    if (previously ? c != kClassPreviouslySpecified : c != kClassToBeSpecified) return;
+    if (!commented) {
+      std::snprintf(comment, sizeof comment,
+                    previously ? "\tQuantities previously specified in %s." : "\n\tQuantities to be specified (not assigned in %s).",
+                    "Kinetra");
+      WriteCommentLine(comment, false);
+      commented = true;
+    }
+    if (previously) {
+      ScopedValue<int32_t> limit(classLimit, kClassPreviouslySpecified);
+      WriteQuantityAssignmentOnce(s);
+      return;
+    }
+    std::string line = "\n\t" + GetVariableName(s) + " = 0" + end;
+    WriteText(line.c_str());
+    const bool derivative = problemKind == kProblemOde && s.name && std::strchr(s.name, '\'');
+    PrintMessage(derivative ? "039" : "038", {s.name});
+  });
+}
+
+void SyntaxWriter::WriteArrayCopies(int direction, bool withComment) {
+  if (!odeStates || !odeStates->value.cells) return;
+  const std::string end = StatementEnd();
+  const bool fortranWithLoops = LanguageId() == kLanguageFortran && problemKind == kProblemOde && loopRanges;
+  const char* var = direction == 0 && fortranWithLoops ? "varsave" : "VAR";
+  if (direction == 1 && withComment) WriteCommentLine("\n\tUpdate variables with new values", false);
+  for (uint32_t i = 0; i < odeStates->rows; ++i) {
+    const Symbol* s = (direction == 2 ? odeDerivatives : odeStates)->value.cells[i]->GetSymbol();
+    if (!s) continue;
+    const unsigned index = i + IndexOrigin();
+    const std::string name = GetVariableName(*s);
+    char line[512];
+    if (direction == 0) {
+      std::snprintf(line, sizeof line, "\n\t%s%s%u%s = %s%s", var, IndexOpen(), index, IndexClose(), name.c_str(), end.c_str());
+    } else if (direction == 1) {
+      std::snprintf(line, sizeof line, "\n\t%s = VAR%s%u%s%s", name.c_str(), IndexOpen(), index, IndexClose(), end.c_str());
+    } else {
+      std::snprintf(line, sizeof line, "\n\tVARp%s%u%s = %s%s", IndexOpen(), index, IndexClose(), name.c_str(), end.c_str());
+    }
+    WriteText(line);
+  }
+}
+
+void SyntaxWriter::WriteAngleConstants(const char* prefix) {
+  const std::string end = StatementEnd();
+  char line[256];
+  if (LanguageId() == kLanguageFortran) {
+    char pi[kNumberTextSize];
+    FormatNumber(pi, 3.141592653589793, false, true, false);
+    std::snprintf(line, sizeof line, "\n\t%s = %s%s", PiName(), pi, end.c_str());
+    WriteText(line);
+  }
+  if (NeedsDegToRad()) {
+    std::snprintf(line, sizeof line, "%sDEGtoRAD = %s / 180.0%s", prefix, PiName(), end.c_str());
+    WriteText(line);
+  }
+  if (NeedsRadToDeg()) {
+    std::snprintf(line, sizeof line, "%sRADtoDEG = 180.0 / %s%s", prefix, PiName(), end.c_str());
+    WriteText(line);
+  }
+}
+
+void SyntaxWriter::WriteUnitConversions(const char* prefix) {
+  const bool anyInputUnit = std::memchr(inputUnitFlags, 1, sizeof inputUnitFlags) != nullptr;
+  const bool legacyFortran = LanguageId() == kLanguageFortran && GetSettings().legacyDefaults;
+  if (!anyInputUnit && !(NeedsRadToDeg() && !IsCOrCppWriter()) && !legacyFortran) return;
+  uint8_t inputsBefore[5];
+  uint8_t outputsBefore[5];
+  std::memcpy(inputsBefore, inputUnitFlags, 5);
+  std::memcpy(outputsBefore, outputUnitFlags, 5);
+  std::string comment = std::string(prefix) + "Unit conversions";
+  const bool unitsInUse = inputUnitFlags[kUnitMass] || inputUnitFlags[kUnitLength] || inputUnitFlags[kUnitTime];
+  if (unitsInUse) {
+    const UnitSystem& system = GetActiveUnitSystem();
+    comment += ".  UnitSystem: ";
+    comment += GetSystemUnitNameByIndex(system, 0);
+    comment += ", ";
+    comment += GetSystemUnitNameByIndex(system, 1);
+    comment += ", ";
+    comment += GetSystemUnitNameByIndex(system, 2);
+    comment += ".";
+  }
+  WriteCommentLine(comment.c_str(), false);
+  if (LanguageId() == kLanguageFortran || (IsMatlabFamilyWriter() && !loopRanges)) WriteAngleConstants(prefix);
+  const std::string end = StatementEnd();
+  auto convert = [&](Symbol* s, const char* name) {
+    const char* units = GetQuantityUnitsText(s, s ? nullptr : name, true);
+    if (!units) return;
+    const double factor = GetUnitsTextConversionFactor(units, true);
+    if (factor == 0.0 || factor == 1.0) return;
+    char number[kNumberTextSize];
+    FormatNumber(number, factor, false, true, true);
+    const std::string quantity = s ? GetVariableName(*s) : name;
+    char line[512];
+    if (IsCOrCppWriter()) {
+      std::snprintf(line, sizeof line, "\n\t%s *= %s%s", quantity.c_str(), number, end.c_str());
+    } else {
+      std::snprintf(line, sizeof line, "\n\t%s = %s * %s%s", quantity.c_str(), quantity.c_str(), number, end.c_str());
+    }
+    WriteText(line);
+    if (unitsInUse && IsCommentPaddingWriter()) {
+      const unsigned column = IsCOrCppWriter() ? 54 : 59;
+      char note[256];
+      std::snprintf(note, sizeof note, " Converted from %s ", units);
+      WriteIndentedText(column, note);
+    }
+  };
+  ForEachProgramQuantity([&](Symbol& s) {
+    const bool loopVariable = [&] {
+      for (const LoopRange* r = loopRanges; r; r = r->next) {
+        if (r->variable == &s) return true;
+      }
+      return false;
+    }();
+    if (loopVariable) return;
+    if (s.codeGenClass == kClassInput || s.codeGenClass == kClassState) convert(&s, nullptr);
+  });
+  const BuiltinSymbols& b = GetBuiltinSymbols();
+  if (problemKind == kProblemOde) {
+    convert(b.tInitial, "tInitial");
+    convert(b.tFinal, "tFinal");
+    convert(b.tStep, "tStep");
+  }
+  if (IsOdeOrNonlinearProblem()) convert(b.absError, "absError");
+  if (std::memcmp(inputsBefore, inputUnitFlags, 5) != 0 || std::memcmp(outputsBefore, outputUnitFlags, 5) != 0) {
+    PrintMessage("782");
+  }
+}
+
+namespace {
+
+// A loop bound as one factor: in parentheses when it is compound.
+std::string LoopBoundText(SyntaxWriter& writer, ExprNode* bound) {
+  std::string text = writer.WriteExpressionToText(bound);
+  if (bound && bound->next) text = "(" + text + ")";
+  return text;
+}
+
+}  // namespace
+
+void SyntaxWriter::WriteLoopHeaders() {
+  if (!loopRanges) return;
+  if (const char* comment = LoopsComment()) WriteCommentLine(comment, false);
+  const bool guarded = IsOdeOrNonlinearProblem() || (problemKind == kProblemAlgebraic && solvedFor);
+  unsigned depth = 0;
+  unsigned loopCount = 0;
+  for (const LoopRange* r = loopRanges; r; r = r->next) ++loopCount;
+  unsigned label = 4000 - loopCount;
+  for (const LoopRange* r = loopRanges; r; r = r->next, ++depth) {
+    const std::string name = GetVariableName(*r->variable);
+    std::string start = LoopBoundText(*this, r->start);
+    std::string stop = LoopBoundText(*this, r->stop);
+    std::string step = LoopBoundText(*this, r->step);
+    const double factor = r->units ? GetUnitsTextConversionFactor(r->units, true) : 0.0;
+    if (factor != 0.0 && factor != 1.0) {
+      const std::string f = " * " + FormatNumber(factor, false, true, true);
+      for (auto* bound : {&start, &stop, &step}) {
+        if (*bound != "0") *bound += f;
+      }
+    }
+    std::string line;
+    if (IsCFamilyOrFortranWriter() && LanguageId() != kLanguageFortran) {
+      line = "\n\tfor( " + name + " = " + start + ";  " + name + " <= " + stop + (guarded ? " && !errorMessage" : "") +
+             ";  " + name + " += " + step + " ) {";
+    } else if (LanguageId() == kLanguageFortran) {
+      ++label;
+      line = "\n\tDO " + std::to_string(label) + "  " + name + " = " + start + ", " + stop + ", " + step;
+    } else {
+      line = "\n" + std::string(3 * depth, ' ') + "for( " + name + " = " + start + ":  " + step + ":  " + stop + " ),";
+    }
+    WriteText(line.c_str());
+    if (factor != 0.0 && factor != 1.0 && r->units) {
+      char note[256];
+      std::snprintf(note, sizeof note, IsCOrCppWriter() ? " Converted from %s " : "Converted from %s", r->units);
+      WriteIndentedText(70, note);
+    }
+  }
+}
+
+void SyntaxWriter::WriteLoopClosers() {
+  if (!loopRanges) return;
+  unsigned loopCount = 0;
+  for (const LoopRange* r = loopRanges; r; r = r->next) ++loopCount;
+  for (unsigned i = 0; i < loopCount; ++i) {
+    std::string line;
+    if (LanguageId() == kLanguageFortran) {
+      line = "\n" + std::to_string(4000 - i) + "  CONTINUE";
+    } else if (IsMatlabFamilyWriter()) {
+      line = "\n" + std::string(3 * (loopCount - 1 - i), ' ') + "end   % End for-loop";
+    } else {
+      line = "\n\t} /* End FOR-loop */";
+    }
+    WriteText(line.c_str());
+  }
+  if (LanguageId() == kLanguageFortran) WriteText("\n\tGOTO 5930");
+}
+
+void SyntaxWriter::PrepareOutputQuantities(int mode) {
+  ScopedValue<int32_t> operation(walkOperation, kWalkOutputExpressions);
+  const std::string end = StatementEnd();
+  unsigned index = IndexOrigin();
+  auto visitRequest = [&](const OutputRequest& request) {
+    for (const OutputRequestItem& item : SplitOutputRequestItems(request.text)) {
+      Symbol* s = FindSymbol(item.name.c_str(), false, false);
+      if (s && s->kind == kKindMatrix) {
+        for (uint64_t i = 0; i < CountMatrixCells(*s); ++i) {
+          ExprNode* cell = s->value.cells ? s->value.cells[i] : nullptr;
+          if (mode == 0) {
+            ClassifyExpression(cell);
+          } else if (mode == 2 && cell) {
+            std::string element;
+            ElementName(element, "Output", true, index++, 0);
+            WriteAssignment(element.c_str(), cell, OutputStream());
+          }
+        }
+        continue;
+      }
+      ExprNode* expression = s && IsScalarKind(s->kind) ? NewSymbolNode(s)
+                                                         : EvaluateExpressionCopy(item.name.c_str(), true, nullptr, 'M',
+                                                                                  ReportMode::kSilent);
+      if (mode == 0) {
+        if (!item.units.empty()) ParseUnitsTextFactor(item.units, this, false);
+        ClassifyExpression(expression);
+      } else if (mode == 2 && expression) {
+        std::string element;
+        ElementName(element, "Output", true, index++, 0);
+        WriteAssignment(element.c_str(), expression, OutputStream());
+      }
+    }
+  };
+  for (const OutputRequest& r : GetOutputRequestLists().outputs) visitRequest(r);
+  for (const OutputRequest& r : GetOutputRequestLists().encodes) visitRequest(r);
+}

@@ -1,0 +1,168 @@
+// The in-program ODE run checked against closed-form solutions and conserved energy, and the
+// numbered output files it writes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "codegen/codegen_fixture.h"
+#include "codegen/output_file_format.h"
+#include "interpreter/settings/settings.h"
+
+namespace {
+
+using OdeRunTest = CodegenTest;
+
+// The data rows of an output file (after its five header lines), up to an empty line.
+std::vector<std::vector<double>> DataRows(const std::string& text) {
+  std::vector<std::vector<double>> rows;
+  const std::vector<std::string> lines = SplitLines(text);
+  for (size_t i = 5; i < lines.size() && !lines[i].empty(); ++i) rows.push_back(ReadRow(lines[i]));
+  return rows;
+}
+
+TEST_F(OdeRunTest, ExponentialDecayFollowsItsClosedForm) {
+  Line("Variable x'");
+  Line("Constant k");
+  Line("x' = -k*x");
+  Line("Input k = 2, x = 1.5, tFinal = 1, tStep = 0.1, absError = 1.0E-10");
+  ASSERT_EQ(Line("ODE() decay"), 1) << Numbers();
+  const std::string text = Read("decay.1");
+  EXPECT_EQ(text.substr(0, text.find("\n\n") + 2),
+            "% FILE: decay.1\n%\n%       t              x\n%   (second)        (UNITS)\n\n");
+  const auto rows = DataRows(text);
+  ASSERT_EQ(rows.size(), 11u);  // the initial point and ten steps, the last exactly at 1
+  for (const auto& row : rows) {
+    ASSERT_EQ(row.size(), 2u);
+    EXPECT_NEAR(row[1], 1.5 * std::exp(-2.0 * row[0]), 1e-6) << row[0];
+  }
+  EXPECT_DOUBLE_EQ(rows.back()[0], 1.0);
+  const std::string out = console->Text();
+  EXPECT_NE(out.find("\nODE completed  "), std::string::npos);
+  EXPECT_NE(out.find("  calls to derivative function in  "), std::string::npos);
+  EXPECT_NE(out.find("Output is in the file decay.1."), std::string::npos);
+}
+
+TEST_F(OdeRunTest, HarmonicOscillatorWithRequestedOutputs) {
+  Line("Variable x''");
+  Line("Constant w");
+  Line("x'' = -w^2*x");
+  Line("Input w = 2, x = 1, x' = 0, tFinal = 3, tStep = 0.5, absError = 1.0E-10, relError = 1.0E-10");
+  Line("Output t, x, x'");
+  Line("OutputPlot x'', x");
+  ASSERT_EQ(Line("ODE() spring"), 1) << Numbers();
+  const auto rows = DataRows(Read("spring.1"));
+  ASSERT_EQ(rows.size(), 7u);
+  for (const auto& row : rows) {
+    EXPECT_NEAR(row[1], std::cos(2 * row[0]), 1e-6);
+    EXPECT_NEAR(row[2], -2 * std::sin(2 * row[0]), 1e-6);
+  }
+  const auto second = DataRows(Read("spring.2"));
+  ASSERT_EQ(second.size(), 7u);
+  for (const auto& row : second) EXPECT_NEAR(row[0], -4 * row[1], 1e-6);  // x'' = -w^2 x
+  EXPECT_FALSE(Exists("spring.3"));
+  EXPECT_NE(console->Text().find("Output is in the files spring.i  (i=1,2)."), std::string::npos);
+}
+
+TEST_F(OdeRunTest, PendulumConservesEnergy) {
+  Line("Variable q''");
+  Line("Constant g, L");
+  Line("q'' = -g/L*sin(q)");
+  Line("Energy = 0.5*L^2*q'^2 - g*L*cos(q)");
+  Line("Input g = 9.81, L = 0.5, q = 1.2, q' = 0, tFinal = 4, tStep = 0.2, absError = 1.0E-10, relError = 1.0E-11");
+  Line("Output t, q, Energy");
+  ASSERT_EQ(Line("ODE() pendulum"), 1) << Numbers();
+  const auto rows = DataRows(Read("pendulum.1"));
+  ASSERT_EQ(rows.size(), 21u);
+  const double e0 = -9.81 * 0.5 * std::cos(1.2);
+  double lowest = 10;
+  double highest = -10;
+  for (const auto& row : rows) {
+    EXPECT_NEAR(row[2], e0, 1e-6 * std::fabs(e0)) << row[0];
+    lowest = std::min(lowest, row[1]);
+    highest = std::max(highest, row[1]);
+  }
+  // It swings between the release angle and its mirror image.
+  EXPECT_NEAR(highest, 1.2, 1e-3);
+  EXPECT_LT(lowest, -1.0);
+}
+
+TEST_F(OdeRunTest, PrintIntervalsChooseTheRows) {
+  Line("Variable x'");
+  Line("x' = 1");
+  Line("Input tFinal = 1, tStep = 0.1, printIntScreen = 0, printIntFile = 3");
+  ASSERT_EQ(Line("ODE() ramp"), 1) << Numbers();
+  const auto rows = DataRows(Read("ramp.1"));
+  // Every third point, and the first and the last.
+  std::vector<double> times;
+  for (const auto& row : rows) times.push_back(row[0]);
+  ASSERT_EQ(times.size(), 5u);
+  EXPECT_NEAR(times[0], 0.0, 1e-12);
+  EXPECT_NEAR(times[1], 0.3, 1e-12);
+  EXPECT_NEAR(times[3], 0.9, 1e-12);
+  EXPECT_NEAR(times[4], 1.0, 1e-12);
+  for (const auto& row : rows) EXPECT_NEAR(row[1], row[0], 1e-9);
+  EXPECT_EQ(console->Text().find("% FILE: ramp.1"), std::string::npos);  // nothing on the screen
+}
+
+TEST_F(OdeRunTest, IntegratesBackwards) {
+  Line("Variable x'");
+  Line("x' = x");
+  Line("Input x = 1, tInitial = 1, tFinal = 0, tStep = -0.25, absError = 1.0E-10");
+  ASSERT_EQ(Line("ODE() back"), 1) << Numbers();
+  const auto rows = DataRows(Read("back.1"));
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_NEAR(rows.back()[0], 0.0, 1e-12);
+  EXPECT_NEAR(rows.back()[1], std::exp(-1.0), 1e-6);
+}
+
+TEST_F(OdeRunTest, SingularCoupledEquationsStopTheRunWithTheErrorLine) {
+  Line("Variable x'");
+  Line("Input x = 1, tFinal = 2, tStep = 0.5");
+  // The coefficient of x' drops to 0 at t = 1.
+  EXPECT_EQ(Line("ODE(ceil(1 - t)*x' = 1, x') sing"), 0);
+  EXPECT_TRUE(log->Has("718")) << Numbers();
+  const std::string text = Read("sing.1");
+  const size_t error = text.find("\n\n% ERROR: Numerical method failed at t = ");
+  ASSERT_NE(error, std::string::npos) << text;
+  EXPECT_EQ(text.size(), error + std::string("\n\n% ERROR: Numerical method failed at t =  1.00000000E+00\n").size());
+  const auto rows = DataRows(text);
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_NEAR(rows[1][1], 1.5, 1e-9);  // x = 1 + t before the coefficient vanished
+}
+
+TEST_F(OdeRunTest, UnspecifiedQuantityIsReportedAndTakenAsZero) {
+  Line("Variable x'");
+  Line("Specified force");
+  Line("x' = 1 + force");
+  Line("Input tFinal = 1, tStep = 0.5");
+  ASSERT_EQ(Line("ODE() spec"), 1) << Numbers();
+  EXPECT_EQ(log->ArgumentsOf("038").at(0), "force");
+  const auto rows = DataRows(Read("spec.1"));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_NEAR(rows.back()[1], 1.0, 1e-9);
+}
+
+TEST(OutputFileFormat, ColumnGeometryFollowsTheDigits) {
+  GetSettings().digits = 7;
+  EXPECT_EQ(GetNumberColumnWidth(), 14u);
+  EXPECT_EQ(MakeNumberColumnFormat(), "%- 14.6E");
+  const std::vector<OutputColumn> columns = {FormatOutputColumnTitle("t", "sec"),
+                                             FormatOutputColumnTitle("averyveryverylongname", "")};
+  EXPECT_EQ(columns[1].title, "averyveryveryl");  // cut to the number width
+  EXPECT_EQ(FormatOutputFileHeader("run.1", columns),
+            "% FILE: run.1\n%\n%       t       averyveryveryl\n%     (sec)         (UNITS)\n\n");
+  EXPECT_EQ(FormatOutputRow({1.0, -2.5e-100}, columns), "  1.000000E+00  -2.500000E-100\n");
+  GetSettings().digits = 10;
+  EXPECT_EQ(MakeNumberColumnFormat(), "%- 17.9E");
+  GetSettings().digits = 7;
+  EXPECT_EQ(FormatOutputFileMessage("run", 1), "Output is in the file run.1.");
+  EXPECT_EQ(FormatOutputFileMessage("run", 3), "Output is in the files run.i  (i=1,2,3).");
+  EXPECT_EQ(FormatOutputFileMessage("run", 6), "Output is in the files run.i  (i=1, ..., 6).");
+  EXPECT_EQ(FormatOutputFileMessage("run", 0), "");
+  // Rows are read back whether glibc wrote two or three exponent digits.
+  const std::vector<double> back = ReadRow("  1.000000E-05  -2.500000E-100");
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_DOUBLE_EQ(back[1], -2.5e-100);
+}
+
+}  // namespace

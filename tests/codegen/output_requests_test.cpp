@@ -1,0 +1,80 @@
+// Output, OutputPlot and OutputEncode requests: validation, listing and removal.
+#include <gtest/gtest.h>
+
+#include "codegen/codegen_fixture.h"
+#include "codegen/output_requests.h"
+
+namespace {
+
+using OutputRequestsTest = CodegenTest;
+
+TEST_F(OutputRequestsTest, RequestsAreListedInOrderWithBlanksAfterCommas) {
+  Line("Constant x, y, z");
+  EXPECT_EQ(Line("Output x, y m"), 1);
+  console->Take();
+  EXPECT_EQ(Line("Output z"), 1);
+  // Two requests of the type: listed after the second was added.
+  EXPECT_EQ(console->Take(), "\nOutput 1:  x, y m\nOutput 2:  z\n");
+  EXPECT_EQ(CountOutputRequests(kOutputRequest), 2);
+  EXPECT_EQ(GetOutputRequest(kOutputRequest, 0)->quantityCount, 2);
+}
+
+TEST_F(OutputRequestsTest, ItemsThatAreNoScalarAreRefused) {
+  Line("Constant x");
+  Line("Vector v");
+  struct Case {
+    const char* line;
+    const char* number;
+  } cases[] = {
+      {"Output x, v>", "180"},   // a vector
+      {"Output x +* 2", "142"},  // fails the syntax check
+      {"Output x wobbles", ""},  // a trailing part that is no unit: its own report
+  };
+  for (const Case& c : cases) {
+    log->Clear();
+    EXPECT_EQ(Line(c.line), 0) << c.line;
+    if (*c.number) {
+      EXPECT_TRUE(log->Has(c.number)) << c.line << ": " << Numbers();
+    }
+  }
+  EXPECT_EQ(CountOutputRequests(kOutputRequest), 0);
+  EXPECT_EQ(Line("Output 2*x"), 1);  // an expression that evaluates to a scalar
+}
+
+TEST_F(OutputRequestsTest, MatrixItemIsNotedAndCounted) {
+  Line("Constant a, b");
+  Line("M = [a, b]");
+  EXPECT_EQ(Line("Output M"), 1);
+  EXPECT_TRUE(log->Has("036"));
+  EXPECT_EQ(GetOutputRequestCountField(0, kCountMatrices), 1);
+  EXPECT_EQ(SumOutputRequestCounts(kCountScalars), 0);
+  log->Clear();
+  EXPECT_EQ(Line("OutputEncode M"), 1);
+  EXPECT_FALSE(log->Has("036"));
+}
+
+TEST_F(OutputRequestsTest, RemovingAnOutputPlotKeepsTheOutputs) {
+  Line("Constant a, b, c, d");
+  Line("Output a");
+  Line("OutputPlot b");
+  Line("Output c");
+  Line("OutputPlot d");
+  ASSERT_EQ(GetOutputRequestLists().outputs.size(), 4u);
+  EXPECT_EQ(Line("ClearOutputPlot 1"), 1);
+  EXPECT_EQ(CountOutputRequests(kOutputRequest), 2);
+  ASSERT_EQ(CountOutputPlotRequests(), 1);
+  EXPECT_STREQ(GetOutputRequest(kOutputPlotRequest, 0)->text, "d");
+  EXPECT_STREQ(GetOutputListEntryText(2), "d");
+  log->Clear();
+  EXPECT_EQ(Line("ClearOutput 2:3"), 0);  // only two Output requests
+  EXPECT_TRUE(log->Has("181"));
+  EXPECT_EQ(Line("ClearOutput 1:2"), 1);
+  EXPECT_EQ(CountOutputRequests(kOutputRequest), 0);
+}
+
+TEST_F(OutputRequestsTest, ListingWithoutRequestsSaysSo) {
+  EXPECT_EQ(ListOutputRequests(kOutputPlotRequest), 0);
+  EXPECT_EQ(log->ArgumentsOf("974").at(0), "OutputPlot");
+}
+
+}  // namespace
