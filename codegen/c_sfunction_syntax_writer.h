@@ -5,7 +5,7 @@
 
 class CSFunctionSyntaxWriter final : public CSyntaxWriter {
  public:
-  explicit CSFunctionSyntaxWriter(const CodeWriterOptions& options) : CSyntaxWriter(options) {}
+  explicit CSFunctionSyntaxWriter(const CodeWriterSetup& options) : CSyntaxWriter(options) {}
   SyntaxLanguage LanguageId() const override { return kLanguageCSFunction; }
   bool Generate() override;
 };

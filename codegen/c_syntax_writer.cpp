@@ -5,10 +5,10 @@
 
 #include "interpreter/messages/print_message.h"
 
-CSyntaxWriter::CSyntaxWriter(const CodeWriterOptions& options) {
+CSyntaxWriter::CSyntaxWriter(const CodeWriterSetup& options) {
   ResetSyntaxWriterFields();
   SetUpSyntaxWriter(options.kind, options.loops, options.arguments);
-  outputStream = options.output;
+  outputStream = options.file;
   fileBaseName = options.baseName;
   extension = options.extension ? options.extension : "c";
   subs = options.subs;
@@ -109,4 +109,3 @@ bool CSyntaxWriter::WriteAuxiliaryFiles() {
   if (NeedsLinearSolverRoutine()) text_.CopyProgramFile(*this, "KtSolveLinearEquation.c", 1);
   return true;
 }
-bool CSyntaxWriter::Generate() { return false; }

@@ -3,17 +3,27 @@
 // the classified quantities, solves the coupled linear equations, integrates or iterates
 // with the support routines copied into the file, and writes the numbered output files.
 // The C++ and C S-function writers derive from it.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "codegen/code_text_output.h"
-#include "codegen/code_writer_options.h"
+#include "codegen/language_writers.h"
+#include "codegen/program_output_columns.h"
 #include "symbolic/writer/syntax_writer.h"
 
 class CSyntaxWriter : public SyntaxWriter {
  public:
-  explicit CSyntaxWriter(const CodeWriterOptions& options);
+  explicit CSyntaxWriter(const CodeWriterSetup& options);
   ~CSyntaxWriter() override;
 
   const char* PiName() const override { return "Pi"; }
   void IndexedName(unsigned long number, std::string& out) override;
+  // Every statement on a line of its own, whatever the section wrote before it.
+  void WriteAssignment(const char* name, ExprNode* expression, std::FILE* stream) override {
+    if (Column() != 0) WriteRaw("\n");
+    SyntaxWriter::WriteAssignment(name, expression, stream);
+  }
   bool WriteAuxiliaryFiles() override;
   const char* LoopsComment() const override { return "\n\n\tBegin FOR-loop(s)"; }
   unsigned IndexOrigin() const override { return 0; }
@@ -51,6 +61,44 @@ class CSyntaxWriter : public SyntaxWriter {
   bool subs = true;
 
  protected:
+  // What the program holds, found once before it is written.
+  struct ProgramPlan {
+    std::vector<ProgramOutputFile> files;
+    size_t outputCount = 0;
+    bool readsInput = false;
+    uint32_t stateCount = 0;
+    uint32_t coupled = 0;
+    bool solver = false;
+    uint32_t zCount = 0;
+    unsigned argumentCount = 0;
+    std::vector<Symbol*> globals;    // every quantity the program reads, computes or integrates
+    std::vector<Symbol*> constants;  // read from the input file, in its row order
+    std::vector<Symbol*> states;
+    std::string time;                // the independent variable's name
+    bool previously = false;         // quantities previously specified exist
+    bool toBeSpecified = false;      // quantities to be specified exist
+    bool dependsOnTime = false;      // the group that depends on t and the states is written
+  };
+  void PlanProgram();
+  // The closing brace of a function on a line of its own.
+  void CloseBlock();
+  // (name, prototype without "static" and ";"), in declaration order.
+  // members: the C++ class, which declares every function but the support sources' own.
+  std::vector<std::pair<std::string, std::string>> ProgramPrototypes(bool members) const;
+  std::string PrototypeOf(const char* name) const;
+  void WriteIncludes();
+  void WritePrototypes(const char* prefix, bool members);
+  // prefix: "" in C, "inline " for the C++ header's namespace variables.
+  void WriteGlobalDeclarations(const char* prefix);
+  // qualifier: "" in C, "Class::" for the C++ program's members.
+  void WriteMainFunction(const std::string& qualifier);
+  void WriteDefinitions(const std::string& qualifier);
+  void WriteReadInputFile(const std::string& qualifier);
+  void WriteOutputFunctions(const std::string& qualifier);
+  void WriteSectionFunction(const std::string& qualifier, const char* name, int32_t limit);
+  bool HasUnwrittenAssignments(int32_t lowest, int32_t highest) const;
+  ProgramPlan plan_;
+
 
  private:
   CodeTextOutput text_{CodeQuoteRule::kKeepDoubleQuoted};

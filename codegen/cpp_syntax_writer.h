@@ -5,7 +5,7 @@
 
 class CppSyntaxWriter final : public CSyntaxWriter {
  public:
-  explicit CppSyntaxWriter(const CodeWriterOptions& options);
+  explicit CppSyntaxWriter(const CodeWriterSetup& options);
 
   SyntaxLanguage LanguageId() const override { return kLanguageCpp; }
   const char* CommentStart() const override { return "// "; }

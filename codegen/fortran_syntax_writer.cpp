@@ -35,17 +35,17 @@ bool IsScalarKind(char kind) { return kind >= kKindImaginary && kind <= kKindUna
 
 }  // namespace
 
-FortranSyntaxWriter::FortranSyntaxWriter(const CodeWriterOptions& options) {
+FortranSyntaxWriter::FortranSyntaxWriter(const CodeWriterSetup& options) {
   ResetSyntaxWriterFields();
   SetUpSyntaxWriter(options.kind, options.loops, options.arguments);
-  outputStream = options.output;
+  outputStream = options.file;
   fileBaseName = options.baseName;
   extension = options.extension ? options.extension : "FOR";
   subs = options.subs;
   equations = options.equations;
   solvedFor = options.unknowns;
   equationsGiven = options.equationsGiven;
-  fixedForm_ = CompareNames(extension, "F") != 0;
+  fixedForm_ = options.fixedForm || CompareNames(extension, "FOR") == 0;
   fixedWidth = fixedForm_;
   if (!fixedForm_) text_ = CodeTextOutput(CodeQuoteRule::kBreakAnywhere, 130);
   lineWidth = fixedForm_ ? 72 : 120;
@@ -184,4 +184,3 @@ bool FortranSyntaxWriter::WriteAuxiliaryFiles() {
   if (NeedsLinearSolverRoutine()) text_.CopyProgramFile(*this, "KtSolveLinearEquation.f", 2);
   return true;
 }
-bool FortranSyntaxWriter::Generate() { return false; }

@@ -3,17 +3,26 @@
 // that evaluates the equations and derivatives and the subroutine IO that writes the
 // outputs, sharing the quantities through COMMON blocks. Extension "FOR" gives fixed form
 // (72 columns, every line broken exactly at column 72), "F" free form (120 columns).
+#include <string>
+#include <vector>
+
 #include "codegen/code_text_output.h"
-#include "codegen/code_writer_options.h"
+#include "codegen/language_writers.h"
+#include "codegen/program_output_columns.h"
 #include "symbolic/writer/syntax_writer.h"
 
 class FortranSyntaxWriter final : public SyntaxWriter {
  public:
-  explicit FortranSyntaxWriter(const CodeWriterOptions& options);
+  explicit FortranSyntaxWriter(const CodeWriterSetup& options);
   ~FortranSyntaxWriter() override;
 
   const char* PiName() const override { return "Pi"; }
   void IndexedName(unsigned long number, std::string& out) override;
+  // Every statement on a line of its own, whatever the section wrote before it.
+  void WriteAssignment(const char* name, ExprNode* expression, std::FILE* stream) override {
+    if (Column() != 0) WriteRaw("\n");
+    SyntaxWriter::WriteAssignment(name, expression, stream);
+  }
   bool WriteAuxiliaryFiles() override;
   bool CheckNames() override;
   void MakeDerivativeName(const Symbol& symbol, std::string& out) override;
@@ -40,6 +49,28 @@ class FortranSyntaxWriter final : public SyntaxWriter {
   bool subs = true;
 
  private:
+  struct ProgramPlan {
+    std::vector<ProgramOutputFile> files;
+    size_t outputCount = 0;
+    size_t widestFile = 0;
+    bool readsInput = false;
+    uint32_t stateCount = 0;
+    uint32_t coupled = 0;
+    uint32_t zCount = 0;
+    std::vector<Symbol*> constants;  // input constants (read, or program arguments and loops)
+    std::vector<Symbol*> specified;  // previously specified and to be specified, with theirs
+    std::vector<Symbol*> states;
+    std::vector<Symbol*> computed;   // every other quantity the program computes
+    std::string time;
+  };
+  void PlanProgram();
+  void WriteCommonBlocks();
+  void WriteMainProgram();
+  void WriteFortranLoopHeaders();
+  void WriteFormats();
+  void WriteEquationsSubroutine();
+  void WriteOutputSubroutine();
+  ProgramPlan plan_;
   CodeTextOutput text_{CodeQuoteRule::kBreakAnywhere, 0};
   bool fixedForm_ = true;
   // FACTORIAL is no intrinsic: the program defines it once an expression used it.

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-MatlabSyntaxWriter::MatlabSyntaxWriter(const CodeWriterOptions& options) {
+MatlabSyntaxWriter::MatlabSyntaxWriter(const CodeWriterSetup& options) {
   ResetSyntaxWriterFields();
   SetUpSyntaxWriter(options.kind, options.loops, options.arguments);
-  outputStream = options.output;
+  outputStream = options.file;
   fileBaseName = options.baseName;
   extension = "m";
   modern = options.modernMatlab;
@@ -27,8 +27,11 @@ void MatlabSyntaxWriter::IndexedName(unsigned long number, std::string& out) {
   out += ')';
 }
 
-void MatlabSyntaxWriter::ElementName(std::string& out, const char* name, bool, unsigned, unsigned) {
-  out = name ? name : "";
+void MatlabSyntaxWriter::ElementName(std::string& out, const char* name, bool isColumn, unsigned row, unsigned col) {
+  // The element with its indices: the coefficient matrix, the right-hand side and the
+  // integrator arrays are assigned element by element, and a bare name would assign the
+  // whole array each time.
+  MakeElementName(LanguageId(), out, name, isColumn, row, col);
 }
 
 const char* MatlabSyntaxWriter::FunctionName(WriterFunction function) const {
@@ -113,14 +116,14 @@ std::string MatlabSyntaxWriter::FunctionFileName() const {
 }
 
 void MatlabSyntaxWriter::SubclassOperation() {
+  // Every function of the file ends on its own, so the closing rule is a comment.
   const std::string name = FunctionFileName();
   const std::string rule = "\n%" + std::string(name.size() + 25, '=');
   WriteRaw(rule.c_str());
-  WriteRaw(modern ? "\nend    % End of function " : "\n%   End of function ");
+  WriteRaw("\n%    End of function ");
   WriteRaw(name.c_str());
   WriteRaw(rule.c_str());
   WriteRaw("\n");
 }
 
 void MatlabSyntaxWriter::WriteOutputInit() {}
-bool MatlabSyntaxWriter::Generate() { return false; }

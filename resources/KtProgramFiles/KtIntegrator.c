@@ -119,9 +119,9 @@ static char*  KtIntegrateForwardOrBackward( int numVariables, double varArrayToI
    unsigned long k;
 
    if( !(absError > 0.0) || !(relError >= 0.0) || tStep == 0.0 || (tStep > 0.0) != (direction > 0.0) )
-      return "Error: Invalid integration parameters (absError > 0, relError >= 0 and a tStep towards tFinal are needed).";
+      return (char*)"Error: Invalid integration parameters (absError > 0, relError >= 0 and a tStep towards tFinal are needed).";
    w = (double*) malloc( (size_t)(5*numVariables + 1) * sizeof(double) );
-   if( !w ) return "Error: Not enough memory for the numerical integrator.";
+   if( !w ) return (char*)"Error: Not enough memory for the numerical integrator.";
    KtIntegratorAbsError = absError;
    KtIntegratorRelError = relError;
 

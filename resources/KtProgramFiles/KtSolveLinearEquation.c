@@ -22,7 +22,7 @@ static char*  KtSolveLinearEquation( int size, double* a[], double b[], double x
          if( fabs(a[i][k]) > largest ) { largest = fabs(a[i][k]);  pivot = i; }
       /* A pivot that is zero, or lost in the rounding of the largest entry, means no unique solution. */
       if( largest == 0.0 || largest <= 1.0E-14 * scale || !(largest <= HUGE_VAL) )
-         return "Error: The coefficient matrix of the linear equations is singular.";
+         return (char*)"Error: The coefficient matrix of the linear equations is singular.";
       if( pivot != k ) {
          /* Rows are exchanged by content: the row pointers belong to the caller. */
          for( j = 0;  j < size;  j++ ) { swap = a[k][j];  a[k][j] = a[pivot][j];  a[pivot][j] = swap; }

@@ -11,9 +11,9 @@ static char*  ReadFormattedString(  FILE* Fptr, double* numberToReturnToCallingF
 {
    int c;
    (void)numberToReturnToCallingFunction;
-   if( !Fptr ) return "Error: unable to open input file.";
+   if( !Fptr ) return (char*)"Error: unable to open input file.";
    for( c = getc(Fptr);  c != EOF && c != '\n';  c = getc(Fptr) ) {}
-   return c == EOF ? "Error: Premature end of file while reading input file." : NULL;
+   return c == EOF ? (char*)"Error: Premature end of file while reading input file." : NULL;
 }
 
 static char*  ReadFormattedNumbers( FILE* Fptr, double* next, ... )
@@ -22,19 +22,19 @@ static char*  ReadFormattedNumbers( FILE* Fptr, double* next, ... )
    char*    errorMessage = NULL;
    double   value;
    va_list  args;
-   if( !Fptr ) return "Error: unable to open input file.";
+   if( !Fptr ) return (char*)"Error: unable to open input file.";
    va_start( args, next );
    for( ;  next && !errorMessage;  next = va_arg( args, double* ) ) {
       for( ;; ) {
-         if( !fgets( line, sizeof line, Fptr ) ) { errorMessage = "Error: Premature end of file while reading input file.";  break; }
+         if( !fgets( line, sizeof line, Fptr ) ) { errorMessage = (char*)"Error: Premature end of file while reading input file.";  break; }
          for( p = line;  *p == ' ' || *p == '\t' || *p == '\r' || *p == '\n';  p++ ) {}
          if( *p ) break;                      /* an empty line separates groups of rows */
       }
       if( errorMessage ) break;
-      if( !strchr( line, '\n' ) && !feof( Fptr ) ) { errorMessage = "Error: A line of the input file is too long.";  break; }
+      if( !strchr( line, '\n' ) && !feof( Fptr ) ) { errorMessage = (char*)"Error: A line of the input file is too long.";  break; }
       bar = strrchr( line, '|' );
       value = bar ? StringToDouble( bar + 1 ) : HUGE_VAL;
-      if( value == HUGE_VAL ) { errorMessage = "Error: Unable to read a number from the value column of input file.";  break; }
+      if( value == HUGE_VAL ) { errorMessage = (char*)"Error: Unable to read a number from the value column of input file.";  break; }
       *next = value;
    }
    va_end( args );

@@ -23,9 +23,9 @@ class LanguageSlotsTest : public WriterTest {
     WriterTest::SetUp();
     for (const char* name : {"a", "b", "x", "y"}) Make(kKindVariable, name);
   }
-  CodeWriterOptions Options(const char* extension) {
-    CodeWriterOptions options;
-    options.output = out_.file();
+  CodeWriterSetup Options(const char* extension) {
+    CodeWriterSetup options;
+    options.file = out_.file();
     options.baseName = "model";
     options.extension = extension;
     return options;
@@ -34,8 +34,8 @@ class LanguageSlotsTest : public WriterTest {
   template <class Writer>
   std::string Spell(const char* tokens, const char* extension) {
     MemoryStream out;
-    CodeWriterOptions options = Options(extension);
-    options.output = out.file();
+    CodeWriterSetup options = Options(extension);
+    options.file = out.file();
     Writer writer(options);
     writer.WriteExpression(Build(tokens), out.file());
     return out.Text();
@@ -96,7 +96,7 @@ TEST_F(LanguageSlotsTest, SlotValuesTheSectionsUse) {
   EXPECT_EQ(matlab.coupledThreshold, 1);
   std::string element;
   matlab.ElementName(element, "A", false, 2, 3);
-  EXPECT_EQ(element, "A");
+  EXPECT_EQ(element, "A(2,3)");  // indexed: element-wise assignments must not overwrite the array
 }
 
 // A long sum of products, and its value at a = 1.25, b = -0.5, x = 2, y = 3.
@@ -116,8 +116,8 @@ TEST_F(LanguageSlotsTest, FortranFixedFormBreaksAtColumn72AndCompiles) {
   const std::string longName = folder + "/a_rather_long_output_file_name_for_the_continuation.1";
   for (const char* extension : {"FOR", "F"}) {
     MemoryStream out;
-    CodeWriterOptions options = Options(extension);
-    options.output = out.file();
+    CodeWriterSetup options = Options(extension);
+    options.file = out.file();
     FortranSyntaxWriter writer(options);
     writer.WriteRaw("      PROGRAM LINES\n      IMPLICIT DOUBLE PRECISION (A - Z)\n      a = 1.25D0\n"
                     "      b = -0.5D0\n      x = 2.0D0\n      y = 3.0D0\n");
@@ -152,8 +152,8 @@ TEST_F(LanguageSlotsTest, FortranFixedFormBreaksAtColumn72AndCompiles) {
 TEST_F(LanguageSlotsTest, CLongLinesContinueOutsideStringsAndCompileWithoutWarnings) {
   const std::string folder = MakeScratchFolder("c_lines");
   MemoryStream out;
-  CodeWriterOptions options = Options("c");
-  options.output = out.file();
+  CodeWriterSetup options = Options("c");
+  options.file = out.file();
   CSyntaxWriter writer(options);
   for (unsigned i = 0; i < kHelperFunctionFlagCount; ++i) writer.helperFunctionFlags[i] = true;
   writer.WriteRaw("#include <math.h>\n#include <stdio.h>\n");
@@ -183,8 +183,8 @@ TEST_F(LanguageSlotsTest, FortranHelperFunctionsCompileAndAnswer) {
   const std::string folder = MakeScratchFolder("fortran_helpers");
   for (const char* extension : {"FOR", "F"}) {
     MemoryStream out;
-    CodeWriterOptions options = Options(extension);
-    options.output = out.file();
+    CodeWriterSetup options = Options(extension);
+    options.file = out.file();
     FortranSyntaxWriter writer(options);
     for (unsigned i = 0; i < kHelperFunctionFlagCount; ++i) writer.helperFunctionFlags[i] = true;
     writer.WriteText("\tPROGRAM HELPERS\n\tIMPLICIT DOUBLE PRECISION (A - Z)\n\tx = 5.0D0\n\tWRITE(*,'(10(1X,F6.1))') ");
@@ -207,8 +207,8 @@ TEST_F(LanguageSlotsTest, FortranHelperFunctionsCompileAndAnswer) {
 TEST_F(LanguageSlotsTest, MatlabContinuationAndHelpersRunInOctave) {
   const std::string folder = MakeScratchFolder("matlab_lines");
   MemoryStream out;
-  CodeWriterOptions options = Options("m");
-  options.output = out.file();
+  CodeWriterSetup options = Options("m");
+  options.file = out.file();
   options.baseName = "slotlines";
   MatlabSyntaxWriter writer(options);
   for (unsigned i = 0; i < kHelperFunctionFlagCount; ++i) writer.helperFunctionFlags[i] = true;
