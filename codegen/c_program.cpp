@@ -308,7 +308,16 @@ void CSyntaxWriter::WriteMainFunction(const std::string& qualifier) {
   }
   if (plan_.readsInput || plan_.outputCount) WriteRaw("\n\tif( errorMessage ) return 1;");
   WriteUnitConversions("\n\t");
+  // With loops every pass starts from the initial values, kept before the first pass.
+  const bool keepInitial = ode && loopRanges && plan_.stateCount;
+  if (keepInitial) {
+    char line[128];
+    std::snprintf(line, sizeof line, "\n\tdouble initialValuesOfVariables[%u];", plan_.stateCount);
+    WriteRaw(line);
+    WriteText(("\n\t" + q + "SetArrayFromVariables( initialValuesOfVariables );").c_str());
+  }
   WriteLoopHeaders();
+  if (keepInitial) WriteText(("\n\t" + q + "SetVariablesFromArray( initialValuesOfVariables );").c_str());
   WriteText(("\n\t" + q + "CalculateConstants();").c_str());
   if (ode) {
     WriteText(("\n\t" + q + "SetArrayFromVariables( varArrayToIntegrate );").c_str());

@@ -122,6 +122,10 @@ void FortranSyntaxWriter::WriteMainProgram() {
   if (plan_.stateCount) {
     std::snprintf(line, sizeof line, "\n\tEXTERNAL         EQNS1\n\tDIMENSION        VAR(%u)", plan_.stateCount);
     WriteText(line);
+    if (ode && loopRanges) {
+      std::snprintf(line, sizeof line, ", varsave(%u)", plan_.stateCount);
+      WriteText(line);
+    }
   }
   unsigned loops = 0;
   for (const LoopRange* r = loopRanges; r; r = r->next) ++loops;
@@ -173,6 +177,8 @@ void FortranSyntaxWriter::WriteMainProgram() {
   FormatNumber(pi, 3.141592653589793, false, true, false);
   WriteText(("\n\t" + std::string(PiName()) + " = " + pi).c_str());
   WriteUnitConversions("\n\t");
+  // With loops every pass starts from the initial values, kept in varsave.
+  if (ode && loopRanges) WriteArrayCopies(0, false);
   WriteFortranLoopHeaders();
   const bool loopsOpen = loopRanges != nullptr;
   if (ode) {
@@ -180,7 +186,13 @@ void FortranSyntaxWriter::WriteMainProgram() {
     WriteClassAssignments(4);
     WriteCommentLine("\n\nInitialize time, print counter, variables array for integrator", false);
     WriteText(("\n\t" + plan_.time + "      = tInitial\n\tIPRINT = 0").c_str());
-    WriteArrayCopies(0, false);
+    if (loopsOpen) {
+      std::snprintf(line, sizeof line, "\n\tDO 3000 ILOOP = 1, %u\n\t  VAR(ILOOP) = varsave(ILOOP)\n3000  CONTINUE\n",
+                    plan_.stateCount);
+      WriteText(line);
+    } else {
+      WriteArrayCopies(0, false);
+    }
     WriteCommentLine("\n\nInitialize numerical integrator with call to EQNS1 at t=tInitial", false);
     std::snprintf(line, sizeof line, "\n\tCALL KUTTA(EQNS1, %u, VAR, %s, tStep,absError,relError,0, *5920)",
                   plan_.stateCount, plan_.time.c_str());

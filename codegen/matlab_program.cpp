@@ -104,7 +104,7 @@ void MatlabSyntaxWriter::WriteInputSection() {
   for (const Symbol* s : plan_.constants) row(s, nullptr, "Constant", "0.0");
   for (const Symbol* s : plan_.states) row(s, nullptr, "Initial Value", "0.0");
   const BuiltinSymbols& b = GetBuiltinSymbols();
-  if (problemKind == kProblemOde) {
+  if (problemKind == kProblemOde && !IsSFunctionWriter()) {
     WriteRaw("\n");
     row(b.tInitial, "tInitial", "Initial Time", "0.0");
     row(b.tFinal, "tFinal", "Final Time", "10.0");
@@ -209,7 +209,7 @@ void MatlabSyntaxWriter::OpenFunction(const std::string& head) {
   WriteGlobals();
 }
 
-void MatlabSyntaxWriter::WriteOdeProgram() {
+void MatlabSyntaxWriter::WriteOdeProgram(bool withIntegrator) {
   const std::string& t = plan_.time;
   const std::string n = std::to_string(plan_.stateCount);
   OpenFunction("function sys = mdlDerivatives( " + t + ", VAR, uSimulink )");
@@ -262,7 +262,7 @@ void MatlabSyntaxWriter::WriteOdeProgram() {
   WriteRaw("\nisIntegrationFinished = 1;");
   WriteFunctionEnd();
 
-  MatlabIntegrationLoop();
+  if (withIntegrator) MatlabIntegrationLoop();
 }
 
 // The integration loop. The lines, in order:
@@ -336,6 +336,10 @@ bool MatlabSyntaxWriter::Generate() {
   WriteFileHeader();
   WriteSessionComments();
   WriteGlobals();
+  // An ODE program reads its input values inside the loops, so every pass starts from the
+  // given initial values; constants are evaluated inside the loops in both kinds, as they
+  // may depend on the loop variables.
+  if (ode) WriteLoopHeaders();
   WriteInputSection();
   WriteUnitConversions("\n");
   if (plan_.zCount) {
@@ -343,17 +347,18 @@ bool MatlabSyntaxWriter::Generate() {
     MakeLoopIndexName(stem);
     WriteRaw(("\n" + stem + " = zeros( 1, " + std::to_string(plan_.zCount) + " );").c_str());
   }
+  if (!ode) WriteLoopHeaders();
   WriteConstantsComment();
   WriteClassAssignments(4);
   if (ode) {
     WriteRaw("\nVAR = SetMatrixFromNamedQuantities;");
     WriteRaw(("\n[" + plan_.time + ",VAR,Output] = IntegrateForwardOrBackward( tInitial, tFinal, tStep, absError, "
               "relError, VAR, printIntScreen, printIntFile );").c_str());
+    WriteLoopClosers();
     WriteRaw("\nOutputToScreenOrFile( [], 0, 0 );   % Close output files.");
     WriteFunctionEnd();
-    WriteOdeProgram();
+    WriteOdeProgram(true);
   } else {
-    WriteLoopHeaders();
     WriteRaw(plan_.outputCount ? "\nOutput = DoCalculations;" : "\nDoCalculations;");
     if (plan_.outputCount) WriteRaw("\nOutputToScreenOrFile( Output, shouldPrintToScreen, shouldPrintToFile );");
     WriteLoopClosers();

@@ -76,7 +76,8 @@ class MatlabSyntaxWriter : public SyntaxWriter {
   void WriteOutputFunctions();
   // A rule, the function line and the global declarations.
   void OpenFunction(const std::string& head);
-  void WriteOdeProgram();
+  // The subfunctions of an ODE program (the integration loop only for a program of its own).
+  void WriteOdeProgram(bool withIntegrator);
   ProgramPlan plan_;
 
  private:
