@@ -9,11 +9,15 @@
 #include "codegen/output_file_format.h"
 #include "codegen/program_output_columns.h"
 #include "codegen/quantity_walk.h"
+#include "interpreter/input/input_values.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_table.h"
+#include "symbolic/calculus/differentiate.h"
 #include "symbolic/expr/builtin_symbols.h"
+#include "symbolic/expr/expr_nodes.h"
+#include "symbolic/expr/simplifier.h"
 
 namespace {
 
@@ -97,6 +101,19 @@ void CSyntaxWriter::PlanProgram() {
   }
   const Symbol* t = GetIndependentVariableSymbol();
   plan_.time = t ? GetVariableName(*t) : std::string("t");
+  if (problemKind == kProblemNonlinear) {
+    // The unknowns are integrated from their guesses along f(x(tau)) = (1 - tau) f(guess),
+    // tau from 0 to 1: J dx/dtau = -f(guess), a linear solve at every step.
+    plan_.time = "integTau";
+    if (solvedFor) {
+      for (uint64_t i = 0; i < CountMatrixCells(*solvedFor); ++i) {
+        if (Symbol* u = GetMatrixCellSymbol(*solvedFor, i)) plan_.states.push_back(u);
+      }
+    }
+    plan_.stateCount = static_cast<uint32_t>(plan_.states.size());
+    plan_.coupled = plan_.stateCount;
+    plan_.solver = true;
+  }
   for (const CodeArgument* a = codeArguments; a; a = a->next) ++plan_.argumentCount;
   ForEachProgramQuantity([&](Symbol& s) {
     plan_.previously = plan_.previously || s.codeGenClass == 9;
@@ -110,14 +127,16 @@ void CSyntaxWriter::PlanProgram() {
 std::vector<std::pair<std::string, std::string>> CSyntaxWriter::ProgramPrototypes(bool members) const {
   // (name, prototype without "static" and ";") in the order the file declares them.
   std::vector<std::pair<std::string, std::string>> list;
+  const bool integrated = problemKind != kProblemAlgebraic;
   const std::string sectionParameters =
-      problemKind == kProblemOde ? "( double " + plan_.time + ", char isIntegratorBoundary )" : "( void )";
+      integrated ? "( double " + plan_.time + ", char isIntegratorBoundary )" : "( void )";
   const bool ode = problemKind == kProblemOde;
   if (plan_.readsInput) {
     list.emplace_back("ReadInputFile",
                       ode ? "char*  ReadInputFile( double* tInitial, double* tFinal, double* tStep, double* absError, "
                             "double* relError, double* printIntScreenDbl, double* printIntFileDbl )"
-                          : "char*  ReadInputFile( void )");
+                          : problemKind == kProblemNonlinear ? "char*  ReadInputFile( double* absError )"
+                                                             : "char*  ReadInputFile( void )");
   }
   // Declared only where their sources are copied: a static function declared and never
   // defined is a warning.
@@ -131,19 +150,19 @@ std::vector<std::pair<std::string, std::string>> CSyntaxWriter::ProgramPrototype
   }
   const bool outputs = plan_.outputCount > 0;
   if (outputs) {
-    list.emplace_back("CalculateOutput", ode ? "void  CalculateOutput( double " + plan_.time + " )"
-                                             : "void   CalculateOutput( double Output[] )");
+    list.emplace_back("CalculateOutput", integrated ? "void  CalculateOutput( double " + plan_.time + " )"
+                                                    : "void   CalculateOutput( double Output[] )");
     list.emplace_back("OpenOutputFilesWriteHeaders",
                       "char*  OpenOutputFilesWriteHeaders( int isPrintToScreen, int isPrintToFile )");
     list.emplace_back("OutputFormattedNumbers", "void  OutputFormattedNumbers( FILE* Fptr, double* Output, ... )");
     list.emplace_back("OutputToScreenOrFile",
-                      ode ? "void   OutputToScreenOrFile( double " + plan_.time +
+                      integrated ? "void   OutputToScreenOrFile( double " + plan_.time +
                                 ", double Output[], int isPrintToScreen, int isPrintToFile )"
                           : "void   OutputToScreenOrFile( double Output[], int isPrintToScreen, int isPrintToFile )");
     list.emplace_back("CloseOutputFiles",
                       "void   CloseOutputFiles( char* errorMessage, int isPrintToScreen, int isPrintToFile )");
   }
-  list.emplace_back("Kteqns", ode ? "char*  Kteqns( double " + plan_.time +
+  list.emplace_back("Kteqns", integrated ? "char*  Kteqns( double " + plan_.time +
                                         ", double VAR[], double VARp[], char isIntegratorBoundary )"
                                   : "char*  Kteqns( void )");
   if (UsesIntegratorRoutine()) {
@@ -248,6 +267,10 @@ void CSyntaxWriter::WriteGlobalDeclarations(const char* prefix) {
                   plan_.coupled);
     rest += text;
   }
+  if (problemKind == kProblemNonlinear && plan_.coupled) {
+    std::snprintf(text, sizeof text, ", RHSGUESS[%u]", plan_.coupled);
+    rest += text;
+  }
   if (UsesIntegratorRoutine() && plan_.stateCount) rest += ", varArrayToIntegrate[myNumberOfODES]";
   if (plan_.outputCount) {
     std::snprintf(text, sizeof text, ", Output[%zu]", plan_.outputCount);
@@ -269,7 +292,9 @@ void CSyntaxWriter::WriteMainFunction(const std::string& qualifier) {
   WriteRaw(plan_.argumentCount ? "\nint  main( int numberOfCommandLineArguments, char *arrayOfCommandLineArguments[] )\n{"
                                : "\nint  main( void )\n{");
   const bool errorUsed = plan_.readsInput || plan_.outputCount || UsesIntegratorRoutine() || plan_.solver;
+  const bool nonlinear = problemKind == kProblemNonlinear;
   if (ode) WriteRaw("\n\tdouble tInitial = 0, tFinal = 0, tStep = 0, absError = 0, relError = 0, printIntScreenDbl = 0, printIntFileDbl = 0;");
+  if (nonlinear) WriteRaw("\n\tint    printIntScreen = 100, printIntFile = 100;\n\tdouble absError = 0;");
   if (errorUsed) WriteRaw("\n\tchar*  errorMessage = NULL;");
   if (plan_.coupled) {
     char line[160];
@@ -298,10 +323,11 @@ void CSyntaxWriter::WriteMainFunction(const std::string& qualifier) {
   if (plan_.readsInput) {
     WriteText(ode ? ("\n\terrorMessage = " + q + "ReadInputFile( &tInitial, &tFinal, &tStep, &absError, &relError, "
                      "&printIntScreenDbl, &printIntFileDbl );").c_str()
-                  : ("\n\terrorMessage = " + q + "ReadInputFile();").c_str());
+                  : nonlinear ? ("\n\terrorMessage = " + q + "ReadInputFile( &absError );").c_str()
+                              : ("\n\terrorMessage = " + q + "ReadInputFile();").c_str());
   }
-  const std::string screen = ode ? "(int)printIntScreenDbl" : "1";
-  const std::string file = ode ? "(int)printIntFileDbl" : "1";
+  const std::string screen = ode ? "(int)printIntScreenDbl" : nonlinear ? "printIntScreen" : "1";
+  const std::string file = ode ? "(int)printIntFileDbl" : nonlinear ? "printIntFile" : "1";
   if (plan_.outputCount) {
     WriteText(("\n\tif( !errorMessage ) errorMessage = " + q + "OpenOutputFilesWriteHeaders( " + screen + ", " + file +
                " );").c_str());
@@ -324,6 +350,13 @@ void CSyntaxWriter::WriteMainFunction(const std::string& qualifier) {
     WriteText(("\n\terrorMessage = " + q + "KtIntegrateForwardOrBackward( myNumberOfODES, "
                "varArrayToIntegrate, Output, tInitial, tFinal, tStep, absError, relError, " + screen + ", " +
                file + " );").c_str());
+  } else if (nonlinear) {
+    const BuiltinSymbols& b = GetBuiltinSymbols();
+    const char* rel = GetInputValueTextOfQuantity(b.relError, nullptr);
+    WriteText(("\n\t" + q + "SetArrayFromVariables( varArrayToIntegrate );").c_str());
+    WriteText(("\n\terrorMessage = " + q + "KtIntegrateForwardOrBackward( myNumberOfODES, varArrayToIntegrate, "
+               "Output, 0, 1, 0.01, absError, " + std::string(rel ? rel : "1.0E-08") + ", printIntScreen, printIntFile );")
+                  .c_str());
   } else {
     WriteText(((plan_.solver ? "\n\terrorMessage = " : "\n\t") + q + "Kteqns();").c_str());
     if (plan_.outputCount) {
@@ -361,11 +394,6 @@ void CSyntaxWriter::WriteReadInputFile(const std::string& qualifier) {
   std::vector<std::string> constants, states;
   for (const Symbol* s : plan_.constants) constants.push_back("&" + GetVariableName(*s));
   for (const Symbol* s : plan_.states) states.push_back("&" + GetVariableName(*s));
-  if (problemKind == kProblemNonlinear && solvedFor) {
-    for (uint64_t i = 0; i < CountMatrixCells(*solvedFor); ++i) {
-      if (const Symbol* s = GetMatrixCellSymbol(*solvedFor, i)) states.push_back("&" + GetVariableName(*s));
-    }
-  }
   readGroup(constants);
   readGroup(states);
   if (ode) {
@@ -391,7 +419,7 @@ bool CSyntaxWriter::HasUnwrittenAssignments(int32_t lowest, int32_t highest) con
 }
 
 void CSyntaxWriter::WriteSectionFunction(const std::string& qualifier, const char* name, int32_t limit) {
-  const bool ode = problemKind == kProblemOde;
+  const bool ode = problemKind != kProblemAlgebraic;
   const std::string parameters = ode ? "( double " + plan_.time + ", char isIntegratorBoundary )" : "( void )";
   WriteRaw(("\n\n" + DefinitionHead(std::string("void  ") + name + parameters, qualifier)).c_str());
   if (ode) WriteRaw(("\n\t(void)" + plan_.time + ";  (void)isIntegratorBoundary;").c_str());
@@ -401,7 +429,8 @@ void CSyntaxWriter::WriteSectionFunction(const std::string& qualifier, const cha
 }
 
 void CSyntaxWriter::WriteDefinitions(const std::string& qualifier) {
-  const bool ode = problemKind == kProblemOde;
+  const bool ode = problemKind != kProblemAlgebraic;
+  const bool nonlinear = problemKind == kProblemNonlinear;
   const std::string sectionArguments = ode ? "( " + plan_.time + ", isIntegratorBoundary );" : "();";
   if (plan_.readsInput) WriteReadInputFile(qualifier);
 
@@ -435,7 +464,7 @@ void CSyntaxWriter::WriteDefinitions(const std::string& qualifier) {
     WriteSpecifiedGroup(false);
     CloseBlock();
   }
-  if (plan_.coupled) {
+  if (plan_.coupled && !nonlinear) {
     // Coefficients, right-hand side, solution and the update of the unknowns in one
     // function: the coefficient and right-hand-side arrays are its parameters.
     WriteRaw(("\n\n" + DefinitionHead("char*  SolveCoupledLinearEquations( double *coef[], double rhs[] )", qualifier))
@@ -456,38 +485,51 @@ void CSyntaxWriter::WriteDefinitions(const std::string& qualifier) {
   calls.push_back("CalculateRemainingQuantities" + sectionArguments);
 
   if (plan_.stateCount) {
+    auto copies = [&](bool intoArray) {
+      for (size_t i = 0; i < plan_.states.size(); ++i) {
+        const std::string name = GetVariableName(*plan_.states[i]);
+        const std::string element = "VAR[" + std::to_string(i) + "]";
+        WriteText(("\n\t" + (intoArray ? element + " = " + name : name + " = " + element) + ";").c_str());
+      }
+    };
     WriteRaw(("\n\n" + DefinitionHead(PrototypeOf("SetArrayFromVariables"), qualifier)).c_str());
-    WriteArrayCopies(0, false);
+    copies(true);
     WriteRaw("\n}\n");
-    WriteRaw(("\n\n" + DefinitionHead("void  SetDerivativeArray( double VARp[] )", qualifier)).c_str());
-    WriteArrayCopies(2, false);
-    WriteRaw("\n}\n");
+    if (!nonlinear) {
+      WriteRaw(("\n\n" + DefinitionHead("void  SetDerivativeArray( double VARp[] )", qualifier)).c_str());
+      WriteArrayCopies(2, false);
+      WriteRaw("\n}\n");
+    }
     WriteRaw(("\n\n" + DefinitionHead(PrototypeOf("SetVariablesFromArray"), qualifier)).c_str());
-    WriteArrayCopies(1, false);
+    copies(false);
     WriteRaw("\n}\n");
   }
 
   // Kteqns: the named variables from the integrator's array, the groups in order, the
   // coupled equations, the derivatives back into the integrator's array.
   WriteRaw(("\n\n" + DefinitionHead(PrototypeOf("Kteqns"), qualifier)).c_str());
-  if (plan_.coupled) WriteRaw("\n\tchar*  errorMessage;");
-  if (ode) WriteRaw("\n\tmyNumberOfCallsToKteqns++;\n");
+  if (plan_.coupled && !nonlinear) WriteRaw("\n\tchar*  errorMessage;");
+  if (problemKind == kProblemOde) WriteRaw("\n\tmyNumberOfCallsToKteqns++;\n");
   if (plan_.stateCount) WriteRaw("\n\tSetVariablesFromArray( VAR );");
   for (size_t i = 0; i < calls.size(); ++i) {
     const bool remaining = calls[i].rfind("CalculateRemainingQuantities", 0) == 0;
-    if (remaining && plan_.coupled) {
+    if (remaining && plan_.coupled && !nonlinear) {
       WriteRaw("\n\tif( (errorMessage = SolveCoupledLinearEquations( COEF, RHS )) != NULL ) return errorMessage;");
     }
     WriteRaw(("\n\t" + calls[i]).c_str());
   }
-  if (plan_.stateCount) WriteRaw("\n\tSetDerivativeArray( VARp );");
-  WriteRaw("\n\treturn NULL;\n}\n");
+  if (nonlinear) {
+    WriteNonlinearSolve();
+  } else {
+    if (plan_.stateCount) WriteRaw("\n\tSetDerivativeArray( VARp );");
+    WriteRaw("\n\treturn NULL;\n}\n");
+  }
 
   if (plan_.outputCount) WriteOutputFunctions(qualifier);
 }
 
 void CSyntaxWriter::WriteOutputFunctions(const std::string& qualifier) {
-  const bool ode = problemKind == kProblemOde;
+  const bool ode = problemKind != kProblemAlgebraic;
   const std::string format = MakeNumberColumnFormat();
   const size_t fileCount = plan_.files.size();
 
@@ -504,7 +546,14 @@ void CSyntaxWriter::WriteOutputFunctions(const std::string& qualifier) {
         char head[64];
         std::snprintf(head, sizeof head, "\n\tOutput[%u] = ", index++);
         WriteText(head);
-        if (!v.expression) {
+        if (v.residual) {
+          // The sum of the equations' absolute values at this point.
+          for (uint64_t i = 0; equations && i < CountMatrixCells(*equations); ++i) {
+            WriteText(i ? " + fabs(" : "fabs(");
+            WriteExpression(equations->value.cells[i], OutputStream());
+            WriteText(")");
+          }
+        } else if (!v.expression) {
           WriteText("0.0");
         } else if (v.scale != 1.0) {
           WriteText("(");
@@ -561,7 +610,7 @@ void CSyntaxWriter::WriteOutputFunctions(const std::string& qualifier) {
   WriteRaw("\n\t\tif( !myFptr[i] ) continue;\n\t\tif( errorMessage ) fprintf( myFptr[i], \"\\n%% %s\\n\", errorMessage );"
            "\n\t\tfclose( myFptr[i] );\n\t\tmyFptr[i] = NULL;\n\t}"
            "\n\tif( errorMessage && isPrintToScreen ) printf( \"\\n%% %s\\n\", errorMessage );");
-  if (ode) WriteRaw("\n\tprintf( \"\\n Number of calls to Kteqns: %lu\", myNumberOfCallsToKteqns );");
+  if (problemKind == kProblemOde) WriteRaw("\n\tprintf( \"\\n Number of calls to Kteqns: %lu\", myNumberOfCallsToKteqns );");
   if (plan_.readsInput) {
     WriteRaw(("\n\tprintf( " + CLiteral("\n Input is in the file " + base + ".in", true) + " );").c_str());
   }
@@ -592,11 +641,6 @@ void CSyntaxWriter::WriteOutputFunctions(const std::string& qualifier) {
 }
 
 bool CSyntaxWriter::Generate() {
-  if (problemKind == kProblemNonlinear) {
-    // The homotopy solver needs the Jacobian of the equations, which the sections do not
-    // build yet.
-    return false;
-  }
   PlanProgram();
   if (!WriteInputFile()) return false;
   WriteFileHeader();
@@ -609,5 +653,38 @@ bool CSyntaxWriter::Generate() {
   WriteDefinitions("");
   if (plan_.readsInput || plan_.argumentCount) CopyProgramFile("StringToDouble.c", 2);
   if (plan_.readsInput) CopyProgramFile("ReadFormattedNumbers.c", 2);
+  // A nonlinear problem solves with the routine whatever the number of unknowns.
+  if (problemKind == kProblemNonlinear && subs && !NeedsLinearSolverRoutine()) CopyProgramFile("KtSolveLinearEquation.c", 1);
   return WriteAuxiliaryFiles();
+}
+
+void CSyntaxWriter::WriteNonlinearSolve() {
+  // At the start the equations' values at the guesses, with the sign the solve needs:
+  // J dx/dtau = -f(guess); then the Jacobian at the current point and the solve.
+  const uint32_t n = plan_.coupled;
+  ScopedValue<int32_t> operation(walkOperation, kWalkOutputExpressions);
+  WriteText(("\n\tif( isIntegratorBoundary && " + plan_.time + " == 0.0 )\n\t{").c_str());
+  for (uint32_t i = 0; i < n && equations && i < CountMatrixCells(*equations); ++i) {
+    WriteText(("\n\t  RHSGUESS[" + std::to_string(i) + "] = -(").c_str());
+    WriteExpression(equations->value.cells[i], OutputStream());
+    WriteText(");");
+  }
+  WriteText("\n\t}");
+  for (uint32_t i = 0; i < n && equations && i < CountMatrixCells(*equations); ++i) {
+    for (uint32_t j = 0; j < n; ++j) {
+      // The partial derivative (the equations are not linear: no coefficient warning).
+      ExprNode* d = Differentiate(equations->value.cells[i], plan_.states[j], nullptr, 0, false, true);
+      if (d && !IsZeroSentinel(d)) d = SimplifyDeep(d);
+      WriteText(("\n\tCOEF[" + std::to_string(i) + "][" + std::to_string(j) + "] = ").c_str());
+      if (d) {
+        WriteExpression(d, OutputStream());
+      } else {
+        WriteText("0.0");
+      }
+      WriteText(";");
+    }
+  }
+  char line[128];
+  std::snprintf(line, sizeof line, "\n\treturn KtSolveLinearEquation( %u, COEF, RHSGUESS, VARp );\n}\n", n);
+  WriteRaw(line);
 }

@@ -97,6 +97,9 @@ class CSyntaxWriter : public SyntaxWriter {
   void WriteOutputFunctions(const std::string& qualifier);
   void WriteSectionFunction(const std::string& qualifier, const char* name, int32_t limit);
   bool HasUnwrittenAssignments(int32_t lowest, int32_t highest) const;
+  // The end of Kteqns for a nonlinear problem: the equations at the guesses, the Jacobian
+  // and the solve for the unknowns' rates.
+  void WriteNonlinearSolve();
   ProgramPlan plan_;
 
 

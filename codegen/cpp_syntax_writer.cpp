@@ -22,7 +22,6 @@ void CppSyntaxWriter::WriteSeparatorLine(unsigned before, unsigned after) {
 // members as Class::Function, and copies the support sources, which reach the members
 // through two forwarding functions.
 bool CppSyntaxWriter::Generate() {
-  if (problemKind == kProblemNonlinear) return false;
   const char* base = fileBaseName ? fileBaseName : "";
   const char* slash = std::strrchr(base, '/');
   const std::string className = slash ? slash + 1 : base;
@@ -94,5 +93,6 @@ bool CppSyntaxWriter::Generate() {
   }
   if (plan_.readsInput || plan_.argumentCount) CopyProgramFile("StringToDouble.c", 2);
   if (plan_.readsInput) CopyProgramFile("ReadFormattedNumbers.c", 2);
+  if (problemKind == kProblemNonlinear && subs && !NeedsLinearSolverRoutine()) CopyProgramFile("KtSolveLinearEquation.c", 1);
   return WriteAuxiliaryFiles();
 }

@@ -1,8 +1,11 @@
 #include "codegen/program_output_columns.h"
 
+#include <algorithm>
+
 #include "codegen/output_requests.h"
 #include "interpreter/input/input_units.h"
 #include "interpreter/names/find_symbol.h"
+#include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/units/unit_format.h"
 #include "symbolic/expr/builtin_symbols.h"
@@ -55,7 +58,23 @@ std::vector<ProgramOutputFile> CollectProgramOutputFiles(SyntaxWriter& writer) {
       files.push_back(std::move(file));
       continue;
     }
-    for (const OutputRequestItem& item : SplitOutputRequestItems(writer.GetOutputFileQuantityList(k).c_str())) {
+    std::vector<OutputRequestItem> items = SplitOutputRequestItems(writer.GetOutputFileQuantityList(k).c_str());
+    if (writer.problemKind == kProblemNonlinear && k == 1) {
+      // The default file of a nonlinear problem: the residual (C, C++, MATLAB), the
+      // unknowns, then the requested quantities.
+      size_t skip = 0;
+      if (!items.empty() && items[0].name == "ResidualSum") {
+        AddColumn(writer, file, nullptr, 1.0, "ResidualSum", "");
+        file.values.back().residual = true;
+        skip = 1;
+      }
+      const Symbol* unknowns = writer.solvedFor;
+      for (uint64_t i = 0; unknowns && i < CountMatrixCells(*unknowns); ++i, ++skip) {
+        if (Symbol* u = GetMatrixCellSymbol(*unknowns, i)) AddColumn(writer, file, NewSymbolNode(u), 1.0, u->name, UnitsOf(u));
+      }
+      items.erase(items.begin(), items.begin() + static_cast<long>(std::min(skip, items.size())));
+    }
+    for (const OutputRequestItem& item : items) {
       double scale = 1.0;
       std::string units = item.units;
       if (!units.empty()) {

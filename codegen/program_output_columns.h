@@ -11,6 +11,7 @@
 struct ProgramOutputValue {
   ExprNode* expression = nullptr;
   double scale = 1.0;
+  bool residual = false;  // the sum of the equations' absolute values (nonlinear problems)
 };
 
 struct ProgramOutputFile {

@@ -166,6 +166,27 @@ TEST_F(GeneratedProgramTest, ThreeCoupledLinearEquationsInEveryLanguage) {
   EXPECT_NE(Read("linear_c.c").find("KtSolveLinearEquation( 3, COEF, rhs, SolutionToAxEqualsB )"), std::string::npos);
 }
 
+// A nonlinear root in C and C++: the unknowns are integrated from their guesses to the
+// root; the default file holds the residual and the unknowns at the guess and at the root.
+TEST_F(GeneratedProgramTest, NonlinearRootInCAndCpp) {
+  Line("Constant c");
+  Line("Variable x, y");
+  Line("Input c = 2, x = 1, y = 0.5");
+  Line("Eqs = [x^2 + y^2 - c^2; x - y^3]");
+  for (const Language& language : {kLanguages[0], kLanguages[1]}) {
+    const std::string name = std::string("root") + language.suffix;
+    if (!WriteBuildRun("Nonlinear( Eqs, x, y )", name, language)) continue;
+    const auto rows = Rows(name);
+    ASSERT_EQ(rows.size(), 2u) << Read(name + ".1");
+    EXPECT_NEAR(rows[0][0], std::fabs(1 + 0.25 - 4) + std::fabs(1 - 0.125), 1e-6);  // at the guess
+    const double x = rows[1][1], y = rows[1][2];
+    EXPECT_LT(rows[1][0], 1e-6);
+    // The file holds 7 significant digits: the checks allow for their rounding.
+    EXPECT_NEAR(x * x + y * y, 4, 1e-5);
+    EXPECT_NEAR(x, y * y * y, 1e-5);
+  }
+}
+
 TEST_F(GeneratedProgramTest, LoopsAndProgramArguments) {
   Line("Constant m, a");
   Line("b = a*m^2 + round(m/2)");
