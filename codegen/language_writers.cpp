@@ -1,5 +1,12 @@
 #include "codegen/language_writers.h"
 
+#include "codegen/c_sfunction_syntax_writer.h"
+#include "codegen/c_syntax_writer.h"
+#include "codegen/code_command.h"
+#include "codegen/cpp_syntax_writer.h"
+#include "codegen/fortran_syntax_writer.h"
+#include "codegen/matlab_syntax_writer.h"
+#include "codegen/msfunction_syntax_writer.h"
 #include "interpreter/text/text_utils.h"
 
 bool ChooseCodeWriter(const char* typedExtension, CodeExtensionChoice* out) {
@@ -25,10 +32,25 @@ bool ChooseCodeWriter(const char* typedExtension, CodeExtensionChoice* out) {
   return false;
 }
 
+namespace {
+
+// Builds the writer on this frame, runs the shared driver, destroys the writer on return.
+template <class Writer>
+WriterRunResult Run(const CodeWriterSetup& setup) {
+  Writer writer(setup);
+  return GenerateCode(writer) ? WriterRunResult::kDone : WriterRunResult::kFailed;
+}
+
+}  // namespace
+
 WriterRunResult RunLanguageWriter(const CodeWriterSetup& setup) {
   switch (setup.writer) {
-    // Each language writer lands here as
-    //   case kWriterC: { CSyntaxWriter writer(setup); return GenerateCode(writer) ? kDone : kFailed; }
+    case kWriterC: return Run<CSyntaxWriter>(setup);
+    case kWriterCpp: return Run<CppSyntaxWriter>(setup);
+    case kWriterCSFunction: return Run<CSFunctionSyntaxWriter>(setup);
+    case kWriterFortran: return Run<FortranSyntaxWriter>(setup);
+    case kWriterMatlab: return Run<MatlabSyntaxWriter>(setup);
+    case kWriterMatlabSFunction: return Run<MSFunctionSyntaxWriter>(setup);
     default:
       return WriterRunResult::kNotAvailable;
   }

@@ -32,13 +32,12 @@ TEST_F(CodeCommandTest, RefusalsNameTheirCause) {
   }
 }
 
-TEST_F(CodeCommandTest, LanguageWithoutWriterIsNotAvailableAndLeavesNoFile) {
+TEST_F(CodeCommandTest, EveryLanguageHasItsWriter) {
   Line("Variable x'");
   Line("x' = -x");
-  EXPECT_EQ(Line("ODE() prog.C"), 0);
-  EXPECT_EQ(log->ArgumentsOf("965").at(0), "C code");
-  EXPECT_FALSE(Exists("prog.c"));
-  EXPECT_FALSE(Exists("prog.C"));
+  EXPECT_EQ(Line("ODE() prog.C"), 1) << Numbers();
+  EXPECT_FALSE(log->Has("965"));
+  EXPECT_TRUE(Exists("prog.c") || Exists("prog.C"));
 }
 
 TEST_F(CodeCommandTest, LoopBoundsMayNotUseAssignedConstants) {

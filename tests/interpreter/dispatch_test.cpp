@@ -39,7 +39,7 @@ TEST_F(DispatchTest, StatementsReachTheirHandlers) {
       {"Points", 0, "965", {"Point"}},
       {"Input x = 1", 0, "082", {"x", "tInitial", "tFinal", "tStep"}},  // x is no quantity
       {"ClearInput x", 0, "082", {"x", "tInitial", "tFinal", "tStep"}},
-      {"Code ODE() run.m", 0, "965", {"MATLAB code"}},  // the Code command: no MATLAB writer yet
+      {"Code ODE() run.xyz", 0, "050", {"xyz", "run"}},  // the Code command: no language of that name
       {"ODE()", 0, "092 091 077", {"Output", "OutputPlot", "OutputEncode"}},  // nothing to integrate
       {"ODE (x) run.m", 0, "917 156 181", {"x"}},  // x is no quantity
       {"Algebraic(x = 1, x) sol.c", 0, "285 181", {"x"}},

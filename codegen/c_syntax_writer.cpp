@@ -1,0 +1,111 @@
+#include "codegen/c_syntax_writer.h"
+
+#include <cstring>
+#include <string>
+
+#include "interpreter/messages/print_message.h"
+
+CSyntaxWriter::CSyntaxWriter(const CodeWriterSetup& options) {
+  ResetSyntaxWriterFields();
+  SetUpSyntaxWriter(options.kind, options.loops, options.arguments);
+  outputStream = options.file;
+  fileBaseName = options.baseName;
+  extension = options.extension ? options.extension : "c";
+  subs = options.subs;
+  equations = options.equations;
+  solvedFor = options.unknowns;
+  equationsGiven = options.equationsGiven;
+  lineWidth = 128;
+  numberDigits = 16;
+}
+
+CSyntaxWriter::~CSyntaxWriter() { DestroySyntaxWriter(); }
+
+void CSyntaxWriter::IndexedName(unsigned long number, std::string& out) {
+  MakeLoopIndexName(out);
+  out += '[';
+  out += std::to_string(number);
+  out += ']';
+}
+
+const char* CSyntaxWriter::ImaginaryUnitName(const Symbol& unit) {
+  WriterSessionState& state = GetWriterSessionState();
+  if (!state.imaginaryUnitReported) {
+    state.imaginaryUnitReported = true;
+    PrintMessage("342", {unit.name ? unit.name : ""});
+  }
+  return SyntaxWriter::ImaginaryUnitName(unit);
+}
+
+const char* CSyntaxWriter::DerivativeArrayName() const {
+  return problemKind == kProblemNonlinear ? "VARp" : "SolutionToAxEqualsB";
+}
+
+const char* CSyntaxWriter::LinearSolveStatement() const {
+  return problemKind == kProblemNonlinear
+             ? "\treturn KtSolveLinearEquation( %u, COEF, %s, %s );"
+             : "\tif( (errorMessage = KtSolveLinearEquation( %u, COEF, %s, %s )) != NULL ) return errorMessage;";
+}
+
+const char* CSyntaxWriter::FunctionName(WriterFunction function) const {
+  switch (function) {
+    case WriterFunction::kAbs: return "fabs";
+    case WriterFunction::kSign: return "sign0IsZero";
+    // <math.h> declares round (with another meaning at halves of negative numbers in some
+    // libraries' history); the program's own helper needs a name of its own.
+    case WriterFunction::kRound: return kCRoundHelperName;
+    // int is a keyword of C: the truncation toward zero is trunc.
+    case WriterFunction::kInt: return "trunc";
+    default: return SyntaxWriter::FunctionName(function);
+  }
+}
+
+void CSyntaxWriter::WriteSeparatorLine(unsigned before, unsigned after) {
+  for (unsigned i = 0; i < before; ++i) WriteRaw("\n");
+  const std::string rule = std::string(CommentStart()) + std::string(72 - 6, '-') + CommentEnd();
+  WriteRaw(rule.c_str());
+  for (unsigned i = 0; i < after; ++i) WriteRaw("\n");
+}
+
+void CSyntaxWriter::WriteIndentedText(unsigned column, const char* text) {
+  char blanks[512];
+  const int n = std::snprintf(blanks, sizeof blanks, "%*s", static_cast<int>(column < 500 ? column : 500), "");
+  if (n > 0) WriteRaw(blanks);
+  WriteRaw(text);
+}
+
+void CSyntaxWriter::WriteHelperFunctions() {
+  // In flag order: the node kinds round, sign, sign0IsPositive1, sign0IsNegative1,
+  // signDerivative, IsNegative, IsNegativeOr0, IsPositiveOr0, IsPositive.
+  static constexpr const char* kBodies[kHelperFunctionFlagCount] = {
+      "double rem = fmod(x, 1.0);  if(rem > 0) x = rem < 0.5 ? floor(x) : ceil(x);  "
+      "else if(rem < 0) x = rem < -0.5 ? floor(x) : ceil(x);  return x; }",
+      "return x >  0 ? 1 : (x < 0 ? -1 : 0); }",
+      "return x >= 0 ? 1 : -1; }",
+      "return x <= 0 ? -1 : 1; }",
+      "return x == 0 ? HUGE_VAL : 0; }",
+      "return x < 0 ? 1 : 0; }",
+      "return x <= 0 ? 1 : 0; }",
+      "return x >= 0 ? 1 : 0; }",
+      "return x > 0 ? 1 : 0; }",
+  };
+  const char* names[kHelperFunctionFlagCount] = {
+      FunctionName(WriterFunction::kRound),       FunctionName(WriterFunction::kSign),
+      FunctionName(WriterFunction::kSign0IsPositive1), FunctionName(WriterFunction::kSign0IsNegative1),
+      FunctionName(WriterFunction::kSignDerivative), "IsNegative", "IsNegativeOr0", "IsPositiveOr0",
+      "IsPositive"};
+  for (unsigned i = 0; i < kHelperFunctionFlagCount; ++i) {
+    if (!helperFunctionFlags[i]) continue;
+    WriteRaw("\nstatic double  ");
+    WriteRaw(names[i]);
+    WriteRaw("( double x )  { ");
+    WriteRaw(kBodies[i]);
+  }
+}
+
+bool CSyntaxWriter::WriteAuxiliaryFiles() {
+  if (!subs) return true;
+  if (UsesIntegratorRoutine()) text_.CopyProgramFile(*this, "KtIntegrator.c", 1);
+  if (NeedsLinearSolverRoutine()) text_.CopyProgramFile(*this, "KtSolveLinearEquation.c", 1);
+  return true;
+}

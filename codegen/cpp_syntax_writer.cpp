@@ -1,0 +1,98 @@
+#include "codegen/cpp_syntax_writer.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+CppSyntaxWriter::CppSyntaxWriter(const CodeWriterSetup& options) : CSyntaxWriter(options) {
+  lineWidth = 77;
+  if (!options.extension) extension = "cc";
+}
+
+void CppSyntaxWriter::WriteSeparatorLine(unsigned before, unsigned after) {
+  for (unsigned i = 0; i < before; ++i) WriteRaw("\n");
+  const std::string rule = std::string(CommentStart()) + std::string(77 - 3, '-');
+  WriteRaw(rule.c_str());
+  for (unsigned i = 0; i < after; ++i) WriteRaw("\n");
+}
+
+// The header holds the class (every function of the program as a static member) and, in
+// the namespace Kinetra, the program's quantities as inline variables, so main and the
+// members name them alike. The program file includes the header, defines main and the
+// members as Class::Function, and copies the support sources, which reach the members
+// through two forwarding functions.
+bool CppSyntaxWriter::Generate() {
+  const char* base = fileBaseName ? fileBaseName : "";
+  const char* slash = std::strrchr(base, '/');
+  const std::string className = slash ? slash + 1 : base;
+  const std::string qualifier = className + "::";
+  PlanProgram();
+  if (!WriteInputFile()) return false;
+
+  // The header.
+  const std::string headerName = std::string(base) + ".h";
+  std::FILE* header = std::fopen(headerName.c_str(), "w");
+  if (!header) return false;
+  std::FILE* program = outputStream;
+  const char* programExtension = extension;
+  outputStream = header;
+  extension = "h";
+  const unsigned savedColumn = Column();
+  Column() = 0;
+  WriteFileHeader();
+  WriteIncludes();
+  WriteSeparatorLine(1, 0);
+  WriteRaw("\nnamespace Kinetra {\n");
+  WriteGlobalDeclarations("inline ");
+  WriteSeparatorLine(1, 0);
+  WriteRaw(("\nclass " + className + " {\n public:\n  " + className + "() {}\n").c_str());
+  WritePrototypes("  static ", true);
+  WriteRaw("\n};");
+  WriteSeparatorLine(1, 0);
+  WriteRaw("\n};  // namespace Kinetra\n");
+  std::fclose(header);
+  outputStream = program;
+  extension = programExtension;
+  Column() = savedColumn;
+
+  // The program file.
+  WriteFileHeader();
+  WriteSessionComments();
+  WriteRaw(("\n#include \"" + className + ".h\"\nusing namespace Kinetra;\n").c_str());
+  // The support sources are file-scope functions: declared here, copied at the end.
+  if (plan_.readsInput) {
+    WriteRaw("\nstatic char*  ReadFormattedNumbers( FILE* Fptr, double* next, ... );"
+             "\nstatic char*  ReadFormattedString(  FILE* Fptr, double* numberToReturnToCallingFunction );");
+  }
+  if (plan_.readsInput || plan_.argumentCount) WriteRaw("\nstatic double StringToDouble( char *s );");
+  if (UsesIntegratorRoutine()) {
+    WriteRaw(("\nstatic " + PrototypeOf("KtIntegrateForwardOrBackward") + ";").c_str());
+    WriteRaw(("\nstatic char*  Kteqns( double t, double VAR[], double VARp[], char isIntegratorBoundary )"
+              "\n  { return " + qualifier + "Kteqns( t, VAR, VARp, isIntegratorBoundary ); }").c_str());
+    if (plan_.outputCount) {
+      WriteRaw(("\nstatic void  OutputToScreenOrFile( double t, double Output[], int isPrintToScreen, int isPrintToFile )"
+                "\n  { " + qualifier + "OutputToScreenOrFile( t, Output, isPrintToScreen, isPrintToFile ); }").c_str());
+    }
+  }
+  if (plan_.solver) WriteRaw(("\nstatic " + PrototypeOf("KtSolveLinearEquation") + ";").c_str());
+  WriteHelperFunctions();
+  WriteSeparatorLine(1, 0);
+  WriteMainFunction(qualifier);
+  WriteDefinitions(qualifier);
+  if (UsesIntegratorRoutine()) {
+    WriteRaw(("\n\n" + std::string("char*  ") + qualifier +
+              "KtIntegrateForwardOrBackward( int numVariables, double varArrayToIntegrate[], double OutputToFill[], "
+              "double tInitial, double tFinal, double tStep, double absError, double relError, int printIntScreen, "
+              "int printIntFile )\n{\n  return ::KtIntegrateForwardOrBackward( numVariables, varArrayToIntegrate, "
+              "OutputToFill, tInitial, tFinal, tStep, absError, relError, printIntScreen, printIntFile );\n}\n").c_str());
+  }
+  if (plan_.solver) {
+    WriteRaw(("\n\nchar*  " + qualifier +
+              "KtSolveLinearEquation( int size, double* a[], double b[], double x[] )\n{\n  return "
+              "::KtSolveLinearEquation( size, a, b, x );\n}\n").c_str());
+  }
+  if (plan_.readsInput || plan_.argumentCount) CopyProgramFile("StringToDouble.c", 2);
+  if (plan_.readsInput) CopyProgramFile("ReadFormattedNumbers.c", 2);
+  if (problemKind == kProblemNonlinear && subs && !NeedsLinearSolverRoutine()) CopyProgramFile("KtSolveLinearEquation.c", 1);
+  return WriteAuxiliaryFiles();
+}

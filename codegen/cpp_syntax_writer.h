@@ -1,0 +1,17 @@
+#pragma once
+// The C++ writer: the C program's sections as a header with a class inside the namespace
+// Kinetra, and the program file with main and the member definitions.
+#include "codegen/c_syntax_writer.h"
+
+class CppSyntaxWriter final : public CSyntaxWriter {
+ public:
+  explicit CppSyntaxWriter(const CodeWriterSetup& options);
+
+  SyntaxLanguage LanguageId() const override { return kLanguageCpp; }
+  const char* CommentStart() const override { return "// "; }
+  const char* CommentEnd() const override { return ""; }
+  unsigned CommentWidth() const override { return 0; }
+  const char* Indent() const override { return "  "; }
+  void WriteSeparatorLine(unsigned before, unsigned after) override;
+  bool Generate() override;
+};

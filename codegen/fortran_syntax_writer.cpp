@@ -1,0 +1,186 @@
+#include "codegen/fortran_syntax_writer.h"
+
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "interpreter/memory/memory_pools.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/names/find_symbol.h"
+#include "interpreter/symbols/symbol_table.h"
+#include "interpreter/text/text_utils.h"
+
+namespace {
+
+constexpr const char* kFortranFunctionNames[] = {
+    "SQRT", "ABS",   "SIN",   "COS", "TAN",  "EXP",      "ASIN",     "ACOS",     "ATAN",
+    "ATAN2", "LOG",  "LOG10", "SINH", "COSH", "TANH",    "CEILING",  "FLOOR",    "INT",
+    "NINT", "sgn0Zero", "sgn0Pos1", "sgn0Neg1", "sgnDeriv", "FACTORIAL"};
+static_assert(sizeof kFortranFunctionNames / sizeof kFortranFunctionNames[0] ==
+              static_cast<size_t>(WriterFunction::kFactorial) + 1);
+
+bool IsDerivativeKind(char kind) {
+  switch (kind) {
+    case kKindSpecifiedDt: case kKindAssignedSpecifiedDt: case kKindSpecifiedDt2:
+    case kKindAssignedSpecifiedDt2: case kKindVariableDt: case kKindAssignedVariableDt:
+    case kKindVariableDt2: case kKindAssignedVariableDt2: case kKindSpeedDtFromSpecified:
+    case kKindSpeedDtFromVariable:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsScalarKind(char kind) { return kind >= kKindImaginary && kind <= kKindUnassignedScalar; }
+
+}  // namespace
+
+FortranSyntaxWriter::FortranSyntaxWriter(const CodeWriterSetup& options) {
+  ResetSyntaxWriterFields();
+  SetUpSyntaxWriter(options.kind, options.loops, options.arguments);
+  outputStream = options.file;
+  fileBaseName = options.baseName;
+  extension = options.extension ? options.extension : "FOR";
+  subs = options.subs;
+  equations = options.equations;
+  solvedFor = options.unknowns;
+  equationsGiven = options.equationsGiven;
+  fixedForm_ = options.fixedForm || CompareNames(extension, "FOR") == 0;
+  fixedWidth = fixedForm_;
+  if (!fixedForm_) text_ = CodeTextOutput(CodeQuoteRule::kBreakAnywhere, 130);
+  lineWidth = fixedForm_ ? 72 : 120;
+  numberDigits = 16;
+}
+
+FortranSyntaxWriter::~FortranSyntaxWriter() { DestroySyntaxWriter(); }
+
+void FortranSyntaxWriter::IndexedName(unsigned long number, std::string& out) {
+  MakeLoopIndexName(out);
+  out += '(';
+  out += std::to_string(number);
+  out += ')';
+}
+
+const char* FortranSyntaxWriter::ImaginaryUnitName(const Symbol& unit) {
+  WriterSessionState& state = GetWriterSessionState();
+  if (!state.imaginaryUnitReported) {
+    state.imaginaryUnitReported = true;
+    PrintMessage("342", {unit.name ? unit.name : ""});
+  }
+  return SyntaxWriter::ImaginaryUnitName(unit);
+}
+
+const char* FortranSyntaxWriter::FunctionName(WriterFunction function) const {
+  if (function == WriterFunction::kFactorial) factorialUsed_ = true;
+  return kFortranFunctionNames[static_cast<size_t>(function)];
+}
+
+void FortranSyntaxWriter::MakeDerivativeName(const Symbol& symbol, std::string& out) {
+  out = symbol.name ? symbol.name : "";
+  if (out.empty() || out.back() != '\'') return;
+  size_t first = out.size();
+  while (first > 0 && out[first - 1] == '\'') --first;
+  for (size_t i = first; i < out.size(); ++i) out[i] = 'p';
+  // A quantity of that very spelling keeps its name: the last letter becomes upper case.
+  if (FindSymbolWithCaseOption(out.data(), false, true)) out.back() = 'P';
+}
+
+bool FortranSyntaxWriter::CheckNames() {
+  // Fortran ignores letter case, so x' (written xp) clashes with a quantity XP as well.
+  const SegmentedArray& pool = GetMemoryPools().symbolPool;
+  bool clean = true;
+  std::string spelled;
+  for (uint64_t i = 0; i < pool.count; ++i) {
+    const Symbol* derivative = ElementAt<Symbol>(pool, i);
+    if (!IsDerivativeKind(derivative->kind) || !derivative->name) continue;
+    spelled = derivative->name;
+    if (spelled.empty() || spelled.back() != '\'') continue;
+    size_t first = spelled.size();
+    while (first > 0 && spelled[first - 1] == '\'') --first;
+    for (size_t k = first; k < spelled.size(); ++k) spelled[k] = 'p';
+    for (uint64_t j = 0; j < pool.count; ++j) {
+      const Symbol* other = ElementAt<Symbol>(pool, j);
+      if (other == derivative || !IsScalarKind(other->kind) || !other->name) continue;
+      if (CompareNames(other->name, spelled.c_str()) != 0) continue;
+      PrintMessage("303", {derivative->name, spelled.c_str(), "FORTRAN"});
+      clean = false;
+    }
+  }
+  return clean;
+}
+
+void FortranSyntaxWriter::WriteContinuation() {
+  // Fixed form continues in column 6; free form needs the "&" at the end of the line that
+  // goes on as well (the leading one lets a character literal go on unbroken).
+  WriteRaw(fixedForm_ ? "\n     &" : "&\n     &");
+}
+
+void FortranSyntaxWriter::WriteSeparatorLine(unsigned before, unsigned after) {
+  for (unsigned i = 0; i < before; ++i) WriteRaw("\n");
+  std::string rule = fixedForm_ ? "C" : "!";
+  rule.append(70, '*');
+  WriteRaw(rule.c_str());
+  for (unsigned i = 0; i < after; ++i) WriteRaw("\n");
+}
+
+void FortranSyntaxWriter::WriteIndentedText(unsigned column, const char* text) {
+  // Inside a FORMAT: a blank count (at least 1: 0X is no valid edit descriptor) and the
+  // quoted text with its apostrophes doubled.
+  std::string item = std::to_string(column ? column : 1) + "X,'";
+  for (const char* p = text ? text : ""; *p; ++p) {
+    item += *p;
+    if (*p == '\'') item += '\'';
+  }
+  item += "',";
+  WriteText(item.c_str());
+}
+
+void FortranSyntaxWriter::WriteHelperFunctions() {
+  // In flag order: round is NINT (intrinsic), then sign, sign0IsPositive1,
+  // sign0IsNegative1, signDerivative, IsNegative, IsNegativeOr0, IsPositiveOr0, IsPositive.
+  struct Helper {
+    unsigned flag;
+    const char* name;
+    const char* first;   // "%s = ..." with the name
+    const char* second;  // "IF( X ... ) %s = ..." or null
+  };
+  static constexpr Helper kHelpers[] = {
+      {1, "sgn0Zero", "SIGN( 1.0D0, X )", "IF( X .EQ. 0.0D0 ) %s = 0.0D0"},
+      {2, "sgn0Pos1", "SIGN( 1.0D0, X )", nullptr},
+      {3, "sgn0Neg1", "SIGN( 1.0D0, X )", "IF( X .EQ. 0.0D0 ) %s = -1.0D0"},
+      // A literal 1/0 stops the compiler: the largest number stands for the infinite slope.
+      {4, "sgnDeriv", "0.0D0", "IF( X .EQ. 0.0D0 ) %s = HUGE( X )"},
+      {5, "IsNegative", "0.0D0", "IF( X .LT. 0.0D0 ) %s = 1.0D0"},
+      {6, "IsNegativeOr0", "0.0D0", "IF( X .LE. 0.0D0 ) %s = 1.0D0"},
+      {7, "IsPositiveOr0", "0.0D0", "IF( X .GE. 0.0D0 ) %s = 1.0D0"},
+      {8, "IsPositive", "0.0D0", "IF( X .GT. 0.0D0 ) %s = 1.0D0"},
+  };
+  char line[160];
+  for (const Helper& helper : kHelpers) {
+    if (!helperFunctionFlags[helper.flag]) continue;
+    std::snprintf(line, sizeof line, "\n\tDOUBLE PRECISION FUNCTION  %s( X )\n\tDOUBLE PRECISION X", helper.name);
+    WriteRaw(line);
+    std::snprintf(line, sizeof line, "\n\t%s = %s", helper.name, helper.first);
+    WriteRaw(line);
+    if (helper.second) {
+      std::string format = std::string("\n\t") + helper.second;
+      std::snprintf(line, sizeof line, format.c_str(), helper.name);
+      WriteRaw(line);
+    }
+    WriteRaw("\n\tRETURN\n\tEND\n");
+  }
+  if (factorialUsed_) {
+    // The product 1*2*...*n of the nearest whole number n (1 for n < 2), counted by an
+    // integer: a real DO variable is a deleted feature.
+    WriteRaw("\n\tDOUBLE PRECISION FUNCTION  FACTORIAL( X )\n\tDOUBLE PRECISION X\n\tINTEGER I"
+             "\n\tFACTORIAL = 1.0D0\n\tDO 10 I = 2, NINT( X )\n\t  FACTORIAL = FACTORIAL * DBLE( I )"
+             "\n10    CONTINUE\n\tRETURN\n\tEND\n");
+  }
+}
+
+bool FortranSyntaxWriter::WriteAuxiliaryFiles() {
+  if (!subs) return true;
+  if (UsesIntegratorRoutine()) text_.CopyProgramFile(*this, "KtIntegrator.f", 2);
+  if (NeedsLinearSolverRoutine()) text_.CopyProgramFile(*this, "KtSolveLinearEquation.f", 2);
+  return true;
+}

@@ -1,0 +1,383 @@
+// The MATLAB writer's program: one function file with the input values as statements, the
+// computations, the direct solution (algebraic) or ode45 (ODE), and output to the screen and
+// to numbered files in the common layout. Every function shares the program's quantities
+// through global declarations, which MATLAB and Octave treat alike.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "codegen/matlab_syntax_writer.h"
+#include "codegen/output_file_format.h"
+#include "codegen/output_requests.h"
+#include "codegen/program_output_columns.h"
+#include "codegen/quantity_walk.h"
+#include "interpreter/input/input_units.h"
+#include "interpreter/input/input_values.h"
+#include "interpreter/settings/settings.h"
+#include "interpreter/symbols/symbol_matrix.h"
+#include "interpreter/symbols/symbol_table.h"
+#include "symbolic/expr/builtin_symbols.h"
+
+namespace {
+
+constexpr int32_t kClassInput = 3;
+constexpr int32_t kClassIndependent = 5;
+constexpr int32_t kClassState = 6;
+constexpr int32_t kClassUnused = 18;
+
+// A MATLAB character literal: apostrophes doubled.
+std::string Quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) {
+    out += c;
+    if (c == '\'') out += '\'';
+  }
+  return out + "'";
+}
+
+
+}  // namespace
+
+void MatlabSyntaxWriter::PlanProgram() {
+  plan_ = ProgramPlan{};
+  plan_.files = CollectProgramOutputFiles(*this);
+  for (const ProgramOutputFile& f : plan_.files) plan_.outputCount += f.values.size();
+  plan_.stateCount = odeStates && odeStates->value.cells ? odeStates->rows : 0;
+  ForEachProgramQuantity([&](Symbol& s) {
+    const int32_t c = s.codeGenClass;
+    if (c == 0 || c == kClassUnused || c == kClassIndependent) return;
+    if (s.name == kZeeVariableName) {
+      if (s.rows > plan_.zCount) plan_.zCount = s.rows;
+      return;
+    }
+    plan_.globals.push_back(&s);
+    if (c == kClassInput && !IsProgramArgumentOrLoopVariable(s)) plan_.constants.push_back(&s);
+  });
+  for (uint32_t i = 0; i < plan_.stateCount; ++i) {
+    if (Symbol* s = odeStates->value.cells[i]->GetSymbol()) plan_.states.push_back(s);
+  }
+  const Symbol* t = GetIndependentVariableSymbol();
+  plan_.time = t ? GetVariableName(*t) : std::string("t");
+}
+
+void MatlabSyntaxWriter::WriteGlobals() {
+  std::string line = "\nglobal  ";
+  for (const Symbol* s : plan_.globals) {
+    line += " " + GetVariableName(*s);
+    if (line.size() > 110) {
+      WriteRaw((line + ";").c_str());
+      line = "\nglobal  ";
+    }
+  }
+  line += " DEGtoRAD RADtoDEG";
+  if (plan_.zCount) {
+    std::string stem;
+    MakeLoopIndexName(stem);
+    line += " " + stem;
+  }
+  if (CountCoupledEquations()) line += " COEF RHS SolutionToAlgebraicEquations";
+  WriteRaw((line + ";").c_str());
+}
+
+void MatlabSyntaxWriter::WriteInputRow(const std::string& name, const std::string& value, const std::string& units,
+                                       const std::string& description) {
+  char row[512];
+  std::snprintf(row, sizeof row, "\n%-32s= %-24s %-2s%-16s    %s", name.c_str(), (value + ";").c_str(), "% ",
+                units.c_str(), description.c_str());
+  WriteRaw(row);
+}
+
+void MatlabSyntaxWriter::WriteInputSection() {
+  // The table of input values as statements of the program itself.
+  WriteRaw("\n");
+  WriteInputFileBorder('+');
+  char header[256];
+  std::snprintf(header, sizeof header, "%-2s%-30s| %-24s | %-17s | %s\n", "%", "Quantity", "Value", "Units",
+                "Description");
+  WriteRaw(header);
+  WriteInputFileBorder('|');
+  auto row = [&](const Symbol* s, const char* name, const char* description, const char* defaultValue) {
+    const char* value = GetInputValueTextOfQuantity(s, s ? nullptr : name);
+    const char* units = GetQuantityUnitsText(s, s ? nullptr : name, true);
+    WriteInputRow(s ? GetVariableName(*s) : name, value ? value : defaultValue, units ? units : "", description);
+  };
+  for (const Symbol* s : plan_.constants) row(s, nullptr, "Constant", "0.0");
+  for (const Symbol* s : plan_.states) row(s, nullptr, "Initial Value", "0.0");
+  const BuiltinSymbols& b = GetBuiltinSymbols();
+  if (problemKind == kProblemOde && !IsSFunctionWriter()) {
+    WriteRaw("\n");
+    row(b.tInitial, "tInitial", "Initial Time", "0.0");
+    row(b.tFinal, "tFinal", "Final Time", "10.0");
+    const char* step = GetInputValueText(b.tStep, nullptr, nullptr, InputTextMode::kDefault, nullptr);
+    row(b.tStep, "tStep", "Integration Step", step ? step : "0.05");
+    const char* vs = GetInputValueTextOfQuantity(nullptr, "printIntScreen");
+    const char* vf = GetInputValueTextOfQuantity(nullptr, "printIntFile");
+    WriteInputRow("printIntScreen", vs ? vs : "1", "0 or +integer", "0 is NO screen output");
+    WriteInputRow("printIntFile", vf ? vf : "1", "0 or +integer", "0 is NO file   output");
+    char relDefault[16];
+    std::snprintf(relDefault, sizeof relDefault, "1.0E-%.2u", GetSettings().digits);
+    const char* abs = GetInputValueTextOfQuantity(b.absError, nullptr);
+    const char* rel = GetInputValueTextOfQuantity(b.relError, nullptr);
+    WriteInputRow("absError", abs ? abs : "1.0E-05", "", "Absolute Error");
+    WriteInputRow("relError", rel ? rel : relDefault, "", "Relative Error");
+  } else if (plan_.outputCount) {
+    WriteInputRow("shouldPrintToScreen", "1", "NoUnits", "0 or 1");
+    WriteInputRow("shouldPrintToFile", "1", "NoUnits", "0 or 1");
+  }
+  WriteRaw("\n");
+  WriteInputFileBorder('+');
+  WriteRaw("% Note: Use spaces not tabs while editing this file.\n");
+  WriteInputFileBorder('-');
+}
+
+void MatlabSyntaxWriter::WriteOutputFunctions() {
+  const std::string base = fileBaseName ? fileBaseName : "";
+  WriteRaw("\n\n%===========================================================================");
+  WriteRaw("\nfunction OutputToScreenOrFile( Output, shouldPrintToScreen, shouldPrintToFile )");
+  WriteRaw("\npersistent FileIdentifier hasHeaderInformationBeenWritten;");
+  WriteRaw("\nif( isempty(Output) ),"
+           "\n   if( ~isempty(FileIdentifier) ),"
+           "\n      for( nFile = 1:length(FileIdentifier) ),  fclose( FileIdentifier(nFile) );  end");
+  const std::string message = FormatOutputFileMessage(base, static_cast<unsigned>(plan_.files.size()));
+  WriteRaw(("\n      fprintf( 1, '\\n%s\\n', " + Quoted(message) + " );").c_str());
+  WriteRaw("\n   end\n   FileIdentifier = [];\n   hasHeaderInformationBeenWritten = [];\n   return;\nend");
+  WriteRaw("\nif( isempty(hasHeaderInformationBeenWritten) ),");
+  for (size_t k = 0; k < plan_.files.size(); ++k) {
+    const std::string name = base + "." + std::to_string(k + 1);
+    const std::string header = FormatOutputFileHeader(name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1),
+                                                      plan_.files[k].columns);
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t p; (p = header.find('\n', start)) != std::string::npos; start = p + 1) lines.push_back(header.substr(start, p - start));
+    if (k == 0) {
+      WriteRaw("\n   if( shouldPrintToScreen ),");
+      for (size_t i = 2; i < lines.size(); ++i) WriteRaw(("\n      fprintf( 1, '%s\\n', " + Quoted(lines[i]) + " );").c_str());
+      WriteRaw("\n   end");
+    }
+    WriteRaw("\n   if( shouldPrintToFile ),");
+    WriteRaw(("\n      FileIdentifier(" + std::to_string(k + 1) + ") = fopen( " + Quoted(name) + ", 'wt' );").c_str());
+    WriteRaw(("\n      if( FileIdentifier(" + std::to_string(k + 1) + ") == -1 ),  error( " +
+              Quoted("Error: unable to open file " + name) + " );  end").c_str());
+    for (const std::string& line : lines) {
+      WriteRaw(("\n      fprintf( FileIdentifier(" + std::to_string(k + 1) + "), '%s\\n', " + Quoted(line) + " );").c_str());
+    }
+    WriteRaw("\n   end");
+  }
+  WriteRaw("\n   hasHeaderInformationBeenWritten = 1;\nend");
+  size_t first = 1;
+  for (size_t k = 0; k < plan_.files.size(); ++k) {
+    const size_t last = first + plan_.files[k].values.size() - 1;
+    const std::string slice = "Output(" + std::to_string(first) + ":" + std::to_string(last) + ")";
+    if (k == 0) WriteRaw(("\nif( shouldPrintToScreen ),  WriteNumericalData( 1, " + slice + " );  end").c_str());
+    WriteRaw(("\nif( shouldPrintToFile ),  WriteNumericalData( FileIdentifier(" + std::to_string(k + 1) + "), " + slice +
+              " );  end").c_str());
+    first = last + 1;
+  }
+  WriteFunctionEnd();
+
+  WriteRaw("\n\n%===========================================================================");
+  WriteRaw("\nfunction WriteNumericalData( fileIdentifier, Output )");
+  WriteRaw(("\nfor( i = 1:length(Output) ),  fprintf( fileIdentifier, ' " + MakeNumberColumnFormat() +
+            "', Output(i) );  end\nfprintf( fileIdentifier, '\\n' );").c_str());
+  WriteFunctionEnd();
+}
+
+void MatlabSyntaxWriter::WriteOutputAssignments() {
+  ScopedValue<int32_t> operation(walkOperation, kWalkOutputExpressions);
+  WriteText(("\nOutput = zeros( 1, " + std::to_string(plan_.outputCount) + " );").c_str());
+  unsigned index = 1;
+  for (const ProgramOutputFile& f : plan_.files) {
+    for (const ProgramOutputValue& v : f.values) {
+      WriteText(("\nOutput(" + std::to_string(index++) + ") = ").c_str());
+      if (!v.expression) {
+        WriteText("0");
+      } else if (v.scale != 1.0) {
+        WriteText("(");
+        WriteExpression(v.expression, OutputStream());
+        WriteText((")*" + FormatNumber(v.scale, false, true, false)).c_str());
+      } else {
+        WriteExpression(v.expression, OutputStream());
+      }
+      WriteText(";");
+    }
+  }
+}
+
+void MatlabSyntaxWriter::OpenFunction(const std::string& head) {
+  WriteRaw("\n\n%===========================================================================");
+  WriteRaw(("\n" + head).c_str());
+  WriteGlobals();
+}
+
+void MatlabSyntaxWriter::WriteOdeProgram(bool withIntegrator) {
+  const std::string& t = plan_.time;
+  const std::string n = std::to_string(plan_.stateCount);
+  OpenFunction("function sys = mdlDerivatives( " + t + ", VAR, uSimulink )");
+  WriteRaw("\nSetNamedQuantitiesFromMatrix( VAR );");
+  WriteClassAssignments(8);
+  WriteSpecifiedGroup(true);
+  WriteSpecifiedGroup(false);
+  {
+    ScopedValue<int32_t> limit(classLimit, 15);
+    WriteCoupledEquations();
+  }
+  WriteClassAssignments(16);
+  WriteRaw("\nsys = transpose( SetMatrixOfDerivativesPriorToIntegrationStep );");
+  WriteFunctionEnd();
+
+  OpenFunction("function VAR = SetMatrixFromNamedQuantities");
+  WriteRaw(("\nVAR = zeros( 1, " + n + " );").c_str());
+  WriteArrayCopies(0, false);
+  WriteFunctionEnd();
+  OpenFunction("function SetNamedQuantitiesFromMatrix( VAR )");
+  WriteArrayCopies(1, false);
+  WriteFunctionEnd();
+  OpenFunction("function VARp = SetMatrixOfDerivativesPriorToIntegrationStep");
+  WriteRaw(("\nVARp = zeros( 1, " + n + " );").c_str());
+  WriteArrayCopies(2, false);
+  WriteFunctionEnd();
+
+  // The outputs of a point: the derivative evaluation sets every quantity of the point
+  // (ode45's last evaluation need not have been at this point), then the outputs.
+  OpenFunction("function Output = mdlOutputs( " + t + ", VAR, uSimulink )");
+  WriteRaw(("\nmdlDerivatives( " + t + ", VAR, 0 );").c_str());
+  WriteClassAssignments(kClassUnused);
+  WriteOutputAssignments();
+  WriteFunctionEnd();
+
+  OpenFunction("function [functionsToEvaluateForEvent, eventTerminatesIntegration1Otherwise0ToContinue, "
+               "eventDirection_AscendingIs1_CrossingIs0_DescendingIsNegative1] = EventDetection( " + t +
+               ", VAR, uSimulink )");
+  WriteRaw("\n% To detect an event during the integration:"
+           "\n%   1. Put the functions whose zero marks the event in functionsToEvaluateForEvent, one per row."
+           "\n%   2. For each, set eventTerminatesIntegration1Otherwise0ToContinue to 1 to stop there, else 0."
+           "\n%   3. For each, set the direction: 1 ascending, 0 any crossing, -1 descending."
+           "\n%   4. Leave all three empty when no event is to be detected."
+           "\n%   5. EventDetectedByIntegrator decides what happens at a detected event."
+           "\nfunctionsToEvaluateForEvent = [];"
+           "\neventTerminatesIntegration1Otherwise0ToContinue = [];"
+           "\neventDirection_AscendingIs1_CrossingIs0_DescendingIsNegative1 = [];");
+  WriteFunctionEnd();
+  OpenFunction("function [isIntegrationFinished, VAR] = EventDetectedByIntegrator( " + t + ", VAR, nIndexOfEvents )");
+  WriteRaw("\nisIntegrationFinished = 1;");
+  WriteFunctionEnd();
+
+  if (withIntegrator) MatlabIntegrationLoop();
+}
+
+// The integration loop. The lines, in order:
+//   OdeMatlabOptions = odeset( 'RelTol',relError, 'AbsTol',absError, 'MaxStep',tStep, 'Events',@EventDetection );
+//   epsilonT = 0.001*tStep;  isForward = tFinal >= tInitial;  counters = 0;  t = tInitial;
+//   mdlDerivatives( t, VAR, 0 );
+//   loop:  finished = t has reached tFinal - epsilonT (forward) or tFinal + epsilonT (backward);
+//          screen (file) due when its interval is non-zero and (finished or its counter <= 0.01);
+//          when anything is due: Output = mdlOutputs; OutputToScreenOrFile; due counters = intervals;
+//          leave after the finished point;
+//          tEnd = t + tStep, clamped to tFinal in the direction of integration;
+//          [tV, VM, tE, VE, iE] = ode45( @mdlDerivatives, [t tEnd], VAR, OdeMatlabOptions );
+//          no event: t = tV(end), VAR = VM(end,:); t short of tEnd by epsilonT or more: warning
+//            'numerical integration failed' and leave;
+//          event: t = tE(1), VAR = VE(1,:); EventDetectedByIntegrator decides whether to finish
+//            (a finish writes that point and leaves);
+//          both counters decrease by one.
+void MatlabSyntaxWriter::MatlabIntegrationLoop() {
+  const std::string& t = plan_.time;
+  OpenFunction("function [" + t + ", VAR, Output] = IntegrateForwardOrBackward( tInitial, tFinal, tStep, absError, "
+               "relError, VAR, printIntScreen, printIntFile )");
+  WriteRaw("\nOdeMatlabOptions = odeset( 'RelTol',relError, 'AbsTol',absError, 'MaxStep',tStep, 'Events',@EventDetection );"
+           "\nepsilonT = 0.001*tStep;"
+           "\nisIntegrationForward = tFinal >= tInitial;"
+           "\nprintCounterScreen = 0;"
+           "\nprintCounterFile = 0;");
+  WriteRaw(("\n" + t + " = tInitial;\nOutput = [];\nmdlDerivatives( " + t + ", VAR, 0 );").c_str());
+  WriteRaw("\nisEventFinish = 0;\nwhile 1,");
+  WriteRaw(("\n   if( isIntegrationForward ),  isIntegrationFinished = " + t + " >= tFinal - epsilonT;"
+            "\n   else                         isIntegrationFinished = " + t + " <= tFinal + epsilonT;  end").c_str());
+  WriteRaw("\n   isIntegrationFinished = isIntegrationFinished || isEventFinish;"
+           "\n   shouldPrintToScreen = printIntScreen ~= 0 && ( isIntegrationFinished || printCounterScreen <= 0.01 );"
+           "\n   shouldPrintToFile   = printIntFile   ~= 0 && ( isIntegrationFinished || printCounterFile   <= 0.01 );"
+           "\n   if( shouldPrintToScreen || shouldPrintToFile ),");
+  WriteRaw(("\n      Output = mdlOutputs( " + t + ", VAR, 0 );").c_str());
+  WriteRaw("\n      OutputToScreenOrFile( Output, shouldPrintToScreen, shouldPrintToFile );"
+           "\n      if( shouldPrintToScreen ),  printCounterScreen = printIntScreen;  end"
+           "\n      if( shouldPrintToFile ),    printCounterFile   = printIntFile;    end"
+           "\n   end"
+           "\n   if( isIntegrationFinished ),  break;  end");
+  WriteRaw(("\n   tEndOfStep = " + t + " + tStep;").c_str());
+  WriteRaw("\n   if( isIntegrationForward ),  tEndOfStep = min( tEndOfStep, tFinal );"
+           "\n   else                         tEndOfStep = max( tEndOfStep, tFinal );  end");
+  WriteRaw(("\n   [tVector, VARMatrix, tEvent, VAREvent, nIndexOfEvents] = ode45( @mdlDerivatives, [" + t +
+            " tEndOfStep], VAR, OdeMatlabOptions );").c_str());
+  WriteRaw("\n   if( isempty(tEvent) ),");
+  WriteRaw(("\n      " + t + " = tVector(end);\n      VAR = VARMatrix(end,:);").c_str());
+  WriteRaw(("\n      if( abs(" + t + " - tEndOfStep) >= abs(epsilonT) ),  warning( 'numerical integration failed' );  break;  end").c_str());
+  WriteRaw("\n   else");
+  WriteRaw(("\n      " + t + " = tEvent(1);\n      VAR = VAREvent(1,:);").c_str());
+  WriteRaw(("\n      [isEventFinish, VAR] = EventDetectedByIntegrator( " + t + ", VAR, nIndexOfEvents );").c_str());
+  WriteRaw("\n   end"
+           "\n   printCounterScreen = printCounterScreen - 1;"
+           "\n   printCounterFile = printCounterFile - 1;"
+           "\nend");
+  WriteFunctionEnd();
+}
+
+bool MatlabSyntaxWriter::Generate() {
+  if (problemKind == kProblemNonlinear) return false;
+  PlanProgram();
+  const bool ode = problemKind == kProblemOde;
+  const std::string name = FunctionFileName();
+  const bool unknowns = !ode && CountCoupledEquations();
+  std::string results;
+  if (ode) results = plan_.time + ",VAR";
+  if (unknowns) results = DerivativeArrayName();
+  if (plan_.outputCount) results += results.empty() ? "Output" : ",Output";
+  WriteRaw(results.empty() ? ("function " + name).c_str() : ("function [" + results + "] = " + name).c_str());
+  WriteRaw("\n");
+  WriteFileHeader();
+  WriteSessionComments();
+  WriteGlobals();
+  // An ODE program reads its input values inside the loops, so every pass starts from the
+  // given initial values; constants are evaluated inside the loops in both kinds, as they
+  // may depend on the loop variables.
+  if (ode) WriteLoopHeaders();
+  WriteInputSection();
+  WriteUnitConversions("\n");
+  if (plan_.zCount) {
+    std::string stem;
+    MakeLoopIndexName(stem);
+    WriteRaw(("\n" + stem + " = zeros( 1, " + std::to_string(plan_.zCount) + " );").c_str());
+  }
+  if (!ode) WriteLoopHeaders();
+  WriteConstantsComment();
+  WriteClassAssignments(4);
+  if (ode) {
+    WriteRaw("\nVAR = SetMatrixFromNamedQuantities;");
+    WriteRaw(("\n[" + plan_.time + ",VAR,Output] = IntegrateForwardOrBackward( tInitial, tFinal, tStep, absError, "
+              "relError, VAR, printIntScreen, printIntFile );").c_str());
+    WriteLoopClosers();
+    WriteRaw("\nOutputToScreenOrFile( [], 0, 0 );   % Close output files.");
+    WriteFunctionEnd();
+    WriteOdeProgram(true);
+  } else {
+    WriteRaw(plan_.outputCount ? "\nOutput = DoCalculations;" : "\nDoCalculations;");
+    if (plan_.outputCount) WriteRaw("\nOutputToScreenOrFile( Output, shouldPrintToScreen, shouldPrintToFile );");
+    WriteLoopClosers();
+    if (plan_.outputCount) WriteRaw("\nOutputToScreenOrFile( [], 0, 0 );   % Close output files.");
+    WriteFunctionEnd();
+    OpenFunction(plan_.outputCount ? "function Output = DoCalculations" : "function DoCalculations");
+    WriteClassAssignments(8);
+    WriteSpecifiedGroup(true);
+    WriteSpecifiedGroup(false);
+    {
+      ScopedValue<int32_t> limit(classLimit, 15);
+      WriteCoupledEquations();
+    }
+    WriteClassAssignments(kClassUnused);
+    if (plan_.outputCount) WriteOutputAssignments();
+    WriteFunctionEnd();
+  }
+  if (plan_.outputCount) WriteOutputFunctions();
+  WriteHelperFunctions();
+  SubclassOperation();
+  return true;
+}

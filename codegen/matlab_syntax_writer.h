@@ -1,0 +1,85 @@
+#pragma once
+// The MATLAB writer: one function file that holds the whole program (the input values as
+// assignments, the computations, the direct solution of algebraic problems, a generated
+// line-search Newton solver for nonlinear problems, ode45 for ODEs, output to screen and
+// files, plotting of OutputPlot files). The MATLAB S-function writer derives from it.
+#include <string>
+#include <vector>
+
+#include "codegen/code_text_output.h"
+#include "codegen/language_writers.h"
+#include "codegen/program_output_columns.h"
+#include "symbolic/writer/syntax_writer.h"
+
+class MatlabSyntaxWriter : public SyntaxWriter {
+ public:
+  explicit MatlabSyntaxWriter(const CodeWriterSetup& options);
+  ~MatlabSyntaxWriter() override;
+
+  void IndexedName(unsigned long number, std::string& out) override;
+  // Every statement on a line of its own, whatever the section wrote before it.
+  void WriteAssignment(const char* name, ExprNode* expression, std::FILE* stream) override {
+    if (Column() != 0) WriteRaw("\n");
+    SyntaxWriter::WriteAssignment(name, expression, stream);
+  }
+  void ElementName(std::string& out, const char* name, bool isColumn, unsigned row, unsigned col) override;
+  void WriteOutputInit() override;
+  const char* LoopsComment() const override { return "\nBegin for-loop(s)"; }
+  SyntaxLanguage LanguageId() const override { return kLanguageMatlab; }
+  const char* CommentStart() const override { return "% "; }
+  const char* ListSeparator(bool first) const override { return first ? "" : " "; }
+  const char* StatementEnd() const override { return ";"; }
+  const char* DerivativeArrayName() const override { return "SolutionToAlgebraicEquations"; }
+  const char* LinearSolveStatement() const override {
+    return "\tSolutionToAlgebraicEquations = COEF \\ transpose(RHS);";
+  }
+  const char* Indent() const override { return ""; }
+  const char* FunctionName(WriterFunction function) const override;
+  void WriteInputFileBorder(char c) override;
+  bool OpenInputFile() override;
+  bool IsModernMatlab() const override { return modern; }
+  unsigned WriteText(const char* text) override { return text_.Write(*this, text); }
+  void WriteContinuation() override;
+  void WriteSeparatorLine(unsigned before, unsigned after) override;
+  void WriteIndentedText(unsigned column, const char* text) override;
+  bool Generate() override;
+  void WriteHelperFunctions() override;
+  // The end of the file: the closing rule around the name of the function.
+  void SubclassOperation() override;
+  // The integration loop of an ODE program (ode45 from output point to output point).
+  void MatlabIntegrationLoop() override;
+
+  void WriteRaw(const char* text) { text_.WriteRaw(*this, text); }
+  // "function" ends with "end" in the modern syntax only.
+  void WriteFunctionEnd();
+  bool modern = true;
+
+ protected:
+  // The name of the program file without folder and extension: the function's name.
+  std::string FunctionFileName() const;
+  struct ProgramPlan {
+    std::vector<ProgramOutputFile> files;
+    size_t outputCount = 0;
+    uint32_t stateCount = 0;
+    uint32_t zCount = 0;
+    std::vector<Symbol*> globals;    // every quantity the functions share
+    std::vector<Symbol*> constants;  // the input values of the program's head
+    std::vector<Symbol*> states;
+    std::string time;
+  };
+  void PlanProgram();
+  void WriteGlobals();
+  void WriteInputRow(const std::string& name, const std::string& value, const std::string& units,
+                     const std::string& description);
+  void WriteInputSection();
+  void WriteOutputAssignments();
+  void WriteOutputFunctions();
+  // A rule, the function line and the global declarations.
+  void OpenFunction(const std::string& head);
+  // The subfunctions of an ODE program (the integration loop only for a program of its own).
+  void WriteOdeProgram(bool withIntegrator);
+  ProgramPlan plan_;
+
+ private:
+  CodeTextOutput text_{CodeQuoteRule::kKeepSingleQuoted};
+};

@@ -1,0 +1,112 @@
+#include "codegen/program_output_columns.h"
+
+#include <algorithm>
+
+#include "codegen/output_requests.h"
+#include "interpreter/input/input_units.h"
+#include "interpreter/names/find_symbol.h"
+#include "interpreter/symbols/symbol_matrix.h"
+#include "interpreter/symbols/symbol_kinds.h"
+#include "interpreter/units/unit_format.h"
+#include "symbolic/expr/builtin_symbols.h"
+#include "symbolic/expr/expr_nodes.h"
+#include "symbolic/scanner/expression_text.h"
+
+namespace {
+
+std::string UnitsOf(const Symbol* s) {
+  const char* u = s ? GetQuantityUnitsText(s, nullptr, true) : nullptr;
+  return u ? u : "";
+}
+
+void AddColumn(SyntaxWriter& writer, ProgramOutputFile& file, ExprNode* expression, double scale,
+               const std::string& title, const std::string& units) {
+  std::string name;
+  writer.OutputName(name, title.c_str(), title.size() * 2);
+  file.values.push_back({expression, scale});
+  file.columns.push_back(FormatOutputColumnTitle(name, units));
+}
+
+// b_c: half of what the field holds beyond the number, plus one, plus what the previous
+// field left over at its end.
+void ComputeBlanks(ProgramOutputFile& file) {
+  const unsigned w = GetNumberColumnWidth();
+  unsigned leftOver = 0;
+  for (const OutputColumn& column : file.columns) {
+    const unsigned f = column.field > w ? column.field : w;
+    file.blanks.push_back((f - w) / 2 + 1 + leftOver);
+    leftOver = (f - w + 1) / 2;
+  }
+}
+
+}  // namespace
+
+std::vector<ProgramOutputFile> CollectProgramOutputFiles(SyntaxWriter& writer) {
+  std::vector<ProgramOutputFile> files;
+  const uint32_t n = writer.CountOutputFiles();
+  for (uint32_t k = 1; k <= n; ++k) {
+    ProgramOutputFile file;
+    if (writer.HasDefaultOutputFile() && k == 1 && writer.problemKind == kProblemOde) {
+      Symbol* t = GetIndependentVariableSymbol();
+      AddColumn(writer, file, NewSymbolNode(t), 1.0, t->name, UnitsOf(t));
+      const Symbol* states = writer.odeStates;
+      for (uint32_t i = 0; states && states->value.cells && i < states->rows; ++i) {
+        Symbol* s = states->value.cells[i]->GetSymbol();
+        if (s) AddColumn(writer, file, NewSymbolNode(s), 1.0, s->name, UnitsOf(s));
+      }
+      ComputeBlanks(file);
+      files.push_back(std::move(file));
+      continue;
+    }
+    std::vector<OutputRequestItem> items = SplitOutputRequestItems(writer.GetOutputFileQuantityList(k).c_str());
+    if (writer.problemKind == kProblemNonlinear && k == 1) {
+      // The default file of a nonlinear problem: the residual (C, C++, MATLAB), the
+      // unknowns, then the requested quantities.
+      size_t skip = 0;
+      if (!items.empty() && items[0].name == "ResidualSum") {
+        AddColumn(writer, file, nullptr, 1.0, "ResidualSum", "");
+        file.values.back().residual = true;
+        skip = 1;
+      }
+      const Symbol* unknowns = writer.solvedFor;
+      for (uint64_t i = 0; unknowns && i < CountMatrixCells(*unknowns); ++i, ++skip) {
+        if (Symbol* u = GetMatrixCellSymbol(*unknowns, i)) AddColumn(writer, file, NewSymbolNode(u), 1.0, u->name, UnitsOf(u));
+      }
+      items.erase(items.begin(), items.begin() + static_cast<long>(std::min(skip, items.size())));
+    }
+    for (const OutputRequestItem& item : items) {
+      double scale = 1.0;
+      std::string units = item.units;
+      if (!units.empty()) {
+        const double f = GetUnitsTextConversionFactor(units, false);
+        if (f != 0.0) scale = f;
+        const std::string spelled = GetSystemUnitName(units);
+        if (!spelled.empty()) units = spelled;
+      }
+      Symbol* s = FindSymbol(item.name.c_str(), false, false);
+      if (s && s->kind == kKindMatrix) {
+        for (uint32_t r = 0; r < s->rows; ++r) {
+          for (uint32_t c = 0; c < s->cols; ++c) {
+            std::string element;
+            SyntaxWriter::MakeElementName(kLanguageOdeRun, element, item.name.c_str(), s->cols == 1, r + 1, c + 1);
+            AddColumn(writer, file, s->value.cells[r * s->cols + c], scale, element, units);
+          }
+        }
+        continue;
+      }
+      ExprNode* expression = s && IsScalarKind(s->kind)
+                                 ? NewSymbolNode(s)
+                                 : EvaluateExpressionCopy(item.name.c_str(), true, nullptr, 'M', ReportMode::kFull);
+      AddColumn(writer, file, expression, scale, item.name, units.empty() ? UnitsOf(s) : units);
+    }
+    ComputeBlanks(file);
+    files.push_back(std::move(file));
+  }
+  return files;
+}
+
+size_t CountProgramOutputValues(const std::vector<ProgramOutputFile>& files) {
+  size_t n = 0;
+  for (const ProgramOutputFile& f : files) n += f.values.size();
+  return n;
+}

@@ -1,0 +1,262 @@
+// Generated programs end to end: each model is written in every language, compiled (gcc,
+// g++, gfortran in both source forms) or run (Octave, headless), and the numbered output
+// files it writes are compared with those of the in-program run of the same model (or with
+// the closed-form solution where there is no in-program run).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "codegen/codegen_fixture.h"
+#include "program_runner.h"
+
+namespace {
+
+struct Language {
+  const char* suffix;     // added to the model's name: one program per language
+  const char* extension;  // as typed in the Code command
+  const char* file;       // the program file's extension on disk
+  const char* build;      // %s is the program's name (empty: nothing to build)
+  const char* run;
+};
+
+constexpr Language kLanguages[] = {
+    {"_c", "c", "c", "gcc -std=c99 -Wall -o %s %s.c -lm", "./%s"},
+    {"_cc", "cc", "cc", "g++ -Wall -o %s %s.cc", "./%s"},
+    {"_fix", "FOR", "for", "gfortran -o %s %s.for", "./%s"},
+    {"_free", "F", "f90", "gfortran -ffree-form -o %s %s.f90", "./%s"},
+    {"_m", "m", "m", "", "octave-cli --no-gui --norc --quiet --no-window-system --eval '%s;'"},
+};
+
+std::string Fill(const char* format, const std::string& name) {
+  std::string out;
+  for (const char* p = format; *p; ++p) {
+    if (p[0] == '%' && p[1] == 's') {
+      out += name;
+      ++p;
+    } else {
+      out += *p;
+    }
+  }
+  return out;
+}
+
+class GeneratedProgramTest : public CodegenTest {
+ protected:
+  std::string Path(const std::string& file) const { return folder->path() + "/" + file; }
+  std::vector<std::vector<double>> Rows(const std::string& name, unsigned file = 1) const {
+    return ReadNumberRows(Path(name + "." + std::to_string(file)));
+  }
+  // Writes the program with the command (kind and arguments before the name), builds it
+  // without warnings from the C compilers, and runs it. False after a failed expectation.
+  bool WriteBuildRun(const std::string& command, const std::string& name, const Language& language,
+                     const std::string& arguments = "") {
+    const std::string line = command + " " + name + "." + language.extension + arguments;
+    const uint8_t result = Line(line.c_str());
+    EXPECT_EQ(result, 1) << line << " " << Numbers();
+    if (result != 1) return false;
+    const std::string program = Path(name + "." + language.file);
+    if (*language.build) {
+      const CommandResult built = RunInFolder(folder->path(), Fill(language.build, name));
+      EXPECT_EQ(built.status, 0) << built.output << ReadTextFile(program);
+      if (built.status != 0) return false;
+      if (language.file[0] == 'c') {
+        EXPECT_EQ(built.output, "") << "compiler warnings for " << program;
+      }
+    }
+    const CommandResult run = RunInFolder(folder->path(), Fill(language.run, name));
+    EXPECT_EQ(run.status, 0) << run.output << ReadTextFile(program);
+    return run.status == 0;
+  }
+  void ExpectSameFiles(const std::string& generated, const std::string& reference, unsigned files = 1) {
+    for (unsigned k = 1; k <= files; ++k) {
+      const auto a = Rows(generated, k);
+      const auto b = Rows(reference, k);
+      ASSERT_FALSE(b.empty()) << reference << "." << k;
+      std::string why;
+      EXPECT_TRUE(TablesAgree(a, b, 1e-6, &why)) << generated << "." << k << ": " << why << "\n"
+                                                 << ReadTextFile(Path(generated + "." + std::to_string(k)));
+    }
+  }
+  // Every language against the in-program run of the same ODE model.
+  void CompareOdeInEveryLanguage(const std::string& model, unsigned files = 1) {
+    ASSERT_EQ(Line(("ODE() " + model).c_str()), 1) << Numbers();
+    for (const Language& language : kLanguages) {
+      const std::string name = model + language.suffix;
+      if (WriteBuildRun("ODE()", name, language)) ExpectSameFiles(name, model, files);
+    }
+  }
+};
+
+TEST_F(GeneratedProgramTest, DecayInEveryLanguage) {
+  Line("Variable x'");
+  Line("Constant k");
+  Line("x' = -k*x");
+  Line("Input k = 0.7, x = 2, tFinal = 5, tStep = 0.25, absError = 1.0E-10, relError = 1.0E-10");
+  // A Fortran program writes the requested files only (no default file).
+  Line("Output t, x");
+  CompareOdeInEveryLanguage("decay");
+  const auto rows = Rows("decay_c");
+  ASSERT_EQ(rows.size(), 21u);
+  for (const auto& row : rows) EXPECT_NEAR(row[1], 2 * std::exp(-0.7 * row[0]), 1e-6 * 2);
+  // The header is the common one: the file line, "%", titles and units, an empty line.
+  const std::string text = Read("decay_c.1");
+  EXPECT_EQ(text.substr(0, text.find("\n\n") + 2),
+            "% FILE: decay_c.1\n%\n%       t              x\n%   (second)        (UNITS)\n\n");
+}
+
+TEST_F(GeneratedProgramTest, HarmonicOscillatorInEveryLanguage) {
+  Line("Variable x''");
+  Line("Constant w");
+  Line("x'' = -w^2*x");
+  Line("Input w = 2, x = 1, x' = 0, tFinal = 3, tStep = 0.1, absError = 1.0E-10, relError = 1.0E-10");
+  Line("Output t, x, x'");
+  Line("Output t, x''");
+  CompareOdeInEveryLanguage("spring", 2);
+  for (const auto& row : Rows("spring_fix")) EXPECT_NEAR(row[1], std::cos(2 * row[0]), 1e-6);
+  // The C++ program is a header with the class in the namespace and the program file.
+  const std::string header = Read("spring_cc.h");
+  EXPECT_NE(header.find("namespace Kinetra {"), std::string::npos);
+  EXPECT_NE(header.find("class spring_cc {"), std::string::npos);
+  EXPECT_NE(Read("spring_cc.cc").find("#include \"spring_cc.h\""), std::string::npos);
+  EXPECT_NE(Read("spring_cc.cc").find("char*  spring_cc::Kteqns("), std::string::npos);
+}
+
+TEST_F(GeneratedProgramTest, PendulumInEveryLanguage) {
+  Line("Variable q''");
+  Line("Constant g, L");
+  Line("q'' = -g/L*sin(q)");
+  Line("Energy = 0.5*L^2*q'^2 - g*L*cos(q)");
+  Line("Input g = 9.81, L = 0.5, q = 1.2, q' = 0, tFinal = 4, tStep = 0.2, absError = 1.0E-10, relError = 1.0E-11");
+  Line("Output t, q, Energy");
+  CompareOdeInEveryLanguage("pendulum");
+  const double e0 = -9.81 * 0.5 * std::cos(1.2);
+  for (const auto& row : Rows("pendulum_free")) EXPECT_NEAR(row[2], e0, 1e-6 * std::fabs(e0)) << row[0];
+}
+
+TEST_F(GeneratedProgramTest, ThreeCoupledLinearEquationsInEveryLanguage) {
+  Line("Constant a, b");
+  Line("Variable x, y, z");
+  Line("Eqs = [x + 2*y - z - a; 2*x - y + z - b; x + y + z - 6]");
+  Line("Input a = 1, b = 3");
+  Line("Output x, y, z");
+  // Cramer's rule for the closed form.
+  const double m[3][3] = {{1, 2, -1}, {2, -1, 1}, {1, 1, 1}};
+  const double r[3] = {1, 3, 6};
+  auto det = [](const double k[3][3]) {
+    return k[0][0] * (k[1][1] * k[2][2] - k[1][2] * k[2][1]) - k[0][1] * (k[1][0] * k[2][2] - k[1][2] * k[2][0]) +
+           k[0][2] * (k[1][0] * k[2][1] - k[1][1] * k[2][0]);
+  };
+  std::vector<double> solution;
+  for (int c = 0; c < 3; ++c) {
+    double k[3][3];
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) k[i][j] = j == c ? r[i] : m[i][j];
+    }
+    solution.push_back(det(k) / det(m));
+  }
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("linear") + language.suffix;
+    if (!WriteBuildRun("Algebraic( Eqs, x, y, z )", name, language)) continue;
+    std::string why;
+    EXPECT_TRUE(TablesAgree(Rows(name), {solution}, 1e-6, &why)) << name << ": " << why;
+  }
+  // Three equations need the solver routine in C (two are solved in closed form).
+  EXPECT_NE(Read("linear_c.c").find("KtSolveLinearEquation( 3, COEF, rhs, SolutionToAxEqualsB )"), std::string::npos);
+}
+
+// A nonlinear root in C and C++: the unknowns are integrated from their guesses to the
+// root; the default file holds the residual and the unknowns at the guess and at the root.
+TEST_F(GeneratedProgramTest, NonlinearRootInCAndCpp) {
+  Line("Constant c");
+  Line("Variable x, y");
+  Line("Input c = 2, x = 1, y = 0.5");
+  Line("Eqs = [x^2 + y^2 - c^2; x - y^3]");
+  for (const Language& language : {kLanguages[0], kLanguages[1]}) {
+    const std::string name = std::string("root") + language.suffix;
+    if (!WriteBuildRun("Nonlinear( Eqs, x, y )", name, language)) continue;
+    const auto rows = Rows(name);
+    ASSERT_EQ(rows.size(), 2u) << Read(name + ".1");
+    EXPECT_NEAR(rows[0][0], std::fabs(1 + 0.25 - 4) + std::fabs(1 - 0.125), 1e-6);  // at the guess
+    const double x = rows[1][1], y = rows[1][2];
+    EXPECT_LT(rows[1][0], 1e-6);
+    // The file holds 7 significant digits: the checks allow for their rounding.
+    EXPECT_NEAR(x * x + y * y, 4, 1e-5);
+    EXPECT_NEAR(x, y * y * y, 1e-5);
+  }
+}
+
+TEST_F(GeneratedProgramTest, LoopsAndProgramArguments) {
+  Line("Constant m, a");
+  Line("b = a*m^2 + round(m/2)");
+  Line("Input a = 3");
+  Line("Output m, b");
+  const std::vector<std::vector<double>> expected = {{0, 0}, {0.5, 0.75}, {1, 4}, {1.5, 7.75}, {2, 13}};
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("loop") + language.suffix;
+    if (!WriteBuildRun("Algebraic() [m = 0, 2, 0.5]", name, language)) continue;
+    std::string why;
+    EXPECT_TRUE(TablesAgree(Rows(name), expected, 1e-6, &why)) << name << ": " << why;
+  }
+  // Fortran counts its loops with integers.
+  EXPECT_NE(Read("loop_fix.for").find("DO 4000  ILOOP1 = 0, NLOOP1"), std::string::npos);
+  // One program argument: the program name and one more on the command line.
+  ASSERT_EQ(Line("Algebraic() args.c(a)"), 1) << Numbers();
+  ASSERT_EQ(RunInFolder(folder->path(), "gcc -std=c99 -Wall -o args args.c -lm").output, "");
+  CommandResult run = RunInFolder(folder->path(), "./args");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("args expects 1 command line argument (not 0)."), std::string::npos) << run.output;
+  run = RunInFolder(folder->path(), "./args 2");
+  ASSERT_EQ(run.status, 0) << run.output;
+}
+
+TEST_F(GeneratedProgramTest, FailuresAreReportedByTheProgram) {
+  Line("Variable x'");
+  Line("x' = -x");
+  Line("Input x = 1, tFinal = 1, tStep = 0.1, absError = 1.0E-8");
+  ASSERT_EQ(Line("ODE() fails.cc"), 1) << Numbers();
+  ASSERT_EQ(RunInFolder(folder->path(), "g++ -Wall -o fails fails.cc").status, 0);
+  // Without its input file the program says so and returns 1 (not 0, not a pointer).
+  ASSERT_EQ(std::remove(Path("fails.in").c_str()), 0);
+  const CommandResult run = RunInFolder(folder->path(), "./fails");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("Error: unable to open input file."), std::string::npos) << run.output;
+}
+
+TEST_F(GeneratedProgramTest, MatlabFileIsNamedAfterItsFunction) {
+  Line("Variable x'");
+  Line("x' = -x");
+  ASSERT_EQ(Line("ODE() Decay.M"), 1) << Numbers();
+  ASSERT_TRUE(Exists("Decay.m"));
+  EXPECT_EQ(Read("Decay.m").substr(0, 34), "function [t,VAR,Output] = Decay\n%=");
+}
+
+// Simulink is not here: the S-functions' text is checked, and the MATLAB one's methods that
+// need no Simulink are called by Octave.
+TEST_F(GeneratedProgramTest, SFunctions) {
+  Line("Variable x'");
+  Line("Constant k");
+  Line("x' = -k*x");
+  Line("Input k = 3, x = 1");
+  ASSERT_EQ(Line("ODE() mplant.MSFunction"), 1) << Numbers();
+  const std::string m = Read("mplant.m");
+  EXPECT_NE(m.find("\nfunction [sys,x0,str,ts] = mplant(t,x,u,flag)\nswitch flag,"), std::string::npos) << m;
+  EXPECT_NE(m.find("\nsizes.NumContStates  = 1   ;"), std::string::npos);
+  EXPECT_NE(m.find("\nfunction sys = mdlTerminate( t, VAR, uSimulink )"), std::string::npos);
+  EXPECT_EQ(m.find("tFinal"), std::string::npos);  // Simulink sets the time span
+  // A stand-in for Simulink's sizes record, so that flag 0 sets the initial values.
+  folder->Write("simsizes.m", "function s = simsizes( s )\nif( nargin == 0 ), s = struct(); end\nend\n");
+  const CommandResult run = RunInFolder(folder->path(), "octave-cli --no-gui --norc --quiet --no-window-system --eval "
+                                                        "'[s, x0] = mplant(0, [], [], 0); disp(x0); disp(mplant(0, 2, [], 1))'");
+  EXPECT_NE(run.output.find("1\n-6\n"), std::string::npos) << run.output << m;
+
+  ASSERT_EQ(Line("ODE() plant.CSFunction"), 1) << Numbers();
+  const std::string text = Read("plant.c");
+  const size_t body = text.find("\n#define S_FUNCTION_NAME");
+  ASSERT_NE(body, std::string::npos) << text;
+  EXPECT_EQ(text.substr(body), "\n#define S_FUNCTION_NAME  plant\n#define S_FUNCTION_LEVEL 2\n#include \"simstruc.h\""
+                               "\n#define MDL_INITIALIZE_CONDITIONS\n#define MDL_DERIVATIVES\n");
+}
+
+}  // namespace

@@ -1,0 +1,254 @@
+// The code writers' language facts: function names, powers, numbers, comments, helper
+// functions and the continuation of long lines, each checked by compiling what they write
+// (gcc, gfortran in both source forms, Octave).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "codegen/c_syntax_writer.h"
+#include "codegen/cpp_syntax_writer.h"
+#include "codegen/fortran_syntax_writer.h"
+#include "codegen/matlab_syntax_writer.h"
+#include "program_runner.h"
+#include "support/message_log.h"
+#include "symbolic/writer_test_support.h"
+
+namespace {
+
+class LanguageSlotsTest : public WriterTest {
+ protected:
+  void SetUp() override {
+    WriterTest::SetUp();
+    for (const char* name : {"a", "b", "x", "y"}) Make(kKindVariable, name);
+  }
+  CodeWriterSetup Options(const char* extension) {
+    CodeWriterSetup options;
+    options.file = out_.file();
+    options.baseName = "model";
+    options.extension = extension;
+    return options;
+  }
+  // One expression in a writer, from a fresh stream.
+  template <class Writer>
+  std::string Spell(const char* tokens, const char* extension) {
+    MemoryStream out;
+    CodeWriterSetup options = Options(extension);
+    options.file = out.file();
+    Writer writer(options);
+    writer.WriteExpression(Build(tokens), out.file());
+    return out.Text();
+  }
+  MemoryStream out_;
+};
+
+TEST_F(LanguageSlotsTest, FunctionNamesPowersAndNumbersOfEachLanguage) {
+  const struct {
+    const char* tokens;
+    const char* c;
+    const char* fortran;
+    const char* matlab;
+  } cases[] = {
+      {"x ^ 2", "pow(x,2)", "x**2", "x^2"},
+      {"abs ( x )", "fabs(x)", "ABS(x)", "abs(x)"},
+      {"sign ( x )", "sign0IsZero(x)", "sgn0Zero(x)", "sign(x)"},
+      {"round ( x )", "roundToNearest(x)", "NINT(x)", "round(x)"},
+      {"int ( x )", "trunc(x)", "INT(x)", "fix(x)"},
+      {"factorial ( x )", "factorial(x)", "FACTORIAL(x)", "factorial(x)"},
+      {"0.1 * x + 1e-05", "0.1*x + 1.0E-05", "0.1D0*x + 1.0D-05", "0.1*x + 1.0E-05"},
+      {"3.141592653589793 * x", "Pi*x", "Pi*x", "pi*x"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Spell<CSyntaxWriter>(c.tokens, "c"), c.c) << c.tokens;
+    EXPECT_EQ(Spell<FortranSyntaxWriter>(c.tokens, "FOR"), c.fortran) << c.tokens;
+    EXPECT_EQ(Spell<MatlabSyntaxWriter>(c.tokens, "m"), c.matlab) << c.tokens;
+  }
+}
+
+TEST_F(LanguageSlotsTest, SlotValuesTheSectionsUse) {
+  {
+    CSyntaxWriter c(Options("c"));
+    EXPECT_EQ(c.lineWidth, 128u);
+    EXPECT_EQ(c.numberDigits, 16);
+    EXPECT_EQ(c.IndexOrigin(), 0u);
+    EXPECT_STREQ(c.DerivativeArrayName(), "SolutionToAxEqualsB");
+    std::string name;
+    c.IndexedName(12, name);
+    EXPECT_EQ(name, "z[12]");
+    c.WriteCommentLine("\tEvaluate constants", true);
+    c.WriteSeparatorLine(1, 1);
+  }
+  EXPECT_EQ(out_.Text(), "\t/* Evaluate constants                                                 */"
+                         "\n/* ------------------------------------------------------------------ */\n");
+  CppSyntaxWriter cpp(Options("cc"));
+  EXPECT_EQ(cpp.lineWidth, 77u);
+  EXPECT_STREQ(cpp.CommentStart(), "// ");
+  FortranSyntaxWriter fixed(Options("FOR"));
+  EXPECT_TRUE(fixed.fixedWidth);
+  EXPECT_EQ(fixed.lineWidth, 72u);
+  EXPECT_STREQ(fixed.CommentStart(), "C**   ");
+  FortranSyntaxWriter free(Options("F"));
+  EXPECT_FALSE(free.fixedWidth);
+  EXPECT_EQ(free.lineWidth, 120u);
+  EXPECT_STREQ(free.CommentStart(), "!**   ");  // "C" in column 1 is no comment in free form
+  MatlabSyntaxWriter matlab(Options("M"));
+  EXPECT_EQ(matlab.coupledThreshold, 1);
+  std::string element;
+  matlab.ElementName(element, "A", false, 2, 3);
+  EXPECT_EQ(element, "A(2,3)");  // indexed: element-wise assignments must not overwrite the array
+}
+
+// A long sum of products, and its value at a = 1.25, b = -0.5, x = 2, y = 3.
+const char kLongExpression[] =
+    "a * x + b * y + a * b * x * y + x ^ 2 + y ^ 3 + a ^ 2 * b + 0.125 * x * y * a + "
+    "3 * a * x + 4 * b * y + 5 * a * y + 6 * b * x + 7 * a * b + 8 * x * y + "
+    "9 * a * a + 10 * b * b + 11 * x * x + 12 * y * y";
+double LongExpressionValue() {
+  const double a = 1.25, b = -0.5, x = 2, y = 3;
+  return a * x + b * y + a * b * x * y + x * x + y * y * y + a * a * b + 0.125 * x * y * a + 3 * a * x + 4 * b * y +
+         5 * a * y + 6 * b * x + 7 * a * b + 8 * x * y + 9 * a * a + 10 * b * b + 11 * x * x + 12 * y * y;
+}
+
+TEST_F(LanguageSlotsTest, FortranFixedFormBreaksAtColumn72AndCompiles) {
+  const std::string folder = MakeScratchFolder("fortran_fixed_lines");
+  // A file name long enough to cross column 72 inside its quotes.
+  const std::string longName = folder + "/a_rather_long_output_file_name_for_the_continuation.1";
+  for (const char* extension : {"FOR", "F"}) {
+    MemoryStream out;
+    CodeWriterSetup options = Options(extension);
+    options.file = out.file();
+    FortranSyntaxWriter writer(options);
+    writer.WriteRaw("      PROGRAM LINES\n      IMPLICIT DOUBLE PRECISION (A - Z)\n      a = 1.25D0\n"
+                    "      b = -0.5D0\n      x = 2.0D0\n      y = 3.0D0\n");
+    writer.WriteAssignment("value", Build(kLongExpression), out.file());
+    writer.WriteText(("\tOPEN(UNIT=21, FILE='" + longName + "',  STATUS='UNKNOWN')").c_str());
+    writer.WriteRaw("\n      WRITE(21,*) 'ok'\n      WRITE(*,'(1X,1PE24.16E3)') value\n      END\n");
+    const std::string text = out.Text();
+    std::istringstream lines(text);
+    std::string line;
+    bool continued = false;
+    while (std::getline(lines, line)) {
+      if (writer.IsFixedForm()) {
+        EXPECT_LE(line.size(), 72u) << line;
+        if (line.rfind("     &", 0) == 0) continued = true;
+      } else {
+        EXPECT_LE(line.size(), 132u) << line;
+        if (!line.empty() && line.back() == '&') continued = true;
+      }
+    }
+    EXPECT_TRUE(continued) << text;
+    WriteTextFile(folder + "/lines.f", text);
+    const CommandResult built =
+        RunInFolder(folder, std::string("gfortran ") + (writer.IsFixedForm() ? "" : "-ffree-form ") + "-o lines lines.f");
+    ASSERT_EQ(built.status, 0) << built.output << text;
+    const CommandResult run = RunInFolder(folder, "./lines");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NEAR(std::strtod(run.output.c_str(), nullptr), LongExpressionValue(), 1e-12) << run.output;
+    EXPECT_EQ(ReadTextFile(longName), " ok\n") << extension;
+  }
+}
+
+TEST_F(LanguageSlotsTest, CLongLinesContinueOutsideStringsAndCompileWithoutWarnings) {
+  const std::string folder = MakeScratchFolder("c_lines");
+  MemoryStream out;
+  CodeWriterSetup options = Options("c");
+  options.file = out.file();
+  CSyntaxWriter writer(options);
+  for (unsigned i = 0; i < kHelperFunctionFlagCount; ++i) writer.helperFunctionFlags[i] = true;
+  writer.WriteRaw("#include <math.h>\n#include <stdio.h>\n");
+  writer.WriteHelperFunctions();
+  writer.WriteRaw("\nint main( void )\n{\n\tdouble a = 1.25, b = -0.5, x = 2, y = 3, value;\n");
+  writer.WriteAssignment("value", Build(kLongExpression), out.file());
+  // A long literal with blanks and a % in it stays on its line.
+  const std::string literal(140, 'w');
+  writer.WriteText(("\tprintf( \"%.17g " + literal + " 100%% done\\n\", value );").c_str());
+  writer.WriteText(("\n\tprintf( \"%g %g %g %g %g %g %g %g %g %g\\n\", " + std::string(kCRoundHelperName) +
+                    "(2.5), " + kCRoundHelperName + "(-2.5), sign0IsZero(-3), sign0IsPositive1(0), "
+                    "sign0IsNegative1(0), signDerivative(1), IsNegative(-1), IsNegativeOr0(0), IsPositiveOr0(0), "
+                    "IsPositive(0) );\n\treturn 0;\n}\n").c_str());
+  const std::string text = out.Text();
+  EXPECT_NE(text.find("\n       + "), std::string::npos) << text;  // a continuation line
+  WriteTextFile(folder + "/lines.c", text);
+  const CommandResult built = RunInFolder(folder, "gcc -std=c99 -Wall -Wextra -o lines lines.c -lm");
+  ASSERT_EQ(built.status, 0) << built.output << text;
+  EXPECT_EQ(built.output, "") << text;
+  const CommandResult run = RunInFolder(folder, "./lines");
+  ASSERT_EQ(run.status, 0);
+  EXPECT_NEAR(std::strtod(run.output.c_str(), nullptr), LongExpressionValue(), 1e-12);
+  EXPECT_NE(run.output.find(literal + " 100% done\n3 -2 -1 1 -1 0 1 1 1 0\n"), std::string::npos) << run.output;
+}
+
+TEST_F(LanguageSlotsTest, FortranHelperFunctionsCompileAndAnswer) {
+  const std::string folder = MakeScratchFolder("fortran_helpers");
+  for (const char* extension : {"FOR", "F"}) {
+    MemoryStream out;
+    CodeWriterSetup options = Options(extension);
+    options.file = out.file();
+    FortranSyntaxWriter writer(options);
+    for (unsigned i = 0; i < kHelperFunctionFlagCount; ++i) writer.helperFunctionFlags[i] = true;
+    writer.WriteText("\tPROGRAM HELPERS\n\tIMPLICIT DOUBLE PRECISION (A - Z)\n\tx = 5.0D0\n\tWRITE(*,'(10(1X,F6.1))') ");
+    writer.WriteExpression(Build("factorial ( x )"), out.file());
+    writer.WriteText(", sgn0Zero(0.0D0), sgn0Pos1(0.0D0), sgn0Neg1(0.0D0), sgnDeriv(1.0D0),"
+                    " IsNegative(-1.0D0), IsNegativeOr0(1.0D0), IsPositiveOr0(0.0D0), IsPositive(0.0D0),"
+                    " FACTORIAL(0.0D0)\n\tWRITE(*,*) sgnDeriv(0.0D0) .GT. 1.0D300\n\tEND\n");
+    writer.WriteHelperFunctions();
+    const std::string text = out.Text();
+    EXPECT_EQ(text.find("1.0D0/0.0D0"), std::string::npos);
+    WriteTextFile(folder + "/helpers.f", text);
+    const CommandResult built = RunInFolder(
+        folder, std::string("gfortran ") + (writer.IsFixedForm() ? "" : "-ffree-form ") + "-o helpers helpers.f");
+    ASSERT_EQ(built.status, 0) << built.output << text;
+    const CommandResult run = RunInFolder(folder, "./helpers");
+    EXPECT_EQ(run.output, "  120.0    0.0    1.0   -1.0    0.0    1.0    0.0    1.0    0.0    1.0\n T\n") << text;
+  }
+}
+
+TEST_F(LanguageSlotsTest, MatlabContinuationAndHelpersRunInOctave) {
+  const std::string folder = MakeScratchFolder("matlab_lines");
+  MemoryStream out;
+  CodeWriterSetup options = Options("m");
+  options.file = out.file();
+  options.baseName = "slotlines";
+  MatlabSyntaxWriter writer(options);
+  for (unsigned i = 0; i < kHelperFunctionFlagCount; ++i) writer.helperFunctionFlags[i] = true;
+  writer.WriteRaw("function slotlines\na = 1.25;  b = -0.5;  x = 2;  y = 3;\n");
+  writer.WriteAssignment("value", Build(kLongExpression + std::string(" + ") + kLongExpression), out.file());
+  writer.WriteText(("fprintf( '%.17g " + std::string(140, 'w') + " it''s done\\n', value );\n").c_str());
+  writer.WriteRaw("fprintf( '%g ', fix(-2.5), IsPositive(0), IsPositiveOr0(0), IsNegativeOr0(1), IsNegative(-1),"
+                  " sign0IsNegative1(0), sign0IsPositive1(0), signDerivative(0) );\n");
+  writer.WriteFunctionEnd();
+  writer.WriteHelperFunctions();
+  const std::string text = out.Text();
+  EXPECT_NE(text.find("  ...\n"), std::string::npos) << text;
+  WriteTextFile(folder + "/slotlines.m", text);
+  const CommandResult run = RunInFolder(folder, "octave-cli --no-gui --norc --quiet --no-window-system --eval slotlines");
+  ASSERT_EQ(run.status, 0) << run.output << text;
+  EXPECT_NEAR(std::strtod(run.output.c_str(), nullptr), 2 * LongExpressionValue(), 1e-12) << run.output;
+  EXPECT_NE(run.output.find(" it's done\n-2 0 1 0 1 -1 1 Inf "), std::string::npos) << run.output;
+}
+
+TEST_F(LanguageSlotsTest, FortranDerivativeNamesAndTheirClashes) {
+  Symbol* x = Make(kKindVariable, "q");
+  (void)x;
+  Make(kKindVariableDt, "q'");
+  Make(kKindVariableDt2, "q''");
+  FortranSyntaxWriter writer(Options("FOR"));
+  EXPECT_EQ(writer.GetVariableName(*symbols_.Find("q'")), "qp");
+  EXPECT_EQ(writer.GetVariableName(*symbols_.Find("q''")), "qpp");
+  {
+    MessageLog log;
+    EXPECT_TRUE(writer.CheckNames());
+    EXPECT_TRUE(log.messages().empty());
+  }
+  // The spelling is taken: the derivative's last letter changes case, which Fortran does not
+  // tell apart, so the clash is reported.
+  Make(kKindConstant, "qp");
+  EXPECT_EQ(writer.GetVariableName(*symbols_.Find("q'")), "qP");
+  MessageLog log;
+  EXPECT_FALSE(writer.CheckNames());
+  ASSERT_EQ(log.Count("303"), 1u);
+  EXPECT_EQ(log.ArgumentsOf("303"), (std::vector<std::string>{"q'", "qp", "FORTRAN"}));
+}
+
+}  // namespace
