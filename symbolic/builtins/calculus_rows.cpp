@@ -14,7 +14,7 @@
 #include "symbolic/calculus/taylor_series.h"
 #include "symbolic/expr/simplifier.h"
 #include "symbolic/numeric/numeric_integration.h"
-#include "symbolic/solve/solve_equations.h"
+#include "symbolic/solve/solve_statement.h"
 #include "symbolic/expr/expr_helpers.h"
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_predicates.h"
@@ -180,9 +180,10 @@ CallResult HandleTaylorSeries(BuiltinCall& call) {
 CallResult HandleIntegrate(BuiltinCall& call) { return Done(IntegrateExpression(call.name, call.args[0], call.args[1])); }
 
 // Solve, SolveSetInput, SolveSetInputDt in function form: the Solve front end; the set-input
-// forms assign the solutions.
+// forms make the solutions Input values.
 CallResult HandleSolve(BuiltinCall& call) {
   if (call.count == 0) return FailWith("187", call.name);
-  Symbol* result = SolveSetInputCommand(call.name, call.args[0], call.count, call.keyword != kSolve, false);
-  return result ? Done(NewMatrixReferenceNode(result)) : Refused();
+  ExprNode* result = nullptr;
+  if (!ParseSolveCommandName(call.name, call.args[0], call.count, false, &result)) return FailWith("077", call.name);
+  return result ? Done(result) : Refused();
 }
