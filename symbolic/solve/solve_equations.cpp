@@ -15,6 +15,7 @@
 #include "interpreter/platform/sleep.h"
 #include "interpreter/session/command_files.h"
 #include "interpreter/symbols/symbol_derivatives.h"
+#include "interpreter/symbols/symbol_table.h"
 #include "mechanics/auto_rhs_standin.h"
 #include "interpreter/assignment/assign_symbol.h"
 #include "interpreter/input/input_values.h"
@@ -790,4 +791,11 @@ Symbol* SolveSetInputCommand(const char* name, char* arguments, unsigned count, 
   if (options.hasRelError) solve.relativeError = options.relError;
   if (guesses) return SolveNumerically(*equations, *unknowns, solve, lists.values, lists.factors, lists.unitsTexts);
   return SolveEquations(*equations, *unknowns, solve);
+}
+
+Symbol* FindZeroMatrix() { return FindMatrixByName("ZERO"); }
+
+const char* GetZeroMatrixName() {
+  const Symbol* zero = FindZeroMatrix();
+  return zero && zero->name ? zero->name : "Zero";
 }

@@ -68,3 +68,8 @@ Symbol* SolveSetInputCommand(const char* name, char* arguments, unsigned count, 
 // Message 859 (command), the names of the list that have a derivative Symbol, message 860,
 // the names that have none, a newline.
 void ListSymbolsByDerivative(const char* command, const Symbol& list);
+
+// The user's matrix named Zero (names compared as the matrix tree compares them), or null.
+Symbol* FindZeroMatrix();
+// The stored spelling of that matrix's name, or "Zero" when there is none.
+const char* GetZeroMatrixName();
