@@ -9,10 +9,13 @@
 #include "interpreter/symbols/symbol.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "numeric_fixture.h"
+#include "symbolic/calculus/round_through_text.h"
 #include "symbolic/display/screen_syntax_writer.h"
+#include "symbolic/expr/expr_helpers.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "interpreter/settings/settings.h"
 #include "symbolic/matrix/eig_statement.h"
+#include "symbolic/numeric/numeric_evaluation.h"
 #include "symbolic/matrix/matrix_elements.h"
 #include "symbolic/matrix/symbolic_matrix.h"
 #include "symbolic/solve/solve_equations.h"
@@ -132,6 +135,31 @@ TEST_F(MatrixElementsTest, TheLegacyEigStatement) {
     EXPECT_NEAR(3 * y, lambda * y, 1e-12);
     EXPECT_NEAR(x * x + y * y, 1.0, 1e-12);
   }
+}
+
+// Numbers rounded by writing the expression with fewer digits and reading it back; texts
+// replaced the same way; a matrix cell by cell.
+TEST_F(MatrixElementsTest, RoundThroughTextRewritesNumbersAndTexts) {
+  ASSERT_EQ(Line("Variables x, y"), 1);
+  RoundThroughTextOptions three;
+  three.digits = 3;
+  ExprNode* scalar = RoundThroughText(Expr("3.14159265*x + 2.71828*y"), "RoundDigits", three);
+  ASSERT_NE(scalar, nullptr);
+  EXPECT_EQ(GetScreenSyntaxWriter().WriteExpressionToText(scalar), "2.72*y + 3.14*x");
+  Symbol* m = Matrix(1, 2, {"1.23456*x", "0.000123456"});
+  ExprNode* rounded = RoundThroughText(NewMatrixReferenceNode(m), "RoundDigits", three);
+  ASSERT_NE(rounded, nullptr);
+  EXPECT_EQ(Cells(GetMatrixSymbolOfNode(rounded)), "1.23*x, 0.000123");
+  EXPECT_EQ(Cells(m), "1.23456*x, 0.000123456");  // the source is left as it was
+  RoundThroughTextOptions replace;
+  replace.oldTexts = {"x"};
+  replace.newTexts = {"y"};
+  ExprNode* replaced = RoundThroughText(Expr("x^2 + 2*x"), "StringReplace", replace);
+  ASSERT_NE(replaced, nullptr);
+  // Read back as written (x*(2+x) with each x replaced), not simplified: at y = 3 it is 15.
+  EXPECT_EQ(GetScreenSyntaxWriter().WriteExpressionToText(replaced).find('x'), std::string::npos);
+  ASSERT_EQ(Line("Input y = 3"), 1);
+  EXPECT_DOUBLE_EQ(EvaluateNumerically(replaced, nullptr, nullptr, nullptr, 0.0, true, true, true), 15.0);
 }
 
 }  // namespace
