@@ -123,6 +123,15 @@ TEST_F(SolveDerivativesTest, SolveSetInputDtSolvesTheDerivativeSymbolically) {
   EXPECT_STREQ(GetInputValueTextOfQuantity(Find("x"), nullptr), "2");
   // 2 x x' = q'.
   EXPECT_EQ(ValueText(Dt(Find("x"))), "0.5*q'/x");
+  // SolveDt with a starting value solves numerically too, with the advice to use
+  // SolveSetInputDt, and assigns both levels.
+  GetSettings().autoOverwrite = kOn;
+  ASSERT_EQ(Statement("SolveDt", "x^2-q,x=1)"), 1) << Numbers();
+  EXPECT_EQ(log->ArgumentsOf("022"), (std::vector<std::string>{"SolveDt", "SolveSetInputDt"}));
+  const ExprNode* x = GetSymbolValue(*Find("x"));
+  ASSERT_TRUE(x && IsNumberExpression(x));
+  EXPECT_NEAR(x->Number(), 2.0, 1e-9);
+  EXPECT_EQ(ValueText(Dt(Find("x"))), "0.5*q'/x");
 }
 
 }  // namespace
