@@ -14,6 +14,7 @@
 #include "symbolic/calculus/unit_vector_rates.h"
 #include "mechanics/relation_composer.h"
 #include "mechanics/rotation_matrices.h"
+#include "mechanics/unit_vector_partials.h"
 #include "mechanics/vector_products.h"
 #include "symbolic/calculus/autozee.h"
 #include "symbolic/expr/builtin_symbols.h"
@@ -70,7 +71,7 @@ bool IsUnitVectorFixedIn(const Symbol& u, const FrameObject& frame) {
 }
 
 ExprNode* UnitVectorRateInFrame(const Symbol& u, const FrameObject& frame, const Symbol* variable) {
-  if (variable) return nullptr;
+  if (variable) return UnitVectorPartialInFrame(u, const_cast<FrameObject&>(frame), *variable);
   FrameObject* own = FindFrameOfBasisVector(u);
   if (!own) return nullptr;
   ExprNode* w = nullptr;

@@ -5,7 +5,6 @@
 #include "interpreter/arguments/argument_split.h"
 #include "interpreter/assignment/assign_symbol.h"
 #include "interpreter/assignment/assignment_checks.h"
-#include "interpreter/assignment/assignment_links_standin.h"
 #include "interpreter/assignment/assignment_state.h"
 #include "interpreter/assignment/compound_assignment.h"
 #include "interpreter/console/line_normalizer.h"

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "interpreter/assignment/assignment_checks.h"
-#include "interpreter/assignment/assignment_links_standin.h"
 #include "interpreter/assignment/assignment_state.h"
 #include "interpreter/console/console_input.h"
 #include "interpreter/console/console_output.h"
@@ -21,6 +20,7 @@
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_nodes.h"
+#include "symbolic/calculus/assignment_series.h"
 #include "symbolic/calculus/partial_derivative_store.h"
 #include "symbolic/calculus/zee_index.h"
 #include "interpreter/symbols/symbol_table.h"
@@ -97,7 +97,11 @@ ExprNode* AssignMatrixValue(Symbol& s, ExprNode* value, const char* display, con
     return nullptr;
   }
   if (IsZeeNotList(s) && !CheckZeeNotElements(*source)) return nullptr;
-  if (!IsZeeNotList(s) && !AcceptMatrixTaylorSeries(value)) return nullptr;
+  if (!IsZeeNotList(s)) {
+    value = ApplyMatrixTaylorSeries(value);
+    if (!value) return nullptr;
+    source = GetMatrixSymbolOfNode(value);
+  }
   if (!RedefineMatrixValue(s, *source, display)) return nullptr;
   ++GetLoopState().workspaceChangeCounter;
   ForgetDerivativesOf(s);

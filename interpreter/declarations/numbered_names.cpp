@@ -19,9 +19,9 @@ std::string NumberedName(const char* base, unsigned n, char suffix, bool single)
   return name;
 }
 
-// The names as listed by message 440: every name followed by two blanks, or for more than
-// three the first, " ... " and the last; then two newlines.
-void AnnounceNames(const std::vector<std::string>& names) {
+}  // namespace
+
+void AnnounceDeclaredNames(const std::vector<std::string>& names) {
   PrintMessage("440");
   std::string text;
   if (names.size() > 3) {
@@ -32,6 +32,8 @@ void AnnounceNames(const std::vector<std::string>& names) {
   text += "\n\n";
   if (!GetMessageState().quietMessages) PutConsoleText(text);
 }
+
+namespace {
 
 Symbol* Declare(const char* keyword, const std::string& name, DeclarationCode code) {
   std::string text = name;
@@ -61,6 +63,6 @@ Symbol* DeclareNumberedNameList(const char* keyword, const char* baseName, char 
     if (!symbol) return nullptr;
     list->value.cells[i] = NewSymbolNode(symbol);
   }
-  AnnounceNames(names);
+  AnnounceDeclaredNames(names);
   return list;
 }

@@ -1,7 +1,14 @@
 #pragma once
 // Numbered names declared for other operations (Lagrange multipliers, the energy check).
-#include "interpreter/symbols/symbol.h"
+#include <string>
+#include <vector>
+
 #include "interpreter/declarations/declare.h"
+#include "interpreter/symbols/symbol.h"
+
+// Message 440 and the names: every name followed by two blanks, or for more than three the
+// first, " ... " and the last; then two newlines.
+void AnnounceDeclaredNames(const std::vector<std::string>& names);
 
 // Names base + n + suffix for n = 1..count ("%s%u%c"; a single name with makeList is base +
 // suffix). With makeList nothing is declared when the base name or any of the names already

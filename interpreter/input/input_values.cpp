@@ -11,7 +11,6 @@
 #include "interpreter/input/input_defaults.h"
 #include "interpreter/input/input_slots.h"
 #include "interpreter/input/input_state.h"
-#include "interpreter/input/input_substitution_standin.h"
 #include "interpreter/input/input_units.h"
 #include "interpreter/input/input_value_parse.h"
 #include "interpreter/memory/memory_pools.h"
@@ -26,6 +25,7 @@
 #include "interpreter/text/text_utils.h"
 #include "interpreter/units/unit_parser.h"
 #include "interpreter/units/unit_system.h"
+#include "symbolic/calculus/substitution.h"
 #include "symbolic/display/screen_syntax_writer.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_nodes.h"
@@ -308,7 +308,13 @@ ExprNode* EvaluateInputFunction(const char* name, int mode) {
     std::vector<char> copy(name, name + std::strlen(name) + 1);
     char kind = 0;
     ExprNode* value = EvaluateExpressionText(copy.data(), false, true, &kind, kTypeScalar, ReportMode::kFull);
-    if (value) value = SubstituteInputValues(value, mode == 0 ? 11 : mode == 1 ? 10 : 12);
+    if (value) {
+      value = SubstituteSymbolValues(value,
+                                     mode == 0   ? SubstitutionMode::kInputAsTyped
+                                     : mode == 1 ? SubstitutionMode::kInputConverted
+                                                 : SubstitutionMode::kInputWhereNeeded,
+                                     nullptr, nullptr);
+    }
     if (!value) PrintMessage("297", {name});
     return value;
   }

@@ -1,9 +1,15 @@
 // The calculus rows of the evaluator: D, IsContainsSymbol, the Dt family, coefficients,
 // partial velocities, Evaluate, Taylor series, Integrate and Solve. The arguments are read
 // here; the work is the expression core's.
+#include <string>
+
 #include "interpreter/arguments/assignment_list.h"
 #include "interpreter/commands/reserved_keywords.h"
 #include "interpreter/messages/print_message.h"
+#include "interpreter/settings/scoped_value.h"
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+#include "interpreter/symbols/symbol_display_name.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "mechanics/object_trees.h"
 #include "symbolic/builtins/builtin_handlers.h"
@@ -14,7 +20,8 @@
 #include "symbolic/calculus/taylor_series.h"
 #include "symbolic/expr/simplifier.h"
 #include "symbolic/numeric/numeric_integration.h"
-#include "symbolic/solve/solve_equations.h"
+#include "symbolic/solve/lagrange_multipliers.h"
+#include "symbolic/solve/solve_statement.h"
 #include "symbolic/expr/expr_helpers.h"
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_predicates.h"
@@ -177,12 +184,35 @@ CallResult HandleTaylorSeries(BuiltinCall& call) {
   return series ? Done(series) : FailWith("181", call.name);
 }
 
+// Optimize(objective, [constraints,] variables...): the stationarity equations.
+CallResult HandleOptimize(BuiltinCall& call) {
+  return Done(CreateLagrangeMultipliers(call.name, call.args[0], call.args + 1, call.count - 1));
+}
+
+// The expression with each Symbol replaced by its stored value, one level deep.
+CallResult HandleGetRhs(BuiltinCall& call) {
+  Settings& settings = GetSettings();
+  ScopedValue<const char*> rhsOff(settings.autoRhs, kOff);
+  char kind = 0;
+  ExprNode* value = EvaluateArgumentRhsOff(call.args[0], &kind);
+  if (!value) return Failed();
+  if (!value->next) {
+    const Symbol* s = GetNodeSymbol(value);
+    if (s && s->kind != kTypeMatrix && !GetSymbolValue(*s)) {
+      const std::string name = GetSymbolName(*s);
+      PrintMessage("302", {name.c_str(), call.name});
+    }
+  }
+  return Done(SubstituteSymbolValues(value, SubstitutionMode::kOneLevel, nullptr, nullptr));
+}
+
 CallResult HandleIntegrate(BuiltinCall& call) { return Done(IntegrateExpression(call.name, call.args[0], call.args[1])); }
 
 // Solve, SolveSetInput, SolveSetInputDt in function form: the Solve front end; the set-input
-// forms assign the solutions.
+// forms make the solutions Input values.
 CallResult HandleSolve(BuiltinCall& call) {
   if (call.count == 0) return FailWith("187", call.name);
-  Symbol* result = SolveSetInputCommand(call.name, call.args[0], call.count, call.keyword != kSolve, false);
-  return result ? Done(NewMatrixReferenceNode(result)) : Refused();
+  ExprNode* result = nullptr;
+  if (!ParseSolveCommandName(call.name, call.args[0], call.count, false, &result)) return FailWith("077", call.name);
+  return result ? Done(result) : Refused();
 }

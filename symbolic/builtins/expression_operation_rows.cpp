@@ -6,10 +6,16 @@
 #include <limits>
 
 #include "interpreter/arguments/assignment_list.h"
+#include "interpreter/keywords/keyword_match.h"
 #include "interpreter/messages/print_message.h"
+#include "interpreter/settings/scoped_value.h"
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "symbolic/builtins/builtin_handlers.h"
 #include "symbolic/builtins/builtin_words.h"
+#include "interpreter/commands/command_keywords.h"
+#include "symbolic/calculus/autozee.h"
 #include "symbolic/calculus/builtin_operations.h"
 #include "symbolic/calculus/relations.h"
 #include "symbolic/expr/expr_helpers.h"
@@ -84,6 +90,9 @@ CallResult HandleFactor(BuiltinCall& call) {
 // Explicit(expression [, names]): the values of the symbols substituted where they involve
 // the names.
 CallResult HandleExplicit(BuiltinCall& call) {
+  const Settings& settings = GetSettings();
+  // Both on: the substituted values are zeed (or expanded) again as they come back.
+  if (settings.autoTaylorSeries == kOn && settings.autoZee == kOn) PrintMessage("476", {call.name});
   ExprNode* value = GetStoredValueOrParse(call.args[0], nullptr);
   if (!value) return RefuseWith("181", call.name);
   const Symbol* symbols = nullptr;
@@ -93,6 +102,37 @@ CallResult HandleExplicit(BuiltinCall& call) {
   }
   return Done(ApplyBuiltinOperation(value, call.name, BuiltinOperation::kSubstituteInvolving, nullptr, symbols,
                                     nullptr, 0, 0));
+}
+
+// ZeeConstants(expression) and Zee(expression, Constants): the constant parts replaced by z
+// variables.
+CallResult HandleZeeConstants(BuiltinCall& call) {
+  ExprNode* value = GetStoredValueOrParse(call.args[0], nullptr);
+  if (!value) return RefuseWith("181", call.name);
+  return Done(ApplyBuiltinOperation(value, call.name, BuiltinOperation::kZeeConstants, nullptr, nullptr, nullptr, 0,
+                                    0));
+}
+
+// AutoZee(expression [, symbols]) and Zee(expression [, symbols]): z variables for all but
+// the listed symbols ("u" the independent speeds, "u'" their derivatives), which stay as
+// explicit factors. The Zee forms zee whatever SetAutoZee says.
+CallResult HandleAutoZeeList(BuiltinCall& call) {
+  const bool zeeForm = MatchNameWithPrefix(call.name, kZee, "Get", 3) != nullptr;
+  ExprNode* value = zeeForm ? GetStoredValueOrParse(call.args[0], nullptr) : ScanArgument(call.args[0], nullptr);
+  if (!value) return Refused();
+  const Symbol* keep = nullptr;
+  if (call.count > 1) {
+    keep = ReadSymbolListArguments(call, 1, !zeeForm);
+    if (!keep) return Refused();
+  }
+  if (!zeeForm) {
+    ExprNode* result = ApplyAutoZee(value, 0, keep);
+    return result ? Done(result) : Refused();
+  }
+  const ScopedValue<const char*> zeeOn(GetSettings().autoZee, kOn);
+  ExprNode* result = ApplyAutoZee(value, 0, keep);
+  if (!result) return RefuseWith("181", call.name);
+  return Done(result);
 }
 
 // numerator, denominator (expression): the factors of one term split by the sign of their

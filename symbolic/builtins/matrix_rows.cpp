@@ -1,16 +1,19 @@
 // The matrix rows of the evaluator: determinants, inverses, minors and cofactors,
 // eigenvalues, singular values, norms, traces and transposes. The arguments are read here;
-// the work is the symbolic matrices' own. Dyadic forms are vector work (not in this version
-// yet).
+// the work is the symbolic matrices' own. A dyadic is worked on through its components in the
+// frame it is written in.
 #include <string>
 
 #include "interpreter/commands/reserved_keywords.h"
 #include "interpreter/keywords/keyword_match.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/symbols/symbol_matrix.h"
+#include "mechanics/vector_products.h"
 #include "symbolic/builtins/builtin_handlers.h"
 #include "symbolic/builtins/builtin_table.h"
 #include "symbolic/builtins/builtin_words.h"
+#include "symbolic/expr/expr_arith.h"
+#include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_helpers.h"
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/simplifier.h"
@@ -31,7 +34,8 @@ int MethodOfWord(const char* word) {
 }
 
 // The matrix argument (the last) and the method (the first of two); false after 180.
-bool ReadMethodAndMatrix(const BuiltinCall& call, char expected, Symbol** matrix, int* method, char* kind) {
+bool ReadMethodAndMatrix(const BuiltinCall& call, char expected, Symbol** matrix, int* method, char* kind,
+                         ExprNode** valueOut) {
   *method = ChooseSolveMethod(0, nullptr);
   const char* matrixText = call.args[call.count - 1];
   if (call.count == 2) {
@@ -43,7 +47,8 @@ bool ReadMethodAndMatrix(const BuiltinCall& call, char expected, Symbol** matrix
   }
   ExprNode* value = EvaluateArgument(matrixText, expected, kind);
   *matrix = MatrixOfNode(value);
-  if (!*matrix && *kind != kTypeDyadic) {
+  if (valueOut) *valueOut = value;
+  if (!*matrix && (*kind != kTypeDyadic || !value)) {
     PrintMessage("180", {matrixText, call.name});
     return false;
   }
@@ -57,11 +62,37 @@ bool ReadIndex(const BuiltinCall& call, unsigned i, uint32_t limit, uint32_t* in
   return true;
 }
 
-Symbol* ReadMatrix(const BuiltinCall& call, unsigned i, char expected, char* kind) {
+Symbol* ReadMatrix(const BuiltinCall& call, unsigned i, char expected, char* kind, ExprNode** valueOut = nullptr) {
   char k = 0;
-  Symbol* m = MatrixOfNode(EvaluateArgument(call.args[i], expected, &k));
+  ExprNode* value = EvaluateArgument(call.args[i], expected, &k);
+  Symbol* m = MatrixOfNode(value);
   if (kind) *kind = k;
+  if (valueOut) *valueOut = value;
   return m;
+}
+
+// The 3x3 components of a dyadic and its frame (null for the zero and unit dyadics, which
+// are written in none); null after the message of the components.
+Symbol* DyadicComponents(const ExprNode* dyadic, FrameObject** frame, bool* isUnit) {
+  bool isZero = false;
+  return GetMatrixSymbolOfNode(GetDyadicMatrixAndFrame(dyadic, &isZero, isUnit, frame));
+}
+
+// The inverse of a dyadic: c*1>> gives (1/c)*1>>, a dyadic of a frame the dyadic of the
+// inverse of its components in that frame.
+ExprNode* InvertDyadicComponents(const BuiltinCall& call, const ExprNode* dyadic, int method) {
+  FrameObject* frame = nullptr;
+  bool isUnit = false;
+  Symbol* m = DyadicComponents(dyadic, &frame, &isUnit);
+  if (!m) return nullptr;
+  Symbol* inverse = InvertMatrix(*m, method);
+  if (!inverse) return nullptr;
+  if (!frame) {
+    if (!isUnit) return nullptr;
+    return SimplifyExpression(
+        MultiplyExpressions(CopyExpression(inverse->value.cells[0], nullptr).first, NewUnitDyadicNode()));
+  }
+  return MakeDyadicFromMatrix(*frame, *inverse, call.args[call.count - 1], call.name);
 }
 
 }  // namespace
@@ -70,8 +101,14 @@ CallResult HandleGetDeterminant(BuiltinCall& call) {
   Symbol* m = nullptr;
   int method = 0;
   char kind = 0;
-  if (!ReadMethodAndMatrix(call, 0, &m, &method, &kind)) return Refused();
-  if (!m) return ReportNotAvailable(call);  // the determinant of a dyadic
+  ExprNode* value = nullptr;
+  if (!ReadMethodAndMatrix(call, 0, &m, &method, &kind, &value)) return Refused();
+  if (!m) {
+    FrameObject* frame = nullptr;
+    bool isUnit = false;
+    m = DyadicComponents(value, &frame, &isUnit);
+    if (!m) return Failed();
+  }
   return Done(GetDeterminant(*m, method));
 }
 
@@ -79,8 +116,9 @@ CallResult HandleGetInverse(BuiltinCall& call) {
   Symbol* m = nullptr;
   int method = 0;
   char kind = 0;
-  if (!ReadMethodAndMatrix(call, '_', &m, &method, &kind)) return Refused();
-  if (!m) return ReportNotAvailable(call);  // the inverse of a dyadic
+  ExprNode* value = nullptr;
+  if (!ReadMethodAndMatrix(call, '_', &m, &method, &kind, &value)) return Refused();
+  if (!m) return Done(InvertDyadicComponents(call, value, method));
   const char* text = call.args[call.count - 1];
   bool scalars = true;
   {
@@ -121,16 +159,20 @@ CallResult HandleGetNorm(BuiltinCall& call) {
 
 CallResult HandleGetTrace(BuiltinCall& call) {
   char kind = 0;
-  Symbol* m = ReadMatrix(call, 0, '_', &kind);
-  if (!m) return kind == kTypeDyadic ? ReportNotAvailable(call) : FailWith("180", call.args[0], call.name);
+  ExprNode* value = nullptr;
+  Symbol* m = ReadMatrix(call, 0, '_', &kind, &value);
+  if (!m && kind == kTypeDyadic && value) return Done(GetTraceOfDyadic(value));
+  if (!m) return FailWith("180", call.args[0], call.name);
   ExprNode* trace = GetTrace(*m);
   return Done(trace ? SimplifyExpression(trace) : nullptr);
 }
 
 CallResult HandleGetTranspose(BuiltinCall& call) {
   char kind = 0;
-  Symbol* m = ReadMatrix(call, 0, '_', &kind);
-  if (!m) return kind == kTypeDyadic ? ReportNotAvailable(call) : FailWith("180", call.args[0], call.name);
+  ExprNode* value = nullptr;
+  Symbol* m = ReadMatrix(call, 0, '_', &kind, &value);
+  if (!m && kind == kTypeDyadic && value) return Done(TransposeDyadic(value));
+  if (!m) return FailWith("180", call.args[0], call.name);
   Symbol* transpose = CopyMatrix(*m);
   TransposeMatrix(*transpose);
   return Done(NewMatrixReferenceNode(transpose));

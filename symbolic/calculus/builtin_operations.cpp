@@ -9,6 +9,7 @@
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_nodes.h"
+#include "mechanics/vector_products.h"
 #include "symbolic/calculus/autozee.h"
 #include "symbolic/calculus/differentiate.h"
 #include "symbolic/calculus/expression_operations.h"
@@ -22,8 +23,6 @@
 #include "symbolic/expr/simplifier.h"
 
 namespace {
-
-VectorOperationLinks gVectorLinks;
 
 ExprNode* Copy(const ExprNode* list) {
   if (!list || IsZeroSentinel(list)) return GetZeroNode();
@@ -71,11 +70,7 @@ ExprNode* VectorProduct(const ExprNode* list, const char* name, const ExprNode* 
     PrintMessage("229", {name, "second"});
     return nullptr;
   }
-  if (!gVectorLinks.dotOrCross) {
-    PrintMessage("960", {name});
-    return nullptr;
-  }
-  return gVectorLinks.dotOrCross(list, other, cross);
+  return DotOrCrossVectors(list, other, cross ? VectorProductCode::kCross : VectorProductCode::kDot);
 }
 
 ExprNode* ApplyToScalar(const ExprNode* list, const char* name, BuiltinOperation code, const ExprNode* other,
@@ -101,11 +96,8 @@ ExprNode* ApplyToScalar(const ExprNode* list, const char* name, BuiltinOperation
     case BuiltinOperation::kExpandDeep:
       return ExpandExpression(Copy(list), low, high, symbols, code == BuiltinOperation::kExpandDeep);
     case BuiltinOperation::kExpress:
-      if (!gVectorLinks.expressInFrame) {
-        PrintMessage("960", {name});
-        return nullptr;
-      }
-      return gVectorLinks.expressInFrame(list, frame);
+      if (!frame) return WrongOperands(name);
+      return ExpressVectorInFrame(list, *frame);
     case BuiltinOperation::kFactor:
       if (!other) return WrongOperands(name);
       return FactorByExpression(Copy(list), other);
@@ -159,8 +151,6 @@ bool IsKnownCode(BuiltinOperation code) {
 std::string Number(uint64_t n) { return std::to_string(n); }
 
 }  // namespace
-
-void SetVectorOperationLinks(const VectorOperationLinks& links) { gVectorLinks = links; }
 
 ExprNode* ApplyBuiltinOperation(const ExprNode* list, const char* name, BuiltinOperation code, const ExprNode* other,
                                 const Symbol* symbols, FrameObject* frame, long low, long high) {

@@ -48,11 +48,3 @@ ExprNode* ApplyBuiltinOperationToCells(const ExprNode* list, const char* name, B
 // not fit, 502 (i, k, j) for a failed cell.
 ExprNode* ApplyBuiltinOperationAsProduct(const char* name, BuiltinOperation code, const Symbol& a, const Symbol& b,
                                          const Symbol* symbols, FrameObject* frame, long low, long high);
-
-// Dot, Cross and Express live with the vectors; they connect here.
-struct VectorOperationLinks {
-  // a . b (cross false) or a x b; operands read. Null after a message.
-  ExprNode* (*dotOrCross)(const ExprNode* a, const ExprNode* b, bool cross) = nullptr;
-  ExprNode* (*expressInFrame)(const ExprNode* vector, FrameObject* frame) = nullptr;
-};
-void SetVectorOperationLinks(const VectorOperationLinks& links);

@@ -114,7 +114,13 @@ const ExprNode* ReplacementFor(Symbol& s, Walk& w, bool* involves) {
     const bool known = number != kNoValueMarker && number != kEvaluationInProgressMarker &&
                        number != -kEvaluationInProgressMarker && number != kNotANumberMarker;
     if (!known && s.inputValueText && w.mode != SubstitutionMode::kNumericOrComplex) {
-      number = GetQuantityInputNumber(s, w.mode == SubstitutionMode::kInputConverted, false);
+      // Mode 12 takes a value as typed only when its units need no conversion (272 else).
+      const bool whereNeeded = w.mode == SubstitutionMode::kInputWhereNeeded;
+      number = GetQuantityInputNumber(s, w.mode == SubstitutionMode::kInputConverted, whereNeeded);
+      if (whereNeeded && number == kNoInputValueMarker) {
+        w.failed = true;
+        return nullptr;
+      }
     }
     if (number != kNoValueMarker && number != kNotANumberMarker && number != kNoInputValueMarker &&
         number != kEvaluationInProgressMarker && number != -kEvaluationInProgressMarker) {

@@ -1,6 +1,8 @@
 // The matrix built-in functions.
 #include "symbolic/matrix/matrix_builtins.h"
 
+#include "mechanics/vector_products.h"
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -11,6 +13,7 @@
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/names/name_classification.h"
 #include "interpreter/symbols/symbol_table.h"
+#include "mechanics/vector_products.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_helpers.h"
@@ -180,11 +183,16 @@ Symbol* GetEigenvalues(const char* name, const char* matrixText, const char* val
   char kind = 0;
   ExprNode* value = EvaluateExpressionCopy(matrixText, true, &kind, 0, ReportMode::kFull);
   Symbol* source = value && !value->next ? GetMatrixSymbolOfNode(value) : nullptr;
-  if (!source && value && kind == kTypeDyadic) {
-    // A dyadic needs its component matrix in a frame, which vectors in frames provide.
-    const std::string what = std::string(name) + " of a dyadic";
-    PrintMessage("965", {what.c_str()});
-    return nullptr;
+  FrameObject* frame = nullptr;
+  const bool dyadic = !source && value && (kind == kTypeDyadic || GetExpressionType(value) == kTypeDyadic);
+  if (dyadic) {
+    // A dyadic is analysed through its components in the one frame it is written in.
+    bool isZero = false, isUnit = false;
+    source = GetMatrixSymbolOfNode(GetDyadicMatrixAndFrame(value, &isZero, &isUnit, &frame));
+    if (source && vectorsName && !frame) {
+      PrintMessage("339", {matrixText});
+      vectorsName = nullptr;
+    }
   }
   if (!source) {
     PrintMessage("180", {matrixText, name});
@@ -198,7 +206,18 @@ Symbol* GetEigenvalues(const char* name, const char* matrixText, const char* val
   if (valuesName && !AssignNamedMatrix(valuesName, CopyMatrix(*values))) return nullptr;
   if (vectorsName) {
     if (!NameTakesMatrix(vectorsName)) return nullptr;
-    if (valuesName) {
+    if (dyadic) {
+      // Column k of the eigenvector matrix becomes the vector sum of m(i,k) times basis i.
+      Symbol* vectors = NewMatrix(1, 3);
+      for (uint32_t k = 0; k < 3; ++k) {
+        ExprNode* v = MakeVectorFromComponents(*frame, GetMatrixElement(*m, 0, k), GetMatrixElement(*m, 1, k),
+                                               GetMatrixElement(*m, 2, k));
+        if (!v) return nullptr;
+        vectors->value.cells[k] = v;
+      }
+      m = vectors;
+      PrintMessage("886", {vectorsName});
+    } else if (valuesName) {
       TransposeMatrix(*m);
       PrintMessage("885", {vectorsName});
     } else {

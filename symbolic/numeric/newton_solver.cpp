@@ -357,7 +357,8 @@ void ListUnknownValues(const Symbol& variables, const double* values, const Symb
       if (f && IsNumberExpression(f) && f->Number() != 0.0) factor = f->Number();
     }
     const std::string name = s ? GetSymbolName(*s) : std::string();
-    const std::string value = FormatValue(values[i] * factor);
+    // The iteration works in the unit system; the value is shown in the units typed.
+    const std::string value = FormatValue(values[i] / factor);
     const char* units = unitTexts && unitTexts[i] ? unitTexts[i] : " ";
     char line[256];
     const int length = std::snprintf(line, sizeof line, "\n%-24s = %-22s %s", name.c_str(), value.c_str(), units);

@@ -22,7 +22,7 @@ Symbol* SolveNonlinearNumerically(const Symbol& jacobian, const Symbol& residual
                                   const char* const* unitTexts, bool report, int toleranceMode,
                                   double relativeTolerance);
 
-// Message 755, one line per solution variable with its value times its unit factor (a missing
-// or zero factor counts as 1) and its unit text, then message 712.
+// Message 755, one line per solution variable with its value divided by its unit factor (in
+// the units of its text; a missing or zero factor counts as 1), then message 712.
 void ListUnknownValues(const Symbol& variables, const double* values, const Symbol* unitFactors,
                        const char* const* unitTexts);

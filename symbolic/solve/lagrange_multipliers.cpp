@@ -6,6 +6,7 @@
 #include "interpreter/arguments/argument_split.h"
 #include "interpreter/arguments/assignment_list.h"
 #include "interpreter/declarations/declare.h"
+#include "interpreter/declarations/numbered_names.h"
 #include "interpreter/keywords/keyword_words.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/find_symbol.h"
@@ -144,6 +145,7 @@ ExprNode* CreateLagrangeMultipliers(const char* functionName, const char* object
     // Numbered names are declared as one index range.
     std::string list = m == 1 ? names[0] : names[0].substr(0, names[0].size() - 1) + "{1:" + std::to_string(m) + "}";
     if (DeclareNameList(kVariable, list.data(), kDeclareVariable, false) != 1) return nullptr;
+    AnnounceDeclaredNames(names);
     for (const std::string& name : names) {
       Symbol* s = FindSymbol(name.c_str(), false, false);
       if (!s) return nullptr;

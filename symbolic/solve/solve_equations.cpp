@@ -8,6 +8,15 @@
 
 #include "interpreter/arguments/argument_split.h"
 #include "interpreter/arguments/assignment_list.h"
+#include "interpreter/console/console_output.h"
+#include "interpreter/input/input_listing.h"
+#include "interpreter/input/input_units.h"
+#include "interpreter/keywords/keyword_match.h"
+#include "interpreter/platform/sleep.h"
+#include "interpreter/session/command_files.h"
+#include "interpreter/symbols/symbol_derivatives.h"
+#include "interpreter/symbols/symbol_table.h"
+#include "mechanics/auto_rhs_standin.h"
 #include "interpreter/assignment/assign_symbol.h"
 #include "interpreter/input/input_values.h"
 #include "interpreter/keywords/solve_options.h"
@@ -235,16 +244,6 @@ Symbol* MakeJacobian(const Symbol& equations, const Symbol& unknowns, uint32_t r
   return jacobian;
 }
 
-Symbol* AssignOrReturn(Symbol* solutions, const Symbol& unknowns, bool assign) {
-  if (!assign) return solutions;
-  for (uint64_t j = 0; j < CountMatrixCells(unknowns); ++j) {
-    Symbol* unknown = GetMatrixCellSymbol(unknowns, j);
-    const std::string name = GetSymbolName(*unknown);
-    if (!AssignSymbolValue(*unknown, CopyCell(solutions->value.cells[j]), name.c_str())) return nullptr;
-  }
-  return CopyMatrix(unknowns);
-}
-
 }  // namespace
 
 bool CheckEquationCount(const Symbol& equations, const char* command, const Symbol* unknowns, bool confirm,
@@ -390,61 +389,350 @@ Symbol* SolveLinearSystem(Symbol& a, Symbol& b, const Symbol& unknowns, int meth
   return column;
 }
 
-Symbol* SolveNumerically(const Symbol& equations, const Symbol& unknowns, const SolveRequest& request,
-                         const Symbol* guesses, const Symbol* factors, const char* const* units) {
+namespace {
+
+// Where the numeric path starts: guesses (numbers or expressions in the units typed), their
+// unit factors into the unit system (number nodes; 0 or 1 for none) and units texts.
+struct NumericStart {
+  const Symbol* guesses = nullptr;
+  const Symbol* factors = nullptr;
+  const char* const* units = nullptr;
+};
+
+double FactorAt(const Symbol* factors, uint64_t j) {
+  if (!factors || j >= CountMatrixCells(*factors)) return 1.0;
+  const ExprNode* f = factors->value.cells[j];
+  if (IsZeroCell(f) || !IsNumberExpression(f)) return 1.0;
+  return f->Number() == 0.0 ? 1.0 : f->Number();
+}
+
+const char* UnitsAt(const NumericStart& start, uint64_t j) { return start.units ? start.units[j] : nullptr; }
+
+// The Newton iteration works in the unit system, so guesses typed in other units are
+// converted first.
+Symbol* GuessesInUnitSystem(const NumericStart& start) {
+  Symbol* guesses = CopyMatrix(*start.guesses);
+  for (uint64_t j = 0; j < CountMatrixCells(*guesses); ++j) {
+    const double f = FactorAt(start.factors, j);
+    ExprNode*& cell = guesses->value.cells[j];
+    if (f == 1.0 || IsZeroCell(cell)) continue;
+    cell = MultiplyInfixExpressionByNumber(cell, f);
+  }
+  return guesses;
+}
+
+// The equations (the first rows of them) as residuals, A their Jacobian and b = -residual,
+// so that the derivative level can be formed as for a linear set.
+bool MakeNumericCoefficients(const Symbol& equations, const Symbol& unknowns, const SolveRequest& request,
+                             Symbol** a, Symbol** b, Symbol** residuals) {
   const uint32_t n = static_cast<uint32_t>(CountMatrixCells(unknowns));
   const uint32_t m = static_cast<uint32_t>(CountMatrixCells(equations));
   const uint32_t rows = request.method != kSolveSvd && m >= n ? n : m;
-  Symbol* residuals = NewMatrix(rows, 1);
-  for (uint32_t i = 0; i < rows; ++i) residuals->value.cells[i] = equations.value.cells[i];
-  Symbol* jacobian = nullptr;
-  {
-    TakenValues taken(unknowns);
-    jacobian = MakeJacobian(*residuals, unknowns, rows);
+  *residuals = NewMatrix(rows, 1);
+  *b = NewMatrix(rows, 1);
+  for (uint32_t i = 0; i < rows; ++i) {
+    ExprNode* equation = equations.value.cells[i];
+    (*residuals)->value.cells[i] = IsZeroCell(equation) ? GetZeroNode() : equation;
+    (*b)->value.cells[i] =
+        IsZeroCell(equation) ? GetZeroNode() : MultiplyInfixExpressionByNumber(CopyCell(equation), -1.0);
   }
-  if (!jacobian) {
-    PrintMessage("711");
-    return nullptr;
-  }
-  const char** unitTexts = nullptr;
-  Symbol* inputFactors = nullptr;
-  if (!guesses) {
-    // The unknowns' Input values are the starting guesses.
-    guesses = GetInputValuesOfMatrix(unknowns, &unitTexts, &inputFactors, InputTextMode::kNoteDefault);
-    if (!guesses) return nullptr;
-    factors = inputFactors;
-    units = unitTexts;
-  }
-  const double relative = request.relativeError > 0 ? request.relativeError : GetRelErrorInputValue();
-  Symbol* solutions =
-      SolveNonlinearNumerically(*jacobian, *residuals, unknowns, *guesses, factors, units, true,
-                                request.method == kSolveRelError ? kAcceptWithinRelativeTolerance : 0, relative);
-  if (!solutions) return nullptr;
-  return AssignOrReturn(solutions, unknowns, request.assign);
+  TakenValues taken(unknowns);
+  *a = MakeJacobian(**residuals, unknowns, rows);
+  return *a != nullptr;
 }
 
-Symbol* SolveEquations(const Symbol& equations, const Symbol& unknowns, const SolveRequest& request) {
+// What is left of an expression once its terms in the listed Symbols are dropped.
+ExprNode* DropTermsIn(ExprNode* list, const Symbol& symbols) {
+  for (uint64_t j = 0; j < CountMatrixCells(symbols) && !IsZeroCell(list); ++j) {
+    ExprNode* rest = nullptr;
+    QuietMessagesScope quiet;
+    if (!SplitCoefficientOfSymbol(list, GetMatrixCellSymbol(symbols, j), &rest)) return nullptr;
+    list = rest ? rest : GetZeroNode();
+  }
+  return list;
+}
+
+// Speed derivatives among the unknowns' derivatives put the derivative level at the
+// acceleration level.
+bool AtAccelerationLevel(const Symbol& derivatives) {
+  for (uint64_t j = 0; j < CountMatrixCells(derivatives); ++j) {
+    const Symbol* s = GetMatrixCellSymbol(derivatives, j);
+    if (s && (s->kind == 'H' || s->kind == 'I')) return true;
+  }
+  return false;
+}
+
+ExprNode* ThroughAutoRhs(ExprNode* list, bool acceleration) {
+  if (IsZeroCell(list)) return GetZeroNode();
+  return ApplyAutoRhs(list, acceleration ? 4 : 1, acceleration ? 'I' : 'D');
+}
+
+// The right side of the derivative level: A x' = b' - A' x for a symbolic solution, and
+// for a numeric one b' without its terms in the derivatives (b = -residual, A the Jacobian).
+Symbol* DerivativeRightSide(const Symbol& a, const Symbol& b, const Symbol& unknowns, const Symbol& derivatives,
+                            const Symbol& solutions, bool numeric, bool acceleration, char zeeHint) {
+  TakenValues taken(unknowns);
+  Symbol* right = NewMatrix(b.rows, 1);
+  for (uint32_t i = 0; i < b.rows; ++i) {
+    const std::string at = Position(i);
+    ExprNode* db = IsZeroCell(b.value.cells[i]) ? GetZeroNode() : DifferentiateWithRespectToTime(b.value.cells[i]);
+    if (!db) {
+      PrintMessage("505", {"Dt", at.c_str()});
+      return nullptr;
+    }
+    ExprNode* sum = nullptr;
+    if (numeric) {
+      sum = DropTermsIn(db, derivatives);
+      if (sum) sum = IsZeroCell(sum) ? GetZeroNode() : Cleaned(sum, zeeHint);
+    } else {
+      sum = ThroughAutoRhs(db, acceleration);
+      for (uint32_t j = 0; sum && j < a.cols; ++j) {
+        const ExprNode* aij = GetMatrixElement(a, i, j);
+        if (IsZeroCell(aij) || IsZeroCell(solutions.value.cells[j])) continue;
+        ExprNode* da = DifferentiateWithRespectToTime(aij);
+        if (!da) {
+          const std::string column = Position(j);
+          PrintMessage("506", {"Dt", at.c_str(), column.c_str()});
+          return nullptr;
+        }
+        if (IsZeroCell(da)) continue;
+        ExprNode* product = ThroughAutoRhs(MultiplyExpressions(da, CopyCell(unknowns.value.cells[j])), acceleration);
+        if (!product) return nullptr;
+        sum = IsZeroCell(sum) ? MultiplyInfixExpressionByNumber(product, -1.0) : AddExpressions(sum, product, '-', false);
+      }
+      if (sum) sum = Cleaned(sum, zeeHint);
+    }
+    if (!sum) {
+      PrintMessage("503", {at.c_str()});
+      return nullptr;
+    }
+    right->value.cells[i] = IsZeroCell(sum) ? GetZeroNode() : sum;
+  }
+  return right;
+}
+
+// The advice after a Solve statement whose unknowns all have derivatives, most of them
+// still without values: their derivatives are not solved.
+void AdviseSolveDt(const Symbol& derivatives) {
+  const Settings& settings = GetSettings();
+  if (settings.autoDifferentiate == kOn || settings.autoDifferentiate == kNone) return;
+  const uint64_t n = CountMatrixCells(derivatives);
+  uint64_t withValues = 0;
+  for (uint64_t j = 0; j < n; ++j) withValues += SymbolHasValue(*GetMatrixCellSymbol(derivatives, j)) ? 1 : 0;
+  if (n == 0 || 2 * withValues >= n) return;
+  const std::string first = UnknownName(derivatives, 0);
+  PrintMessage("299", {"SolveDt", first.c_str()});
+  for (uint64_t j = 1; j < n; ++j) {
+    const std::string name = ", " + UnknownName(derivatives, j);
+    WrapText(name.c_str(), true);
+  }
+  WrapText("\n", true);
+  SleepMilliseconds(2000);
+  WrapText("\n", true);
+}
+
+// The numeric solutions in the units of their guesses: each becomes its unknown's Input
+// value (SolveSetInput), or a note tells of the conversion.
+void ReportNumericSolutions(const Symbol& solutions, const Symbol& unknowns, const SolveRequest& request,
+                            const NumericStart& start) {
+  const uint64_t n = CountMatrixCells(unknowns);
+  std::vector<double> typed(n);
+  for (uint64_t j = 0; j < n; ++j) {
+    const ExprNode* cell = solutions.value.cells[j];
+    typed[j] = (IsZeroCell(cell) ? 0.0 : cell->Number()) / FactorAt(start.factors, j);
+  }
+  bool listed = false;
+  if (request.setInput) {
+    WrapText(nullptr, false);
+    WrapText(" \n", true);
+    WrapText("INPUT has been assigned as follows:\n", true);
+    for (uint64_t j = 0; j < n; ++j) {
+      Symbol* unknown = GetMatrixCellSymbol(unknowns, j);
+      if (AssignInputNumber(*unknown, typed[j], UnitsAt(start, j), InputAssignMode::kSilent)) {
+        PrintInputAssignmentRow(unknown, nullptr, true);
+      }
+    }
+    WrapText(" \n", true);
+    listed = true;
+  }
+  if (request.assign || (request.setInput && request.statement)) return;
+  bool noted = false;
+  for (uint64_t j = 0; j < n; ++j) {
+    if (FactorAt(start.factors, j) == 1.0) continue;
+    if (!noted && !listed) WrapText("\n", true);
+    noted = true;
+    const std::string name = UnknownName(unknowns, j);
+    const std::string old = GetScreenSyntaxWriter().FormatNumber(typed[j]);
+    const ExprNode* cell = solutions.value.cells[j];
+    NoteUnitConversion(name.c_str(), IsZeroCell(cell) ? 0.0 : cell->Number(), old.c_str(), UnitsAt(start, j));
+  }
+  if (noted) WrapText("\n", true);
+}
+
+Symbol* AssignSolutions(const Symbol& solutions, const Symbol& unknowns, bool numeric, const NumericStart& start) {
+  for (uint64_t j = 0; j < CountMatrixCells(unknowns); ++j) {
+    Symbol* unknown = GetMatrixCellSymbol(unknowns, j);
+    const std::string name = GetSymbolName(*unknown);
+    if (!AssignSymbolValue(*unknown, CopyCell(solutions.value.cells[j]), name.c_str())) return nullptr;
+    const double f = FactorAt(start.factors, j);
+    if (numeric && f != 1.0) {
+      const ExprNode* cell = solutions.value.cells[j];
+      const std::string typed = GetScreenSyntaxWriter().FormatNumber((IsZeroCell(cell) ? 0.0 : cell->Number()) / f);
+      const std::string note = FormatAlternativeValueText(name.c_str(), typed.c_str(), UnitsAt(start, j)) + "\n";
+      GetScreenSyntaxWriter().WriteResponseComment(note.c_str(), nullptr);
+    }
+  }
+  return CopyMatrix(unknowns);
+}
+
+bool IsSetDtCommand(const char* command) { return command && MatchKeyword(command, "SolveDtSetDt"); }
+
+// Solves A x = b (symbolically, or numerically when residuals are given), then the
+// derivative level A x' = b' - A' x when asked and every unknown has a derivative Symbol.
+Symbol* SolveDtDriver(Symbol& a, Symbol& b, const Symbol& unknowns, const SolveRequest& request,
+                      const Symbol* residuals, const NumericStart& start) {
+  const bool numeric = residuals != nullptr;
+  const uint32_t n = static_cast<uint32_t>(CountMatrixCells(unknowns));
+  Symbol* derivatives = nullptr;
+  bool everyHasDerivative = false;
+  if (request.assign || request.derivatives) {
+    derivatives = NewMatrix(n, 1);
+    everyHasDerivative = MakeDerivativeSymbolMatrix(*derivatives, unknowns);
+  }
+  const bool derivativeLevel = request.derivatives && everyHasDerivative;
+  Symbol* keptA = derivativeLevel ? CopyMatrix(a) : nullptr;
+  Symbol* keptB = derivativeLevel ? CopyMatrix(b) : nullptr;
+
+  Symbol* solutions = nullptr;
+  if (numeric) {
+    Symbol* guesses = GuessesInUnitSystem(start);
+    const double relative = request.relativeError > 0 ? request.relativeError : GetRelErrorInputValue();
+    solutions = SolveNonlinearNumerically(a, *residuals, unknowns, *guesses, start.factors, start.units, true,
+                                          request.method == kSolveRelError ? kAcceptWithinRelativeTolerance : 0,
+                                          relative);
+  } else {
+    solutions = SolveLinearSystem(a, b, unknowns, request.method, request.zeeHint);
+  }
+  if (!solutions) return nullptr;
+  for (uint64_t j = 0; j < n; ++j) {
+    ExprNode*& cell = solutions->value.cells[j];
+    if (IsZeroCell(cell)) {
+      cell = GetZeroNode();
+      continue;
+    }
+    cell = Cleaned(cell, request.zeeHint);
+    if (!cell) {
+      const std::string at = Position(j);
+      PrintMessage("503", {at.c_str()});
+      return nullptr;
+    }
+  }
+
+  Symbol* derivativeRight = nullptr;
+  const bool acceleration = derivativeLevel && AtAccelerationLevel(*derivatives);
+  const char derivativeHint = acceleration ? 'I' : request.zeeHint;
+  if (derivativeLevel) {
+    derivativeRight =
+        DerivativeRightSide(*keptA, *keptB, unknowns, *derivatives, *solutions, numeric, acceleration, derivativeHint);
+    if (!derivativeRight) return nullptr;
+  }
+  if (request.assign && !request.derivatives && request.dtName && everyHasDerivative) AdviseSolveDt(*derivatives);
+  if (numeric) ReportNumericSolutions(*solutions, unknowns, request, start);
+
+  Symbol* result = solutions;
+  if (request.assign) {
+    Settings& settings = GetSettings();
+    ScopedValue<const char*> differentiate(settings.autoDifferentiate,
+                                           derivativeLevel || numeric ? kNone : settings.autoDifferentiate);
+    result = AssignSolutions(*solutions, unknowns, numeric, start);
+    if (!result) return nullptr;
+  }
+  if (request.derivatives && !everyHasDerivative) {
+    if (IsSetDtCommand(request.command)) {
+      Settings& settings = GetSettings();
+      ScopedValue<const char*> differentiate(settings.autoDifferentiate, kOn);
+      for (uint64_t j = 0; j < CountMatrixCells(*derivatives); ++j) {
+        DefineDerivativeFromPrimitive(*GetMatrixCellSymbol(*derivatives, j), true);
+      }
+    } else {
+      ListSymbolsByDerivative("SolveDtSetDt", unknowns);
+    }
+  }
+  if (derivativeLevel) {
+    SolveRequest level;
+    level.command = request.command;
+    level.method = request.method == kSolveSvd || request.method == kSolveRelError ? 0 : request.method;
+    level.zeeHint = derivativeHint;
+    level.assign = true;
+    if (!SolveDtDriver(*keptA, *derivativeRight, *derivatives, level, nullptr, NumericStart{})) {
+      StopRunFile(false);
+      return nullptr;
+    }
+  }
+  return result;
+}
+
+// Symbolic first; equations not linear in the unknowns go to the numeric path from the
+// unknowns' Input values when that was asked.
+Symbol* SolveFromEquations(const Symbol& equations, const Symbol& unknowns, const SolveRequest& request,
+                           const NumericStart* start) {
+  if (start) {
+    Symbol *a = nullptr, *b = nullptr, *residuals = nullptr;
+    if (!MakeNumericCoefficients(equations, unknowns, request, &a, &b, &residuals)) {
+      PrintMessage("711");
+      return nullptr;
+    }
+    return SolveDtDriver(*a, *b, unknowns, request, residuals, *start);
+  }
   Symbol* b = nullptr;
   bool nonlinear = false;
   Symbol* a = ExtractLinearCoefficientsKeepingValues(equations, unknowns, request.zeeHint, true, &b,
                                                      request.method != kSolveSvd,
                                                      request.symbolicFirst ? &nonlinear : nullptr);
-  if (!a) {
-    // Equations that are not linear in the unknowns are solved numerically from the
-    // unknowns' Input values.
-    if (nonlinear) return SolveNumerically(equations, unknowns, request, nullptr, nullptr, nullptr);
-    PrintMessage("724");
-    return nullptr;
-  }
-  Symbol* solutions = SolveLinearSystem(*a, *b, unknowns, request.method, request.zeeHint);
-  if (!solutions) {
-    PrintMessage("724");
-    return nullptr;
-  }
-  return AssignOrReturn(solutions, unknowns, request.assign);
+  if (a) return SolveDtDriver(*a, *b, unknowns, request, nullptr, NumericStart{});
+  if (nonlinear) return SolveNumerically(equations, unknowns, request, nullptr, nullptr, nullptr);
+  PrintMessage("724");
+  return nullptr;
 }
 
-Symbol* SolveSetInputCommand(const char* name, char* arguments, unsigned count, bool assign, bool statement) {
+}  // namespace
+
+void ListSymbolsByDerivative(const char* command, const Symbol& list) {
+  PrintMessage("859", {command});
+  const uint64_t n = CountMatrixCells(list);
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) PrintMessage("860");
+    for (uint64_t j = 0; j < n; ++j) {
+      const Symbol* s = GetMatrixCellSymbol(list, j);
+      if (!s || (GetDerivativeSymbol(*s) != nullptr) != (pass == 0)) continue;
+      const std::string name = "  " + GetSymbolName(*s) + "  ";
+      WrapText(name.c_str(), true);
+    }
+  }
+  WrapText("\n", true);
+}
+
+Symbol* SolveNumerically(const Symbol& equations, const Symbol& unknowns, const SolveRequest& request,
+                         const Symbol* guesses, const Symbol* factors, const char* const* units) {
+  NumericStart start{guesses, factors, units};
+  if (!guesses) {
+    // The unknowns' Input values are the starting guesses.
+    const char** unitTexts = nullptr;
+    Symbol* inputFactors = nullptr;
+    start.guesses = GetInputValuesOfMatrix(unknowns, &unitTexts, &inputFactors, InputTextMode::kNoteDefault);
+    if (!start.guesses) return nullptr;
+    start.factors = inputFactors;
+    start.units = unitTexts;
+  }
+  return SolveFromEquations(equations, unknowns, request, &start);
+}
+
+Symbol* SolveEquations(const Symbol& equations, const Symbol& unknowns, const SolveRequest& request) {
+  if (request.setInput) return SolveNumerically(equations, unknowns, request, nullptr, nullptr, nullptr);
+  return SolveFromEquations(equations, unknowns, request, nullptr);
+}
+
+Symbol* SolveSetInputCommand(const char* name, char* arguments, unsigned count, const SolveCommandFlags& flags) {
   const char* item = arguments;
   unsigned left = count;
   const char* equationsText = item;
@@ -453,23 +741,25 @@ Symbol* SolveSetInputCommand(const char* name, char* arguments, unsigned count, 
   SolveMethodOptions options;
   int method = 0;
   if (left > 0) {
-    method = ParseSolveMethodOption(name, &item, &left, statement && assign, &options);
+    method = ParseSolveMethodOption(name, &item, &left, flags.statement && flags.assign, &options);
   }
   if (count < 2 || left < 1) {
     PrintMessage("187", {name});
     return nullptr;
   }
   const bool guesses = std::strchr(item, '=') != nullptr;
-  if (guesses && method != 0 && method != kSolveRelError) {
+  if ((guesses || flags.setInput) && method != 0 && method != kSolveRelError) {
     PrintMessage("180", {item, name});
     return nullptr;
   }
+  if (guesses && flags.assign && flags.derivatives) PrintMessage("022", {name, "SolveSetInputDt"});
   AssignmentListRequest request;
   request.kindWanted = 'M';
   request.duplicates = DuplicateNames::kRefused;
   request.wantValues = guesses;
   request.wantFactors = guesses;
   request.wantUnitsTexts = guesses;
+  request.unitsAllowed = guesses;
   AssignmentLists lists;
   Symbol* unknowns = ParseAssignmentList(name, const_cast<char*>(item), left, request, &lists);
   if (!unknowns) {
@@ -485,16 +775,27 @@ Symbol* SolveSetInputCommand(const char* name, char* arguments, unsigned count, 
   Settings& settings = GetSettings();
   ScopedValue<const char*> overwrite(settings.autoOverwrite, colonEqual ? kOn : settings.autoOverwrite);
   const uint32_t unknownCount = static_cast<uint32_t>(CountMatrixCells(*unknowns));
-  if (!CheckEquationCount(*equations, name, unknowns, assign, unknownCount, method == kSolveSvd ? 2 : 1)) {
+  if (!CheckEquationCount(*equations, name, unknowns, flags.assign, unknownCount, method == kSolveSvd ? 2 : 1)) {
     PrintMessage("181", {name});
     return nullptr;
   }
   SolveRequest solve;
   solve.command = name;
   solve.method = method;
-  solve.assign = assign;
+  solve.assign = flags.assign;
+  solve.derivatives = flags.derivatives;
+  solve.dtName = flags.dtName;
+  solve.setInput = flags.setInput;
+  solve.statement = flags.statement;
   solve.symbolicFirst = method == 0 || method == kSolveRelError;
   if (options.hasRelError) solve.relativeError = options.relError;
   if (guesses) return SolveNumerically(*equations, *unknowns, solve, lists.values, lists.factors, lists.unitsTexts);
   return SolveEquations(*equations, *unknowns, solve);
+}
+
+Symbol* FindZeroMatrix() { return FindMatrixByName("ZERO"); }
+
+const char* GetZeroMatrixName() {
+  const Symbol* zero = FindZeroMatrix();
+  return zero && zero->name ? zero->name : "Zero";
 }

@@ -31,13 +31,18 @@ struct SolveRequest {
   const char* command = "Solve";
   int method = 0;
   char zeeHint = 0;
-  bool assign = false;     // the solutions become the unknowns' values (shown)
+  bool assign = false;       // the solutions become the unknowns' values (shown)
+  bool derivatives = false;  // the unknowns' time derivatives are solved as well
+  const char* dtName = nullptr;  // "SolveDt" for the statement forms (the advice of 299)
+  bool setInput = false;     // numeric from the Input values; the solutions become Input values
+  bool statement = false;
   bool symbolicFirst = true;
   double relativeError = 0.0;  // 0: relError's Input value
 };
 // Equations (a column of expressions meaning = 0) solved for the unknowns (a list matrix).
-// With assign the result is the unknown list, else the column of solutions. Null after a
-// message.
+// With assign the result is the unknown list, else the column of solutions. With derivatives
+// (and a derivative Symbol for every unknown) the derivatives are solved next from
+// A x' = b' - A' x and assigned. Null after a message.
 Symbol* SolveEquations(const Symbol& equations, const Symbol& unknowns, const SolveRequest& request);
 
 // The equations solved by the Newton solver from the guesses (a column of numbers, with
@@ -46,7 +51,25 @@ Symbol* SolveEquations(const Symbol& equations, const Symbol& unknowns, const So
 Symbol* SolveNumerically(const Symbol& equations, const Symbol& unknowns, const SolveRequest& request,
                          const Symbol* guesses, const Symbol* factors, const char* const* units);
 
+// The flags the Solve words give the front end.
+struct SolveCommandFlags {
+  bool assign = false;       // Solve or SolveDt as a statement
+  bool derivatives = false;  // SolveDt, SolveDtSetDt and the SolveSetInputDt words
+  const char* dtName = nullptr;  // "SolveDt" in the statement form
+  bool setInput = false;     // the SolveSetInput words
+  bool statement = false;
+};
+
 // The front end of the statement and function forms: arguments is the NUL-separated list
 // (cut in place): the equations, an optional method word, then the unknowns. Null after a
-// message; assign as for SolveEquations.
-Symbol* SolveSetInputCommand(const char* name, char* arguments, unsigned count, bool assign, bool statement);
+// message.
+Symbol* SolveSetInputCommand(const char* name, char* arguments, unsigned count, const SolveCommandFlags& flags);
+
+// Message 859 (command), the names of the list that have a derivative Symbol, message 860,
+// the names that have none, a newline.
+void ListSymbolsByDerivative(const char* command, const Symbol& list);
+
+// The user's matrix named Zero (names compared as the matrix tree compares them), or null.
+Symbol* FindZeroMatrix();
+// The stored spelling of that matrix's name, or "Zero" when there is none.
+const char* GetZeroMatrixName();

@@ -236,6 +236,20 @@ TEST_F(BuiltinEvaluatorTest, SetDtSetNoDtAndDigits) {
   });
 }
 
+// With both settings on, the values Explicit puts in are zeed or expanded again: a note says
+// so first.
+TEST_F(BuiltinEvaluatorTest, ExplicitNotesAutoZeeWithTaylorSeries) {
+  MessageLog log;
+  EXPECT_EQ(Call("Explicit(x)"), "x");
+  EXPECT_FALSE(log.Has("476"));
+  GetSettings().autoTaylorSeries = kOn;
+  GetSettings().autoZee = kOn;
+  Evaluate("Explicit(x)");
+  GetSettings().autoTaylorSeries = kOff;
+  GetSettings().autoZee = kOff;
+  EXPECT_EQ(log.ArgumentsOf("476"), std::vector<std::string>{"Explicit"});
+}
+
 TEST_F(BuiltinEvaluatorTest, AutoExpressReportsWhyItRefuses) {
   Check({
       {"AutoExpress(x)", "(failed)", "187"},

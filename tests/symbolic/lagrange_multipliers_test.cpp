@@ -74,6 +74,9 @@ TEST_F(LagrangeMultipliersTest, RowsKeepEveryTermAndMultipliersAreNamedInOrder) 
   log->Clear();
   ASSERT_NE(Optimize({"x+y+z", "[x=1,y=2;z=3]", "x", "y", "z"}), nullptr) << Numbers();
   for (const char* name : {"lambda1", "lambda2", "lambda3"}) EXPECT_NE(Find(name), nullptr) << name;
+  // The new names are announced.
+  EXPECT_TRUE(log->Has("440"));
+  EXPECT_NE(console->Text().find("lambda1  lambda2  lambda3  \n"), std::string::npos);
   ASSERT_NE(Optimize({"x+y+z", "[x=1,y=2;z=3]", "x", "y", "z"}), nullptr) << Numbers();
   for (const char* name : {"aLambda1", "aLambda2", "aLambda3"}) EXPECT_NE(Find(name), nullptr) << name;
 }

@@ -43,6 +43,27 @@ TEST_F(NumericIntegrationTest, PolynomialsMeetTheirAntiderivatives) {
   EXPECT_EQ(Numbers(), "");
 }
 
+// The inner integral is evaluated at every point of the outer one, its upper bound too.
+TEST_F(NumericIntegrationTest, NestedIntegralsMeetTheirClosedForms) {
+  ASSERT_EQ(Line("Variables x, y"), 1);
+  ASSERT_EQ(Line("f := x^2*y"), 1);
+  const struct {
+    const char* integrand;
+    const char* range;
+    double expected;
+  } cases[] = {
+      {"Integrate(x*y,x=0:1)", "y=0:2", 1.0},
+      {"Integrate(f,x=0:y)", "y=0:1", 1.0 / 15.0},       // a triangle: y^4/3 from 0 to 1
+      {"Integrate(Integrate(x+y,x=0:1),y=0:1)", "x=0:3", 3.0},
+      {"Integrate(cos(x)*sin(y),x=0:pi/2)", "y=0:pi", 2.0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(Integral(c.integrand, c.range), c.expected, 1e-6 * (1.0 + std::fabs(c.expected)))
+        << c.integrand << " " << c.range << " " << Numbers();
+  }
+  EXPECT_EQ(Numbers(), "");
+}
+
 TEST_F(NumericIntegrationTest, AStoredDefinitionOfTheVariableIsEvaluatedAtEveryPoint) {
   ASSERT_EQ(Line("Variables x"), 1);
   ASSERT_EQ(Line("Constants k"), 1);

@@ -42,7 +42,10 @@ class SolveTest : public ScannerTest {
       buffer_ += item;
       buffer_ += '\0';
     }
-    return SolveSetInputCommand("Solve", buffer_.data(), static_cast<unsigned>(items.size()), assign, statement);
+    SolveCommandFlags flags;
+    flags.assign = assign;
+    flags.statement = statement;
+    return SolveSetInputCommand("Solve", buffer_.data(), static_cast<unsigned>(items.size()), flags);
   }
   static std::string Cells(const Symbol* m) {
     if (!m) return "(failed)";
