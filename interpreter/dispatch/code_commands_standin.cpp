@@ -4,7 +4,7 @@
 #include <string>
 
 #include "interpreter/commands/command_keywords.h"
-#include "interpreter/dispatch/later_commands_standin.h"
+#include "interpreter/dispatch/not_available.h"
 
 namespace {
 
