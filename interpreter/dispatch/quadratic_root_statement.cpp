@@ -28,7 +28,7 @@ bool IsPositiveForm(const char* name) {
   return RecogniseKeyword(kSolveQuadraticPositiveRootNames, name) || MatchKeyword(name, "SolveQuadraticPositiveRootDt");
 }
 
-// lhs - rhs of an equation text (the text alone when it holds no '='), as a scalar.
+// lhs - rhs of an equation text (the text alone when it holds no '='), multiplied out.
 ExprNode* EvaluateEquation(const char* equation) {
   std::string text = equation;
   std::string expression = text;
@@ -38,6 +38,8 @@ ExprNode* EvaluateEquation(const char* equation) {
     const size_t leftEnd = compound == ':' ? at - 1 : at;
     expression = "(" + text.substr(0, leftEnd) + ")-(" + text.substr(at + 1) + ")";
   }
+  // Multiplied out, so that a factored form (x*(x-2) - 3) still shows its coefficients.
+  expression = "Expand(" + expression + ")";
   std::vector<char> buffer(expression.c_str(), expression.c_str() + expression.size() + 1);
   char kind = 0;
   return EvaluateExpressionText(buffer.data(), false, true, &kind, 'M', ReportMode::kFull);

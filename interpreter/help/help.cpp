@@ -203,6 +203,7 @@ void ShowExamplesFile(const std::string& key, std::FILE* html) {
   if (!html) {
     PrintLiteralMessage("\\nPress Enter for examples, any other key to stop. \\0");
     const int first = ReadConsoleFirstChar();
+    PutConsoleText("\n");
     if (first > ' ') {
       std::fclose(file);
       return;
