@@ -10,7 +10,7 @@
 #include "interpreter/dispatch/command_syntax.h"
 #include "interpreter/dispatch/keyword_commands.h"
 #include "codegen/code_command.h"
-#include "interpreter/dispatch/later_commands_standin.h"
+#include "interpreter/dispatch/statement_commands.h"
 #include "interpreter/dispatch/statement_keywords.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/find_symbol.h"

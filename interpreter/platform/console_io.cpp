@@ -47,6 +47,13 @@ bool Fill() {
 
 }  // namespace
 
+void HandBackUnreadInput() {
+  if (!gStdin.pending.empty()) {
+    lseek(gStdin.fd, -static_cast<off_t>(gStdin.pending.size()), SEEK_CUR);
+  }
+  gStdin.pending.clear();
+}
+
 bool StdinIsTerminal() { return !gStdin.lost && isatty(gStdin.fd) == 1; }
 
 InputStatus ReadStdinLine(std::string& line, size_t limit, bool* tooLong) {

@@ -26,6 +26,11 @@ void RestoreTerminal();
 void WriteStdoutRaw(const char* text);
 void WriteStderrRaw(const char* text);
 
+// Gives input that was read ahead but not yet used back to standard input when it can be
+// repositioned (a file), so that a program started next on the same input reads on from
+// the line this one stopped at. Dropped otherwise.
+void HandBackUnreadInput();
+
 // Tests read standard input from another descriptor; this also drops buffered input.
 void SetStdinDescriptor(int fd);
 int GetStdinDescriptor();

@@ -90,6 +90,8 @@ ProcessResult StartProcess(const std::vector<std::string>& argv, bool wait) {
 
 ProcessResult WaitForProcess(pid_t pid) { return Wait(pid); }
 
+bool OpenWithDesktopOpener(const std::string& path) { return StartProcess({"xdg-open", path}, false).started; }
+
 ProcessResult RunShellCommand(const std::string& command) {
   return StartProcess({"/bin/sh", "-c", command}, true);
 }

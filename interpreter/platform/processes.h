@@ -27,6 +27,10 @@ ProcessResult RunShellCommand(const std::string& command);
 // An interactive shell: $SHELL, else /bin/sh, waited for.
 ProcessResult StartInteractiveShell();
 
+// Opens a file with the desktop's program for its type (xdg-open, started without a shell and
+// not waited for). False when the opener could not be started.
+bool OpenWithDesktopOpener(const std::string& path);
+
 // Ends the process at once without running exit handlers (async-signal-safe).
 [[noreturn]] void ExitProcessImmediately(int code);
 // The ordinary end of the process: streams flushed, exit handlers run.

@@ -83,6 +83,8 @@ void EndProgram(EndMode mode) {
       ExitProcess(0);
     case EndMode::kRestart:
     case EndMode::kRestartWithReplay: {
+      // The new program reads on from the line after the Clear command.
+      HandBackUnreadInput();
       const std::string program = loop.executablePath ? loop.executablePath : "";
       std::vector<std::string> argv{program};
       if (mode == EndMode::kRestartWithReplay && !replayTranscript.empty()) {

@@ -11,7 +11,7 @@
 #include "interpreter/settings/setting_keywords.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
-#include "interpreter/settings/settings_links_standin.h"
+#include "interpreter/settings/settings_links.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "interpreter/text/text_utils.h"
 #include "interpreter/units/unit_system.h"

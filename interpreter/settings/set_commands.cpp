@@ -20,7 +20,7 @@
 #include "interpreter/settings/setting_keywords.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
-#include "interpreter/settings/settings_links_standin.h"
+#include "interpreter/settings/settings_links.h"
 #include "mechanics/object_trees.h"
 #include "interpreter/symbols/dynamic_system_standin.h"
 #include "interpreter/text/text_utils.h"

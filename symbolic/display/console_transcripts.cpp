@@ -226,6 +226,16 @@ uint8_t TruncateTranscriptToCommand(const char* commandWord, const char* numberT
   EndProgram(first > 1 ? EndMode::kRestartWithReplay : EndMode::kRestart);
 }
 
+int64_t GetTranscriptOffset(bool inputLines, uint32_t number) {
+  std::FILE* file = inputLines ? gTranscripts.inputTranscript : gTranscripts.responseTranscript;
+  if (number > GetLoopState().lastRecordedNumber) {
+    if (!file) return 0;
+    // Where writing goes on: bytes beyond it are the left-overs of a text overwritten.
+    return Position(file);
+  }
+  return GetOffset(inputLines ? gTranscripts.inputOffsets : gTranscripts.responseOffsets, number);
+}
+
 bool ReadTranscriptInputLine(uint32_t number, char* out, size_t size) {
   std::FILE* input = gTranscripts.inputTranscript;
   if (!input || !out || size == 0 || number == 0 || number > GetLoopState().lastRecordedNumber ||

@@ -45,6 +45,10 @@ void WaitForLineStepKey();
 // before that command (or without replay for 1). 0 without restarting: while a command
 // file runs (no message), or for a bad number (message 100 with the word and the text).
 uint8_t TruncateTranscriptToCommand(const char* commandWord, const char* numberText);
+// Where the text of a line number begins in the input-lines transcript (inputLines) or in
+// the input-and-responses transcript; a number after the last recorded one gives the position
+// at which writing goes on.
+int64_t GetTranscriptOffset(bool inputLines, uint32_t number);
 // The input line of a line number that begins one; false otherwise.
 bool ReadTranscriptInputLine(uint32_t number, char* out, size_t size);
 // Decimal digits of the current line number, at least 1.

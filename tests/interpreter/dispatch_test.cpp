@@ -28,15 +28,13 @@ TEST_F(DispatchTest, StatementsReachTheirHandlers) {
     Arguments firstArguments;
   };
   const Case cases[] = {
-      {"Help", 0, "965", {"Help"}},
-      {"What", 0, "029 965", {"What", "Help"}},
-      {"Help SetDigits", 0, "965", {"Help"}},
-      {"HELP+", 0, "965", {"Help"}},
-      {"Save run.html", 0, "965", {"Save"}},
-      {"SaveOverwrite(run.txt)", 0, "965", {"SaveOverwrite"}},
-      {"Print out.txt", 0, "965", {"Print"}},
+      {"Help NoSuchTopicAnywhere", 0, "196", {"NoSuchTopicAnywhere"}},
+      {"What NoSuchTopicAnywhere", 0, "029 196", {"What", "Help"}},
+      {"Save run.html, 3:1", 0, "103", {"3:1"}},
+      {"SaveOverwrite(run.txt, x)", 0, "103", {"x"}},
+      {"Print out.txt, 9", 0, "103", {"9"}},
       {"Constants a, b", 1, "", {}},
-      {"Points", 0, "965", {"Point"}},
+      {"Points", 254, "450", {"Point"}},
       {"Input x = 1", 0, "082", {"x", "tInitial", "tFinal", "tStep"}},  // x is no quantity
       {"ClearInput x", 0, "082", {"x", "tInitial", "tFinal", "tStep"}},
       {"Code ODE() run.xyz", 0, "050", {"xyz", "run"}},  // the Code command: no language of that name
@@ -46,7 +44,7 @@ TEST_F(DispatchTest, StatementsReachTheirHandlers) {
       {"OutputPlot t, x", 0, "180", {"x", "OutputPlot"}},
       {"Clear Output", 0, "", {}},  // there were none
       {"ClearOutputs 2:3", 0, "181", {"ClearOutput"}},
-      {"Solve(x = 1, x)", 0, "965", {"Solve"}},
+      {"Solve(x = 1, x)", 0, "285 181", {"x"}},  // x is no symbol
       {"B.SetMass(2)", 0, "740", {"B"}},
       {"B.RotateX(N, 30)", 0, "741", {"B", "RotateX"}},  // the rotation handler: no frame B
       {"B.SetAngularVelocityAcceleration()", 0, "187", {"SetAngularVelocityAcceleration"}},

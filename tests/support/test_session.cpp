@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "interpreter/dispatch/macro_files.h"
+#include "interpreter/dispatch/statement_commands.h"
 #include "interpreter/console/console_state.h"
 #include "interpreter/declarations/declaration_state.h"
 #include "interpreter/declarations/workspace_roots.h"
@@ -68,6 +70,8 @@ void ResetSessionForTest() {
   ResetMemoryForTest();
   ResetInputState();
   ResetUnitSystems();
+  ForgetMacroFileLookups();
+  ResetStatementCommandState();
 }
 
 ConsoleCapture::ConsoleCapture() : saved_(GetConsoleState().output) {

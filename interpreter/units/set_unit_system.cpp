@@ -1,12 +1,11 @@
-// Stand-in until the session commands land: the SetUnitSystem command without its help
-// topic.
-#include "interpreter/input/set_unit_system_standin.h"
+#include "interpreter/units/set_unit_system.h"
 
 #include <string>
 #include <vector>
 
 #include "interpreter/arguments/argument_split.h"
 #include "interpreter/arguments/string_list.h"
+#include "interpreter/help/help.h"
 #include "interpreter/input/input_state.h"
 #include "interpreter/input/input_units.h"
 #include "interpreter/messages/print_message.h"
@@ -23,22 +22,26 @@ bool IsReferenceUnit(const UnitSystemEntry& unit, UnitLadderIndex ladder, const 
          unit.ladderIndex == FindLadderPosition(GetUnitLadder(ladder), reference);
 }
 
+std::string Trim(const char* text) {
+  std::string s = SkipBlanks(text);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+  return s;
+}
+
 }  // namespace
 
-uint8_t ExecuteSetUnitSystem(const char* keyword, char* arguments) {
-  unsigned count = 0;
-  if (!arguments || !SplitArguments(arguments, &count, '\0', true, true) || count != 3) {
-    return PrintMessage("187", {keyword});
+uint8_t ExecuteSetUnitSystem(const char* keyword, char* arguments, char*) {
+  if (!arguments || *SkipBlanks(arguments) == '\0') {
+    ExecuteHelpCommand("Units");
+    return 254;
   }
+  unsigned count = 0;
+  if (!SplitArguments(arguments, &count, '\0', true, true) || count != 3) return PrintMessage("187", {keyword});
   if (RefuseWhileUnitsAssignmentsInForce()) return 0;
   std::vector<const char*> names(3);
   CollectStringListItems(arguments, 3, names.data());
   std::vector<std::string> trimmed;
-  for (const char* name : names) {
-    std::string text = SkipBlanks(name);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    trimmed.push_back(text);
-  }
+  for (const char* name : names) trimmed.push_back(Trim(name));
   UnitSystemState& state = GetUnitSystemState();
   if (const auto offending = SetUnitSystem(state.userSystem, trimmed[0], trimmed[1], trimmed[2])) {
     const std::string text(*offending);
