@@ -14,3 +14,8 @@ struct RunOutputFile {
 // After a successful in-program run: plots the OutputPlot files or, when there are none (and
 // the problem is an ODE or had loops), shows how to plot the files. Whether anything was plotted.
 bool PlotRunOutput(const std::vector<RunOutputFile>& files, bool odeOrLoops);
+
+// The viewer's arguments for one output file: the file and its column list.
+std::string ViewerTextForOutputFile(const RunOutputFile& file);
+// Starts the viewer on one output file and waits for it.
+bool PlotOutputFileWithViewer(const RunOutputFile& file);

@@ -35,6 +35,8 @@ std::FILE* OpenAlongFolders(const std::string& relative, const char* mode, std::
   return nullptr;
 }
 
+}  // namespace
+
 void ReportMissingProgramFile(const std::string& relative) {
   PutConsoleText("\nUnable to open the file ");
   PutConsoleText(relative);
@@ -47,8 +49,6 @@ void ReportMissingProgramFile(const std::string& relative) {
       "\n(c) on the PathToKinetra (environment variable)\n(d) on the Operating System PATH (environment "
       "variable)\n\n");
 }
-
-}  // namespace
 
 const std::vector<std::string>& GetPathToKinetraFolders() {
   ConsoleState& console = GetConsoleState();

@@ -20,6 +20,8 @@ std::vector<std::string> GetProgramFolders();
 // path is left in foundPath. With report, a failure lists where the file must be.
 std::FILE* OpenProgramFile(const char* subfolder, const char* name, const char* mode, bool report,
                            std::string* foundPath);
+// Says on the console that KtToolbox/<relative> was not found and where it must be.
+void ReportMissingProgramFile(const std::string& relative);
 // KtToolbox/KtProgramFiles/name; then, with tryToolboxRoot, KtToolbox/name; then the bare
 // name along the same folders.
 std::FILE* OpenProgramFileForReading(const char* name, bool report, bool tryToolboxRoot,

@@ -12,7 +12,7 @@
 #include "interpreter/dispatch/code_family.h"
 #include "codegen/code_command.h"
 #include "codegen/output_requests.h"
-#include "interpreter/dispatch/plot_test_standin.h"
+#include "interpreter/dispatch/plot_test.h"
 #include "interpreter/dispatch/statement_keywords.h"
 #include "interpreter/input/input_command.h"
 #include "interpreter/keywords/keyword_match.h"
@@ -21,7 +21,7 @@
 #include "interpreter/session/command_files.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/session/pause.h"
-#include "interpreter/session/plot_viewer_standin.h"
+#include "codegen/plot_handoff.h"
 #include "interpreter/session/session_commands.h"
 #include "interpreter/session/workspace_listings.h"
 #include "interpreter/settings/defaults_listing.h"
@@ -118,7 +118,7 @@ uint8_t RunOutput(const char* canonical, const char*, char* argument, char*) {
 
 uint8_t RunPause(const char*, const char* typed, char* argument, char*) { return ExecutePauseCommand(typed, argument); }
 
-uint8_t RunPlot(const char*, const char*, char* argument, char*) { return StartPlotViewer(argument) ? 1 : 0; }
+uint8_t RunPlot(const char*, const char*, char* argument, char*) { return StartPlotViewer(argument, true) ? 1 : 0; }
 
 uint8_t RunCommandFileNamed(const char*, const char*, char* argument, char*) { return RunCommandFile(argument, false); }
 
@@ -196,7 +196,7 @@ uint8_t RunDirectory(const char*, char*) {
 
 uint8_t RunPauseForKey(const char*, char*) { return PauseForKey(); }
 
-uint8_t RunPlotAlone(const char*, char*) { return StartPlotViewer("") ? 1 : 0; }
+uint8_t RunPlotAlone(const char*, char*) { return StartPlotViewer("", true) ? 1 : 0; }
 
 uint8_t RunPlotTestCommand(const char*, char*) { return RunPlotTest(); }
 

@@ -93,3 +93,33 @@ std::string ResolvePath(const char* path) {
   std::free(resolved);
   return text;
 }
+
+FileStamp GetFileStamp(const char* path) {
+  FileStamp stamp;
+  struct stat info {};
+  if (!path || stat(path, &info) != 0) return stamp;
+  stamp.exists = true;
+  stamp.device = info.st_dev;
+  stamp.inode = info.st_ino;
+  stamp.size = static_cast<unsigned long long>(info.st_size);
+  stamp.modificationSeconds = info.st_mtim.tv_sec;
+  stamp.modificationNanoseconds = info.st_mtim.tv_nsec;
+  return stamp;
+}
+
+std::string CreatePrivateFolder(const char* parent, const char* prefix) {
+  std::string pattern = parent && *parent ? parent : "/tmp";
+  if (pattern.back() != '/') pattern += '/';
+  pattern += prefix ? prefix : "";
+  pattern += "XXXXXX";
+  // mkdtemp makes the folder with mode 0700 under a name no other process chose first.
+  if (!mkdtemp(pattern.data())) return {};
+  return pattern;
+}
+
+bool RemoveEmptyFolder(const char* path) { return path && rmdir(path) == 0; }
+
+bool IsExecutableFile(const char* path) {
+  struct stat info {};
+  return path && stat(path, &info) == 0 && S_ISREG(info.st_mode) && access(path, X_OK) == 0;
+}

@@ -28,6 +28,24 @@ struct FileTimes {
 FileTimes GetFileTimes(const char* path);
 bool SetFileTimes(const char* path, std::time_t access, std::time_t modification);
 
+// What tells one version of a file from another: a file written anew, or replaced by a
+// rename, differs in at least one of these.
+struct FileStamp {
+  bool exists = false;
+  unsigned long long device = 0, inode = 0, size = 0;
+  long long modificationSeconds = 0, modificationNanoseconds = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+FileStamp GetFileStamp(const char* path);
+
+// A new folder "<parent>/<prefix>XXXXXX" that only this user may enter (mode 0700);
+// empty when it cannot be made.
+std::string CreatePrivateFolder(const char* parent, const char* prefix);
+// Removes an empty folder.
+bool RemoveEmptyFolder(const char* path);
+// True when the file is a regular file this program may run.
+bool IsExecutableFile(const char* path);
+
 bool PathExists(const char* path);
 // A folder the program can enter.
 bool IsEnterableFolder(const char* path);

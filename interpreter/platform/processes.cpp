@@ -53,6 +53,34 @@ int MapExitStatus(int waitStatus) {
 }
 
 ProcessResult StartProcess(const std::vector<std::string>& argv, bool wait) {
+  return StartProcessWithEnvironment(argv, wait, {});
+}
+
+std::vector<std::string> GetProcessEnvironment() {
+  std::vector<std::string> entries;
+  for (char** e = environ; e && *e; ++e) entries.emplace_back(*e);
+  return entries;
+}
+
+ProcessPoll PollProcess(pid_t pid) {
+  ProcessPoll poll;
+  int status = 0;
+  pid_t done;
+  do {
+    done = waitpid(pid, &status, WNOHANG);
+  } while (done < 0 && errno == EINTR);
+  if (done == pid) {
+    poll.ended = true;
+    poll.exitCode = MapExitStatus(status);
+  } else if (done < 0) {
+    poll.ended = true;  // no such child any more
+    poll.exitCode = -1;
+  }
+  return poll;
+}
+
+ProcessResult StartProcessWithEnvironment(const std::vector<std::string>& argv, bool wait,
+                                          const std::vector<std::string>& environment) {
   ProcessResult result;
   if (argv.empty() || argv[0].empty()) {
     result.error = ENOENT;
@@ -74,7 +102,14 @@ ProcessResult StartProcess(const std::vector<std::string>& argv, bool wait) {
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   pid_t pid = -1;
-  const int rc = posix_spawnp(&pid, args[0], nullptr, &attr, args.data(), environ);
+  std::vector<char*> childEnvironment;
+  if (!environment.empty()) {
+    childEnvironment.reserve(environment.size() + 1);
+    for (const std::string& e : environment) childEnvironment.push_back(const_cast<char*>(e.c_str()));
+    childEnvironment.push_back(nullptr);
+  }
+  const int rc = posix_spawnp(&pid, args[0], nullptr, &attr, args.data(),
+                              environment.empty() ? environ : childEnvironment.data());
   posix_spawnattr_destroy(&attr);
   if (rc != 0) {
     result.error = rc;

@@ -20,6 +20,19 @@ int MapExitStatus(int waitStatus);
 
 // argv[0] is the program; with `wait` the call returns when the child has ended.
 ProcessResult StartProcess(const std::vector<std::string>& argv, bool wait);
+// The same with the child's own environment ("NAME=value" entries) in place of this
+// program's, which stays unchanged.
+ProcessResult StartProcessWithEnvironment(const std::vector<std::string>& argv, bool wait,
+                                          const std::vector<std::string>& environment);
+// Whether a child started without waiting has ended, without blocking; when it has, it is
+// reaped and exitCode holds its mapped status.
+struct ProcessPoll {
+  bool ended = false;
+  int exitCode = 0;
+};
+ProcessPoll PollProcess(pid_t pid);
+// This program's environment as "NAME=value" entries.
+std::vector<std::string> GetProcessEnvironment();
 // Waits for a child started without waiting.
 ProcessResult WaitForProcess(pid_t pid);
 // The user's typed command, run by "/bin/sh -c" and waited for.

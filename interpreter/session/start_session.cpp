@@ -18,7 +18,7 @@
 #include "interpreter/session/command_loop.h"
 #include "interpreter/session/end_program.h"
 #include "interpreter/session/loop_state.h"
-#include "interpreter/session/plot_viewer_standin.h"
+#include "codegen/plot_handoff.h"
 #include "interpreter/session/program_services.h"
 #include "interpreter/settings/preferences.h"
 #include "interpreter/settings/settings.h"
@@ -82,7 +82,7 @@ bool RunCommandLinePlot(int argc, char** argv) {
   const bool plotWord = CompareNoCase(argv[1], "Plot") == 0 && !FileIsReadable(argv[1]);
   if (!plotWord && !IsDataFile(argv[1])) return false;
   const std::string files = JoinPlotArguments(plotWord ? 2 : 1, argc, argv);
-  if (StartPlotViewer(files.c_str())) EndProgram(EndMode::kNormal);
+  if (StartPlotViewer(files.c_str(), true)) EndProgram(EndMode::kNormal);
   return true;
 }
 

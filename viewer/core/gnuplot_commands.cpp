@@ -257,10 +257,18 @@ void Writer::WriteArrow(const QxPlotArrow& arrow) {
   line += tip == QxPlotArrow::kNoArrows ? QStringLiteral(" nohead")
           : tip == QxPlotArrow::kArrowAtTipAndTail ? QStringLiteral(" heads") : QStringLiteral(" head");
   if (hasHead) {
-    const double a = QxDouble::GetDoubleFromString(arrow.GetStartXLocation());
-    const double b = QxDouble::GetDoubleFromString(arrow.GetEndXLocation());
-    if (QxDouble::IsValidDouble(a) && QxDouble::IsValidDouble(b))
-      line += QStringLiteral(" size ") + GetStringFromDouble(0.1 * std::fabs(b - a)) + QStringLiteral(",20");
+    // The head is a tenth of the arrow's length, so that an arrow whose ends share an x value
+    // keeps its head too; a zero length leaves gnuplot's own head size.
+    const double x1v = QxDouble::GetDoubleFromString(arrow.GetStartXLocation());
+    const double x2v = QxDouble::GetDoubleFromString(arrow.GetEndXLocation());
+    const double y1v = QxDouble::GetDoubleFromString(arrow.GetStartYLocation());
+    const double y2v = QxDouble::GetDoubleFromString(arrow.GetEndYLocation());
+    if (QxDouble::IsValidDouble(x1v) && QxDouble::IsValidDouble(x2v)) {
+      const bool yKnown = QxDouble::IsValidDouble(y1v) && QxDouble::IsValidDouble(y2v);
+      const double length = yKnown ? std::hypot(x2v - x1v, y2v - y1v) : std::fabs(x2v - x1v);
+      if (length > 0 && std::isfinite(length))
+        line += QStringLiteral(" size ") + GetStringFromDouble(0.1 * length) + QStringLiteral(",20");
+    }
     line += QStringLiteral(" filled");
   }
   const QxPlotLineType& type = arrow.GetArrowLineType();

@@ -5,6 +5,7 @@
 #include "viewer/core/gnuplot_session.h"
 #include "viewer/core/start_up.h"
 #include "viewer/core/user_messages.h"
+#include "viewer/widgets/best_fit_components.h"
 #include "viewer/widgets/message_dialog.h"
 #include "viewer/widgets/plot_frame.h"
 
@@ -20,6 +21,7 @@ QxPlotFrame* main(const QStringList& arguments) {
       QxSystem::GetAbsolutePathToChartixFolderSomehow(QString(), false).value_or(QString()));
   // Messages go to standard output until the window exists to own their dialogs; the window
   // owns them only when nothing owns them yet.
+  InstallChartixDialogHooks();
   auto* frame = new QxPlotFrame(true, QStringList());
   if (QxUserMessageHandler previous = SetUserMessageHandler({}))
     SetUserMessageHandler(std::move(previous));

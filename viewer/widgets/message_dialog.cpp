@@ -55,8 +55,8 @@ QxMessageDialog::QxMessageDialog(const QStringList& lines)
 void QxMessageDialog::CheckButtonActionOrKey(QPushButton*, int) { accept(); }
 
 QxTextAreaDialog::QxTextAreaDialog(QWidget* owner, const QString& title, const QString& text, int rows,
-                                   int columns, const QStringList& extraButtons)
-    : QxDialogWithListenersAbstract(owner, title, true, true) {
+                                   int columns, const QStringList& extraButtons, bool modal)
+    : QxDialogWithListenersAbstract(owner, title, modal, true) {
   myTextArea = new QxTextArea(text, rows, columns, *this, 0, 1);
   auto* row = new QxPanel(*this, 0, 1, Qt::AlignHCenter, 8, 2);
   QStringList labels{QStringLiteral("OK")};

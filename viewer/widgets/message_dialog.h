@@ -41,7 +41,7 @@ class QxTextAreaDialog : public QxDialogWithListenersAbstract {
   Q_OBJECT
  public:
   QxTextAreaDialog(QWidget* owner, const QString& title, const QString& text, int rows, int columns,
-                   const QStringList& extraButtons = {});
+                   const QStringList& extraButtons = {}, bool modal = true);
   const QString& GetClickedButtonText() const { return myClickedButtonText; }
   QxTextArea* GetTextArea() const { return myTextArea; }
   const QList<QPushButton*>& GetButtons() const { return myButtons; }

@@ -8,7 +8,10 @@
 #include "viewer/core/user_messages.h"
 #include "viewer/widgets/curve_style_controls.h"
 #include "viewer/widgets/data_file_components.h"
-#include "viewer/widgets/function_components_standin.h"
+#include "viewer/core/help_texts.h"
+#include "viewer/widgets/annotation_components.h"
+#include "viewer/widgets/function_components.h"
+#include "viewer/widgets/help_dialogs.h"
 #include "viewer/widgets/look.h"
 #include "viewer/widgets/plot_frame_run_state.h"
 
@@ -236,13 +239,16 @@ void QxPlotFrame::BuildPanelOfButtons() {
   button(QStringLiteral("Data file"), [this] { EventDataFileButton(); });
   button(QStringLiteral("Function"), [this] { EventFunctionButton(); });
   gap();
-  // Text and arrow annotations come with their own rows; until then the buttons do nothing.
-  button(QStringLiteral("Arrow"), [] {});
-  button(QStringLiteral("Text"), [] {});
+  button(QStringLiteral("Arrow"),
+         [this] { AddCurveYesAdjustRefreshCurveList(std::make_unique<QxPlotArrowComponents>(this)); });
+  button(QStringLiteral("Text"),
+         [this] { AddCurveYesAdjustRefreshCurveList(std::make_unique<QxPlotTextComponents>(this)); });
   gap();
   myMoreLessButton = button(QStringLiteral("More"), [this] { ToggleMoreLess(); });
   gap();
-  button(QStringLiteral("Help"), [] {});
+  button(QStringLiteral("Help"), [this] {
+    QxPlotHelpDialog::Open(this, QxPlotHelpTexts::GetHelpPlotGeneralString(myMoreLessButton->text()));
+  });
 }
 
 void QxPlotFrame::ToggleMoreLess() {
@@ -618,6 +624,11 @@ void QxPlotFrame::ProcessEventChangePolarPlotCheckbox(bool degreesBox) {
       QxDouble::GetStringFromDouble(QxPlotInformation::GetDefaultYLabelXOffset(polar)));
   myYAxisTitleOffsetsTextFields[1]->setText(QStringLiteral("0"));
   AdjustRefreshCurveListPrivate();
+}
+
+void QxPlotFrame::SetPolarPlotCheckboxAndSwitch(bool degreesBox, bool checked) {
+  (degreesBox ? myPolarPlotDegreesCheckbox : myPolarPlotRadiansCheckbox)->setChecked(checked);
+  ProcessEventChangePolarPlotCheckbox(degreesBox);
 }
 
 std::optional<QString> QxPlotFrame::GetLastDataCurveDirectory() const {

@@ -78,9 +78,13 @@ class QxPlotFrame : public QxFrame, public QxCommandLineTarget {
   bool IsPolarPlotRadians() const;
   // Runs the polar switch for a click on one of the two polar boxes (true: degrees).
   void ProcessEventChangePolarPlotCheckbox(bool degreesBox);
+  // The same for a polar box of another dialog: sets the window's box first.
+  void SetPolarPlotCheckboxAndSwitch(bool degreesBox, bool checked);
 
   QxPanel* GetCurvePanelContainer() const { return myCurvePanel; }
-  std::optional<QxPlotFont> GetLastTextComponentFontOrNull() const { return std::nullopt; }
+  // The font chosen last in any text row of this window.
+  std::optional<QxPlotFont> GetLastTextComponentFontOrNull() const { return myLastTextComponentFont; }
+  void SetLastTextComponentFont(const QxPlotFont& font) { myLastTextComponentFont = font; }
   std::optional<QString> GetLastDataCurveDirectory() const;
 
   // Creates the curves of one data file and gives their number (the caller rebuilds).
@@ -206,4 +210,5 @@ class QxPlotFrame : public QxFrame, public QxCommandLineTarget {
   int myCurrentLineType = 1;
   QString myPreviousAutoXAxisLabel;
   QString myPreviousAutoYAxisLabel;
+  std::optional<QxPlotFont> myLastTextComponentFont;
 };

@@ -10,12 +10,13 @@
 #include "viewer/widgets/column_dialog.h"
 #include "viewer/widgets/curve_style_controls.h"
 #include "viewer/widgets/data_file_components.h"
-#include "viewer/widgets/function_components_standin.h"
+#include "viewer/widgets/annotation_components.h"
+#include "viewer/widgets/function_components.h"
 #include "viewer/widgets/message_dialog.h"
 #include "viewer/widgets/plot_frame.h"
 #include "viewer/widgets/plot_frame_run_state.h"
 #include "viewer/widgets/plot_with_gnuplot.h"
-#include "viewer/widgets/save_graph_dialog_standin.h"
+#include "viewer/widgets/save_graph_dialog.h"
 
 QxPlotFrameRunState& QxPlotFrameRunState::Get() {
   static QxPlotFrameRunState state;
@@ -120,6 +121,18 @@ QxPlotInformation QxPlotFrame::CreatePlotInformation() const {
       const auto* f = static_cast<const QxPlotFunctionComponents*>(curve.get());
       plot.SetNextPlotFunction(f->GetPlotFunctionString(),
                                style->CreatePlotInformationLegendLineMarkerScalingBestFit());
+    } else if (curve->GetCurveKind() == Kind::Arrow) {
+      const auto* a = static_cast<const QxPlotArrowComponents*>(curve.get());
+      if (a->IsArrowComplete())
+        plot.SetNextPlotArrow(a->GetArrowStartXLocationAsString(), a->GetArrowStartYLocationAsString(),
+                              a->GetArrowEndXLocationAsString(), a->GetArrowEndYLocationAsString(),
+                              a->GetArrowTipTail(), a->GetArrowLineType()->GetSelectedIndex(),
+                              a->GetArrowLineWidth());
+    } else if (curve->GetCurveKind() == Kind::Text) {
+      const auto* t = static_cast<const QxPlotTextComponents*>(curve.get());
+      if (t->IsTextComplete())
+        plot.SetNextPlotText(t->GetText(), t->GetTextXLocation(), t->GetTextYLocation(), t->GetTextJustification(),
+                             t->IsTextRotateVertical(), t->IsTextBehindPlot(), t->GetTextFontChosen());
     }
   }
   return plot;
@@ -140,7 +153,8 @@ bool QxPlotFrame::EventViewPlotOrSaveGraphicsFileButton(bool view) {
     const double scaling = QxDouble::GetPositiveDoubleFromStringOrAlternate(myAspectRatioAndScalingTextFields[1]->text(), 1.0);
     const double aspect = QxDouble::GetPositiveDoubleFromStringOrAlternate(myAspectRatioAndScalingTextFields[0]->text(), 1.0);
     const auto choice = RunSaveGraphDialog(this, scaling, aspect * scaling,
-                                           GetNumberOfDataFileCurvesWithBestFitParameters() > 0);
+                                           GetNumberOfDataFileCurvesWithBestFitParameters() > 0,
+                                           GetLastDataCurveDirectory().value_or(QString()));
     if (!choice) return false;
     return EventSaveGraphicsFileWithChoice(*choice);
   }
@@ -153,6 +167,16 @@ bool QxPlotFrame::EventViewPlotOrSaveGraphicsFileButton(bool view) {
 
 bool QxPlotFrame::EventSaveGraphicsFileWithChoice(const QxSaveGraphChoice& choice) {
   if (GetNumberOfCurves() == 0) return EventViewPlotOrSaveGraphicsFileButton(false);
+  if (choice.myFormat == QLatin1String("terminal")) {
+    // The terminal window is a view whose command file the user may keep.
+    QxPlotInformation plot = CreatePlotInformation();
+    plot.SetPlotIsColor(choice.myColor);
+    plot.SetPlotFont(choice.myFont);
+    const bool ok = RunWriter(plot, QStringLiteral("x11"), QString(), false, false, QStringLiteral("medium"),
+                              std::nullopt, choice.myCommandFileCopy, choice.myBestFitLog, choice.myFont);
+    RecordPlotOutcome(ok);
+    return ok;
+  }
   const QString path = choice.myGraphicsFile.GetPath();
   if (path.isEmpty()) return false;
   if (QxFile::DoesFileExist(path) && !QxFile::CanWrite(path)) {
@@ -278,7 +302,7 @@ void QxPlotFrame::EventFunctionButton() {
     }
     if (consistent && !heading.isEmpty()) SetFunctionIndependentVarNameXOrThetaAfterCheck(heading);
   }
-  RunFunctionDialog(this);
+  QxPlotFunctionDialog::Run(this);
 }
 
 // ---------------------------------------------------------------------------------------------

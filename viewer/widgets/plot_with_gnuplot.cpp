@@ -1,6 +1,9 @@
 #include "viewer/widgets/plot_with_gnuplot.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <cstdio>
 #include <QFileInfo>
 
 #include "viewer/core/gnuplot_session.h"
@@ -68,10 +71,22 @@ bool QxPlotWithGnuplot::CreateFileWithGnuplotCommandsAndExecuteGnuplot(
   if (text.myHasFit) QxFile::DeleteFile(context.myFitLogPath);
 
   const QxFileStamp graphicsBefore = QxFileStamp::Of(myTerminal.myGraphicsFile);
+  // Kinetra runs gnuplot on the hand-back file as soon as it changes: the script is written
+  // beside it and renamed into place, so that Kinetra never reads half a script.
+  const QString writtenPath = handBack ? myCommandFilePath + QStringLiteral(".part") : myCommandFilePath;
   {
-    QxFileWriter writer(myCommandFilePath, 32768, false);
+    QxFileWriter writer(writtenPath, 32768, false);
     if (!writer.IsOpen()) return false;
-    if (!writer.WriteStringToFile(text.myText) || !writer.Close()) return false;
+    if (!writer.WriteStringToFile(text.myText) || !writer.Close()) {
+      if (handBack) QxFile::DeleteFile(writtenPath);
+      return false;
+    }
+  }
+  if (handBack && std::rename(QFile::encodeName(writtenPath).constData(),
+                              QFile::encodeName(myCommandFilePath).constData()) != 0) {
+    QxFile::DeleteFile(writtenPath);
+    IssueUserMessage({QStringLiteral("Error: cannot write to file  ") + myCommandFilePath});
+    return false;
   }
   myFileHasBeenWritten = true;
 

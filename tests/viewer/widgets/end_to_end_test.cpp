@@ -14,7 +14,7 @@
 #include "viewer/core/user_messages.h"
 #include "viewer/widgets/kt_plot.h"
 #include "viewer/widgets/plot_frame.h"
-#include "viewer/widgets/save_graph_dialog_standin.h"
+#include "viewer/widgets/save_graph_dialog.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "viewer/core/user_messages.h"
 #include "viewer/widgets/curve_style_controls.h"
 #include "viewer/widgets/data_file_components.h"
-#include "viewer/widgets/function_components_standin.h"
-#include "viewer/widgets/save_graph_dialog_standin.h"
+#include "viewer/widgets/function_components.h"
+#include "viewer/widgets/save_graph_dialog.h"
 
 namespace {
 

@@ -1,0 +1,128 @@
+#include "codegen/gnuplot_script.h"
+
+#include <cstdio>
+
+#include "codegen/plot_handoff.h"
+#include "interpreter/platform/files.h"
+#include "interpreter/session/paths.h"
+
+namespace {
+
+constexpr char kProductName[] = "Kinetra";
+
+// The line type and width of curve i: 1, 3, 2, 4 then i + 1; widths 9 down to 6, then 5.
+unsigned CurveLineType(unsigned i) {
+  static const unsigned first[] = {1, 3, 2, 4};
+  return i < 4 ? first[i] : i + 1;
+}
+unsigned CurveLineWidth(unsigned i) { return i < 4 ? 9 - i : 5; }
+
+// The quantity's name without its units: the text before a blank and an opening parenthesis.
+std::string WithoutUnits(const std::string& quantity) {
+  const size_t paren = quantity.find(" (");
+  std::string name = paren == std::string::npos ? quantity : quantity.substr(0, paren);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
+}
+
+}  // namespace
+
+std::string QuoteForGnuplot(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  for (char c : text) {
+    if (c == '\n' || c == '\r') continue;
+    if (c == '\\' || c == '"') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+std::string GnuplotScriptFileName(const RunOutputFile& file) {
+  const size_t separator = FindLastPathSeparator(file.baseName);
+  const std::string name = separator == std::string::npos ? file.baseName : file.baseName.substr(separator + 1);
+  char number[16];
+  std::snprintf(number, sizeof number, "%02u", file.number);
+  return name + "Gnuplot" + number + ".txt";
+}
+
+std::string OutputFilePath(const RunOutputFile& file) {
+  std::string path = MakeAbsolutePath(file.baseName + "." + std::to_string(file.number));
+  ConvertBackslashesToSlashes(path);
+  return path;
+}
+
+std::string GnuplotScriptText(const RunOutputFile& file, const std::string& commandFileName,
+                              const std::string& dataPath, const std::string& windowTerminal) {
+  const size_t n = file.quantities.size();
+  std::string t;
+  auto line = [&](const std::string& text) {
+    if (!t.empty()) t += '\n';
+    t += text;
+  };
+  line("# File: " + commandFileName);
+  line(std::string("# Created by ") + kProductName + " for the Gnuplot plotting program.");
+  line("#---------------------------------------------------------------------");
+  line("set terminal " + windowTerminal);
+  for (const char* fixed : {"set datafile commentschars \"#%\"", "set offsets 0, 0, 0, 0", "unset timestamp",
+                            "set size 1.0, 1.0", "set border", "set grid", "set samples 201", "unset polar",
+                            "set dummy x", "set zero 1.0E-300"})
+    line(fixed);
+  std::string xLabel, yLabel;
+  if (n == 1) {
+    xLabel = "Row index";
+    yLabel = file.quantities[0];
+  } else if (n >= 2) {
+    xLabel = file.quantities[0];
+    if (n == 2) yLabel = file.quantities[1];
+  }
+  if (!xLabel.empty()) line("set xlabel \"" + QuoteForGnuplot(xLabel) + "\"  offset 0.0,  0.4 ");
+  if (!yLabel.empty()) line("set ylabel \"" + QuoteForGnuplot(yLabel) + "\"  offset 0.4,  0.0 ");
+  for (const char* fixed :
+       {"set format x \"%g\" ", "set format y \"%g\" ", "set xzeroaxis  linetype 0 linewidth 2.2",
+        "set yzeroaxis  linetype 0 linewidth 2.2", "set autoscale x", "set autoscale y", "set tics in",
+        "set xtics   border mirror norotate     # font \"Times-Bold, 24\"",
+        "set ytics   border mirror norotate     # font \"Times-Bold, 24\"", "unset logscale x",
+        "unset logscale y", "set boxwidth 1.0 relative"})
+    line(fixed);
+  line(n > 2 ? "set key  Right nobox" : "unset key");
+  line(std::string("set label  \"Created by ") + kProductName +
+       " \"  at graph 1.0, 1.03  right norotate back  font  \"Times-Roman, 6\" ");
+
+  // One curve per quantity after the first against the first, or the one quantity against
+  // the row index.
+  const std::string quotedData = QuoteForGnuplot(dataPath);
+  std::string plot = "plot ";
+  const unsigned curves = n >= 2 ? static_cast<unsigned>(n - 1) : (n == 1 ? 1 : 0);
+  for (unsigned i = 0; i < curves; ++i) {
+    const unsigned x = n >= 2 ? 1 : 0;
+    const unsigned y = n >= 2 ? i + 2 : 1;
+    const std::string& title = file.quantities[n >= 2 ? i + 1 : 0];
+    if (i > 0) plot += ",\\\n    ";
+    char item[160];
+    std::snprintf(item, sizeof item, " using %u:%u title \"", x, y);
+    plot += "\"" + quotedData + "\"" + item + QuoteForGnuplot(WithoutUnits(title)) + "\"";
+    std::snprintf(item, sizeof item, "   with linespoints  linetype %u  linewidth %u.0  pointtype 0  pointsize 1.0",
+                  CurveLineType(i), CurveLineWidth(i));
+    plot += item;
+  }
+  if (curves > 0) line(plot);
+  // The window stays until the user closes it; gnuplot reads nothing from Kinetra's console.
+  line("set mouse");
+  line("pause mouse close \"Close the graph window to go back to Kinetra.\" ");
+  return t;
+}
+
+bool WriteGnuplotScript(const RunOutputFile& file) {
+  const std::string commandFile = MakeAbsolutePath(GnuplotScriptFileName(file));
+  const std::string text =
+      GnuplotScriptText(file, GnuplotScriptFileName(file), OutputFilePath(file), GetGnuplotWindowTerminal());
+  std::FILE* out = std::fopen(commandFile.c_str(), "w+");
+  if (!out) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  const bool closed = std::fclose(out) == 0;
+  bool ok = false;
+  if (written && closed) ok = RunGnuplot(commandFile, "", false);
+  RemoveFile(commandFile.c_str());
+  return ok;
+}

@@ -1,0 +1,322 @@
+#include "codegen/plot_handoff.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "interpreter/console/console_output.h"
+#include "interpreter/console/file_services.h"
+#include "interpreter/console/program_files.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/platform/environment.h"
+#include "interpreter/platform/files.h"
+#include "interpreter/platform/processes.h"
+#include "interpreter/platform/sleep.h"
+#include "interpreter/session/paths.h"
+#include "interpreter/session/program_services.h"
+#include "interpreter/settings/setting_keywords.h"
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+
+namespace {
+
+constexpr char kViewerFolder[] = "Chartix";
+constexpr char kViewerProgram[] = "chartix";
+constexpr char kViewerName[] = "Chartix";
+// The viewer's own runtime folder, put on the child's PATH.
+constexpr char kViewerRuntimeFolder[] = "lib";
+constexpr size_t kMaximumPathLength = 2999;
+constexpr char kPlotTestScript[] = "PlotTestGnuplotPng.txt";
+constexpr char kPlotTestGraphics[] = "PlotTestGnuplot.png";
+constexpr char kOpener[] = "xdg-open";
+
+std::string TemporaryFolder() {
+  const char* tmp = GetEnvironmentValue("TMPDIR");
+  return tmp && *tmp ? tmp : "/tmp";
+}
+
+std::vector<std::string> PathFolders() {
+  std::vector<std::string> folders;
+  const char* path = GetEnvironmentValue("PATH");
+  if (!path) return folders;
+  std::string rest = path;
+  size_t start = 0;
+  while (start <= rest.size()) {
+    const size_t end = rest.find(':', start);
+    const std::string folder = rest.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    folders.push_back(folder.empty() ? "." : folder);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return folders;
+}
+
+// Viewers started without waiting; reaped once they have ended.
+std::vector<pid_t>& UnwaitedViewers() {
+  static std::vector<pid_t> pids;
+  return pids;
+}
+
+void ReapEndedViewers() {
+  auto& pids = UnwaitedViewers();
+  for (size_t i = 0; i < pids.size();) {
+    if (PollProcess(pids[i]).ended) pids.erase(pids.begin() + static_cast<long>(i));
+    else ++i;
+  }
+}
+
+void ReportViewerEnd(int exitCode) {
+  if (exitCode >= 0) return;
+  PrintMessage("402", {kViewerName});
+  // The viewer ends with -2 when it showed or saved nothing.
+  if (exitCode == -2) PrintMessage("802", {kViewerName});
+}
+
+void RemoveHandBackFile(const std::string& path) {
+  RemoveFile(path.c_str());
+  RemoveEmptyFolder(std::string(FolderOfPath(path)).c_str());
+}
+
+std::string AskGnuplotForWindowTerminal() {
+  const std::string gnuplot = FindGnuplot();
+  if (gnuplot.empty()) return "x11";
+  const std::string folder = CreatePrivateFolder(TemporaryFolder().c_str(), "kinetra-");
+  if (folder.empty()) return "x11";
+  const std::string script = folder + "/terminals.gp", answer = folder + "/terminals.txt";
+  std::string terminals;
+  if (std::FILE* out = std::fopen(script.c_str(), "w")) {
+    std::fprintf(out, "set print \"%s\"\nprint GPVAL_TERMINALS\nunset print\n", answer.c_str());
+    std::fclose(out);
+    if (StartProcess({gnuplot, script}, true).started) {
+      if (std::FILE* in = std::fopen(answer.c_str(), "r")) {
+        char buffer[4096];
+        const size_t n = std::fread(buffer, 1, sizeof buffer - 1, in);
+        terminals.assign(buffer, n);
+        std::fclose(in);
+      }
+    }
+  }
+  RemoveFile(script.c_str());
+  RemoveFile(answer.c_str());
+  RemoveEmptyFolder(folder.c_str());
+  const std::string padded = " " + terminals + " ";
+  for (const char* t : {"x11", "qt", "wxt"})
+    if (padded.find(std::string(" ") + t + " ") != std::string::npos || padded.find(std::string(" ") + t + "\n") != std::string::npos)
+      return t;
+  return "x11";
+}
+
+}  // namespace
+
+std::string FindPlotViewer() {
+  const std::string relative = JoinPath(kToolboxFolder, kViewerFolder, kViewerProgram);
+  for (const std::string& folder : GetProgramFolders()) {
+    const std::string path = folder == "." ? relative : JoinPath(folder, {}, relative);
+    if (IsExecutableFile(path.c_str())) return MakeAbsolutePath(path);
+  }
+  return {};
+}
+
+std::string FindGnuplot() {
+  for (const std::string& folder : PathFolders()) {
+    const std::string path = JoinPath(folder, {}, "gnuplot");
+    if (IsExecutableFile(path.c_str())) return path;
+  }
+  return {};
+}
+
+bool IsGnuplotAvailable() { return !FindGnuplot().empty(); }
+
+const std::string& GetGnuplotWindowTerminal() {
+  static const std::string terminal = AskGnuplotForWindowTerminal();
+  return terminal;
+}
+
+std::vector<std::string> AddViewerDllsToPath(const std::string& viewerPath) {
+  if (ClassifyPath(viewerPath) != PathKind::kAbsolute || FolderOfPath(viewerPath).empty()) return {};
+  const std::string runtime = JoinPath(FolderOfPath(viewerPath), {}, kViewerRuntimeFolder);
+  const char* value = GetEnvironmentValue("PATH");
+  const std::string old = value ? value : "";
+  for (const std::string& folder : PathFolders())
+    if (folder == runtime) return {};
+  if (old.size() + runtime.size() + 3 > kMaximumPathLength) {
+    PrintMessage("597", {runtime.c_str()});
+    return {};
+  }
+  std::vector<std::string> environment;
+  bool replaced = false;
+  for (const std::string& entry : GetProcessEnvironment()) {
+    if (entry.compare(0, 5, "PATH=") == 0) {
+      environment.push_back("PATH=" + runtime + (old.empty() ? "" : ":" + old));
+      replaced = true;
+    } else {
+      environment.push_back(entry);
+    }
+  }
+  if (!replaced) environment.push_back("PATH=" + runtime);
+  return environment;
+}
+
+std::vector<std::string> SplitPlotArguments(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false, quoted = false;
+  for (char c : text) {
+    if (c == '"') {
+      quoted = !quoted;
+      inWord = true;
+    } else if ((c == ' ' || c == '\t') && !quoted) {
+      if (inWord) words.push_back(word);
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(word);
+  return words;
+}
+
+std::string CreateHandBackFile() {
+  const std::string folder = CreatePrivateFolder(TemporaryFolder().c_str(), "kinetra-plot-");
+  if (folder.empty()) {
+    PrintMessage("982", {TemporaryFolder().c_str(), std::strerror(errno)});
+    return {};
+  }
+  const std::string path = folder + "/_ktTmp.00";
+  const int fd = CreateExclusiveFile(path.c_str());
+  if (fd < 0) {
+    PrintMessage("982", {folder.c_str(), std::strerror(errno)});
+    RemoveEmptyFolder(folder.c_str());
+    return {};
+  }
+  CloseDescriptor(fd);
+  return path;
+}
+
+int WaitForGnuplotHandBackFile(const std::string& path, pid_t viewer, unsigned pollMilliseconds) {
+  FileStamp noted = GetFileStamp(path.c_str());
+  bool ended = false;
+  int exitCode = 0;
+  for (;;) {
+    if (!ended) {
+      const ProcessPoll poll = PollProcess(viewer);
+      ended = poll.ended;
+      exitCode = poll.exitCode;
+    }
+    const FileStamp now = GetFileStamp(path.c_str());
+    if (!now.exists) break;  // the viewer removed it as it ended
+    // The viewer writes each script beside the file and renames it into place, so a new
+    // version is always complete.
+    if (!(now == noted)) {
+      noted = now;
+      if (now.size > 0) RunGnuplot(path, "", false);
+    }
+    if (ended) break;
+    SleepMilliseconds(pollMilliseconds);
+  }
+  if (!ended) exitCode = WaitForProcess(viewer).exitCode;
+  RemoveHandBackFile(path);
+  return exitCode;
+}
+
+bool StartPlotViewer(const char* text, bool wait) {
+  ReapEndedViewers();
+  const Settings& settings = GetSettings();
+  const bool haveText = text && *text;
+  if (haveText && settings.plotInterface == kOff) {
+    PrintMessage("501", {kSetPlotInterface});
+    return true;
+  }
+  const std::string viewer = FindPlotViewer();
+  if (viewer.empty()) {
+    ReportMissingProgramFile(JoinPath(kToolboxFolder, kViewerFolder, kViewerProgram));
+    return false;
+  }
+  std::vector<std::string> argv{viewer, "ChartixDir=" + std::string(FolderOfPath(viewer))};
+  std::string handBack;
+  if (settings.plotInterface == kGnuplot) {
+    handBack = CreateHandBackFile();
+    if (handBack.empty()) return false;
+    argv.push_back(handBack);
+  }
+  if (haveText)
+    for (std::string& word : SplitPlotArguments(text)) argv.push_back(std::move(word));
+  const std::vector<std::string> environment = AddViewerDllsToPath(viewer);
+
+  FlushConsole();
+  // With a hand-back file the viewer is never waited for: its scripts are run while it runs.
+  const ProcessResult child = StartProcessWithEnvironment(argv, wait && handBack.empty(), environment);
+  if (!child.started) {
+    PrintMessage("402", {kViewerName});
+    if (!handBack.empty()) RemoveHandBackFile(handBack);
+    return false;
+  }
+  int exitCode = 0;
+  if (!handBack.empty()) {
+    exitCode = WaitForGnuplotHandBackFile(handBack, child.pid);
+  } else if (wait) {
+    exitCode = child.exitCode;
+  } else {
+    UnwaitedViewers().push_back(child.pid);
+  }
+  ReportViewerEnd(exitCode);
+  return exitCode >= 0;
+}
+
+bool RunGnuplot(const std::string& commandFile, const std::string& graphicsFile, bool postscript) {
+  const std::string gnuplot = FindGnuplot();
+  if (gnuplot.empty()) {
+    PrintMessage("983");
+    return false;
+  }
+  // The PostScript prologue goes beside the command file, unless one is there already (a
+  // file of the user's is neither overwritten nor removed).
+  std::string copiedPrologue;
+  if (postscript) {
+    const std::string viewer = FindPlotViewer();
+    if (!viewer.empty()) {
+      const std::string source = JoinPath(FolderOfPath(viewer), {}, "prologue.ps");
+      const std::string target = MakeAbsolutePath("prologue.ps");
+      std::error_code error;
+      if (PathExists(source.c_str()) && !PathExists(target.c_str()) &&
+          std::filesystem::copy_file(source, target, error))
+        copiedPrologue = target;
+    }
+  }
+  const int result = SpawnProgram(true, gnuplot, {commandFile}, "gnuplot");
+  if (!copiedPrologue.empty()) RemoveFile(copiedPrologue.c_str());
+  if (result < 0) {
+    PrintMessage("802", {"PlotTest"});
+    return false;
+  }
+  if (!graphicsFile.empty() && !OpenWithAssociatedProgram(graphicsFile, true)) {
+    PrintMessage("793", {kOpener, graphicsFile.c_str()});
+    return false;
+  }
+  return true;
+}
+
+bool OpenWithAssociatedProgram(const std::string& file, bool announce) {
+  if (announce) PrintMessage("830", {file.c_str()});
+  if (!FileIsReadable(file.c_str())) return false;
+  FlushConsole();
+  const ProcessResult opener = StartProcess({kOpener, file}, true);
+  return opener.started && opener.exitCode == 0;
+}
+
+bool ExecutePlotTestCommand() {
+  std::string script;
+  std::FILE* found = OpenProgramFile(kViewerFolder, kPlotTestScript, "r", false, &script);
+  if (!found) {
+    ReportMissingProgramFile(JoinPath(kToolboxFolder, kViewerFolder, kPlotTestScript));
+    return false;
+  }
+  std::fclose(found);
+  script = MakeAbsolutePath(script);
+  PrintMessage("795");
+  PrintMessage("833", {script.c_str()});
+  return RunGnuplot(script, kPlotTestGraphics, false);
+}

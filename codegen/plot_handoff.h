@@ -1,0 +1,42 @@
+#pragma once
+// Handing plots to gnuplot and to the plot viewer Chartix: finding the programs, starting
+// them with argument vectors (no shell ever sees a path or a title), the hand-back file
+// through which the viewer asks Kinetra to run gnuplot, and the desktop's file opener.
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// The viewer program "KtToolbox/Chartix/chartix" along the program folders, made
+// absolute; empty when it is in none of them.
+std::string FindPlotViewer();
+// gnuplot along PATH, empty when absent.
+std::string FindGnuplot();
+bool IsGnuplotAvailable();
+// The window terminal of this system's gnuplot: x11, else qt, else wxt (asked once).
+const std::string& GetGnuplotWindowTerminal();
+
+// The environment for the viewer: PATH with the viewer's runtime folder in front, unless
+// PATH holds it already or would grow beyond 2999 characters (message 597). Only the child
+// sees the change. Empty when the child inherits this program's environment unchanged.
+std::vector<std::string> AddViewerDllsToPath(const std::string& viewerPath);
+// The file arguments of a Plot text: words split at blanks, double quotes grouping.
+std::vector<std::string> SplitPlotArguments(const std::string& text);
+
+// Starts the viewer with the text's data files and column lists (empty: bare). With
+// SetPlotInterface gnuplot it hands back its gnuplot scripts, which are run while it runs.
+bool StartPlotViewer(const char* text, bool wait);
+
+// The hand-back file: a new empty "_ktTmp.00" (mode 0600, created exclusively) in a new
+// private folder; empty when it cannot be made (message 982).
+std::string CreateHandBackFile();
+// Polls the hand-back file while the viewer runs, running gnuplot on every new version
+// the viewer renames into place; reaps the viewer without blocking, then removes the file
+// and its folder. Gives the viewer's exit code.
+int WaitForGnuplotHandBackFile(const std::string& path, pid_t viewer, unsigned pollMilliseconds = 1100);
+
+// Runs gnuplot on the command file and waits; then opens the graphics file, if any, with
+// the desktop's program. The PostScript flag copies the prologue beside the command file.
+bool RunGnuplot(const std::string& commandFile, const std::string& graphicsFile, bool postscript);
+bool OpenWithAssociatedProgram(const std::string& file, bool announce);
+// PlotTest: gnuplot runs the viewer folder's test script, whose PNG is then opened.
+bool ExecutePlotTestCommand();

@@ -1,0 +1,320 @@
+// Plots from Kinetra: the gnuplot command files (run by the real gnuplot with a png
+// terminal), the hand-back protocol with a fake viewer, PlotTest with and without gnuplot,
+// and the run-output plotting rules.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <string>
+
+#include "codegen/gnuplot_script.h"
+#include "codegen/plot_handoff.h"
+#include "codegen/plot_run_output.h"
+#include "interpreter/dispatch/plot_test.h"
+#include "interpreter/platform/environment.h"
+#include "interpreter/platform/processes.h"
+#include "interpreter/session/loop_state.h"
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+#include "support/message_log.h"
+#include "support/test_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// PATH for the length of one test.
+class PathGuard {
+ public:
+  explicit PathGuard(const std::string& value) : saved_(GetEnvironmentValue("PATH") ? GetEnvironmentValue("PATH") : "") {
+    SetEnvironmentValue("PATH", value.c_str());
+  }
+  ~PathGuard() { SetEnvironmentValue("PATH", saved_.c_str()); }
+
+ private:
+  std::string saved_;
+};
+
+void WriteExecutable(const std::string& path, const std::string& text) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path) << text;
+  fs::permissions(path, fs::perms::owner_all);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs the real gnuplot on a command text whose window terminal and pause are replaced by a
+// png file; gives gnuplot's error output.
+std::string RunWithPng(const std::string& folder, std::string text, const std::string& png, int* exitCode) {
+  text = std::regex_replace(text, std::regex("set terminal x11"),
+                            "set terminal pngcairo size 640, 480\nset output \"" + png + "\"");
+  text = std::regex_replace(text, std::regex("\nset mouse\npause mouse close[^\n]*"), "\nunset output");
+  const std::string file = folder + "/png.gp", err = folder + "/png.err";
+  std::ofstream(file) << text;
+  const ProcessResult run = StartProcess({"/bin/sh", "-c", "exec gnuplot \"$0\" 2>\"$1\"", file, err}, true);
+  *exitCode = run.started ? run.exitCode : -1;
+  return ReadFile(err);
+}
+
+class PlotHandoffTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetSessionForTest();
+    log = std::make_unique<MessageLog>();
+  }
+  void TearDown() override {
+    log.reset();
+    ResetSessionForTest();
+  }
+  TemporaryWorkingFolder work;
+  ConsoleCapture console;
+  std::unique_ptr<MessageLog> log;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Command files.
+
+const char kOneQuantity[] = R"GP(# File: runGnuplot01.txt
+# Created by Kinetra for the Gnuplot plotting program.
+#---------------------------------------------------------------------
+set terminal x11
+set datafile commentschars "#%"
+set offsets 0, 0, 0, 0
+unset timestamp
+set size 1.0, 1.0
+set border
+set grid
+set samples 201
+unset polar
+set dummy x
+set zero 1.0E-300
+set xlabel "Row index"  offset 0.0,  0.4 
+set ylabel "x (m)"  offset 0.4,  0.0 
+set format x "%g" 
+set format y "%g" 
+set xzeroaxis  linetype 0 linewidth 2.2
+set yzeroaxis  linetype 0 linewidth 2.2
+set autoscale x
+set autoscale y
+set tics in
+set xtics   border mirror norotate     # font "Times-Bold, 24"
+set ytics   border mirror norotate     # font "Times-Bold, 24"
+unset logscale x
+unset logscale y
+set boxwidth 1.0 relative
+unset key
+set label  "Created by Kinetra "  at graph 1.0, 1.03  right norotate back  font  "Times-Roman, 6" 
+plot "DIR/run.1" using 0:1 title "x"   with linespoints  linetype 1  linewidth 9.0  pointtype 0  pointsize 1.0
+set mouse
+pause mouse close "Close the graph window to go back to Kinetra." )GP";
+
+TEST_F(PlotHandoffTest, OneQuantityIsPlottedAgainstTheRowIndex) {
+  RunOutputFile file{work.path() + "/run", 1, true, {"x (m)"}};
+  const std::string text = GnuplotScriptText(file, GnuplotScriptFileName(file), OutputFilePath(file), "x11");
+  EXPECT_EQ(text, std::regex_replace(kOneQuantity, std::regex("DIR"), work.path()));
+  work.Write("run.1", "% t\n%\n%  x\n%  (m)\n\n 1.0\n 2.0\n 4.0\n");
+  int code = -1;
+  const std::string err = RunWithPng(work.path(), text, work.path() + "/one.png", &code);
+  EXPECT_EQ(code, 0) << err;
+  EXPECT_FALSE(std::regex_search(err, std::regex("line [0-9]+:"))) << err;
+  EXPECT_GT(fs::file_size(work.path() + "/one.png"), 0u);
+}
+
+TEST_F(PlotHandoffTest, SeveralQuantitiesGiveCurvesAgainstTheFirstWithTheKey) {
+  RunOutputFile file{work.path() + "/two words/orbit", 2, true,
+                     {"t (s)", "x (m)", "v \"fast\" (m/s)", "a (m/s^2)", "e", "f", "g"}};
+  EXPECT_EQ(GnuplotScriptFileName(file), "orbitGnuplot02.txt");
+  const std::string data = OutputFilePath(file);
+  EXPECT_EQ(data, work.path() + "/two words/orbit.2");
+  const std::string text = GnuplotScriptText(file, GnuplotScriptFileName(file), data, "x11");
+  EXPECT_NE(text.find("\nset xlabel \"t (s)\"  offset 0.0,  0.4 \n"), std::string::npos);
+  EXPECT_EQ(text.find("set ylabel"), std::string::npos);
+  EXPECT_NE(text.find("\nset key  Right nobox\n"), std::string::npos);
+  const std::string plot =
+      "plot \"" + data + "\" using 1:2 title \"x\"   with linespoints  linetype 1  linewidth 9.0  pointtype 0  pointsize 1.0,\\\n"
+      "    \"" + data + "\" using 1:3 title \"v \\\"fast\\\"\"   with linespoints  linetype 3  linewidth 8.0  pointtype 0  pointsize 1.0,\\\n"
+      "    \"" + data + "\" using 1:4 title \"a\"   with linespoints  linetype 2  linewidth 7.0  pointtype 0  pointsize 1.0,\\\n"
+      "    \"" + data + "\" using 1:5 title \"e\"   with linespoints  linetype 4  linewidth 6.0  pointtype 0  pointsize 1.0,\\\n"
+      "    \"" + data + "\" using 1:6 title \"f\"   with linespoints  linetype 5  linewidth 5.0  pointtype 0  pointsize 1.0,\\\n"
+      "    \"" + data + "\" using 1:7 title \"g\"   with linespoints  linetype 6  linewidth 5.0  pointtype 0  pointsize 1.0\n";
+  EXPECT_NE(text.find(plot), std::string::npos) << text;
+  fs::create_directories(work.path() + "/two words");
+  std::ofstream(data) << "% t x v a e f g\n0 1 2 3 4 5 6\n1 2 3 4 5 6 7\n2 4 5 6 7 8 9\n";
+  int code = -1;
+  const std::string err = RunWithPng(work.path(), text, work.path() + "/several.png", &code);
+  EXPECT_EQ(code, 0) << err;
+  EXPECT_FALSE(std::regex_search(err, std::regex("line [0-9]+:"))) << err;
+  EXPECT_GT(fs::file_size(work.path() + "/several.png"), 0u);
+}
+
+TEST_F(PlotHandoffTest, TwoQuantitiesLabelBothAxesWithoutAKey) {
+  RunOutputFile file{"run", 3, true, {"t (s)", "q"}};
+  const std::string text = GnuplotScriptText(file, "runGnuplot03.txt", "/d/run.3", "wxt");
+  EXPECT_NE(text.find("\nset terminal wxt\n"), std::string::npos);
+  EXPECT_NE(text.find("\nset xlabel \"t (s)\"  offset 0.0,  0.4 \nset ylabel \"q\"  offset 0.4,  0.0 \n"), std::string::npos);
+  EXPECT_NE(text.find("\nunset key\n"), std::string::npos);
+  EXPECT_NE(text.find("plot \"/d/run.3\" using 1:2 title \"q\"   with"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The viewer's start.
+
+TEST(PlotArguments, TextsSplitAtBlanksWithQuotesGrouping) {
+  EXPECT_EQ(SplitPlotArguments("run.1 [1,2,3]  \"my run.2\""),
+            (std::vector<std::string>{"run.1", "[1,2,3]", "my run.2"}));
+  EXPECT_TRUE(SplitPlotArguments("   ").empty());
+  EXPECT_EQ(ViewerTextForOutputFile({"out/run", 1, true, {"x"}}), "out/run.1 [0,1]");
+  EXPECT_EQ(ViewerTextForOutputFile({"run", 2, true, {"t", "x", "v"}}), "run.2 [1,2,3]");
+  EXPECT_EQ(ViewerTextForOutputFile({"my run", 1, true, {"t", "x"}}), "\"my run.1\" [1,2]");
+}
+
+TEST_F(PlotHandoffTest, TheViewersPathChangeIsForTheChildOnly) {
+  const std::string before = GetEnvironmentValue("PATH");
+  const std::vector<std::string> environment = AddViewerDllsToPath("/opt/kt/KtToolbox/Chartix/chartix");
+  EXPECT_EQ(GetEnvironmentValue("PATH"), before);
+  bool found = false;
+  for (const std::string& e : environment)
+    if (e == "PATH=/opt/kt/KtToolbox/Chartix/lib:" + before) found = true;
+  EXPECT_TRUE(found);
+  EXPECT_TRUE(AddViewerDllsToPath("chartix").empty());  // no folder: nothing to add
+  {
+    PathGuard path("/opt/kt/KtToolbox/Chartix/lib:/usr/bin");
+    EXPECT_TRUE(AddViewerDllsToPath("/opt/kt/KtToolbox/Chartix/chartix").empty());  // already there
+  }
+  PathGuard longPath("/usr/bin:" + std::string(2981, 'p'));
+  ASSERT_EQ(std::string(GetEnvironmentValue("PATH")).size(), 2990u);
+  EXPECT_TRUE(AddViewerDllsToPath("/opt/kt/KtToolbox/Chartix/chartix").empty());
+  EXPECT_TRUE(log->Has("597"));
+}
+
+// A fake viewer in KtToolbox/Chartix: it records how it was started, hands back two gnuplot
+// scripts (each written beside the file and renamed into place, each only after the last has
+// been drawn), removes the file and ends with 254.
+const char kFakeViewer[] = R"SH(#!/bin/sh
+out="$PWD/viewer-log"
+echo "$@" > "$out"
+hb="$2"
+stat -c '%a' "$hb" >> "$out"
+stat -c '%a' "$(dirname "$hb")" >> "$out"
+for n in 1 2; do
+  printf 'set terminal pngcairo size 200, 150\nset output "%s/hb%s.png"\nplot sin(x)\nunset output\n' "$PWD" "$n" > "$hb.part"
+  mv "$hb.part" "$hb"
+  i=0
+  while [ ! -s "$PWD/hb$n.png" ] && [ $i -lt 300 ]; do sleep 0.05; i=$((i+1)); done
+done
+rm -f "$hb"
+exit 254
+)SH";
+
+TEST_F(PlotHandoffTest, HandBackScriptsAreRunWhileTheViewerRuns) {
+  WriteExecutable(work.path() + "/KtToolbox/Chartix/chartix", kFakeViewer);
+  GetSettings().plotInterface = kGnuplot;
+  EXPECT_FALSE(StartPlotViewer("run.1 [1,2]", true));  // the viewer showed nothing: -2
+  EXPECT_TRUE(fs::exists(work.path() + "/hb1.png"));
+  EXPECT_TRUE(fs::exists(work.path() + "/hb2.png"));
+  const std::string started = ReadFile(work.path() + "/viewer-log");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(started, m, std::regex("^ChartixDir=(\\S+) (\\S+/_ktTmp\\.00) run\\.1 \\[1,2\\]\n600\n700\n$")))
+      << started;
+  EXPECT_EQ(m[1].str(), work.path() + "/KtToolbox/Chartix");
+  // The file and its private folder are gone.
+  EXPECT_FALSE(fs::exists(m[2].str()));
+  EXPECT_FALSE(fs::exists(fs::path(m[2].str()).parent_path()));
+  EXPECT_TRUE(log->Has("402"));
+  EXPECT_EQ(log->ArgumentsOf("802"), std::vector<std::string>{"Chartix"});
+}
+
+TEST_F(PlotHandoffTest, WithoutHandBackTheViewerIsWaitedForWhenAsked) {
+  WriteExecutable(work.path() + "/KtToolbox/Chartix/chartix", "#!/bin/sh\necho \"$#\" \"$@\" > \"$PWD/viewer-log\"\nexit 0\n");
+  GetSettings().plotInterface = kChartix;
+  EXPECT_TRUE(StartPlotViewer("\"a b.1\" [1,2]", true));
+  EXPECT_EQ(ReadFile(work.path() + "/viewer-log"),
+            "3 ChartixDir=" + work.path() + "/KtToolbox/Chartix a b.1 [1,2]\n");
+  GetSettings().plotInterface = kOff;
+  EXPECT_TRUE(StartPlotViewer("run.1", true));  // nothing started
+  EXPECT_EQ(log->ArgumentsOf("501"), std::vector<std::string>{"SetPlotInterface"});
+}
+
+TEST_F(PlotHandoffTest, AMissingViewerIsReported) {
+  GetSettings().plotInterface = kChartix;
+  GetLoopState().homeFolder = "";
+  PathGuard path("/nonexistent");
+  EXPECT_FALSE(StartPlotViewer("run.1", true));
+  EXPECT_NE(console.Text().find("KtToolbox/Chartix/chartix"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------------------------
+// PlotTest.
+
+TEST_F(PlotHandoffTest, PlotTestDrawsTheTestPlotAndOpensIt) {
+  fs::create_directories(work.path() + "/KtToolbox/Chartix");
+  fs::copy_file(std::string(KINETRA_SOURCE_DIR) + "/resources/Chartix/PlotTestGnuplotPng.txt",
+                work.path() + "/KtToolbox/Chartix/PlotTestGnuplotPng.txt");
+  WriteExecutable(work.path() + "/bin/xdg-open", "#!/bin/sh\necho \"$1\" > \"$PWD/opened\"\n");
+  const std::string gnuplot = FindGnuplot();
+  ASSERT_FALSE(gnuplot.empty());
+  {
+    PathGuard path(work.path() + "/bin:" + fs::path(gnuplot).parent_path().string());
+    EXPECT_EQ(RunPlotTest(), 1) << console.Text();
+  }
+  EXPECT_GT(fs::file_size(work.path() + "/PlotTestGnuplot.png"), 0u);
+  EXPECT_EQ(ReadFile(work.path() + "/opened"), "PlotTestGnuplot.png\n");
+  EXPECT_TRUE(log->Has("795"));
+  EXPECT_EQ(log->ArgumentsOf("833"), std::vector<std::string>{work.path() + "/KtToolbox/Chartix/PlotTestGnuplotPng.txt"});
+  EXPECT_TRUE(log->Has("830"));
+
+  // Without gnuplot on PATH.
+  log->Clear();
+  fs::remove(work.path() + "/PlotTestGnuplot.png");
+  PathGuard path(work.path() + "/bin");
+  EXPECT_EQ(RunPlotTest(), 0);
+  EXPECT_TRUE(log->Has("983"));
+  EXPECT_FALSE(fs::exists(work.path() + "/PlotTestGnuplot.png"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// After a run.
+
+TEST_F(PlotHandoffTest, RunOutputIsPlottedThroughGnuplotOrExplained) {
+  // A fake gnuplot keeps a copy of each command file it is given.
+  WriteExecutable(work.path() + "/bin/gnuplot", "#!/bin/sh\ncp \"$1\" \"$PWD/seen-$(basename \"$1\")\"\n");
+  PathGuard path(work.path() + "/bin:/usr/bin:/bin");
+  std::vector<RunOutputFile> files{{"run", 1, true, {"t", "x"}}, {"run", 2, false, {"t", "v"}},
+                                   {"run", 3, true, {"t", "x", "y"}}};
+  GetSettings().plotInterface = kGnuplot;
+  EXPECT_TRUE(PlotRunOutput(files, true));
+  ASSERT_EQ(log->Count("397"), 2u);
+  EXPECT_EQ(log->ArgumentsOf("397"), (std::vector<std::string>{"OutputPlot", "1", "2", "gnuplot"}));
+  EXPECT_TRUE(fs::exists(work.path() + "/seen-runGnuplot01.txt"));
+  EXPECT_TRUE(fs::exists(work.path() + "/seen-runGnuplot03.txt"));
+  EXPECT_FALSE(fs::exists(work.path() + "/runGnuplot01.txt"));  // removed after the run
+  EXPECT_NE(ReadFile(work.path() + "/seen-runGnuplot03.txt").find("using 1:3 title \"y\""), std::string::npos);
+
+  log->Clear();
+  GetSettings().plotInterface = kOff;
+  EXPECT_FALSE(PlotRunOutput(files, true));
+  EXPECT_EQ(log->ArgumentsOf("792"), (std::vector<std::string>{"SetPlotInterface", "OFF"}));
+  EXPECT_FALSE(log->Has("397"));
+
+  log->Clear();
+  console.Take();
+  std::vector<RunOutputFile> plain{{"a", 1, false, {"t"}}, {"a", 2, false, {"t"}}, {"/x/b", 3, false, {"t"}},
+                                   {"c", 4, false, {"t"}}};
+  EXPECT_FALSE(PlotRunOutput(plain, true));
+  EXPECT_EQ(log->ArgumentsOf("803"), std::vector<std::string>{"Kinetra"});
+  EXPECT_TRUE(log->Has("801"));
+  EXPECT_NE(console.Text().find("      Plot  a.1  a.2  b.3  \n"), std::string::npos) << console.Text();
+  log->Clear();
+  EXPECT_FALSE(PlotRunOutput(plain, false));  // neither an ODE nor loops: nothing said
+  EXPECT_TRUE(log->messages().empty());
+}
+
+}  // namespace

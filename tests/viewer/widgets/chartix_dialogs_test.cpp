@@ -1,0 +1,526 @@
+// The dialogs of fits, function curves, annotations, saving and help, driven offscreen as a
+// user would: each modal dialog is answered by the next step of a script.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+
+#include "viewer/core/gnuplot_session.h"
+#include "viewer/core/save_graph_settings.h"
+#include "viewer/core/system_commands.h"
+#include "viewer/core/user_messages.h"
+#include "viewer/widgets/annotation_components.h"
+#include "viewer/widgets/best_fit_components.h"
+#include "viewer/widgets/curve_style_controls.h"
+#include "viewer/widgets/data_file_components.h"
+#include "viewer/widgets/function_components.h"
+#include "viewer/widgets/help_dialogs.h"
+#include "viewer/widgets/look.h"
+#include "viewer/widgets/plot_frame.h"
+#include "viewer/widgets/plot_with_gnuplot.h"
+#include "viewer/widgets/save_graph_dialog.h"
+
+namespace {
+
+// Answers each new modal dialog with the next step; a step gets the dialog.
+class ModalScript {
+ public:
+  using Step = std::function<void(QWidget*)>;
+  explicit ModalScript(std::deque<Step> steps) : mySteps(std::move(steps)) {
+    myTimer.setInterval(10);
+    QObject::connect(&myTimer, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || modal == myLast || mySteps.empty()) return;
+      myLast = modal;
+      Step step = std::move(mySteps.front());
+      mySteps.pop_front();
+      // Run outside the timer's own slot: a step may open a modal dialog of its own, and a
+      // timer does not fire again while its slot is still running.
+      QTimer::singleShot(0, modal, [step, modal] { step(modal); });
+    });
+    myTimer.start();
+  }
+  bool Done() const { return mySteps.empty(); }
+
+ private:
+  std::deque<Step> mySteps;
+  QPointer<QWidget> myLast;
+  QTimer myTimer;
+};
+
+QPushButton* Button(QWidget* dialog, const QString& text) {
+  for (QPushButton* b : dialog->findChildren<QPushButton*>())
+    if (b->text() == text) return b;
+  return nullptr;
+}
+
+template <typename T>
+T* TopLevel() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) return t;
+  return nullptr;
+}
+
+// Types a name into the file dialog's name field.
+void SetFileName(QFileDialog* files, const QString& name) {
+  auto* edit = files->findChild<QLineEdit*>("fileNameEdit");
+  ASSERT_TRUE(edit);
+  edit->setText(name);
+}
+
+void CloseTopLevelDialogs() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<QDialog*>(w) && w->isVisible()) w->close();
+  QCoreApplication::processEvents();
+}
+
+class ChartixDialogsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    myOldCwd = QDir::currentPath();
+    QDir::setCurrent(myWork.path());
+    QFile f(myWork.filePath("run.1"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("% t x\n0 1\n1 2\n2 5\n3 10\n");
+    f.close();
+    QFile handBack(myWork.filePath("_ktTmp.01"));
+    ASSERT_TRUE(handBack.open(QIODevice::WriteOnly));
+    handBack.close();
+    QxGnuplotSession::Reset();
+    QxGnuplotSession::SetHandBackFile(myWork.filePath("_ktTmp.01"));
+    QxPlotFrame::ResetRunState();
+    QxPlotFunction::ResetIndependentVariableNames();
+    QxSaveGraphRemembered::Reset();
+    InstallChartixDialogHooks();
+  }
+  void TearDown() override {
+    CloseTopLevelDialogs();
+    QxPlotLegendLineMarkerScalingBestFitComponents::SetGuessDialog({});
+    QxPlotWithGnuplot::SetCommandDialogOpener({});
+    QDir::setCurrent(myOldCwd);
+    QxGnuplotSession::Reset();
+  }
+  QxPlotDataFileComponents* AddDataRow(QxPlotFrame& frame) {
+    frame.EventDataFileCurveMaybeButtonOrPreSelectedColumnsEgFromCommandLineArguments(QxDirFileName("run.1"),
+                                                                                      {1, 2}, nullptr);
+    frame.AdjustRefreshCurveListOnly();
+    return dynamic_cast<QxPlotDataFileComponents*>(frame.GetCurve(frame.GetNumberOfCurves() - 1));
+  }
+
+  QTemporaryDir myWork;
+  QString myOldCwd;
+  QStringList myMessages;
+  QxUserMessageHandlerGuard myCollect{[this](const QStringList& lines) { myMessages << lines; }};
+};
+
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(ChartixDialogsTest, GuessesAreKeptForTheSameFitAndStartAgainForAnother) {
+  QxPlotFrame frame(false, {});
+  QxPlotDataFileComponents* row = AddDataRow(frame);
+  auto* style = row->GetLegendLineMarkerScalingBestFitComponents();
+  auto choose = [&](int fit) {
+    style->GetBestFitTypeChoice()->SetSelectedIndex(fit);
+    frame.BestFitChoiceChangedByUser(row);
+  };
+  QStringList shown;
+  QString title, function;
+  ModalScript script({
+      [&](QWidget* d) {  // Cosine: enter guesses, one of them no number
+        title = d->windowTitle();
+        auto* dialog = qobject_cast<QxPlotBestFitComponents*>(d);
+        ASSERT_TRUE(dialog);
+        ASSERT_EQ(dialog->GetGuessFields().size(), 4);
+        function = dialog->findChildren<QLabel*>().front()->text();
+        dialog->GetGuessFields()[0]->setText("2.5");
+        dialog->GetGuessFields()[1]->setText("abc");
+        dialog->GetGuessFields()[3]->setText("-0.5");
+        dialog->GetOkButton()->click();
+      },
+      [&](QWidget* d) {  // Cosine again, after Linear: the entered guesses; closed with Escape
+        for (QxTextField* f : qobject_cast<QxPlotBestFitComponents*>(d)->GetGuessFields()) shown << f->text();
+        qobject_cast<QxPlotBestFitComponents*>(d)->GetGuessFields()[0]->setText("9");
+        QTest::keyClick(d, Qt::Key_Escape);
+      },
+      [&](QWidget* d) { d->findChild<QPushButton*>()->click(); },  // Exp
+      [&](QWidget* d) {  // Cosine after Exp: from 1.0 again
+        for (QxTextField* f : qobject_cast<QxPlotBestFitComponents*>(d)->GetGuessFields()) shown << f->text();
+        qobject_cast<QxPlotBestFitComponents*>(d)->GetOkButton()->click();
+      },
+  });
+  choose(8);
+  EXPECT_EQ(title, "Guesses for parameter values");
+  EXPECT_EQ(function, "A*cos(w*x + phase)  +  offset");
+  EXPECT_EQ(style->GetBestFitParameterGuesses(), QList<double>({2.5, 1.0, 1.0, -0.5}));
+  choose(3);  // linear: no dialog
+  choose(8);
+  EXPECT_EQ(style->GetBestFitParameterGuesses(), QList<double>({2.5, 1.0, 1.0, -0.5}));  // Escape kept them
+  choose(9);
+  choose(8);
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(shown, QStringList({"2.5", "1", "1", "-0.5", "1", "1", "1", "1"}));
+  // The guesses reach the plot description.
+  const QxPlotInformation plot = frame.CreatePlotInformation();
+  EXPECT_EQ(plot.GetPlotData(0)->GetLegendLineMarkerScalingBestFit().myPlotBestFitType.GetBestFitNameNumber(), 8);
+}
+
+TEST_F(ChartixDialogsTest, FunctionDialogFollowsTheVariableAndAddsTheCurveWithItsRange) {
+  QxPlotFrame frame(false, {});
+  QString example, afterRename, label;
+  ModalScript script({
+      [&](QWidget* d) {
+        auto* dialog = qobject_cast<QxPlotFunctionDialog*>(d);
+        ASSERT_TRUE(dialog);
+        example = dialog->GetExpressionField()->text();
+        dialog->GetVariableNameField()->setText("t");
+        dialog->ApplyVariableNameField();
+        afterRename = dialog->GetExpressionField()->text();
+        for (QLabel* l : dialog->findChildren<QLabel*>())
+          if (l->text().contains("f(")) label = l->text();
+        dialog->GetRangeMinField()->setText("1");
+        dialog->GetRangeMaxField()->setText("oops");
+        dialog->GetOkButton()->click();
+      },
+      [&](QWidget* d) {  // an empty expression is refused and the dialog stays
+        auto* dialog = qobject_cast<QxPlotFunctionDialog*>(d);
+        ASSERT_TRUE(dialog);
+        dialog->GetExpressionField()->setText("");
+        dialog->GetOkButton()->click();
+      },
+      [&](QWidget* d) { d->findChild<QPushButton*>()->click(); },  // the message's OK
+      [&](QWidget*) {
+        auto* dialog = TopLevel<QxPlotFunctionDialog>();
+        ASSERT_TRUE(dialog);
+        dialog->GetCancelButton()->click();
+      },
+  });
+  QxMessageDialog::SetCurrentWindowToIssueMessages(&frame);
+  QxMessageDialog::InstallAsUserMessageHandler();
+  QxPlotFunctionDialog::Run(&frame);
+  EXPECT_EQ(example, "sin(x)");
+  EXPECT_EQ(afterRename, "sin(t)");
+  EXPECT_EQ(label.toStdString(), "    f(t) = ");
+  ASSERT_EQ(frame.GetNumberOfFunctionCurves(), 1);
+  EXPECT_EQ(frame.GetFunctionIndependentVarNameXOrTheta(), "t");
+  EXPECT_EQ(frame.GetXThetaMinStringForFunctions(), "1");
+  EXPECT_EQ(frame.GetXThetaMaxStringForFunctions(), "10.0");  // the invalid text left it alone
+  QxPlotFunctionDialog::Run(&frame);
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(frame.GetNumberOfFunctionCurves(), 1);
+  QxMessageDialog::SetCurrentWindowToIssueMessages(nullptr);
+}
+
+TEST_F(ChartixDialogsTest, ASecondVariableNameWarnsInTheDialogButIsTaken) {
+  QxPlotFrame frame(false, {});
+  frame.AddCurveYesAdjustRefreshCurveList(std::make_unique<QxPlotFunctionComponents>(
+      &frame, "sin(x)", frame.GetXThetaMinStringForFunctions(), frame.GetXThetaMaxStringForFunctions()));
+  AddDataRow(frame);
+  bool rangeRow = true;
+  ModalScript script({[&](QWidget* d) {
+    auto* dialog = qobject_cast<QxPlotFunctionDialog*>(d);
+    rangeRow = dialog->GetRangeMinField() != nullptr;
+    dialog->GetVariableNameField()->setText("u");
+    dialog->GetExpressionField()->setText("u^2");
+    dialog->GetOkButton()->click();
+  }});
+  QxPlotFunctionDialog::Run(&frame);
+  EXPECT_FALSE(rangeRow);  // a data curve decides the range
+  EXPECT_EQ(myMessages, QStringList({"Warning: Issue with setting a new independent variable.",
+                                     "There is more than one function and an earlier function depends on x",
+                                     "whereas the next function was set to depend on u"}));
+  EXPECT_EQ(frame.GetFunctionIndependentVarNameXOrTheta(), "u");
+  EXPECT_EQ(frame.GetNumberOfFunctionCurves(), 2);
+}
+
+TEST_F(ChartixDialogsTest, TextAndArrowRowsBecomeItemsOfThePlot) {
+  QxPlotFrame frame(false, {});
+  AddDataRow(frame);
+  Button(&frame, "Text")->click();
+  Button(&frame, "Arrow")->click();
+  Button(&frame, "Text")->click();
+  ASSERT_EQ(frame.GetNumberOfCurves(), 4);
+  auto* text = dynamic_cast<QxPlotTextComponents*>(frame.GetCurve(1));
+  auto* arrow = dynamic_cast<QxPlotArrowComponents*>(frame.GetCurve(2));
+  auto* cleared = dynamic_cast<QxPlotTextComponents*>(frame.GetCurve(3));
+  ASSERT_TRUE(text && arrow && cleared);
+  text->GetTextField()->setText("hello");
+  text->GetJustifyCheckbox(0)->click();
+  text->GetRotateCheckbox()->click();
+  cleared->GetTextField()->clear();
+  arrow->GetArrowTipTailChoice()->SetSelectedIndex(QxPlotArrow::kArrowAtTail);
+  arrow->GetArrowLineWidthField()->setText("abc");
+  arrow->GetEndField(0)->setText("0.0");
+
+  const QxPlotInformation plot = frame.CreatePlotInformation();
+  ASSERT_EQ(plot.GetNumberOfPlotText(), 1);  // the cleared one is left out, without a message
+  EXPECT_TRUE(myMessages.isEmpty());
+  EXPECT_EQ(plot.GetPlotText(0)->GetText(), "hello");
+  EXPECT_EQ(plot.GetPlotText(0)->GetTextJustification(), QxPlotText::myTextCenterJustified);
+  EXPECT_TRUE(plot.GetPlotText(0)->IsTextRotateVertical());
+  ASSERT_EQ(plot.GetNumberOfPlotArrows(), 1);
+  EXPECT_EQ(plot.GetPlotArrow(0)->GetArrowTipTail(), QxPlotArrow::kArrowAtTail);
+  EXPECT_EQ(plot.GetPlotArrow(0)->GetArrowLineWidth(), 1.0);
+  EXPECT_EQ(plot.GetPlotArrow(0)->GetEndXLocation(), "0.0");
+
+  // A view writes the label and the arrow, the arrow from its end with its head.
+  ASSERT_TRUE(frame.EventViewPlotOrSaveGraphicsFileButton(true)) << myMessages.join('\n').toStdString();
+  QFile handBack(myWork.filePath("_ktTmp.01"));
+  ASSERT_TRUE(handBack.open(QIODevice::ReadOnly));
+  const QByteArray written = handBack.readAll();
+  EXPECT_TRUE(written.contains("set label  \"hello\"  at first 0.0, 0.0  center rotate front\n")) << written.data();
+  EXPECT_TRUE(written.contains("set arrow from 0.0,1.0 to 0.0,0.0 head size 0.1,20 filled")) << written.data();
+
+  // The number button removes the row.
+  QTest::mouseClick(arrow->GetCurveNumberButton(), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame.GetNumberOfCurves(), 3);
+}
+
+TEST_F(ChartixDialogsTest, ASecondTextRowsFontDialogStartsFromTheFirstRowsFont) {
+  QxPlotFrame frame(false, {});
+  Button(&frame, "Text")->click();
+  Button(&frame, "Text")->click();
+  auto* first = dynamic_cast<QxPlotTextComponents*>(frame.GetCurve(0));
+  auto* second = dynamic_cast<QxPlotTextComponents*>(frame.GetCurve(1));
+  QString startFamily;
+  ModalScript script({
+      [&](QWidget* d) {
+        auto* dialog = qobject_cast<QxFontChooserDialog*>(d);
+        ASSERT_TRUE(dialog);
+        dialog->GetFamilyList()->setCurrentRow(2);  // Courier
+        dialog->GetApplyButton()->click();
+      },
+      [&](QWidget* d) {
+        auto* dialog = qobject_cast<QxFontChooserDialog*>(d);
+        startFamily = dialog->GetFamilyList()->currentItem()->text();
+        dialog->GetCancelButton()->click();
+      },
+  });
+  first->GetFontButton()->click();
+  second->GetFontButton()->click();
+  EXPECT_TRUE(script.Done());
+  ASSERT_TRUE(first->GetTextFontChosen());
+  EXPECT_EQ(first->GetTextFontChosen()->myFamily, "Courier");
+  EXPECT_EQ(startFamily, "Courier");
+  EXPECT_FALSE(second->GetTextFontChosen());  // cancelled
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(ChartixDialogsTest, SaveDialogOffersThisSystemsFormatsAndRemembersTheChoice) {
+  QxPlotFrame frame(false, {});
+  AddDataRow(frame);
+  const QString target = myWork.filePath("graph");  // no suffix: ".png" is added
+  bool noneChecked = false, aiEnabled = true;
+  QString reason, widthText, proposed, title;
+  ModalScript script({
+      [&](QWidget* d) {
+        auto* dialog = qobject_cast<QxPlotSaveGraphicsFileChild*>(d);
+        ASSERT_TRUE(dialog);
+        noneChecked = true;
+        for (int f = 0; f < QxSaveGraphFormats::kNumberOfFormats; ++f)
+          noneChecked = noneChecked && !dialog->GetFormatCheckbox(static_cast<QxSaveFormat>(f))->isChecked();
+        aiEnabled = dialog->GetFormatCheckbox(QxSaveFormat::Ai)->isEnabled();
+        reason = dialog->GetUnavailableReasonLabel()->text();
+        dialog->GetSaveButton()->click();  // nothing chosen: nothing happens
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->GetFormatCheckbox(QxSaveFormat::Png)->click();
+      },
+      [&](QWidget* d) {
+        auto* dialog = qobject_cast<QxPlotSaveGraphicsFileChild*>(d);
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(dialog->GetFormatCheckbox(QxSaveFormat::Png)->isChecked());
+        widthText = dialog->GetWidthField()->text();
+        dialog->GetWidthField()->setText("400");
+        dialog->GetHeightField()->setText("-3");  // not remembered
+        dialog->GetFontSizeCheckbox(3)->click();
+        dialog->GetSaveButton()->click();
+      },
+      [&](QWidget* d) {
+        auto* files = qobject_cast<QFileDialog*>(d);
+        ASSERT_TRUE(files);
+        title = files->windowTitle();
+        SetFileName(files, "graph");
+        QMetaObject::invokeMethod(files, "accept");
+      },
+  });
+  const auto choice = RunSaveGraphDialog(&frame, 1.0, 1.0, false);
+  EXPECT_TRUE(script.Done());
+  EXPECT_TRUE(noneChecked);
+  EXPECT_FALSE(aiEnabled);
+  EXPECT_TRUE(reason.contains("Illustrator"));
+  EXPECT_EQ(widthText, "840");
+  EXPECT_EQ(title, "Save PNG (.png) file");
+  ASSERT_TRUE(choice);
+  EXPECT_EQ(choice->myFormat, "png");
+  EXPECT_EQ(choice->myGraphicsFile.GetAbsolutePath().toStdString(), (target + ".png").toStdString());
+  EXPECT_EQ(choice->myWidth, 400);
+  EXPECT_EQ(choice->myHeight, 480);
+  EXPECT_EQ(choice->myPngGifJpgFontSize, "large");
+
+  // The next save opens with PNG, the remembered sizes and the same name.
+  QString width2, selected;
+  ModalScript again({
+      [&](QWidget* d) {
+        auto* dialog = qobject_cast<QxPlotSaveGraphicsFileChild*>(d);
+        ASSERT_TRUE(dialog);
+        width2 = dialog->GetWidthField()->text();
+        QTest::keyClick(d, Qt::Key_Return);  // Enter saves
+      },
+      [&](QWidget* d) {
+        auto* files = qobject_cast<QFileDialog*>(d);
+        ASSERT_TRUE(files);
+        selected = files->selectedFiles().value(0);
+        files->reject();
+      },
+      [&](QWidget* d) { qobject_cast<QxPlotSaveGraphicsFileChild*>(d)->GetCancelButton()->click(); },
+  });
+  EXPECT_FALSE(RunSaveGraphDialog(&frame, 2.0, 1.0, false));  // the file dialog cancelled, then Cancel
+  EXPECT_TRUE(again.Done());
+  EXPECT_EQ(width2, "400");
+  EXPECT_EQ(QFileInfo(selected).fileName().toStdString(), "graph.png");
+}
+
+TEST_F(ChartixDialogsTest, CentimetresAndInchesFollowEachOther) {
+  QxSaveGraphRemembered::Get().myInitialFormat = QxSaveFormat::Eps;
+  QxPlotFrame frame(false, {});
+  QString inches, heightInches, centimetres;
+  bool inchEditable = true;
+  ModalScript script({[&](QWidget* d) {
+    auto* dialog = qobject_cast<QxPlotSaveGraphicsFileChild*>(d);
+    ASSERT_TRUE(dialog);
+    centimetres = dialog->GetCentimeterWidthField()->text();
+    dialog->GetCentimetersCheckbox()->click();
+    inchEditable = !dialog->GetWidthField()->isReadOnly();
+    dialog->GetCentimeterWidthField()->setText("12.7");
+    emit dialog->GetCentimeterWidthField()->editingFinished();
+    inches = dialog->GetWidthField()->text();
+    heightInches = dialog->GetHeightField()->text();
+    dialog->GetCancelButton()->click();
+  }});
+  EXPECT_FALSE(RunSaveGraphDialog(&frame, 1.0, 1.0, false));
+  EXPECT_EQ(centimetres, "12.7");  // 5.0 in
+  EXPECT_FALSE(inchEditable);
+  EXPECT_EQ(inches, "5.0");
+  EXPECT_EQ(heightInches, "3.5");
+}
+
+TEST_F(ChartixDialogsTest, TerminalWindowWithGnuplotFileAsksOnlyForTheCommandFile) {
+  QxSaveGraphRemembered::Get().myInitialFormat = QxSaveFormat::TerminalWindow;
+  QxSaveGraphRemembered::Get().myPreviousSaveGnuplotFileCheckBoxState = true;
+  QxPlotFrame frame(false, {});
+  AddDataRow(frame);
+  QStringList titles;
+  ModalScript script({
+      [&](QWidget* d) { qobject_cast<QxPlotSaveGraphicsFileChild*>(d)->GetSaveButton()->click(); },
+      [&](QWidget* d) {
+        titles << d->windowTitle();
+        auto* files = qobject_cast<QFileDialog*>(d);
+        SetFileName(files, "mine");
+        QMetaObject::invokeMethod(files, "accept");
+      },
+  });
+  const auto choice = RunSaveGraphDialog(&frame, 1.0, 1.0, false);
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(titles, QStringList({"Save Gnuplot command file"}));
+  ASSERT_TRUE(choice);
+  EXPECT_EQ(choice->myFormat, "terminal");
+  ASSERT_TRUE(choice->myCommandFileCopy);
+  EXPECT_EQ(choice->myCommandFileCopy->GetAbsolutePath().toStdString(), myWork.filePath("mine.txt").toStdString());
+  // The view goes through the hand-back file, and the user's copy is made.
+  EXPECT_TRUE(frame.EventSaveGraphicsFileWithChoice(*choice)) << myMessages.join('\n').toStdString();
+  QFile copy(myWork.filePath("mine.txt"));
+  ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(copy.readAll().contains("set terminal x11"));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(ChartixDialogsTest, HelpDialogHasThisSystemsButtons) {
+  QxPlotFrame frame(false, {});
+  Button(&frame, "Help")->click();
+  auto* help = TopLevel<QxPlotHelpDialog>();
+  ASSERT_TRUE(help);
+  EXPECT_EQ(help->windowTitle(), "Chartix Help");
+  EXPECT_FALSE(help->isModal());
+  EXPECT_TRUE(help->GetTextArea()->toPlainText().contains("Click the  \"More\"  button for More options"));
+  QStringList labels;
+  for (QPushButton* b : help->GetButtons()) labels << b->text();
+  EXPECT_EQ(labels, QStringList({"OK", "OS help", "Function help", "Special symbols", "Gnuplot?"}));
+  Button(help, "Gnuplot?")->click();
+  QCoreApplication::processEvents();
+  bool advice = false, symbols = false;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->windowTitle() == "Help for installing Gnuplot") advice = true;
+  EXPECT_TRUE(advice);
+  Button(&frame, "Help")->click();
+  Button(TopLevel<QxPlotHelpDialog>(), "Special symbols")->click();
+  QCoreApplication::processEvents();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* t = qobject_cast<QxTextAreaDialog*>(w); t && t->isVisible() && t->windowTitle() == "Special symbols")
+      symbols = t->GetTextArea()->toPlainText().startsWith("\\240 = ") &&
+                t->GetTextArea()->toPlainText().contains(QString("\\377 = ") + QChar(255));
+  EXPECT_TRUE(symbols);
+}
+
+TEST_F(ChartixDialogsTest, CommandDialogStartsTheFieldsAsAnArgumentList) {
+  QxPlotFrame frame(false, {});
+  const QString marker = myWork.filePath("started");
+  auto* dialog = QxPlotHelpWithOSCommandDialog::Open(&frame, {"/usr/bin/touch", marker});
+  EXPECT_EQ(dialog->windowTitle(), "Chartix Operating System Help");
+  EXPECT_FALSE(dialog->isModal());
+  ASSERT_EQ(dialog->GetCommandFields().size(), 4);
+  EXPECT_EQ(dialog->GetCommandFields()[1]->text(), marker);
+  QTest::keyClick(dialog->GetCommandFields()[0], Qt::Key_Return);  // Enter executes
+  for (int i = 0; i < 200 && !QFileInfo::exists(marker); ++i) QTest::qWait(10);
+  EXPECT_TRUE(QFileInfo::exists(marker));  // a blank in no argument, no shell
+  EXPECT_EQ(dialog->GetCommandFields()[0]->GetBackgroundColor(), QxColor::kOkBackground);
+  EXPECT_TRUE(dialog->GetReportArea()->toPlainText().contains("Last attempted operating system command:  SUCCESS"));
+
+  dialog->GetCommandFields()[0]->setText("/no/such/program");
+  dialog->GetExecuteButton()->click();
+  EXPECT_EQ(dialog->GetCommandFields()[2]->GetBackgroundColor(), QxColor::kErrorBackground);
+  EXPECT_TRUE(dialog->GetReportArea()->toPlainText().contains("FAIL\n /no/such/program"));
+  EXPECT_TRUE(myMessages.isEmpty());  // the outcome is shown by colour only
+
+  // An empty first field: nothing runs, whatever the later fields hold.
+  dialog->GetCommandFields()[0]->clear();
+  dialog->GetCommandFields()[1]->setText("/usr/bin/true");
+  dialog->GetExecuteButton()->click();
+  EXPECT_EQ(QxSystemCommands::GetLastAttemptedSystemCommandAsArrayOfStrings().value(0), "/no/such/program");
+
+  // A lone field holds the program and its words; quotes keep a blank.
+  EXPECT_EQ(QxPlotHelpWithOSCommandDialog::CommandFromFields({"gnuplot \"my file.txt\"", "", "x"}),
+            QStringList({"gnuplot", "my file.txt"}));
+  dialog->GetCancelButton()->click();
+}
+
+TEST_F(ChartixDialogsTest, GnuplotThatCannotStartOpensTheCommandDialog) {
+  QxGnuplotSession::Reset();
+  QxGnuplotSession::SetViewerFolder(myWork.path());
+  QxPlotFrame frame(false, {});
+  AddDataRow(frame);
+  ModalScript script({[](QWidget* d) { d->findChild<QPushButton*>()->click(); },
+                      [](QWidget* d) { d->findChild<QPushButton*>()->click(); }});
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", myWork.path().toLocal8Bit());
+  QxMessageDialog::SetCurrentWindowToIssueMessages(nullptr);
+  const bool ok = frame.EventViewPlotOrSaveGraphicsFileButton(true);
+  qputenv("PATH", path);
+  EXPECT_FALSE(ok);
+  auto* dialog = TopLevel<QxPlotHelpWithOSCommandDialog>();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->GetCommandFields()[0]->text(), "gnuplot");
+  EXPECT_EQ(dialog->GetCommandFields()[1]->text(), "-persist");
+  EXPECT_TRUE(dialog->GetReportArea()->toPlainText().contains("Last attempted operating system command:  FAIL"));
+}
+
+}  // namespace
