@@ -17,7 +17,7 @@
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "interpreter/text/text_utils.h"
-#include "mechanics/auto_rhs_standin.h"
+#include "mechanics/auto_rhs.h"
 #include "mechanics/mechanics_links_standin.h"
 #include "mechanics/object_trees.h"
 #include "mechanics/quantity_slots.h"
