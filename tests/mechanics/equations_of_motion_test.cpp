@@ -1,0 +1,93 @@
+// Equations of motion of models whose equations are known in closed form, derived by Kane's
+// and Lagrange's methods and compared numerically at random states.
+#include <cmath>
+#include <map>
+#include <random>
+#include <string>
+
+#include "frames_fixture.h"
+#include "interpreter/memory/memory_pools.h"
+#include "interpreter/symbols/dynamic_system.h"
+#include "mechanics/object_trees.h"
+#include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/expr_helpers.h"
+
+namespace {
+
+class EquationsTest : public FramesTest {
+ protected:
+  // Sets a particle's mass from a text (the mass methods of the objects come separately).
+  void SetMass(const char* particle, const char* text) {
+    PointObject* p = FindPointOrParticle(particle);
+    ASSERT_NE(p, nullptr) << particle;
+    const NodeArenaMarkGuard mark;
+    ExprNode* value = Eval(text);
+    ASSERT_NE(value, nullptr) << text;
+    p->mass = MakePersistentExpression(value);
+  }
+  void RunAll(std::initializer_list<const char*> statements) {
+    for (const char* s : statements) ASSERT_NE(Run(s), 0) << s << "\n" << console_.Text();
+  }
+  // A matrix result of the text.
+  Symbol* Matrix(const char* text) {
+    ExprNode* node = Eval(text);
+    Symbol* m = MatrixOf(node);
+    EXPECT_NE(m, nullptr) << text << "\n" << console_.Text();
+    return m;
+  }
+};
+
+std::map<std::string, double> RandomState(std::mt19937& rng, std::initializer_list<const char*> names) {
+  std::uniform_real_distribution<double> d(-1.5, 1.5);
+  std::map<std::string, double> v;
+  for (const char* n : names) v[n] = d(rng);
+  return v;
+}
+
+TEST_F(EquationsTest, SimplePendulumKaneAndLagrangeMatchTheClosedForm) {
+  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+  ASSERT_EQ(Declare("Point", "O(N)"), 1);
+  ASSERT_EQ(Declare("Particle", "Q"), 1);
+  ASSERT_EQ(Declare("Constant", "L, m, g"), 1);
+  ASSERT_EQ(Declare("Variable", "q'', u'"), 1);
+  RunAll({"x = SetGeneralizedSpeed(u)", "y = SetGeneralizedCoordinate(q)", "q' = u",
+          "p_O_Q> = L*(sin(q)*Nx> - cos(q)*Ny>)", "v_Q_N> = L*u*(cos(q)*Nx> + sin(q)*Ny>)",
+          "a_Q_N> = Dt(v_Q_N>, N)", "Force_Q> = -m*g*Ny>"});
+  SetMass("Q", "m");
+  Symbol* kane = Matrix("GetDynamicsKane()");
+  ASSERT_NE(kane, nullptr);
+  ASSERT_EQ(kane->rows, 1u);
+  std::mt19937 rng(7);
+  for (int i = 0; i < 5; ++i) {
+    auto v = RandomState(rng, {"q", "u", "u'", "L", "m", "g"});
+    const double expected = v["m"] * v["L"] * v["L"] * v["u'"] + v["m"] * v["g"] * v["L"] * std::sin(v["q"]);
+    EXPECT_NEAR(Cell(*kane, 0, 0, v), expected, 1e-9) << Text(GetMatrixCellAt(*kane, 0, 0));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EquationsTest, PendulumByLagrangeWithForcesAndWithAPotential) {
+  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+  ASSERT_EQ(Declare("Particle", "Q"), 1);
+  ASSERT_EQ(Declare("Constant", "L, m, g"), 1);
+  ASSERT_EQ(Declare("Variable", "q''"), 1);
+  RunAll({"y = SetGeneralizedCoordinate(q)", "v_Q_N> = L*q'*(cos(q)*Nx> + sin(q)*Ny>)", "Force_Q> = -m*g*Ny>"});
+  SetMass("Q", "m");
+  Symbol* withForces = Matrix("GetDynamicsLagrange()");
+  Symbol* withPotential = Matrix("GetDynamicsLagrange(SystemPotential = -m*g*L*cos(q))");
+  Symbol* statics = Matrix("GetStaticsLagrange(AddPotential = 0)");
+  ASSERT_TRUE(withForces && withPotential && statics);
+  std::mt19937 rng(11);
+  for (int i = 0; i < 5; ++i) {
+    auto v = RandomState(rng, {"q", "q'", "q''", "L", "m", "g"});
+    const double expected = v["m"] * v["L"] * v["L"] * v["q''"] + v["m"] * v["g"] * v["L"] * std::sin(v["q"]);
+    EXPECT_NEAR(Cell(*withForces, 0, 0, v), expected, 1e-9) << Text(GetMatrixCellAt(*withForces, 0, 0));
+    EXPECT_NEAR(Cell(*withPotential, 0, 0, v), expected, 1e-9) << Text(GetMatrixCellAt(*withPotential, 0, 0));
+    EXPECT_NEAR(Cell(*statics, 0, 0, v), -v["m"] * v["g"] * v["L"] * std::sin(v["q"]), 1e-9);
+  }
+}
+
+}  // namespace
