@@ -91,3 +91,81 @@ TEST_F(EquationsTest, PendulumByLagrangeWithForcesAndWithAPotential) {
 }
 
 }  // namespace
+
+#include "interpreter/names/find_symbol.h"
+#include "mechanics/speed_constraints.h"
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+#include "symbolic/expr/expr_predicates.h"
+
+namespace {
+
+class ConstraintsTest : public EquationsTest {
+ protected:
+  // Two particles on a line, driven by a force on the first; speeds u1, u2 and their
+  // derivatives registered.
+  void DeclareTwoParticles() {
+    ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+    ASSERT_EQ(Declare("Particle", "P1, P2"), 1);
+    ASSERT_EQ(Declare("Constant", "m1, m2, F"), 1);
+    ASSERT_EQ(Declare("Variable", "u1', u2'"), 1);
+    RunAll({"x = SetGeneralizedSpeed(u1, u2)", "v_P1_N> = u1*Nx>", "v_P2_N> = u2*Nx>", "a_P1_N> = u1'*Nx>",
+            "a_P2_N> = u2'*Nx>", "Force_P1> = F*Nx>"});
+    SetMass("P1", "m1");
+    SetMass("P2", "m2");
+  }
+  uint8_t Constrain(const char* text) {
+    std::string copy(text);
+    return ExecuteConstrainLists(copy.data());
+  }
+};
+
+TEST_F(ConstraintsTest, DependentSpeedIsFoldedIntoTheIndependentOne) {
+  DeclareTwoParticles();
+  RunAll({"Dependent = [u1 + u2]"});
+  ASSERT_EQ(Constrain("Dependent[u2]"), 1) << console_.Text();
+  const DynamicSystem& d = GetDynamicSystem();
+  ASSERT_NE(d.dependentCoefficients, nullptr);
+  EXPECT_EQ(Text(d.dependentCoefficients[0]), "-1");
+  EXPECT_EQ(Text(GetSymbolValue(*FindSymbol("u2", false, false))), "-u1");
+  EXPECT_EQ(Text(GetSymbolValue(*FindSymbol("u2'", false, false))), "-u1'");
+  Symbol* kane = Matrix("GetDynamicsKane()");
+  ASSERT_NE(kane, nullptr);
+  EXPECT_EQ(kane->rows, 1u);  // one equation per independent speed
+  std::map<std::string, double> v{{"m1", 2.0}, {"m2", 3.0}, {"F", 5.0}, {"u1'", 0.7}, {"u2'", -0.7}};
+  EXPECT_NEAR(Cell(*kane, 0, 0, v), (2.0 + 3.0) * 0.7 - 5.0, 1e-12) << Text(GetMatrixCellAt(*kane, 0, 0));
+  // Constrain succeeds once.
+  EXPECT_EQ(Constrain("Dependent[u2]"), 0);
+  EXPECT_TRUE(log().Has("393"));
+}
+
+TEST_F(ConstraintsTest, RefusedConstrainsLeaveNothingBehind) {
+  DeclareTwoParticles();
+  GetSettings().autoOverwrite = kAll;
+  EXPECT_EQ(Constrain("Dependent[u2]"), 0);
+  EXPECT_TRUE(log().Has("062"));
+  EXPECT_EQ(Constrain("Dependent[u2], Auxiliary[u1], Dependent[u1]"), 0);
+  EXPECT_TRUE(log().Has("187"));
+  EXPECT_EQ(Constrain("Dependent[u2], Dependent[u1]"), 0);
+  EXPECT_TRUE(log().Has("180"));
+  // Not linear in the listed speed: not solved, and nothing stays constrained.
+  RunAll({"Dependent = [u2^2 - u1]"});
+  EXPECT_EQ(Constrain("Dependent[u2]"), 0);
+  EXPECT_TRUE(log().Has("099"));
+  EXPECT_FALSE(HasConstrainedSpeeds());
+  EXPECT_EQ(GetSymbolValue(*FindSymbol("u2", false, false)), nullptr);
+  // Repeated after the failures, it succeeds.
+  RunAll({"Dependent = [u2 + u1]"});
+  EXPECT_EQ(Constrain("Dependent[u2]"), 1) << console_.Text();
+  EXPECT_TRUE(HasConstrainedSpeeds());
+}
+
+TEST_F(ConstraintsTest, EquationsWithoutTheirListAreRefused) {
+  DeclareTwoParticles();
+  RunAll({"Auxiliary = [u1 - u2]", "Dependent = [u1 + u2]"});
+  EXPECT_EQ(Constrain("Dependent[u2]"), 0);
+  EXPECT_TRUE(log().Has("061"));
+  EXPECT_FALSE(HasConstrainedSpeeds());
+}
+
+}  // namespace
