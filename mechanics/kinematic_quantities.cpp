@@ -7,7 +7,8 @@
 #include "interpreter/names/quantity_names.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "mechanics/angular_velocity.h"
-#include "mechanics/mechanics_links_standin.h"
+#include "mechanics/mass_inertia.h"
+#include "mechanics/point_kinematics.h"
 #include "mechanics/quantity_slots.h"
 #include "mechanics/rotation_matrices.h"
 #include "symbolic/expr/expr_copy.h"
@@ -34,6 +35,32 @@ ExprNode* StoredValue(const Symbol& quantity) {
   }
   const ExprNode* value = GetSymbolValue(quantity);
   return value ? CopyExpression(value, nullptr).first : nullptr;
+}
+
+// Positions, velocities, accelerations and inertia dyadics from the point kinematics and the
+// inertia of the objects; null after a message.
+ExprNode* ComputeKinematicQuantity(char kind, ObjectRef first, ObjectRef second) {
+  PointObject* p = AsPoint(first);
+  switch (kind) {
+    case 'O': {
+      PointObject* q = AsPoint(second);
+      return p && q ? GetPositionVectorBetween(*q, *p, true) : nullptr;
+    }
+    case 'Q':
+    case 'S': {
+      FrameObject* n = AsFrame(second);
+      if (!p || !n) return nullptr;
+      ExprNode* motion = GetPointMotion(*p, *n, kind);
+      if (!motion) PrintMessage("335", {kind == 'Q' ? "velocity" : "acceleration", p->name, n->name});
+      return motion;
+    }
+    case 'Y': {
+      PointObject* point = AsPoint(second);
+      return point ? GetInertiaDyadicAboutPoint(*point, first) : nullptr;
+    }
+    default:
+      return nullptr;
+  }
 }
 
 // Rotation matrices, angular velocities and accelerations from what relates the frames;

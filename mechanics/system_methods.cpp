@@ -139,16 +139,16 @@ ExprNode* EvaluateSystemMethod(SystemObject* system, const char* method, char** 
   return nullptr;
 }
 
-ExprNode* EvaluateMassMethod(const char* objectName, SystemObject* system, const char* method, char** arguments,
-                             unsigned count, ObjectRef object, bool* handled) {
+ExprNode* EvaluateMassMethod(SystemObject& systemOfCall, const char* method, char** arguments, unsigned count,
+                             bool* handled) {
   *handled = true;
-  PointObject* point = AsPoint(object);
-  FrameObject* frame = AsFrame(object);
-  const bool massless = (point && point->kind == kObjectPoint) || (frame && frame->kind == kObjectFrame);
-  if (!system && !massless && objectName) {
-    char* names[1] = {const_cast<char*>(objectName)};
-    system = MakeSystem(names, 1);
-    if (!system) return nullptr;
+  SystemObject* system = &systemOfCall;
+  const char* objectName = GetSystemDisplayName(systemOfCall);
+  // A System of one frame or one point has nothing with mass.
+  bool massless = false;
+  if (system->members && CountMatrixCells(*system->members) == 1) {
+    const uint8_t kind = system->members->value.cells[0]->kind;
+    massless = kind == kObjectPoint || kind == kObjectFrame;
   }
   if (Matches(method, Form::kWithOrWithoutGet, {"GetMass"})) {
     if (count != 0) return Fail187(method);

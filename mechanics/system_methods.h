@@ -1,18 +1,15 @@
 #pragma once
-// The methods of Systems and the mass methods of bodies, particles and Systems:
-// System.GetDynamicsKane(), B.GetMass(), System(A,B).GetKineticEnergy(N), ...
-#include "interpreter/names/object_lookup.h"
+// The methods of Systems and the mass methods of objects (GetMass, GetKineticEnergy,
+// GetDynamicsKane, ...), offered after the object methods by the method-call evaluator.
 #include "symbolic/expr_node.h"
 
 struct SystemObject;
 
-// Methods that exist only for the default System (statics and dynamics of Kane and
-// Lagrange, power, energy check). handled is cleared when the name is none of them. The
-// result node (a matrix reference for columns), or null after a message.
+// The System's method; system null for a call on a plain object. *handled is set when the
+// word is one of its words (even when it failed after a message).
 ExprNode* EvaluateSystemMethod(SystemObject* system, const char* method, char** arguments, unsigned count,
                                bool* handled);
-// Mass methods (mass, mass centre, momenta, effective forces, kinetic energy, gravity) of the
-// System, or of the object named before the dot (a System made of that one object for a
-// body or particle). handled is cleared when the name is none of them.
-ExprNode* EvaluateMassMethod(const char* objectName, SystemObject* system, const char* method, char** arguments,
-                             unsigned count, ObjectRef object, bool* handled);
+// The mass methods over the System's members (a plain object comes wrapped as a System of
+// itself). *handled as above.
+ExprNode* EvaluateMassMethod(SystemObject& system, const char* method, char** arguments, unsigned count,
+                             bool* handled);

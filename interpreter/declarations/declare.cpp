@@ -28,7 +28,7 @@
 #include "interpreter/text/text_utils.h"
 #include "mechanics/frame_creation.h"
 #include "mechanics/generalized_speed_names.h"
-#include "mechanics/mass_standin.h"
+#include "mechanics/mass_inertia.h"
 #include "mechanics/object_trees.h"
 #include "mechanics/system_objects.h"
 

@@ -4,7 +4,7 @@
 #include "interpreter/commands/command_keywords.h"
 #include "interpreter/commands/reserved_keywords.h"
 #include "interpreter/dispatch/execute_statement.h"
-#include "interpreter/dispatch/method_statement_standin.h"
+#include "interpreter/dispatch/method_statement.h"
 #include "interpreter/dispatch/statement_keywords.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/settings/setting_words.h"

@@ -17,8 +17,6 @@
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "mechanics/method_call.h"
-#include "mechanics/system_methods.h"
-#include "mechanics/system_objects.h"
 #include "interpreter/names/object_lookup.h"
 #include "mechanics/object_records.h"
 #include "mechanics/object_trees.h"
@@ -293,11 +291,7 @@ CallResult HandleTstar(BuiltinCall& call) {
 
 // A System quantity called as a function: the method on the default System, returned as is.
 CallResult HandleSystemQuantity(BuiltinCall& call) {
-  SystemObject& system = GetDefaultSystem();
-  bool handled = false;
-  ExprNode* result = EvaluateSystemMethod(&system, call.name, call.args, call.count, &handled);
-  if (!handled) result = EvaluateMassMethod(system.name, &system, call.name, call.args, call.count, {}, &handled);
-  if (!handled) result = EvaluateMethodCall(GetDefaultSystemName(), nullptr, call.name, call.args, call.count);
+  ExprNode* result = EvaluateMethodCall(GetDefaultSystemName(), nullptr, call.name, call.args, call.count);
   return result ? Done(result) : Refused();
 }
 

@@ -47,7 +47,7 @@ TEST_F(DispatchTest, StatementsReachTheirHandlers) {
       {"Clear Output", 0, "965", {"ClearOutput"}},
       {"ClearOutputs 2:3", 0, "965", {"ClearOutput"}},
       {"Solve(x = 1, x)", 0, "965", {"Solve"}},
-      {"B.SetMass(2)", 0, "965", {"SetMass"}},
+      {"B.SetMass(2)", 0, "740", {"B"}},
       {"B.RotateX(N, 30)", 0, "741", {"B", "RotateX"}},  // the rotation handler: no frame B
       {"B.SetAngularVelocityAcceleration()", 0, "187", {"SetAngularVelocityAcceleration"}},
       {"Imaginary", 0, "187", {"Imaginary"}},

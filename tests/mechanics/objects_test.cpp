@@ -2,6 +2,8 @@
 // quantity names filed with the records, and the checks of assigned quantities.
 #include <gtest/gtest.h>
 
+#include "symbolic/expr/expr_predicates.h"
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -245,8 +247,11 @@ TEST_F(ObjectsTest, FilingAndResolvingQuantities) {
   ExprNode* resolved = ResolveKinematicQuantityName("V_P_N>", false, nullptr);
   ASSERT_NE(resolved, nullptr);
   EXPECT_EQ(DumpExpression(resolved), DumpExpression(v->value.expr));
-  EXPECT_EQ(ResolveKinematicQuantityName("a_P_N>", false, nullptr), nullptr);
-  EXPECT_NE(console_.Take().find("a_P_N>  has not been given"), std::string::npos);
+  // One not given is computed: a constant velocity has no acceleration (notice 011).
+  ExprNode* acceleration = ResolveKinematicQuantityName("a_P_N>", false, nullptr);
+  ASSERT_NE(acceleration, nullptr);
+  EXPECT_TRUE(IsZeroValuedExpression(acceleration));
+  EXPECT_TRUE(log().Has("011"));
   EXPECT_EQ(ResolveKinematicQuantityName("I_B_P>>", false, nullptr), nullptr);
   EXPECT_EQ(log().ArgumentsOf("239"), (std::vector<std::string>{"B", "P"}));
   log().Clear();

@@ -1,0 +1,417 @@
+// The object methods of points, particles, frames and bodies, tried in a fixed order; the
+// first word that matches handles the call.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "interpreter/memory/memory_pools.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/names/quantity_names.h"
+#include "interpreter/settings/settings.h"
+#include "interpreter/text/text_utils.h"
+#include "mechanics/angular_velocity.h"
+#include "mechanics/applied_forces.h"
+#include "mechanics/mass_inertia.h"
+#include "mechanics/method_call.h"
+#include "mechanics/object_trees.h"
+#include "mechanics/point_kinematics.h"
+#include "mechanics/point_motion_commands.h"
+#include "mechanics/relation_composer.h"
+#include "mechanics/rotation_matrices.h"
+#include "mechanics/vector_products.h"
+#include "mechanics/vector_quantity_assignment.h"
+#include "symbolic/calculus/differentiate.h"
+#include "symbolic/expr/expr_arith.h"
+#include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/expr_helpers.h"
+#include "symbolic/expr/expr_nodes.h"
+#include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/vector_terms.h"
+#include "symbolic/scanner/expression_text.h"
+
+namespace {
+
+// The word is the name, or (for a Get/Set name) the name without that prefix, or (for an
+// Add name) the name with Apply in place of Add. Letter case is ignored.
+bool Is(const char* word, const char* name) {
+  if (CompareNoCase(word, name) == 0) return true;
+  if (CompareNoCaseN(name, "Get", 3) == 0 || CompareNoCaseN(name, "Set", 3) == 0) {
+    return CompareNoCase(word, name + 3) == 0;
+  }
+  if (CompareNoCaseN(name, "Add", 3) == 0 && CompareNoCaseN(word, "Apply", 5) == 0) {
+    return CompareNoCase(word + 5, name + 3) == 0;
+  }
+  return false;
+}
+
+bool IsAny(const char* word, std::initializer_list<const char*> names) {
+  for (const char* n : names) {
+    if (Is(word, n)) return true;
+  }
+  return false;
+}
+
+struct Call {
+  const MethodReceiver& r;
+  const char* method;
+  char** args;
+  unsigned count;
+  bool* handled;
+
+  ExprNode* Claim() const {
+    *handled = true;
+    return nullptr;
+  }
+  // The receiver must be a point or particle; reported as the point lookups do.
+  PointObject* Point() const {
+    if (r.pointOrParticle) return r.pointOrParticle;
+    FindPointOrReport(r.name, method);
+    return nullptr;
+  }
+  PointObject* Particle() const {
+    if (r.particle) return r.particle;
+    if (r.point) return PrintMessage("806", {r.name, method}), nullptr;
+    FindPointOrReport(r.name, method);
+    return nullptr;
+  }
+  FrameObject* Frame() const {
+    if (r.frameOrBody) return r.frameOrBody;
+    FindObjectOrReport(r.name, method);
+    return nullptr;
+  }
+  FrameObject* Body() const {
+    if (r.body) return r.body;
+    PrintMessage("798", {r.name, method});
+    return nullptr;
+  }
+  bool Count(unsigned low, unsigned high) const {
+    if (count >= low && count <= high) return true;
+    PrintMessage("187", {method});
+    return false;
+  }
+  FrameObject* FrameArg(unsigned i) const { return FindObjectOrReport(args[i], method); }
+  PointObject* PointArg(unsigned i) const { return FindPointOrReport(args[i], method); }
+  ExprNode* Evaluate(unsigned i, char kind) const {
+    char got = 0;
+    ExprNode* v = EvaluateExpressionCopy(args[i], true, &got, kind, ReportMode::kFull);
+    if (!v) PrintMessage("180", {args[i], method});
+    return v;
+  }
+};
+
+// The receiver's text of the call for message 333.
+std::string CallText(const Call& c) {
+  std::string text = std::string(c.r.name) + "." + c.method + "(";
+  for (unsigned i = 0; i < c.count; ++i) text += (i ? "," : "") + std::string(c.args[i]);
+  return text + ")";
+}
+
+ExprNode* MassAndCharge(const Call& c) {
+  const char* m = c.method;
+  if (Is(m, "SetMass")) {
+    c.Claim();
+    PointObject* particle = c.r.particle ? c.r.particle : c.r.body ? c.r.body->massCentre : nullptr;
+    if (!particle) return PrintMessage("804", {c.r.name}), nullptr;
+    if (!c.Count(1, 1)) return nullptr;
+    ExprNode* mass = SetMassFromText(*particle, m, c.r.name, c.args[0]);
+    return mass ? CopyExpression(mass, nullptr).first : nullptr;
+  }
+  if (Is(m, "GetCharge")) {
+    c.Claim();
+    PointObject* p = c.Point();
+    if (!p || !c.Count(0, 0)) return nullptr;
+    return GetChargeCopy(*p);
+  }
+  if (Is(m, "SetCharge")) {
+    c.Claim();
+    PointObject* p = c.Point();
+    if (!p || !c.Count(1, 1)) return nullptr;
+    ExprNode* charge = SetChargeFromText(*p, m, c.args[0]);
+    return charge ? CopyExpression(charge, nullptr).first : nullptr;
+  }
+  if (IsAny(m, {"SetInertia", "SetInertiaMatrix", "SetInertiaDyadic"})) {
+    c.Claim();
+    FrameObject* b = c.Body();
+    return b ? ExecuteSetInertia(*b, m, c.args, c.count) : nullptr;
+  }
+  if (Is(m, "SetMassInertia")) {
+    c.Claim();
+    FrameObject* b = c.Body();
+    return b ? ExecuteSetMassInertia(*b, m, c.args, c.count) : nullptr;
+  }
+  return nullptr;
+}
+
+// Σ R[i][j]*fi>*fj> in the object's own basis, R the rotation matrix from the object to the
+// frame: the dyadic that turns the frame's basis into the object's (R . rj> = fj>... as a
+// dyadic in one basis).
+ExprNode* RotationDyadic(FrameObject& f, FrameObject& ref) {
+  Symbol* m = GetRotationMatrixBetween(f, ref, true);
+  if (!m) return nullptr;
+  ExprNode* sum = nullptr;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      const ExprNode* cell = m->value.cells[i * 3 + j];
+      if (IsZeroExpression(cell)) continue;
+      ExprNode* term = ParenthesizeIfCompound(CopyExpression(cell, nullptr).first, true).first;
+      term = MultiplyExpressions(MultiplyExpressions(term, NewSymbolNode(&f.basis[i])), NewSymbolNode(&f.basis[j]));
+      sum = sum ? AddExpressions(sum, term, '+', false) : term;
+    }
+  }
+  if (!sum) return NewZeroDyadicExpression();
+  return CollectVectorByUnitVectors(sum, nullptr);
+}
+
+ExprNode* Remainder(const std::string& callText) {
+  std::string text = "ExcludeV(" + callText + ")";
+  return EvaluateAnyText(text.c_str());
+}
+
+ExprNode* AngularKinematics(const Call& c) {
+  const char* m = c.method;
+  const bool velocityWord = IsAny(m, {"GetAngularVelocity", "GetAngularAcceleration", "GetAngularSpeed",
+                                      "GetAngularSpeedSquared", "GetAngularVelocityRemainder",
+                                      "GetPartialAngularVelocity", "GetPartialAngularVelocities",
+                                      "GetAngularVelocityFromRotationMatrix", "SetAngularVelocity",
+                                      "SetAngularVelocityFromRotationMatrix", "SetAngularAcceleration",
+                                      "GetRotationDyadic", "GetRotationMatrixDyadic"});
+  if (!velocityWord) return nullptr;
+  c.Claim();
+  FrameObject* f = c.Frame();
+  if (!f) return nullptr;
+  if (c.count == 0) {
+    PrintMessage("187", {m});
+    return PrintMessage("767", {m}), nullptr;
+  }
+  FrameObject* ref = c.FrameArg(0);
+  if (!ref) return nullptr;
+  if (IsAny(m, {"GetRotationDyadic", "GetRotationMatrixDyadic"})) {
+    return c.Count(1, 1) ? RotationDyadic(*f, *ref) : nullptr;
+  }
+  if (Is(m, "GetAngularVelocity") || Is(m, "GetAngularAcceleration")) {
+    if (!c.Count(1, 1)) return nullptr;
+    const bool velocity = Is(m, "GetAngularVelocity");
+    ExprNode* w = velocity ? ComposeAngularVelocityBetween(*f, *ref) : ComposeAngularAccelerationBetween(*f, *ref);
+    if (!w) {
+      PrintMessage("335", {velocity ? "angular velocity" : "angular acceleration", f->name, ref->name});
+      const std::string text = CallText(c);
+      PrintMessage("333", {text.c_str()});
+    }
+    return w;
+  }
+  if (Is(m, "GetAngularSpeed") || Is(m, "GetAngularSpeedSquared")) {
+    if (!c.Count(1, 1)) return nullptr;
+    ExprNode* w = ComposeAngularVelocityBetween(*f, *ref);
+    if (!w) return PrintMessage("335", {"angular velocity", f->name, ref->name}), nullptr;
+    return Is(m, "GetAngularSpeed") ? GetMagnitudeToPower(w, 1, false) : GetMagnitudeSquared(w, false);
+  }
+  if (Is(m, "GetAngularVelocityRemainder")) {
+    if (!c.Count(1, 1)) return nullptr;
+    return Remainder(std::string(f->name) + ".GetAngularVelocity(" + ref->name + ")");
+  }
+  if (IsAny(m, {"GetPartialAngularVelocity", "GetPartialAngularVelocities"})) {
+    if (!c.Count(1, 2)) return nullptr;
+    ExprNode* w = ComposeAngularVelocityBetween(*f, *ref);
+    if (!w) return PrintMessage("335", {"angular velocity", f->name, ref->name}), nullptr;
+    return GetPartialVelocityMatrix(w, m, c.count > 1 ? c.args[1] : nullptr);
+  }
+  if (Is(m, "GetAngularVelocityFromRotationMatrix")) {
+    if (!c.Count(1, 1)) return nullptr;
+    return ComposeRotationAngularVelocity(*f, *ref);
+  }
+  if (IsAny(m, {"SetAngularVelocity", "SetAngularVelocityFromRotationMatrix", "SetAngularAcceleration"})) {
+    if (!c.Count(1, 2)) return nullptr;
+    const bool acceleration = Is(m, "SetAngularAcceleration");
+    const uint64_t mark = GetNodeArenaMark();
+    ExprNode* value = nullptr;
+    if (c.count == 2) {
+      value = c.Evaluate(1, kTypeVector);
+    } else if (Is(m, "SetAngularVelocityFromRotationMatrix")) {
+      value = ComposeRotationAngularVelocity(*f, *ref);
+    } else {
+      value = acceleration ? ComposeAngularAccelerationBetween(*f, *ref) : ComposeAngularVelocityBetween(*f, *ref);
+      if (!value) PrintMessage("335", {acceleration ? "angular acceleration" : "angular velocity", f->name, ref->name});
+    }
+    if (!value) return nullptr;
+    return MakeNamedVectorQuantity(value, acceleration ? 'R' : 'P', f->name, ref->name, mark, true);
+  }
+  return nullptr;
+}
+
+ExprNode* Orientation(const Call& c) {
+  const char* m = c.method;
+  const int rotationCode = CompareNoCaseN(m, "GetRotationMatrix", 17) == 0 ||
+                                   CompareNoCaseN(m, "SetRotationMatrix", 17) == 0
+                               ? 1
+                               : 0;
+  if (IsAny(m, {"SetRigidTransform", "SetRotationMatrixAndPosition"})) {
+    c.Claim();
+    FrameObject* f = c.Frame();
+    if (!f || !c.Count(2, 8)) return nullptr;
+    FrameObject* ref = c.FrameArg(0);
+    if (!ref) return nullptr;
+    const uint8_t code = SetOrientationFromTransformMatrix(*f, *ref, m, c.args + 1, c.count - 1);
+    return code == 1 ? NewNumberNode(1) : nullptr;
+  }
+  if (rotationCode && std::strstr(m, "ODE") == nullptr && std::strstr(m, "Dyadic") == nullptr &&
+      std::strstr(m, "AndPosition") == nullptr) {
+    c.Claim();
+    FrameObject* f = c.Frame();
+    if (!f) return nullptr;
+    if (c.count == 0) return PrintMessage("187", {m}), nullptr;
+    FrameObject* ref = c.FrameArg(0);
+    if (!ref) return nullptr;
+    const bool store = m[0] == 'S' || m[0] == 's';
+    return RotateFrame(*f, *ref, m, c.args + 1, c.count - 1, store);
+  }
+  return nullptr;
+}
+
+// SetVelocity and its relatives with one vector argument instead of a frame: message 779.
+bool ReportVectorWithoutFrame(const Call& c) {
+  if (c.count != 1 || FindBodyOrFrame(c.args[0])) return false;
+  char kind = 0;
+  ExprNode* v = nullptr;
+  {
+    const QuietMessagesScope quiet;
+    const NodeArenaMarkGuard mark;
+    v = EvaluateExpressionCopy(c.args[0], true, &kind, 0, ReportMode::kSilent);
+  }
+  if (!v || kind != kTypeVector) return false;
+  FrameObject* n = GetMechanicsObjects().newtonianFrame;
+  PrintMessage("779", {c.r.name, c.method, n ? n->name : "someFrameOrBodyName", c.args[0]});
+  return true;
+}
+
+ExprNode* TranslationalKinematics(const Call& c) {
+  const char* m = c.method;
+  if (IsAny(m, {"SetPositionVector", "SetPosition"}) && c.count == 2) {
+    c.Claim();
+    PointObject* p = c.Point();
+    PointObject* q = p ? c.PointArg(0) : nullptr;
+    if (!q) return nullptr;
+    const uint64_t mark = GetNodeArenaMark();
+    ExprNode* r = c.Evaluate(1, kTypeVector);
+    return r ? MakeNamedVectorQuantity(r, 'O', q->name, p->name, mark, true) : nullptr;
+  }
+  if (IsAny(m, {"SetPosition", "SetPositionVelocity", "SetPositionVelocityAcceleration", "Translate"})) {
+    c.Claim();
+    PointObject* p = c.Point();
+    if (!p || !c.Count(2, 5)) return nullptr;
+    return SetPointPosition(*p, m, c.args, c.count, !Is(m, "SetPositionVelocity"));
+  }
+  if (Is(m, "TranslateAcrossJoint")) {
+    c.Claim();
+    PointObject* p = c.Point();
+    if (!p || !c.Count(2, 2)) return nullptr;
+    return TranslateAcrossJoint(*p, m, c.args);
+  }
+  if (IsAny(m, {"GetPositionVector", "GetPositionFrom", "GetPositionVectorFrom", "GetPosition"})) {
+    c.Claim();
+    PointObject* p = c.Point();
+    if (!p || !c.Count(1, 1)) return nullptr;
+    PointObject* q = c.PointArg(0);
+    return q ? GetPositionVectorBetween(*p, *q, true) : nullptr;
+  }
+  if (IsAny(m, {"GetLength", "GetDistance", "GetLengthSquared", "GetPositionSquared", "GetPositionVectorSquared",
+                "GetDistanceSquared"})) {
+    c.Claim();
+    PointObject* p = c.Point();
+    if (!p || !c.Count(1, 1)) return nullptr;
+    PointObject* q = c.PointArg(0);
+    const bool squared = IsAny(m, {"GetLengthSquared", "GetPositionSquared", "GetPositionVectorSquared",
+                                   "GetDistanceSquared"});
+    return q ? GetDistanceToPower(*p, *q, squared ? 2 : 1) : nullptr;
+  }
+  if (IsAny(m, {"GetElongationBetweenPoints", "GetDtLength", "GetLengthDt", "GetElongation"})) {
+    c.Claim();
+    PointObject* p = c.Point();
+    if (!p || !c.Count(1, 1)) return nullptr;
+    PointObject* q = c.PointArg(0);
+    if (!q) return nullptr;
+    const std::string text = std::string("Dt(") + p->name + ".GetDistance(" + q->name + "))";
+    return EvaluateScalarText(text.c_str());
+  }
+  if (IsAny(m, {"GetUnitVector", "GetUnitPositionVector", "GetUnitPosition"})) {
+    c.Claim();
+    PointObject* p = c.Point();
+    if (!p || !c.Count(1, 2)) return nullptr;
+    PointObject* q = c.PointArg(0);
+    if (!q) return nullptr;
+    ExprNode* magnitude = nullptr;
+    if (c.count == 2 && !(magnitude = c.Evaluate(1, kTypeScalar))) return nullptr;
+    return GetUnitPositionVector(*p, *q, magnitude);
+  }
+  if (IsAny(m, {"GetSpeed", "GetVelocitySquared", "GetSpeedSquared"})) {
+    c.Claim();
+    PointObject* p = c.Point();
+    if (!p || !c.Count(1, 1)) return nullptr;
+    FrameObject* n = c.FrameArg(0);
+    return n ? GetSpeedToPower(*p, *n, Is(m, "GetSpeed") ? 1 : 2) : nullptr;
+  }
+  if (IsAny(m, {"SetVelocity", "SetAcceleration", "SetVelocityAcceleration", "GetVelocity", "GetAcceleration"})) {
+    c.Claim();
+    PointObject* p = c.Point();
+    if (!p) return nullptr;
+    if (c.count == 0) return PrintMessage("187", {m}), nullptr;
+    if (CompareNoCaseN(m, "Set", 3) == 0 && ReportVectorWithoutFrame(c)) return nullptr;
+    return SetPointVelocityAcceleration(*p, m, c.args, c.count);
+  }
+  if (IsAny(m, {"GetPartialVelocity", "GetPartialVelocities"})) {
+    c.Claim();
+    PointObject* p = c.Point();
+    if (!p || !c.Count(1, 2)) return nullptr;
+    FrameObject* n = c.FrameArg(0);
+    if (!n) return nullptr;
+    ExprNode* v = GetPointMotion(*p, *n, kVelocityKind);
+    if (!v) return PrintMessage("335", {"velocity", p->name, n->name}), nullptr;
+    return GetPartialVelocityMatrix(v, m, c.count > 1 ? c.args[1] : nullptr);
+  }
+  if (Is(m, "GetVelocityRemainder")) {
+    c.Claim();
+    PointObject* p = c.Point();
+    if (!p || !c.Count(1, 1)) return nullptr;
+    FrameObject* n = c.FrameArg(0);
+    return n ? Remainder(std::string(p->name) + ".GetVelocity(" + n->name + ")") : nullptr;
+  }
+  if (IsAny(m, {"GetVelocityRelative", "GetRelativeVelocity", "GetAccelerationRelative", "GetRelativeAcceleration"})) {
+    c.Claim();
+    PointObject* p = c.Point();
+    if (!p || !c.Count(2, 2)) return nullptr;
+    PointObject* q = c.PointArg(0);
+    FrameObject* b = q ? c.FrameArg(1) : nullptr;
+    if (!b) return nullptr;
+    const bool velocity = IsAny(m, {"GetVelocityRelative", "GetRelativeVelocity"});
+    ExprNode* result = GetRelativePointMotion(*p, *q, *b, velocity ? kVelocityKind : kAccelerationKind);
+    if (!result) {
+      PrintMessage("336", {velocity ? "velocity" : "acceleration", p->name, q->name, b->name});
+      const std::string text = CallText(c);
+      PrintMessage("333", {text.c_str()});
+    }
+    return result;
+  }
+  if (Is(m, "SetVelocityAccelerationForGetGeometry")) {
+    c.Claim();
+    FrameObject* f = c.Frame();
+    if (!f || !c.Count(2, 2)) return nullptr;
+    FrameObject* n = c.FrameArg(0);
+    PointObject* q = n ? c.PointArg(1) : nullptr;
+    return q ? SetFrameMotionFromPoint(*f, *n, *q) : nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+ExprNode* EvaluateObjectMethod(const MethodReceiver& receiver, const char* method, char** arguments,
+                               unsigned count, bool* handled) {
+  bool claimed = false;
+  const Call call{receiver, method, arguments, count, &claimed};
+  ExprNode* result = MassAndCharge(call);
+  if (!claimed) result = EvaluateForceMethod(receiver, method, arguments, count, &claimed);
+  if (!claimed) result = Orientation(call);
+  if (!claimed) result = AngularKinematics(call);
+  if (!claimed) result = TranslationalKinematics(call);
+  if (handled) *handled = claimed;
+  return result;
+}

@@ -1,0 +1,186 @@
+// Mass, charge and inertia, and the kinematics of points: the forms of SetInertia with their
+// checks, the parallel-axis rule against a hand result, and velocities and accelerations by
+// the two-point and one-point theorems against finite differences of the positions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "frames_fixture.h"
+#include "interpreter/settings/settings.h"
+
+namespace {
+
+// q(t) = 0.3 + 0.8 t + 0.5 sin 1.3t and x(t) = 1.1 - 0.4 t + 0.9 sin 0.7t with derivatives.
+std::map<std::string, double> MotionAt(double t) {
+  return {{"q", 0.3 + 0.8 * t + 0.5 * std::sin(1.3 * t)},
+          {"q'", 0.8 + 0.65 * std::cos(1.3 * t)},
+          {"q''", -0.845 * std::sin(1.3 * t)},
+          {"x", 1.1 - 0.4 * t + 0.9 * std::sin(0.7 * t)},
+          {"x'", -0.4 + 0.63 * std::cos(0.7 * t)},
+          {"x''", -0.441 * std::sin(0.7 * t)},
+          {"L", 0.7},
+          {"m", 2.5}};
+}
+
+class PointsTest : public FramesTest {
+ protected:
+  void SetUp() override {
+    FramesTest::SetUp();
+    GetSettings().pauseOnWarning = 0;
+    ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+    ASSERT_EQ(Declare("RigidBody", "B"), 1);
+    ASSERT_EQ(Declare("Point", "P, Q"), 1);
+    ASSERT_EQ(Declare("Variable", "q'', x''"), 1);
+    ASSERT_EQ(Declare("Constant", "L, m"), 1);
+  }
+  // The N component of a vector text at time t.
+  double Component(const std::string& vector, const char* unit, double t) {
+    const std::string text = "Dot(" + vector + ", " + unit + ")";
+    return Value(Eval(text.c_str()), MotionAt(t));
+  }
+};
+
+TEST_F(PointsTest, InertiaFormsAndTheirChecks) {
+  struct Case {
+    const char* statement;
+    const char* shown;    // I_B_Bcm>> afterwards (null: unchanged check skipped)
+    const char* message;  // a message the statement gives, or null
+  };
+  const Case cases[] = {
+      {"B.SetInertia(Bcm, J, J, J)", "J*1>>", nullptr},
+      {"B.SetInertia(Bcm, A, A, C)", "A*1>> + (C-A)*Bz>*Bz>", "608"},
+      {"B.SetInertia(Bcm, 1, 2, 5)", "Bx>*Bx> + 2*By>*By> + 5*Bz>*Bz>", "813"},
+      {"B.SetInertia(Bcm, -1, 2, 2)", nullptr, "812"},
+      {"B.SetInertia(Bcm, 0, 0, 3)", nullptr, "820"},
+      {"B.SetInertia(Bcm, 2, 2, 2, 1.5, 0, 0)", nullptr, "815"},
+      {"B.SetInertia(Bcm, 2, 3, 4, 0.5, 0, 0)", "2*Bx>*Bx> + 0.5*Bx>*By> + 0.5*By>*Bx> + 3*By>*By> + 4*Bz>*Bz>",
+       nullptr},
+      {"B.SetInertia(Bcm, N, 1, 2, 3)", "Nx>*Nx> + 2*Ny>*Ny> + 3*Nz>*Nz>", nullptr},
+      {"B.SetInertia(Bcm, [1; 2; 3])", "Bx>*Bx> + 2*By>*By> + 3*Bz>*Bz>", nullptr},
+      {"B.SetInertia(Bcm, Nope, 1, 2, 3)", nullptr, "811"},
+      {"B.SetInertia(Bcm, 1, 2)", nullptr, "187"},
+      {"P.SetInertia(Bcm, 1, 2, 3)", nullptr, "798"},
+  };
+  for (const Case& c : cases) {
+    log().Clear();
+    Run(c.statement);
+    if (c.message) {
+      EXPECT_TRUE(log().Has(c.message)) << c.statement;
+    }
+    if (c.shown) {
+      EXPECT_EQ(Show("I_B_Bcm>>"), c.shown) << c.statement;
+    }
+  }
+  // Within the tolerance the products pass: 2*|Ixy| = Izz + 1e-9.
+  log().Clear();
+  Run("B.SetInertia(Bcm, 3, 3, 2, 1.0000000005, 0, 0)");
+  EXPECT_FALSE(log().Has("815"));
+  // Mass and charge.
+  log().Clear();
+  Run("Bcm.SetMass(-1)");
+  EXPECT_TRUE(log().Has("819"));
+  EXPECT_EQ(Eval("P.GetCharge()"), nullptr);
+  EXPECT_TRUE(log().Has("257"));
+  Run("P.SetCharge(e)");
+  EXPECT_EQ(Show("P.GetCharge()"), "e");
+}
+
+TEST_F(PointsTest, ParallelAxisRuleAgainstAHandResult) {
+  Run("B.RotateZ(N, q)");
+  Run("Bcm.SetPosition(Bo, L*Bx> + 2*L*By>)");
+  Run("B.SetMass(m)");
+  Run("B.SetInertia(Bcm, 1, 2, 3)");
+  // I about Bo = I_cm + m*(|r|^2 1 - r r), r = (L, 2L, 0) in B.
+  const std::map<std::string, double> v = MotionAt(0.4);
+  const double l = v.at("L"), mass = v.at("m");
+  const double r[3] = {l, 2 * l, 0};
+  const double central[3] = {1, 2, 3};
+  const char* axes[3] = {"Bx>", "By>", "Bz>"};
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      const double hand = (i == j ? central[i] : 0) +
+                          mass * ((i == j ? r[0] * r[0] + r[1] * r[1] + r[2] * r[2] : 0) - r[i] * r[j]);
+      const std::string text = std::string("Dot(") + axes[i] + ", Dot(I_B_Bo>>, " + axes[j] + "))";
+      EXPECT_NEAR(Value(Eval(text.c_str()), v), hand, 1e-12) << i << j;
+    }
+  }
+  EXPECT_TRUE(log().Has("239"));
+  // Moved back to the mass centre from a dyadic given about another point.
+  ASSERT_EQ(Declare("RigidBody", "C"), 1);
+  Run("Ccm.SetPosition(Co, L*Cx>)");
+  Run("C.SetMass(m)");
+  Run("C.SetInertia(Co, 5, 6, 7)");
+  const std::string ccm = Show("I_C_Ccm>>");
+  EXPECT_NEAR(Value(Eval("Dot(Cy>, Dot(I_C_Ccm>>, Cy>))"), v), 6 - mass * l * l, 1e-12) << ccm;
+}
+
+TEST_F(PointsTest, VelocitiesAndAccelerationsAgainstFiniteDifferences) {
+  // B turns about Nz by q; P moves along Bx at x from Bcm, which sits at L*By> from Bo = No.
+  Run("B.RotateZ(N, q)");
+  Run("Bo.SetPosition(No, 0>)");
+  Run("Bo.SetVelocity(N, 0>)");
+  Run("Bo.SetAcceleration(N, 0>)");
+  Run("Bcm.SetPosition(Bo, L*By>)");
+  Run("P.SetPosition(Bcm, x*Bx>)");
+  struct Case {
+    const char* velocity;
+    const char* acceleration;
+    const char* position;  // from No
+  };
+  const Case cases[] = {
+      // two-point theorem: Bcm fixed on B
+      {"Bcm.GetVelocity(N)", "Bcm.GetAcceleration(N)", "Bcm.GetPosition(No)"},
+      // one-point theorem with the Coriolis term: P moves on B, Q is B's point where P is
+      {"P.GetVelocity(N, Bcm, B, Q)", "P.GetAcceleration(N, Bcm, B, Q)", "P.GetPosition(No)"},
+      // differentiation of a position in N
+      {"P.GetVelocity(N, No)", "P.GetAcceleration(N, No)", "P.GetPosition(No)"},
+  };
+  const double t = 0.6, h = 1e-4;
+  for (const Case& c : cases) {
+    for (const char* unit : {"Nx>", "Ny>"}) {
+      const double rm = Component(c.position, unit, t - h), r0 = Component(c.position, unit, t);
+      const double rp = Component(c.position, unit, t + h);
+      EXPECT_NEAR(Component(c.velocity, unit, t), (rp - rm) / (2 * h), 1e-7) << c.velocity << unit;
+      EXPECT_NEAR(Component(c.acceleration, unit, t), (rp - 2 * r0 + rm) / (h * h), 1e-5) << c.acceleration << unit;
+    }
+  }
+  // A stored velocity is used as it is, and the acceleration is its derivative in N.
+  Run("Q.SetVelocity(N, x*Ny>)");
+  EXPECT_EQ(Show("Q.GetVelocity(N)"), "x*Ny>");
+  EXPECT_EQ(Show("Q.GetAcceleration(N)"), "x'*Ny>");
+  EXPECT_TRUE(log().Has("011"));
+  // The Coriolis term vanishes when B does not turn.
+  Run("B.SetAngularVelocity(N, 0>)");
+  EXPECT_EQ(Show("P.GetAcceleration(N, Bcm, B, Q)"), "x''*Bx>");
+}
+
+TEST_F(PointsTest, MethodCallMessages) {
+  struct Case {
+    const char* call;
+    const char* first;
+    const char* last;
+  };
+  const Case cases[] = {
+      {"B.GetVelocity(N)", "210", "071"},  // not a point: names Bo and Bcm
+      {"Z.GetVelocity(N)", "740", "740"},
+      {"N.NoSuchWord(N)", "189", "189"},
+      {"P.GetVelocity(N)", "335", "071"},
+      {"P.GetPosition()", "187", "071"},
+      {"Bcm.SetVelocity(Nx>)", "779", "071"},
+      {"B.GetAngularVelocity()", "187", "071"},
+  };
+  for (const Case& c : cases) {
+    log().Clear();
+    EXPECT_EQ(Eval(c.call), nullptr) << c.call;
+    ASSERT_FALSE(log().messages().empty()) << c.call;
+    EXPECT_EQ(log().messages().front().number, c.first) << c.call;
+    EXPECT_TRUE(log().Has(c.last)) << c.call;
+  }
+  log().Clear();
+  Eval("B.GetVelocity(N)");
+  EXPECT_TRUE(log().Has("211"));
+}
+
+}  // namespace
