@@ -32,6 +32,7 @@ enum EnergySlot { kSystemPotential = 0, kAddPotential = 1, kKineticEnergySlot = 
 
 struct EnergyArguments {
   const char* texts[kSlotCount] = {};
+  const char* written[kSlotCount] = {};  // the whole argument, for messages
 };
 
 // Each present argument names SystemPotential=, AddPotential= or KineticEnergy=, once each;
@@ -50,12 +51,13 @@ bool ParseEnergyArguments(const char* methodName, const char* const* arguments, 
       const int slot = kSlots[w];
       if (out.texts[slot]) break;
       out.texts[slot] = text;
+      out.written[slot] = a;
       matched = true;
     }
     if (!matched) return PrintMessage("180", {a, methodName}), false;
   }
   if (out.texts[kSystemPotential] && out.texts[kAddPotential]) {
-    return PrintMessage("180", {out.texts[kAddPotential], methodName}), false;
+    return PrintMessage("180", {out.written[kAddPotential], methodName}), false;
   }
   return true;
 }

@@ -169,3 +169,36 @@ TEST_F(ConstraintsTest, EquationsWithoutTheirListAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// An upright disk rolling without slipping: the centre's speeds u1, u2 depend on the spin
+// speed u4 and the heading psi. Folded, (m*r^2 + J)*u4' = 0 and Id*u3' = 0.
+TEST_F(ConstraintsTest, RollingDiskGivesOneEquationPerIndependentSpeed) {
+  GetSettings().autoZee = kOff;
+  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+  ASSERT_EQ(Declare("RigidFrame", "H"), 1);
+  ASSERT_EQ(Declare("RigidBody", "D"), 1);
+  ASSERT_EQ(Declare("Constant", "r, m, J, Id"), 1);
+  ASSERT_EQ(Declare("Variable", "x', y', psi', phi', u1', u2', u3', u4'"), 1);
+  RunAll({"s = SetGeneralizedSpeed(u1, u2, u3, u4)", "x' = u1", "y' = u2", "psi' = u3", "phi' = u4",
+          "D.SetMass(m)", "D.SetInertia(Dcm, Id, J, Id)", "H.RotateZ(N, psi)", "D.RotateY(H, phi)",
+          "Dcm.SetPosition(No, x*Nx> + y*Ny> + r*Nz>)", "v_Dcm_N> = u1*Nx> + u2*Ny>",
+          "a_Dcm_N> = u1'*Nx> + u2'*Ny>", "Dependent = [u1 - r*cos(psi)*u4, u2 - r*sin(psi)*u4]"});
+  ASSERT_EQ(Constrain("Dependent[u1, u2]"), 1) << console_.Text();
+  EXPECT_EQ(CountIndependentSpeeds(true), 2u);
+  Symbol* kane = Matrix("GetDynamicsKane()");
+  ASSERT_NE(kane, nullptr);
+  ASSERT_EQ(kane->rows, 2u);
+  std::mt19937 rng(3);
+  for (int i = 0; i < 4; ++i) {
+    auto v = RandomState(rng, {"psi", "u3", "u4", "u3'", "u4'", "r", "m", "J", "Id"});
+    v["u1'"] = v["r"] * (v["u4'"] * std::cos(v["psi"]) - v["u4"] * v["u3"] * std::sin(v["psi"]));
+    v["u2'"] = v["r"] * (v["u4'"] * std::sin(v["psi"]) + v["u4"] * v["u3"] * std::cos(v["psi"]));
+    EXPECT_NEAR(Cell(*kane, 0, 0, v), v["Id"] * v["u3'"], 1e-9) << Text(GetMatrixCellAt(*kane, 0, 0));
+    EXPECT_NEAR(Cell(*kane, 1, 0, v), (v["m"] * v["r"] * v["r"] + v["J"]) * v["u4'"], 1e-9)
+        << Text(GetMatrixCellAt(*kane, 1, 0));
+  }
+}
+
+}  // namespace
