@@ -53,6 +53,17 @@ void FoldRows(ExprNode** array, uint32_t limit, uint32_t from, uint32_t rows, Ex
 
 bool IsVectorList(const ExprNode* list) { return list && GetExpressionType(list) == kTypeVector; }
 
+// Compacts the accumulator down to mark once the nodes above the mark are more than twice
+// what the cells held after the last compaction (plus a block's worth of slack): the copying
+// stays proportional to the work done instead of growing with every member.
+void CompactSumsWhenGrown(uint64_t mark) {
+  DynamicSystem& d = GetDynamicSystem();
+  const uint64_t used = GetNodeArenaMark() - mark;
+  if (used <= 2 * d.compactedSumNodes + 65536) return;
+  CompactExpressionArray(GetGeneralizedForceArray(), GetSpeedArraySize(), mark);
+  d.compactedSumNodes = GetNodeArenaMark() - mark;
+}
+
 }  // namespace
 
 ExprNode** GetPartialsWithRespectToSpeeds(const ExprNode* expression, uint32_t count) {
@@ -102,6 +113,7 @@ ExprNode** ClearGeneralizedForceSums() {
   ExprNode** cells = GetGeneralizedForceArray();
   const uint32_t n = GetSpeedArraySize();
   for (uint32_t i = 0; i < n; ++i) cells[i] = GetZeroNode();
+  GetDynamicSystem().compactedSumNodes = 0;
   return cells;
 }
 
@@ -133,7 +145,7 @@ bool AccumulateGeneralizedForce(const ExprNode* velocity, const ExprNode* force,
     partials[i] = dot;
   }
   AddToGeneralizedForceArray(partials, count);
-  CompactExpressionArray(GetGeneralizedForceArray(), GetSpeedArraySize(), mark);
+  CompactSumsWhenGrown(mark);
   return true;
 }
 
@@ -164,9 +176,14 @@ bool FinishGeneralizedForceSums(bool negate, uint64_t mark) {
   const uint32_t all = CountAllSpeeds();
   const uint32_t nondep = CountNonDependentSpeeds();
   ExprNode** cells = GetGeneralizedForceArray();
+  const uint32_t size = GetSpeedArraySize();
+  // Each cell's work leaves scratch above the cells; compacting as it grows keeps the arena
+  // near one cell's worth of scratch instead of all of them.
+  GetDynamicSystem().compactedSumNodes = 0;
   for (uint32_t i = 0; i < all; ++i) {
     cells[i] = ApplyAutoZee(cells[i], 'I');
     if (!cells[i]) return false;
+    CompactSumsWhenGrown(mark);
   }
   EliminateConstrainedSpeedPartials(cells, nondep);
   for (uint32_t i = 0; i < nondep; ++i) {
@@ -174,8 +191,9 @@ bool FinishGeneralizedForceSums(bool negate, uint64_t mark) {
     if (!cell) return false;
     if (negate && !IsZeroSentinel(cell)) cell = MultiplyInfixExpressionByNumber(cell, -1.0);
     cells[i] = cell;
+    CompactSumsWhenGrown(mark);
   }
-  CompactExpressionArray(cells, GetSpeedArraySize(), mark);
+  CompactExpressionArray(cells, size, mark);
   return true;
 }
 
@@ -190,14 +208,17 @@ Symbol* MakeGeneralizedForceColumn(bool kaneForm, char zeeClass) {
 
 bool ApplyForceToSystemOperation(const ExprNode* velocity, const ExprNode* force, uint64_t mark,
                                  const char* forceName, int op) {
+  // The sums of the operation lie between mark and here: a force that adds nothing frees
+  // only its own scratch.
+  const uint64_t entry = GetNodeArenaMark();
   if (!velocity || IsZeroSentinel(velocity) || IsZeroVectorExpression(velocity)) {
-    SetNodeArenaMark(mark);
+    SetNodeArenaMark(entry);
     return true;
   }
   ExprNode* value = ApplyAutoRhs(CopyExpression(force, nullptr).first, 5, 0);
   if (!value) return PrintMessage("423", {forceName}), false;
   if (IsZeroSentinel(value) || IsZeroVectorExpression(value)) {
-    SetNodeArenaMark(mark);
+    SetNodeArenaMark(entry);
     return true;
   }
   if (op == 18) {
@@ -218,12 +239,12 @@ bool ApplyForceToSystemOperation(const ExprNode* velocity, const ExprNode* force
       dots[i] = IsZeroExpression(dot) ? GetZeroNode() : dot;
     }
     AddToGeneralizedForceArray(dots, static_cast<uint32_t>(n));
-    CompactExpressionArray(GetGeneralizedForceArray(), GetSpeedArraySize(), mark);
+    CompactSumsWhenGrown(mark);
     return true;
   }
   if (op == 19) {
     if (GetHighestScalarKind(velocity) < kKindVariable) {
-      SetNodeArenaMark(mark);
+      SetNodeArenaMark(entry);
       return true;
     }
     if (!AccumulateGeneralizedForce(velocity, value, nullptr, mark, CountNonDependentSpeeds())) {

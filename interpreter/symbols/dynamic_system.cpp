@@ -113,6 +113,7 @@ void InitializeDynamicSystem() {
   gWorkCapacity[0] = gWorkCapacity[1] = 0;
   d.auxiliaryCoefficients = nullptr;
   d.dependentCoefficients = nullptr;
+  d.compactedSumNodes = 0;
 }
 
 void ReleaseDynamicSystem() {

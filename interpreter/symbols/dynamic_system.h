@@ -27,6 +27,9 @@ struct DynamicSystem {
   // auxiliary speeds. The counts are those in force when Constrain ran.
   ExprNode** auxiliaryCoefficients;
   ExprNode** dependentCoefficients;
+  // Nodes the accumulator's cells took above their operation's mark when they were last
+  // compacted (they are compacted again once the scratch above them outgrows them).
+  uint64_t compactedSumNodes;
 };
 
 DynamicSystem& GetDynamicSystem();
