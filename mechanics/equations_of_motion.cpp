@@ -158,7 +158,10 @@ Symbol* GetGeneralizedEffectiveForces(const char* methodName) {
 }
 
 Symbol* GetKaneDynamics(const char* methodName) {
-  Symbol* effective = GetGeneralizedEffectiveForces(methodName);
+  if (!ForEachSystemMember(GetDefaultSystem(), methodName, kOpGeneralizedEffectiveForce, nullptr, nullptr)) {
+    return nullptr;
+  }
+  Symbol* effective = MakeGeneralizedForceColumn(true, 'I');
   if (!effective) return nullptr;
   Symbol* active = GetGeneralizedActiveForces(methodName, kOpKaneStatics, nullptr, 0);
   if (!active) return nullptr;

@@ -143,6 +143,14 @@ bool SolveConstraintEquations(const ConstraintSet& set, const Symbol& unknowns, 
   return true;
 }
 
+// A copy in the persistent arena, which holds the coefficient arrays for the session.
+ExprNode* CopyToObjectArena(const ExprNode* list) {
+  const uint64_t n = CountNodes(list);
+  auto* nodes = static_cast<ExprNode*>(AllocatePersistentBytes(n * sizeof(ExprNode)));
+  CopyNodesInto(nodes, list, n);
+  return nodes;
+}
+
 // C(k, i): the coefficient of speed i of `over` in the value of constrained speed k.
 ExprNode** BuildConstraintCoefficients(const Symbol& constrained, const Symbol& over) {
   const uint32_t rows = constrained.rows;
@@ -157,7 +165,7 @@ ExprNode** BuildConstraintCoefficients(const Symbol& constrained, const Symbol& 
       const Symbol* s = GetMatrixCellSymbol(over, i);
       ExprNode* c = value && s ? GetCoefficientOfSymbol(value, s) : nullptr;
       if (c && !IsZeroSentinel(c)) c = AutoZeeOrSimplify(c, 'D');
-      array[uint64_t{k} * cols + i] = c && !IsZeroSentinel(c) && !IsZeroExpression(c) ? MakePersistentExpression(c)
+      array[uint64_t{k} * cols + i] = c && !IsZeroSentinel(c) && !IsZeroExpression(c) ? CopyToObjectArena(c)
                                                                                      : GetZeroNode();
     }
   }

@@ -202,3 +202,38 @@ TEST_F(ConstraintsTest, RollingDiskGivesOneEquationPerIndependentSpeed) {
 }
 
 }  // namespace
+
+#include "mechanics/system_statements.h"
+
+namespace {
+
+TEST_F(EquationsTest, GravityKaneStatementAndWorkEquation) {
+  GetSettings().autoZee = kOff;
+  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+  ASSERT_EQ(Declare("Particle", "P, R"), 1);
+  ASSERT_EQ(Declare("Constant", "m, g, k"), 1);
+  ASSERT_EQ(Declare("Variable", "x', u'"), 1);
+  RunAll({"s = SetGeneralizedSpeed(u)", "x' = u", "P.SetMass(m)", "R.SetMass(2*m)", "P.SetPosition(No, x*Nx>)",
+          "P.SetVelocityAcceleration(N, No)", "v_R_N> = 0>", "a_R_N> = 0>"});
+  const char* onlyP[] = {"P"};
+  ASSERT_EQ(ApplyGravityToSystem("-g*Nx>", onlyP, 1), 1) << console_.Text();
+  EXPECT_EQ(Show("Force_P>"), "-g*m*Nx>");
+  const PointObject* r = FindPointOrParticle("R");
+  EXPECT_TRUE(!r->ownForce || !GetSymbolValue(*r->ownForce));
+  ASSERT_EQ(ApplyGravityToSystem("-g*Ny>", nullptr, 0), 1);
+  EXPECT_EQ(Show("Force_R>"), "-2*g*m*Ny>");
+  std::string solveFor = "u'";
+  ASSERT_EQ(ExecuteKaneCommand(solveFor.data()), 1) << console_.Text();
+  EXPECT_EQ(Text(GetSymbolValue(*FindSymbol("u'", false, false))), "-g");
+  std::string tooMany = "u', x'";
+  EXPECT_EQ(ExecuteKaneCommand(tooMany.data()), 0);
+  EXPECT_TRUE(log().Has("072"));
+  std::string work = "W, k*x^2";
+  ASSERT_EQ(ExecuteSetWorkOde(work.data()), 1) << console_.Text();
+  EXPECT_EQ(Text(GetSymbolValue(*FindSymbol("W'", false, false))), "k*x^2");
+  std::string one = "W";
+  EXPECT_EQ(ExecuteSetWorkOde(one.data()), 0);
+  EXPECT_TRUE(log().Has("187"));
+}
+
+}  // namespace
