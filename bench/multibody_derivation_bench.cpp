@@ -16,6 +16,7 @@
 
 #include "bench/multibody_models.h"
 #include "interpreter/console/console_state.h"
+#include "interpreter/console/line_normalizer.h"
 #include "interpreter/declarations/workspace_roots.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
@@ -63,7 +64,10 @@ bool RunModel(const std::vector<std::string>& lines, std::FILE* sink, std::strin
   GetConsoleState().output = sink;
   bool ok = true;
   for (const std::string& line : lines) {
+    // As the command loop reads it: blanks compressed (room left for what that adds).
     std::string text = line;
+    text.resize(2 * line.size() + 16, '\0');
+    NormalizeCommandLine(text.data(), text.size());
     if (ExecuteInputLine(text.data()) == 0 && ok) {
       ok = false;
       *failed = line;
@@ -85,7 +89,9 @@ void BM_Derivation(benchmark::State& state, const char* name) {
   const std::string text = Model(n);
   WriteModelIfAsked(name, n, text);
   const std::vector<std::string> lines = Lines(text);
-  std::FILE* sink = std::fopen("/dev/null", "w");
+  // KINETRA_BENCH_SHOW=1 shows the session instead of discarding it.
+  const char* show = std::getenv("KINETRA_BENCH_SHOW");
+  std::FILE* sink = show && *show == '1' ? stdout : std::fopen("/dev/null", "w");
   std::string failed;
   for (auto _ : state) {
     if (!RunModel(lines, sink, &failed)) {
@@ -93,7 +99,7 @@ void BM_Derivation(benchmark::State& state, const char* name) {
       break;
     }
   }
-  std::fclose(sink);
+  if (sink != stdout) std::fclose(sink);
   state.counters["bodies"] = n;
 }
 
