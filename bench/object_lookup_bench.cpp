@@ -11,7 +11,7 @@
 #include "interpreter/session/loop_state.h"
 #include "mechanics/object_trees.h"
 #include "mechanics/relation_registry.h"
-#include "mechanics/system_objects_standin.h"
+#include "mechanics/system_objects.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "mechanics/make_system.h"
 #include "mechanics/object_trees.h"
 #include "mechanics/system_methods.h"
-#include "mechanics/system_objects_standin.h"
+#include "mechanics/system_objects.h"
 #include "symbolic/builtins/function_call.h"
 #include "symbolic/builtins/builtin_recognisers.h"
 #include "symbolic/expr/expr_nodes.h"

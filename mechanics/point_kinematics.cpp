@@ -11,7 +11,7 @@
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "mechanics/angular_velocity.h"
-#include "mechanics/auto_rhs_standin.h"
+#include "mechanics/auto_rhs.h"
 #include "mechanics/object_trees.h"
 #include "mechanics/relation_composer.h"
 #include "mechanics/vector_products.h"

@@ -4,7 +4,7 @@
 
 #include "mechanics/object_trees.h"
 #include "mechanics/relation_registry.h"
-#include "mechanics/system_objects_standin.h"
+#include "mechanics/system_objects.h"
 
 namespace {
 

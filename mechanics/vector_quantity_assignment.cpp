@@ -17,7 +17,7 @@
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "interpreter/text/text_utils.h"
-#include "mechanics/auto_rhs_standin.h"
+#include "mechanics/auto_rhs.h"
 #include "mechanics/angular_auto_express.h"
 #include "mechanics/applied_forces.h"
 #include "mechanics/mass_inertia.h"

@@ -20,17 +20,17 @@
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/names/name_classification.h"
-#include "interpreter/symbols/dynamic_system_standin.h"
+#include "interpreter/symbols/dynamic_system.h"
 #include "interpreter/symbols/generalized_variables.h"
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "interpreter/text/text_utils.h"
 #include "mechanics/frame_creation.h"
-#include "mechanics/generalized_speed_names_standin.h"
+#include "mechanics/generalized_speed_names.h"
 #include "mechanics/mass_inertia.h"
 #include "mechanics/object_trees.h"
-#include "mechanics/system_objects_standin.h"
+#include "mechanics/system_objects.h"
 
 namespace {
 

@@ -34,7 +34,12 @@ void GrowToBlock(SegmentedArray& array, uint64_t blockNumber) {
 
 void* AddSegmentedArrayBlock(SegmentedArray& array, uint64_t bytes, bool fromHeap, bool counted) {
   void* block = fromHeap ? AllocateMemory(bytes, counted) : AllocateTemporaryBytes(bytes);
-  if (block) std::memset(block, 0, bytes);
+  // A temporary request too large for any block of the temporary arena is a block of the
+  // big-block list, cleared when it was added; clearing it twice costs a pass over every
+  // large block a command takes.
+  const bool clearedAlready = !fromHeap && bytes > kBigRequest &&
+                              bytes >= GetMemoryPools().temporaryByteArena.perBlock;
+  if (block && !clearedAlready) std::memset(block, 0, bytes);
   GrowTable(array, array.blockCount);
   array.blocks[array.blockCount++] = block;
   return block;

@@ -10,7 +10,7 @@
 #include "interpreter/names/name_classification.h"
 #include "interpreter/names/object_lookup.h"
 #include "interpreter/names/quantity_names.h"
-#include "interpreter/symbols/dynamic_system_standin.h"
+#include "interpreter/symbols/dynamic_system.h"
 #include "interpreter/symbols/symbol_derivatives.h"
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"

@@ -7,7 +7,7 @@
 #include "interpreter/keywords/keyword_words.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
-#include "interpreter/symbols/dynamic_system_standin.h"
+#include "interpreter/symbols/dynamic_system.h"
 #include "interpreter/symbols/symbol_derivatives.h"
 #include "interpreter/symbols/symbol_display_name.h"
 #include "interpreter/symbols/symbol_kinds.h"

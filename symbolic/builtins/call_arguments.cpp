@@ -8,7 +8,7 @@
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/names/object_lookup.h"
 #include "interpreter/session/loop_state.h"
-#include "interpreter/symbols/dynamic_system_standin.h"
+#include "interpreter/symbols/dynamic_system.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "mechanics/object_trees.h"
 #include "symbolic/builtins/builtin_call.h"

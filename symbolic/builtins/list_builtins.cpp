@@ -8,7 +8,7 @@
 #include "interpreter/keywords/keyword_match.h"
 #include "interpreter/keywords/keyword_words.h"
 #include "interpreter/messages/print_message.h"
-#include "interpreter/symbols/dynamic_system_standin.h"
+#include "interpreter/symbols/dynamic_system.h"
 #include "interpreter/symbols/generalized_variables.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "interpreter/symbols/symbol_walks.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "interpreter/declarations/workspace_roots.h"
+#include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
@@ -160,7 +161,18 @@ ExprNode* ZeeCoefficientsOfSymbols(ExprNode* list, char hint, const Symbol* keep
   if (kept.empty()) return ZeeExpression(list, 0, GetZeroVectorPointer());
   ExprRange result;
   ExprNode* rest = list;
+  // Every split copies what is left; the copies are compacted away as they pile up (so the
+  // arena holds a few copies of the list, not one per kept Symbol).
+  const uint64_t mark = GetNodeArenaMark();
+  uint64_t compacted = 0;
   for (Symbol* s : kept) {
+    if (GetNodeArenaMark() - mark > 2 * compacted + 65536) {
+      ExprNode* lists[2] = {result.first, rest};
+      CompactExpressionArray(lists, 2, mark);
+      result = {lists[0], lists[0] ? FindLastNode(lists[0]) : nullptr};
+      rest = lists[1];
+      compacted = GetNodeArenaMark() - mark;
+    }
     ExprNode* remaining = nullptr;
     ExprNode* coefficient = SplitCoefficientOfSymbol(rest, s, &remaining);
     if (!coefficient) {

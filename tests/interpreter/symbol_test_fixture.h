@@ -9,7 +9,7 @@
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/object_lookup.h"
 #include "interpreter/settings/settings.h"
-#include "interpreter/symbols/dynamic_system_standin.h"
+#include "interpreter/symbols/dynamic_system.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "support/test_session.h"
 

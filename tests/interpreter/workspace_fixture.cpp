@@ -10,7 +10,7 @@
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/session/command_loop.h"
-#include "interpreter/symbols/dynamic_system_standin.h"
+#include "interpreter/symbols/dynamic_system.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "symbolic/display/screen_syntax_writer.h"

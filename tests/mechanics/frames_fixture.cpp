@@ -8,7 +8,7 @@
 #include "interpreter/declarations/workspace_roots.h"
 #include "interpreter/dispatch/execute_statement.h"
 #include "interpreter/session/loop_state.h"
-#include "interpreter/symbols/dynamic_system_standin.h"
+#include "interpreter/symbols/dynamic_system.h"
 #include "mechanics/object_trees.h"
 #include "support/numeric_eval.h"
 #include "support/workspace_release.h"

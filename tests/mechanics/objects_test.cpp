@@ -17,7 +17,7 @@
 #include "interpreter/session/loop_state.h"
 #include "interpreter/settings/set_commands.h"
 #include "interpreter/settings/settings.h"
-#include "interpreter/symbols/dynamic_system_standin.h"
+#include "interpreter/symbols/dynamic_system.h"
 #include "interpreter/symbols/symbol_display_name.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "mechanics/frame_creation.h"

@@ -24,7 +24,7 @@
 #include "interpreter/settings/settings.h"
 #include "mechanics/object_trees.h"
 #include "mechanics/relation_registry.h"
-#include "mechanics/system_objects_standin.h"
+#include "mechanics/system_objects.h"
 #include "symbolic/calculus/calculus_state.h"
 #include "symbolic/display/console_transcripts.h"
 

@@ -6,7 +6,7 @@
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "mechanics/object_trees.h"
-#include "mechanics/system_objects_standin.h"
+#include "mechanics/system_objects.h"
 #include "symbolic/expr/expr_copy.h"
 
 namespace {

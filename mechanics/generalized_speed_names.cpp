@@ -1,5 +1,5 @@
-// Stand-in for the registration of generalized speeds from MotionVariable declarations.
-#include "mechanics/generalized_speed_names_standin.h"
+// The registration of generalized speeds from MotionVariable declarations.
+#include "mechanics/generalized_speed_names.h"
 
 #include <cstring>
 #include <string>
@@ -7,7 +7,7 @@
 
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
-#include "interpreter/symbols/dynamic_system_standin.h"
+#include "interpreter/symbols/dynamic_system.h"
 #include "interpreter/symbols/generalized_variables.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_table.h"

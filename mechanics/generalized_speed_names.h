@@ -1,6 +1,7 @@
 #pragma once
-// Stand-in for the dynamic system's registration of generalized speeds from the legacy
-// MotionVariable declarations, until the dynamic system lands.
+// Registration of generalized speeds from the legacy MotionVariable declarations. The
+// declarations expand indexed families with the one spelling of indexed names, so every name
+// that arrives here is already unambiguous.
 
 // Registers the named speeds (role 'D'), or the speeds and their derivatives (role 'I': every
 // name ends in a prime and names the derivative). Each name becomes a variable Symbol (a

@@ -1,0 +1,219 @@
+// Kane's and Lagrange's equations.
+#include "mechanics/equations_of_motion.h"
+
+#include <cstring>
+#include <string>
+
+#include "interpreter/keywords/keyword_match.h"
+#include "interpreter/memory/memory_pools.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+#include "interpreter/symbols/dynamic_system.h"
+#include "interpreter/symbols/symbol_matrix.h"
+#include "mechanics/generalized_forces.h"
+#include "mechanics/system_members.h"
+#include "mechanics/system_objects.h"
+#include "symbolic/calculus/differentiate.h"
+#include "symbolic/calculus/expression_operations.h"
+#include "symbolic/expr/expr_arith.h"
+#include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/expr_helpers.h"
+#include "symbolic/expr/expr_nodes.h"
+#include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/simplifier.h"
+#include "symbolic/matrix/matrix_operations.h"
+#include "symbolic/matrix/symbolic_matrix.h"
+#include "symbolic/scanner/expression_text.h"
+
+namespace {
+
+enum EnergySlot { kSystemPotential = 0, kAddPotential = 1, kKineticEnergySlot = 4, kSlotCount = 5 };
+
+struct EnergyArguments {
+  const char* texts[kSlotCount] = {};
+  const char* written[kSlotCount] = {};  // the whole argument, for messages
+};
+
+// Each present argument names SystemPotential=, AddPotential= or KineticEnergy=, once each;
+// SystemPotential and AddPotential exclude each other.
+bool ParseEnergyArguments(const char* methodName, const char* const* arguments, unsigned count,
+                          EnergyArguments& out) {
+  static constexpr const char* kWords[] = {"SystemPotential", "AddPotential", "KineticEnergy"};
+  static constexpr int kSlots[] = {kSystemPotential, kAddPotential, kKineticEnergySlot};
+  for (unsigned i = 0; i < count; ++i) {
+    const char* a = arguments[i];
+    if (!a || !*a) continue;
+    bool matched = false;
+    for (int w = 0; w < 3 && !matched; ++w) {
+      const char* text = GetNamedOptionText(a, kWords[w], '=', false);
+      if (!text) continue;
+      const int slot = kSlots[w];
+      if (out.texts[slot]) break;
+      out.texts[slot] = text;
+      out.written[slot] = a;
+      matched = true;
+    }
+    if (!matched) return PrintMessage("180", {a, methodName}), false;
+  }
+  if (out.texts[kSystemPotential] && out.texts[kAddPotential]) {
+    return PrintMessage("180", {out.written[kAddPotential], methodName}), false;
+  }
+  return true;
+}
+
+// A row or column of cells as a new n x 1 column (cells not copied).
+Symbol* AsColumn(Symbol& m) {
+  const uint64_t n = CountMatrixCells(m);
+  Symbol* column = NewMatrix(static_cast<uint32_t>(n), 1);
+  for (uint64_t i = 0; i < n; ++i) column->value.cells[i] = m.value.cells[i];
+  return column;
+}
+
+Symbol* ForcesFromPotential(const char* text, const char* methodName) {
+  ExprNode* v = EvaluateExpressionCopy(text, true, nullptr, kTypeScalar, ReportMode::kFull);
+  if (!v) return PrintMessage("180", {text, methodName}), nullptr;
+  if (!GetGeneralizedCoordinates(false)) return PrintMessage("592"), nullptr;
+  ExprNode* partials = DifferentiateByGeneralizedCoordinates(v, nullptr, true);
+  Symbol* m = partials ? GetMatrixSymbolOfNode(partials) : nullptr;
+  if (!m) return PrintMessage("592"), nullptr;
+  return AsColumn(*m);
+}
+
+// Rewrites each element linear in the symbols when it can; an element that cannot be
+// rewritten keeps its form.
+void FactorElementsIn(Symbol& m, const Symbol* symbols, bool deep) {
+  if (!symbols || IsEmptyList(*symbols)) return;
+  for (uint64_t i = 0; i < CountMatrixCells(m); ++i) {
+    ExprNode* cell = m.value.cells[i];
+    if (!cell || IsZeroSentinel(cell)) continue;
+    const uint64_t mark = GetNodeArenaMark();
+    ExprNode* factored;
+    {
+      const QuietMessagesScope quiet;
+      factored = FactorLinearInSymbols(CopyExpression(cell, nullptr).first, symbols, deep);
+    }
+    if (factored) {
+      m.value.cells[i] = CompactExpression(factored, mark);
+    } else {
+      SetNodeArenaMark(mark);
+    }
+  }
+}
+
+Symbol* Difference(Symbol& a, const Symbol& b) {
+  Symbol* d = CombineMatricesElementwise(a, b, '-');
+  if (!d) return nullptr;
+  return SimplifyMatrixElements(*d, 'I', false) ? d : nullptr;
+}
+
+}  // namespace
+
+void CollectByIndependentSpeedDerivatives(Symbol& matrix) {
+  FactorElementsIn(matrix, GetIndependentSpeedsOrDerivatives(false), false);
+}
+
+Symbol* GetGeneralizedActiveForces(const char* methodName, int op, const char* const* arguments, unsigned count) {
+  EnergyArguments energy;
+  if (!ParseEnergyArguments(methodName, arguments, count, energy)) return nullptr;
+  for (const char* text : energy.texts) {
+    if (text && GetSettings().autoTaylorSeries == kOn) return PrintMessage("477", {methodName, text}), nullptr;
+  }
+  Symbol* potentials[2] = {nullptr, nullptr};
+  for (int slot : {kSystemPotential, kAddPotential}) {
+    if (!energy.texts[slot]) continue;
+    if (op != kOpLagrangeStatics) return nullptr;
+    potentials[slot] = ForcesFromPotential(energy.texts[slot], methodName);
+    if (!potentials[slot]) return nullptr;
+  }
+  if (const char* t = energy.texts[kKineticEnergySlot]) {
+    if (!EvaluateExpressionCopy(t, true, nullptr, kTypeScalar, ReportMode::kFull)) {
+      return PrintMessage("180", {t, methodName}), nullptr;
+    }
+  }
+  Symbol* result = nullptr;
+  if (!energy.texts[kSystemPotential]) {
+    if (!ForEachSystemMember(GetDefaultSystem(), methodName, op, nullptr, nullptr)) return nullptr;
+    result = MakeGeneralizedForceColumn(op == kOpKaneStatics, 'I');
+    if (!result) return nullptr;
+  }
+  for (Symbol* p : potentials) {
+    if (!p) continue;
+    result = result ? CombineMatricesElementwise(*result, *p, '+') : p;
+    if (!result) return nullptr;
+  }
+  if (result && (potentials[0] || potentials[1])) {
+    if (!SimplifyMatrixElements(*result, 'I', false)) return nullptr;
+  }
+  return result;
+}
+
+Symbol* GetGeneralizedEffectiveForces(const char* methodName) {
+  if (!ForEachSystemMember(GetDefaultSystem(), methodName, kOpGeneralizedEffectiveForce, nullptr, nullptr)) {
+    return nullptr;
+  }
+  Symbol* column = MakeGeneralizedForceColumn(true, 'I');
+  if (column) CollectByIndependentSpeedDerivatives(*column);
+  return column;
+}
+
+Symbol* GetKaneDynamics(const char* methodName) {
+  if (!ForEachSystemMember(GetDefaultSystem(), methodName, kOpGeneralizedEffectiveForce, nullptr, nullptr)) {
+    return nullptr;
+  }
+  Symbol* effective = MakeGeneralizedForceColumn(true, 'I');
+  if (!effective) return nullptr;
+  Symbol* active = GetGeneralizedActiveForces(methodName, kOpKaneStatics, nullptr, 0);
+  if (!active) return nullptr;
+  Symbol* dynamics = Difference(*effective, *active);
+  if (dynamics) CollectByIndependentSpeedDerivatives(*dynamics);
+  return dynamics;
+}
+
+Symbol* FormLagrangeEquations(const ExprNode* kineticEnergy) {
+  Symbol* rates = GetCoordinateDerivatives(false);
+  if (!rates) return PrintMessage("588"), nullptr;
+  ExprNode* d = DifferentiateByCoordinateRates(kineticEnergy, false);
+  Symbol* dm = d ? GetMatrixSymbolOfNode(d) : nullptr;
+  if (!dm) return PrintMessage("588"), nullptr;
+  Symbol* dt = AsColumn(*dm);
+  for (uint64_t i = 0; i < CountMatrixCells(*dt); ++i) {
+    ExprNode* cell = dt->value.cells[i];
+    if (!cell || IsZeroSentinel(cell)) continue;
+    ExprNode* rate = DifferentiateWithRespectToTime(cell);
+    if (!rate) return PrintMessage("588"), nullptr;
+    dt->value.cells[i] = rate;
+  }
+  Symbol* accelerations = GetCoordinateSecondDerivatives(false);
+  FactorElementsIn(*dt, accelerations, true);
+  ExprNode* p = DifferentiateByGeneralizedCoordinates(kineticEnergy, nullptr, true);
+  Symbol* pm = p ? GetMatrixSymbolOfNode(p) : nullptr;
+  if (!pm) return PrintMessage("589"), nullptr;
+  Symbol* pc = AsColumn(*pm);
+  FactorElementsIn(*pc, accelerations, true);
+  Symbol* sum = CombineMatricesElementwise(*dt, *pc, '+');
+  if (!sum || !SimplifyMatrixElements(*sum, 'I', false)) return nullptr;
+  FactorElementsIn(*sum, accelerations, false);
+  return sum;
+}
+
+Symbol* GetLagrangeDynamics(const char* methodName, const char* const* arguments, unsigned count) {
+  Symbol* statics = GetGeneralizedActiveForces(methodName, kOpLagrangeStatics, arguments, count);
+  if (!statics) return nullptr;
+  EnergyArguments energy;
+  ParseEnergyArguments(methodName, arguments, count, energy);
+  ExprNode* t;
+  if (energy.texts[kKineticEnergySlot]) {
+    t = EvaluateExpressionCopy(energy.texts[kKineticEnergySlot], true, nullptr, kTypeScalar, ReportMode::kFull);
+  } else {
+    t = ForEachSystemMember(GetDefaultSystem(), methodName, kOpKineticEnergy, nullptr, nullptr)
+            ? EvaluateAndSimplify(SystemRunningSum())
+            : nullptr;
+  }
+  if (!t) return nullptr;
+  Symbol* lagrange = FormLagrangeEquations(t);
+  if (!lagrange) return nullptr;
+  Symbol* result = Difference(*lagrange, *statics);
+  if (result) FactorElementsIn(*result, GetCoordinateSecondDerivatives(false), false);
+  return result;
+}

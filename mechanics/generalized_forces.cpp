@@ -1,0 +1,260 @@
+// Partial velocities, the per-speed accumulator and the folding of constrained speeds.
+#include "mechanics/generalized_forces.h"
+
+#include <string>
+
+#include "interpreter/memory/memory_pools.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+#include "interpreter/symbols/dynamic_system.h"
+#include "interpreter/symbols/symbol_display_name.h"
+#include "interpreter/symbols/symbol_matrix.h"
+#include "mechanics/auto_rhs.h"
+#include "mechanics/system_members.h"
+#include "mechanics/vector_products.h"
+#include "symbolic/matrix/symbolic_matrix.h"
+#include "symbolic/calculus/autozee.h"
+#include "symbolic/calculus/differentiate.h"
+#include "symbolic/calculus/expression_operations.h"
+#include "symbolic/expr/expr_arith.h"
+#include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/expr_helpers.h"
+#include "symbolic/expr/expr_nodes.h"
+#include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/simplifier.h"
+#include "symbolic/expr/vector_terms.h"
+
+namespace {
+
+char DerivativeZeeHint() { return GetSettings().autoZee == kOn ? 'I' : 0; }
+
+// The speed in position k of the order independent, auxiliary, dependent.
+Symbol* SpeedInFoldingOrder(uint32_t k) {
+  const uint32_t nondep = CountNonDependentSpeeds();
+  if (k < nondep) return GetMatrixCellSymbol(*GetIndependentAndAuxiliarySpeedsOrDerivatives(true), k);
+  return GetMatrixCellSymbol(*GetDependentSpeedsOrDerivatives(true), k - nondep);
+}
+
+// array[i] += array[from + k] * coefficients(k, i) for i < limit, over the k rows.
+void FoldRows(ExprNode** array, uint32_t limit, uint32_t from, uint32_t rows, ExprNode** coefficients) {
+  if (!coefficients) return;
+  for (uint32_t i = 0; i < limit; ++i) {
+    for (uint32_t k = 0; k < rows; ++k) {
+      ExprNode* partial = array[from + k];
+      ExprNode* coefficient = coefficients[uint64_t{k} * limit + i];
+      if (!partial || !coefficient || IsZeroSentinel(partial) || IsZeroSentinel(coefficient)) continue;
+      ExprNode* product = ConcatenateExpressions(CopyExpression(coefficient, nullptr).first,
+                                                 CopyExpression(partial, nullptr).first);
+      array[i] = IsZeroSentinel(array[i]) ? product : AddExpressions(array[i], product, '+', false);
+    }
+  }
+}
+
+bool IsVectorList(const ExprNode* list) { return list && GetExpressionType(list) == kTypeVector; }
+
+// Compacts the accumulator down to mark once the nodes above the mark are more than twice
+// what the cells held after the last compaction (plus a block's worth of slack): the copying
+// stays proportional to the work done instead of growing with every member.
+void CompactSumsWhenGrown(uint64_t mark) {
+  DynamicSystem& d = GetDynamicSystem();
+  const uint64_t used = GetNodeArenaMark() - mark;
+  if (used <= 2 * d.compactedSumNodes + 65536) return;
+  CompactExpressionArray(GetGeneralizedForceArray(), GetSpeedArraySize(), mark);
+  d.compactedSumNodes = GetNodeArenaMark() - mark;
+}
+
+}  // namespace
+
+ExprNode** GetPartialsWithRespectToSpeeds(const ExprNode* expression, uint32_t count) {
+  if (ReportMissingGeneralizedVariables(true)) return nullptr;
+  const uint64_t mark = GetNodeArenaMark();
+  const uint32_t all = CountAllSpeeds();
+  ExprNode** array = GetPartialVelocityArray();
+  for (uint32_t k = 0; k < all; ++k) {
+    Symbol* speed = SpeedInFoldingOrder(k);
+    ExprNode* d = speed ? Differentiate(expression, speed, nullptr, DerivativeZeeHint(), true, true) : nullptr;
+    if (!d) {
+      const std::string name = speed ? GetSymbolName(*speed) : std::string("?");
+      PrintMessage("424", {name.c_str()});
+      return nullptr;
+    }
+    array[k] = d;
+  }
+  EliminateConstrainedSpeedPartials(array, count);
+  for (uint32_t k = 0; k < count; ++k) {
+    ExprNode* entry = array[k];
+    if (entry && !IsZeroSentinel(entry)) {
+      if (IsVectorList(entry)) entry = CollectVectorByUnitVectors(entry, nullptr);
+      if (entry) entry = ApplyAutoZee(entry, 0);
+    }
+    if (!entry) {
+      Symbol* speed = GetMatrixCellSymbol(*GetIndependentAndAuxiliarySpeedsOrDerivatives(true), k);
+      const std::string name = speed ? GetSymbolName(*speed) : std::string("?");
+      PrintMessage("425", {name.c_str()});
+      return nullptr;
+    }
+    array[k] = entry;
+  }
+  CompactExpressionArray(array, count, mark);
+  return array;
+}
+
+void EliminateConstrainedSpeedPartials(ExprNode** array, uint32_t count) {
+  const DynamicSystem& d = GetDynamicSystem();
+  const uint32_t all = CountAllSpeeds();
+  const uint32_t nondep = CountNonDependentSpeeds();
+  const uint32_t independent = CountIndependentSpeeds(true);
+  if (count < all) FoldRows(array, nondep, nondep, CountDependentSpeeds(), d.dependentCoefficients);
+  if (count < nondep) FoldRows(array, independent, independent, CountAuxiliarySpeeds(), d.auxiliaryCoefficients);
+}
+
+ExprNode** ClearGeneralizedForceSums() {
+  ExprNode** cells = GetGeneralizedForceArray();
+  const uint32_t n = GetSpeedArraySize();
+  for (uint32_t i = 0; i < n; ++i) cells[i] = GetZeroNode();
+  GetDynamicSystem().compactedSumNodes = 0;
+  return cells;
+}
+
+void AddToGeneralizedForceArray(ExprNode** cells, uint32_t count) {
+  ExprNode** sums = GetGeneralizedForceArray();
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!cells[i] || IsZeroSentinel(cells[i])) continue;
+    sums[i] = IsZeroSentinel(sums[i]) ? cells[i] : AddExpressions(sums[i], cells[i], '+', false);
+  }
+}
+
+bool AccumulateGeneralizedForce(const ExprNode* velocity, const ExprNode* force, const ExprNode* extra,
+                                uint64_t mark, uint32_t count) {
+  ExprNode** partials = GetPartialsWithRespectToSpeeds(velocity, count);
+  if (!partials) return false;
+  for (uint32_t i = 0; i < count; ++i) {
+    ExprNode* partial = partials[i];
+    if (!partial || IsZeroSentinel(partial) || IsZeroVectorExpression(partial)) {
+      partials[i] = GetZeroNode();
+      continue;
+    }
+    ExprNode* dot = DotVectors(force, partial);
+    if (!dot) return false;
+    if (IsZeroExpression(dot)) {
+      partials[i] = GetZeroNode();
+      continue;
+    }
+    if (extra) dot = ConcatenateExpressions(CopyExpression(extra, nullptr).first, dot);
+    partials[i] = dot;
+  }
+  AddToGeneralizedForceArray(partials, count);
+  CompactSumsWhenGrown(mark);
+  return true;
+}
+
+ExprNode* FactorLinearInSpeedDerivatives(ExprNode* expression) {
+  expression = ApplyAutoZee(expression, 'I');
+  if (!expression) return nullptr;
+  Symbol* derivatives = GetIndependentSpeedsOrDerivatives(false);
+  expression = ApplyAutoRhs(expression, 3, 'I');
+  if (!expression || IsEmptyList(*derivatives)) return expression ? EvaluateAndSimplify(expression) : nullptr;
+  ExprNode* factored;
+  {
+    const QuietMessagesScope quiet;
+    factored = FactorLinearInSymbols(CopyExpression(expression, nullptr).first, derivatives, false);
+  }
+  return factored ? factored : EvaluateAndSimplify(expression);
+}
+
+ExprNode* ZeeKeepingSpeedDerivatives(ExprNode* expression) {
+  expression = ApplyAutoZee(expression, 'I');
+  if (!expression) return nullptr;
+  Symbol* derivatives = GetIndependentSpeedsOrDerivatives(false);
+  if (IsEmptyList(*derivatives)) return expression;
+  expression = ApplyAutoRhs(expression, 3, 'I');
+  return expression ? ApplyAutoZee(expression, 'I', derivatives) : nullptr;
+}
+
+bool FinishGeneralizedForceSums(bool negate, uint64_t mark) {
+  const uint32_t all = CountAllSpeeds();
+  const uint32_t nondep = CountNonDependentSpeeds();
+  ExprNode** cells = GetGeneralizedForceArray();
+  const uint32_t size = GetSpeedArraySize();
+  // Each cell's work leaves scratch above the cells; compacting as it grows keeps the arena
+  // near one cell's worth of scratch instead of all of them.
+  GetDynamicSystem().compactedSumNodes = 0;
+  for (uint32_t i = 0; i < all; ++i) {
+    cells[i] = ApplyAutoZee(cells[i], 'I');
+    if (!cells[i]) return false;
+    CompactSumsWhenGrown(mark);
+  }
+  EliminateConstrainedSpeedPartials(cells, nondep);
+  for (uint32_t i = 0; i < nondep; ++i) {
+    ExprNode* cell = IsZeroSentinel(cells[i]) ? cells[i] : FactorLinearInSpeedDerivatives(cells[i]);
+    if (!cell) return false;
+    if (negate && !IsZeroSentinel(cell)) cell = MultiplyInfixExpressionByNumber(cell, -1.0);
+    cells[i] = cell;
+    CompactSumsWhenGrown(mark);
+  }
+  CompactExpressionArray(cells, size, mark);
+  return true;
+}
+
+Symbol* MakeGeneralizedForceColumn(bool kaneForm, char zeeClass) {
+  const uint32_t n = kaneForm ? CountNonDependentSpeeds() : CountCoordinates();
+  ExprNode** cells = GetGeneralizedForceArray();
+  Symbol* column = NewMatrix(n, 1);
+  for (uint32_t i = 0; i < n; ++i) column->value.cells[i] = cells[i];
+  if (!ApplyAutoZeeOrSimplifyToMatrix(*column, zeeClass)) return nullptr;
+  return column;
+}
+
+bool ApplyForceToSystemOperation(const ExprNode* velocity, const ExprNode* force, uint64_t mark,
+                                 const char* forceName, int op) {
+  // The sums of the operation lie between mark and here: a force that adds nothing frees
+  // only its own scratch.
+  const uint64_t entry = GetNodeArenaMark();
+  if (!velocity || IsZeroSentinel(velocity) || IsZeroVectorExpression(velocity)) {
+    SetNodeArenaMark(entry);
+    return true;
+  }
+  ExprNode* value = ApplyAutoRhs(CopyExpression(force, nullptr).first, 5, 0);
+  if (!value) return PrintMessage("423", {forceName}), false;
+  if (IsZeroSentinel(value) || IsZeroVectorExpression(value)) {
+    SetNodeArenaMark(entry);
+    return true;
+  }
+  if (op == 18) {
+    // Partial velocities with respect to the coordinate rates q', each dotted with the force.
+    Symbol* rates = GetCoordinateDerivatives(false);
+    const uint64_t n = rates ? CountMatrixCells(*rates) : 0;
+    ExprNode** dots = GetPartialVelocityArray();
+    for (uint64_t i = 0; i < n; ++i) {
+      Symbol* rate = GetMatrixCellSymbol(*rates, i);
+      ExprNode* partial = rate ? Differentiate(velocity, rate, nullptr, DerivativeZeeHint(), true, true) : nullptr;
+      if (partial && !IsZeroSentinel(partial) && IsVectorList(partial)) {
+        partial = CollectVectorByUnitVectors(partial, nullptr);
+      }
+      if (!partial) return PrintMessage("176", {"GetPartialVelocity", forceName}), false;
+      ExprNode* dot = IsZeroSentinel(partial) || IsZeroVectorExpression(partial) ? GetZeroNode()
+                                                                                   : DotVectors(value, partial);
+      if (!dot) return PrintMessage("176", {"GetGeneralizedForce", forceName}), false;
+      dots[i] = IsZeroExpression(dot) ? GetZeroNode() : dot;
+    }
+    AddToGeneralizedForceArray(dots, static_cast<uint32_t>(n));
+    CompactSumsWhenGrown(mark);
+    return true;
+  }
+  if (op == 19) {
+    if (GetHighestScalarKind(velocity) < kKindVariable) {
+      SetNodeArenaMark(entry);
+      return true;
+    }
+    if (!AccumulateGeneralizedForce(velocity, value, nullptr, mark, CountNonDependentSpeeds())) {
+      return PrintMessage("176", {"GetGeneralizedForce", forceName}), false;
+    }
+    return true;
+  }
+  ExprNode* power = DotVectors(velocity, value);
+  if (power) power = EvaluateAndSimplify(power);
+  if (!power) return false;
+  AddToSystemRunningSum(power, mark);
+  return true;
+}

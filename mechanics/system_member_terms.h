@@ -1,0 +1,17 @@
+#pragma once
+// The term that one particle or one body adds to a System sum (into the running sum, or
+// into the generalized-force accumulator for the per-speed sums).
+#include "mechanics/system_members.h"
+
+struct PointObject;
+struct FrameObject;
+
+// A particle (or a body's mass centre taking part as a particle). False after a message.
+bool AddParticleTerm(const SystemOperation& operation, PointObject& particle);
+// A body's own term (rotational parts; for the ops on the mass centre, its translational
+// part too). False after a message.
+bool AddBodyTerm(const SystemOperation& operation, FrameObject& body);
+// The forces on a point and the torques on a frame for ops 18 to 20. inSystem tells
+// whether another object belongs to the System (the reactions of forces between members).
+bool ApplyPointForces(const SystemOperation& operation, PointObject& point, bool (*inSystem)(const void*));
+bool ApplyFrameTorques(const SystemOperation& operation, FrameObject& frame, bool (*inSystem)(const void*));

@@ -1,0 +1,290 @@
+// The walk over the members of a System and the running sum of its operation.
+#include "mechanics/system_members.h"
+
+#include <string>
+
+#include "interpreter/declarations/newtonian_frame.h"
+#include "interpreter/memory/memory_pools.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/settings/settings.h"
+#include "interpreter/symbols/dynamic_system.h"
+#include "interpreter/symbols/symbol_matrix.h"
+#include "mechanics/auto_rhs.h"
+#include "mechanics/generalized_forces.h"
+#include "mechanics/object_records.h"
+#include "mechanics/object_trees.h"
+#include "mechanics/system_member_terms.h"
+#include "mechanics/system_objects.h"
+#include "symbolic/calculus/autozee.h"
+#include "symbolic/expr/expr_arith.h"
+#include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/expr_nodes.h"
+#include "symbolic/expr/expr_predicates.h"
+#include "symbolic/scanner/expression_text.h"
+
+namespace {
+
+ExprNode* gRunningSum = nullptr;
+
+bool IsForceOp(int op) { return op == kOpLagrangeStatics || op == kOpKaneStatics || op == kOpPower; }
+bool NeedsNewtonianFrame(int op) {
+  return op == kOpAnimate || (op >= kOpMassCentreVelocity && op <= kOpPower) || op == kOpEnergyCheck;
+}
+// Ops in which a body's own routine takes part.
+bool BodyRoutineTakesPart(int op) {
+  return op == kOpInertia || (op >= kOpMassCentreVelocity && op <= kOpKineticEnergy2) || op == kOpEnergyCheck;
+}
+// Ops in which a body takes part through its mass centre as a particle.
+bool MassCentreTakesPart(int op) {
+  return op == kOpMass || op == kOpMassCentrePosition || op == kOpGeneralizedMomentum ||
+         (op >= kOpKineticEnergy && op <= kOpKineticEnergy2) || op >= kOpGravity;
+}
+// Ops whose body routine already covers the mass centre (the particle is then skipped).
+bool BodyCoversMassCentre(int op) {
+  return op == kOpInertia || (op >= kOpMassCentreVelocity && op <= kOpAngularMomentum) ||
+         (op >= kOpEffectiveForce && op <= kOpNegatedGeneralizedEffectiveForce);
+}
+
+// Every member of a named System, for the reactions of forces between members.
+const SystemObject* gWalkedSystem = nullptr;
+bool IsInWalkedSystem(const void* object) {
+  if (!gWalkedSystem || !gWalkedSystem->members) return true;
+  const Symbol& list = *gWalkedSystem->members;
+  for (uint64_t i = 0; i < CountMatrixCells(list); ++i) {
+    const ExprNode* cell = list.value.cells[i];
+    if (cell->value.referent == object) return true;
+    if (IsFrameOrBodyType(cell->kind)) {
+      // A point fixed in a member body belongs to the System too.
+      for (uint8_t kind : {uint8_t{kObjectPoint}, uint8_t{kObjectFrame}}) {
+        if (IsObjectFixedInFrame(object, kind, static_cast<const FrameObject*>(cell->value.referent))) return true;
+      }
+    }
+  }
+  return false;
+}
+
+struct Walk {
+  SystemOperation operation;
+  unsigned takingPart = 0;
+  bool failed = false;
+};
+
+void VisitParticle(Walk& w, PointObject& p) {
+  if (w.failed) return;
+  if (p.massCentreOf && BodyCoversMassCentre(w.operation.op)) return;
+  ++w.takingPart;
+  if (!AddParticleTerm(w.operation, p)) w.failed = true;
+}
+
+void VisitBody(Walk& w, FrameObject& b) {
+  if (w.failed) return;
+  ++w.takingPart;
+  if (!AddBodyTerm(w.operation, b)) w.failed = true;
+}
+
+template <class Record, class Visit>
+void InOrder(Record* node, Walk& w, Visit visit) {
+  if (!node || w.failed) return;
+  InOrder(node->left, w, visit);
+  visit(w, *node);
+  InOrder(node->right, w, visit);
+}
+
+void WalkDefaultSystem(Walk& w) {
+  const MechanicsObjects& objects = GetMechanicsObjects();
+  const int op = w.operation.op;
+  if (IsForceOp(op) || op == kOpAnimate) {
+    auto torques = [](Walk& wk, FrameObject& f) {
+      if (!wk.failed && !ApplyFrameTorques(wk.operation, f, IsInWalkedSystem)) wk.failed = true;
+    };
+    auto forces = [](Walk& wk, PointObject& p) {
+      if (!wk.failed && !ApplyPointForces(wk.operation, p, IsInWalkedSystem)) wk.failed = true;
+    };
+    if (op == kOpAnimate) return;
+    InOrder(objects.bodies, w, torques);
+    InOrder(objects.frames, w, torques);
+    InOrder(objects.particles, w, forces);
+    InOrder(objects.points, w, forces);
+    w.takingPart = 1;
+    return;
+  }
+  if (BodyRoutineTakesPart(op)) InOrder(objects.bodies, w, VisitBody);
+  InOrder(objects.particles, w, VisitParticle);
+}
+
+void WalkNamedSystem(Walk& w, const SystemObject& system) {
+  const int op = w.operation.op;
+  const Symbol& list = *system.members;
+  for (uint64_t i = 0; i < CountMatrixCells(list) && !w.failed; ++i) {
+    const ExprNode* cell = list.value.cells[i];
+    if (IsForceOp(op)) {
+      ++w.takingPart;
+      if (IsFrameOrBodyType(cell->kind)) {
+        if (!ApplyFrameTorques(w.operation, *static_cast<FrameObject*>(cell->value.referent), IsInWalkedSystem)) {
+          w.failed = true;
+        }
+      } else if (!ApplyPointForces(w.operation, *static_cast<PointObject*>(cell->value.referent), IsInWalkedSystem)) {
+        w.failed = true;
+      }
+      continue;
+    }
+    if (op == kOpAnimate) continue;
+    if (cell->kind == kObjectBody) {
+      auto& body = *static_cast<FrameObject*>(cell->value.referent);
+      if (BodyRoutineTakesPart(op)) VisitBody(w, body);
+      if (!w.failed && MassCentreTakesPart(op) && body.massCentre) {
+        if (!BodyRoutineTakesPart(op)) ++w.takingPart;
+        if (!AddParticleTerm(w.operation, *body.massCentre)) w.failed = true;
+      }
+    } else if (cell->kind == kObjectParticle) {
+      ++w.takingPart;
+      if (!AddParticleTerm(w.operation, *static_cast<PointObject*>(cell->value.referent))) w.failed = true;
+    }
+  }
+}
+
+// The total mass of the System, computed without disturbing the running sum of the
+// operation that asks for it.
+ExprNode* TotalMass(SystemObject& system, const char* methodName) {
+  ExprNode* const outer = gRunningSum;
+  const bool ok = ForEachSystemMember(system, methodName, kOpMass, nullptr, nullptr);
+  ExprNode* mass = ok ? gRunningSum : nullptr;
+  gRunningSum = outer;
+  return mass ? ApplyAutoZee(mass, 0) : nullptr;
+}
+
+}  // namespace
+
+ExprNode*& SystemRunningSum() { return gRunningSum; }
+
+void AddToSystemRunningSum(ExprNode* term, uint64_t mark) {
+  if (!term || IsZeroSentinel(term)) return;
+  if (!gRunningSum || IsZeroSentinel(gRunningSum) || IsZeroVectorExpression(gRunningSum)) {
+    gRunningSum = term;
+  } else {
+    gRunningSum = AddExpressions(gRunningSum, term, '+', false);
+  }
+  gRunningSum = CompactExpression(gRunningSum, mark);
+}
+
+bool IsMassWeightedOp(int op) { return op != kOpAnimate && !IsForceOp(op); }
+
+bool PrepareSystemOperation(int op) {
+  switch (op) {
+    case kOpInertia: gRunningSum = NewZeroDyadicExpression(); return true;
+    case kOpMassCentrePosition:
+    case kOpMassCentreVelocity:
+    case kOpMassCentreAcceleration:
+    case kOpTranslationalMomentum:
+    case kOpAngularMomentum:
+    case kOpEffectiveForce:
+    case kOpMomentOfEffectiveForce: gRunningSum = NewZeroVectorNode(); return true;
+    case kOpGeneralizedMomentum:
+    case kOpGeneralizedEffectiveForce:
+    case kOpNegatedGeneralizedEffectiveForce:
+    case kOpKaneStatics:
+      if (ReportMissingGeneralizedVariables(true)) return false;
+      ClearGeneralizedForceSums();
+      return true;
+    case kOpLagrangeStatics:
+      if (ReportMissingGeneralizedVariables(false)) return false;
+      ClearGeneralizedForceSums();
+      return true;
+    case kOpKineticEnergy0:
+    case kOpKineticEnergy1:
+    case kOpKineticEnergy2:
+      if (!GetSettings().legacyDefaults && ReportMissingGeneralizedVariables(true)) return false;
+      gRunningSum = GetZeroNode();
+      return true;
+    default: gRunningSum = GetZeroNode(); return true;
+  }
+}
+
+bool ForEachSystemMember(SystemObject& system, const char* methodName, int op, const ExprNode* vector,
+                         PointObject* point) {
+  if (op < kOpAnimate || op > kOpEnergyCheck) return PrintMessage("350", {methodName}), false;
+  if (NeedsNewtonianFrame(op) && !GetNewtonianFrame()) return false;
+  const uint64_t mark = GetNodeArenaMark();
+  if (!PrepareSystemOperation(op)) return false;
+  Walk walk{{op, methodName, vector, point, mark}};
+  const SystemObject* const savedWalked = gWalkedSystem;
+  gWalkedSystem = &system;
+  if (system.members) {
+    WalkNamedSystem(walk, system);
+  } else {
+    WalkDefaultSystem(walk);
+  }
+  gWalkedSystem = savedWalked;
+  if (walk.failed) return false;
+  const char* name = GetSystemDisplayName(system);
+  if (walk.takingPart == 0) {
+    if (!system.members) {
+      if (IsMassWeightedOp(op)) PrintMessage("805", {"System", methodName});
+    } else if (IsMassWeightedOp(op)) {
+      const bool one = CountMatrixCells(*system.members) == 1;
+      if (one) {
+        PrintMessage("804", {name});
+      } else {
+        PrintMessage("805", {name, methodName});
+      }
+    } else {
+      const bool one = CountMatrixCells(*system.members) == 1;
+      PrintMessage(one ? "807" : "809", {methodName, name});
+    }
+  }
+  switch (op) {
+    case kOpMassCentrePosition:
+    case kOpMassCentreVelocity:
+    case kOpMassCentreAcceleration: {
+      if (!gRunningSum) return false;
+      ExprNode* const sum = gRunningSum;
+      ExprNode* mass = TotalMass(system, methodName);
+      if (!mass) return false;
+      gRunningSum = DivideExpressions(sum, mass);
+      return gRunningSum != nullptr;
+    }
+    case kOpGeneralizedMomentum:
+      EliminateConstrainedSpeedPartials(GetGeneralizedForceArray(), CountNonDependentSpeeds());
+      return true;
+    case kOpEffectiveForce:
+    case kOpMomentOfEffectiveForce:
+      gRunningSum = ZeeKeepingSpeedDerivatives(gRunningSum);
+      return gRunningSum != nullptr;
+    case kOpGeneralizedEffectiveForce: return FinishGeneralizedForceSums(false, mark);
+    case kOpNegatedGeneralizedEffectiveForce: return FinishGeneralizedForceSums(true, mark);
+    case kOpKineticEnergy:
+    case kOpKineticEnergy0:
+    case kOpKineticEnergy1:
+    case kOpKineticEnergy2:
+      if (!gRunningSum) return false;
+      if (!IsZeroSentinel(gRunningSum)) gRunningSum = MultiplyInfixExpressionByNumber(gRunningSum, 0.5);
+      return gRunningSum != nullptr;
+    default: return true;
+  }
+}
+
+ExprNode* GetSystemGravityPotentialEnergy(SystemObject& system, const char* methodName, const char* gravityText,
+                                          const char* referencePointName) {
+  const uint64_t mark = GetNodeArenaMark();
+  char kind = 0;
+  ExprNode* gravity = EvaluateExpressionCopy(gravityText, true, &kind, kTypeVector, ReportMode::kFull);
+  if (!gravity) return PrintMessage("180", {gravityText, methodName}), nullptr;
+  if (!gravity->next) PrintMessage("432", {gravityText, methodName});
+  if (referencePointName) {
+    PointObject* reference = FindPointOrParticle(referencePointName);
+    if (!reference) return PrintMessage("180", {referencePointName, methodName}), nullptr;
+    if (!ForEachSystemMember(system, methodName, kOpGravityPotential, gravity, reference)) return nullptr;
+    ExprNode* sum = gRunningSum;
+    if (!IsZeroSentinel(sum)) sum = MultiplyInfixExpressionByNumber(sum, -1.0);
+    sum = ApplyAutoZee(sum, 0);
+    return sum ? CompactExpression(sum, mark) : nullptr;
+  }
+  {
+    ExprNode* const outer = gRunningSum;
+    const bool massOk = ForEachSystemMember(system, "Mass", kOpMass, nullptr, nullptr);
+    gRunningSum = outer;
+    if (!massOk) return PrintMessage("077", {"Mass"}), nullptr;
+  }
+  if (!ForEachSystemMember(system, methodName, kOpGravity, gravity, nullptr)) return nullptr;
+  return CompactExpression(gRunningSum, mark);
+}

@@ -1,0 +1,224 @@
+// The method tables of Systems and of the mass methods.
+#include "mechanics/system_methods.h"
+
+#include <initializer_list>
+
+#include "interpreter/declarations/newtonian_frame.h"
+#include "interpreter/keywords/keyword_match.h"
+#include "interpreter/memory/memory_pools.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/symbols/dynamic_system.h"
+#include "interpreter/symbols/symbol_matrix.h"
+#include "mechanics/equations_of_motion.h"
+#include "mechanics/generalized_forces.h"
+#include "mechanics/make_system.h"
+#include "mechanics/object_records.h"
+#include "mechanics/object_trees.h"
+#include "mechanics/quantity_slots.h"
+#include "mechanics/system_members.h"
+#include "mechanics/system_objects.h"
+#include "symbolic/calculus/autozee.h"
+#include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/expr_helpers.h"
+#include "symbolic/expr/expr_nodes.h"
+
+namespace {
+
+enum class Form { kWithOrWithoutGet, kGetForm };
+
+bool Matches(const char* method, Form form, std::initializer_list<const char*> words) {
+  for (const char* w : words) {
+    if (form == Form::kWithOrWithoutGet ? MatchNameIgnoringGetSet(method, w) : MatchGetName(method, w)) return true;
+  }
+  return false;
+}
+
+ExprNode* Column(Symbol* m) { return m ? NewMatrixReferenceNode(m) : nullptr; }
+
+// Message 771 unless the System is the default one; true when it is.
+bool DefaultOnly(const SystemObject* system, const char* method) {
+  if (system && IsDefaultSystem(system)) return true;
+  PrintMessage("771", {method});
+  return false;
+}
+
+ExprNode* Fail187(const char* method) {
+  PrintMessage("187", {method});
+  return nullptr;
+}
+
+// The frame named by the argument, or the Newtonian frame without one; null after a message.
+FrameObject* FrameArgument(char** arguments, unsigned count, unsigned baseCount, const char* method) {
+  if (count > baseCount) return FindObjectOrReport(arguments[baseCount], method);
+  return GetNewtonianFrame();
+}
+
+// Each frame or body of a named System that is fixed in the Newtonian frame adds nothing to
+// a mass method: a warning, and the method goes on.
+void WarnMembersFixedInNewtonianFrame(const SystemObject& system, const char* method) {
+  FrameObject* n = FindNewtonianFrame();
+  if (!system.members || !n) return;
+  for (uint64_t i = 0; i < CountMatrixCells(*system.members); ++i) {
+    const ExprNode* cell = system.members->value.cells[i];
+    if (!IsFrameOrBodyType(cell->kind)) continue;
+    auto* frame = static_cast<const FrameObject*>(cell->value.referent);
+    if (!IsObjectFixedInFrame(frame, frame->kind, n)) continue;
+    PrintMessage(frame == n ? "527" : "528", {frame->name, method, n->name});
+  }
+}
+
+// op over the System in the frame (the Newtonian frame restored on every path); the running
+// sum, or null.
+ExprNode* RunInFrame(SystemObject& system, const char* method, int op, FrameObject* frame, PointObject* point,
+                     const ExprNode* vector = nullptr) {
+  if (!frame) return nullptr;
+  const NewtonianFrameScope scope(frame);
+  if (!ForEachSystemMember(system, method, op, vector, point)) return nullptr;
+  return SystemRunningSum();
+}
+
+}  // namespace
+
+ExprNode* EvaluateSystemMethod(SystemObject* system, const char* method, char** arguments, unsigned count,
+                               bool* handled) {
+  *handled = true;
+  if (Matches(method, Form::kWithOrWithoutGet, {"GetPower"})) {
+    if (count != 0) return Fail187(method);
+    if (!system || !IsDefaultSystem(system)) {
+      PrintMessage("350", {method});
+      PrintMessage("771", {method});
+      return nullptr;
+    }
+    if (!ForEachSystemMember(*system, method, kOpPower, nullptr, nullptr)) return nullptr;
+    ExprNode* sum = SystemRunningSum();
+    return sum ? ApplyAutoZee(sum, 'D') : nullptr;
+  }
+  if (Matches(method, Form::kWithOrWithoutGet, {"GetPowerForce", "GetForcePower", "GetPowerTorque", "GetTorquePower"})) {
+    PrintMessage("350", {method});
+    if (!system || !IsDefaultSystem(system)) PrintMessage("771", {method});
+    return nullptr;
+  }
+  if (Matches(method, Form::kWithOrWithoutGet, {"GetGeneralizedForce", "GetFr"})) {
+    // Without speeds the Lagrange form over the coordinate rates; neither form takes
+    // arguments here (the energy arguments belong to GetStaticsLagrange).
+    if (count != 0) return Fail187(method);
+    if (!DefaultOnly(system, method)) return nullptr;
+    const int op = CountAllSpeeds() > 0 ? kOpKaneStatics : kOpLagrangeStatics;
+    return Column(GetGeneralizedActiveForces(method, op, nullptr, 0));
+  }
+  if (Matches(method, Form::kWithOrWithoutGet, {"GetKaneStatics", "GetKaneStatic", "GetStaticKane", "GetStaticsKane"})) {
+    if (count != 0) return Fail187(method);
+    if (!DefaultOnly(system, method)) return nullptr;
+    return Column(GetGeneralizedActiveForces(method, kOpKaneStatics, nullptr, 0));
+  }
+  if (Matches(method, Form::kWithOrWithoutGet,
+              {"GetLagrangeStatics", "GetLagrangeStatic", "GetStaticLagrange", "GetStaticsLagrange"})) {
+    if (count != 1) return Fail187(method);
+    if (!DefaultOnly(system, method)) return nullptr;
+    return Column(GetGeneralizedActiveForces(method, kOpLagrangeStatics, arguments, count));
+  }
+  if (Matches(method, Form::kWithOrWithoutGet,
+              {"GetKaneDynamics", "GetKaneDynamic", "GetDynamicKane", "GetDynamicsKane"})) {
+    if (count != 0) return Fail187(method);
+    if (!DefaultOnly(system, method)) return nullptr;
+    return Column(GetKaneDynamics(method));
+  }
+  if (Matches(method, Form::kWithOrWithoutGet,
+              {"GetLagrangeDynamics", "GetLagrangeDynamic", "GetDynamicLagrange", "GetDynamicsLagrange"})) {
+    if (count > 2) return Fail187(method);
+    if (!DefaultOnly(system, method)) return nullptr;
+    return Column(GetLagrangeDynamics(method, arguments, count));
+  }
+  if (Matches(method, Form::kWithOrWithoutGet, {"GetEnergyCheckKane", "GetEnergyCheckingKane", "NiCheck"})) {
+    if (count > 1) return Fail187(method);
+    if (!DefaultOnly(system, method)) return nullptr;
+    PrintMessage("965", {method});
+    return nullptr;
+  }
+  *handled = false;
+  return nullptr;
+}
+
+ExprNode* EvaluateMassMethod(SystemObject& systemOfCall, const char* method, char** arguments, unsigned count,
+                             bool* handled) {
+  *handled = true;
+  SystemObject* system = &systemOfCall;
+  const char* objectName = GetSystemDisplayName(systemOfCall);
+  // A System of one frame or one point has nothing with mass.
+  bool massless = false;
+  if (system->members && CountMatrixCells(*system->members) == 1) {
+    const uint8_t kind = system->members->value.cells[0]->kind;
+    massless = kind == kObjectPoint || kind == kObjectFrame;
+  }
+  if (Matches(method, Form::kWithOrWithoutGet, {"GetMass"})) {
+    if (count != 0) return Fail187(method);
+    if (massless) {
+      PrintMessage("804", {objectName});
+      return NewNumberNode(0.0);
+    }
+    if (!system) return nullptr;
+    WarnMembersFixedInNewtonianFrame(*system, method);
+    if (!ForEachSystemMember(*system, method, kOpMass, nullptr, nullptr)) return nullptr;
+    return SystemRunningSum();
+  }
+  struct FrameRow {
+    std::initializer_list<const char*> words;
+    int op;
+    char zee;
+  };
+  for (const FrameRow& row : {FrameRow{{"GetCenterOfMassVelocity", "GetCMVelocity"}, kOpMassCentreVelocity, 0},
+                              FrameRow{{"GetCenterOfMassAcceleration", "GetCMAcceleration"}, kOpMassCentreAcceleration, 0},
+                              FrameRow{{"GetTranslationalMomentum", "GetTranslationalMomenta", "GetLinearMomentum",
+                                        "GetLinearMomenta"},
+                                       kOpTranslationalMomentum, 'D'},
+                              FrameRow{{"GetEffectiveForce"}, kOpEffectiveForce, 0},
+                              FrameRow{{"GetKineticEnergy"}, kOpKineticEnergy, 0},
+                              FrameRow{{"GetKineticEnergy0"}, kOpKineticEnergy0, 0},
+                              FrameRow{{"GetKineticEnergy1"}, kOpKineticEnergy1, 0},
+                              FrameRow{{"GetKineticEnergy2"}, kOpKineticEnergy2, 0}}) {
+    if (!Matches(method, Form::kWithOrWithoutGet, row.words)) continue;
+    if (count > 1) return Fail187(method);
+    if (massless || !system) return PrintMessage("804", {objectName}), nullptr;
+    WarnMembersFixedInNewtonianFrame(*system, method);
+    ExprNode* sum = RunInFrame(*system, method, row.op, FrameArgument(arguments, count, 0, method), nullptr);
+    if (sum && row.zee) sum = ApplyAutoZee(sum, row.zee);
+    return sum;
+  }
+  if (Matches(method, Form::kWithOrWithoutGet, {"GetCenterOfMassPosition", "GetCMPosition"})) {
+    if (count != 1) return Fail187(method);
+    if (massless || !system) return PrintMessage("804", {objectName}), nullptr;
+    PointObject* from = FindPointOrReport(arguments[0], method);
+    if (!from) return nullptr;
+    if (!ForEachSystemMember(*system, method, kOpMassCentrePosition, nullptr, from)) return nullptr;
+    return SystemRunningSum();
+  }
+  const bool dynamicsOfEffectiveForce = Matches(method, Form::kWithOrWithoutGet, {"GetDynamics"}) && count == 1 &&
+                                        MatchNameIgnoringGetSet(arguments[0], "GetGeneralizedEffectiveForce");
+  if (dynamicsOfEffectiveForce || Matches(method, Form::kGetForm, {"GetGeneralizedEffectiveForce"})) {
+    if (count != 0 && !dynamicsOfEffectiveForce) return Fail187(method);
+    if (!system || !IsDefaultSystem(system)) {
+      if (!system) return PrintMessage("804", {objectName}), nullptr;
+      if (!ForEachSystemMember(*system, method, kOpGeneralizedEffectiveForce, nullptr, nullptr)) return nullptr;
+      Symbol* column = MakeGeneralizedForceColumn(true, 'I');
+      if (column) CollectByIndependentSpeedDerivatives(*column);
+      return Column(column);
+    }
+    return Column(GetGeneralizedEffectiveForces(method));
+  }
+  if (Matches(method, Form::kWithOrWithoutGet,
+              {"AddForceGravity", "AddGravityForce", "AddGravity", "AddGravitationalForce", "AddForceGravitational",
+               "GRAVITY"})) {
+    if (count != 1) return Fail187(method);
+    if (!system) return PrintMessage("804", {objectName}), nullptr;
+    return GetSystemGravityPotentialEnergy(*system, method, arguments[0], nullptr);
+  }
+  if (Matches(method, Form::kWithOrWithoutGet,
+              {"GetPotentialEnergyGravity", "GetGravityPotentialEnergy", "GetGravitationalPotentialEnergy",
+               "GetForceGravityPotentialEnergy"})) {
+    if (count != 2) return Fail187(method);
+    if (!system) return PrintMessage("804", {objectName}), nullptr;
+    return GetSystemGravityPotentialEnergy(*system, method, arguments[0], arguments[1]);
+  }
+  *handled = false;
+  return nullptr;
+}

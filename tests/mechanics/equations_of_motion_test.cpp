@@ -1,0 +1,239 @@
+// Equations of motion of models whose equations are known in closed form, derived by Kane's
+// and Lagrange's methods and compared numerically at random states.
+#include <cmath>
+#include <map>
+#include <random>
+#include <string>
+
+#include "frames_fixture.h"
+#include "interpreter/memory/memory_pools.h"
+#include "interpreter/symbols/dynamic_system.h"
+#include "mechanics/object_trees.h"
+#include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/expr_helpers.h"
+
+namespace {
+
+class EquationsTest : public FramesTest {
+ protected:
+  // Sets a particle's mass from a text (the mass methods of the objects come separately).
+  void SetMass(const char* particle, const char* text) {
+    PointObject* p = FindPointOrParticle(particle);
+    ASSERT_NE(p, nullptr) << particle;
+    const NodeArenaMarkGuard mark;
+    ExprNode* value = Eval(text);
+    ASSERT_NE(value, nullptr) << text;
+    p->mass = MakePersistentExpression(value);
+  }
+  void RunAll(std::initializer_list<const char*> statements) {
+    for (const char* s : statements) ASSERT_NE(Run(s), 0) << s << "\n" << console_.Text();
+  }
+  // A matrix result of the text.
+  Symbol* Matrix(const char* text) {
+    ExprNode* node = Eval(text);
+    Symbol* m = MatrixOf(node);
+    EXPECT_NE(m, nullptr) << text << "\n" << console_.Text();
+    return m;
+  }
+};
+
+std::map<std::string, double> RandomState(std::mt19937& rng, std::initializer_list<const char*> names) {
+  std::uniform_real_distribution<double> d(-1.5, 1.5);
+  std::map<std::string, double> v;
+  for (const char* n : names) v[n] = d(rng);
+  return v;
+}
+
+TEST_F(EquationsTest, SimplePendulumKaneAndLagrangeMatchTheClosedForm) {
+  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+  ASSERT_EQ(Declare("Point", "O(N)"), 1);
+  ASSERT_EQ(Declare("Particle", "Q"), 1);
+  ASSERT_EQ(Declare("Constant", "L, m, g"), 1);
+  ASSERT_EQ(Declare("Variable", "q'', u'"), 1);
+  RunAll({"x = SetGeneralizedSpeed(u)", "y = SetGeneralizedCoordinate(q)", "q' = u",
+          "p_O_Q> = L*(sin(q)*Nx> - cos(q)*Ny>)", "v_Q_N> = L*u*(cos(q)*Nx> + sin(q)*Ny>)",
+          "a_Q_N> = Dt(v_Q_N>, N)", "Force_Q> = -m*g*Ny>"});
+  SetMass("Q", "m");
+  Symbol* kane = Matrix("GetDynamicsKane()");
+  ASSERT_NE(kane, nullptr);
+  ASSERT_EQ(kane->rows, 1u);
+  std::mt19937 rng(7);
+  for (int i = 0; i < 5; ++i) {
+    auto v = RandomState(rng, {"q", "u", "u'", "L", "m", "g"});
+    const double expected = v["m"] * v["L"] * v["L"] * v["u'"] + v["m"] * v["g"] * v["L"] * std::sin(v["q"]);
+    EXPECT_NEAR(Cell(*kane, 0, 0, v), expected, 1e-9) << Text(GetMatrixCellAt(*kane, 0, 0));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EquationsTest, PendulumByLagrangeWithForcesAndWithAPotential) {
+  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+  ASSERT_EQ(Declare("Particle", "Q"), 1);
+  ASSERT_EQ(Declare("Constant", "L, m, g"), 1);
+  ASSERT_EQ(Declare("Variable", "q''"), 1);
+  RunAll({"y = SetGeneralizedCoordinate(q)", "v_Q_N> = L*q'*(cos(q)*Nx> + sin(q)*Ny>)", "Force_Q> = -m*g*Ny>"});
+  SetMass("Q", "m");
+  Symbol* withForces = Matrix("GetDynamicsLagrange()");
+  Symbol* withPotential = Matrix("GetDynamicsLagrange(SystemPotential = -m*g*L*cos(q))");
+  Symbol* statics = Matrix("GetStaticsLagrange(AddPotential = 0)");
+  ASSERT_TRUE(withForces && withPotential && statics);
+  std::mt19937 rng(11);
+  for (int i = 0; i < 5; ++i) {
+    auto v = RandomState(rng, {"q", "q'", "q''", "L", "m", "g"});
+    const double expected = v["m"] * v["L"] * v["L"] * v["q''"] + v["m"] * v["g"] * v["L"] * std::sin(v["q"]);
+    EXPECT_NEAR(Cell(*withForces, 0, 0, v), expected, 1e-9) << Text(GetMatrixCellAt(*withForces, 0, 0));
+    EXPECT_NEAR(Cell(*withPotential, 0, 0, v), expected, 1e-9) << Text(GetMatrixCellAt(*withPotential, 0, 0));
+    EXPECT_NEAR(Cell(*statics, 0, 0, v), -v["m"] * v["g"] * v["L"] * std::sin(v["q"]), 1e-9);
+  }
+}
+
+}  // namespace
+
+#include "interpreter/names/find_symbol.h"
+#include "mechanics/speed_constraints.h"
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+#include "symbolic/expr/expr_predicates.h"
+
+namespace {
+
+class ConstraintsTest : public EquationsTest {
+ protected:
+  // Two particles on a line, driven by a force on the first; speeds u1, u2 and their
+  // derivatives registered.
+  void DeclareTwoParticles() {
+    ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+    ASSERT_EQ(Declare("Particle", "P1, P2"), 1);
+    ASSERT_EQ(Declare("Constant", "m1, m2, F"), 1);
+    ASSERT_EQ(Declare("Variable", "u1', u2'"), 1);
+    RunAll({"x = SetGeneralizedSpeed(u1, u2)", "v_P1_N> = u1*Nx>", "v_P2_N> = u2*Nx>", "a_P1_N> = u1'*Nx>",
+            "a_P2_N> = u2'*Nx>", "Force_P1> = F*Nx>"});
+    SetMass("P1", "m1");
+    SetMass("P2", "m2");
+  }
+  uint8_t Constrain(const char* text) {
+    std::string copy(text);
+    return ExecuteConstrainLists(copy.data());
+  }
+};
+
+TEST_F(ConstraintsTest, DependentSpeedIsFoldedIntoTheIndependentOne) {
+  DeclareTwoParticles();
+  RunAll({"Dependent = [u1 + u2]"});
+  ASSERT_EQ(Constrain("Dependent[u2]"), 1) << console_.Text();
+  const DynamicSystem& d = GetDynamicSystem();
+  ASSERT_NE(d.dependentCoefficients, nullptr);
+  EXPECT_EQ(Text(d.dependentCoefficients[0]), "-1");
+  EXPECT_EQ(Text(GetSymbolValue(*FindSymbol("u2", false, false))), "-u1");
+  EXPECT_EQ(Text(GetSymbolValue(*FindSymbol("u2'", false, false))), "-u1'");
+  Symbol* kane = Matrix("GetDynamicsKane()");
+  ASSERT_NE(kane, nullptr);
+  EXPECT_EQ(kane->rows, 1u);  // one equation per independent speed
+  std::map<std::string, double> v{{"m1", 2.0}, {"m2", 3.0}, {"F", 5.0}, {"u1'", 0.7}, {"u2'", -0.7}};
+  EXPECT_NEAR(Cell(*kane, 0, 0, v), (2.0 + 3.0) * 0.7 - 5.0, 1e-12) << Text(GetMatrixCellAt(*kane, 0, 0));
+  // Constrain succeeds once.
+  EXPECT_EQ(Constrain("Dependent[u2]"), 0);
+  EXPECT_TRUE(log().Has("393"));
+}
+
+TEST_F(ConstraintsTest, RefusedConstrainsLeaveNothingBehind) {
+  DeclareTwoParticles();
+  GetSettings().autoOverwrite = kAll;
+  EXPECT_EQ(Constrain("Dependent[u2]"), 0);
+  EXPECT_TRUE(log().Has("062"));
+  EXPECT_EQ(Constrain("Dependent[u2], Auxiliary[u1], Dependent[u1]"), 0);
+  EXPECT_TRUE(log().Has("187"));
+  EXPECT_EQ(Constrain("Dependent[u2], Dependent[u1]"), 0);
+  EXPECT_TRUE(log().Has("180"));
+  // Not linear in the listed speed: not solved, and nothing stays constrained.
+  RunAll({"Dependent = [u2^2 - u1]"});
+  EXPECT_EQ(Constrain("Dependent[u2]"), 0);
+  EXPECT_TRUE(log().Has("099"));
+  EXPECT_FALSE(HasConstrainedSpeeds());
+  EXPECT_EQ(GetSymbolValue(*FindSymbol("u2", false, false)), nullptr);
+  // Repeated after the failures, it succeeds.
+  RunAll({"Dependent = [u2 + u1]"});
+  EXPECT_EQ(Constrain("Dependent[u2]"), 1) << console_.Text();
+  EXPECT_TRUE(HasConstrainedSpeeds());
+}
+
+TEST_F(ConstraintsTest, EquationsWithoutTheirListAreRefused) {
+  DeclareTwoParticles();
+  RunAll({"Auxiliary = [u1 - u2]", "Dependent = [u1 + u2]"});
+  EXPECT_EQ(Constrain("Dependent[u2]"), 0);
+  EXPECT_TRUE(log().Has("061"));
+  EXPECT_FALSE(HasConstrainedSpeeds());
+}
+
+}  // namespace
+
+namespace {
+
+// An upright disk rolling without slipping: the centre's speeds u1, u2 depend on the spin
+// speed u4 and the heading psi. Folded, (m*r^2 + J)*u4' = 0 and Id*u3' = 0.
+TEST_F(ConstraintsTest, RollingDiskGivesOneEquationPerIndependentSpeed) {
+  GetSettings().autoZee = kOff;
+  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+  ASSERT_EQ(Declare("RigidFrame", "H"), 1);
+  ASSERT_EQ(Declare("RigidBody", "D"), 1);
+  ASSERT_EQ(Declare("Constant", "r, m, J, Id"), 1);
+  ASSERT_EQ(Declare("Variable", "x', y', psi', phi', u1', u2', u3', u4'"), 1);
+  RunAll({"s = SetGeneralizedSpeed(u1, u2, u3, u4)", "x' = u1", "y' = u2", "psi' = u3", "phi' = u4",
+          "D.SetMass(m)", "D.SetInertia(Dcm, Id, J, Id)", "H.RotateZ(N, psi)", "D.RotateY(H, phi)",
+          "Dcm.SetPosition(No, x*Nx> + y*Ny> + r*Nz>)", "v_Dcm_N> = u1*Nx> + u2*Ny>",
+          "a_Dcm_N> = u1'*Nx> + u2'*Ny>", "Dependent = [u1 - r*cos(psi)*u4, u2 - r*sin(psi)*u4]"});
+  ASSERT_EQ(Constrain("Dependent[u1, u2]"), 1) << console_.Text();
+  EXPECT_EQ(CountIndependentSpeeds(true), 2u);
+  Symbol* kane = Matrix("GetDynamicsKane()");
+  ASSERT_NE(kane, nullptr);
+  ASSERT_EQ(kane->rows, 2u);
+  std::mt19937 rng(3);
+  for (int i = 0; i < 4; ++i) {
+    auto v = RandomState(rng, {"psi", "u3", "u4", "u3'", "u4'", "r", "m", "J", "Id"});
+    v["u1'"] = v["r"] * (v["u4'"] * std::cos(v["psi"]) - v["u4"] * v["u3"] * std::sin(v["psi"]));
+    v["u2'"] = v["r"] * (v["u4'"] * std::sin(v["psi"]) + v["u4"] * v["u3"] * std::cos(v["psi"]));
+    EXPECT_NEAR(Cell(*kane, 0, 0, v), v["Id"] * v["u3'"], 1e-9) << Text(GetMatrixCellAt(*kane, 0, 0));
+    EXPECT_NEAR(Cell(*kane, 1, 0, v), (v["m"] * v["r"] * v["r"] + v["J"]) * v["u4'"], 1e-9)
+        << Text(GetMatrixCellAt(*kane, 1, 0));
+  }
+}
+
+}  // namespace
+
+#include "mechanics/system_statements.h"
+
+namespace {
+
+TEST_F(EquationsTest, GravityKaneStatementAndWorkEquation) {
+  GetSettings().autoZee = kOff;
+  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+  ASSERT_EQ(Declare("Particle", "P, R"), 1);
+  ASSERT_EQ(Declare("Constant", "m, g, k"), 1);
+  ASSERT_EQ(Declare("Variable", "x', u'"), 1);
+  RunAll({"s = SetGeneralizedSpeed(u)", "x' = u", "P.SetMass(m)", "R.SetMass(2*m)", "P.SetPosition(No, x*Nx>)",
+          "P.SetVelocityAcceleration(N, No)", "v_R_N> = 0>", "a_R_N> = 0>"});
+  const char* onlyP[] = {"P"};
+  ASSERT_EQ(ApplyGravityToSystem("-g*Nx>", onlyP, 1), 1) << console_.Text();
+  EXPECT_EQ(Show("Force_P>"), "-g*m*Nx>");
+  const PointObject* r = FindPointOrParticle("R");
+  EXPECT_TRUE(!r->ownForce || !GetSymbolValue(*r->ownForce));
+  ASSERT_EQ(ApplyGravityToSystem("-g*Ny>", nullptr, 0), 1);
+  EXPECT_EQ(Show("Force_R>"), "-2*g*m*Ny>");
+  std::string solveFor = "u'";
+  ASSERT_EQ(ExecuteKaneCommand(solveFor.data()), 1) << console_.Text();
+  EXPECT_EQ(Text(GetSymbolValue(*FindSymbol("u'", false, false))), "-g");
+  std::string tooMany = "u', x'";
+  EXPECT_EQ(ExecuteKaneCommand(tooMany.data()), 0);
+  EXPECT_TRUE(log().Has("072"));
+  std::string work = "W, k*x^2";
+  ASSERT_EQ(ExecuteSetWorkOde(work.data()), 1) << console_.Text();
+  EXPECT_EQ(Text(GetSymbolValue(*FindSymbol("W'", false, false))), "k*x^2");
+  std::string one = "W";
+  EXPECT_EQ(ExecuteSetWorkOde(one.data()), 0);
+  EXPECT_TRUE(log().Has("187"));
+}
+
+}  // namespace
