@@ -458,9 +458,19 @@ int ParseRotationAxis(const char* text, const char* command, FrameObject* a, Fra
   uint32_t count = 0;
   FrameObject* own = GetSoleFrameOfVector(axis, &count);
   FrameObject* frame = own && own == b ? b : own && own == a ? a : b && CanExpressVectorInFrame(axis, *b) ? b : a;
-  if (!frame) return -99;
+  // Without frames (the GetRotationMatrix function) the axis is taken in its own frame.
+  if (!a && !b) {
+    frame = own;
+    for (const ExprNode* n = axis; !frame && n; n = n->next) {
+      FrameObject* f = n->kind == kKindUnitVector && n->GetSymbol() ? FindFrameOfBasisVector(*n->GetSymbol()) : nullptr;
+      if (f && CanExpressVectorInFrame(axis, *f)) frame = f;
+    }
+  }
+  if (!frame) return PrintMessage("180", {text, command}), -99;
   ExprNode* expressed = ExpressVectorInFrame(axis, *frame);
   if (!expressed) return -99;
+  // The components travel as texts: written with every digit so that no precision is lost.
+  const ScopedValue<unsigned> allDigits(GetSettings().digits, 17u);
   for (unsigned k = 0; k < 3; ++k) {
     ExprNode* c = DotVectors(NewSymbolNode(&frame->basis[k]), expressed);
     if (!c) return -99;

@@ -60,6 +60,12 @@ std::string MakeTstarText(const char* body, const char* frame, const char* massC
 CallResult HandleSystemQuantity(BuiltinCall& call);
 CallResult HandleLegacyOnly(BuiltinCall& call);
 
+// Orientations: rotation matrices, Euler parameters, rigid transforms.
+CallResult HandleEulerParametersOfAxis(BuiltinCall& call);
+CallResult HandleEulerParameterMatrix44(BuiltinCall& call);
+CallResult HandleGetRotationMatrix(BuiltinCall& call);
+CallResult HandleGetRigidTransform(BuiltinCall& call);
+
 // Rows over the differentiation and the symbolic matrices.
 CallResult HandleDerivativeOrContains(BuiltinCall& call);
 CallResult HandleTimeDerivative(BuiltinCall& call);

@@ -314,4 +314,55 @@ TEST_F(RotationsTest, RigidTransformRoundTrip) {
   EXPECT_EQ(Text(square->value.cells[12]), "0");
 }
 
+TEST_F(RotationsTest, TheFunctionsTypedInExpressionsGiveTheSameRotations) {
+  // A general axis without frames is taken in its own frame.
+  Symbol* general = MatrixOf(Eval("GetRotationMatrix(GetUnitVector(Nx>+Ny>+Nz>), q)"));
+  ASSERT_NE(general, nullptr);
+  const double q = 0.7, k = 1.0 / std::sqrt(3.0);
+  Matrix3 expected{};
+  const double c = std::cos(q), s = std::sin(q), d = 1 - c;
+  for (int r = 0; r < 3; ++r) {
+    for (int col = 0; col < 3; ++col) {
+      double v = d * k * k + (r == col ? c : 0.0);
+      if (r != col) v += (col == (r + 1) % 3 ? 1.0 : -1.0) * s * k;
+      expected[r * 3 + col] = v;
+    }
+  }
+  const Matrix3 value = Numbers(*general, {{"q", q}});
+  ExpectRotation(value, "general axis");
+  ExpectNear(value, expected, "general axis");
+  // The Euler parameters of an axis rotation give back that rotation; the 4x4 quaternion
+  // matrix of unit parameters is orthogonal.
+  for (int axis : {1, 2, 3, -1, -2, -3}) {
+    const std::string word = std::string(axis < 0 ? "-" : "") + "BODY" + std::to_string(std::abs(axis));
+    Symbol* e = MatrixOf(Eval(("EulerParameter(" + word + ",q)").c_str()));
+    ASSERT_NE(e, nullptr) << word;
+    ASSERT_EQ(CountMatrixCells(*e), 4u);
+    double value4[4];
+    for (unsigned i = 0; i < 4; ++i) value4[i] = Cell(*e, i, 0, {{"q", q}});
+    const std::string cells = std::to_string(value4[0]) + "," + std::to_string(value4[1]) + "," +
+                              std::to_string(value4[2]) + "," + std::to_string(value4[3]);
+    Symbol* m = MatrixOf(Eval(("GetRotationMatrix(EulerParameter," + cells + ")").c_str()));
+    ASSERT_NE(m, nullptr);
+    const Matrix3 fromParameters = Numbers(*m, {});
+    for (unsigned i = 0; i < 9; ++i) EXPECT_NEAR(fromParameters[i], Rotation(axis, q)[i], 1e-5) << word << i;
+    Symbol* quaternion = MatrixOf(Eval(("GetEulerParameterMatrix44(" + cells + ")").c_str()));
+    ASSERT_NE(quaternion, nullptr);
+    for (unsigned i = 0; i < 4; ++i) {
+      for (unsigned j = 0; j < 4; ++j) {
+        double dot = 0;
+        for (unsigned l = 0; l < 4; ++l) dot += Cell(*quaternion, i, l, {}) * Cell(*quaternion, j, l, {});
+        EXPECT_NEAR(dot, i == j ? 1.0 : 0.0, 1e-5) << word;
+      }
+    }
+  }
+  // Rigid transforms through the evaluator are those of the frames.
+  ASSERT_EQ(Run("B.RotateZ(N,q)"), 1);
+  ASSERT_EQ(Run("p_No_Bo>=2*Bx>+Nz>"), 1);
+  Symbol* t = MatrixOf(Eval("GetRigidTransform44(N,B)"));
+  ASSERT_NE(t, nullptr);
+  const double expectedColumn[4] = {2 * std::cos(q), 2 * std::sin(q), 1, 1};
+  for (unsigned i = 0; i < 4; ++i) EXPECT_NEAR(Cell(*t, i, 3, {{"q", q}}), expectedColumn[i], 1e-12) << i;
+}
+
 }  // namespace
