@@ -1,13 +1,15 @@
 // The matrix rows of the evaluator: determinants, inverses, minors and cofactors,
 // eigenvalues, singular values, norms, traces and transposes. The arguments are read here;
-// the work is the symbolic matrices' own. Dyadic forms are vector work (not in this version
-// yet).
+// the work is the symbolic matrices' own; the inverse, trace and transpose of a dyadic are
+// the vectors' own.
 #include <string>
 
 #include "interpreter/commands/reserved_keywords.h"
 #include "interpreter/keywords/keyword_match.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/symbols/symbol_matrix.h"
+#include "mechanics/dyadic_inverse.h"
+#include "mechanics/vector_products.h"
 #include "symbolic/builtins/builtin_handlers.h"
 #include "symbolic/builtins/builtin_table.h"
 #include "symbolic/builtins/builtin_words.h"
@@ -31,7 +33,8 @@ int MethodOfWord(const char* word) {
 }
 
 // The matrix argument (the last) and the method (the first of two); false after 180.
-bool ReadMethodAndMatrix(const BuiltinCall& call, char expected, Symbol** matrix, int* method, char* kind) {
+bool ReadMethodAndMatrix(const BuiltinCall& call, char expected, Symbol** matrix, int* method, char* kind,
+                         ExprNode** valueOut = nullptr) {
   *method = ChooseSolveMethod(0, nullptr);
   const char* matrixText = call.args[call.count - 1];
   if (call.count == 2) {
@@ -42,6 +45,7 @@ bool ReadMethodAndMatrix(const BuiltinCall& call, char expected, Symbol** matrix
     }
   }
   ExprNode* value = EvaluateArgument(matrixText, expected, kind);
+  if (valueOut) *valueOut = value;
   *matrix = MatrixOfNode(value);
   if (!*matrix && *kind != kTypeDyadic) {
     PrintMessage("180", {matrixText, call.name});
@@ -57,9 +61,11 @@ bool ReadIndex(const BuiltinCall& call, unsigned i, uint32_t limit, uint32_t* in
   return true;
 }
 
-Symbol* ReadMatrix(const BuiltinCall& call, unsigned i, char expected, char* kind) {
+Symbol* ReadMatrix(const BuiltinCall& call, unsigned i, char expected, char* kind, ExprNode** valueOut = nullptr) {
   char k = 0;
-  Symbol* m = MatrixOfNode(EvaluateArgument(call.args[i], expected, &k));
+  ExprNode* value = EvaluateArgument(call.args[i], expected, &k);
+  if (valueOut) *valueOut = value;
+  Symbol* m = MatrixOfNode(value);
   if (kind) *kind = k;
   return m;
 }
@@ -79,8 +85,9 @@ CallResult HandleGetInverse(BuiltinCall& call) {
   Symbol* m = nullptr;
   int method = 0;
   char kind = 0;
-  if (!ReadMethodAndMatrix(call, '_', &m, &method, &kind)) return Refused();
-  if (!m) return ReportNotAvailable(call);  // the inverse of a dyadic
+  ExprNode* value = nullptr;
+  if (!ReadMethodAndMatrix(call, '_', &m, &method, &kind, &value)) return Refused();
+  if (!m) return Done(InvertDyadic(value, method));
   const char* text = call.args[call.count - 1];
   bool scalars = true;
   {
@@ -121,16 +128,20 @@ CallResult HandleGetNorm(BuiltinCall& call) {
 
 CallResult HandleGetTrace(BuiltinCall& call) {
   char kind = 0;
-  Symbol* m = ReadMatrix(call, 0, '_', &kind);
-  if (!m) return kind == kTypeDyadic ? ReportNotAvailable(call) : FailWith("180", call.args[0], call.name);
+  ExprNode* value = nullptr;
+  Symbol* m = ReadMatrix(call, 0, '_', &kind, &value);
+  if (!m && kind == kTypeDyadic && value) return Done(GetTraceOfDyadic(value));
+  if (!m) return FailWith("180", call.args[0], call.name);
   ExprNode* trace = GetTrace(*m);
   return Done(trace ? SimplifyExpression(trace) : nullptr);
 }
 
 CallResult HandleGetTranspose(BuiltinCall& call) {
   char kind = 0;
-  Symbol* m = ReadMatrix(call, 0, '_', &kind);
-  if (!m) return kind == kTypeDyadic ? ReportNotAvailable(call) : FailWith("180", call.args[0], call.name);
+  ExprNode* value = nullptr;
+  Symbol* m = ReadMatrix(call, 0, '_', &kind, &value);
+  if (!m && kind == kTypeDyadic && value) return Done(TransposeDyadic(value));
+  if (!m) return FailWith("180", call.args[0], call.name);
   Symbol* transpose = CopyMatrix(*m);
   TransposeMatrix(*transpose);
   return Done(NewMatrixReferenceNode(transpose));
