@@ -12,6 +12,8 @@
 
 #include "frames_fixture.h"
 #include "interpreter/names/find_symbol.h"
+#include "interpreter/settings/scoped_value.h"
+#include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "mechanics/object_records.h"
@@ -363,6 +365,32 @@ TEST_F(RotationsTest, TheFunctionsTypedInExpressionsGiveTheSameRotations) {
   ASSERT_NE(t, nullptr);
   const double expectedColumn[4] = {2 * std::cos(q), 2 * std::sin(q), 1, 1};
   for (unsigned i = 0; i < 4; ++i) EXPECT_NEAR(Cell(*t, i, 3, {{"q", q}}), expectedColumn[i], 1e-12) << i;
+}
+
+TEST_F(RotationsTest, ChainsUnderAutoZeeLeaveNamedIntermediateMatrices) {
+  ASSERT_EQ(Declare("RigidFrame", "E"), 1);
+  ASSERT_EQ(Run("A.RotateX(N,q)"), 1);
+  ASSERT_EQ(Run("B.RotateY(A,p)"), 1);
+  ASSERT_EQ(Run("C.RotateZ(B,r)"), 1);
+  ASSERT_EQ(Run("D.RotateX(C,e0)"), 1);
+  const ScopedValue<const char*> zee(GetSettings().autoZee, kOn);
+  Symbol* m = GetRotationMatrixBetween(Frame("D"), Frame("N"), true);
+  ASSERT_NE(m, nullptr);
+  // Four links are joined two at a time: D_B and B_N, then D_N.
+  for (const char* name : {"D_B", "B_N", "D_N"}) EXPECT_NE(FindSymbol(name, false, false), nullptr) << name;
+  EXPECT_EQ(FindSymbol("D_A", false, false), nullptr);
+  // Made explicit, the intermediate variables give the product of the four rotations.
+  const std::map<std::string, double> values{{"q", 0.3}, {"p", -1.2}, {"r", 2.0}, {"e0", 0.8}};
+  Symbol* dn = MatrixOf(Eval("Explicit(D_N)"));
+  ASSERT_NE(dn, nullptr);
+  const Matrix3 expected = Product(Rotation(1, 0.8), Product(Rotation(3, 2.0), Product(Rotation(2, -1.2), Rotation(1, 0.3))));
+  ExpectNear(Numbers(*dn, values), expected, "D_N");
+  // The stored D_N is used directly afterwards: E beside D needs one product more.
+  ASSERT_EQ(Run("E.RotateY(D,r)"), 1);
+  ASSERT_NE(GetRotationMatrixBetween(Frame("E"), Frame("N"), true), nullptr);
+  Symbol* en = MatrixOf(Eval("Explicit(E_N)"));
+  ASSERT_NE(en, nullptr);
+  ExpectNear(Numbers(*en, values), Product(Rotation(2, 2.0), expected), "E_N");
 }
 
 }  // namespace
