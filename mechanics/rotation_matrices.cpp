@@ -523,7 +523,10 @@ Symbol* BuildRotationMatrix(const char* command, char** args, unsigned n, FrameO
   } else if (malformed) {
     return PrintMessage("180", {first, command}), nullptr;
   } else if (CompareNoCase(first, "Indirect") == 0) {
-    return PrintMessage("881", {command, first}), nullptr;
+    if ((n != 5 && n != 7) || !a || !b || a == b) return PrintMessage("881", {command, first}), nullptr;
+    // Indirect, a1, a2[, a3], b1, b2[, b3].
+    const int k = static_cast<int>(n - 1) / 2;
+    m = MakeIndirectRotationMatrix(*a, *b, args + 1, args + 1 + k, k, command);
   } else {
     std::string components[3];
     const int code = ParseRotationAxis(first, command, a, b, components, nullptr);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <random>
 #include <string>
@@ -391,6 +392,55 @@ TEST_F(RotationsTest, ChainsUnderAutoZeeLeaveNamedIntermediateMatrices) {
   Symbol* en = MatrixOf(Eval("Explicit(E_N)"));
   ASSERT_NE(en, nullptr);
   ExpectNear(Numbers(*en, values), Product(Rotation(2, 2.0), expected), "E_N");
+}
+
+TEST_F(RotationsTest, TheIndirectFormRecoversTheMatrixFromVectorsKnownInBothFrames) {
+  std::normal_distribution<double> normal;
+  auto text = [](FrameObject& f, const double x[3]) {
+    std::string t;
+    char buffer[64];
+    for (int k = 0; k < 3; ++k) {
+      std::snprintf(buffer, sizeof buffer, "%s(%.17g)*%s%c>", k ? "+" : "", x[k], f.name, "xyz"[k]);
+      t += buffer;
+    }
+    return t;
+  };
+  for (int vectors : {2, 3}) {
+    for (int trial = 0; trial < 3; ++trial) {
+      // A_B from a random sequence; the B components of a vector with A components x are
+      // A_B^T x.
+      const Matrix3 ab = Product(Rotation(3, angle_(random_)), Product(Rotation(1, angle_(random_)), Rotation(2, angle_(random_))));
+      std::vector<std::string> args{"Indirect"};
+      std::vector<std::string> bTexts;
+      for (int k = 0; k < vectors; ++k) {
+        double x[3], y[3] = {0, 0, 0};
+        for (double& v : x) v = normal(random_);
+        for (int j = 0; j < 3; ++j) {
+          for (int i = 0; i < 3; ++i) y[j] += ab[i * 3 + j] * x[i];
+        }
+        args.push_back(text(Frame("A"), x));
+        bTexts.push_back(text(Frame("B"), y));
+      }
+      args.insert(args.end(), bTexts.begin(), bTexts.end());
+      std::vector<char*> pointers;
+      for (std::string& a : args) pointers.push_back(a.data());
+      Symbol* m = BuildRotationMatrix("SetRotationMatrix", pointers.data(), static_cast<unsigned>(pointers.size()),
+                                      &Frame("A"), &Frame("B"));
+      ASSERT_NE(m, nullptr) << vectors;
+      ExpectNear(Numbers(*m, {}), ab, "indirect with " + std::to_string(vectors) + " vectors");
+    }
+  }
+  // Symbolic: B turned by q about z, seen through its x and y axes.
+  Symbol* m = Build({"Indirect", "Bx>", "By>", "cos(q)*Nx>+sin(q)*Ny>", "-sin(q)*Nx>+cos(q)*Ny>"});
+  ASSERT_NE(m, nullptr);
+  std::string cells;
+  for (unsigned k = 0; k < 9; ++k) cells += Text(m->value.cells[k]) + (k < 8 ? "," : "");
+  EXPECT_EQ(cells, "cos(q),sin(q),0,-sin(q),cos(q),0,0,0,1");
+  // Parallel vectors fix nothing; a wrong count or one frame is refused.
+  EXPECT_EQ(Build({"Indirect", "Bx>", "2*Bx>", "Nx>", "2*Nx>"}), nullptr);
+  EXPECT_EQ(log().ArgumentsOf("998"), (std::vector<std::string>{"SetRotationMatrix", "Indirect"}));
+  EXPECT_EQ(Build({"Indirect", "Bx>", "By>", "Nx>"}), nullptr);
+  EXPECT_EQ(log().Count("881"), 1u);
 }
 
 }  // namespace
