@@ -22,6 +22,7 @@
 #include "mechanics/relation_composer.h"
 #include "mechanics/rotation_matrices.h"
 #include "mechanics/vector_products.h"
+#include "symbolic/builtins/builtin_words.h"
 #include "symbolic/calculus/differentiate.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
@@ -321,8 +322,25 @@ ExprNode* AngularVelocityFromForm(FrameObject& a, const char* command, char* con
   return PrintMessage("193", {command, form}), nullptr;
 }
 
+// Euler or Rodrigues parameters that are all Input quantities with a time derivative are
+// meant to be integrated: their kinematical equations come from SetRotationMatrixODE, which
+// the notice names (534 Rodrigues, 535 Euler).
+void NoticeParametersWithInputs(FrameObject& a, FrameObject& b, char** args, int n) {
+  const bool euler = MatchKeywordEulerParameter(args[0]) != nullptr;
+  if (!euler && !MatchKeywordOrAbbreviation(args[0], "Rodrigues", "RodriguesParameter")) return;
+  std::string names;
+  for (int k = 1; k < n; ++k) {
+    const Symbol* s = FindSymbol(args[k], false, false);
+    std::string derivative;
+    if (!s || !s->inputValueText || !DerivativeSymbol(s, &derivative)) return;
+    names += (k > 1 ? ", " : "") + std::string(args[k]);
+  }
+  PrintMessage(euler ? "535" : "534", {a.name, b.name, kSetRotationMatrixODE, names.c_str()});
+}
+
 uint8_t RotateWithParameters(FrameObject& a, FrameObject& b, const char* command, char** args, int n) {
   if (!RotateFrame(a, b, command, args, static_cast<unsigned>(n), true)) return kFailed;
+  NoticeParametersWithInputs(a, b, args, n);
   std::vector<ExprNode*> parameters;
   {
     const QuietMessagesScope quiet;

@@ -20,6 +20,7 @@
 #include "interpreter/settings/scoped_value.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/text/text_utils.h"
+#include "mechanics/angular_velocity.h"
 #include "mechanics/object_trees.h"
 #include "mechanics/relation_composer.h"
 #include "mechanics/rotation_matrix_check.h"
@@ -575,6 +576,12 @@ bool CheckRotationMatrixElement(const ExprNode* element, unsigned row, unsigned 
   }
   if (IsNumberExpression(element) && std::fabs(element->Number()) > kElementMagnitudeLimit) {
     PrintMessage("575", {r.c_str(), c.c_str(), name});
+  }
+  // A varying element while the frames are known not to turn relative to each other.
+  if (a && b && a != b && !IsZeroExpression(element) && !AreAllSymbolKindsAtMost(element, kKindConstant) &&
+      IsAngularVelocityZero(*a, *b)) {
+    const std::string w = FormatKinematicQuantityName('P', a->name, b->name);
+    PrintMessage("574", {r.c_str(), c.c_str(), name, w.c_str()});
   }
   return true;
 }
