@@ -16,12 +16,15 @@
 #include "interpreter/names/quantity_names.h"
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/text/text_utils.h"
+#include "interpreter/dispatch/later_commands_standin.h"
 #include "mechanics/angular_velocity.h"
+#include "mechanics/kinematical_equations.h"
 #include "mechanics/object_records.h"
 #include "mechanics/object_trees.h"
 #include "mechanics/relation_composer.h"
 #include "mechanics/rotation_matrices.h"
 #include "mechanics/vector_products.h"
+#include "symbolic/builtins/builtin_recognisers.h"
 #include "symbolic/builtins/builtin_words.h"
 #include "symbolic/calculus/differentiate.h"
 #include "symbolic/expr/expr_arith.h"
@@ -455,4 +458,68 @@ uint8_t ExecuteSetAngularVelocityAcceleration(const char* object, const char* me
     return kFailed;
   }
   return SetAngularQuantities(*a, *b, w, true, false);
+}
+
+namespace {
+
+bool IsFormWord(const char* text) {
+  SequenceWord word;
+  bool malformed = false;
+  return MatchKeywordEulerParameter(text) || MatchKeywordOrAbbreviation(text, "Rodrigues", "RodriguesParameter") ||
+         MatchKeywordOrAbbreviation(text, "Poisson", "PoissonParameter") || ParseSequenceWord(text, &word, &malformed);
+}
+
+bool ContainsNoCase(const char* text, const char* part) {
+  const std::string t = text ? text : "", p = part;
+  for (size_t i = 0; i + p.size() <= t.size(); ++i) {
+    if (CompareNoCaseN(t.c_str() + i, p.c_str(), p.size()) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+uint8_t ExecuteSetOrientationWithParameters(const char* object, const char* method, char* arguments) {
+  const char* kind = RecogniseParameterODE(method);
+  if (!kind) return 255;
+  FrameObject* a = FindObjectOrReport(object, method);
+  if (!a) return kFailed;
+  std::vector<char*> args = SplitList(arguments);
+  if (args.size() < 2 || args.size() > 10) return PrintMessage("187", {method});
+  FrameObject* b = FindObjectOrReport(args[0], method);
+  if (!b) return kFailed;
+  // The orientation form as typed after the frame, else the one the method names.
+  std::string implied = kind == kSetEulerParameterODE       ? kEulerParameter
+                        : kind == kSetRodriguesParameterODE ? "Rodrigues"
+                        : kind == kSetPoissonParameterODE   ? "Poisson"
+                                                            : "";
+  std::vector<char*> form(args.begin() + 1, args.end());
+  if (!implied.empty() && !IsFormWord(form[0])) form.insert(form.begin(), implied.data());
+  if (!RotateFrame(*a, *b, method, form.data(), static_cast<unsigned>(form.size()), true)) return kFailed;
+  std::vector<std::string> names(form.begin() + 1, form.end());
+  std::vector<KinematicalEquation> equations;
+  bool made = true;
+  SequenceWord word;
+  bool malformed = false;
+  if (MatchKeywordEulerParameter(form[0])) {
+    made = MakeEulerParameterKinematicalEquations(*a, *b, names, ContainsNoCase(method, "1234"), equations);
+  } else if (MatchKeywordOrAbbreviation(form[0], "Rodrigues", "RodriguesParameter")) {
+    made = MakeRodriguesKinematicalEquations(*a, *b, names, equations);
+  } else if (MatchKeywordOrAbbreviation(form[0], "Poisson", "PoissonParameter")) {
+    const bool transpose = ContainsNoCase(method, "Transpose") && !ContainsNoCase(method, "NoTranspose");
+    made = MakePoissonKinematicalEquations(*a, *b, names, transpose, equations);
+  } else if (ParseSequenceWord(form[0], &word, &malformed)) {
+    // The equations of the angles of a sequence come from the macro KinDiffs (frame B,
+    // frame A, the normalised sequence, the angles).
+    std::string text = std::string(b->name) + "," + a->name + "," + word.normalised;
+    for (const std::string& angle : names) text += "," + angle;
+    text += ")";
+    const uint8_t run = ExecuteMacroCommand("KinDiffs", text.data());
+    if (run == 255) PrintMessage("999", {method, "KinDiffs.a", word.normalised.c_str()});
+    return run == kDone ? kDone : kFailedAfterFiling;
+  } else {
+    return kDone;  // a matrix or an axis and angle: no parameters to integrate
+  }
+  if (!made) return kFailedAfterFiling;
+  return EmitKinematicalEquations(equations);
 }
