@@ -90,9 +90,15 @@ bool ComposeToNewtonian(FrameObject& a, FrameObject& b, const ExprNode* wAB, con
   if (!alfAB || !wAB) return true;
   ExprNode* alfBN = QuietlyKnownAngularAcceleration(b, *n);
   if (!alfBN) return true;
-  // The transport term w_B_N> x w_A_B>.
-  ExprNode* transport = CrossVectors(wBN, wAB);
-  if (!transport) return false;
+  // The transport term w_B_N> x w_A_B>. Without rotation matrices that relate the bases of
+  // the two angular velocities it cannot be formed: alf_A_N> is then not filed, and the
+  // statement says so once instead of reporting the product it tried.
+  ExprNode* transport = nullptr;
+  {
+    const QuietMessagesScope quiet;
+    transport = CrossVectors(wBN, wAB);
+  }
+  if (!transport) return PrintMessage("335", {"angular acceleration", a.name, n->name}), false;
   ExprNode* sum = AddExpressions(AddExpressions(alfBN, Copy(alfAB), '+', false), transport, '+', false);
   return File('R', a, *n, sum) != nullptr;
 }
