@@ -18,7 +18,7 @@
 #include "mechanics/object_trees.h"
 #include "mechanics/quantity_slots.h"
 #include "mechanics/relation_registry.h"
-#include "mechanics/system_objects_standin.h"
+#include "mechanics/system_objects.h"
 #include "symbolic/expr/expr_nodes.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "interpreter/platform/sleep.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/settings/settings.h"
-#include "interpreter/symbols/dynamic_system_standin.h"
+#include "interpreter/symbols/dynamic_system.h"
 #include "interpreter/symbols/symbol_derivatives.h"
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"

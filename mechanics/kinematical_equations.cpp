@@ -42,8 +42,24 @@ bool Components(FrameObject& a, FrameObject& b, ExprNode* w[3], FrameObject** fr
   return true;
 }
 
+// A parameter given as a number (0 for an absent one, 1 for an axis that stays) has no
+// derivative to define.
+bool IsNumberText(const std::string& name) {
+  if (name.empty()) return false;
+  size_t i = name[0] == '-' || name[0] == '+' ? 1 : 0;
+  bool digits = false;
+  for (; i < name.size(); ++i) {
+    if (name[i] >= '0' && name[i] <= '9') {
+      digits = true;
+    } else if (name[i] != '.') {
+      return false;
+    }
+  }
+  return digits;
+}
+
 bool Add(std::vector<KinematicalEquation>& out, const std::string& name, ExprNode* rate) {
-  if (IsAbsent(name)) return true;
+  if (IsAbsent(name) || IsNumberText(name)) return true;
   rate = rate ? EvaluateAndSimplify(rate) : nullptr;
   if (!rate) return false;
   out.push_back({name, rate});

@@ -16,12 +16,16 @@
 #include "interpreter/names/quantity_names.h"
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/text/text_utils.h"
+#include "interpreter/dispatch/statement_commands.h"
 #include "mechanics/angular_velocity.h"
+#include "mechanics/kinematical_equations.h"
 #include "mechanics/object_records.h"
 #include "mechanics/object_trees.h"
 #include "mechanics/relation_composer.h"
 #include "mechanics/rotation_matrices.h"
 #include "mechanics/vector_products.h"
+#include "symbolic/builtins/builtin_recognisers.h"
+#include "symbolic/builtins/builtin_words.h"
 #include "symbolic/calculus/differentiate.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
@@ -86,9 +90,15 @@ bool ComposeToNewtonian(FrameObject& a, FrameObject& b, const ExprNode* wAB, con
   if (!alfAB || !wAB) return true;
   ExprNode* alfBN = QuietlyKnownAngularAcceleration(b, *n);
   if (!alfBN) return true;
-  // The transport term w_B_N> x w_A_B>.
-  ExprNode* transport = CrossVectors(wBN, wAB);
-  if (!transport) return false;
+  // The transport term w_B_N> x w_A_B>. Without rotation matrices that relate the bases of
+  // the two angular velocities it cannot be formed: alf_A_N> is then not filed, and the
+  // statement says so once instead of reporting the product it tried.
+  ExprNode* transport = nullptr;
+  {
+    const QuietMessagesScope quiet;
+    transport = CrossVectors(wBN, wAB);
+  }
+  if (!transport) return PrintMessage("335", {"angular acceleration", a.name, n->name}), false;
   ExprNode* sum = AddExpressions(AddExpressions(alfBN, Copy(alfAB), '+', false), transport, '+', false);
   return File('R', a, *n, sum) != nullptr;
 }
@@ -321,8 +331,25 @@ ExprNode* AngularVelocityFromForm(FrameObject& a, const char* command, char* con
   return PrintMessage("193", {command, form}), nullptr;
 }
 
+// Euler or Rodrigues parameters that are all Input quantities with a time derivative are
+// meant to be integrated: their kinematical equations come from SetRotationMatrixODE, which
+// the notice names (534 Rodrigues, 535 Euler).
+void NoticeParametersWithInputs(FrameObject& a, FrameObject& b, char** args, int n) {
+  const bool euler = MatchKeywordEulerParameter(args[0]) != nullptr;
+  if (!euler && !MatchKeywordOrAbbreviation(args[0], "Rodrigues", "RodriguesParameter")) return;
+  std::string names;
+  for (int k = 1; k < n; ++k) {
+    const Symbol* s = FindSymbol(args[k], false, false);
+    std::string derivative;
+    if (!s || !s->inputValueText || !DerivativeSymbol(s, &derivative)) return;
+    names += (k > 1 ? ", " : "") + std::string(args[k]);
+  }
+  PrintMessage(euler ? "535" : "534", {a.name, b.name, kSetRotationMatrixODE, names.c_str()});
+}
+
 uint8_t RotateWithParameters(FrameObject& a, FrameObject& b, const char* command, char** args, int n) {
   if (!RotateFrame(a, b, command, args, static_cast<unsigned>(n), true)) return kFailed;
+  NoticeParametersWithInputs(a, b, args, n);
   std::vector<ExprNode*> parameters;
   {
     const QuietMessagesScope quiet;
@@ -437,4 +464,68 @@ uint8_t ExecuteSetAngularVelocityAcceleration(const char* object, const char* me
     return kFailed;
   }
   return SetAngularQuantities(*a, *b, w, true, false);
+}
+
+namespace {
+
+bool IsFormWord(const char* text) {
+  SequenceWord word;
+  bool malformed = false;
+  return MatchKeywordEulerParameter(text) || MatchKeywordOrAbbreviation(text, "Rodrigues", "RodriguesParameter") ||
+         MatchKeywordOrAbbreviation(text, "Poisson", "PoissonParameter") || ParseSequenceWord(text, &word, &malformed);
+}
+
+bool ContainsNoCase(const char* text, const char* part) {
+  const std::string t = text ? text : "", p = part;
+  for (size_t i = 0; i + p.size() <= t.size(); ++i) {
+    if (CompareNoCaseN(t.c_str() + i, p.c_str(), p.size()) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+uint8_t ExecuteSetOrientationWithParameters(const char* object, const char* method, char* arguments) {
+  const char* kind = RecogniseParameterODE(method);
+  if (!kind) return 255;
+  FrameObject* a = FindObjectOrReport(object, method);
+  if (!a) return kFailed;
+  std::vector<char*> args = SplitList(arguments);
+  if (args.size() < 2 || args.size() > 10) return PrintMessage("187", {method});
+  FrameObject* b = FindObjectOrReport(args[0], method);
+  if (!b) return kFailed;
+  // The orientation form as typed after the frame, else the one the method names.
+  std::string implied = kind == kSetEulerParameterODE       ? kEulerParameter
+                        : kind == kSetRodriguesParameterODE ? "Rodrigues"
+                        : kind == kSetPoissonParameterODE   ? "Poisson"
+                                                            : "";
+  std::vector<char*> form(args.begin() + 1, args.end());
+  if (!implied.empty() && !IsFormWord(form[0])) form.insert(form.begin(), implied.data());
+  if (!RotateFrame(*a, *b, method, form.data(), static_cast<unsigned>(form.size()), true)) return kFailed;
+  std::vector<std::string> names(form.begin() + 1, form.end());
+  std::vector<KinematicalEquation> equations;
+  bool made = true;
+  SequenceWord word;
+  bool malformed = false;
+  if (MatchKeywordEulerParameter(form[0])) {
+    made = MakeEulerParameterKinematicalEquations(*a, *b, names, ContainsNoCase(method, "1234"), equations);
+  } else if (MatchKeywordOrAbbreviation(form[0], "Rodrigues", "RodriguesParameter")) {
+    made = MakeRodriguesKinematicalEquations(*a, *b, names, equations);
+  } else if (MatchKeywordOrAbbreviation(form[0], "Poisson", "PoissonParameter")) {
+    const bool transpose = ContainsNoCase(method, "Transpose") && !ContainsNoCase(method, "NoTranspose");
+    made = MakePoissonKinematicalEquations(*a, *b, names, transpose, equations);
+  } else if (ParseSequenceWord(form[0], &word, &malformed)) {
+    // The equations of the angles of a sequence come from the macro KinDiffs (frame B,
+    // frame A, the normalised sequence, the angles).
+    std::string text = std::string(b->name) + "," + a->name + "," + word.normalised;
+    for (const std::string& angle : names) text += "," + angle;
+    text += ")";
+    const uint8_t run = ExecuteMacroCommand("KinDiffs", text.data());
+    if (run == 255) PrintMessage("999", {method, "KinDiffs.a", word.normalised.c_str()});
+    return run == kDone ? kDone : kFailedAfterFiling;
+  } else {
+    return kDone;  // a matrix or an axis and angle: no parameters to integrate
+  }
+  if (!made) return kFailedAfterFiling;
+  return EmitKinematicalEquations(equations);
 }

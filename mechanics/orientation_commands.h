@@ -14,3 +14,8 @@ uint8_t ExecuteSimprotCommand(const char* command, char* arguments);
 // A.SetAngularVelocityAcceleration(B[, vector | EulerParameter, e0..e3 | Rodrigues, r1..r3 |
 // BODYijk, q1, q2, q3]) and its FromRotationMatrix form.
 uint8_t ExecuteSetAngularVelocityAcceleration(const char* object, const char* method, char* arguments);
+// A.SetRotationMatrixODE(B, form, parameters...), A.SetEulerParameterODE(B, e0, e1, e2, e3)
+// and the Rodrigues and Poisson forms (SetEulerParameterODE1234 reads the names as e1, e2,
+// e3, e0; ...Transpose reads the Poisson elements transposed): files A_B and emits the
+// kinematical differential equations of the parameters. 255 when the method is none of these.
+uint8_t ExecuteSetOrientationWithParameters(const char* object, const char* method, char* arguments);

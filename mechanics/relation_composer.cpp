@@ -15,6 +15,7 @@
 #include "mechanics/relation_registry.h"
 #include "mechanics/rotation_matrices.h"
 #include "mechanics/vector_products.h"
+#include "mechanics/vector_quantity_assignment.h"
 #include "symbolic/calculus/autozee.h"
 #include "symbolic/expr/builtin_symbols.h"
 #include "symbolic/expr/expr_arith.h"
@@ -57,6 +58,63 @@ ExprNode* ComposeMatrices(const std::vector<RelationLink>& path) {
     if (!product) return nullptr;
   }
   return product ? NewMatrixReferenceNode(product) : nullptr;
+}
+
+// The link's matrix in path direction (a per-command copy), or null.
+Symbol* LinkMatrix(const RelationLink& link) {
+  const Symbol* stored = GetQuantityOwnerSlot('^', link.pair.first, link.pair.second, true);
+  if (!stored || stored->kind != kKindMatrix || !stored->value.cells || IsEmptyList(*stored)) return nullptr;
+  return link.forward ? CopyMatrix3(*stored) : TransposeMatrix3(*stored);
+}
+
+// Under SetAutoZee ON: adjacent links are multiplied two at a time from the start of the
+// path, and each product is filed as the rotation matrix of its end frames, so that long
+// chains leave named intermediate matrices that later products use directly. Repeats until
+// one link is left, whose matrix is returned.
+ExprNode* BuildRotationMatrixChain(std::vector<RelationLink> path) {
+  while (path.size() > 1) {
+    std::vector<RelationLink> next;
+    for (size_t k = 0; k < path.size(); k += 2) {
+      if (k + 1 == path.size()) {
+        next.push_back(path[k]);
+        continue;
+      }
+      const RelationLink& first = path[k];
+      const RelationLink& second = path[k + 1];
+      FrameObject* x = FindBodyOrFrame(first.from);
+      FrameObject* z = FindBodyOrFrame(second.to);
+      if (!x || !z) return nullptr;
+      bool reversed = false;
+      if (!FindStoredRotationMatrix(*x, *z, &reversed)) {
+        Symbol* a = LinkMatrix(first);
+        Symbol* b = a ? LinkMatrix(second) : nullptr;
+        Symbol* product = b ? MultiplyMatrices3(*a, *b) : nullptr;
+        if (!product) return nullptr;
+        const uint64_t mark = GetNodeArenaMark();
+        if (!MakeNamedVectorQuantity(NewMatrixReferenceNode(product), '^', x->name, z->name, mark, true)) {
+          return nullptr;
+        }
+        reversed = false;
+      }
+      RelationLink joined = first;
+      joined.to = second.to;
+      joined.pair.first = reversed ? z->name : x->name;
+      joined.pair.second = reversed ? x->name : z->name;
+      joined.forward = !reversed;
+      next.push_back(joined);
+    }
+    path = std::move(next);
+  }
+  Symbol* m = path.empty() ? nullptr : LinkMatrix(path.front());
+  if (!m) return nullptr;
+  for (uint64_t k = 0; k < 9; ++k) {
+    ExprNode* cell = m->value.cells[k];
+    if (!cell || IsZeroExpression(cell)) continue;
+    cell = ApplyAutoZee(cell, 0);
+    if (!cell) return nullptr;
+    m->value.cells[k] = IsZeroExpression(cell) ? GetZeroNode() : cell;
+  }
+  return NewMatrixReferenceNode(m);
 }
 
 // The angular acceleration along the path with the transport term of every link: traversed
@@ -124,7 +182,7 @@ ExprNode* ComposeRelationAlongPath(const char* from, const char* to, char kind, 
   }
   ExprNode* result = nullptr;
   if (kind == '^') {
-    result = ComposeMatrices(path);
+    result = GetSettings().autoZee == kOn ? BuildRotationMatrixChain(path) : ComposeMatrices(path);
   } else if (kind == 'R') {
     result = ComposeAngularAccelerations(path, to);
   } else if (fallback) {

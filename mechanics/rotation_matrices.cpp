@@ -20,6 +20,7 @@
 #include "interpreter/settings/scoped_value.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/text/text_utils.h"
+#include "mechanics/angular_velocity.h"
 #include "mechanics/object_trees.h"
 #include "mechanics/relation_composer.h"
 #include "mechanics/rotation_matrix_check.h"
@@ -458,9 +459,19 @@ int ParseRotationAxis(const char* text, const char* command, FrameObject* a, Fra
   uint32_t count = 0;
   FrameObject* own = GetSoleFrameOfVector(axis, &count);
   FrameObject* frame = own && own == b ? b : own && own == a ? a : b && CanExpressVectorInFrame(axis, *b) ? b : a;
-  if (!frame) return -99;
+  // Without frames (the GetRotationMatrix function) the axis is taken in its own frame.
+  if (!a && !b) {
+    frame = own;
+    for (const ExprNode* n = axis; !frame && n; n = n->next) {
+      FrameObject* f = n->kind == kKindUnitVector && n->GetSymbol() ? FindFrameOfBasisVector(*n->GetSymbol()) : nullptr;
+      if (f && CanExpressVectorInFrame(axis, *f)) frame = f;
+    }
+  }
+  if (!frame) return PrintMessage("180", {text, command}), -99;
   ExprNode* expressed = ExpressVectorInFrame(axis, *frame);
   if (!expressed) return -99;
+  // The components travel as texts: written with every digit so that no precision is lost.
+  const ScopedValue<unsigned> allDigits(GetSettings().digits, 17u);
   for (unsigned k = 0; k < 3; ++k) {
     ExprNode* c = DotVectors(NewSymbolNode(&frame->basis[k]), expressed);
     if (!c) return -99;
@@ -513,7 +524,10 @@ Symbol* BuildRotationMatrix(const char* command, char** args, unsigned n, FrameO
   } else if (malformed) {
     return PrintMessage("180", {first, command}), nullptr;
   } else if (CompareNoCase(first, "Indirect") == 0) {
-    return PrintMessage("881", {command, first}), nullptr;
+    if ((n != 5 && n != 7) || !a || !b || a == b) return PrintMessage("881", {command, first}), nullptr;
+    // Indirect, a1, a2[, a3], b1, b2[, b3].
+    const int k = static_cast<int>(n - 1) / 2;
+    m = MakeIndirectRotationMatrix(*a, *b, args + 1, args + 1 + k, k, command);
   } else {
     std::string components[3];
     const int code = ParseRotationAxis(first, command, a, b, components, nullptr);
@@ -562,6 +576,12 @@ bool CheckRotationMatrixElement(const ExprNode* element, unsigned row, unsigned 
   }
   if (IsNumberExpression(element) && std::fabs(element->Number()) > kElementMagnitudeLimit) {
     PrintMessage("575", {r.c_str(), c.c_str(), name});
+  }
+  // A varying element while the frames are known not to turn relative to each other.
+  if (a && b && a != b && !IsZeroExpression(element) && !AreAllSymbolKindsAtMost(element, kKindConstant) &&
+      IsAngularVelocityZero(*a, *b)) {
+    const std::string w = FormatKinematicQuantityName('P', a->name, b->name);
+    PrintMessage("574", {r.c_str(), c.c_str(), name, w.c_str()});
   }
   return true;
 }

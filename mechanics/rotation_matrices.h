@@ -44,6 +44,11 @@ Symbol* MakeSimpleRotationMatrixOf(int axisCode, const ExprNode* angle);
 Symbol* MakeAxisAngleRotationMatrix(const char* k1, const char* k2, const char* k3, const char* angle);
 Symbol* MakeEulerParameterRotationMatrix(const char* e0, const char* e1, const char* e2, const char* e3);
 Symbol* MakeRodriguesRotationMatrix(const char* r1, const char* r2, const char* r3);
+// The indirect form: the same two or three (count) physical vectors written in A's basis
+// (aTexts) and in B's (bTexts); with two, the third is their cross product in each frame.
+// Message 998 (command, "Indirect") when the vectors are not independent.
+Symbol* MakeIndirectRotationMatrix(FrameObject& a, FrameObject& b, const char* const* aTexts,
+                                   const char* const* bTexts, int count, const char* command);
 // BODY: R(a3,q3) R(a2,q2) R(a1,q1); SPACE: R(a1,q1) R(a2,q2) R(a3,q3); as many rotations as
 // angles are given (at most the word's axis count).
 Symbol* MakeSequenceRotationMatrix(const SequenceWord& word, const char* const* angles, int angleCount);

@@ -20,6 +20,7 @@
 #include "symbolic/expr/expr_helpers.h"
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/expr_print.h"
 #include "symbolic/expr/kind_mismatch.h"
 #include "symbolic/expr/simplifier.h"
 #include "symbolic/expr/vector_terms.h"
@@ -619,7 +620,12 @@ ExprNode* GetDyadicMatrixAndFrame(const ExprNode* dyadic, bool* isZero, bool* is
     return NewMatrixReferenceNode(m);
   }
   FrameObject* sole = GetSoleFrameOfVector(dyadic, nullptr);
-  if (!sole) return PrintMessage("331", {"?"}), nullptr;
+  if (!sole) {
+    // No one frame to name: the dyadic itself is shown.
+    const std::string shown = ExpressionToText(dyadic);
+    PrintMessage("331", {shown.c_str()});
+    return nullptr;
+  }
   if (frame) *frame = sole;
   return VectorToComponentMatrix(dyadic, *sole);
 }

@@ -40,6 +40,9 @@ uint8_t ExecuteObjectStatement(const char* object, const char* method, char* arg
     if (!arguments || *SkipBlanks(arguments) == '\0') return PrintMessage("187", {method});
     return ExecuteSetAngularVelocityAcceleration(object, method, arguments);
   }
+  if (const uint8_t result = ExecuteSetOrientationWithParameters(object, method, arguments); result != kNotMine) {
+    return result;
+  }
   if (RecogniseTranslate(method) || RecogniseKeyword(kTranslateAcrossJointWords, method) ||
       IsSetterMethod(method)) {
     return EvaluateMethodCallStatement(object, method, arguments);

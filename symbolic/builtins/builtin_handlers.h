@@ -47,6 +47,9 @@ CallResult HandleDotCross(BuiltinCall& call);
 CallResult HandleExpress(BuiltinCall& call);
 CallResult HandleGetUnitVector(BuiltinCall& call);
 CallResult HandleAngleBetweenVectors(BuiltinCall& call);
+CallResult HandleMatrixOfVectors(BuiltinCall& call);
+CallResult HandleVectorOfComponents(BuiltinCall& call);
+CallResult HandleDyadicOfComponents(BuiltinCall& call);
 CallResult HandleSquared(BuiltinCall& call);
 CallResult HandleRowsColumns(BuiltinCall& call);
 CallResult HandleZeroIdentityMatrix(BuiltinCall& call);
@@ -59,6 +62,12 @@ CallResult HandleTstar(BuiltinCall& call);
 std::string MakeTstarText(const char* body, const char* frame, const char* massCentre, bool legacy);
 CallResult HandleSystemQuantity(BuiltinCall& call);
 CallResult HandleLegacyOnly(BuiltinCall& call);
+
+// Orientations: rotation matrices, Euler parameters, rigid transforms.
+CallResult HandleEulerParametersOfAxis(BuiltinCall& call);
+CallResult HandleEulerParameterMatrix44(BuiltinCall& call);
+CallResult HandleGetRotationMatrix(BuiltinCall& call);
+CallResult HandleGetRigidTransform(BuiltinCall& call);
 
 // Rows over the differentiation and the symbolic matrices.
 CallResult HandleDerivativeOrContains(BuiltinCall& call);

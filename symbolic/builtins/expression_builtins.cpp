@@ -76,15 +76,6 @@ bool ReadMatrixCount(const BuiltinCall& call, unsigned i, uint32_t* out) {
 
 }  // namespace
 
-// AutoExpress(expression, frame or vector): a wrong count or an unscannable expression is
-// reported (the operation itself is vector work that is not in this version yet).
-CallResult HandleAutoExpress(BuiltinCall& call) {
-  if (call.count != 2) return RefuseWith("187", call.name);
-  char kind = 0;
-  if (!ScanArgument(call.args[0], &kind)) return RefuseWith("179", call.name, "first");
-  return ReportNotAvailable(call);
-}
-
 CallResult HandleAutoZeeSpeeds(BuiltinCall& call) {
   const bool accelerations = call.keyword == kAutoZeeA || MatchKeyword(call.name, kAutoZeeA) ||
                              MatchKeyword(call.name, kZeeA);

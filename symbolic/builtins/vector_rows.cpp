@@ -1,12 +1,16 @@
-// The built-in functions over vectors: Dot and Cross, Express, GetUnitVector and the angle
-// between two vectors. The products and re-expressions themselves live with the vectors.
+// The built-in functions over vectors: Dot and Cross, Express, GetUnitVector, the angle
+// between two vectors, and component matrices and the vectors and dyadics built from them. The products and re-expressions themselves live with the vectors.
 #include "interpreter/commands/reserved_keywords.h"
+#include "interpreter/messages/print_message.h"
 #include "interpreter/names/object_lookup.h"
+#include "interpreter/symbols/symbol_matrix.h"
+#include "mechanics/object_records.h"
 #include "mechanics/quantity_slots.h"
 #include "mechanics/vector_products.h"
 #include "symbolic/builtins/builtin_handlers.h"
 #include "symbolic/builtins/builtin_words.h"
 #include "symbolic/calculus/builtin_operations.h"
+#include "symbolic/expr/expr_helpers.h"
 
 namespace {
 
@@ -63,4 +67,93 @@ CallResult HandleAngleBetweenVectors(BuiltinCall& call) {
     if (!vectors[i]) return FailWith("180", call.args[i], call.name);
   }
   return Done(GetAngleBetweenVectors(vectors[0], vectors[1], vectors[2], degrees));
+}
+
+namespace {
+
+FrameObject* FrameArgument(const BuiltinCall& call, const char* text) {
+  ObjectRef ref;
+  if (!ReadFrameArgument(call, text, &ref)) return nullptr;
+  return AsFrame(ref);
+}
+
+ExprNode* ScalarArgument(const BuiltinCall& call, unsigned i) {
+  char kind = 0;
+  ExprNode* value = EvaluateArgument(call.args[i], kTypeScalar, &kind);
+  if (!value) PrintMessage("180", {call.args[i], call.name});
+  return value;
+}
+
+}  // namespace
+
+// Matrix([frame,] vectors) and SkewMatrix([frame,] vector): the components in the frame, or
+// the cross-product matrix. Without a frame the vector's own is used (and named, 564).
+CallResult HandleMatrixOfVectors(BuiltinCall& call) {
+  const bool skew = call.keyword == kSkewMatrix;
+  const char* text = call.args[call.count - 1];
+  char kind = 0;
+  ExprNode* value = EvaluateArgument(text, 0, &kind);
+  if (!value) return FailWith("180", text, call.name);
+  if (kind == kTypeScalar || (skew && kind != kTypeVector)) return FailWith("180", text, call.name);
+  FrameObject* frame = nullptr;
+  if (call.count == 2) {
+    frame = FrameArgument(call, call.args[0]);
+    if (!frame) return Failed();
+  } else {
+    uint32_t count = 0;
+    frame = kind == kTypeMatrix ? nullptr : GetSoleFrameOfVector(value, &count);
+    if (!frame) return FailWith("187", call.name);
+    PrintMessage("564", {call.name, frame->name, text});
+  }
+  if (skew) return Done(MakeSkewMatrixOfVector(value, *frame));
+  return Done(GetComponentMatrixOfVectors(value, *frame, text));
+}
+
+// Vector(frame, column matrix | vector) and Vector(frame, x, y, z).
+CallResult HandleVectorOfComponents(BuiltinCall& call) {
+  if (call.count == 3) return FailWith("187", call.name);
+  FrameObject* frame = FrameArgument(call, call.args[0]);
+  if (!frame) return Failed();
+  if (call.count == 4) {
+    ExprNode* c[3] = {};
+    for (unsigned k = 0; k < 3; ++k) {
+      if (!(c[k] = ScalarArgument(call, k + 1))) return Failed();
+    }
+    return Done(MakeVectorFromComponents(*frame, c[0], c[1], c[2]));
+  }
+  char kind = 0;
+  ExprNode* value = EvaluateArgument(call.args[1], 0, &kind);
+  if (!value) return FailWith("180", call.args[1], call.name);
+  if (const Symbol* m = MatrixOfNode(value)) return Done(MakeVectorFromColumnMatrix(*frame, *m, call.args[1], call.name));
+  if (kind == kTypeVector) return Done(VectorToComponentMatrix(value, *frame));
+  return FailWith("180", call.args[1], call.name);
+}
+
+// Dyadic(frame, matrix | dyadic), Dyadic(frame, x, y, z) and Dyadic(frame, nine scalars).
+CallResult HandleDyadicOfComponents(BuiltinCall& call) {
+  if (call.count != 2 && call.count != 4 && call.count != 10) return FailWith("187", call.name);
+  FrameObject* frame = FrameArgument(call, call.args[0]);
+  if (!frame) return Failed();
+  if (call.count > 2) {
+    const uint32_t n = call.count - 1;
+    Symbol* m = NewMatrix(3, n == 3 ? 1 : 3);
+    for (unsigned k = 0; k < n; ++k) {
+      ExprNode* c = ScalarArgument(call, k + 1);
+      if (!c) return Failed();
+      SetMatrixCell(*m, k, c);
+    }
+    return Done(n == 3 ? MakeDiagonalDyadicFromMatrix(*frame, *m, call.args[1], call.name)
+                       : MakeDyadicFromMatrix(*frame, *m, call.args[1], call.name));
+  }
+  char kind = 0;
+  ExprNode* value = EvaluateArgument(call.args[1], 0, &kind);
+  if (!value) return FailWith("180", call.args[1], call.name);
+  if (const Symbol* m = MatrixOfNode(value)) {
+    const uint64_t cells = CountMatrixCells(*m);
+    if (cells == 3) return Done(MakeDiagonalDyadicFromMatrix(*frame, *m, call.args[1], call.name));
+    if (cells == 9) return Done(MakeDyadicFromMatrix(*frame, *m, call.args[1], call.name));
+    return FailWith("197", call.args[1], call.name);
+  }
+  if (kind == kTypeDyadic) return Done(VectorToComponentMatrix(value, *frame));
+  return FailWith("180", call.args[1], call.name);
 }

@@ -16,7 +16,7 @@
 #include "interpreter/session/command_files.h"
 #include "interpreter/symbols/symbol_derivatives.h"
 #include "interpreter/symbols/symbol_table.h"
-#include "mechanics/auto_rhs_standin.h"
+#include "mechanics/auto_rhs.h"
 #include "interpreter/assignment/assign_symbol.h"
 #include "interpreter/input/input_values.h"
 #include "interpreter/keywords/solve_options.h"

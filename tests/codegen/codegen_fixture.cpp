@@ -11,7 +11,7 @@
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/session/command_loop.h"
-#include "interpreter/symbols/dynamic_system_standin.h"
+#include "interpreter/symbols/dynamic_system.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "symbolic/expr/simplifier.h"
 #include "support/workspace_release.h"

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <random>
 #include <string>
@@ -12,6 +13,8 @@
 
 #include "frames_fixture.h"
 #include "interpreter/names/find_symbol.h"
+#include "interpreter/settings/scoped_value.h"
+#include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "mechanics/object_records.h"
@@ -312,6 +315,132 @@ TEST_F(RotationsTest, RigidTransformRoundTrip) {
   EXPECT_EQ(square->rows, 4u);
   EXPECT_EQ(Text(square->value.cells[15]), "1");
   EXPECT_EQ(Text(square->value.cells[12]), "0");
+}
+
+TEST_F(RotationsTest, TheFunctionsTypedInExpressionsGiveTheSameRotations) {
+  // A general axis without frames is taken in its own frame.
+  Symbol* general = MatrixOf(Eval("GetRotationMatrix(GetUnitVector(Nx>+Ny>+Nz>), q)"));
+  ASSERT_NE(general, nullptr);
+  const double q = 0.7, k = 1.0 / std::sqrt(3.0);
+  Matrix3 expected{};
+  const double c = std::cos(q), s = std::sin(q), d = 1 - c;
+  for (int r = 0; r < 3; ++r) {
+    for (int col = 0; col < 3; ++col) {
+      double v = d * k * k + (r == col ? c : 0.0);
+      if (r != col) v += (col == (r + 1) % 3 ? 1.0 : -1.0) * s * k;
+      expected[r * 3 + col] = v;
+    }
+  }
+  const Matrix3 value = Numbers(*general, {{"q", q}});
+  ExpectRotation(value, "general axis");
+  ExpectNear(value, expected, "general axis");
+  // The Euler parameters of an axis rotation give back that rotation; the 4x4 quaternion
+  // matrix of unit parameters is orthogonal.
+  for (int axis : {1, 2, 3, -1, -2, -3}) {
+    const std::string word = std::string(axis < 0 ? "-" : "") + "BODY" + std::to_string(std::abs(axis));
+    Symbol* e = MatrixOf(Eval(("EulerParameter(" + word + ",q)").c_str()));
+    ASSERT_NE(e, nullptr) << word;
+    ASSERT_EQ(CountMatrixCells(*e), 4u);
+    double value4[4];
+    for (unsigned i = 0; i < 4; ++i) value4[i] = Cell(*e, i, 0, {{"q", q}});
+    const std::string cells = std::to_string(value4[0]) + "," + std::to_string(value4[1]) + "," +
+                              std::to_string(value4[2]) + "," + std::to_string(value4[3]);
+    Symbol* m = MatrixOf(Eval(("GetRotationMatrix(EulerParameter," + cells + ")").c_str()));
+    ASSERT_NE(m, nullptr);
+    const Matrix3 fromParameters = Numbers(*m, {});
+    for (unsigned i = 0; i < 9; ++i) EXPECT_NEAR(fromParameters[i], Rotation(axis, q)[i], 1e-5) << word << i;
+    Symbol* quaternion = MatrixOf(Eval(("GetEulerParameterMatrix44(" + cells + ")").c_str()));
+    ASSERT_NE(quaternion, nullptr);
+    for (unsigned i = 0; i < 4; ++i) {
+      for (unsigned j = 0; j < 4; ++j) {
+        double dot = 0;
+        for (unsigned l = 0; l < 4; ++l) dot += Cell(*quaternion, i, l, {}) * Cell(*quaternion, j, l, {});
+        EXPECT_NEAR(dot, i == j ? 1.0 : 0.0, 1e-5) << word;
+      }
+    }
+  }
+  // Rigid transforms through the evaluator are those of the frames.
+  ASSERT_EQ(Run("B.RotateZ(N,q)"), 1);
+  ASSERT_EQ(Run("p_No_Bo>=2*Bx>+Nz>"), 1);
+  Symbol* t = MatrixOf(Eval("GetRigidTransform44(N,B)"));
+  ASSERT_NE(t, nullptr);
+  const double expectedColumn[4] = {2 * std::cos(q), 2 * std::sin(q), 1, 1};
+  for (unsigned i = 0; i < 4; ++i) EXPECT_NEAR(Cell(*t, i, 3, {{"q", q}}), expectedColumn[i], 1e-12) << i;
+}
+
+TEST_F(RotationsTest, ChainsUnderAutoZeeLeaveNamedIntermediateMatrices) {
+  ASSERT_EQ(Declare("RigidFrame", "E"), 1);
+  ASSERT_EQ(Run("A.RotateX(N,q)"), 1);
+  ASSERT_EQ(Run("B.RotateY(A,p)"), 1);
+  ASSERT_EQ(Run("C.RotateZ(B,r)"), 1);
+  ASSERT_EQ(Run("D.RotateX(C,e0)"), 1);
+  const ScopedValue<const char*> zee(GetSettings().autoZee, kOn);
+  Symbol* m = GetRotationMatrixBetween(Frame("D"), Frame("N"), true);
+  ASSERT_NE(m, nullptr);
+  // Four links are joined two at a time: D_B and B_N, then D_N.
+  for (const char* name : {"D_B", "B_N", "D_N"}) EXPECT_NE(FindSymbol(name, false, false), nullptr) << name;
+  EXPECT_EQ(FindSymbol("D_A", false, false), nullptr);
+  // Made explicit, the intermediate variables give the product of the four rotations.
+  const std::map<std::string, double> values{{"q", 0.3}, {"p", -1.2}, {"r", 2.0}, {"e0", 0.8}};
+  Symbol* dn = MatrixOf(Eval("Explicit(D_N)"));
+  ASSERT_NE(dn, nullptr);
+  const Matrix3 expected = Product(Rotation(1, 0.8), Product(Rotation(3, 2.0), Product(Rotation(2, -1.2), Rotation(1, 0.3))));
+  ExpectNear(Numbers(*dn, values), expected, "D_N");
+  // The stored D_N is used directly afterwards: E beside D needs one product more.
+  ASSERT_EQ(Run("E.RotateY(D,r)"), 1);
+  ASSERT_NE(GetRotationMatrixBetween(Frame("E"), Frame("N"), true), nullptr);
+  Symbol* en = MatrixOf(Eval("Explicit(E_N)"));
+  ASSERT_NE(en, nullptr);
+  ExpectNear(Numbers(*en, values), Product(Rotation(2, 2.0), expected), "E_N");
+}
+
+TEST_F(RotationsTest, TheIndirectFormRecoversTheMatrixFromVectorsKnownInBothFrames) {
+  std::normal_distribution<double> normal;
+  auto text = [](FrameObject& f, const double x[3]) {
+    std::string t;
+    char buffer[64];
+    for (int k = 0; k < 3; ++k) {
+      std::snprintf(buffer, sizeof buffer, "%s(%.17g)*%s%c>", k ? "+" : "", x[k], f.name, "xyz"[k]);
+      t += buffer;
+    }
+    return t;
+  };
+  for (int vectors : {2, 3}) {
+    for (int trial = 0; trial < 3; ++trial) {
+      // A_B from a random sequence; the B components of a vector with A components x are
+      // A_B^T x.
+      const Matrix3 ab = Product(Rotation(3, angle_(random_)), Product(Rotation(1, angle_(random_)), Rotation(2, angle_(random_))));
+      std::vector<std::string> args{"Indirect"};
+      std::vector<std::string> bTexts;
+      for (int k = 0; k < vectors; ++k) {
+        double x[3], y[3] = {0, 0, 0};
+        for (double& v : x) v = normal(random_);
+        for (int j = 0; j < 3; ++j) {
+          for (int i = 0; i < 3; ++i) y[j] += ab[i * 3 + j] * x[i];
+        }
+        args.push_back(text(Frame("A"), x));
+        bTexts.push_back(text(Frame("B"), y));
+      }
+      args.insert(args.end(), bTexts.begin(), bTexts.end());
+      std::vector<char*> pointers;
+      for (std::string& a : args) pointers.push_back(a.data());
+      Symbol* m = BuildRotationMatrix("SetRotationMatrix", pointers.data(), static_cast<unsigned>(pointers.size()),
+                                      &Frame("A"), &Frame("B"));
+      ASSERT_NE(m, nullptr) << vectors;
+      ExpectNear(Numbers(*m, {}), ab, "indirect with " + std::to_string(vectors) + " vectors");
+    }
+  }
+  // Symbolic: B turned by q about z, seen through its x and y axes.
+  Symbol* m = Build({"Indirect", "Bx>", "By>", "cos(q)*Nx>+sin(q)*Ny>", "-sin(q)*Nx>+cos(q)*Ny>"});
+  ASSERT_NE(m, nullptr);
+  std::string cells;
+  for (unsigned k = 0; k < 9; ++k) cells += Text(m->value.cells[k]) + (k < 8 ? "," : "");
+  EXPECT_EQ(cells, "cos(q),sin(q),0,-sin(q),cos(q),0,0,0,1");
+  // Parallel vectors fix nothing; a wrong count or one frame is refused.
+  EXPECT_EQ(Build({"Indirect", "Bx>", "2*Bx>", "Nx>", "2*Nx>"}), nullptr);
+  EXPECT_EQ(log().ArgumentsOf("998"), (std::vector<std::string>{"SetRotationMatrix", "Indirect"}));
+  EXPECT_EQ(Build({"Indirect", "Bx>", "By>", "Nx>"}), nullptr);
+  EXPECT_EQ(log().Count("881"), 1u);
 }
 
 }  // namespace

@@ -128,7 +128,8 @@ TEST_F(BuiltinEvaluatorTest, BasisVectorsAndSharedFailures) {
       {"GetDeterminant([1,2;3,4])", "-2", ""},
       {"GetDeterminant(Gauss,[1,2;3,4])", "-2", ""},
       {"GetDeterminant([1,2;3,4],Gauss)", "(failed)", "180"},
-      {"AutoExpress(x,N)", "(failed)", "965"},
+      // Without SetAutoZee ON, AutoExpress gives its argument back.
+      {"AutoExpress(x,N)", "x", ""},
   });
 }
 
