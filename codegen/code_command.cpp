@@ -58,39 +58,6 @@ bool IsAlgebraicWord(const std::string& w) {
   return false;
 }
 
-struct ExtensionChoice {
-  CodeWriterNumber writer;
-  const char* written;  // the extension the file is written with
-  bool fixedForm;
-  bool modernMatlab;
-};
-
-// Extensions are typed in any case, but on Linux the toolchains read the case of the file's
-// extension: gcc compiles x.C as C++ and gfortran preprocesses .F and .FOR files. Each file
-// is therefore written with the extension its toolchain reads as intended.
-bool ChooseWriter(const char* extension, ExtensionChoice* out) {
-  static constexpr struct {
-    const char* typed;
-    ExtensionChoice choice;
-  } kTable[] = {
-      {"FOR", {kWriterFortran, "for", true, false}},
-      {"F", {kWriterFortran, "f90", false, false}},
-      {"C", {kWriterC, "c", false, false}},
-      {"CC", {kWriterCpp, "cc", false, false}},
-      {"M", {kWriterMatlab, "m", false, true}},
-      {"M2004", {kWriterMatlab, "m", false, false}},
-      {"MSFunction", {kWriterMatlabSFunction, "m", false, true}},
-      {"CSFunction", {kWriterCSFunction, "c", false, false}},
-  };
-  for (const auto& entry : kTable) {
-    if (CompareNoCase(extension, entry.typed) == 0) {
-      *out = entry.choice;
-      return true;
-    }
-  }
-  return false;
-}
-
 // The constants a loop bound may use: numbers, operators and functions, and constants
 // without a value (the loop variable itself when its units convert).
 bool CheckLoopBound(const ExprNode* bound, const char* span, const Symbol& variable, double unitsFactor) {
@@ -148,11 +115,12 @@ LoopRange* ParseLoopItem(char* item, const char* restForMessage) {
   ExprNode* values[3];
   char* span = bounds;
   for (ExprNode*& v : values) {
+    char* next = span + std::strlen(span) + 1;  // before the bound is trimmed in place
     char* text = SkipBlanks(span);
     TrimTrailingWhiteSpace(text);
     v = ParseLoopRangeValue(text, *variable, factor);
     if (!v) return nullptr;
-    span += std::strlen(span) + 1;
+    span = next;
   }
   auto* range = static_cast<LoopRange*>(AllocateTemporaryBytes(sizeof(LoopRange)));
   *range = LoopRange{variable, units ? TemporaryCopy(units) : nullptr, values[0], values[1], values[2], nullptr};
@@ -169,8 +137,10 @@ bool ParseCodeArguments(CodeWriterNumber writer, char* text, const char* extensi
   unsigned count = 0;
   if (!SplitArguments(text, &count, '\0', true, true)) return false;
   CodeArgument* last = nullptr;
-  char* item = text;
-  for (unsigned i = 0; i < count; ++i, item += std::strlen(item) + 1) {
+  char* next = text;
+  for (unsigned i = 0; i < count; ++i) {
+    char* item = next;
+    next = item + std::strlen(item) + 1;  // before the units are cut off in place
     char* name = SkipBlanks(item);
     TrimTrailingWhiteSpace(name);
     const char* units = nullptr;
@@ -485,9 +455,9 @@ uint8_t CodeCommand(char* statement) {
   CodeWriterSetup setup;
   setup.kind = kind;
   setup.loops = loops;
-  ExtensionChoice choice{kWriterOdeRun, "", false, false};
+  CodeExtensionChoice choice{kWriterOdeRun, "", false, false};
   if (hasExtension) {
-    if (!ChooseWriter(typedExtension.c_str(), &choice)) {
+    if (!ChooseCodeWriter(typedExtension.c_str(), &choice)) {
       return PrintMessage("050", {typedExtension.c_str(), baseName.c_str()});
     }
   } else if (kind != kProblemOde) {

@@ -7,6 +7,7 @@
 #include "codegen/fortran_syntax_writer.h"
 #include "codegen/matlab_syntax_writer.h"
 #include "codegen/msfunction_syntax_writer.h"
+#include "interpreter/text/text_utils.h"
 
 namespace {
 
@@ -18,6 +19,29 @@ WriterRunResult Run(const CodeWriterSetup& setup) {
 }
 
 }  // namespace
+
+bool ChooseCodeWriter(const char* typedExtension, CodeExtensionChoice* out) {
+  static constexpr struct {
+    const char* typed;
+    CodeExtensionChoice choice;
+  } kTable[] = {
+      {"FOR", {kWriterFortran, "for", true, false}},
+      {"F", {kWriterFortran, "f90", false, false}},
+      {"C", {kWriterC, "c", false, false}},
+      {"CC", {kWriterCpp, "cc", false, false}},
+      {"M", {kWriterMatlab, "m", false, true}},
+      {"M2004", {kWriterMatlab, "m", false, false}},
+      {"MSFunction", {kWriterMatlabSFunction, "m", false, true}},
+      {"CSFunction", {kWriterCSFunction, "c", false, false}},
+  };
+  for (const auto& entry : kTable) {
+    if (CompareNoCase(typedExtension, entry.typed) == 0) {
+      *out = entry.choice;
+      return true;
+    }
+  }
+  return false;
+}
 
 WriterRunResult RunLanguageWriter(const CodeWriterSetup& setup) {
   switch (setup.writer) {

@@ -35,6 +35,20 @@ struct CodeWriterSetup {
   bool equationsGiven = false;
 };
 
+// The writer an extension names and the extension the file is written with. Extensions are
+// typed in any case, but on Linux the toolchains read the case of a file's extension (gcc
+// compiles x.C as C++, gfortran preprocesses .F and .FOR), so each file is written with the
+// extension its toolchain reads as intended: .c for C and C S-functions, .cc for C++, .for
+// for fixed-form and .f90 for free-form Fortran, .m for every MATLAB form.
+struct CodeExtensionChoice {
+  CodeWriterNumber writer;
+  const char* written;
+  bool fixedForm;     // Fortran "FOR"
+  bool modernMatlab;  // "M" and "MSFunction"; "M2004" is the older syntax
+};
+// False for an extension that names no language.
+bool ChooseCodeWriter(const char* typedExtension, CodeExtensionChoice* out);
+
 enum class WriterRunResult : uint8_t { kFailed = 0, kDone = 1, kNotAvailable = 2 };
 
 // Builds the writer of setup.writer, runs GenerateCode and destroys it. kNotAvailable (nothing

@@ -18,11 +18,12 @@
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/platform/cpu_clock.h"
+#include "interpreter/settings/scoped_value.h"
+#include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_table.h"
-#include "interpreter/units/unit_format.h"
 #include "symbolic/expr/builtin_symbols.h"
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/numeric/kutta_merson.h"
@@ -200,8 +201,6 @@ void OdeRunWriter::CompileOutputs() {
         if (!units.empty()) {
           const double f = GetUnitsTextConversionFactor(units, false);
           if (f != 0.0) scale = f;
-          const std::string spelled = GetSystemUnitName(units);
-          if (!spelled.empty()) units = spelled;
         }
         Symbol* s = FindSymbol(item.name.c_str(), false, false);
         if (s && s->kind == kKindMatrix) {
@@ -501,6 +500,10 @@ bool OdeRunWriter::RunOde() {
 
 bool RunOdeInProgram(const CodeWriterSetup& setup) {
   if (AreUnitsAssignmentsInForce()) return PrintMessage("738") != 0;
+  // The run works in radians: angle conversion (ConvertUnits) is off while it runs.
+  Settings& settings = GetSettings();
+  if (settings.degrees == kOn) PrintMessage("710");
+  ScopedValue<const char*> degrees(settings.degrees, settings.degrees == kOn ? kOff : settings.degrees);
   OdeRunWriter writer(setup);
   return GenerateCode(writer);
 }

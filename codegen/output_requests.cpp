@@ -30,10 +30,12 @@ std::vector<char> WritableCopy(const char* text) {
 // Walks the NUL-separated items SplitArguments left in a buffer.
 template <class Visit>
 void ForEachCutItem(char* items, unsigned count, Visit&& visit) {
+  // The next item is found before the visitor cuts this one (units split off in place).
   char* item = items;
   for (unsigned i = 0; i < count; ++i) {
+    char* next = item + std::strlen(item) + 1;
     visit(item);
-    item += std::strlen(item) + 1;
+    item = next;
   }
 }
 

@@ -751,3 +751,30 @@ void SyntaxWriter::PrepareOutputQuantities(int mode) {
   for (const OutputRequest& r : GetOutputRequestLists().outputs) visitRequest(r);
   for (const OutputRequest& r : GetOutputRequestLists().encodes) visitRequest(r);
 }
+
+void SyntaxWriter::WriteResidualSum(unsigned equationCount) {
+  if (IsMatlabFamilyWriter()) {
+    WriteText("\n\tOutput(1) = MaxErrorInConvergence;");
+    return;
+  }
+  if (!IsCSFunctionOrCOrCppWriter() || equationCount == 0) return;
+  switch (equationCount) {
+    case 1:
+      WriteText("\n\tOutput[0] = fabs(Output[0]);");
+      return;
+    case 2:
+      WriteText("\n\tOutput[0] = fabs(Output[0]) + fabs(Output[1]);");
+      return;
+    case 3:
+      WriteText("\n\tOutput[0] = fabs(Output[0]) + fabs(Output[1]) + fabs(Output[2]);");
+      return;
+    default: {
+      // The first residual enters the sum once, as its absolute value; the loop adds the rest.
+      char line[160];
+      std::snprintf(line, sizeof line,
+                    "\n    { int i;  Output[0] = fabs( Output[0] );  for( i=1;  i < %u;  i++ ) Output[0] += fabs( Output[i] ); }\n",
+                    equationCount);
+      WriteText(line);
+    }
+  }
+}

@@ -372,19 +372,16 @@ void SyntaxWriter::OutputName(std::string& out, const char* name, size_t length)
   out.clear();
   if (!name) return;
   const SyntaxLanguage language = LanguageId();
+  const bool quoteDoubled = language == kLanguageFortran || language == kLanguageMatlab ||
+                            language == kLanguageMatlabSFunction;
+  const bool backslashed = language == kLanguageC || language == kLanguageCpp || language == kLanguageCSFunction;
   for (const char* p = name; *p && out.size() < length; ++p) {
-    if (*p == '\'') {
-      if (language == kLanguageFortran || language == kLanguageMatlab ||
-          language == kLanguageMatlabSFunction) {
-        if (out.size() + 2 > length) break;
-        out += "''";
-        continue;
-      }
-      if (language == kLanguageC || language == kLanguageCpp || language == kLanguageCSFunction) {
-        if (out.size() + 2 > length) break;
-        out += "\\'";
-        continue;
-      }
+    // Each language's string literals escape their own delimiters and escape character, so a
+    // name (or units text) never ends the literal early. An escape is never cut in half.
+    const bool escaped = (quoteDoubled && *p == '\'') || (backslashed && (*p == '\'' || *p == '"' || *p == '\\'));
+    if (escaped) {
+      if (out.size() + 2 > length) break;
+      out += quoteDoubled ? '\'' : '\\';
     }
     out += *p;
   }

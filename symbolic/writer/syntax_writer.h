@@ -218,6 +218,9 @@ class SyntaxWriter {
   void WriteLoopClosers();
   // Output quantities: mode 0 classifies them, mode 2 writes the output assignments.
   void PrepareOutputQuantities(int mode);
+  // A nonlinear program's first output: the sum of the absolute residuals of its equations,
+  // which the program has put into the first `equationCount` outputs.
+  void WriteResidualSum(unsigned equationCount);
 
   // ---- Numerical output files (codegen/output_files.cpp) --------------------------------
   bool HasDefaultOutputFile() const;

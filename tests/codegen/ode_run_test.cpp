@@ -166,3 +166,39 @@ TEST(OutputFileFormat, ColumnGeometryFollowsTheDigits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OdeRunTest, RequestedUnitsScaleTheColumns) {
+  Line("Variable u'");
+  Line("u' = 1");
+  Line("Input tFinal = 1, tStep = 0.5");
+  Line("Output u cm, u' cm/s");
+  ASSERT_EQ(Line("ODE() speed"), 1) << Numbers();
+  const std::string text = Read("speed.1");
+  EXPECT_EQ(SplitLines(text).at(3), "%     (cm)          (cm/s)");
+  const auto rows = DataRows(text);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_NEAR(rows[2][0], 100.0, 1e-9);  // 1 meter
+  EXPECT_NEAR(rows[2][1], 100.0, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OdeRunTest, CoupledEquationsAreSolvedAtEveryStep) {
+  Line("Variable u', v'");
+  Line("Zero = [u' + v' - 1; u' - v' - 2*t]");
+  Line("Input tFinal = 1, tStep = 0.25");
+  ASSERT_EQ(Line("ODE(Zero, u', v') coupled"), 1) << Numbers();
+  const auto rows = DataRows(Read("coupled.1"));
+  ASSERT_EQ(rows.size(), 5u);
+  for (const auto& row : rows) {
+    const double t = row[0];
+    EXPECT_NEAR(row[1], t / 2 + t * t / 2, 1e-9);  // u' = 1/2 + t
+    EXPECT_NEAR(row[2], t / 2 - t * t / 2, 1e-9);  // v' = 1/2 - t
+  }
+}
+
+}  // namespace

@@ -39,6 +39,7 @@ TEST_F(OutputRequestsTest, ItemsThatAreNoScalarAreRefused) {
   }
   EXPECT_EQ(CountOutputRequests(kOutputRequest), 0);
   EXPECT_EQ(Line("Output 2*x"), 1);  // an expression that evaluates to a scalar
+  EXPECT_EQ(Line("Output x m, 2*x cm"), 1);  // units on an item that is not the last
 }
 
 TEST_F(OutputRequestsTest, MatrixItemIsNotedAndCounted) {
