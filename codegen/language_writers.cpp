@@ -9,6 +9,17 @@
 #include "codegen/msfunction_syntax_writer.h"
 #include "interpreter/text/text_utils.h"
 
+namespace {
+
+// Builds the writer on this frame, runs the shared driver, destroys the writer on return.
+template <class Writer>
+WriterRunResult Run(const CodeWriterSetup& setup) {
+  Writer writer(setup);
+  return GenerateCode(writer) ? WriterRunResult::kDone : WriterRunResult::kFailed;
+}
+
+}  // namespace
+
 bool ChooseCodeWriter(const char* typedExtension, CodeExtensionChoice* out) {
   static constexpr struct {
     const char* typed;

@@ -107,6 +107,23 @@ std::string AskGnuplotForWindowTerminal() {
   return "x11";
 }
 
+// A script of the viewer draws in a window and ends with "pause -1": gnuplot reads
+// /dev/null instead of Kinetra's console, so the pause ends at once, and the window
+// stays after gnuplot ends.
+void RunHandedBackScript(const std::string& path) {
+  const std::string gnuplot = FindGnuplot();
+  if (gnuplot.empty()) {
+    PrintMessage("983");
+    return;
+  }
+  FlushConsole();
+  const ProcessResult run = StartProcessWithEnvironment({gnuplot, "-persist", path}, true, {}, true);
+  if (!run.started || run.exitCode < 0) {
+    PrintMessage("402", {"gnuplot"});
+    PrintMessage("802", {"PlotTest"});
+  }
+}
+
 }  // namespace
 
 std::string FindPlotViewer() {
@@ -212,7 +229,7 @@ int WaitForGnuplotHandBackFile(const std::string& path, pid_t viewer, unsigned p
     // version is always complete.
     if (!(now == noted)) {
       noted = now;
-      if (now.size > 0) RunGnuplot(path, "", false);
+      if (now.size > 0) RunHandedBackScript(path);
     }
     if (ended) break;
     SleepMilliseconds(pollMilliseconds);

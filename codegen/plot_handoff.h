@@ -29,7 +29,8 @@ bool StartPlotViewer(const char* text, bool wait);
 // The hand-back file: a new empty "_ktTmp.00" (mode 0600, created exclusively) in a new
 // private folder; empty when it cannot be made (message 982).
 std::string CreateHandBackFile();
-// Polls the hand-back file while the viewer runs, running gnuplot on every new version
+// Polls the hand-back file while the viewer runs, running gnuplot (-persist, input from
+// /dev/null) on every new version
 // the viewer renames into place; reaps the viewer without blocking, then removes the file
 // and its folder. Gives the viewer's exit code.
 int WaitForGnuplotHandBackFile(const std::string& path, pid_t viewer, unsigned pollMilliseconds = 1100);

@@ -1,5 +1,6 @@
 #include "interpreter/platform/processes.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,7 +81,7 @@ ProcessPoll PollProcess(pid_t pid) {
 }
 
 ProcessResult StartProcessWithEnvironment(const std::vector<std::string>& argv, bool wait,
-                                          const std::vector<std::string>& environment) {
+                                          const std::vector<std::string>& environment, bool inputFromNull) {
   ProcessResult result;
   if (argv.empty() || argv[0].empty()) {
     result.error = ENOENT;
@@ -108,8 +109,12 @@ ProcessResult StartProcessWithEnvironment(const std::vector<std::string>& argv, 
     for (const std::string& e : environment) childEnvironment.push_back(const_cast<char*>(e.c_str()));
     childEnvironment.push_back(nullptr);
   }
-  const int rc = posix_spawnp(&pid, args[0], nullptr, &attr, args.data(),
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (inputFromNull) posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  const int rc = posix_spawnp(&pid, args[0], &actions, &attr, args.data(),
                               environment.empty() ? environ : childEnvironment.data());
+  posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
   if (rc != 0) {
     result.error = rc;

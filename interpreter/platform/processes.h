@@ -21,9 +21,11 @@ int MapExitStatus(int waitStatus);
 // argv[0] is the program; with `wait` the call returns when the child has ended.
 ProcessResult StartProcess(const std::vector<std::string>& argv, bool wait);
 // The same with the child's own environment ("NAME=value" entries) in place of this
-// program's, which stays unchanged.
+// program's, which stays unchanged (an empty list: this program's). With inputFromNull the
+// child reads /dev/null instead of this program's standard input.
 ProcessResult StartProcessWithEnvironment(const std::vector<std::string>& argv, bool wait,
-                                          const std::vector<std::string>& environment);
+                                          const std::vector<std::string>& environment,
+                                          bool inputFromNull = false);
 // Whether a child started without waiting has ended, without blocking; when it has, it is
 // reaped and exitCode holds its mapped status.
 struct ProcessPoll {

@@ -205,7 +205,7 @@ hb="$2"
 stat -c '%a' "$hb" >> "$out"
 stat -c '%a' "$(dirname "$hb")" >> "$out"
 for n in 1 2; do
-  printf 'set terminal pngcairo size 200, 150\nset output "%s/hb%s.png"\nplot sin(x)\nunset output\n' "$PWD" "$n" > "$hb.part"
+  printf 'set terminal pngcairo size 200, 150\nset output "%s/hb%s.png"\nplot sin(x)\nunset output\npause -1\n' "$PWD" "$n" > "$hb.part"
   mv "$hb.part" "$hb"
   i=0
   while [ ! -s "$PWD/hb$n.png" ] && [ $i -lt 300 ]; do sleep 0.05; i=$((i+1)); done

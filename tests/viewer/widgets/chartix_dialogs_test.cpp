@@ -277,6 +277,8 @@ TEST_F(ChartixDialogsTest, TextAndArrowRowsBecomeItemsOfThePlot) {
   const QByteArray written = handBack.readAll();
   EXPECT_TRUE(written.contains("set label  \"hello\"  at first 0.0, 0.0  center rotate front\n")) << written.data();
   EXPECT_TRUE(written.contains("set arrow from 0.0,1.0 to 0.0,0.0 head size 0.1,20 filled")) << written.data();
+  // The script was written beside the hand-back file and renamed into place.
+  EXPECT_FALSE(QFileInfo::exists(myWork.filePath("_ktTmp.01.part")));
 
   // The number button removes the row.
   QTest::mouseClick(arrow->GetCurveNumberButton(), Qt::LeftButton);
