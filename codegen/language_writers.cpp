@@ -43,17 +43,6 @@ bool ChooseCodeWriter(const char* typedExtension, CodeExtensionChoice* out) {
   return false;
 }
 
-namespace {
-
-// Builds the writer on this frame, runs the shared driver, destroys the writer on return.
-template <class Writer>
-WriterRunResult Run(const CodeWriterSetup& setup) {
-  Writer writer(setup);
-  return GenerateCode(writer) ? WriterRunResult::kDone : WriterRunResult::kFailed;
-}
-
-}  // namespace
-
 WriterRunResult RunLanguageWriter(const CodeWriterSetup& setup) {
   switch (setup.writer) {
     case kWriterC: return Run<CSyntaxWriter>(setup);

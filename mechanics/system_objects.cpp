@@ -115,6 +115,8 @@ bool IsSystemMemberList(const Symbol& list) { return FindMemberList(gSystems.dec
 
 void ListSystemsInTree() { ListInOrder(gSystems.declared); }
 
+bool HaveDeclaredSystems() { return gSystems.declared != nullptr; }
+
 void ResetSystemObjects() { gSystems.declared = nullptr; }
 
 const char* GetSystemDisplayName(const SystemObject& system) {

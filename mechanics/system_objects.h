@@ -30,6 +30,8 @@ SystemObject* DeclareNamedSystem(const char* name, const char* names, unsigned c
 bool IsSystemMemberList(const Symbol& list);
 // Every declared System as "name( A, B )", in name order.
 void ListSystemsInTree();
+// Whether any System has been declared.
+bool HaveDeclaredSystems();
 // Forgets the declared Systems (their records go with the persistent arena).
 void ResetSystemObjects();
 // The name printed for a System: its own, "System" for the default one, the name of the

@@ -1,3 +1,5 @@
+#include "codegen/output_requests.h"
+#include "mechanics/system_objects.h"
 #include "interpreter/session/workspace_listings.h"
 
 #include <string>
@@ -98,8 +100,15 @@ uint8_t ShowUnitConversion(const char* unitText) {
 uint8_t ExecuteListingCommand(const char* word) {
   if (!word) return kNotMine;
   if (ListObjectsOfType(word)) return kListed;
-  // Systems are listed by the System objects, which do not yet keep their tree for walks.
-  if (const char* k = RecogniseSystem(word)) return ReportCommandNotAvailable(k);
+  if (const char* k = RecogniseSystem(word)) {
+    if (!HaveDeclaredSystems()) {
+      PrintMessage("450", {k});
+    } else {
+      PrintMessage("451", {k});
+      ListSystemsInTree();
+    }
+    return kListed;
+  }
   if (RecogniseNewtonianFrame(word)) {
     if (const char* name = GetNewtonianFrameName()) {
       PrintMessage("452", {name});
@@ -108,9 +117,9 @@ uint8_t ExecuteListingCommand(const char* word) {
     }
     return kListed;
   }
-  for (auto recognise : {RecogniseOutputEncode, RecogniseOutput, RecogniseOutputPlot}) {
-    if (const char* k = recognise(word)) return ReportCommandNotAvailable(k);
-  }
+  if (RecogniseOutputEncode(word)) return ListOutputRequests(kOutputEncodeRequest), kListed;
+  if (RecogniseOutputPlot(word)) return ListOutputRequests(kOutputPlotRequest), kListed;
+  if (RecogniseOutput(word)) return ListOutputRequests(kOutputRequest), kListed;
   if (MatchNameOrSetFormOrPlural(word, kInput)) return ExecuteInputListing();
   if (IsLegacyDialect() && MatchKeyword(word, kUnitsAssignment)) return ExecuteUnitsListing();
   if (const char* k = RecogniseUnitsListing(word)) {
