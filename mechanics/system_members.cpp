@@ -274,9 +274,7 @@ ExprNode* GetSystemGravityPotentialEnergy(SystemObject& system, const char* meth
     PointObject* reference = FindPointOrParticle(referencePointName);
     if (!reference) return PrintMessage("180", {referencePointName, methodName}), nullptr;
     if (!ForEachSystemMember(system, methodName, kOpGravityPotential, gravity, reference)) return nullptr;
-    ExprNode* sum = gRunningSum;
-    if (!IsZeroSentinel(sum)) sum = MultiplyInfixExpressionByNumber(sum, -1.0);
-    sum = ApplyAutoZee(sum, 0);
+    ExprNode* sum = ApplyAutoZee(gRunningSum, 0);
     return sum ? CompactExpression(sum, mark) : nullptr;
   }
   {

@@ -237,3 +237,43 @@ TEST_F(EquationsTest, GravityKaneStatementAndWorkEquation) {
 }
 
 }  // namespace
+
+namespace {
+
+// A compound pendulum whose inertia is given about its pivot only: the inertia moment about
+// the mass centre comes from the parallel-axis rule, so the equation keeps J (about the
+// pivot) and does not count m*L^2 twice: J*u' + m*g*L*sin(q) = 0.
+TEST_F(EquationsTest, PendulumBodyWithInertiaAboutThePivot) {
+  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+  ASSERT_EQ(Declare("RigidBody", "B"), 1);
+  ASSERT_EQ(Declare("Constant", "L, m, g, J, K"), 1);
+  ASSERT_EQ(Declare("Variable", "q'', u'"), 1);
+  RunAll({"x = SetGeneralizedSpeed(u)", "y = SetGeneralizedCoordinate(q)", "q' = u", "B.RotateZ(N, q)",
+          "Bo.Translate(No, 0>)", "Bcm.Translate(Bo, -L*By>)", "B.SetMass(m)", "B.SetInertia(Bo, K, K, J)",
+          "Force_Bcm> = -m*g*Ny>"});
+  Symbol* kane = Matrix("GetDynamicsKane()");
+  Symbol* lagrange = Matrix("GetDynamicsLagrange()");
+  ASSERT_NE(kane, nullptr);
+  ASSERT_NE(lagrange, nullptr);
+  ASSERT_EQ(kane->rows, 1u);
+  ASSERT_EQ(lagrange->rows, 1u);
+  std::mt19937 rng(11);
+  for (int i = 0; i < 5; ++i) {
+    auto v = RandomState(rng, {"q", "u", "u'", "L", "m", "g", "J", "K"});
+    v["q'"] = v["u"];
+    v["q''"] = v["u'"];
+    const double expected = v["J"] * v["u'"] + v["m"] * v["g"] * v["L"] * std::sin(v["q"]);
+    EXPECT_NEAR(Cell(*kane, 0, 0, v), expected, 1e-9) << Text(GetMatrixCellAt(*kane, 0, 0));
+    EXPECT_NEAR(Cell(*lagrange, 0, 0, v), expected, 1e-9) << Text(GetMatrixCellAt(*lagrange, 0, 0));
+  }
+  // The kinetic energy, J*q'^2/2 with the pivot standing for the body.
+  for (const char* text : {"System.GetKineticEnergy()"}) {
+    const NodeArenaMarkGuard mark;
+    ExprNode* energy = Eval(text);
+    ASSERT_NE(energy, nullptr) << text << "\n" << console_.Text();
+    auto v = RandomState(rng, {"q", "q'", "L", "m", "g", "J", "K"});
+    EXPECT_NEAR(Value(energy, v), 0.5 * v["J"] * v["q'"] * v["q'"], 1e-9) << text << ": " << Text(energy);
+  }
+}
+
+}  // namespace

@@ -1,7 +1,6 @@
-// Stand-in for the per-object terms of System sums until the mass and kinematics work brings
-// the full versions (representative points, inertia about other points, the text
-// templates): the terms of the sums that the equations of motion, momenta and energies need,
-// formed from the stored or derived quantities about each body's mass centre.
+// The term each particle or body adds to a System sum, formed by the per-object terms
+// (inertia about any stored point, the whole moments of the effective forces, the kinetic
+// energy at each body's representative point).
 #include <string>
 
 #include "interpreter/assignment/assign_symbol.h"
@@ -10,10 +9,13 @@
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/quantity_names.h"
 #include "interpreter/symbols/dynamic_system.h"
+#include "mechanics/angular_velocity.h"
 #include "mechanics/auto_rhs.h"
 #include "mechanics/generalized_forces.h"
 #include "mechanics/kinematic_quantities.h"
 #include "mechanics/object_records.h"
+#include "mechanics/object_terms.h"
+#include "mechanics/quantity_slots.h"
 #include "mechanics/object_trees.h"
 #include "mechanics/system_member_terms.h"
 #include "mechanics/system_objects.h"
@@ -103,18 +105,19 @@ bool Accumulate(const SystemOperation& o, const ExprNode* v, const ExprNode* f, 
   return AccumulateGeneralizedForce(v, f, extra, o.mark, count);
 }
 
-// m times a copy of the vector: "m*(v)".
-ExprNode* Scaled(ExprNode* mass, ExprNode* vector) { return MultiplyExpressions(mass, vector); }
+// A per-object term (null after its message) into the running sum.
+bool AddTerm(const SystemOperation& o, ExprNode* term) {
+  if (!term) return false;
+  if (IsZeroValue(term)) return true;
+  Add(o, term);
+  return true;
+}
 
-bool FileGravityForce(PointObject& p, ExprNode* force) {
-  Symbol* slot = GetQuantityOwnerSlot('T', p.name, "", false);
-  if (!slot) return false;
-  ExprNode* value = Copy(force);
-  if (const ExprNode* old = GetSymbolValue(*slot)) value = AddExpressions(Copy(old), value, '+', false);
-  value = value ? CollectVectorByUnitVectors(value, nullptr) : nullptr;
-  if (!value) return false;
-  const std::string name = FormatKinematicQuantityName('T', p.name, "");
-  return AssignSymbolValue(*slot, value, name.c_str()) != nullptr;
+FrameObject* ReferenceFrame() { return GetMechanicsObjects().newtonianFrame; }
+
+bool IsAngularVelocityZeroIn(FrameObject& b) {
+  FrameObject* n = ReferenceFrame();
+  return !n || IsAngularVelocityZero(b, *n);
 }
 
 // Walks a store of forces (or torques) filed with the owner and keyed by the other object.
@@ -136,37 +139,28 @@ bool ApplyOne(const SystemOperation& o, ExprNode* velocity, const ExprNode* forc
 
 bool AddParticleTerm(const SystemOperation& o, PointObject& p) {
   const TermScope scope;
+  FrameObject* n = ReferenceFrame();
+  const bool needsFrame = o.op != kOpMass && o.op != kOpInertia && o.op != kOpMassCentrePosition &&
+                          o.op != kOpGravity && o.op != kOpGravityPotential;
+  if (needsFrame && !n) return PrintMessage("965", {o.methodName}), false;
   switch (o.op) {
-    case kOpMass: {
-      ExprNode* m = MassOf(p);
-      if (!m) return false;
-      Add(o, m);
-      return true;
-    }
-    case kOpMassCentrePosition: {
-      if (&p == o.point) return true;
-      ExprNode* m = MassOf(p);
-      if (!m) return false;
-      if (IsZeroValue(m)) return true;
-      ExprNode* r = GetKinematicQuantityByKind('O', o.point->name, p.name);
-      if (!r) return false;
-      Add(o, Scaled(m, r));
-      return true;
-    }
+    case kOpMass: return AddTerm(o, GetParticleMassTerm(p));
+    case kOpInertia:
+      if (!o.point) return PrintMessage("965", {o.methodName}), false;
+      return AddTerm(o, GetMemberInertiaDyadic(MakeObjectRef(&p), *o.point));
+    case kOpMassCentrePosition:
+      if (!o.point) return PrintMessage("965", {o.methodName}), false;
+      return AddTerm(o, GetParticleFirstMoment(p, *o.point));
     case kOpMassCentreVelocity:
-    case kOpTranslationalMomentum:
+    case kOpTranslationalMomentum: return AddTerm(o, GetParticleTranslationalMomentum(p, *n));
     case kOpMassCentreAcceleration:
-    case kOpEffectiveForce: {
-      ExprNode* m = MassOf(p);
-      if (!m) return false;
-      if (IsZeroValue(m)) return true;
-      const bool acceleration = o.op == kOpMassCentreAcceleration || o.op == kOpEffectiveForce;
-      ExprNode* v = PointMotion(p, acceleration ? 'S' : 'Q');
-      if (!v) return false;
-      if (IsZeroValue(v)) return true;
-      Add(o, Scaled(m, v));
-      return true;
-    }
+    case kOpEffectiveForce: return AddTerm(o, GetParticleEffectiveForce(p, *n));
+    case kOpAngularMomentum:
+      if (!o.point) return PrintMessage("965", {o.methodName}), false;
+      return AddTerm(o, GetParticleAngularMomentum(p, *o.point, *n));
+    case kOpMomentOfEffectiveForce:
+      if (!o.point) return PrintMessage("965", {o.methodName}), false;
+      return AddTerm(o, GetParticleMomentOfEffectiveForce(p, *o.point, *n));
     case kOpGeneralizedEffectiveForce:
     case kOpNegatedGeneralizedEffectiveForce:
     case kOpGeneralizedMomentum: {
@@ -184,40 +178,16 @@ bool AddParticleTerm(const SystemOperation& o, PointObject& p) {
       }
       return true;
     }
-    case kOpKineticEnergy: {
-      ExprNode* m = MassOf(p);
-      if (!m) return false;
-      if (IsZeroValue(m)) return true;
-      ExprNode* v = PointMotion(p, 'Q');
-      if (!v) return PrintMessage("473", {p.name, FrameName()}), false;
-      if (IsZeroValue(v)) return true;
-      ExprNode* vv = DotVectors(v, v);
-      if (!vv) return PrintMessage("473", {p.name, FrameName()}), false;
-      Add(o, MultiplyExpressions(m, vv));
-      return true;
-    }
-    case kOpGravity: {
-      ExprNode* m = MassOf(p);
-      if (!m) return false;
-      if (IsZeroValue(m)) return true;
-      ExprNode* force = CollectVectorByUnitVectors(Scaled(m, Copy(o.vector)), nullptr);
-      if (!force || !FileGravityForce(p, force)) return false;
-      Add(o, force);
-      return true;
-    }
-    case kOpGravityPotential: {
-      if (&p == o.point) return true;
-      ExprNode* m = MassOf(p);
-      if (!m) return false;
-      if (IsZeroValue(m)) return true;
-      ExprNode* r = GetKinematicQuantityByKind('O', o.point->name, p.name);
-      if (!r) return false;
-      if (IsZeroValue(r)) return true;
-      ExprNode* dot = DotVectors(o.vector, r);
-      if (!dot) return false;
-      Add(o, MultiplyExpressions(m, dot));
-      return true;
-    }
+    case kOpKineticEnergy:
+    case kOpKineticEnergy0:
+    case kOpKineticEnergy1:
+    case kOpKineticEnergy2:
+      return AddTerm(o, GetParticleKineticEnergy(p, *n, static_cast<KineticEnergyPart>(o.op)));
+    case kOpGravity: return AddTerm(o, GetParticleGravityForce(p, o.vector));
+    case kOpGravityPotential:
+      if (!o.point) return PrintMessage("965", {o.methodName}), false;
+      return AddTerm(o, GetParticleGravityPotentialEnergy(p, o.vector, o.point));
+    case kOpEnergyCheck: return AddTerm(o, GetParticleEnergyCheckTerm(p, *n));
     default: return PrintMessage("965", {o.methodName}), false;
   }
 }
@@ -226,49 +196,54 @@ bool AddBodyTerm(const SystemOperation& o, FrameObject& b) {
   const TermScope scope;
   PointObject* c = b.massCentre;
   if (!c) return true;
+  FrameObject* n = ReferenceFrame();
+  if (o.op != kOpInertia && !n) return PrintMessage("965", {o.methodName}), false;
   switch (o.op) {
+    case kOpInertia:
+      if (!o.point) return PrintMessage("965", {o.methodName}), false;
+      return AddTerm(o, GetMemberInertiaDyadic(MakeObjectRef(&b), *o.point));
     case kOpMassCentreVelocity:
     case kOpTranslationalMomentum:
     case kOpMassCentreAcceleration:
     case kOpEffectiveForce: return AddParticleTerm(o, *c);
+    case kOpAngularMomentum:
+      if (!o.point) return PrintMessage("965", {o.methodName}), false;
+      return AddTerm(o, GetBodyAngularMomentum(b, *o.point, *n));
+    case kOpMomentOfEffectiveForce:
+      if (!o.point) return PrintMessage("965", {o.methodName}), false;
+      return AddTerm(o, GetBodyMomentOfEffectiveForce(b, *o.point, *n));
+    case kOpGeneralizedMomentum: {
+      // The translational part comes with the mass centre as a particle.
+      if (IsAngularVelocityZeroIn(b)) return true;
+      ExprNode* h = GetBodyRotationalAngularMomentum(b, *c, *n);
+      if (!h) return PrintMessage("470", {b.name}), false;
+      if (IsZeroValue(h)) return true;
+      ExprNode* w = BodyQuantity(b, 'P', FrameName());
+      if (!w) return PrintMessage("470", {b.name}), false;
+      if (IsZeroValue(w)) return true;
+      if (!Accumulate(o, w, h, nullptr, CountNonDependentSpeeds())) return PrintMessage("470", {b.name}), false;
+      return true;
+    }
     case kOpGeneralizedEffectiveForce:
     case kOpNegatedGeneralizedEffectiveForce: {
+      // (m a_C) . v_C,r + M_C . w_r, M_C = I_C . alf + w x (I_C . w) with I_C from whichever
+      // point the inertia was given about.
       if (!AddParticleTerm(o, *c)) return PrintMessage("406", {b.name}), false;
+      ExprNode* moment = GetBodyRotationalMomentOfEffectiveForce(b, *c, *n);
+      if (!moment) return PrintMessage("406", {b.name}), false;
+      if (IsZeroValue(moment)) return true;
       ExprNode* w = BodyQuantity(b, 'P', FrameName());
       if (!w) return PrintMessage("406", {b.name}), false;
       if (IsZeroValue(w)) return true;
-      ExprNode* inertia = BodyQuantity(b, 'Y', c->name);
-      if (!inertia) return PrintMessage("240", {b.name, c->name}), false;
-      if (IsZeroValue(inertia)) return true;
-      ExprNode* alf = BodyQuantity(b, 'R', FrameName());
-      if (!alf) return PrintMessage("406", {b.name}), false;
-      alf = ApplyAutoRhs(alf, 4, 'I');
-      // T* = -(alf . I + w x (I . w)); the effective moment is its negative.
-      ExprNode* moment = DotVectors(alf, inertia);
-      ExprNode* iw = DotVectors(inertia, w);
-      ExprNode* gyro = iw ? CrossVectors(w, iw) : nullptr;
-      if (!moment || !gyro) return PrintMessage("406", {b.name}), false;
-      moment = CollectVectorByUnitVectors(AddExpressions(moment, gyro, '+', false), nullptr);
-      if (!moment) return PrintMessage("406", {b.name}), false;
-      if (IsZeroValue(moment)) return true;
-      if (!Accumulate(o, w, moment, nullptr, CountAllSpeeds())) {
-        return PrintMessage("406", {b.name}), false;
-      }
+      if (!Accumulate(o, w, moment, nullptr, CountAllSpeeds())) return PrintMessage("406", {b.name}), false;
       return true;
     }
-    case kOpKineticEnergy: {
-      ExprNode* w = BodyQuantity(b, 'P', FrameName());
-      if (!w) return PrintMessage("473", {b.name, FrameName()}), false;
-      if (IsZeroValue(w)) return true;
-      ExprNode* inertia = BodyQuantity(b, 'Y', c->name);
-      if (!inertia) return PrintMessage("240", {b.name, c->name}), false;
-      if (IsZeroValue(inertia)) return true;
-      ExprNode* iw = DotVectors(inertia, w);
-      ExprNode* e = iw ? DotVectors(w, iw) : nullptr;
-      if (!e) return PrintMessage("473", {b.name, FrameName()}), false;
-      Add(o, e);
-      return true;
-    }
+    case kOpKineticEnergy:
+    case kOpKineticEnergy0:
+    case kOpKineticEnergy1:
+    case kOpKineticEnergy2:
+      return AddTerm(o, GetBodyRotationalKineticEnergy(b, *n, static_cast<KineticEnergyPart>(o.op)));
+    case kOpEnergyCheck: return AddTerm(o, GetBodyEnergyCheckTerm(b, *n));
     default: return PrintMessage("965", {o.methodName}), false;
   }
 }
