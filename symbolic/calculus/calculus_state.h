@@ -2,7 +2,9 @@
 // The session state of the calculus: the differentiation context, the store of partial
 // derivatives and the once-per-session answers. One object, reachable through one accessor,
 // so that tests can reset it.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -40,10 +42,32 @@ struct AutoTaylorSeriesArguments {
   long highest = 1;
 };
 
+struct PartialDerivativeRecord;
+// The records of one (chain, variable) pair, in chain order: at most one per mode, so two.
+// Keyed by the chain's first record, which never changes once the chain exists.
+struct PartialRecordKey {
+  const PartialDerivativeRecord* chain;
+  const Symbol* variable;
+  bool operator==(const PartialRecordKey&) const = default;
+};
+struct PartialRecordKeyHash {
+  size_t operator()(const PartialRecordKey& k) const {
+    const auto a = reinterpret_cast<uintptr_t>(k.chain), b = reinterpret_cast<uintptr_t>(k.variable);
+    return std::hash<uintptr_t>{}(a ^ (b * 0x9E3779B97F4A7C15ull));
+  }
+};
+struct PartialRecordPair {
+  PartialDerivativeRecord* first = nullptr;
+  PartialDerivativeRecord* second = nullptr;
+};
+
 struct CalculusState {
   DifferentiationContext context;
   uint8_t taylorFlag = 0;            // set while a Taylor series is formed: stored partials bypassed
   SegmentedArray records;            // PartialDerivativeRecords, created on first use
+  // Finds a variable's records without walking a chain as long as the variables differentiated by.
+  std::unordered_map<PartialRecordKey, PartialRecordPair, PartialRecordKeyHash> recordIndex;
+  std::unordered_map<const PartialDerivativeRecord*, PartialDerivativeRecord*> chainTails;  // by first record
   bool consistencyReported = false;  // one of the messages 545-548 has been printed
   // Predicate functions (IsNegative .. IsPositive) whose derivative the user accepted as 0.
   bool predicateConfirmed[4] = {};

@@ -48,10 +48,18 @@ void WriteDerivative(PartialDerivativeRecord& r, const ExprNode* derivative) {
   CopyNodesInto(r.derivative, derivative, kInlineDerivativeNodes);
 }
 
+// The records of variable in chain, in chain order (both null when it has none).
+PartialRecordPair RecordsOf(PartialDerivativeRecord* chain, const Symbol* variable) {
+  if (!chain) return {};
+  const auto& index = GetCalculusState().recordIndex;
+  const auto it = index.find(PartialRecordKey{chain, variable});
+  return it == index.end() ? PartialRecordPair{} : it->second;
+}
+
 PartialDerivativeRecord* FindExact(PartialDerivativeRecord* chain, const Symbol* variable, uint8_t mode) {
-  for (PartialDerivativeRecord* r = chain; r; r = r->next) {
-    if (r->variable == variable && r->mode == mode) return r;
-  }
+  const PartialRecordPair p = RecordsOf(chain, variable);
+  if (p.first && p.first->mode == mode) return p.first;
+  if (p.second && p.second->mode == mode) return p.second;
   return nullptr;
 }
 
@@ -66,9 +74,18 @@ bool ReportOnce(const char* number, const Symbol& owner) {
 }
 
 void Append(Symbol& owner, PartialDerivativeRecord* record) {
-  PartialDerivativeRecord** slot = &owner.partials;
-  while (*slot) slot = &(*slot)->next;
-  *slot = record;
+  CalculusState& state = GetCalculusState();
+  if (!owner.partials) {
+    owner.partials = record;
+  } else {
+    PartialDerivativeRecord*& tail = state.chainTails[owner.partials];
+    PartialDerivativeRecord** slot = tail ? &tail->next : &owner.partials;
+    while (*slot) slot = &(*slot)->next;
+    *slot = record;
+  }
+  state.chainTails[owner.partials] = record;
+  PartialRecordPair& p = state.recordIndex[PartialRecordKey{owner.partials, record->variable}];
+  (p.first ? p.second : p.first) = record;
 }
 
 }  // namespace
@@ -77,6 +94,8 @@ PartialDerivativeRecord* PartialDerivativeStore(StoreReset mode) {
   SegmentedArray& records = Records();
   if (mode == StoreReset::kEmpty) {
     ResetSegmentedArray(records);
+    GetCalculusState().recordIndex.clear();
+    GetCalculusState().chainTails.clear();
     return nullptr;
   }
   auto* r = AppendElement<PartialDerivativeRecord>(records);
@@ -86,8 +105,9 @@ PartialDerivativeRecord* PartialDerivativeStore(StoreReset mode) {
 
 PartialDerivativeRecord* FindPartialDerivativeRecord(PartialDerivativeRecord* chain, const Symbol* variable,
                                                      uint8_t mode) {
-  for (PartialDerivativeRecord* r = chain; r; r = r->next) {
-    if (r->variable == variable && (r->mode == mode || r->complete)) return r;
+  const PartialRecordPair p = RecordsOf(chain, variable);
+  for (PartialDerivativeRecord* r : {p.first, p.second}) {
+    if (r && (r->mode == mode || r->complete)) return r;
   }
   return nullptr;
 }
