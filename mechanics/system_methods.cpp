@@ -10,7 +10,9 @@
 #include "interpreter/symbols/dynamic_system.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "mechanics/equations_of_motion.h"
+#include "mechanics/force_resultants.h"
 #include "mechanics/generalized_forces.h"
+#include "mechanics/inertia_methods.h"
 #include "mechanics/make_system.h"
 #include "mechanics/object_records.h"
 #include "mechanics/object_trees.h"
@@ -18,17 +20,29 @@
 #include "mechanics/system_members.h"
 #include "mechanics/system_objects.h"
 #include "symbolic/calculus/autozee.h"
+#include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_helpers.h"
 #include "symbolic/expr/expr_nodes.h"
+#include "symbolic/expr/vector_terms.h"
 
 namespace {
 
-enum class Form { kWithOrWithoutGet, kGetForm };
+enum class Form { kWithOrWithoutGet, kGetForm, kPrefixedOrSingular };
 
 bool Matches(const char* method, Form form, std::initializer_list<const char*> words) {
   for (const char* w : words) {
-    if (form == Form::kWithOrWithoutGet ? MatchNameIgnoringGetSet(method, w) : MatchGetName(method, w)) return true;
+    switch (form) {
+      case Form::kWithOrWithoutGet:
+        if (MatchNameIgnoringGetSet(method, w)) return true;
+        break;
+      case Form::kGetForm:
+        if (MatchGetName(method, w)) return true;
+        break;
+      case Form::kPrefixedOrSingular:
+        if (MatchPrefixedNameOrSingular(method, w)) return true;
+        break;
+    }
   }
   return false;
 }
@@ -75,6 +89,49 @@ ExprNode* RunInFrame(SystemObject& system, const char* method, int op, FrameObje
   const NewtonianFrameScope scope(frame);
   if (!ForEachSystemMember(system, method, op, vector, point)) return nullptr;
   return SystemRunningSum();
+}
+
+// The rows of the resultants of the applied loads (Newton's statics). True when the word is
+// one of them; *result is then the resultant or null after a message.
+bool EvaluateResultantRow(SystemObject& system, const char* method, char** arguments, unsigned count,
+                          ExprNode** result) {
+  *result = nullptr;
+  if (Matches(method, Form::kGetForm, {"GetInherentlyExternalForce"})) {
+    if (count != 0) return Fail187(method), true;
+    *result = SumForceResultant(system, true);
+    return true;
+  }
+  if (Matches(method, Form::kGetForm, {"GetInherentlyExternalTorque"})) {
+    if (count != 0) return Fail187(method), true;
+    *result = SumTorqueResultant(system, true);
+    return true;
+  }
+  const bool statics = Matches(method, Form::kPrefixedOrSingular, {"GetStatics"});
+  if ((statics && count == 0) ||
+      Matches(method, Form::kWithOrWithoutGet, {"GetResultantForce", "GetForce", "GetNetForce"})) {
+    if (count != 0) return Fail187(method), true;
+    WarnMembersFixedInNewtonianFrame(system, method);
+    if (statics && IsDefaultSystem(&system) && !GetMassMethodFrame(system, method, "GetResultantForce")) return true;
+    *result = SumForceResultant(system, false);
+    return true;
+  }
+  if (statics || Matches(method, Form::kWithOrWithoutGet,
+                         {"GetMomentOfForces", "GetNetMoment", "GetNetMomentOfForce", "GetResultantMoment",
+                          "GetMoment", "GetResultantMomentOfForce"})) {
+    if (count != 1) return Fail187(method), true;
+    WarnMembersFixedInNewtonianFrame(system, method);
+    if (statics && IsDefaultSystem(&system) && !GetMassMethodFrame(system, method, "GetMomentOfForces")) return true;
+    PointObject* about = FindPointOrReport(arguments[0], method);
+    if (about) *result = SumMomentResultant(system, *about);
+    return true;
+  }
+  // With arguments the torque words are not mass methods.
+  if (count == 0 && Matches(method, Form::kWithOrWithoutGet, {"GetResultantTorque", "GetTorque", "GetNetTorque"})) {
+    WarnMembersFixedInNewtonianFrame(system, method);
+    *result = SumTorqueResultant(system, false);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -192,7 +249,39 @@ ExprNode* EvaluateMassMethod(SystemObject& systemOfCall, const char* method, cha
     if (!ForEachSystemMember(*system, method, kOpMassCentrePosition, nullptr, from)) return nullptr;
     return SystemRunningSum();
   }
-  const bool dynamicsOfEffectiveForce = Matches(method, Form::kWithOrWithoutGet, {"GetDynamics"}) && count == 1 &&
+  {
+    bool inertiaWord = false;
+    ExprNode* inertia = EvaluateInertiaMethod(*system, massless, objectName, method, arguments, count, &inertiaWord);
+    if (inertiaWord) return inertia;
+  }
+  if (Matches(method, Form::kWithOrWithoutGet, {"GetAngularMomentum", "GetAngularMomenta", "ANGMOM"})) {
+    if (count < 1 || count > 2) return Fail187(method);
+    if (massless) return PrintMessage("804", {objectName}), nullptr;
+    PointObject* about = FindPointOrReport(arguments[0], method);
+    if (!about) return nullptr;
+    WarnMembersFixedInNewtonianFrame(*system, method);
+    ExprNode* sum =
+        RunInFrame(*system, method, kOpAngularMomentum, FrameArgument(arguments, count, 1, method), about);
+    return sum ? ApplyAutoZee(sum, 'D') : nullptr;
+  }
+  if (Matches(method, Form::kWithOrWithoutGet, {"GetGeneralizedMomentum", "GetGeneralizedMomenta"})) {
+    if (count != 0) return Fail187(method);
+    if (massless) return PrintMessage("804", {objectName}), nullptr;
+    if (!ForEachSystemMember(*system, method, kOpGeneralizedMomentum, nullptr, nullptr)) return nullptr;
+    return Column(MakeGeneralizedForceColumn(true, 'D'));
+  }
+  if (ExprNode* resultant = nullptr; EvaluateResultantRow(*system, method, arguments, count, &resultant)) {
+    return resultant;
+  }
+  if (Matches(method, Form::kGetForm, {"GetMomentOfEffectiveForce"})) {
+    if (count < 1 || count > 2) return Fail187(method);
+    if (massless) return PrintMessage("804", {objectName}), nullptr;
+    PointObject* about = FindPointOrReport(arguments[0], method);
+    if (!about) return nullptr;
+    WarnMembersFixedInNewtonianFrame(*system, method);
+    return RunInFrame(*system, method, kOpMomentOfEffectiveForce, FrameArgument(arguments, count, 1, method), about);
+  }
+  const bool dynamicsOfEffectiveForce = Matches(method, Form::kPrefixedOrSingular, {"GetDynamics"}) && count == 1 &&
                                         MatchNameIgnoringGetSet(arguments[0], "GetGeneralizedEffectiveForce");
   if (dynamicsOfEffectiveForce || Matches(method, Form::kGetForm, {"GetGeneralizedEffectiveForce"})) {
     if (count != 0 && !dynamicsOfEffectiveForce) return Fail187(method);
@@ -204,6 +293,22 @@ ExprNode* EvaluateMassMethod(SystemObject& systemOfCall, const char* method, cha
       return Column(column);
     }
     return Column(GetGeneralizedEffectiveForces(method));
+  }
+  if (Matches(method, Form::kPrefixedOrSingular, {"GetDynamics"})) {
+    // Newton's laws: the effective force minus the resultant, or about a point the moment
+    // of the effective forces minus the moment of the applied loads.
+    if (count > 1) return Fail187(method);
+    FrameObject* n = GetNewtonianFrame();
+    if (!n) return nullptr;
+    WarnMembersFixedInNewtonianFrame(*system, method);
+    PointObject* about = count ? FindPointOrReport(arguments[0], method) : nullptr;
+    if (count && !about) return nullptr;
+    ExprNode* effective = RunInFrame(*system, method, about ? kOpMomentOfEffectiveForce : kOpEffectiveForce, n, about);
+    if (!effective) return nullptr;
+    ExprNode* applied = about ? SumMomentResultant(*system, *about) : SumForceResultant(*system, false);
+    if (!applied) return nullptr;
+    ExprNode* difference = CollectVectorByUnitVectors(AddExpressions(effective, applied, '-', false), nullptr);
+    return difference ? ZeeKeepingSpeedDerivatives(difference) : nullptr;
   }
   if (Matches(method, Form::kWithOrWithoutGet,
               {"AddForceGravity", "AddGravityForce", "AddGravity", "AddGravitationalForce", "AddForceGravitational",

@@ -63,6 +63,14 @@ std::string MakeTstarText(const char* body, const char* frame, const char* massC
 CallResult HandleSystemQuantity(BuiltinCall& call);
 CallResult HandleLegacyOnly(BuiltinCall& call);
 
+// System quantities over a list of members (system_rows.cpp).
+CallResult HandleFrStar(BuiltinCall& call);
+CallResult HandleKineticEnergyRow(BuiltinCall& call);
+CallResult HandleLegacyInertia(BuiltinCall& call);
+CallResult HandleLegacyMomentum(BuiltinCall& call);
+CallResult HandleLegacyMass(BuiltinCall& call);
+CallResult HandleLegacyCM(BuiltinCall& call);
+
 // Orientations: rotation matrices, Euler parameters, rigid transforms.
 CallResult HandleEulerParametersOfAxis(BuiltinCall& call);
 CallResult HandleEulerParameterMatrix44(BuiltinCall& call);

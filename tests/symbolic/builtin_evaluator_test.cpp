@@ -322,7 +322,8 @@ TEST_F(BuiltinEvaluatorTest, LegacyWordsOutsideTheLegacyDialect) {
       {"Mass(N)", "(failed)", "030 077"},
       // Inertia goes on to the later rows: it is a reserved word, so no function file is read.
       {"Inertia(N)", "(failed)", "030 129 077"},
-      {"KE()", "(failed)", "029 965"},
+      // KE is tolerated: it is evaluated after the notice, and with no Newtonian frame it fails.
+      {"KE()", "(failed)", "029 077"},
   });
 }
 
