@@ -48,7 +48,7 @@ class VectorSum {
 // The other object of a stored force or torque (the store's key), or an empty reference.
 ObjectRef OtherObjectOf(const Symbol& entry, char kind) {
   ObjectRef first, second;
-  if (!entry.name || ParseKinematicQuantityName(entry.name, &first, &second, true) != kind) return ObjectRef{};
+  if (!entry.name || ParseKinematicQuantityName(entry.name, &first, &second, false) != kind) return ObjectRef{};
   return second;
 }
 

@@ -259,7 +259,7 @@ bool ApplyPointForces(const SystemOperation& o, PointObject& p, bool (*inSystem)
     const ExprNode* f = GetSymbolValue(entry);
     if (!f || !entry.name) return true;
     ObjectRef first, second;
-    if (ParseKinematicQuantityName(entry.name, &first, &second, true) != 'U') return true;
+    if (ParseKinematicQuantityName(entry.name, &first, &second, false) != 'U') return true;
     if (!ApplyOne(o, PointMotion(p, 'Q'), f, entry.name, false)) return false;
     auto* other = static_cast<PointObject*>(second.record);
     if (!other || !IsPointOrParticleType(second.kind) || !inSystem(other)) return true;
@@ -278,7 +278,7 @@ bool ApplyFrameTorques(const SystemOperation& o, FrameObject& b, bool (*inSystem
     const ExprNode* t = GetSymbolValue(entry);
     if (!t || !entry.name) return true;
     ObjectRef first, second;
-    if (ParseKinematicQuantityName(entry.name, &first, &second, true) != 'W') return true;
+    if (ParseKinematicQuantityName(entry.name, &first, &second, false) != 'W') return true;
     if (!ApplyOne(o, BodyQuantity(b, 'P', FrameName()), t, entry.name, false)) return false;
     auto* other = static_cast<FrameObject*>(second.record);
     if (!other || !IsFrameOrBodyType(second.kind) || !inSystem(other)) return true;

@@ -1,0 +1,402 @@
+// The mass methods of Systems and bodies against sums formed here by hand: angular momentum
+// and inertia of a body with a particle (I.w + r x m v, the parallel-axis rule), resultant
+// forces, torques and moments of a loaded body, Newton's dynamics of a compound pendulum,
+// the radius of gyration of a rod and the generalized momenta of a double pendulum.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "frames_fixture.h"
+#include "interpreter/declarations/newtonian_frame.h"
+#include "interpreter/memory/memory_pools.h"
+#include "interpreter/settings/settings.h"
+#include "interpreter/symbols/symbol_matrix.h"
+
+namespace {
+
+using Values = std::map<std::string, double>;
+using Vec = std::array<double, 3>;
+using Mat = std::array<Vec, 3>;
+
+Vec Cross(const Vec& a, const Vec& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+Vec Times(const Mat& m, const Vec& v) {
+  Vec r{};
+  for (int i = 0; i < 3; ++i) r[i] = m[i][0] * v[0] + m[i][1] * v[1] + m[i][2] * v[2];
+  return r;
+}
+Vec Plus(Vec a, const Vec& b, double s = 1.0) {
+  for (int i = 0; i < 3; ++i) a[i] += s * b[i];
+  return a;
+}
+double DotV(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+// m (|r|^2 E - r r): the inertia of a point mass at r.
+Mat PointInertia(double m, const Vec& r) {
+  Mat out{};
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) out[i][j] = m * ((i == j ? DotV(r, r) : 0.0) - r[i] * r[j]);
+  }
+  return out;
+}
+Mat Sum(const Mat& a, const Mat& b) {
+  Mat out{};
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) out[i][j] = a[i][j] + b[i][j];
+  }
+  return out;
+}
+
+std::string Numbers(const MessageLog& log) {
+  std::string out;
+  for (const LoggedMessage& m : log.messages()) out += (out.empty() ? "" : " ") + m.number;
+  return out;
+}
+
+Values RandomValues(std::mt19937& rng, std::initializer_list<const char*> names) {
+  std::uniform_real_distribution<double> d(-1.5, 1.5);
+  Values v;
+  for (const char* n : names) v[n] = d(rng);
+  return v;
+}
+
+class MassMethodsTest : public FramesTest {
+ protected:
+  void SetUp() override {
+    FramesTest::SetUp();
+    GetSettings().pauseOnWarning = 0;
+  }
+  void RunAll(std::initializer_list<const char*> statements) {
+    for (const char* s : statements) ASSERT_NE(Run(s), 0) << s << "\n" << console_.Text();
+  }
+  // The components of a vector text along the basis of the frame, at the values.
+  Vec Components(const std::string& text, const char* frame, const Values& v) {
+    Vec out{};
+    for (int i = 0; i < 3; ++i) {
+      const NodeArenaMarkGuard mark;
+      const std::string dot = "Dot(" + text + "," + frame + "xyz"[i] + ">)";
+      ExprNode* e = Eval(dot.c_str());
+      EXPECT_NE(e, nullptr) << dot << "\n" << console_.Text();
+      out[i] = e ? Value(e, v) : NAN;
+    }
+    return out;
+  }
+  double Scalar(const char* text, const Values& v) {
+    const NodeArenaMarkGuard mark;
+    ExprNode* e = Eval(text);
+    EXPECT_NE(e, nullptr) << text << "\n" << console_.Text();
+    return e ? Value(e, v) : NAN;
+  }
+  static void ExpectNear(const Vec& got, const Vec& want, const std::string& what) {
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 1e-9) << what << " component " << i;
+  }
+};
+
+// A body with a general central inertia, turning and moving in any way, and a particle.
+// Everything is written in the body's basis, so the hand sums are plain 3-vectors.
+class BodyAndParticleTest : public MassMethodsTest {
+ protected:
+  void SetUp() override {
+    MassMethodsTest::SetUp();
+    ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+    ASSERT_EQ(Declare("RigidBody", "B"), 1);
+    ASSERT_EQ(Declare("Point", "O(N)"), 1);
+    ASSERT_EQ(Declare("Particle", "Q"), 1);
+    ASSERT_EQ(Declare("Constant", "m, mq, Ixx, Iyy, Izz, Ixy, Iyz, Izx, w1, w2, w3, a1, a2, a3, v1, v2, v3, "
+                                  "b1, b2, b3, s1, s2, s3"),
+              1);
+    RunAll({"B.SetMass(m)", "Q.SetMass(mq)",
+            "B.SetInertia(Bcm, Ixx*Bx>*Bx> + Iyy*By>*By> + Izz*Bz>*Bz> + Ixy*(Bx>*By> + By>*Bx>) + "
+            "Iyz*(By>*Bz> + Bz>*By>) + Izx*(Bz>*Bx> + Bx>*Bz>))",
+            "B.SetAngularVelocity(N, w1*Bx> + w2*By> + w3*Bz>)", "Bcm.SetPosition(O, a1*Bx> + a2*By> + a3*Bz>)",
+            "Bcm.SetVelocity(N, v1*Bx> + v2*By> + v3*Bz>)", "Q.SetPosition(O, b1*Bx> + b2*By> + b3*Bz>)",
+            "Q.SetVelocity(N, s1*Bx> + s2*By> + s3*Bz>)"});
+  }
+  struct Hand {
+    double m, mq;
+    Mat central;
+    Vec w, a, v, b, s;
+  };
+  static Hand HandOf(const Values& x) {
+    auto at = [&](const char* n) { return x.at(n); };
+    return Hand{at("m"),
+                at("mq"),
+                {{{at("Ixx"), at("Ixy"), at("Izx")}, {at("Ixy"), at("Iyy"), at("Iyz")}, {at("Izx"), at("Iyz"), at("Izz")}}},
+                {at("w1"), at("w2"), at("w3")},
+                {at("a1"), at("a2"), at("a3")},
+                {at("v1"), at("v2"), at("v3")},
+                {at("b1"), at("b2"), at("b3")},
+                {at("s1"), at("s2"), at("s3")}};
+  }
+  Values Random(std::mt19937& rng) {
+    return RandomValues(rng, {"m", "mq", "Ixx", "Iyy", "Izz", "Ixy", "Iyz", "Izx", "w1", "w2", "w3", "a1", "a2", "a3",
+                              "v1", "v2", "v3", "b1", "b2", "b3", "s1", "s2", "s3"});
+  }
+};
+
+TEST_F(BodyAndParticleTest, AngularMomentumAboutAFixedPointAndAboutTheMassCentre) {
+  std::mt19937 rng(3);
+  for (int i = 0; i < 4; ++i) {
+    const Values x = Random(rng);
+    const Hand h = HandOf(x);
+    const Vec spin = Times(h.central, h.w);
+    // About O: I_C.w + m a x v + mq b x s.
+    const Vec aboutO = Plus(Plus(spin, Cross(h.a, h.v), h.m), Cross(h.b, h.s), h.mq);
+    ExpectNear(Components("System.GetAngularMomentum(O)", "B", x), aboutO, "System about O");
+    // About the mass centre the body's own motion adds only its spin; the particle adds
+    // mq (b - a) x s.
+    const Vec aboutC = Plus(spin, Cross(Plus(h.b, h.a, -1.0), h.s), h.mq);
+    ExpectNear(Components("System.GetAngularMomentum(Bcm)", "B", x), aboutC, "System about Bcm");
+    ExpectNear(Components("B.GetAngularMomentum(O)", "B", x), Plus(spin, Cross(h.a, h.v), h.m), "B about O");
+    ExpectNear(Components("Q.ANGMOM(O)", "B", x), Plus(Vec{}, Cross(h.b, h.s), h.mq), "Q about O");
+  }
+}
+
+TEST_F(BodyAndParticleTest, InertiaAboutAPointByTheParallelAxisRule) {
+  std::mt19937 rng(5);
+  const Values x = Random(rng);
+  const Hand h = HandOf(x);
+  // I_O = I_C + m (|a|^2 E - a a) + mq (|b|^2 E - b b).
+  const Mat inertia = Sum(Sum(h.central, PointInertia(h.m, h.a)), PointInertia(h.mq, h.b));
+  const NodeArenaMarkGuard mark;
+  Symbol* matrix = MatrixOf(Eval("System.GetInertiaMatrix(O, B)"));
+  ASSERT_NE(matrix, nullptr) << console_.Text();
+  ASSERT_EQ(matrix->rows, 3u);
+  ASSERT_EQ(matrix->cols, 3u);
+  for (unsigned r = 0; r < 3; ++r) {
+    for (unsigned c = 0; c < 3; ++c) EXPECT_NEAR(Cell(*matrix, r, c, x), inertia[r][c], 1e-9) << r << "," << c;
+  }
+  const Vec e1{1, 0, 0}, e2{0, 1, 0}, e3{0, 0, 1};
+  ExpectNear(Components("System.GetInertiaVector(O, Bz>)", "B", x), Times(inertia, e3), "I.Bz>");
+  EXPECT_NEAR(Scalar("System.GetProductOfInertia(O, Bx>, By>)", x), DotV(e1, Times(inertia, e2)), 1e-9);
+  EXPECT_NEAR(Scalar("System.GetInertiaScalar(O, Bx>+By>, Bz>)", x), DotV(Plus(e1, e2), Times(inertia, e3)), 1e-9);
+  EXPECT_NEAR(Scalar("System.GetMomentOfInertia(O, By>)", x), inertia[1][1], 1e-9);
+  // The dyadic itself, dotted back.
+  ExpectNear(Components("Dot(System.GetInertiaDyadic(O), Bx>)", "B", x), Times(inertia, e1), "dyadic");
+}
+
+TEST_F(BodyAndParticleTest, AFrameArgumentIsUsedForTheSumAndTheNewtonianFrameComesBack) {
+  FrameObject* n = FindNewtonianFrame();
+  // In B the body does not turn and its mass centre is at rest; Q moves with s in N only,
+  // and its position in B is constant, so nothing is left.
+  EXPECT_EQ(Show("B.GetAngularMomentum(O, B)"), "0>");
+  EXPECT_EQ(FindNewtonianFrame(), n);
+  // A frame that does not exist: reported, and the Newtonian frame is still N.
+  log().Clear();
+  EXPECT_EQ(Eval("System.GetAngularMomentum(O, Nowhere)"), nullptr);
+  EXPECT_FALSE(Numbers(log()).empty());
+  EXPECT_EQ(FindNewtonianFrame(), n);
+}
+
+// A body loaded at two of its points, a particle pulled by one of them, and two torques.
+class LoadedBodyTest : public MassMethodsTest {
+ protected:
+  void SetUp() override {
+    MassMethodsTest::SetUp();
+    ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+    ASSERT_EQ(Declare("RigidBody", "B"), 1);
+    ASSERT_EQ(Declare("Point", "P1(B), P2(B), G(N)"), 1);
+    ASSERT_EQ(Declare("Particle", "Q"), 1);
+    ASSERT_EQ(Declare("Constant", "c1, c2, c3, F1x, F1y, F2, k, T1, T2"), 1);
+    RunAll({"P1.SetPosition(Bcm, c1*Bx>)", "P2.SetPosition(Bcm, c2*By>)", "Q.SetPosition(Bcm, c3*Bz>)",
+            "P1.AddForce(F1x*Bx> + F1y*By>)", "P2.AddForce(G, F2*Bz>)", "Q.AddForce(P1, k*Bx>)",
+            "B.AddTorque(T1*Bz>)", "B.AddTorque(N, T2*Bx>)"});
+    ASSERT_EQ(Declare("System", "S(B)"), 1);
+  }
+};
+
+TEST_F(LoadedBodyTest, ResultantsAgainstHandSums) {
+  std::mt19937 rng(9);
+  const Values x = RandomValues(rng, {"c1", "c2", "c3", "F1x", "F1y", "F2", "k", "T1", "T2"});
+  auto at = [&](const char* n) { return x.at(n); };
+  const Vec f1{at("F1x"), at("F1y"), 0}, f2{0, 0, at("F2")}, fq{at("k"), 0, 0};
+  const Vec r1{at("c1"), 0, 0}, r2{0, at("c2"), 0}, rq{0, 0, at("c3")};
+  const Vec t1{0, 0, at("T1")}, t2{at("T2"), 0, 0};
+  // Q and P1 both belong to the System of everything: their force cancels from the sum but
+  // not from the moment (it is not along the line Q-P1). G is fixed in N, so its pull on P2
+  // is external; so is the torque from N.
+  const Vec momentAll = Plus(Plus(Plus(Plus(Cross(r1, f1), Cross(r2, f2)), Cross(rq, fq)), Cross(r1, fq), -1.0),
+                             Plus(t1, t2));
+  // The System of B alone: Q is outside, so P1 feels -fq from it.
+  const Vec momentOfB = Plus(Plus(Plus(Cross(r1, f1), Cross(r2, f2)), Cross(r1, fq), -1.0), Plus(t1, t2));
+  const struct {
+    const char* text;
+    Vec expected;
+  } cases[] = {
+      {"System.GetResultantForce()", Plus(f1, f2)},
+      {"System.GetStatics()", Plus(f1, f2)},
+      {"System.GetInherentlyExternalForce()", f1},
+      {"System.GetResultantTorque()", Plus(t1, t2)},
+      {"System.GetInherentlyExternalTorque()", t1},
+      {"System.GetMomentOfForces(Bcm)", momentAll},
+      {"System.GetStatics(Bcm)", momentAll},
+      {"S.GetResultantForce()", Plus(Plus(f1, f2), fq, -1.0)},
+      {"S.GetNetMoment(Bcm)", momentOfB},
+      // About another point: M_P1 = M_Bcm + (Bcm - P1) x F.
+      {"S.GetResultantMoment(P1)", Plus(momentOfB, Cross(Plus(Vec{}, r1, -1.0), Plus(Plus(f1, f2), fq, -1.0)))},
+  };
+  for (const auto& c : cases) ExpectNear(Components(c.text, "B", x), c.expected, c.text);
+}
+
+TEST_F(LoadedBodyTest, ArgumentCountsAndTheNewtonianFrameOfStatics) {
+  for (const char* text : {"System.GetResultantForce(Bcm)", "System.GetMomentOfForces()", "System.GetStatics(Bcm, N)",
+                           "System.GetInherentlyExternalTorque(B)", "B.GetInertiaVector(Bcm)",
+                           "B.GetProductOfInertia(Bcm, Bx>)", "B.GetAngularMomentum()", "B.GetGeneralizedMomentum(N)",
+                           "B.GetMomentOfEffectiveForce()", "System.GetDynamics(Bcm, N)"}) {
+    log().Clear();
+    EXPECT_EQ(Eval(text), nullptr) << text;
+    EXPECT_TRUE(log().Has("187")) << text << ": " << Numbers(log());
+  }
+  // With an argument the torque words are not mass methods.
+  log().Clear();
+  EXPECT_EQ(Eval("S.GetResultantTorque(Bcm)"), nullptr);
+  EXPECT_FALSE(log().Has("187"));
+}
+
+TEST_F(MassMethodsTest, StaticsOfTheSystemOfEverythingNeedsTheNewtonianFrame) {
+  ASSERT_EQ(Declare("Particle", "Q"), 1);
+  for (const auto& [text, word] : {std::pair{"System.GetStatics()", "GetResultantForce"},
+                                   std::pair{"System.GetStatics(Q)", "GetMomentOfForces"}}) {
+    log().Clear();
+    EXPECT_EQ(Eval(text), nullptr) << text;
+    EXPECT_EQ(log().ArgumentsOf("529"), (std::vector<std::string>{"GetStatics", word})) << text;
+  }
+}
+
+// A compound pendulum: B turns about Bo (fixed in N) by q, its mass centre at L below.
+class PendulumTest : public MassMethodsTest {
+ protected:
+  void SetUp() override {
+    MassMethodsTest::SetUp();
+    ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+    ASSERT_EQ(Declare("RigidBody", "B"), 1);
+    ASSERT_EQ(Declare("Constant", "L, m, g, J, K"), 1);
+    ASSERT_EQ(Declare("Variable", "q'', u'"), 1);
+    RunAll({"x = SetGeneralizedSpeed(u)", "y = SetGeneralizedCoordinate(q)", "q' = u", "B.RotateZ(N, q)",
+            "Bo.Translate(No, 0>)", "Bcm.Translate(Bo, -L*By>)", "B.SetMass(m)", "B.SetInertia(Bcm, K, K, J)",
+            "System.AddForceGravity(-g*Ny>)"});
+  }
+  Values Random(std::mt19937& rng) {
+    Values v = RandomValues(rng, {"q", "u", "u'", "L", "m", "g", "J", "K"});
+    v["q'"] = v["u"];
+    v["q''"] = v["u'"];
+    return v;
+  }
+};
+
+TEST_F(PendulumTest, NewtonsDynamicsAboutThePivotAndOfTheMassCentre) {
+  std::mt19937 rng(13);
+  for (int i = 0; i < 4; ++i) {
+    const Values v = Random(rng);
+    const double q = v.at("q"), u = v.at("u"), du = v.at("u'"), L = v.at("L"), m = v.at("m"), g = v.at("g");
+    const double j = v.at("J");
+    // About the pivot: (J + m L^2) u' + m g L sin q along Nz>.
+    ExpectNear(Components("System.GetDynamics(Bo)", "N", v), {0, 0, (j + m * L * L) * du + m * g * L * std::sin(q)},
+               "GetDynamics(Bo)");
+    // Without a point: m a_C - F, with r_C = L (sin q, -cos q).
+    const Vec a{L * (du * std::cos(q) - u * u * std::sin(q)), L * (du * std::sin(q) + u * u * std::cos(q)), 0};
+    ExpectNear(Components("System.GetDynamics()", "N", v), {m * a[0], m * a[1] + m * g, 0}, "GetDynamics()");
+    // The moment of the effective forces alone, and the one of the applied forces.
+    ExpectNear(Components("B.GetMomentOfEffectiveForce(Bo)", "N", v), {0, 0, (j + m * L * L) * du}, "effective");
+    ExpectNear(Components("System.GetMomentOfForces(Bo)", "N", v), {0, 0, -m * g * L * std::sin(q)}, "applied");
+    // Kane's equation is the same law.
+    EXPECT_NEAR(Scalar("GetElement(System.GetDynamicsKane(), 1, 1)", v),
+                (j + m * L * L) * du + m * g * L * std::sin(q), 1e-9);
+    // The generalized momentum (J + m L^2) u, and the angular momentum about the pivot.
+    EXPECT_NEAR(Scalar("GetElement(B.GetGeneralizedMomentum(), 1, 1)", v), (j + m * L * L) * u, 1e-9);
+    ExpectNear(Components("System.GetAngularMomentum(Bo)", "N", v), {0, 0, (j + m * L * L) * u}, "H about Bo");
+  }
+}
+
+TEST_F(MassMethodsTest, RadiusOfGyrationOfARod) {
+  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+  ASSERT_EQ(Declare("RigidBody", "B"), 1);
+  ASSERT_EQ(Declare("Point", "E(B)"), 1);
+  ASSERT_EQ(Declare("Constant", "m, L"), 1);
+  // A thin rod along By> of length L: m L^2/12 about its transverse axes at the centre.
+  RunAll({"B.SetMass(m)", "B.SetInertia(Bcm, m*L^2/12, 0, m*L^2/12)", "E.SetPosition(Bcm, L/2*By>)"});
+  const Values v{{"m", 2.5}, {"L", 1.7}};
+  EXPECT_NEAR(Scalar("B.GetRadiusOfGyration(Bcm, Bx>)", v), 1.7 / std::sqrt(12.0), 1e-12);
+  EXPECT_NEAR(Scalar("B.GetRadiusOfGyration(E, Bx>)", v), 1.7 / std::sqrt(3.0), 1e-12);
+  EXPECT_NEAR(Scalar("B.GetRadiusOfGyration(E, By>)", v), 0.0, 1e-12);
+  EXPECT_NEAR(Scalar("B.GetMomentOfInertia(E, Bz>)", v), 2.5 * 1.7 * 1.7 / 3.0, 1e-12);
+  // A frame has no mass: message 804 and the zero results.
+  ASSERT_EQ(Declare("RigidFrame", "F"), 1);
+  log().Clear();
+  EXPECT_EQ(Show("F.GetInertiaDyadic(E)"), "0>>");
+  EXPECT_TRUE(log().Has("804"));
+}
+
+// A double pendulum of two particles with the coordinate rates as speeds: each generalized
+// momentum is the partial derivative of the kinetic energy with respect to its speed.
+TEST_F(MassMethodsTest, GeneralizedMomentaAreTheSpeedPartialsOfTheKineticEnergy) {
+  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+  ASSERT_EQ(Declare("Point", "O(N)"), 1);
+  ASSERT_EQ(Declare("Particle", "P1, P2"), 1);
+  ASSERT_EQ(Declare("Constant", "L1, L2, m1, m2"), 1);
+  ASSERT_EQ(Declare("Variable", "q1'', q2''"), 1);
+  RunAll({"s = SetGeneralizedSpeed(q1', q2')", "c = SetGeneralizedCoordinate(q1, q2)", "P1.SetMass(m1)",
+          "P2.SetMass(m2)", "P1.SetPosition(O, L1*(sin(q1)*Nx> - cos(q1)*Ny>))",
+          "P2.SetPosition(P1, L2*(sin(q2)*Nx> - cos(q2)*Ny>))", "P1.SetVelocityAcceleration(N, O)",
+          "P2.SetVelocityAcceleration(N, P1)"});
+  const NodeArenaMarkGuard mark;
+  Symbol* momenta = MatrixOf(Eval("System.GetGeneralizedMomentum()"));
+  ASSERT_NE(momenta, nullptr) << console_.Text();
+  ASSERT_EQ(momenta->rows, 2u);
+  ExprNode* energy = Eval("System.GetKineticEnergy()");
+  ASSERT_NE(energy, nullptr);
+  std::mt19937 rng(17);
+  for (int i = 0; i < 3; ++i) {
+    Values v = RandomValues(rng, {"q1", "q2", "q1'", "q2'", "L1", "L2", "m1", "m2"});
+    for (unsigned k = 0; k < 2; ++k) {
+      const std::string rate = k == 0 ? "q1'" : "q2'";
+      const double h = 1e-5;
+      Values up = v, down = v;
+      up[rate] += h;
+      down[rate] -= h;
+      const double partial = (Value(energy, up) - Value(energy, down)) / (2 * h);
+      EXPECT_NEAR(Cell(*momenta, k, 0, v), partial, 1e-7) << rate;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Loads between two objects (a spring between two particles, one to a ground point, and a
+// torsion spring of a body to N) enter Kane's statics and the power on both sides.
+TEST_F(MassMethodsTest, LoadsBetweenTwoObjectsEnterKaneStaticsAndPower) {
+  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+  ASSERT_EQ(Declare("RigidBody", "B"), 1);
+  ASSERT_EQ(Declare("Particle", "P1, P2"), 1);
+  ASSERT_EQ(Declare("Constant", "k, k1, c, m"), 1);
+  ASSERT_EQ(Declare("Variable", "x1'', x2'', q'', u1', u2', w'"), 1);
+  RunAll({"s = SetGeneralizedSpeed(u1, u2, w)", "y = SetGeneralizedCoordinate(x1, x2, q)", "x1' = u1", "x2' = u2",
+          "q' = w", "P1.SetMass(m)", "P2.SetMass(m)", "P1.SetPosition(No, x1*Nx>)", "P2.SetPosition(No, x2*Nx>)",
+          "P1.SetVelocity(N, u1*Nx>)", "P2.SetVelocity(N, u2*Nx>)", "B.SetAngularVelocity(N, w*Nz>)",
+          "P1.AddForce(No, -k1*x1*Nx>)", "P2.AddForce(P1, -k*(x2-x1)*Nx>)", "B.AddTorque(N, -c*q*Nz>)"});
+  const NodeArenaMarkGuard mark;
+  Symbol* statics = MatrixOf(Eval("System.GetStaticsKane()"));
+  ASSERT_NE(statics, nullptr) << console_.Text();
+  ASSERT_EQ(statics->rows, 3u);
+  ExprNode* power = Eval("System.GetPower()");
+  ASSERT_NE(power, nullptr) << console_.Text();
+  std::mt19937 rng(19);
+  const Values v = RandomValues(rng, {"k", "k1", "c", "x1", "x2", "q", "u1", "u2", "w"});
+  const double f1 = -v.at("k1") * v.at("x1") + v.at("k") * (v.at("x2") - v.at("x1"));
+  const double f2 = -v.at("k") * (v.at("x2") - v.at("x1"));
+  const double t = -v.at("c") * v.at("q");
+  EXPECT_NEAR(Cell(*statics, 0, 0, v), f1, 1e-9);
+  EXPECT_NEAR(Cell(*statics, 1, 0, v), f2, 1e-9);
+  EXPECT_NEAR(Cell(*statics, 2, 0, v), t, 1e-9);
+  EXPECT_NEAR(Value(power, v), f1 * v.at("u1") + f2 * v.at("u2") + t * v.at("w"), 1e-9);
+}
+
+}  // namespace
