@@ -21,7 +21,8 @@ namespace {
 // The mass method over the System of the names from first on; the arguments before them
 // are the method's own.
 CallResult RunMassMethod(BuiltinCall& call, const char* method, unsigned first, char** arguments, unsigned count) {
-  SystemObject* system = MakeSystem(call.args + first, call.count - first);
+  SystemObject* system =
+      call.count > first ? MakeSystem(call.args + first, call.count - first) : MakeSystem(nullptr, 0);
   if (!system) return Failed();
   bool handled = false;
   ExprNode* result = EvaluateMassMethod(*system, method, arguments, count, &handled);

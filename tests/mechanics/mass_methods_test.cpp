@@ -127,7 +127,9 @@ class BodyAndParticleTest : public MassMethodsTest {
     auto at = [&](const char* n) { return x.at(n); };
     return Hand{at("m"),
                 at("mq"),
-                {{{at("Ixx"), at("Ixy"), at("Izx")}, {at("Ixy"), at("Iyy"), at("Iyz")}, {at("Izx"), at("Iyz"), at("Izz")}}},
+                {{{at("Ixx"), at("Ixy"), at("Izx")},
+                  {at("Ixy"), at("Iyy"), at("Iyz")},
+                  {at("Izx"), at("Iyz"), at("Izz")}}},
                 {at("w1"), at("w2"), at("w3")},
                 {at("a1"), at("a2"), at("a3")},
                 {at("v1"), at("v2"), at("v3")},
