@@ -22,14 +22,6 @@ namespace {
 
 ExprNode* Copy(const ExprNode* v) { return v ? CopyExpression(v, nullptr).first : nullptr; }
 
-bool ChainHasBody(const FrameObject* frame) {
-  unsigned steps = 0;  // declared chains are acyclic; the bound guards a corrupt one
-  for (const FrameObject* f = frame; f && steps < 100000; f = f->fixedIn == f ? nullptr : f->fixedIn, ++steps) {
-    if (f->kind == kObjectBody) return true;
-  }
-  return false;
-}
-
 // The running sum of one resultant: term added (consumed) and collected by unit vectors.
 class VectorSum {
  public:
@@ -132,12 +124,9 @@ bool SumLoads(const SystemObject& system, bool torques, bool inherentlyExternalO
 
 bool IsObjectInSystem(const SystemObject& system, const void* object, uint8_t kind) {
   if (!object) return false;
-  if (!system.members) {
-    if (kind == kObjectParticle || kind == kObjectBody) return true;
-    if (IsPointOrParticleType(kind)) return ChainHasBody(static_cast<const PointObject*>(object)->fixedIn);
-    if (IsFrameOrBodyType(kind)) return ChainHasBody(static_cast<const FrameObject*>(object)->fixedIn);
-    return false;
-  }
+  // The System of everything is all that moves: what is fixed in the Newtonian frame (the
+  // frame itself included) acts on it from outside.
+  if (!system.members) return !IsFixedInNewtonianFrame(object, kind);
   const Symbol& list = *system.members;
   for (uint64_t i = 0; i < CountMatrixCells(list); ++i) {
     const ExprNode* cell = list.value.cells[i];

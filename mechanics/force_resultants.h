@@ -12,8 +12,8 @@ struct PointObject;
 struct FrameObject;
 
 // The object (an ObjectKind record) belongs to the System: for the default System every
-// particle and body and whatever is fixed in a body; for another System a member or an
-// object fixed in a member frame or body.
+// object that is not fixed in the Newtonian frame; for another System a member or an object
+// fixed in a member frame or body.
 bool IsObjectInSystem(const SystemObject& system, const void* object, uint8_t kind);
 // Sum of the forces on the member points (only those without a reaction point when asked).
 // AutoZee'd; null after a message.

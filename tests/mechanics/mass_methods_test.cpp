@@ -402,3 +402,19 @@ TEST_F(MassMethodsTest, LoadsBetweenTwoObjectsEnterKaneStaticsAndPower) {
 }
 
 }  // namespace
+
+namespace {
+
+// The System of everything is what is not fixed in the Newtonian frame: a free point and a
+// massless frame count, a ground point does not.
+TEST_F(MassMethodsTest, TheSystemOfEverythingLeavesOutWhatIsFixedInN) {
+  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+  ASSERT_EQ(Declare("RigidFrame", "F"), 1);
+  ASSERT_EQ(Declare("Point", "R, G(N)"), 1);
+  ASSERT_EQ(Declare("Constant", "F3, F4, T3, T4"), 1);
+  RunAll({"R.AddForce(G, F3*Nx>)", "G.AddForce(F4*Ny>)", "F.AddTorque(N, T3*Nz>)", "N.AddTorque(T4*Nx>)"});
+  EXPECT_EQ(Show("System.GetResultantForce()"), "F3*Nx>");
+  EXPECT_EQ(Show("System.GetResultantTorque()"), "T3*Nz>");
+}
+
+}  // namespace
