@@ -15,6 +15,7 @@
 #include "frames_fixture.h"
 #include "interpreter/declarations/newtonian_frame.h"
 #include "interpreter/memory/memory_pools.h"
+#include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/symbol_matrix.h"
 
@@ -415,6 +416,38 @@ TEST_F(MassMethodsTest, TheSystemOfEverythingLeavesOutWhatIsFixedInN) {
   RunAll({"R.AddForce(G, F3*Nx>)", "G.AddForce(F4*Ny>)", "F.AddTorque(N, T3*Nz>)", "N.AddTorque(T4*Nx>)"});
   EXPECT_EQ(Show("System.GetResultantForce()"), "F3*Nx>");
   EXPECT_EQ(Show("System.GetResultantTorque()"), "T3*Nz>");
+}
+
+}  // namespace
+
+namespace {
+
+// An upright rolling disk whose centre's speeds depend on the spin: the generalized momenta
+// of the two independent speeds are Id*u3 and (m*r^2 + J)*u4.
+TEST_F(MassMethodsTest, GeneralizedMomentaFoldTheDependentSpeeds) {
+  GetSettings().autoZee = kOff;
+  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+  ASSERT_EQ(Declare("RigidFrame", "H"), 1);
+  ASSERT_EQ(Declare("RigidBody", "D"), 1);
+  ASSERT_EQ(Declare("Constant", "r, m, J, Id"), 1);
+  ASSERT_EQ(Declare("Variable", "x', y', psi', phi', u1', u2', u3', u4'"), 1);
+  RunAll({"s = SetGeneralizedSpeed(u1, u2, u3, u4)", "x' = u1", "y' = u2", "psi' = u3", "phi' = u4",
+          "D.SetMass(m)", "D.SetInertia(Dcm, Id, J, Id)", "H.RotateZ(N, psi)", "D.RotateY(H, phi)",
+          "Dcm.SetPosition(No, x*Nx> + y*Ny> + r*Nz>)", "v_Dcm_N> = u1*Nx> + u2*Ny>",
+          "a_Dcm_N> = u1'*Nx> + u2'*Ny>", "Dependent = [u1 - r*cos(psi)*u4, u2 - r*sin(psi)*u4]",
+          "Constrain(Dependent[u1, u2])"});
+  const NodeArenaMarkGuard mark;
+  Symbol* momenta = MatrixOf(Eval("System.GetGeneralizedMomentum()"));
+  ASSERT_NE(momenta, nullptr) << console_.Text();
+  ASSERT_EQ(momenta->rows, 2u);
+  std::mt19937 rng(23);
+  for (int i = 0; i < 3; ++i) {
+    Values v = RandomValues(rng, {"psi", "phi", "u3", "u4", "r", "m", "J", "Id"});
+    v["u1"] = v["r"] * std::cos(v["psi"]) * v["u4"];
+    v["u2"] = v["r"] * std::sin(v["psi"]) * v["u4"];
+    EXPECT_NEAR(Cell(*momenta, 0, 0, v), v["Id"] * v["u3"], 1e-9);
+    EXPECT_NEAR(Cell(*momenta, 1, 0, v), (v["m"] * v["r"] * v["r"] + v["J"]) * v["u4"], 1e-9);
+  }
 }
 
 }  // namespace
