@@ -9,6 +9,7 @@
 #include "interpreter/messages/print_message.h"
 #include "interpreter/symbols/dynamic_system.h"
 #include "interpreter/symbols/symbol_matrix.h"
+#include "mechanics/energy_check.h"
 #include "mechanics/equations_of_motion.h"
 #include "mechanics/generalized_forces.h"
 #include "mechanics/make_system.h"
@@ -130,10 +131,7 @@ ExprNode* EvaluateSystemMethod(SystemObject* system, const char* method, char** 
     return Column(GetLagrangeDynamics(method, arguments, count));
   }
   if (Matches(method, Form::kWithOrWithoutGet, {"GetEnergyCheckKane", "GetEnergyCheckingKane", "NiCheck"})) {
-    if (count > 1) return Fail187(method);
-    if (!DefaultOnly(system, method)) return nullptr;
-    PrintMessage("965", {method});
-    return nullptr;
+    return EvaluateEnergyCheckMethod(system, method, arguments, count);
   }
   *handled = false;
   return nullptr;
@@ -204,6 +202,13 @@ ExprNode* EvaluateMassMethod(SystemObject& systemOfCall, const char* method, cha
       return Column(column);
     }
     return Column(GetGeneralizedEffectiveForces(method));
+  }
+  if (Matches(method, Form::kWithOrWithoutGet, {"GetEnergyCheckSigmaR"})) {
+    // With one argument the object named by it is looked up first (and reported).
+    if (count == 1 && !FindObjectOrReport(arguments[0], method)) return nullptr;
+    if (count != 0) return Fail187(method);
+    if (massless || !system) return PrintMessage("804", {objectName}), nullptr;
+    return GetSystemEnergyCheckTerm(*system, method);
   }
   if (Matches(method, Form::kWithOrWithoutGet,
               {"AddForceGravity", "AddGravityForce", "AddGravity", "AddGravitationalForce", "AddForceGravitational",
