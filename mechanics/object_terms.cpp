@@ -412,7 +412,11 @@ ExprNode* GetBodyEnergyCheckTerm(FrameObject& body, FrameObject& n) {
   ExprNode* rest = w ? Remainder(w) : nullptr;
   ExprNode* term = nullptr;
   if (included && rest) {
-    ExprNode* rate = IsZero(rest) ? NewZeroVectorNode() : ComputeDerivative(rest, nullptr, &n, 'I', false, true);
+    // The remainder's rate is taken in the body, where I is constant: then
+    // W . I . rate + W . (rest x I . w) is exactly what Kane's inertia terms add to dK2/dt
+    // (with the rate taken in N the term would be off by W . (rest x I . W)).
+    ExprNode* rate =
+        IsZero(rest) ? NewZeroVectorNode() : ComputeDerivative(rest, nullptr, &body, 'I', false, true);
     ExprNode* first = rate ? DotVectors(included, DotVectors(inertia, rate)) : nullptr;
     ExprNode* iw = first ? DotVectors(inertia, w) : nullptr;
     ExprNode* cross = iw ? (IsZero(rest) ? NewZeroVectorNode() : CrossVectors(rest, iw)) : nullptr;

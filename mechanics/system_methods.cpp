@@ -9,6 +9,7 @@
 #include "interpreter/messages/print_message.h"
 #include "interpreter/symbols/dynamic_system.h"
 #include "interpreter/symbols/symbol_matrix.h"
+#include "mechanics/energy_check.h"
 #include "mechanics/equations_of_motion.h"
 #include "mechanics/force_resultants.h"
 #include "mechanics/generalized_forces.h"
@@ -187,10 +188,7 @@ ExprNode* EvaluateSystemMethod(SystemObject* system, const char* method, char** 
     return Column(GetLagrangeDynamics(method, arguments, count));
   }
   if (Matches(method, Form::kWithOrWithoutGet, {"GetEnergyCheckKane", "GetEnergyCheckingKane", "NiCheck"})) {
-    if (count > 1) return Fail187(method);
-    if (!DefaultOnly(system, method)) return nullptr;
-    PrintMessage("965", {method});
-    return nullptr;
+    return EvaluateEnergyCheckMethod(system, method, arguments, count);
   }
   *handled = false;
   return nullptr;
@@ -309,6 +307,13 @@ ExprNode* EvaluateMassMethod(SystemObject& systemOfCall, const char* method, cha
     if (!applied) return nullptr;
     ExprNode* difference = CollectVectorByUnitVectors(AddExpressions(effective, applied, '-', false), nullptr);
     return difference ? ZeeKeepingSpeedDerivatives(difference) : nullptr;
+  }
+  if (Matches(method, Form::kWithOrWithoutGet, {"GetEnergyCheckSigmaR"})) {
+    // With one argument the object named by it is looked up first (and reported).
+    if (count == 1 && !FindObjectOrReport(arguments[0], method)) return nullptr;
+    if (count != 0) return Fail187(method);
+    if (massless || !system) return PrintMessage("804", {objectName}), nullptr;
+    return GetSystemEnergyCheckTerm(*system, method);
   }
   if (Matches(method, Form::kWithOrWithoutGet,
               {"AddForceGravity", "AddGravityForce", "AddGravity", "AddGravitationalForce", "AddForceGravitational",

@@ -14,6 +14,7 @@
 #include "interpreter/session/scratch_files.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
+#include "interpreter/symbols/dynamic_system.h"
 
 namespace {
 
@@ -72,6 +73,8 @@ void EndProgram(EndMode mode) {
   if (loop.currentRunFile) std::fclose(loop.currentRunFile);
   loop.currentRunFile = nullptr;
   std::fflush(nullptr);
+  // After a fault the records may be half-written: leave them alone then.
+  if (mode != EndMode::kAbnormal) ReleaseDynamicSystem();
 
   switch (mode) {
     case EndMode::kAbnormal:

@@ -2,6 +2,7 @@
 #include "interpreter/symbols/dynamic_system.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "interpreter/keywords/keyword_words.h"
 #include "interpreter/messages/print_message.h"
@@ -117,8 +118,28 @@ void InitializeDynamicSystem() {
 }
 
 void ReleaseDynamicSystem() {
-  // Everything the record points to lives in the persistent arena; emptying it is enough.
+  // Everything the record points to lives in the persistent arena: emptying the lists and
+  // forgetting the arrays is enough. Then each Symbol of the record goes, last first.
   InitializeDynamicSystem();
+  DynamicSystem& d = gDynamicSystem;
+  Symbol* symbols[] = {&d.coordinates,
+                       &d.speeds,
+                       &d.independentSpeeds,
+                       &d.auxiliarySpeeds,
+                       &d.dependentSpeeds,
+                       &d.independentAndAuxiliarySpeeds,
+                       &d.speedDerivatives,
+                       &d.independentSpeedDerivatives,
+                       &d.auxiliarySpeedDerivatives,
+                       &d.dependentSpeedDerivatives,
+                       &d.independentAndAuxiliarySpeedDerivatives,
+                       &d.partialVelocities,
+                       &d.generalizedForces};
+  for (auto it = std::rbegin(symbols); it != std::rend(symbols); ++it) {
+    (*it)->inputValueText = nullptr;
+    (*it)->unitsText = nullptr;
+    DestroySymbol(**it);
+  }
 }
 
 Symbol* GetGeneralizedSpeedsOrDerivatives(bool speeds) {

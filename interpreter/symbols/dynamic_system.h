@@ -35,7 +35,8 @@ struct DynamicSystem {
 DynamicSystem& GetDynamicSystem();
 // Builds the record with every list empty (before the command loop; tests).
 void InitializeDynamicSystem();
-// Empties the record at program exit: the lists, the arrays and the Symbols' own texts.
+// Empties the record at program exit (also before the restart of Clear): the lists, the
+// arrays, and then each of its Symbols with its texts. Initialize it again before any use.
 void ReleaseDynamicSystem();
 
 // The lists: speeds (true) or their derivatives (false).

@@ -16,6 +16,7 @@
 #include "symbolic/builtins/builtin_recognisers.h"
 #include "symbolic/builtins/builtin_words.h"
 #include "symbolic/builtins/degree_trig.h"
+#include "symbolic/builtins/energy_check_row.h"
 #include "symbolic/builtins/factor_linear_quadratic.h"
 #include "symbolic/builtins/polynomial_builtins.h"
 
@@ -379,7 +380,7 @@ constexpr BuiltinRow kRows[] = {
     {82, "cosec, secant, cotan", ReciprocalTrig, 1, 1, k077, kScanned, HandleReciprocalTrig},
     {83, "IsSimplifyEqual, IsSimplifyZero, IsSimplifyTrue", RelationTests, 1, 4, k077, kEvaluated, HandleRelationTest},
     {84, "Mass", Words<kMassNames>, 1, kAny, k077, kObject, HandleLegacyMass},
-    {85, "NiCheck(SigmaR, ...)", NiCheckSigmaR, 1, kAny, k077, kNames, HandleLegacyOnly},
+    {85, "NiCheck(SigmaR, ...)", NiCheckSigmaR, 1, kAny, k077, kNames, HandleNiCheckSigmaR},
     {86, "CM", Words<kCMNames>, 1, kAny, k077, kObject, HandleLegacyCM},
     {87, "System quantities", SystemQuantity, 0, kAny, k077, kFamily, HandleSystemQuantity},
     {88, "Strcmp, Strcmpi", Strcmps, 2, 2, k077, kText, HandleStrcmp},

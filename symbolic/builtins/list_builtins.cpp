@@ -30,10 +30,12 @@ bool BeginsWith(const char* word, const char* prefix) {
 }
 
 // A list command over count NUL-separated names starting at first: Set forms add, Reset
-// forms replace (an empty Reset empties the list).
+// forms replace (an empty Reset empties the list). The result is a per-command copy of the
+// list: the caller may compact or simplify it, which must never reach the session's own cells.
 ExprNode* SetList(Symbol& list, const char* name, char* first, unsigned count, char role) {
   const bool reset = BeginsWith(name, "Reset");
-  return SetGeneralizedSpeedOrCoordinate(list, name, first, count, reset, role);
+  if (!SetGeneralizedSpeedOrCoordinate(list, name, first, count, reset, role)) return nullptr;
+  return MakeSymbolListMatrixNode(list);
 }
 
 }  // namespace
