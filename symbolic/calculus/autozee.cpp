@@ -1,6 +1,8 @@
 // AutoZee: what is replaced by intermediate variables, by hint, keep list and ZEE_NOT.
 #include "symbolic/calculus/autozee.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -160,32 +162,49 @@ ExprNode* ZeeCoefficientsOfSymbols(ExprNode* list, char hint, const Symbol* keep
   }
   if (kept.empty()) return ZeeExpression(list, 0, GetZeroVectorPointer());
   ExprRange result;
-  ExprNode* rest = list;
-  // Every split copies what is left; the copies are compacted away as they pile up (so the
-  // arena holds a few copies of the list, not one per kept Symbol).
+  // All coefficients come from one pass over the terms; where that pass meets an occurrence
+  // it cannot split, the symbols are split off one at a time, so that the messages name the
+  // first symbol that fails, after what the symbols before it printed.
+  // The splits and the zeeing leave copies behind; they are compacted away as they pile up
+  // (so the arena holds a few copies of the list, not one per kept Symbol).
   const uint64_t mark = GetNodeArenaMark();
   uint64_t compacted = 0;
-  for (Symbol* s : kept) {
+  std::vector<ExprNode*> coefficients;
+  ExprNode* rest = nullptr;
+  const bool split = SplitCoefficientsOfSymbols(list, kept, coefficients, &rest);
+  if (!split) rest = list;
+  for (size_t k = 0; k < kept.size(); ++k) {
+    Symbol* s = kept[k];
     if (GetNodeArenaMark() - mark > 2 * compacted + 65536) {
-      ExprNode* lists[2] = {result.first, rest};
-      CompactExpressionArray(lists, 2, mark);
+      // The coefficients still to be zeed are kept with the result and the rest.
+      std::vector<ExprNode*> lists{result.first, rest};
+      const size_t pending = split ? k : coefficients.size();
+      lists.insert(lists.end(), coefficients.begin() + static_cast<std::ptrdiff_t>(pending), coefficients.end());
+      CompactExpressionArray(lists.data(), lists.size(), mark);
       result = {lists[0], lists[0] ? FindLastNode(lists[0]) : nullptr};
       rest = lists[1];
+      std::copy(lists.begin() + 2, lists.end(), coefficients.begin() + static_cast<std::ptrdiff_t>(pending));
       compacted = GetNodeArenaMark() - mark;
     }
-    ExprNode* remaining = nullptr;
-    ExprNode* coefficient = SplitCoefficientOfSymbol(rest, s, &remaining);
-    if (!coefficient) {
-      const std::string name = GetSymbolName(*s);
-      PrintMessage("157", {name.c_str()});
-      // ZEE_NOT is looked up again: the zeeing so far may have assigned.
-      const Symbol* currentZeeNot = NonEmptyZeeNot();
-      if (currentZeeNot && FindSymbolIndexInMatrix(*s, *currentZeeNot) != 0) {
-        PrintMessage("295", {name.c_str(), "SetNoZeeSymbol"});
+    ExprNode* coefficient = nullptr;
+    if (split) {
+      coefficient = coefficients[k];
+      WarnIfCoefficientHoldsSymbol(coefficient, s);
+    } else {
+      ExprNode* remaining = nullptr;
+      coefficient = SplitCoefficientOfSymbol(rest, s, &remaining);
+      if (!coefficient) {
+        const std::string name = GetSymbolName(*s);
+        PrintMessage("157", {name.c_str()});
+        // ZEE_NOT is looked up again: the zeeing so far may have assigned.
+        const Symbol* currentZeeNot = NonEmptyZeeNot();
+        if (currentZeeNot && FindSymbolIndexInMatrix(*s, *currentZeeNot) != 0) {
+          PrintMessage("295", {name.c_str(), "SetNoZeeSymbol"});
+        }
+        return nullptr;
       }
-      return nullptr;
+      rest = remaining;
     }
-    rest = remaining;
     if (IsZeroSentinel(coefficient)) continue;
     coefficient = ZeeExpression(coefficient, 0, keep);
     if (!coefficient) return nullptr;

@@ -1,6 +1,8 @@
 #include "symbolic/expr/expr_coefficients.h"
 
+#include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "interpreter/messages/print_message.h"
@@ -20,6 +22,15 @@ bool RangeHolds(const ExprNode* first, const ExprNode* stop, const Symbol* symbo
     if (GetNodeSymbol(p) == symbol) return true;
   }
   return false;
+}
+
+// A copy of the product of the factors but the one at the given place (1 when none).
+ExprNode* CopyOtherFactors(const std::vector<FactorSpan>& factors, size_t at) {
+  std::vector<FactorSpan> rest;
+  for (size_t k = 0; k < factors.size(); ++k) {
+    if (k != at) rest.push_back(MakeFactorSpan(CopyRange(factors[k].first, factors[k].last).first));
+  }
+  return rest.empty() ? NewNumberNode(1.0) : JoinFactors(rest).first;
 }
 
 // The coefficient of symbol in a sum; *bad when an occurrence is not a linear factor.
@@ -55,11 +66,7 @@ ExprNode* CoefficientInSum(ExprNode* list, const Symbol* symbol, bool* bad) {
         return nullptr;
       }
     }
-    std::vector<FactorSpan> rest;
-    for (size_t k = 0; k < factors.size(); ++k) {
-      if (k != at) rest.push_back(MakeFactorSpan(CopyRange(factors[k].first, factors[k].last).first));
-    }
-    ExprNode* contribution = rest.empty() ? NewNumberNode(1.0) : JoinFactors(rest).first;
+    ExprNode* contribution = CopyOtherFactors(factors, at);
     if (inner) contribution = MultiplyExpressions(inner, contribution);
     if (!contribution) return nullptr;
     if (IsZeroValuedExpression(contribution)) continue;
@@ -81,12 +88,14 @@ ExprNode* GetCoefficientOfSymbol(const ExprNode* list, const Symbol* symbol) {
     return nullptr;
   }
   if (!coefficient) return nullptr;
-  const std::string name = GetSymbolName(*symbol);
-  if (symbol->kind <= kKindUnassignedScalar && name.find('>') == std::string::npos &&
-      RangeHolds(coefficient, nullptr, symbol)) {
-    PrintMessage("002", {name.c_str()});
-  }
+  WarnIfCoefficientHoldsSymbol(coefficient, symbol);
   return coefficient;
+}
+
+void WarnIfCoefficientHoldsSymbol(const ExprNode* coefficient, const Symbol* symbol) {
+  if (symbol->kind > kKindUnassignedScalar || !RangeHolds(coefficient, nullptr, symbol)) return;
+  const std::string name = GetSymbolName(*symbol);
+  if (name.find('>') == std::string::npos) PrintMessage("002", {name.c_str()});
 }
 
 ExprNode* SplitCoefficientOfSymbol(const ExprNode* list, const Symbol* symbol, ExprNode** rest) {
@@ -259,4 +268,163 @@ ExprNode* ExtractFactorsWithSymbol(ExprNode* list, const Symbol* symbol, bool si
     list = CopyExpression(s->value.expr, nullptr).first;
   }
   return list;
+}
+
+namespace {
+
+// The symbols of a one-pass split, numbered in the order they are split off.
+struct SplitSymbols {
+  const std::vector<Symbol*>& symbols;
+  std::unordered_map<const Symbol*, size_t> numbers;
+
+  // The number of the symbol a node refers to, or SIZE_MAX.
+  size_t NumberOf(const ExprNode* node) const {
+    const auto at = numbers.find(GetNodeSymbol(node));
+    return at == numbers.end() ? SIZE_MAX : at->second;
+  }
+};
+
+// What a sum gives each of some of the symbols (their numbers ascending in `which`): the
+// sum of its contributions, and whether any term still held the symbol at its turn.
+struct SplitShare {
+  std::vector<ExprRange> sums;
+  std::vector<char> present;
+};
+
+size_t PlaceOf(const std::vector<size_t>& which, size_t number) {
+  return static_cast<size_t>(std::lower_bound(which.begin(), which.end(), number) - which.begin());
+}
+
+void AddContribution(SplitShare& share, size_t place, ExprNode* contribution) {
+  share.sums[place] = JoinWith(share.sums[place], kNodePlus, {contribution, FindLastNode(contribution)});
+}
+
+bool SplitSum(ExprNode* list, const SplitSymbols& all, const std::vector<size_t>& which, SplitShare& share,
+              ExprNode** rest);
+
+// A term whose only factor holding the symbols is a group: the group's sum is split once for
+// all of them, each coefficient found there taking a copy of the other factors, as the
+// symbol-by-symbol splits multiply it. The term stays with what the group keeps.
+bool SplitTermThroughGroup(const TermSpan& t, const std::vector<FactorSpan>& factors, size_t group,
+                           const std::vector<size_t>& held, const SplitSymbols& all,
+                           const std::vector<size_t>& which, SplitShare& share, std::vector<TermSpan>& kept) {
+  ExprNode* open = factors[group].first;
+  ExprNode* inside = FindMatchingParen(open);
+  ExprNode* close = inside->next;
+  inside->next = nullptr;
+  SplitShare inner;
+  ExprNode* innerRest = nullptr;
+  if (!SplitSum(open->next, all, held, inner, &innerRest)) return false;
+  for (size_t j = 0; j < held.size(); ++j) {
+    if (!inner.present[j]) continue;
+    const size_t place = PlaceOf(which, held[j]);
+    share.present[place] = 1;
+    ExprNode* coefficient = inner.sums[j].first ? inner.sums[j].first : GetZeroNode();
+    ExprNode* contribution = MultiplyExpressions(coefficient, CopyOtherFactors(factors, group));
+    if (!contribution) return false;
+    if (!IsZeroValuedExpression(contribution)) AddContribution(share, place, contribution);
+  }
+  if (!innerRest) return true;
+  open->next = innerRest;
+  FindLastNode(innerRest)->next = close;
+  kept.push_back({t.first, FindLastNode(t.first)});
+  return true;
+}
+
+// Any other term: split by one symbol after another, as the sequential splits do.
+bool SplitTermBySymbols(const TermSpan& t, const std::vector<size_t>& held, const SplitSymbols& all,
+                        const std::vector<size_t>& which, SplitShare& share, std::vector<TermSpan>& kept) {
+  ExprNode* term = t.first;
+  for (size_t k = 0; k < held.size() && term; ++k) {
+    const Symbol* symbol = all.symbols[held[k]];
+    if (k > 0 && !RangeHolds(term, nullptr, symbol)) continue;  // went with an earlier split
+    const size_t place = PlaceOf(which, held[k]);
+    share.present[place] = 1;
+    bool bad = false;
+    ExprNode* contribution = CoefficientInSum(term, symbol, &bad);
+    if (bad || !contribution) return false;
+    if (!IsZeroSentinel(contribution)) AddContribution(share, place, contribution);
+    bool failed = false;
+    term = RemoveTermsContainingSymbol(term, false, false, symbol, nullptr, &failed);
+    if (failed) return false;
+  }
+  if (term) kept.push_back({term, FindLastNode(term)});
+  return true;
+}
+
+// Splits a sum (consumed) by the symbols of `which`; *rest is what no split took (null when
+// no term is left). Terms never mix in a split, so each is taken on its own, its
+// contributions added in term order.
+bool SplitSum(ExprNode* list, const SplitSymbols& all, const std::vector<size_t>& which, SplitShare& share,
+              ExprNode** rest) {
+  share.sums.assign(which.size(), ExprRange{});
+  share.present.assign(which.size(), 0);
+  std::vector<TermSpan> terms;
+  SplitTopLevelTerms(list, terms);
+  std::vector<TermSpan> kept;
+  std::vector<FactorSpan> factors;
+  std::vector<size_t> held;
+  for (const TermSpan& t : terms) {
+    t.last->next = nullptr;
+    SplitFactors(t.first, t.last, factors);
+    held.clear();
+    size_t holders = 0;
+    size_t holder = 0;
+    for (size_t f = 0; f < factors.size(); ++f) {
+      const size_t before = held.size();
+      for (const ExprNode* p = factors[f].first; p != factors[f].last->next; p = p->next) {
+        const size_t number = all.NumberOf(p);
+        if (number != SIZE_MAX) held.push_back(number);
+      }
+      if (held.size() > before) {
+        ++holders;
+        holder = f;
+      }
+    }
+    const bool covered = !factors.empty() && factors.back().last == t.last;
+    if (!covered) {
+      held.clear();
+      for (const ExprNode* p = t.first; p; p = p->next) {
+        const size_t number = all.NumberOf(p);
+        if (number != SIZE_MAX) held.push_back(number);
+      }
+    }
+    if (held.empty()) {
+      kept.push_back(t);
+      continue;
+    }
+    std::sort(held.begin(), held.end());
+    held.erase(std::unique(held.begin(), held.end()), held.end());
+    const FactorSpan* group = covered && holders == 1 ? &factors[holder] : nullptr;
+    const bool ok = group && group->first->kind == kNodeOpen && !group->HasPower()
+                        ? SplitTermThroughGroup(t, factors, holder, held, all, which, share, kept)
+                        : SplitTermBySymbols(t, held, all, which, share, kept);
+    if (!ok) return false;
+  }
+  *rest = kept.empty() ? nullptr : JoinTerms(kept);
+  return true;
+}
+
+}  // namespace
+
+bool SplitCoefficientsOfSymbols(const ExprNode* list, const std::vector<Symbol*>& symbols,
+                                std::vector<ExprNode*>& coefficients, ExprNode** rest) {
+  coefficients.assign(symbols.size(), GetZeroNode());
+  *rest = GetZeroNode();
+  if (!list) return false;
+  SplitSymbols all{symbols, {}};
+  std::vector<size_t> which(symbols.size());
+  for (size_t k = 0; k < symbols.size(); ++k) {
+    if (symbols[k]->kind == kKindMatrix) return false;
+    all.numbers.emplace(symbols[k], k);
+    which[k] = k;
+  }
+  SplitShare share;
+  ExprNode* remaining = nullptr;
+  if (!SplitSum(CopyExpression(list, nullptr).first, all, which, share, &remaining)) return false;
+  for (size_t k = 0; k < symbols.size(); ++k) {
+    if (share.sums[k].first) coefficients[k] = share.sums[k].first;
+  }
+  if (remaining) *rest = remaining;
+  return true;
 }

@@ -1,0 +1,106 @@
+// Splitting several symbols off a sum in one pass gives what splitting them off one after
+// another gives: the same coefficients, node for node, and the same rest.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "simplifier_fixture.h"
+#include "symbolic/expr/expr_coefficients.h"
+#include "symbolic/expr/expr_nodes.h"
+
+namespace {
+
+using CoefficientSplitTest = SimplifierTest;
+
+std::string Dump(const ExprNode* list) {
+  if (!list) return "(failed)";
+  return IsZeroSentinel(list) ? "(zero)" : DumpExpression(list);
+}
+
+std::vector<Symbol*> SymbolsOf(const TestSymbols& symbols, const char* names) {
+  std::vector<Symbol*> list;
+  std::istringstream in(names);
+  for (std::string name; in >> name;) list.push_back(symbols.Find(name));
+  return list;
+}
+
+// The coefficients and the rest as one text, from the splits one after another.
+std::string SequentialSplits(const ExprNode* list, const std::vector<Symbol*>& symbols) {
+  std::string text;
+  const ExprNode* rest = list;
+  for (const Symbol* s : symbols) {
+    ExprNode* remaining = nullptr;
+    ExprNode* coefficient = SplitCoefficientOfSymbol(rest, s, &remaining);
+    if (!coefficient) return "(failed)";
+    text += Dump(coefficient) + " | ";
+    rest = remaining;
+  }
+  return text + Dump(rest);
+}
+
+std::string OnePassSplit(const ExprNode* list, const std::vector<Symbol*>& symbols) {
+  std::vector<ExprNode*> coefficients;
+  ExprNode* rest = nullptr;
+  if (!SplitCoefficientsOfSymbols(list, symbols, coefficients, &rest)) return "(failed)";
+  std::string text;
+  for (const ExprNode* c : coefficients) text += Dump(c) + " | ";
+  return text + Dump(rest);
+}
+
+TEST_F(CoefficientSplitTest, OnePassEqualsOneSymbolAfterAnother) {
+  struct Case {
+    const char* list;
+    const char* symbols;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"2 * x + y", "x", "2 | y"},
+      {"x", "x", "1 | (zero)"},
+      {"k", "x y", "(zero) | (zero) | k"},
+      // A term holding both goes with the symbol split first, whatever its factor order.
+      {"y * x + 3 * y * z + x + z", "x y", "y + 1 | 3 * z | z"},
+      {"y * x + 3 * y * z + x + z", "y x", "x + 3 * z | 1 | z"},
+      // A group that is the only factor holding the symbols, with factors on both sides.
+      {"a * ( x * b + y * c + d ) * w + x * k", "x y", "b * a * w + k | c * a * w | a * ( d ) * w"},
+      {"( x * b + y * c ) * ( d + k )", "y x", "c * ( d + k ) | b * ( d + k ) | (zero)"},
+      {"a * ( x + y )", "x y", "a | a | (zero)"},
+      {"( x ) * a + b", "x", "a | b"},
+      // Groups within groups, the symbols in an order other than that of their occurrence.
+      {"a * ( b * ( x + y * c + k ) + x * d + w ) + y", "y x",
+       "c * b * a + 1 | ( b + d ) * a | a * ( b * ( k ) + w )"},
+      // Several factors hold the symbols: the term is split symbol by symbol.
+      {"( x * b + y * c ) * ( x * d + k )", "x y", "b * ( x * d + k ) | c * ( k ) | (zero)"},
+      {"( x * a + b ) * x + c", "x", "a * x | c"},
+      {"x * a1> + y * a2> + z * a1>", "x y", "a1> | a2> | z * a1>"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Symbol*> list = SymbolsOf(symbols, c.symbols);
+    ExprNode* expression = Build(c.list);
+    testing::internal::CaptureStdout();
+    const std::string sequential = SequentialSplits(expression, list);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(sequential, c.expected) << c.list;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(OnePassSplit(expression, list), sequential) << c.list;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.list;  // the one pass prints nothing
+    EXPECT_EQ(Dump(expression), Dump(Build(c.list))) << c.list;  // its list is only read
+  }
+}
+
+TEST_F(CoefficientSplitTest, OnePassRefusesWhatTheSequentialSplitsReject) {
+  for (const char* list : {"x ^ 2 + y", "sin ( x ) * y", "( x + y ) ^ 2", "a * ( b + x ^ 2 )", "x * y + sin ( y )",
+                           "a * ( b * ( cos ( y ) + c ) + x )"}) {
+    const std::vector<Symbol*> symbols2 = SymbolsOf(symbols, "x y");
+    ExprNode* expression = Build(list);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(SequentialSplits(expression, symbols2), "(failed)") << list;
+    testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(OnePassSplit(expression, symbols2), "(failed)") << list;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << list;
+  }
+}
+
+}  // namespace
