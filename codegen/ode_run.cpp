@@ -13,6 +13,7 @@
 #include "codegen/quantity_walk.h"
 #include "interpreter/console/console_output.h"
 #include "interpreter/console/file_services.h"
+#include "interpreter/input/input_defaults.h"
 #include "interpreter/input/input_state.h"
 #include "interpreter/input/input_units.h"
 #include "interpreter/input/input_values.h"
@@ -432,13 +433,9 @@ bool OdeRunWriter::RunOde() {
   RunSpan span{};
   span.tInitial = ReadRunParameter(b.tInitial, "tInitial", "0.0");
   span.tFinal = ReadRunParameter(b.tFinal, "tFinal", "10.0");
-  char stepText[64];
-  std::snprintf(stepText, sizeof stepText, "%.17G", (span.tFinal - span.tInitial) * 0.005);
-  span.tStep = ReadRunParameter(b.tStep, "tStep", stepText);
+  span.tStep = ReadRunParameter(b.tStep, "tStep", GetDefaultStepText().c_str());
   span.absError = ReadRunParameter(b.absError, "absError", "1.0E-05");
-  char relText[16];
-  std::snprintf(relText, sizeof relText, "1.0E-%.2u", GetSettings().digits);
-  span.relError = ReadRunParameter(b.relError, "relError", relText);
+  span.relError = ReadRunParameter(b.relError, "relError", GetDefaultRelErrorText().c_str());
   printIntScreen_ = static_cast<int32_t>(ReadRunParameter(nullptr, "printIntScreen", "1"));
   printIntFile_ = static_cast<int32_t>(ReadRunParameter(nullptr, "printIntFile", "1"));
   FinishMissingInputNotes();

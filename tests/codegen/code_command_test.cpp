@@ -130,7 +130,7 @@ TEST_F(CodeCommandTest, InputFileLayout) {
       "Print-Integer        printIntScreen       0 or +integer   |  1\n"
       "Print-Integer        printIntFile         0 or +integer   |  1\n"
       "Absolute Error       absError                             |  1.0E-05\n"
-      "Relative Error       relError                             |  1.0E-07\n" +
+      "Relative Error       relError                             |  1.0E-08\n" +
       border + "+" + std::string(18, '-') + "\n";
   const std::string text = Read("prog.in");
   EXPECT_EQ(text.substr(0, expected.size()), expected);

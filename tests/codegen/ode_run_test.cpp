@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "codegen/codegen_fixture.h"
 #include "codegen/output_file_format.h"
@@ -312,6 +313,28 @@ TEST_F(OdeRunTest, NoFileMessageWhenNoFileHoldsAScalar) {
   Line("Output x");
   ASSERT_EQ(Line("ODE() mixed"), 1) << Numbers();
   EXPECT_NE(console->Text().find("Output is in the files mixed.i  (i=1,2)."), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Without Input values the run takes the same defaults as the input file of a generated
+// program: a step of 0.005 of the span, written as a number, and relError 1.0E-(digits + 1).
+TEST_F(OdeRunTest, MissingParametersTakeTheInputDefaults) {
+  Line("Variable x'");
+  Line("x' = 1");
+  Line("Input tFinal = 2");
+  ASSERT_EQ(Line("ODE() defaults"), 1) << Numbers();
+  std::map<std::string, std::string> used;
+  for (const LoggedMessage& m : log->messages()) {
+    if (m.number == "267" && m.arguments.size() >= 2) used[m.arguments[0]] = m.arguments[1];
+  }
+  EXPECT_EQ(used["tStep"], "0.01");
+  EXPECT_EQ(used["relError"], "1.0E-08");
+  const auto rows = DataRows(Read("defaults.1"));
+  ASSERT_EQ(rows.size(), 201u);
+  EXPECT_NEAR(rows[100][0], 1.0, 1e-12);
 }
 
 }  // namespace
