@@ -614,10 +614,10 @@ void CSyntaxWriter::WriteOutputFunctions(const std::string& qualifier) {
   if (plan_.readsInput) {
     WriteRaw(("\n\tprintf( " + CLiteral("\n Input is in the file " + base + ".in", true) + " );").c_str());
   }
-  unsigned scalarFiles = 0;
-  for (const ProgramOutputFile& f : plan_.files) scalarFiles += f.values.empty() ? 0 : 1;
-  const std::string message = FormatOutputFileMessage(base, scalarFiles);
-  WriteRaw(("\n\tif( isPrintToFile ) printf( " + CLiteral("\n " + message + "\n", true) + " );").c_str());
+  const std::string message = FormatOutputFileMessage(*this);
+  if (!message.empty()) {
+    WriteRaw(("\n\tif( isPrintToFile ) printf( " + CLiteral("\n " + message + "\n", true) + " );").c_str());
+  }
   WriteRaw("\n\t(void)isPrintToScreen;\n}\n");
 
   // OutputToScreenOrFile: file 1's row to the screen, each file's row to its file.

@@ -21,6 +21,7 @@
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/find_symbol.h"
+#include "interpreter/platform/files.h"
 #include "interpreter/platform/sleep.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/settings/settings.h"
@@ -182,13 +183,51 @@ void TakeDynamicsEquations(Symbol** equations, Symbol** unknowns) {
   *equations = zero;
 }
 
+// "[x + y = 3; x - y = 1]": a matrix literal whose elements are equations. Each element
+// "left = right" (or "left := right") becomes "(left)-(right)", so that the literal scans as
+// a matrix of the expressions that are 0. Any other text comes back unchanged.
+std::string RewriteLiteralEquations(const char* text) {
+  std::string t = SkipBlanks(text);
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  if (t.size() < 2 || t.front() != '[' || FindClosingBracket(t.data(), '[') != t.data() + t.size() - 1) return t;
+  std::string out = "[";
+  bool rewritten = false;
+  size_t begin = 1;
+  int depth = 0;
+  for (size_t i = 1; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c == '(' || c == '[' || c == '{') ++depth;
+    if (c == ')' || c == ']' || c == '}') --depth;
+    const bool end = i == t.size() - 1;
+    if (!end && (depth != 0 || (c != ',' && c != ';'))) continue;
+    std::string element = t.substr(begin, i - begin);
+    int level = 0;
+    size_t equals = std::string::npos;
+    for (size_t j = 0; j < element.size() && equals == std::string::npos; ++j) {
+      if (element[j] == '(' || element[j] == '[' || element[j] == '{') ++level;
+      if (element[j] == ')' || element[j] == ']' || element[j] == '}') --level;
+      if (element[j] == '=' && level == 0) equals = j;
+    }
+    if (equals != std::string::npos && equals > 0 && equals + 1 < element.size()) {
+      std::string left = element.substr(0, equals);
+      if (left.back() == ':') left.pop_back();
+      element = "(" + left + ")-(" + element.substr(equals + 1) + ")";
+      rewritten = true;
+    }
+    out += element;
+    out += end ? ']' : c;
+    begin = i + 1;
+  }
+  return rewritten ? out : t;
+}
+
 // "equations, unknowns..." of the command: the first item names the equations, the others
 // the unknowns. False after message 181.
 bool ParseEquationsList(char* text, const char* command, bool ode, CodeWriterNumber writer, Symbol** equations,
                         Symbol** unknowns) {
   unsigned count = 0;
   if (!SplitArguments(text, &count, '\0', true, true) || count == 0) return PrintMessage("181", {command}) != 0;
-  const char* equationsText = SkipBlanks(text);
+  const std::string equationsText = RewriteLiteralEquations(text);
   Symbol* list = nullptr;
   if (count > 1) {
     AssignmentListRequest request;
@@ -200,7 +239,7 @@ bool ParseEquationsList(char* text, const char* command, bool ode, CodeWriterNum
     if (!list) return PrintMessage("181", {command}) != 0;
   }
   bool colonEqual = false;
-  Symbol* parsed = ParseEquationsKeepingUnknowns(command, equationsText, &colonEqual, list);
+  Symbol* parsed = ParseEquationsKeepingUnknowns(command, equationsText.c_str(), &colonEqual, list);
   if (!parsed) return PrintMessage("181", {command}) != 0;
   if (list) {
     const int mode = ode || writer == kWriterMatlab || writer == kWriterMatlabSFunction ? 2 : 1;
@@ -228,6 +267,67 @@ void ListUnusedQuantities() {
   PutConsoleText(names.c_str());
   SleepMilliseconds(1500);
 }
+
+// The program is written under a scratch name beside the file it becomes and renamed over
+// it only when generation succeeded: a failed generation leaves no half-written program and
+// no changed old one. The overwrite question is asked about the real name first.
+class PendingProgramFile {
+ public:
+  PendingProgramFile() = default;
+  PendingProgramFile(const PendingProgramFile&) = delete;
+  PendingProgramFile& operator=(const PendingProgramFile&) = delete;
+  ~PendingProgramFile() { Discard(); }
+
+  bool Open(const std::string& name) {
+    name_ = name;
+    existed_ = PathExists(name.c_str());
+    // Appending changes nothing in an old file; it only asks and checks that it can be written.
+    std::FILE* probe = OpenOutputFile(name.c_str(), "a", false, true);
+    if (!probe) return false;
+    std::fclose(probe);
+    probed_ = true;
+    scratch_ = name + ".ktpart";
+    for (unsigned i = 1; PathExists(scratch_.c_str()) && i < 100; ++i) scratch_ = name + ".ktpart" + std::to_string(i);
+    stream_ = PathExists(scratch_.c_str()) ? nullptr : std::fopen(scratch_.c_str(), "w");
+    if (!stream_) {
+      ReportUnopenableFile(scratch_.c_str(), false);
+      return false;
+    }
+    return true;
+  }
+  std::FILE* stream() const { return stream_; }
+  // Closes the scratch file and puts it in place. False (after message 972) when a write
+  // failed or the rename did.
+  bool Commit() {
+    if (!stream_) return false;
+    const bool written = !std::ferror(stream_);
+    const bool closed = std::fclose(stream_) == 0;
+    stream_ = nullptr;
+    if (!written || !closed || std::rename(scratch_.c_str(), name_.c_str()) != 0) {
+      PrintMessage("972", {name_.c_str()});
+      return false;
+    }
+    scratch_.clear();
+    probed_ = false;
+    return true;
+  }
+  void Discard() {
+    if (stream_) std::fclose(stream_);
+    stream_ = nullptr;
+    if (!scratch_.empty()) RemoveFile(scratch_.c_str());
+    scratch_.clear();
+    // The probe made an empty file where there was none.
+    if (probed_ && !existed_) RemoveFile(name_.c_str());
+    probed_ = false;
+  }
+
+ private:
+  std::string name_;
+  std::string scratch_;
+  std::FILE* stream_ = nullptr;
+  bool existed_ = false;
+  bool probed_ = false;
+};
 
 }  // namespace
 
@@ -463,6 +563,9 @@ uint8_t CodeCommand(char* statement) {
   } else if (kind != kProblemOde) {
     return PrintMessage("054", {nameText.c_str()});
   }
+  if (choice.writer == kWriterMatlabSFunction || choice.writer == kWriterCSFunction) {
+    PrintMessage("980", {choice.writer == kWriterMatlabSFunction ? "MSFunction" : "CSFunction"});
+  }
   setup.writer = choice.writer;
   setup.fixedForm = choice.fixedForm;
   setup.modernMatlab = choice.modernMatlab;
@@ -518,14 +621,9 @@ uint8_t CodeCommand(char* statement) {
   setup.equations = equations;
   setup.unknowns = unknowns;
   // 12. The output file.
-  std::FILE* file = nullptr;
-  std::string fileName;
-  if (setup.writer != kWriterOdeRun) {
-    fileName = baseName + "." + choice.written;
-    file = OpenOutputFile(fileName.c_str(), "w", false, true);
-    if (!file) return 0;
-  }
-  setup.file = file;
+  PendingProgramFile program;
+  if (setup.writer != kWriterOdeRun && !program.Open(baseName + "." + choice.written)) return 0;
+  setup.file = program.stream();
   setup.baseName = TemporaryCopy(baseName);
   setup.extension = TemporaryCopy(choice.written);
   // 13. absError against relError's default.
@@ -537,14 +635,13 @@ uint8_t CodeCommand(char* statement) {
   } else {
     const WriterRunResult result = RunLanguageWriter(setup);
     if (result == WriterRunResult::kNotAvailable) {
-      std::fclose(file);
-      std::remove(fileName.c_str());
+      program.Discard();
       return PrintMessage("965", {DescribeCodeWriter(setup.writer)});
     }
-    done = result == WriterRunResult::kDone;
+    done = result == WriterRunResult::kDone && program.Commit();
   }
   // 15.
-  if (file) std::fclose(file);
+  program.Discard();
   if (!done) return PrintMessage("077", {command.c_str()});
   GetLoopState().codeCommandSucceeded = true;
   return 1;

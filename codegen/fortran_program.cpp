@@ -288,8 +288,7 @@ void FortranSyntaxWriter::WriteFormats() {
   }
   if (plan_.stateCount) WriteText("6997  FORMAT(/7X,'Error: Numerical integration failed to converge',/)\n");
   std::string files;
-  if (!plan_.files.empty()) {
-    const std::string message = FormatOutputFileMessage(fileBaseName ? fileBaseName : "", static_cast<unsigned>(plan_.files.size()));
+  if (const std::string message = FormatOutputFileMessage(*this); !message.empty()) {
     files = ",//1X," + Quoted(message);
   }
   if (plan_.readsInput) {

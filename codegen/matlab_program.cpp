@@ -138,8 +138,8 @@ void MatlabSyntaxWriter::WriteOutputFunctions() {
   WriteRaw("\nif( isempty(Output) ),"
            "\n   if( ~isempty(FileIdentifier) ),"
            "\n      for( nFile = 1:length(FileIdentifier) ),  fclose( FileIdentifier(nFile) );  end");
-  const std::string message = FormatOutputFileMessage(base, static_cast<unsigned>(plan_.files.size()));
-  WriteRaw(("\n      fprintf( 1, '\\n%s\\n', " + Quoted(message) + " );").c_str());
+  const std::string message = FormatOutputFileMessage(*this);
+  if (!message.empty()) WriteRaw(("\n      fprintf( 1, '\\n%s\\n', " + Quoted(message) + " );").c_str());
   WriteRaw("\n   end\n   FileIdentifier = [];\n   hasHeaderInformationBeenWritten = [];\n   return;\nend");
   WriteRaw("\nif( isempty(hasHeaderInformationBeenWritten) ),");
   for (size_t k = 0; k < plan_.files.size(); ++k) {

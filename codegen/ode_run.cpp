@@ -1,5 +1,6 @@
 #include "codegen/ode_run.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -12,6 +13,7 @@
 #include "codegen/quantity_walk.h"
 #include "interpreter/console/console_output.h"
 #include "interpreter/console/file_services.h"
+#include "interpreter/input/input_defaults.h"
 #include "interpreter/input/input_state.h"
 #include "interpreter/input/input_units.h"
 #include "interpreter/input/input_values.h"
@@ -99,7 +101,20 @@ class OdeRunWriter final : public NumericRunWriter, public IntegratorDerivativeS
   bool WriteIntegratorOutput(double x, bool withoutError, IntegratorRowCounters& counters) override;
 
  private:
+  // What the passes of one run add up to.
+  struct RunTotals {
+    unsigned long calls = 0;     // derivative evaluations over every pass
+    bool moved = false;          // some pass left tInitial
+    bool constantsFailed = false;
+  };
+  struct RunSpan {
+    double tInitial, tFinal, tStep, absError, relError;
+  };
+
   bool RunOde();
+  bool RunLoopPasses(const LoopRange* range, size_t depth, const RunSpan& span, RunTotals& totals);
+  bool RunPass(const RunSpan& span, RunTotals& totals);
+  void ResetPassValues();
   void CompileRunStatements();
   void CompileOutputs();
   bool EvaluateRunInstruction(uint32_t index, int32_t state, const NumericBindings& bindings, double* value);
@@ -115,6 +130,8 @@ class OdeRunWriter final : public NumericRunWriter, public IntegratorDerivativeS
 
   Symbol* independent_ = nullptr;
   DoubleVector state_;
+  std::vector<double> initialState_;  // every loop pass starts from these values
+  std::vector<double> loopValues_;    // the current value of each loop variable, outermost first
   double t_ = 0.0;
   int32_t printIntScreen_ = 1;
   int32_t printIntFile_ = 1;
@@ -410,21 +427,19 @@ bool OdeRunWriter::RunOde() {
     const double v = GetQuantityInputNumber(*StateSymbol(i), true, false);
     state_.data[i] = v == kNotANumberMarker || v == kNoInputValueMarker ? 0.0 : v;
   }
+  initialState_.assign(state_.data, state_.data + n);
   // The integration parameters.
   const BuiltinSymbols& b = GetBuiltinSymbols();
-  const double tInitial = ReadRunParameter(b.tInitial, "tInitial", "0.0");
-  const double tFinal = ReadRunParameter(b.tFinal, "tFinal", "10.0");
-  char stepText[64];
-  std::snprintf(stepText, sizeof stepText, "%.17G", (tFinal - tInitial) * 0.005);
-  const double tStep = ReadRunParameter(b.tStep, "tStep", stepText);
-  const double absError = ReadRunParameter(b.absError, "absError", "1.0E-05");
-  char relText[16];
-  std::snprintf(relText, sizeof relText, "1.0E-%.2u", GetSettings().digits);
-  const double relError = ReadRunParameter(b.relError, "relError", relText);
+  RunSpan span{};
+  span.tInitial = ReadRunParameter(b.tInitial, "tInitial", "0.0");
+  span.tFinal = ReadRunParameter(b.tFinal, "tFinal", "10.0");
+  span.tStep = ReadRunParameter(b.tStep, "tStep", GetDefaultStepText().c_str());
+  span.absError = ReadRunParameter(b.absError, "absError", "1.0E-05");
+  span.relError = ReadRunParameter(b.relError, "relError", GetDefaultRelErrorText().c_str());
   printIntScreen_ = static_cast<int32_t>(ReadRunParameter(nullptr, "printIntScreen", "1"));
   printIntFile_ = static_cast<int32_t>(ReadRunParameter(nullptr, "printIntFile", "1"));
   FinishMissingInputNotes();
-  t_ = tInitial;
+  t_ = span.tInitial;
   CompileRunStatements();
   // Constants read by the program, and quantities still to be specified.
   ForEachProgramQuantity([&](Symbol& s) {
@@ -438,40 +453,28 @@ bool OdeRunWriter::RunOde() {
       s.numericState = kFixedForRun;
     }
   });
-  {
-    NumericBindings bindings(odeStates, state_.data, independent_, t_);
-    if (!EvaluateRunInstructions(0, constantEnd, kFixedForRun, bindings)) {
-      PrintMessage("556");
-      return false;
-    }
-  }
-  KuttaMersonIntegrator integrator(n);
-  integrator.independentVariable = independent_;
-  integrator.time = &t_;
-  integrator.stateNames = odeStates;
-  integrator.state = state_.data;
-  integrator.derivativeSource = this;
+  // One integration, or one per combination of the loop values (the first loop outermost),
+  // all writing into the same output files, as the generated programs do.
+  RunTotals totals;
   const double started = ProcessCpuSeconds();
-  const bool ok = integrator.RunKuttaMersonIntegration(tInitial, tFinal, tStep, absError, relError, this);
+  const bool ok = RunLoopPasses(loopRanges, 0, span, totals);
   const double seconds = ProcessCpuSeconds() - started;
   CloseRunOutputFiles();
+  if (totals.constantsFailed && !filesOpened_) return false;
   if (ok) {
     char line[160];
     std::snprintf(line, sizeof line, "\nODE completed  %lu  calls to derivative function in  %4.3G  seconds.",
-                  static_cast<unsigned long>(integrator.derivativeCount), seconds);
+                  totals.calls, seconds);
     PutConsoleText(line);
   }
-  const bool moved = tFinal >= tInitial ? t_ > tInitial : t_ < tInitial;
-  if (!ok && !moved) {
+  if (!ok && !totals.moved) {
     PutConsoleText("\n");
     return false;
   }
   PutConsoleText("\n\n");
-  const std::string message = FormatOutputFileMessage(fileBaseName, static_cast<unsigned>(fileColumns.size()));
-  if (!message.empty()) {
-    PutConsoleText(message.c_str());
-    PrintFileCreatedAndDirectory((std::string(fileBaseName) + ".1").c_str(), nullptr);
-  }
+  const std::string message = FormatOutputFileMessage(*this);
+  if (!message.empty()) PutConsoleText(message.c_str());
+  PrintFileCreatedAndDirectory((std::string(fileBaseName) + ".1").c_str(), nullptr);
   if (ok) {
     std::vector<RunOutputFile> plotted;
     const bool hasDefault = HasDefaultOutputFile();
@@ -495,6 +498,98 @@ bool OdeRunWriter::RunOde() {
     s.numericValue = kNoValueMarker;
     s.numericState = 0;
   });
+  return ok;
+}
+
+// Walks the loop values of one range and of the ranges inside it. The bounds are evaluated
+// when the loop is entered, so an inner loop may use the value of an outer one. Every value
+// is start + i * step (no drift from adding the step up), for as long as it has not passed
+// the stop, counting down for a negative step; the bounds are converted by the loop's units
+// as the generated programs convert them.
+bool OdeRunWriter::RunLoopPasses(const LoopRange* range, size_t depth, const RunSpan& span, RunTotals& totals) {
+  if (!range) return RunPass(span, totals);
+  loopValues_.resize(depth + 1);
+  size_t outer = 0;
+  for (const LoopRange* r = loopRanges; r && outer < depth; r = r->next, ++outer) {
+    r->variable->numericValue = loopValues_[outer];
+    r->variable->numericState = kFixedForRun;
+  }
+  range->variable->numericValue = kNoValueMarker;
+  range->variable->numericState = 0;
+  double bounds[3];
+  {
+    NumericBindings bindings(odeStates, initialState_.data(), independent_, span.tInitial);
+    const ExprNode* texts[3] = {range->start, range->stop, range->step};
+    for (int i = 0; i < 3; ++i) {
+      bounds[i] = EvaluateWithBindings(texts[i], bindings, true);
+      if (bounds[i] == kNotANumberMarker) {
+        totals.constantsFailed = true;
+        PrintMessage("556");
+        return false;
+      }
+    }
+  }
+  const double factor = range->units ? GetUnitsTextConversionFactor(range->units, true) : 0.0;
+  if (factor != 0.0 && factor != 1.0) {
+    for (double& bound : bounds) bound *= factor;
+  }
+  const double start = bounds[0];
+  const double stop = bounds[1];
+  const double step = bounds[2];
+  // A step of 0 never ends and a step away from the stop never starts: neither is run.
+  const double count = step != 0.0 ? std::floor((stop - start) / step + 1e-9) + 1.0 : 0.0;
+  if (!(count >= 1.0) || !std::isfinite(count)) {
+    PrintMessage("981", {range->variable->name, FormatDisplayNumber(start).c_str(), FormatDisplayNumber(stop).c_str(),
+                         FormatDisplayNumber(step).c_str()});
+    return false;
+  }
+  for (double i = 0.0; i < count; i += 1.0) {
+    loopValues_.resize(depth + 1);
+    loopValues_[depth] = start + i * step;
+    if (!RunLoopPasses(range->next, depth + 1, span, totals)) return false;
+  }
+  return true;
+}
+
+// Forgets every number of the previous pass except the values the run reads once (Input
+// constants and quantities to be specified), so that constants depending on a loop variable
+// are evaluated again.
+void OdeRunWriter::ResetPassValues() {
+  ForEachProgramQuantity([&](Symbol& s) {
+    if ((s.codeGenClass == 3 && !IsProgramArgumentOrLoopVariable(s)) || s.codeGenClass == 11) return;
+    s.numericValue = kNoValueMarker;
+    s.numericState = 0;
+  });
+  ClearVaryingNumericValues();
+  size_t i = 0;
+  for (const LoopRange* r = loopRanges; r && i < loopValues_.size(); r = r->next, ++i) {
+    r->variable->numericValue = loopValues_[i];
+    r->variable->numericState = kFixedForRun;
+  }
+  std::copy(initialState_.begin(), initialState_.end(), state_.data);
+}
+
+bool OdeRunWriter::RunPass(const RunSpan& span, RunTotals& totals) {
+  if (loopRanges) ResetPassValues();
+  t_ = span.tInitial;
+  {
+    NumericBindings bindings(odeStates, state_.data, independent_, t_);
+    if (!EvaluateRunInstructions(0, constantEnd, kFixedForRun, bindings)) {
+      totals.constantsFailed = true;
+      PrintMessage("556");
+      return false;
+    }
+  }
+  KuttaMersonIntegrator integrator(StateCount());
+  integrator.independentVariable = independent_;
+  integrator.time = &t_;
+  integrator.stateNames = odeStates;
+  integrator.state = state_.data;
+  integrator.derivativeSource = this;
+  const bool ok =
+      integrator.RunKuttaMersonIntegration(span.tInitial, span.tFinal, span.tStep, span.absError, span.relError, this);
+  totals.calls += integrator.derivativeCount;
+  if (ok || (span.tFinal >= span.tInitial ? t_ > span.tInitial : t_ < span.tInitial)) totals.moved = true;
   return ok;
 }
 

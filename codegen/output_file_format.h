@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class SyntaxWriter;
+
 struct OutputColumn {
   std::string title;  // the quantity as typed, cut to the number width
   std::string units;  // "(" units ")", cut likewise
@@ -25,3 +27,6 @@ std::string FormatOutputRow(const std::vector<double>& values, const std::vector
 std::string FormatOutputErrorLine(double t);
 // "Output is in the file ODE.1." and its forms for several files; empty when n is 0.
 std::string FormatOutputFileMessage(const std::string& baseName, unsigned n);
+// The same for the files of the writer's problem; empty when no file holds a scalar
+// quantity (a nonlinear problem always names its one file).
+std::string FormatOutputFileMessage(const SyntaxWriter& writer);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "codegen/output_file_format.h"
 #include "codegen/output_requests.h"
 #include "interpreter/console/file_services.h"
 #include "interpreter/messages/print_message.h"
@@ -68,6 +69,13 @@ uint32_t SyntaxWriter::CountOutputFileQuantities(uint32_t k, int mode) const {
     if (FindMatrixByName(item.name.c_str())) ++matrices;
   }
   return mode == 1 ? matrices : mode == 2 ? all - matrices : all;
+}
+
+std::string FormatOutputFileMessage(const SyntaxWriter& writer) {
+  const uint32_t n = writer.CountOutputFiles();
+  bool scalar = writer.problemKind == kProblemNonlinear;
+  for (uint32_t k = 1; k <= n && !scalar; ++k) scalar = writer.CountOutputFileQuantities(k, 2) > 0;
+  return scalar ? FormatOutputFileMessage(writer.fileBaseName ? writer.fileBaseName : "", n) : std::string();
 }
 
 void WriteOutputFileListing(SyntaxWriter& writer) {

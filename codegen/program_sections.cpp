@@ -11,6 +11,7 @@
 
 #include "codegen/output_requests.h"
 #include "codegen/quantity_walk.h"
+#include "interpreter/input/input_defaults.h"
 #include "interpreter/input/input_state.h"
 #include "interpreter/input/input_units.h"
 #include "interpreter/input/input_values.h"
@@ -484,10 +485,8 @@ bool SyntaxWriter::WriteInputFile() {
     }
     const char* abs = GetInputValueTextOfQuantity(b.absError, nullptr);
     const char* rel = GetInputValueTextOfQuantity(b.relError, nullptr);
-    char relDefault[16];
-    std::snprintf(relDefault, sizeof relDefault, "1.0E-%.2u", GetSettings().digits);
     WriteInputFileRow("Absolute Error", "absError", "", abs ? abs : "1.0E-05");
-    WriteInputFileRow("Relative Error", "relError", "", rel ? rel : relDefault);
+    WriteInputFileRow("Relative Error", "relError", "", rel ? rel : GetDefaultRelErrorText().c_str());
   } else if (problemKind == kProblemNonlinear) {
     separate();
     const char* abs = GetInputValueTextOfQuantity(b.absError, nullptr);

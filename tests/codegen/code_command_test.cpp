@@ -130,7 +130,7 @@ TEST_F(CodeCommandTest, InputFileLayout) {
       "Print-Integer        printIntScreen       0 or +integer   |  1\n"
       "Print-Integer        printIntFile         0 or +integer   |  1\n"
       "Absolute Error       absError                             |  1.0E-05\n"
-      "Relative Error       relError                             |  1.0E-07\n" +
+      "Relative Error       relError                             |  1.0E-08\n" +
       border + "+" + std::string(18, '-') + "\n";
   const std::string text = Read("prog.in");
   EXPECT_EQ(text.substr(0, expected.size()), expected);
@@ -161,6 +161,42 @@ TEST_F(CodeCommandTest, OdeWithoutStatesSaysSo) {
   EXPECT_TRUE(log->Has("092")) << Numbers();
   EXPECT_TRUE(log->Has("091"));
   EXPECT_FALSE(Exists("prog.in"));
+}
+
+TEST_F(CodeCommandTest, SFunctionExtensionsAreNoted) {
+  Line("Variable x'");
+  Line("x' = -x");
+  for (const char* word : {"MSFunction", "CSFunction"}) {
+    log->Clear();
+    const std::string line = std::string("ODE() plant.") + word;
+    ASSERT_EQ(Line(line.c_str()), 1) << Numbers();
+    ASSERT_TRUE(log->Has("980")) << word << " " << Numbers();
+    EXPECT_EQ(log->ArgumentsOf("980").at(0), word);
+    EXPECT_FALSE(log->Has("389"));  // the least-squares note
+  }
+  log->Clear();
+  ASSERT_EQ(Line("ODE() plain.c"), 1);
+  EXPECT_FALSE(log->Has("980"));
+}
+
+// A generation that fails leaves no half-written program, and an old file of that name as
+// it was; a generation that succeeds replaces it.
+TEST_F(CodeCommandTest, FailedGenerationLeavesNoProgramFile) {
+  Line("Constant k");  // no states: the ODE writer fails after the file was opened
+  EXPECT_EQ(Line("ODE() prog.c"), 0);
+  EXPECT_TRUE(log->Has("091")) << Numbers();
+  EXPECT_FALSE(Exists("prog.c"));
+  EXPECT_FALSE(Exists("prog.c.ktpart"));
+  folder->Write("prog.c", "old program\n");
+  EXPECT_EQ(Line("SetAutoOverwrite ALL"), 1);
+  EXPECT_EQ(Line("ODE() prog.c"), 0);
+  EXPECT_EQ(Read("prog.c"), "old program\n");
+  EXPECT_FALSE(Exists("prog.c.ktpart"));
+  Line("Variable x'");
+  Line("x' = -k*x");
+  ASSERT_EQ(Line("ODE() prog.c"), 1) << Numbers();
+  EXPECT_NE(Read("prog.c").find("int  main( void )"), std::string::npos);
+  EXPECT_FALSE(Exists("prog.c.ktpart"));
 }
 
 }  // namespace

@@ -211,6 +211,35 @@ TEST_F(GeneratedProgramTest, LoopsAndProgramArguments) {
   ASSERT_EQ(run.status, 0) << run.output;
 }
 
+// A looped ODE: every program runs one integration per loop value into the same file, as
+// the in-program run does.
+TEST_F(GeneratedProgramTest, LoopedDecayInEveryLanguage) {
+  Line("Variable x'");
+  Line("Constant k");
+  Line("x' = -k*x");
+  Line("Input x = 2, tFinal = 1, tStep = 0.25, absError = 1.0E-10, relError = 1.0E-10");
+  Line("Output t, x, k");
+  ASSERT_EQ(Line("ODE(), [k = 1, 3, 1] loops"), 1) << Numbers();
+  const auto rows = Rows("loops");
+  ASSERT_EQ(rows.size(), 15u);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_NEAR(rows[i][1], 2 * std::exp(-rows[i][2] * rows[i][0]), 1e-6) << i;
+  }
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("loops") + language.suffix;
+    if (WriteBuildRun("ODE(), [k = 1, 3, 1]", name, language)) ExpectSameFiles(name, "loops");
+  }
+}
+
+// Equations written inside a matrix literal reach the generated program as equations.
+TEST_F(GeneratedProgramTest, EquationsInAMatrixLiteral) {
+  Line("Variable x, y");
+  Line("Output x, y");
+  ASSERT_TRUE(WriteBuildRun("Algebraic([x + y = 3; x - y := 1], x, y)", "literal", kLanguages[0]));
+  std::string why;
+  EXPECT_TRUE(TablesAgree(Rows("literal"), {{2, 1}}, 1e-12, &why)) << why;
+}
+
 TEST_F(GeneratedProgramTest, FailuresAreReportedByTheProgram) {
   Line("Variable x'");
   Line("x' = -x");

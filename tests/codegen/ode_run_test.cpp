@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "codegen/codegen_fixture.h"
 #include "codegen/output_file_format.h"
@@ -199,6 +200,141 @@ TEST_F(OdeRunTest, CoupledEquationsAreSolvedAtEveryStep) {
     EXPECT_NEAR(row[1], t / 2 + t * t / 2, 1e-9);  // u' = 1/2 + t
     EXPECT_NEAR(row[2], t / 2 - t * t / 2, 1e-9);  // v' = 1/2 - t
   }
+}
+
+}  // namespace
+
+namespace {
+
+// One pass per loop value, all into the same file: each pass starts again from the initial
+// values, and its rows follow the closed form for its own rate.
+TEST_F(OdeRunTest, LoopRunsOnePassPerValue) {
+  Line("Variable x'");
+  Line("Constant k");
+  Line("x' = -k*x");
+  Line("Input x = 2, tFinal = 1, tStep = 0.25, absError = 1.0E-10");
+  Line("Output t, x, k");
+  ASSERT_EQ(Line("ODE(), [k = 0.5, 2, 0.5] decays"), 1) << Numbers();
+  const auto rows = DataRows(Read("decays.1"));
+  ASSERT_EQ(rows.size(), 20u);  // four rates, five points each
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const double k = 0.5 * static_cast<double>(i / 5 + 1);
+    EXPECT_NEAR(rows[i][0], 0.25 * static_cast<double>(i % 5), 1e-12) << i;
+    EXPECT_DOUBLE_EQ(rows[i][2], k) << i;
+    EXPECT_NEAR(rows[i][1], 2 * std::exp(-k * rows[i][0]), 1e-6) << i;  // seven digits written
+  }
+  // One completion line for the whole run.
+  const std::string out = console->Text();
+  const size_t first = out.find("\nODE completed  ");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(out.find("\nODE completed  ", first + 1), std::string::npos);
+  EXPECT_FALSE(log->Has("734")) << Numbers();
+}
+
+// Nested loops run the first one outermost; a bound may be an Input constant or the value
+// of an outer loop, a negative step counts down, and loop units convert the bounds.
+TEST_F(OdeRunTest, NestedLoopsAndTheirBounds) {
+  Line("Variable x'");
+  Line("Constant a, b, top");
+  Line("x' = a + b");
+  Line("Input top = 2, tFinal = 1, tStep = 1");
+  Line("Output a, b, x");
+  ASSERT_EQ(Line("ODE(), [a = top, 1, -1; b = 0, a, 1] sums"), 1) << Numbers();
+  const std::vector<std::vector<double>> passes = {{2, 0}, {2, 1}, {2, 2}, {1, 0}, {1, 1}};
+  const auto rows = DataRows(Read("sums.1"));
+  ASSERT_EQ(rows.size(), 2 * passes.size());
+  for (size_t p = 0; p < passes.size(); ++p) {
+    for (size_t r = 0; r < 2; ++r) {
+      const auto& row = rows[2 * p + r];
+      EXPECT_DOUBLE_EQ(row[0], passes[p][0]) << p;
+      EXPECT_DOUBLE_EQ(row[1], passes[p][1]) << p;
+      EXPECT_NEAR(row[2], static_cast<double>(r) * (passes[p][0] + passes[p][1]), 1e-9) << p;
+    }
+  }
+  // 0 to 2 centimetres in steps of 1 centimetre, in meters.
+  Line("Constant c");
+  Line("Variable y'");
+  Line("y' = c");
+  ASSERT_EQ(Line("ClearOutput 1"), 1);
+  Line("Output c, y");
+  ASSERT_EQ(Line("ODE(), [c cm = 0, 2, 1] units"), 1) << Numbers();
+  const auto scaled = DataRows(Read("units.1"));
+  ASSERT_EQ(scaled.size(), 6u);
+  for (size_t p = 0; p < 3; ++p) {
+    EXPECT_NEAR(scaled[2 * p][0], 0.01 * static_cast<double>(p), 1e-15);
+    EXPECT_NEAR(scaled[2 * p + 1][1], 0.01 * static_cast<double>(p), 1e-12);
+  }
+}
+
+TEST_F(OdeRunTest, LoopWithoutValuesIsRefused) {
+  Line("Variable x'");
+  Line("Constant k");
+  Line("x' = -k*x");
+  Line("Input tFinal = 1, tStep = 0.5");
+  for (const char* range : {"[k = 1, 3, 0]", "[k = 1, 3, -1]", "[k = 3, 1, 1]"}) {
+    log->Clear();
+    const std::string line = std::string("ODE(), ") + range + " none";
+    EXPECT_EQ(Line(line.c_str()), 0) << range;
+    EXPECT_TRUE(log->Has("981")) << range << " " << Numbers();
+    EXPECT_EQ(log->ArgumentsOf("981").at(0), "k");
+    EXPECT_FALSE(Exists("none.1")) << range;
+  }
+}
+
+// The equations may be a matrix literal of equations, "=" or ":=" inside, or expressions.
+TEST_F(OdeRunTest, EquationsWrittenInsideAMatrixLiteral) {
+  Line("Variable u', v'");
+  Line("Input tFinal = 1, tStep = 0.25");
+  ASSERT_EQ(Line("ODE([u' + v' = 1; u' - v' := 2*t], u', v') literal"), 1) << Numbers();
+  ASSERT_EQ(Line("ODE([u' + v' - 1; (u' - v') = (2*t)], u', v') mixed"), 1) << Numbers();
+  for (const char* file : {"literal.1", "mixed.1"}) {
+    const auto rows = DataRows(Read(file));
+    ASSERT_EQ(rows.size(), 5u) << file;
+    for (const auto& row : rows) {
+      const double t = row[0];
+      EXPECT_NEAR(row[1], t / 2 + t * t / 2, 1e-9) << file;
+      EXPECT_NEAR(row[2], t / 2 - t * t / 2, 1e-9) << file;
+    }
+  }
+}
+
+// Files whose requests hold only matrices have no scalar quantity: the run names none.
+TEST_F(OdeRunTest, NoFileMessageWhenNoFileHoldsAScalar) {
+  Line("Variable x'");
+  Line("x' = -x");
+  Line("M = [x; 2*x]");
+  Line("Input x = 1, tFinal = 1, tStep = 0.5, absError = 1.0E-10");
+  Line("Output M");
+  ASSERT_EQ(Line("ODE() matrices"), 1) << Numbers();
+  const auto rows = DataRows(Read("matrices.1"));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_NEAR(rows[2][1], 2 * std::exp(-1.0), 1e-6);
+  EXPECT_EQ(console->Text().find("Output is in the file"), std::string::npos);
+  Line("Output x");
+  ASSERT_EQ(Line("ODE() mixed"), 1) << Numbers();
+  EXPECT_NE(console->Text().find("Output is in the files mixed.i  (i=1,2)."), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Without Input values the run takes the same defaults as the input file of a generated
+// program: a step of 0.005 of the span, written as a number, and relError 1.0E-(digits + 1).
+TEST_F(OdeRunTest, MissingParametersTakeTheInputDefaults) {
+  Line("Variable x'");
+  Line("x' = 1");
+  Line("Input tFinal = 2");
+  ASSERT_EQ(Line("ODE() defaults"), 1) << Numbers();
+  std::map<std::string, std::string> used;
+  for (const LoggedMessage& m : log->messages()) {
+    if (m.number == "267" && m.arguments.size() >= 2) used[m.arguments[0]] = m.arguments[1];
+  }
+  EXPECT_EQ(used["tStep"], "0.01");
+  EXPECT_EQ(used["relError"], "1.0E-08");
+  const auto rows = DataRows(Read("defaults.1"));
+  ASSERT_EQ(rows.size(), 201u);
+  EXPECT_NEAR(rows[100][0], 1.0, 1e-12);
 }
 
 }  // namespace
