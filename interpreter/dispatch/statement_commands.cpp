@@ -84,9 +84,9 @@ uint8_t EvaluateForEffect(const char* name, const char* arguments) {
   return EvaluateExpressionText(buffer.data(), false, true, &kind, 0, ReportMode::kFull) ? 1 : 0;
 }
 
-uint8_t RunAnimate(const CallArguments& a) {
+uint8_t RunAnimate(const char* name, const CallArguments& a) {
   std::vector<char> text = a.WholeCopy();
-  const uint8_t r = ExecuteAnimateCommand(text.data());
+  const uint8_t r = ExecuteAnimateCommand(name, text.data());
   if (r == 1) gStatementState.animate = true;
   return r;
 }
@@ -227,7 +227,7 @@ uint8_t ExecuteStatementCommand(const char* name, char* arguments) {
   auto read = [&]() { return ReadCallArguments(arguments, a); };
 
   if (MatchNameWithPrefix(name, "Animate", "Get", 3) || MatchNameWithPrefix(name, "Animake", "Get", 3)) {
-    return read() ? RunAnimate(a) : 0;
+    return read() ? RunAnimate(name, a) : 0;
   }
   if (RecogniseSetAutoTaylorSeries(name)) {
     if (!read()) return 0;
