@@ -8,6 +8,7 @@
 #include "interpreter/arguments/argument_split.h"
 #include "interpreter/arguments/string_list.h"
 #include "interpreter/assignment/assign.h"
+#include "interpreter/assignment/assignment_state.h"
 #include "interpreter/commands/command_keywords.h"
 #include "interpreter/commands/reserved_keywords.h"
 #include "interpreter/dispatch/quadratic_root_statement.h"
@@ -94,6 +95,7 @@ uint8_t RunAnimate(const char* name, const CallArguments& a) {
 uint8_t RunConstrain(const CallArguments& a) {
   if (!IsLegacyDialect()) PrintMessage("884", {kConstrain, "SetGeneralizedSpeed", "Solve", "SolveDt"});
   std::vector<char> text = a.WholeCopy();
+  const EquationFormingScope forming;
   return ExecuteConstrainLists(text.data());
 }
 
