@@ -71,6 +71,12 @@ bool AnimateFramePoint(PointObject& p, PointObject& q, bool addOutput) {
       std::string("AUTOZ(Matrix(") + n->name + "," + FormatKinematicMethodCall('O', p.name, q.name) + "))";
   {
     const NodeArenaMarkGuard mark;
+    // Without a position path the reason is told once (message 334), not by every step of
+    // the evaluation that would fail on it.
+    if (!GetPositionQuiet(p, q)) {
+      GetPositionVectorBetween(p, q, true);
+      return PrintMessage("570", {kAnimate, q.name, p.name, n->name}), false;
+    }
     ExprNode* value = EvaluateExpressionCopy(text.c_str(), true, nullptr, kTypeMatrix, ReportMode::kFull);
     if (!value) return PrintMessage("570", {kAnimate, q.name, p.name, n->name}), false;
     if (!ShowOrAssignResult(name.c_str(), value, kTypeMatrix, kAssignOverwrite, false)) {
