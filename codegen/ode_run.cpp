@@ -14,6 +14,7 @@
 #include "interpreter/console/console_output.h"
 #include "interpreter/console/file_services.h"
 #include "interpreter/input/input_defaults.h"
+#include "interpreter/dispatch/statement_commands.h"
 #include "interpreter/input/input_state.h"
 #include "interpreter/input/input_units.h"
 #include "interpreter/input/input_values.h"
@@ -420,6 +421,8 @@ double ReadRunParameter(Symbol* symbol, const char* name, const char* defaultTex
 bool OdeRunWriter::RunOde() {
   NumericRunScope numericRun;
   ForEachProgramQuantity([](Symbol& s) { s.numericValue = kNoValueMarker; });
+  // The animation tools read the model's numbers from the input file.
+  if (IsAnimateRequested() && !WriteInputFile()) ReportUnopenableFile((std::string(fileBaseName) + ".in").c_str(), false);
   // States from their Input values.
   const uint32_t n = StateCount();
   EnsureDoubleVectorSize(state_, n);

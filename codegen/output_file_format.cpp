@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "interpreter/settings/settings.h"
+#include "interpreter/units/unit_format.h"
+#include "interpreter/units/unit_system.h"
 
 namespace {
 
@@ -45,7 +47,9 @@ OutputColumn FormatOutputColumnTitle(const std::string& title, const std::string
   const size_t limit = GetSettings().legacyDefaults ? 200 : GetNumberColumnWidth();
   OutputColumn column;
   column.title = Cut(title, limit);
-  column.units = Cut("(" + (units.empty() ? std::string("UNITS") : units) + ")", limit);
+  // Units typed as GetLengthUnit and its like are shown in the active system's spelling.
+  const std::string shown = units.empty() ? std::string("UNITS") : ReplaceGetUnitWords(GetActiveUnitSystem(), units.c_str());
+  column.units = Cut("(" + shown + ")", limit);
   column.field = GetNumberColumnWidth();
   if (column.title.size() > column.field) column.field = static_cast<unsigned>(column.title.size());
   if (column.units.size() > column.field) column.field = static_cast<unsigned>(column.units.size());

@@ -6,6 +6,7 @@
 #include "codegen/output_file_format.h"
 #include "codegen/output_requests.h"
 #include "interpreter/console/file_services.h"
+#include "interpreter/dispatch/statement_commands.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/symbol_matrix.h"
@@ -81,9 +82,9 @@ std::string FormatOutputFileMessage(const SyntaxWriter& writer) {
 void WriteOutputFileListing(SyntaxWriter& writer) {
   if (!writer.IsCOrCppWriter() && writer.LanguageId() != kLanguageFortran) return;
   if (writer.problemKind == kProblemNonlinear || !writer.fileBaseName) return;
-  // Written for the legacy dialect; the Animate requests that also ask for it are not
-  // available in this version.
-  if (!GetSettings().legacyDefaults) return;
+  // Written for the legacy dialect, and for the animation tools once Animate has asked for
+  // its output.
+  if (!GetSettings().legacyDefaults && !IsAnimateRequested()) return;
   const std::string base = writer.fileBaseName;
   const std::string name = base + ".dir";
   std::FILE* f = std::fopen(name.c_str(), "w");

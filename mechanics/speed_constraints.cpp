@@ -8,6 +8,7 @@
 #include "interpreter/arguments/argument_split.h"
 #include "interpreter/arguments/assignment_list.h"
 #include "interpreter/assignment/assign_symbol.h"
+#include "interpreter/assignment/assignment_state.h"
 #include "interpreter/keywords/solve_options.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
@@ -137,9 +138,15 @@ bool SolveConstraintEquations(const ConstraintSet& set, const Symbol& unknowns, 
     const std::string name = GetSymbolName(*unknown);
     const ScopedValue<const char*> noDifferentiate(settings.autoDifferentiate,
                                                    derivativeLevel ? settings.autoDifferentiate : kNone);
-    if (!AssignSymbolValue(*unknown, solution, name.c_str())) return false;
+    if (!AssignSymbolValue(*unknown, solution, name.c_str())) {
+      DropPendingStaleDerivatives();
+      return false;
+    }
     assigned.push_back(unknown);
   }
+  // The solutions of one set are in terms of the other speeds only, so the derivatives their
+  // assignments make stale are dropped once, before anything is derived from them.
+  DropPendingStaleDerivatives();
   return true;
 }
 
@@ -174,6 +181,7 @@ ExprNode** BuildConstraintCoefficients(const Symbol& constrained, const Symbol& 
 
 // Puts the record and the listed Symbols back as they were before the command.
 void RollBack(std::vector<Symbol*>& assigned) {
+  DropPendingStaleDerivatives();
   DynamicSystem& d = GetDynamicSystem();
   for (Symbol* s : {&d.auxiliarySpeeds, &d.dependentSpeeds, &d.auxiliarySpeedDerivatives,
                     &d.dependentSpeedDerivatives}) {

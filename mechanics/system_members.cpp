@@ -9,6 +9,7 @@
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/dynamic_system.h"
 #include "interpreter/symbols/symbol_matrix.h"
+#include "mechanics/animate_output.h"
 #include "mechanics/auto_rhs.h"
 #include "mechanics/generalized_forces.h"
 #include "mechanics/object_records.h"
@@ -90,17 +91,45 @@ void InOrder(Record* node, Walk& w, Visit visit) {
   InOrder(node->right, w, visit);
 }
 
+// Op 1: every frame and body, and every point and particle but the reference point itself,
+// writes its animation output request. Without a reference point, the Newtonian frame's
+// origin is the reference.
+bool AnimateMember(const SystemOperation& o, uint8_t kind, void* object) {
+  PointObject* reference = o.point;
+  if (!reference) {
+    FrameObject* n = GetNewtonianFrame();
+    reference = n ? n->origin : nullptr;
+  }
+  if (!reference) return false;
+  if (IsFrameOrBodyType(kind)) return WriteAnimateOutputList(*static_cast<FrameObject*>(object), *reference);
+  auto* p = static_cast<PointObject*>(object);
+  return p == reference || AnimateFramePoint(*p, *reference, true);
+}
+
 void WalkDefaultSystem(Walk& w) {
   const MechanicsObjects& objects = GetMechanicsObjects();
   const int op = w.operation.op;
-  if (IsForceOp(op) || op == kOpAnimate) {
+  if (op == kOpAnimate) {
+    auto frames = [](Walk& wk, FrameObject& f) {
+      if (!wk.failed && !AnimateMember(wk.operation, f.kind, &f)) wk.failed = true;
+    };
+    auto points = [](Walk& wk, PointObject& p) {
+      if (!wk.failed && !AnimateMember(wk.operation, p.kind, &p)) wk.failed = true;
+    };
+    InOrder(objects.bodies, w, frames);
+    InOrder(objects.frames, w, frames);
+    InOrder(objects.particles, w, points);
+    InOrder(objects.points, w, points);
+    w.takingPart = 1;
+    return;
+  }
+  if (IsForceOp(op)) {
     auto torques = [](Walk& wk, FrameObject& f) {
       if (!wk.failed && !ApplyFrameTorques(wk.operation, f, IsInWalkedSystem)) wk.failed = true;
     };
     auto forces = [](Walk& wk, PointObject& p) {
       if (!wk.failed && !ApplyPointForces(wk.operation, p, IsInWalkedSystem)) wk.failed = true;
     };
-    if (op == kOpAnimate) return;
     InOrder(objects.bodies, w, torques);
     InOrder(objects.frames, w, torques);
     InOrder(objects.particles, w, forces);
@@ -128,7 +157,11 @@ void WalkNamedSystem(Walk& w, const SystemObject& system) {
       }
       continue;
     }
-    if (op == kOpAnimate) continue;
+    if (op == kOpAnimate) {
+      ++w.takingPart;
+      if (!AnimateMember(w.operation, cell->kind, cell->value.referent)) w.failed = true;
+      continue;
+    }
     if (cell->kind == kObjectBody) {
       auto& body = *static_cast<FrameObject*>(cell->value.referent);
       if (BodyRoutineTakesPart(op)) VisitBody(w, body);

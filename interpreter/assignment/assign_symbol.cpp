@@ -62,6 +62,13 @@ void PrintRedefinitionHeading(const char* name) {
 // a new intermediate variable leaves it alone.
 void ForgetDerivativesOf(const Symbol& s) {
   const bool hadValue = s.kind == kKindMatrix ? s.value.cells != nullptr : SymbolHasValue(s);
+  AssignmentState& state = GetAssignmentState();
+  if (state.formingEquations) {
+    // The command that forms the equations drops them once for all its assignments.
+    const uint8_t needed = hadValue ? 2 : GetInputRole(s) != 0 ? 1 : 0;
+    if (needed > state.pendingDerivativeReset) state.pendingDerivativeReset = needed;
+    return;
+  }
   if (hadValue) {
     ClearStoredDerivatives(StoredDerivativesReset::kCachesAndPartials);
   } else if (GetInputRole(s) != 0) {

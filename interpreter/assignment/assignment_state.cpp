@@ -1,5 +1,7 @@
 #include "interpreter/assignment/assignment_state.h"
 
+#include "symbolic/calculus/partial_derivative_store.h"
+
 namespace {
 
 AssignmentState gAssignmentState;
@@ -15,3 +17,20 @@ PlainExpressionScope::PlainExpressionScope(bool plain) : saved_(gAssignmentState
 }
 
 PlainExpressionScope::~PlainExpressionScope() { gAssignmentState.plainExpression = saved_; }
+
+EquationFormingScope::EquationFormingScope() : saved_(gAssignmentState.formingEquations) {
+  gAssignmentState.formingEquations = true;
+}
+
+EquationFormingScope::~EquationFormingScope() {
+  gAssignmentState.formingEquations = saved_;
+  if (!saved_) DropPendingStaleDerivatives();
+}
+
+void DropPendingStaleDerivatives() {
+  const uint8_t pending = gAssignmentState.pendingDerivativeReset;
+  gAssignmentState.pendingDerivativeReset = 0;
+  if (pending == 0) return;
+  ClearStoredDerivatives(pending == 2 ? StoredDerivativesReset::kCachesAndPartials
+                                      : StoredDerivativesReset::kPartialsOnly);
+}

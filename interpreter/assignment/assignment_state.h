@@ -25,6 +25,11 @@ struct AssignmentState {
   // Pauses that halve after each use (milliseconds).
   unsigned autoDifferentiatePauseMs = 2048;      // after messages 296 and 298
   unsigned warnOncePauseMs = 2048;               // after message 464
+  // Set while Constrain forms its equations and assigns their solutions: an assignment then
+  // only notes which stored derivatives have become stale (1 the partial derivatives, 2 the
+  // derivative caches as well), and the command drops them once per set of solutions.
+  bool formingEquations = false;
+  uint8_t pendingDerivativeReset = 0;
   // The object whose quantity is being assigned (the current-object context of the
   // expression engine), while AssignSymbolValueForObject runs.
   ObjectRef currentObject;
@@ -44,3 +49,18 @@ class PlainExpressionScope {
  private:
   bool saved_;
 };
+
+// Sets the equation-forming flag for the duration of one command; the stale derivatives it
+// noted are dropped when it ends.
+class EquationFormingScope {
+ public:
+  EquationFormingScope();
+  ~EquationFormingScope();
+  EquationFormingScope(const EquationFormingScope&) = delete;
+  EquationFormingScope& operator=(const EquationFormingScope&) = delete;
+
+ private:
+  bool saved_;
+};
+// Drops the stored derivatives that assignments noted as stale while equations were formed.
+void DropPendingStaleDerivatives();

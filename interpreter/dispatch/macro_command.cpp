@@ -70,6 +70,21 @@ std::string FillTemplate(const LegacyTemplate& t, const std::vector<std::string>
   return out;
 }
 
+// The internal-translation flag: the statement the user typed, while the statement the
+// program rewrote from it runs (restored on every path).
+const char* gTranslatedStatement = nullptr;
+
+class TranslationScope {
+ public:
+  explicit TranslationScope(const char* typed) : saved_(gTranslatedStatement) { gTranslatedStatement = typed; }
+  ~TranslationScope() { gTranslatedStatement = saved_; }
+  TranslationScope(const TranslationScope&) = delete;
+  TranslationScope& operator=(const TranslationScope&) = delete;
+
+ private:
+  const char* saved_;
+};
+
 }  // namespace
 
 uint8_t TranslateLegacyKinematicsCommand(const char* name, char* arguments) {
@@ -79,7 +94,10 @@ uint8_t TranslateLegacyKinematicsCommand(const char* name, char* arguments) {
   }
   if (!found) return kNotMine;
   if (found->legacyOnly && !IsLegacyDialect()) return PrintMessage("030", {name, found->replacement});
-  if (!found->legacyOnly && !IsLegacyDialect()) PrintMessage("029", {name, found->replacement});
+  // Notice 029 once: not again for a word inside a statement the program rewrote.
+  if (!found->legacyOnly && !IsLegacyDialect() && !gTranslatedStatement) {
+    PrintMessage("029", {name, found->replacement});
+  }
 
   std::string whole = arguments ? arguments : "";
   if (!whole.empty() && whole.back() == ')') whole.pop_back();
@@ -99,7 +117,16 @@ uint8_t TranslateLegacyKinematicsCommand(const char* name, char* arguments) {
   std::vector<char> line(kCommandLineSize, '\0');
   statement.copy(line.data(), statement.size());
   if (!NormalizeCommandLine(line.data(), line.size())) return 0;
-  return ExecuteStatement(line.data());
+  const std::string typed = std::string(name) + "(" + (arguments ? arguments : "");
+  uint8_t result;
+  {
+    const TranslationScope translating(typed.c_str());
+    result = ExecuteStatement(line.data());
+  }
+  // The messages of the rewritten statement quote the program's text; the user's own line
+  // is named as well, so that it can be found in the command file.
+  if (result == 0 || result == 253) PrintMessage("077", {typed.c_str()});
+  return result;
 }
 
 uint8_t ExecuteMacroCommand(const char* name, char* arguments) {

@@ -8,6 +8,7 @@
 #include "interpreter/arguments/argument_split.h"
 #include "interpreter/arguments/string_list.h"
 #include "interpreter/assignment/assign.h"
+#include "interpreter/assignment/assignment_state.h"
 #include "interpreter/commands/command_keywords.h"
 #include "interpreter/commands/reserved_keywords.h"
 #include "interpreter/dispatch/quadratic_root_statement.h"
@@ -84,9 +85,9 @@ uint8_t EvaluateForEffect(const char* name, const char* arguments) {
   return EvaluateExpressionText(buffer.data(), false, true, &kind, 0, ReportMode::kFull) ? 1 : 0;
 }
 
-uint8_t RunAnimate(const CallArguments& a) {
+uint8_t RunAnimate(const char* name, const CallArguments& a) {
   std::vector<char> text = a.WholeCopy();
-  const uint8_t r = ExecuteAnimateCommand(text.data());
+  const uint8_t r = ExecuteAnimateCommand(name, text.data());
   if (r == 1) gStatementState.animate = true;
   return r;
 }
@@ -94,6 +95,7 @@ uint8_t RunAnimate(const CallArguments& a) {
 uint8_t RunConstrain(const CallArguments& a) {
   if (!IsLegacyDialect()) PrintMessage("884", {kConstrain, "SetGeneralizedSpeed", "Solve", "SolveDt"});
   std::vector<char> text = a.WholeCopy();
+  const EquationFormingScope forming;
   return ExecuteConstrainLists(text.data());
 }
 
@@ -227,7 +229,7 @@ uint8_t ExecuteStatementCommand(const char* name, char* arguments) {
   auto read = [&]() { return ReadCallArguments(arguments, a); };
 
   if (MatchNameWithPrefix(name, "Animate", "Get", 3) || MatchNameWithPrefix(name, "Animake", "Get", 3)) {
-    return read() ? RunAnimate(a) : 0;
+    return read() ? RunAnimate(name, a) : 0;
   }
   if (RecogniseSetAutoTaylorSeries(name)) {
     if (!read()) return 0;

@@ -17,6 +17,9 @@ uint8_t ExecuteSimplifyStatement(const char* name, char* arguments);
 // "<name>.a" run with the arguments.
 uint8_t ExecuteMacroCommand(const char* name, char* arguments);
 // A1PT, A2PTS, V1PT, V2PTS, ALF2BODY, PARAXES as current statements; 255 for other names.
+// While the rewritten statement runs, the internal-translation flag holds the statement as
+// the user typed it: an older word met inside prints no notice of its own, and when the
+// rewritten statement fails, message 077 names what the user typed.
 uint8_t TranslateLegacyKinematicsCommand(const char* name, char* arguments);
 
 // The SetAutoTaylorSeries(order, variables ...) and SetAutoLinearize(variables ...) statements.

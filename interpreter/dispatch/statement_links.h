@@ -17,5 +17,6 @@ uint8_t ExecuteKaneCommand(char* arguments);
 uint8_t ExecuteSetWorkOde(char* arguments);
 // The Solve family as statements (Solve, SolveDt, SolveSetInput ...).
 uint8_t ExecuteSolveStatement(const char* name, char* arguments);
-// Animate(frame, point, members ...).
-uint8_t ExecuteAnimateCommand(char* arguments);
+// Animate(frame, point, members ...): the frame stands in for the Newtonian frame while the
+// members write their animation output requests; name is the statement's name as typed.
+uint8_t ExecuteAnimateCommand(const char* name, char* arguments);

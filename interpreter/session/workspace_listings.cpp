@@ -19,6 +19,9 @@
 #include "interpreter/units/unit_format.h"
 #include "interpreter/units/unit_listing.h"
 #include "interpreter/units/set_unit_system.h"
+#include "interpreter/symbols/symbol.h"
+#include "interpreter/symbols/symbol_display_name.h"
+#include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/text/text_utils.h"
 #include "mechanics/object_records.h"
 #include "mechanics/object_trees.h"
@@ -73,6 +76,19 @@ bool ListObjectsOfType(const char* word) {
     return false;
   }
   return true;
+}
+
+void ListDeclaredSymbols(const char* keyword, const Symbol& list) {
+  std::string names;
+  for (uint64_t i = 0; !IsEmptyList(list) && i < CountMatrixCells(list); ++i) {
+    if (const Symbol* s = GetMatrixCellSymbol(list, i)) names += GetSymbolName(*s) + "  ";
+  }
+  if (names.empty()) {
+    PrintMessage("450", {keyword});
+    return;
+  }
+  PrintMessage("451", {keyword});
+  PutConsoleText(names + "\n");
 }
 
 void ListUnits() {

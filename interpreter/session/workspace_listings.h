@@ -3,6 +3,8 @@
 // assignments, the UNITS texts, and the unit tables.
 #include <cstdint>
 
+struct Symbol;
+
 // The listing a word names: 254 when it was one (listed or reported), 255 for any other word.
 uint8_t ExecuteListingCommand(const char* word);
 // Point, Particle, RigidFrame or RigidBody (any of their forms): message 450 when none is
@@ -12,3 +14,6 @@ bool ListObjectsOfType(const char* word);
 void ListUnits();
 // " 1 <unit> = <factor> <units of the active system>"; 254, or 0 after the unit report.
 uint8_t ShowUnitConversion(const char* unitText);
+// The declaration listing of a list of Symbols: message 451 with the keyword and each name
+// followed by two blanks, then a line end; message 450 with the keyword for an empty list.
+void ListDeclaredSymbols(const char* keyword, const Symbol& list);

@@ -8,6 +8,8 @@
 #include "interpreter/keywords/keyword_match.h"
 #include "interpreter/keywords/keyword_words.h"
 #include "interpreter/messages/print_message.h"
+#include "interpreter/session/loop_state.h"
+#include "interpreter/session/workspace_listings.h"
 #include "interpreter/symbols/dynamic_system.h"
 #include "interpreter/symbols/generalized_variables.h"
 #include "interpreter/symbols/symbol_table.h"
@@ -56,7 +58,12 @@ ExprNode* EvaluateGeneralizedVariableFunction(const char* name, char** arguments
     }
     return MakeSymbolListMatrixNode(list);
   }
-  return SetList(list, name, count ? arguments[0] : nullptr, count, speeds ? kRoleSpeed : kRoleCoordinate);
+  ExprNode* result = SetList(list, name, count ? arguments[0] : nullptr, count, speeds ? kRoleSpeed : kRoleCoordinate);
+  // What a Reset typed at the console leaves is shown, so the user sees the list in force.
+  if (result && BeginsWith(name, "Reset") && GetLoopState().inputMode == InputMode::kConsole) {
+    ListDeclaredSymbols(speeds ? "GeneralizedSpeed" : "GeneralizedCoordinate", list);
+  }
+  return result;
 }
 
 CallResult HandleGeneralizedVariables(BuiltinCall& call) {

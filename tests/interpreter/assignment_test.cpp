@@ -14,6 +14,7 @@
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/symbol_nodes.h"
 #include "interpreter/symbols/symbol_table.h"
+#include "symbolic/calculus/partial_derivative_store.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_nodes.h"
 #include "workspace_fixture.h"
@@ -265,6 +266,39 @@ TEST_F(AssignmentTest, DeclarationValuesAreScalarExpressions) {
     EXPECT_EQ(log->ArgumentsOf("180").size(), 2u) << text;
   }
   EXPECT_EQ(ValueOf("k"), "6");
+}
+
+}  // namespace
+
+namespace {
+
+// While equations are formed, an assignment only notes the derivatives it makes stale; they
+// are dropped once, when the flag's scope ends. Otherwise every assignment drops them.
+TEST_F(AssignmentTest, FormingEquationsDropsStaleDerivativesOnce) {
+  ASSERT_EQ(Line("Variable a, b"), 1);
+  ASSERT_EQ(Line("a = 1"), 1);
+  Symbol* b = Find("b");
+  ASSERT_NE(b, nullptr);
+  auto cacheDerivative = [&] {
+    ExprNode one;
+    one.kind = kNodeNumber;
+    one.value.number = 1.0;
+    one.next = nullptr;
+    ASSERT_TRUE(StoreInlineDerivative(*b, &one));
+  };
+  cacheDerivative();
+  {
+    const EquationFormingScope forming;
+    ASSERT_EQ(Line("a = 2"), 1);
+    ASSERT_EQ(Line("a = 3"), 1);
+    EXPECT_TRUE(b->derivativeCacheValid);
+    EXPECT_EQ(GetAssignmentState().pendingDerivativeReset, 2);
+  }
+  EXPECT_FALSE(b->derivativeCacheValid);
+  EXPECT_EQ(GetAssignmentState().pendingDerivativeReset, 0);
+  cacheDerivative();
+  ASSERT_EQ(Line("a = 4"), 1);
+  EXPECT_FALSE(b->derivativeCacheValid);
 }
 
 }  // namespace

@@ -71,6 +71,25 @@ TEST_F(DispatchTest, StatementsReachTheirHandlers) {
   EXPECT_EQ(GetSettings().digits, 6u);
 }
 
+// A Reset of the generalized speeds or coordinates typed at the console shows what remains
+// under the declaration listing; inside a command file it stays quiet.
+TEST_F(DispatchTest, AResetAtTheConsoleListsWhatRemains) {
+  ASSERT_EQ(Line("Variable u1', u2', u3'"), 1);
+  ASSERT_EQ(Line("s = SetGeneralizedSpeed(u1, u2)"), 1);
+  GetLoopState().inputMode = InputMode::kCommandFile;
+  EXPECT_NE(Statement("ResetGeneralizedCoordinate()"), 0) << Numbers();
+  GetLoopState().inputMode = InputMode::kConsole;
+  EXPECT_EQ(Numbers(), "");
+  console->Take();
+  EXPECT_NE(Statement("ResetGeneralizedSpeed(u3)"), 0) << Numbers();
+  EXPECT_EQ(log->ArgumentsOf("451"), Arguments{"GeneralizedSpeed"});
+  EXPECT_NE(console->Text().find("u3  \n"), std::string::npos) << console->Text();
+  EXPECT_EQ(console->Text().find("u1"), std::string::npos) << console->Text();
+  log->Clear();
+  EXPECT_NE(Statement("ResetGeneralizedCoordinate()"), 0);
+  EXPECT_EQ(log->ArgumentsOf("450"), Arguments{"GeneralizedCoordinate"});
+}
+
 TEST_F(DispatchTest, AStatementEndingInAColonIsReportedAtItsEnd) {
   Statement("x = 1:");
   EXPECT_EQ(log->ArgumentsOf("148"), (Arguments{"", "x=1:", ""}));

@@ -92,6 +92,7 @@ TEST_F(EquationsTest, PendulumByLagrangeWithForcesAndWithAPotential) {
 
 }  // namespace
 
+#include "interpreter/assignment/assignment_state.h"
 #include "interpreter/names/find_symbol.h"
 #include "mechanics/speed_constraints.h"
 #include "interpreter/settings/setting_words.h"
@@ -119,6 +120,25 @@ class ConstraintsTest : public EquationsTest {
     return ExecuteConstrainLists(copy.data());
   }
 };
+
+// The Constrain statement forms its equations with the equation-forming flag: the stale
+// derivatives are dropped per set of solutions instead of per assignment, with the same
+// solutions, coefficients and equations, and nothing is left pending afterwards.
+TEST_F(ConstraintsTest, TheStatementFormsTheSameEquations) {
+  DeclareTwoParticles();
+  RunAll({"Dependent = [u1 + 2*u2]"});
+  ASSERT_EQ(Run("Constrain(Dependent[u2])"), 1) << console_.Text();
+  EXPECT_FALSE(GetAssignmentState().formingEquations);
+  EXPECT_EQ(GetAssignmentState().pendingDerivativeReset, 0);
+  EXPECT_EQ(Text(GetDynamicSystem().dependentCoefficients[0]), "-0.5");
+  EXPECT_EQ(Text(GetSymbolValue(*FindSymbol("u2'", false, false))), "-0.5*u1'");
+  Symbol* kane = Matrix("GetDynamicsKane()");
+  ASSERT_NE(kane, nullptr);
+  ASSERT_EQ(kane->rows, 1u);
+  std::map<std::string, double> v{{"m1", 2.0}, {"m2", 3.0}, {"F", 5.0}, {"u1'", 0.8}, {"u2'", -0.4}};
+  // m1*u1' + m2*u2'*(-1/2) - F with u2' = -u1'/2.
+  EXPECT_NEAR(Cell(*kane, 0, 0, v), 2.0 * 0.8 + 3.0 * 0.4 * 0.5 - 5.0, 1e-12) << Text(GetMatrixCellAt(*kane, 0, 0));
+}
 
 TEST_F(ConstraintsTest, DependentSpeedIsFoldedIntoTheIndependentOne) {
   DeclareTwoParticles();

@@ -213,3 +213,30 @@ TEST_F(PointsTest, MethodCallMessages) {
 }
 
 }  // namespace
+
+namespace {
+
+// The older two-point word becomes the SetVelocity statement: notice 029 once, the velocity
+// of the two-point theorem, and a failure of the rewritten statement is reported under the
+// words the user typed as well.
+TEST_F(PointsTest, OlderTwoPointWordRunsAsTheCurrentStatement) {
+  ASSERT_EQ(Declare("Point", "R"), 1);
+  ASSERT_EQ(Run("B.RotateZ(N, q)"), 1);
+  ASSERT_EQ(Run("v_P_N> = x'*Nx>"), 1);
+  ASSERT_EQ(Run("Q.SetPosition(P, L*Bx>)"), 1);
+  log().Clear();
+  ASSERT_EQ(Run("V2PTS(N, B, P, Q)"), 1) << console_.Text();
+  EXPECT_EQ(log().Count("029"), 1u);
+  EXPECT_FALSE(log().Has("077"));
+  for (double t : {0.0, 0.9}) {
+    const auto v = MotionAt(t);
+    EXPECT_NEAR(Component("v_Q_N>", "Nx>", t), v.at("x'") - v.at("L") * v.at("q'") * std::sin(v.at("q")), 1e-12);
+    EXPECT_NEAR(Component("v_Q_N>", "Ny>", t), v.at("L") * v.at("q'") * std::cos(v.at("q")), 1e-12);
+  }
+  // R has neither a position nor a velocity: P.SetVelocity(N, R, B) fails.
+  log().Clear();
+  EXPECT_EQ(Run("V2PTS(N, B, R, P)"), 0);
+  EXPECT_EQ(log().ArgumentsOf("077"), std::vector<std::string>{"V2PTS(N,B,R,P)"});
+}
+
+}  // namespace
