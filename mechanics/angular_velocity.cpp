@@ -260,33 +260,3 @@ ExprNode* AngularVelocityFromRodriguesParameters(FrameObject& a, const ExprNode*
   }
   return CompactExpression(MakeVectorFromComponents(a, w[0], w[1], w[2]), mark);
 }
-
-ExprNode* AngularVelocityFromRotationChain(FrameObject& a, const int* axes, const ExprNode* const* angles, int n) {
-  const uint64_t mark = GetNodeArenaMark();
-  // carried: the product R_0 ... R_{k-1} that takes components of the k-th frame into A's.
-  Symbol* carried = MakeIdentityMatrix3();
-  ExprNode* w[3] = {GetZeroNode(), GetZeroNode(), GetZeroNode()};
-  for (int k = 0; k < n; ++k) {
-    const int axis = axes[k] < 0 ? -axes[k] : axes[k];
-    if (axis < 1 || axis > 3) return nullptr;
-    ExprNode* rate = TimeDerivativeOf(angles[k]);
-    if (!rate) return nullptr;
-    if (axes[k] < 0) rate = MultiplyInfixExpressionByNumber(rate, -1.0);
-    for (unsigned row = 0; row < 3; ++row) {
-      const ExprNode* c = GetMatrixCellAt(*carried, row, static_cast<unsigned>(axis - 1));
-      if (!c || IsZeroExpression(c) || IsZeroExpression(rate)) continue;
-      ExprNode* term = Times(CopyOf(c), CopyOf(rate));
-      w[row] = IsZeroSentinel(w[row]) ? term : Plus(w[row], term);
-      if (!w[row]) return nullptr;
-    }
-    if (k + 1 < n) {
-      Symbol* factor = MakeSimpleRotationMatrixOf(axes[k], angles[k]);
-      carried = factor ? MultiplyMatrices3(*carried, *factor) : nullptr;
-      if (!carried) return nullptr;
-    }
-  }
-  for (ExprNode*& c : w) {
-    if (!IsZeroSentinel(c) && !(c = EvaluateAndSimplify(c))) return nullptr;
-  }
-  return CompactExpression(MakeVectorFromComponents(a, w[0], w[1], w[2]), mark);
-}

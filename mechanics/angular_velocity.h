@@ -48,9 +48,6 @@ ExprNode* DifferentiateVectorInFrame(const ExprNode* vector, FrameObject& f);
 void ConnectFramesToDifferentiation();
 
 // w of A in B in A's basis from orientation parameters of the matrix A_B: Euler parameters
-// e0..e3, Rodrigues parameters r1..r3, or a chain of simple rotations A_B = R(axes[0],
-// angles[0]) x R(axes[1], angles[1]) x ... (w = sum_k angle_k' times axis k carried into A
-// by the rotations before it). Null when a parameter cannot be differentiated.
+// e0..e3 or Rodrigues parameters r1..r3. Null when a parameter cannot be differentiated.
 ExprNode* AngularVelocityFromEulerParameters(FrameObject& a, const ExprNode* const e[4]);
 ExprNode* AngularVelocityFromRodriguesParameters(FrameObject& a, const ExprNode* const r[3]);
-ExprNode* AngularVelocityFromRotationChain(FrameObject& a, const int* axes, const ExprNode* const* angles, int n);

@@ -10,6 +10,7 @@
 #include "interpreter/settings/settings.h"
 #include "interpreter/text/text_utils.h"
 #include "mechanics/angular_velocity.h"
+#include "mechanics/angular_velocity_forms.h"
 #include "mechanics/kinematical_equations.h"
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/symbols/symbol_matrix.h"
@@ -225,11 +226,17 @@ ExprNode* AngularKinematics(const Call& c) {
     return ComposeRotationAngularVelocity(*f, *ref);
   }
   if (IsAny(m, {"SetAngularVelocity", "SetAngularVelocityFromRotationMatrix", "SetAngularAcceleration"})) {
-    if (!c.Count(1, 2)) return nullptr;
     const bool acceleration = Is(m, "SetAngularAcceleration");
+    // SetAngularVelocity also takes an orientation form: EulerParameter, e0..e3 (6 arguments
+    // in all), Rodrigues, r1..r3 or BODYijk/SPACEijk, q1, q2, q3.
+    const bool forms = Is(m, "SetAngularVelocity");
+    if (!c.Count(1, forms ? 6 : 2)) return nullptr;
     const uint64_t mark = GetNodeArenaMark();
     ExprNode* value = nullptr;
-    if (c.count == 2) {
+    if (c.count > 2) {
+      value = AngularVelocityFromOrientationParameters(*f, *ref, m, c.args + 1, static_cast<int>(c.count) - 1, false);
+      if (!value) PrintMessage("335", {"angular velocity", f->name, ref->name});
+    } else if (c.count == 2) {
       value = c.Evaluate(1, kTypeVector);
     } else if (Is(m, "SetAngularVelocityFromRotationMatrix")) {
       value = ComposeRotationAngularVelocity(*f, *ref);

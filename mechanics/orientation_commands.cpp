@@ -18,12 +18,14 @@
 #include "interpreter/text/text_utils.h"
 #include "interpreter/dispatch/statement_commands.h"
 #include "mechanics/angular_velocity.h"
+#include "mechanics/angular_velocity_forms.h"
 #include "mechanics/kinematical_equations.h"
 #include "mechanics/object_records.h"
 #include "mechanics/object_trees.h"
 #include "mechanics/relation_composer.h"
 #include "mechanics/rotation_matrices.h"
 #include "mechanics/vector_products.h"
+#include "mechanics/vector_quantity_assignment.h"
 #include "symbolic/builtins/builtin_recognisers.h"
 #include "symbolic/builtins/builtin_words.h"
 #include "symbolic/calculus/differentiate.h"
@@ -105,16 +107,19 @@ bool ComposeToNewtonian(FrameObject& a, FrameObject& b, const ExprNode* wAB, con
 
 // w_A_B> given, then its derivative as alf_A_B> when asked (w and alf of A in B; the
 // derivative of w is the same in A and in B), and both composed to the Newtonian frame.
+// The quantities of A in B are filed without the redefinition question (they are what the
+// statement sets); those composed to the Newtonian frame are assignments and ask before
+// replacing a different value.
 // A Rotate command whose angular acceleration cannot be formed still succeeds with what it
 // filed; the SetAngularVelocityAcceleration statement reports the failure.
 uint8_t SetAngularQuantities(FrameObject& a, FrameObject& b, ExprNode* w, bool withAcceleration, bool rotateCaller) {
   if (!w) return kFailedAfterFiling;
-  ExprNode* wAB = File('P', a, b, w);
+  ExprNode* wAB = MakeNamedVectorQuantity(w, 'P', a.name, b.name, GetNodeArenaMark(), true);
   if (!wAB) return kFailedAfterFiling;
   ExprNode* alfAB = nullptr;
   if (withAcceleration) {
     ExprNode* alf = DifferentiateVectorInFrame(wAB, a);
-    alfAB = alf ? File('R', a, b, alf) : nullptr;
+    alfAB = alf ? MakeNamedVectorQuantity(alf, 'R', a.name, b.name, GetNodeArenaMark(), true) : nullptr;
     if (!alfAB && !rotateCaller) return kFailedAfterFiling;
   }
   return ComposeToNewtonian(a, b, wAB, alfAB) ? kDone : kFailedAfterFiling;
@@ -297,40 +302,6 @@ bool AllDifferentiable(const std::vector<ExprNode*>& values, int n) {
   return true;
 }
 
-// w of A in B from an orientation form: Euler (4 parameters), Rodrigues (3), or a BODY/SPACE
-// word with its angles. Null when the form is none of these (after a message).
-ExprNode* AngularVelocityFromForm(FrameObject& a, const char* command, char* const* args, int n,
-                                  std::vector<ExprNode*>& parameters) {
-  const char* form = args[0];
-  if (MatchKeywordEulerParameter(form)) {
-    if (n != 5) return PrintMessage("193", {command, form}), nullptr;
-    if (!EvaluateParameters(args + 1, 4, parameters)) return nullptr;
-    return AngularVelocityFromEulerParameters(a, parameters.data());
-  }
-  if (MatchKeywordOrAbbreviation(form, "Rodrigues", "RodriguesParameter")) {
-    if (n != 4) return PrintMessage("193", {command, form}), nullptr;
-    if (!EvaluateParameters(args + 1, 3, parameters)) return nullptr;
-    return AngularVelocityFromRodriguesParameters(a, parameters.data());
-  }
-  SequenceWord word;
-  bool malformed = false;
-  if (ParseSequenceWord(form, &word, &malformed) && word.count == 3) {
-    if (n != 4) return PrintMessage("187", {command}), nullptr;
-    if (!EvaluateParameters(args + 1, 3, parameters)) return nullptr;
-    // A_B = R(a3) R(a2) R(a1) for BODY, R(a1) R(a2) R(a3) for SPACE.
-    int axes[3];
-    const ExprNode* angles[3];
-    for (int k = 0; k < 3; ++k) {
-      const int from = word.body ? 2 - k : k;
-      axes[k] = word.axes[from];
-      angles[k] = parameters[static_cast<size_t>(from)];
-    }
-    return AngularVelocityFromRotationChain(a, axes, angles, 3);
-  }
-  if (malformed) return PrintMessage("180", {form, command}), nullptr;
-  return PrintMessage("193", {command, form}), nullptr;
-}
-
 // Euler or Rodrigues parameters that are all Input quantities with a time derivative are
 // meant to be integrated: their kinematical equations come from SetRotationMatrixODE, which
 // the notice names (534 Rodrigues, 535 Euler).
@@ -355,7 +326,7 @@ uint8_t RotateWithParameters(FrameObject& a, FrameObject& b, const char* command
     const QuietMessagesScope quiet;
     if (!EvaluateParameters(args + 1, n - 1, parameters) || !AllDifferentiable(parameters, 1)) return kDone;
   }
-  ExprNode* w = AngularVelocityFromForm(a, command, args, n, parameters);
+  ExprNode* w = AngularVelocityFromOrientationParameters(a, b, command, args, n, false);
   if (!w) return kFailedAfterFiling;
   const bool twice = AllDifferentiable(parameters, 2);
   return SetAngularQuantities(a, b, w, twice, true);
@@ -447,18 +418,8 @@ uint8_t ExecuteSetAngularVelocityAcceleration(const char* object, const char* me
   if (!b) return kFailed;
   const int n = static_cast<int>(args.size()) - 1;
   const bool fromMatrix = std::strstr(method, "FromRotationMatrix") || std::strstr(method, "fromrotationmatrix");
-  ExprNode* w = nullptr;
-  if (fromMatrix) {
-    if (n != 0) return PrintMessage("187", {method});
-    w = ComposeRotationAngularVelocity(*a, *b);
-  } else if (n == 0) {
-    w = ComposeAngularVelocityBetween(*a, *b);
-  } else if (n == 1) {
-    w = EvaluateExpressionCopy(args[1], true, nullptr, kTypeVector, ReportMode::kFull);
-  } else {
-    std::vector<ExprNode*> parameters;
-    w = AngularVelocityFromForm(*a, method, args.data() + 1, n, parameters);
-  }
+  if (fromMatrix && n != 0) return PrintMessage("187", {method});
+  ExprNode* w = AngularVelocityFromOrientationParameters(*a, *b, method, args.data() + 1, n, fromMatrix);
   if (!w) {
     PrintMessage("335", {"angular velocity", a->name, b->name});
     return kFailed;

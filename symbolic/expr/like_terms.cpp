@@ -287,14 +287,16 @@ int MergeLikeTermPairs(std::vector<TermRecord>& records, ExprNode* list) {
       if (!CancelCommonFactors(ri.part, rj.part, &a, &b)) continue;
       TermRecord* p = nullptr;
       TermRecord* q = nullptr;
-      FactorSpan cosFactor;
+      FactorSpan cosFactor, sinFactor;
       if (IsSquareOf(a, kFnSin) && IsSquareOf(b, kFnCos) && SameArgumentOf(a, b)) {
         p = &ri;
         q = &rj;
+        sinFactor = a;
         cosFactor = b;
       } else if (IsSquareOf(a, kFnCos) && IsSquareOf(b, kFnSin) && SameArgumentOf(a, b)) {
         p = &rj;
         q = &ri;
+        sinFactor = b;
         cosFactor = a;
       } else {
         continue;
@@ -307,12 +309,14 @@ int MergeLikeTermPairs(std::vector<TermRecord>& records, ExprNode* list) {
         SetLeadingNumber(p->start, (p->coefficient - q->coefficient) / (p->coefficient / m));
       } else if (p->coefficient == q->coefficient) {
         // The cos^2 lies outside the start term: both go and c W is added as a new term.
+        // W is the sine term without the sin^2 of the pair (another sin^2 of the term, of
+        // another argument, stays).
         ExprNode* partCopy = CopyExpression(p->part, nullptr).first;
         std::vector<FactorSpan> fs;
         SplitFactors(partCopy, FindLastNode(partCopy), fs);
         bool replaced = false;
         for (FactorSpan& f : fs) {
-          if (!replaced && IsSquareOf(f, kFnSin)) {
+          if (!replaced && IsSquareOf(f, kFnSin) && SameArgumentOf(f, sinFactor)) {
             ExprNode* one = NewNumberNode(1.0);
             f = {one, one, one};
             replaced = true;

@@ -152,6 +152,9 @@ TEST_F(NumericEquivalenceTest, RewritesKeepTheirValues) {
       // like terms across groups, cofactors relative to their own term
       "2 * x + 3 * ( x + y )", "x * ( y * ( a + b ) + c ) + -1 * x * y * a",
       "x * ( y * ( a + b ) + c ) + -1 * x ^ 2 * y * a", "z * ( x * ( y * a + b ) + c ) + z * x * y * a",
+      // a Pythagorean pair across groups whose terms hold a second sin^2 of another angle
+      "sin ( x ) * sin ( y ) * ( sin ( x ) * sin ( y ) * a + b ) + sin ( x ) * cos ( y ) * ( sin ( x ) * cos ( y ) * a + c ) "
+      "+ cos ( x ) ^ 2 * a",
       // sums and factoring
       "x * y + x ^ 2", "x * ( a + b ) + y * ( a + b )", "a * x ^ -1 + b * x ^ -1 + c", "2 * ( a + b ) + -2 * a",
   };

@@ -1,0 +1,2 @@
+% AngularVelocityFromBodySpaceIJK(A, sequence, q1, q2, q3)
+Expand(0.5*(Cross(GetBasisVector(#1#,1), Dot(GetBasisVector(#1#,1), Dyadic(#1#, Dt(GetRotationMatrix(#2#,#3#,#4#,#5#))*GetTranspose(GetRotationMatrix(#2#,#3#,#4#,#5#))))) + Cross(GetBasisVector(#1#,2), Dot(GetBasisVector(#1#,2), Dyadic(#1#, Dt(GetRotationMatrix(#2#,#3#,#4#,#5#))*GetTranspose(GetRotationMatrix(#2#,#3#,#4#,#5#))))) + Cross(GetBasisVector(#1#,3), Dot(GetBasisVector(#1#,3), Dyadic(#1#, Dt(GetRotationMatrix(#2#,#3#,#4#,#5#))*GetTranspose(GetRotationMatrix(#2#,#3#,#4#,#5#)))))))
