@@ -126,7 +126,10 @@ bool IsObjectInSystem(const SystemObject& system, const void* object, uint8_t ki
   if (!object) return false;
   // The System of everything is all that moves: what is fixed in the Newtonian frame (the
   // frame itself included) acts on it from outside.
-  if (!system.members) return !IsFixedInNewtonianFrame(object, kind);
+  if (!system.members) {
+    const FrameObject* n = FindNewtonianFrame();
+    return !n || !IsObjectFixedInFrame(object, kind, n);
+  }
   const Symbol& list = *system.members;
   for (uint64_t i = 0; i < CountMatrixCells(list); ++i) {
     const ExprNode* cell = list.value.cells[i];

@@ -137,6 +137,7 @@ ExprNode* EvaluateInertiaMethod(SystemObject& system, bool massless, const char*
     case Word::kDyadic: return frame ? ExpressVectorInFrame(inertia, *frame) : inertia;
     case Word::kMatrix: {
       if (!frame) {
+        if (massless) return nullptr;  // 804 said why; a zero dyadic has no frame to ask about
         uint32_t units = 0;
         frame = GetSoleFrameOfVector(inertia, &units);
         if (!frame) return PrintMessage("497", {method, point->name}), nullptr;

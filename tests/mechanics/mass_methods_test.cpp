@@ -270,6 +270,13 @@ TEST_F(MassMethodsTest, StaticsOfTheSystemOfEverythingNeedsTheNewtonianFrame) {
     EXPECT_EQ(Eval(text), nullptr) << text;
     EXPECT_EQ(log().ArgumentsOf("529"), (std::vector<std::string>{"GetStatics", word})) << text;
   }
+  // The resultant itself needs no Newtonian frame: without one everything belongs.
+  ASSERT_EQ(Declare("RigidFrame", "A"), 1);
+  ASSERT_EQ(Declare("Constant", "F"), 1);
+  RunAll({"Q.AddForce(F*Ax>)"});
+  const std::string before = console_.Text();
+  EXPECT_EQ(Show("System.GetResultantForce()"), "F*Ax>");
+  EXPECT_EQ(console_.Text(), before);
 }
 
 // A compound pendulum: B turns about Bo (fixed in N) by q, its mass centre at L below.
