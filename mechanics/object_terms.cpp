@@ -18,6 +18,7 @@
 #include "mechanics/vector_products.h"
 #include "symbolic/calculus/autozee.h"
 #include "symbolic/calculus/builtin_operations.h"
+#include "symbolic/calculus/substitution.h"
 #include "symbolic/calculus/differentiate.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
@@ -66,16 +67,40 @@ ExprNode* Acceleration(PointObject& p, FrameObject& n) {
   return a ? ApplyAutoRhs(a, 4, 'I') : nullptr;
 }
 
+// A copy of the vector with each dependent speed replaced by its solution: a dependent
+// speed's terms are terms of the independent (and auxiliary) speeds, so the split below must
+// not count them as the remainder. Null after a message.
+ExprNode* WithDependentSpeedsSolved(const ExprNode* v) {
+  const Symbol* dependent = GetDependentSpeedsOrDerivatives(true);
+  const uint64_t n = dependent && !IsEmptyList(*dependent) ? CountMatrixCells(*dependent) : 0;
+  if (n == 0) return Copy(v);
+  Symbol* values = NewMatrix(static_cast<uint32_t>(n), 1);
+  for (uint64_t k = 0; k < n; ++k) {
+    const Symbol* speed = GetMatrixCellSymbol(*dependent, k);
+    const ExprNode* value = speed ? GetSymbolValue(*speed) : nullptr;
+    if (!value) return Copy(v);  // not solved: nothing to put in
+    values->value.cells[k] = Copy(value);
+  }
+  ExprNode* solved = SubstituteSymbolValues(v, SubstitutionMode::kListed, dependent, values);
+  if (!solved || IsZero(solved) || GetExpressionType(solved) != kTypeVector) return solved;
+  return CollectVectorByUnitVectors(solved, nullptr);
+}
+
 // The independent speeds (V) and the remainder (R) of a vector.
 ExprNode* SpeedTerms(const ExprNode* v) {
   const Symbol* speeds = GetIndependentSpeedsOrDerivatives(true);
   if (!speeds || CountMatrixCells(*speeds) == 0) return Copy(v);
-  return ApplyBuiltinOperation(v, "IncludeV", BuiltinOperation::kTermsWithSymbols, nullptr, speeds, nullptr, 0, 0);
+  ExprNode* solved = WithDependentSpeedsSolved(v);
+  if (!solved) return nullptr;
+  return ApplyBuiltinOperation(solved, "IncludeV", BuiltinOperation::kTermsWithSymbols, nullptr, speeds, nullptr, 0,
+                               0);
 }
 ExprNode* Remainder(const ExprNode* v) {
   const Symbol* speeds = GetIndependentSpeedsOrDerivatives(true);
   if (!speeds || CountMatrixCells(*speeds) == 0) return NewZeroOfOrder(v);
-  return ApplyBuiltinOperation(v, "ExcludeV", BuiltinOperation::kExclude, nullptr, speeds, nullptr, 0, 0);
+  ExprNode* solved = WithDependentSpeedsSolved(v);
+  if (!solved) return nullptr;
+  return ApplyBuiltinOperation(solved, "ExcludeV", BuiltinOperation::kExclude, nullptr, speeds, nullptr, 0, 0);
 }
 
 // a . b (vectors) or a . (D . b) by the part: the two factors of the quadratic form.
