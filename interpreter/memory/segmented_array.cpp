@@ -1,5 +1,6 @@
 #include "interpreter/memory/segmented_array.h"
 
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -8,6 +9,12 @@
 namespace {
 
 constexpr uint64_t kTableGrowth = 256;
+
+// The block holding an element; block sizes are mostly powers of two, where a shift does.
+uint64_t BlockOf(const SegmentedArray& array, uint64_t index) {
+  const uint64_t n = array.perBlock;
+  return std::has_single_bit(n) ? index >> std::countr_zero(n) : index / n;
+}
 constexpr uint64_t kBigRequest = 256;
 
 void GrowTable(SegmentedArray& array, uint64_t blockNumber) {
@@ -47,20 +54,23 @@ void* AddSegmentedArrayBlock(SegmentedArray& array, uint64_t bytes, bool fromHea
 
 void* SegmentedArrayElementAt(const SegmentedArray& array, uint64_t index) {
   if (array.perBlock == 0) return nullptr;
-  const uint64_t block = index / array.perBlock;
+  const uint64_t block = BlockOf(array, index);
   if (block >= array.blockCount || array.blocks[block] == nullptr) return nullptr;
-  return static_cast<char*>(array.blocks[block]) + (index % array.perBlock) * array.elementSize;
+  return static_cast<char*>(array.blocks[block]) + (index - block * array.perBlock) * array.elementSize;
 }
 
 void* SegmentedArrayElementAtGrowing(SegmentedArray& array, uint64_t index) {
-  GrowToBlock(array, index / array.perBlock);
+  GrowToBlock(array, BlockOf(array, index));
   return SegmentedArrayElementAt(array, index);
 }
 
 void* AppendSegmentedArrayElement(SegmentedArray& array) {
-  void* element = SegmentedArrayElementAtGrowing(array, array.count);
+  const uint64_t index = array.count;
+  const uint64_t block = BlockOf(array, index);
+  // Every expression node comes through here: the block in use needs no growing.
+  if (block >= array.blockCount) GrowToBlock(array, block);
   ++array.count;
-  return element;
+  return static_cast<char*>(array.blocks[block]) + (index - block * array.perBlock) * array.elementSize;
 }
 
 void* AllocateFromByteArena(SegmentedArray& arena, uint64_t bytes) {
