@@ -35,7 +35,10 @@ bool BeginsWith(const char* word, const char* prefix) {
 // forms replace (an empty Reset empties the list).
 ExprNode* SetList(Symbol& list, const char* name, char* first, unsigned count, char role) {
   const bool reset = BeginsWith(name, "Reset");
-  return SetGeneralizedSpeedOrCoordinate(list, name, first, count, reset, role);
+  if (!SetGeneralizedSpeedOrCoordinate(list, name, first, count, reset, role)) return nullptr;
+  // The result is a copy: the evaluation that receives it simplifies its cells in place with
+  // nodes of this command, which must never end up in the session's list.
+  return MakeSymbolListMatrixNode(list);
 }
 
 }  // namespace
