@@ -8,6 +8,8 @@
 #include "interpreter/dispatch/command_syntax.h"
 #include "interpreter/session/condition_comparison.h"
 #include "interpreter/session/loop_state.h"
+#include "interpreter/symbols/dynamic_system.h"
+#include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "workspace_fixture.h"
@@ -88,6 +90,15 @@ TEST_F(DispatchTest, AResetAtTheConsoleListsWhatRemains) {
   log->Clear();
   EXPECT_NE(Statement("ResetGeneralizedCoordinate()"), 0);
   EXPECT_EQ(log->ArgumentsOf("450"), Arguments{"GeneralizedCoordinate"});
+  // The list kept after a Reset holds nodes of its own, not those of the command that set it:
+  // later commands neither change it nor make a fresh name clash with it.
+  EXPECT_EQ(Line("ResetGeneralizedSpeed(u2)"), 1) << Numbers();
+  EXPECT_EQ(Line("ResetGeneralizedSpeed(u1, u3)"), 1) << Numbers();
+  ASSERT_EQ(Line("y = 2*u2 + 3"), 1);
+  const Symbol& speeds = GetDynamicSystem().speeds;
+  ASSERT_EQ(speeds.rows, 2u);
+  EXPECT_STREQ(GetMatrixCellSymbol(speeds, 0)->name, "u1");
+  EXPECT_STREQ(GetMatrixCellSymbol(speeds, 1)->name, "u3");
 }
 
 TEST_F(DispatchTest, AStatementEndingInAColonIsReportedAtItsEnd) {
