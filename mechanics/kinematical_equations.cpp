@@ -1,6 +1,8 @@
 #include "mechanics/kinematical_equations.h"
 
 #include "interpreter/assignment/assign.h"
+#include "interpreter/keywords/axis_words.h"
+#include "interpreter/keywords/keyword_match.h"
 #include "interpreter/messages/print_message.h"
 #include "mechanics/angular_velocity.h"
 #include "mechanics/object_records.h"
@@ -142,10 +144,43 @@ bool MakePoissonKinematicalEquations(FrameObject& a, FrameObject& b, const std::
   return true;
 }
 
-uint8_t EmitKinematicalEquations(const std::vector<KinematicalEquation>& equations) {
+uint8_t EmitKinematicalEquations(const std::vector<KinematicalEquation>& equations, char code) {
   for (const KinematicalEquation& e : equations) {
     const std::string name = e.name + "'";
-    if (!AssignToName(name.c_str(), Copy(e.rate), kTypeScalar, kAssignPlain)) return 253;
+    if (!AssignToName(name.c_str(), Copy(e.rate), kTypeScalar, code)) return 253;
   }
   return 1;
+}
+
+ParameterForm RecogniseParameterForm(const char* word) {
+  if (!word) return ParameterForm::kNone;
+  if (MatchKeywordEulerParameter(word)) return ParameterForm::kEuler;
+  if (MatchKeywordOrAbbreviation(word, "Rodrigues", "RodriguesParameter")) return ParameterForm::kRodrigues;
+  if (MatchKeywordOrAbbreviation(word, "Poisson", "PoissonParameter")) return ParameterForm::kPoisson;
+  return ParameterForm::kNone;
+}
+
+uint8_t EmitParameterKinematicalEquations(FrameObject& a, FrameObject& b, ParameterForm form,
+                                          const std::vector<std::string>& names, bool order1234, bool transpose) {
+  std::vector<KinematicalEquation> equations;
+  bool made = false;
+  char code = kAssignDifferentiating;  // as SetDt does
+  switch (form) {
+    case ParameterForm::kEuler:
+      made = MakeEulerParameterKinematicalEquations(a, b, names, order1234, equations);
+      // With the scalar parameter last the equations are taken as they are: no second
+      // derivatives are defined from them.
+      if (order1234) code = kAssignNotDifferentiating;  // as SetNoDt does
+      break;
+    case ParameterForm::kRodrigues:
+      made = MakeRodriguesKinematicalEquations(a, b, names, equations);
+      break;
+    case ParameterForm::kPoisson:
+      made = MakePoissonKinematicalEquations(a, b, names, transpose, equations);
+      break;
+    case ParameterForm::kNone:
+      break;
+  }
+  if (!made) return 0;
+  return EmitKinematicalEquations(equations, code);
 }

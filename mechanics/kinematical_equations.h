@@ -29,5 +29,17 @@ bool MakeRodriguesKinematicalEquations(FrameObject& a, FrameObject& b, const std
 // z' = y*(w.b1) - x*(w.b2).
 bool MakePoissonKinematicalEquations(FrameObject& a, FrameObject& b, const std::vector<std::string>& names,
                                      bool transpose, std::vector<KinematicalEquation>& out);
-// Assigns each name' its rate (shown as assignments). 1 done, 253 when one failed.
-uint8_t EmitKinematicalEquations(const std::vector<KinematicalEquation>& equations);
+// Assigns each name' its rate (shown as assignments) with the assignment code: SetDt's (the
+// second derivative, when it exists, is defined from the first) or SetNoDt's (it is not).
+// 1 done, 253 when one failed.
+uint8_t EmitKinematicalEquations(const std::vector<KinematicalEquation>& equations, char code);
+
+// The parameter form a word names: an Euler-parameter keyword, "Rodrigues" or "Poisson"
+// (with their long forms); kNone for anything else.
+enum class ParameterForm : uint8_t { kNone = 0, kEuler = 1, kRodrigues = 2, kPoisson = 3 };
+ParameterForm RecogniseParameterForm(const char* word);
+// The equations of the form made and emitted: the Euler parameters read as e1, e2, e3, e0
+// (order1234) under SetNoDt, every other form under SetDt; the Poisson names read transposed
+// with transpose. 1 done, 0 failed before anything was emitted, 253 after.
+uint8_t EmitParameterKinematicalEquations(FrameObject& a, FrameObject& b, ParameterForm form,
+                                          const std::vector<std::string>& names, bool order1234, bool transpose);

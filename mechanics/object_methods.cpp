@@ -20,6 +20,7 @@
 #include "mechanics/mass_inertia.h"
 #include "mechanics/method_call.h"
 #include "mechanics/object_trees.h"
+#include "mechanics/orientation_commands.h"
 #include "mechanics/point_kinematics.h"
 #include "mechanics/point_motion_commands.h"
 #include "mechanics/relation_composer.h"
@@ -262,34 +263,28 @@ ExprNode* ParameterMatrix(const std::vector<std::string>& names, uint32_t rows, 
 
 // A.SetEulerParameterODE(B, e0, e1, e2, e3) and the Rodrigues and Poisson forms: the
 // kinematical differential equations of the parameters, and the parameters as a matrix.
-ExprNode* ParameterEquations(const Call& c, const char* kind) {
+// A.SetRotationMatrixODE(B, form, ...) also files the rotation matrix, as the statement does.
+ExprNode* ParameterEquations(const Call& c, const char* kind, bool order1234, bool noTranspose) {
   const char* m = c.method;
   FrameObject* f = c.Frame();
   if (!f) return nullptr;
+  if (kind == kSetRotationMatrixODE) {
+    if (!c.Count(2, 10)) return nullptr;
+    FrameObject* ref = c.FrameArg(0);
+    if (!ref) return nullptr;
+    return SetOrientationWithParameters(*f, *ref, m, kind, c.args + 1, c.count - 1) == 1 ? NewNumberNode(1) : nullptr;
+  }
   const bool euler = kind == kSetEulerParameterODE;
   const bool poisson = kind == kSetPoissonParameterODE;
   const unsigned wanted = euler ? 5 : poisson ? 10 : 4;
-  if (kind == kSetRotationMatrixODE || !c.Count(wanted, wanted)) {
-    if (kind == kSetRotationMatrixODE) PrintMessage("187", {m});
-    return nullptr;
-  }
+  if (!c.Count(wanted, wanted)) return nullptr;
   FrameObject* ref = c.FrameArg(0);
   if (!ref) return nullptr;
   std::vector<std::string> names;
   for (unsigned i = 1; i < c.count; ++i) names.push_back(c.args[i]);
-  const size_t length = std::strlen(m);
-  const bool order1234 = length > 4 && std::strcmp(m + length - 4, "1234") == 0;
-  const bool noTranspose = length > 11 && CompareNoCase(m + length - 11, "NoTranspose") == 0;
-  std::vector<KinematicalEquation> equations;
-  bool made = false;
-  if (euler) {
-    made = MakeEulerParameterKinematicalEquations(*f, *ref, names, order1234, equations);
-  } else if (poisson) {
-    made = MakePoissonKinematicalEquations(*f, *ref, names, !noTranspose, equations);
-  } else {
-    made = MakeRodriguesKinematicalEquations(*f, *ref, names, equations);
-  }
-  if (!made || EmitKinematicalEquations(equations) != 1) return nullptr;
+  const ParameterForm form = euler ? ParameterForm::kEuler : poisson ? ParameterForm::kPoisson : ParameterForm::kRodrigues;
+  // The plain Poisson word reads the nine names as the transpose of the matrix.
+  if (EmitParameterKinematicalEquations(*f, *ref, form, names, order1234, !noTranspose) != 1) return nullptr;
   return poisson ? ParameterMatrix(names, 3, 3) : ParameterMatrix(names, static_cast<uint32_t>(names.size()), 1);
 }
 
@@ -298,13 +293,13 @@ ExprNode* Orientation(const Call& c) {
   {
     // The ODE words, with their 1234 and NoTranspose endings.
     std::string stem(m);
-    if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, "1234") == 0) stem.resize(stem.size() - 4);
-    if (stem.size() > 11 && CompareNoCase(stem.c_str() + stem.size() - 11, "NoTranspose") == 0) {
-      stem.resize(stem.size() - 11);
-    }
+    const bool order1234 = stem.size() > 4 && stem.compare(stem.size() - 4, 4, "1234") == 0;
+    if (order1234) stem.resize(stem.size() - 4);
+    const bool noTranspose = stem.size() > 11 && CompareNoCase(stem.c_str() + stem.size() - 11, "NoTranspose") == 0;
+    if (noTranspose) stem.resize(stem.size() - 11);
     if (const char* kind = RecogniseParameterODE(stem.c_str())) {
       c.Claim();
-      return ParameterEquations(c, kind);
+      return ParameterEquations(c, kind, order1234, noTranspose);
     }
   }
   const int rotationCode = CompareNoCaseN(m, "GetRotationMatrix", 17) == 0 ||

@@ -88,7 +88,11 @@ bool ComposeToNewtonian(FrameObject& a, FrameObject& b, const ExprNode* wAB, con
   if (!n || &b == n || &a == n) return true;
   ExprNode* wBN = QuietlyKnownAngularVelocity(b, *n);
   if (!wBN) return true;
-  if (wAB && !File('P', a, *n, AddExpressions(Copy(wBN), Copy(wAB), '+', false))) return false;
+  // The sums are brought to their stored form first, so that setting the same motion again
+  // compares equal and asks nothing.
+  if (wAB && !File('P', a, *n, CollectAndOrderVectorTerms(AddExpressions(Copy(wBN), Copy(wAB), '+', false), 'D', false))) {
+    return false;
+  }
   if (!alfAB || !wAB) return true;
   ExprNode* alfBN = QuietlyKnownAngularAcceleration(b, *n);
   if (!alfBN) return true;
@@ -102,7 +106,7 @@ bool ComposeToNewtonian(FrameObject& a, FrameObject& b, const ExprNode* wAB, con
   }
   if (!transport) return PrintMessage("335", {"angular acceleration", a.name, n->name}), false;
   ExprNode* sum = AddExpressions(AddExpressions(alfBN, Copy(alfAB), '+', false), transport, '+', false);
-  return File('R', a, *n, sum) != nullptr;
+  return File('R', a, *n, CollectAndOrderVectorTerms(sum, 'I', false)) != nullptr;
 }
 
 // w_A_B> given, then its derivative as alf_A_B> when asked (w and alf of A in B; the
@@ -427,24 +431,40 @@ uint8_t ExecuteSetAngularVelocityAcceleration(const char* object, const char* me
   return SetAngularQuantities(*a, *b, w, true, false);
 }
 
-namespace {
-
-bool IsFormWord(const char* text) {
+uint8_t SetOrientationWithParameters(FrameObject& a, FrameObject& b, const char* method, const char* kind,
+                                     char* const* args, unsigned n) {
+  // The orientation form as typed after the frame, else the one the method names.
+  const char* implied = kind == kSetEulerParameterODE       ? kEulerParameter
+                        : kind == kSetRodriguesParameterODE ? "Rodrigues"
+                        : kind == kSetPoissonParameterODE   ? "Poisson"
+                                                            : nullptr;
+  std::vector<char*> form(args, args + n);
   SequenceWord word;
   bool malformed = false;
-  return MatchKeywordEulerParameter(text) || MatchKeywordOrAbbreviation(text, "Rodrigues", "RodriguesParameter") ||
-         MatchKeywordOrAbbreviation(text, "Poisson", "PoissonParameter") || ParseSequenceWord(text, &word, &malformed);
-}
-
-bool ContainsNoCase(const char* text, const char* part) {
-  const std::string t = text ? text : "", p = part;
-  for (size_t i = 0; i + p.size() <= t.size(); ++i) {
-    if (CompareNoCaseN(t.c_str() + i, p.c_str(), p.size()) == 0) return true;
+  const bool typedForm = n > 0 && (RecogniseParameterForm(form[0]) != ParameterForm::kNone ||
+                                   ParseSequenceWord(form[0], &word, &malformed));
+  std::string impliedWord = implied ? implied : "";
+  if (implied && !typedForm) form.insert(form.begin(), impliedWord.data());
+  if (form.empty()) return PrintMessage("187", {method});
+  if (!RotateFrame(a, b, method, form.data(), static_cast<unsigned>(form.size()), true)) return kFailed;
+  const std::vector<std::string> names(form.begin() + 1, form.end());
+  if (const ParameterForm parameters = RecogniseParameterForm(form[0]); parameters != ParameterForm::kNone) {
+    // The matrix was filed from the names row by row: the equations read them the same way.
+    const uint8_t emitted = EmitParameterKinematicalEquations(a, b, parameters, names, false, false);
+    return emitted == kDone ? kDone : kFailedAfterFiling;
   }
-  return false;
+  if (ParseSequenceWord(form[0], &word, &malformed)) {
+    // The equations of the angles of a sequence come from the macro KinDiffs (frame B,
+    // frame A, the normalised sequence, the angles).
+    std::string text = std::string(b.name) + "," + a.name + "," + word.normalised;
+    for (const std::string& angle : names) text += "," + angle;
+    text += ")";
+    const uint8_t run = ExecuteMacroCommand("KinDiffs", text.data());
+    if (run == 255) PrintMessage("999", {method, "KinDiffs.a", word.normalised.c_str()});
+    return run == kDone ? kDone : kFailedAfterFiling;
+  }
+  return kDone;  // a matrix or an axis and angle: no parameters to integrate
 }
-
-}  // namespace
 
 uint8_t ExecuteSetOrientationWithParameters(const char* object, const char* method, char* arguments) {
   const char* kind = RecogniseParameterODE(method);
@@ -455,38 +475,5 @@ uint8_t ExecuteSetOrientationWithParameters(const char* object, const char* meth
   if (args.size() < 2 || args.size() > 10) return PrintMessage("187", {method});
   FrameObject* b = FindObjectOrReport(args[0], method);
   if (!b) return kFailed;
-  // The orientation form as typed after the frame, else the one the method names.
-  std::string implied = kind == kSetEulerParameterODE       ? kEulerParameter
-                        : kind == kSetRodriguesParameterODE ? "Rodrigues"
-                        : kind == kSetPoissonParameterODE   ? "Poisson"
-                                                            : "";
-  std::vector<char*> form(args.begin() + 1, args.end());
-  if (!implied.empty() && !IsFormWord(form[0])) form.insert(form.begin(), implied.data());
-  if (!RotateFrame(*a, *b, method, form.data(), static_cast<unsigned>(form.size()), true)) return kFailed;
-  std::vector<std::string> names(form.begin() + 1, form.end());
-  std::vector<KinematicalEquation> equations;
-  bool made = true;
-  SequenceWord word;
-  bool malformed = false;
-  if (MatchKeywordEulerParameter(form[0])) {
-    made = MakeEulerParameterKinematicalEquations(*a, *b, names, ContainsNoCase(method, "1234"), equations);
-  } else if (MatchKeywordOrAbbreviation(form[0], "Rodrigues", "RodriguesParameter")) {
-    made = MakeRodriguesKinematicalEquations(*a, *b, names, equations);
-  } else if (MatchKeywordOrAbbreviation(form[0], "Poisson", "PoissonParameter")) {
-    const bool transpose = ContainsNoCase(method, "Transpose") && !ContainsNoCase(method, "NoTranspose");
-    made = MakePoissonKinematicalEquations(*a, *b, names, transpose, equations);
-  } else if (ParseSequenceWord(form[0], &word, &malformed)) {
-    // The equations of the angles of a sequence come from the macro KinDiffs (frame B,
-    // frame A, the normalised sequence, the angles).
-    std::string text = std::string(b->name) + "," + a->name + "," + word.normalised;
-    for (const std::string& angle : names) text += "," + angle;
-    text += ")";
-    const uint8_t run = ExecuteMacroCommand("KinDiffs", text.data());
-    if (run == 255) PrintMessage("999", {method, "KinDiffs.a", word.normalised.c_str()});
-    return run == kDone ? kDone : kFailedAfterFiling;
-  } else {
-    return kDone;  // a matrix or an axis and angle: no parameters to integrate
-  }
-  if (!made) return kFailedAfterFiling;
-  return EmitKinematicalEquations(equations);
+  return SetOrientationWithParameters(*a, *b, method, kind, args.data() + 1, static_cast<unsigned>(args.size() - 1));
 }

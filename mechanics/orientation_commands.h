@@ -15,7 +15,12 @@ uint8_t ExecuteSimprotCommand(const char* command, char* arguments);
 // BODYijk, q1, q2, q3]) and its FromRotationMatrix form.
 uint8_t ExecuteSetAngularVelocityAcceleration(const char* object, const char* method, char* arguments);
 // A.SetRotationMatrixODE(B, form, parameters...), A.SetEulerParameterODE(B, e0, e1, e2, e3)
-// and the Rodrigues and Poisson forms (SetEulerParameterODE1234 reads the names as e1, e2,
-// e3, e0; ...Transpose reads the Poisson elements transposed): files A_B and emits the
-// kinematical differential equations of the parameters. 255 when the method is none of these.
+// and the Rodrigues and Poisson forms as statements: files A_B and emits the kinematical
+// differential equations of the parameters (for a BODY/SPACE sequence through the macro
+// KinDiffs). 255 when the method is none of these.
 uint8_t ExecuteSetOrientationWithParameters(const char* object, const char* method, char* arguments);
+// The same with A and B found: kind is what RecogniseParameterODE gives for the method, args
+// the n texts after B (the form word may be left out when the method names the form).
+struct FrameObject;
+uint8_t SetOrientationWithParameters(FrameObject& a, FrameObject& b, const char* method, const char* kind,
+                                     char* const* args, unsigned n);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -332,6 +333,93 @@ TEST_F(OrientationTest, AngularVelocityFromTheMatrixEqualsTheOneSetDirectly) {
   ASSERT_EQ(Run("A_N = [cos(r),0,-sin(r);0,1,0;sin(r),0,cos(r)]"), 1);
   EXPECT_EQ(Show("w_A_N>"), "r'*Ay>");
   EXPECT_EQ(log().ArgumentsOf("007"), (std::vector<std::string>{"A", "N", "t"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Every three-angle sequence word, and negative axes.
+std::vector<std::string> SequenceWords() {
+  std::vector<std::string> words;
+  const char* triples[] = {"121", "123", "131", "132", "212", "213", "231", "232", "312", "313", "321", "323"};
+  for (const char* kind : {"BODY", "SPACE"}) {
+    for (const char* t : triples) words.push_back(std::string(kind) + t);
+  }
+  words.push_back("BODY-31-2");
+  words.push_back("SPACE2-1-3");
+  return words;
+}
+
+// SetAngularVelocity with an orientation form gives the angular velocity that the matrix of
+// the same form implies (the matrix filed on its own, w compared with w x = R' R^T at three
+// times of random smooth motions).
+TEST_F(OrientationTest, SetAngularVelocityFormsGiveTheMatrixAngularVelocity) {
+  std::mt19937 random(20261215u);
+  std::uniform_real_distribution<double> any(-1.5, 1.5);
+  const std::vector<std::string> words = SequenceWords();
+  for (size_t index = 0; index < words.size(); ++index) {
+    const std::string& word = words[index];
+    Restart();
+    for (auto& [name, m] : motions_) m = {any(random), any(random), any(random), 0.5 + std::fabs(any(random))};
+    ASSERT_EQ(Run(("B.SetRotationMatrix(N, " + word + ", q, p, r)").c_str()), 1) << word;
+    ASSERT_EQ(Run(("B.SetAngularVelocity(N, " + word + ", q, p, r)").c_str()), 1) << word;
+    ExpectAngularVelocity("B", "N", word);
+    // The statement that also sets the angular acceleration gives the same w (it forms w by
+    // the same code: a few words suffice).
+    if (index % 6 != 1) continue;
+    ASSERT_EQ(Run(("C.SetRotationMatrix(N, " + word + ", q, p, r)").c_str()), 1) << word;
+    ASSERT_EQ(Run(("C.SetAngularVelocityAcceleration(N, " + word + ", q, p, r)").c_str()), 1) << word;
+    ExpectAngularVelocity("C", "N", word + " statement");
+    ExpectAngularAcceleration("C", "N", word + " statement");
+  }
+  // Euler and Rodrigues parameters of a rotation by q about a fixed oblique axis.
+  const double k[3] = {0.48, -0.6, 0.64};
+  for (const bool euler : {true, false}) {
+    Restart();
+    ASSERT_EQ(Declare("Variable", "e0', e1', e2', e3'"), 1);
+    const Motion q = motions_.at("q");
+    extra_["e0"] = [q](double t) { return std::cos(q.At(t) / 2); };
+    extra_["e0'"] = [q](double t) { return -std::sin(q.At(t) / 2) * q.Rate(t) / 2; };
+    for (int i = 0; i < 3; ++i) {
+      const double ki = k[i];
+      const std::string n = "e" + std::to_string(i + 1);
+      if (euler) {
+        extra_[n] = [q, ki](double t) { return ki * std::sin(q.At(t) / 2); };
+        extra_[n + "'"] = [q, ki](double t) { return ki * std::cos(q.At(t) / 2) * q.Rate(t) / 2; };
+      } else {
+        extra_[n] = [q, ki](double t) { return ki * std::tan(q.At(t) / 2); };
+        extra_[n + "'"] = [q, ki](double t) {
+          const double c = std::cos(q.At(t) / 2);
+          return ki * q.Rate(t) / (2 * c * c);
+        };
+      }
+    }
+    const std::string form = euler ? "EulerParameter, e0, e1, e2, e3" : "Rodrigues, e1, e2, e3";
+    ASSERT_EQ(Run(("B.SetRotationMatrix(N, " + form + ")").c_str()), 1) << form;
+    ASSERT_EQ(Run(("B.SetAngularVelocity(N, " + form + ")").c_str()), 1) << form;
+    ExpectAngularVelocity("B", "N", form);
+  }
+}
+
+TEST_F(OrientationTest, SetAngularVelocityFormsWithTheWrongArguments) {
+  const struct {
+    const char* statement;
+    const char* message;
+  } cases[] = {
+      {"B.SetAngularVelocity(N, EulerParameter, q, p, r)", "193"},
+      {"B.SetAngularVelocity(N, Rodrigues, q, p)", "193"},
+      {"B.SetAngularVelocity(N, BODY123, q, p)", "187"},
+      {"B.SetAngularVelocity(N, BODY12, q, p)", "193"},
+      {"B.SetAngularVelocity(N, BODY112, q, p, r)", "180"},
+      {"B.SetAngularVelocity(N, Sideways, q, p, r)", "193"},
+  };
+  for (const auto& c : cases) {
+    log().Clear();
+    EXPECT_NE(Run(c.statement), 1) << c.statement;
+    EXPECT_TRUE(log().Has(c.message)) << c.statement;
+    EXPECT_FALSE(Stored('P', "B", "N")) << c.statement;
+  }
 }
 
 }  // namespace
