@@ -120,6 +120,30 @@ void CSyntaxWriter::PlanProgram() {
     plan_.toBeSpecified = plan_.toBeSpecified || s.codeGenClass == 11;
   });
   plan_.dependsOnTime = problemKind == kProblemOde || HasUnwrittenAssignments(4, 8);
+  factorialUsed_ = ProgramUsesFactorial();
+}
+
+bool CSyntaxWriter::ProgramUsesFactorial() const {
+  auto calls = [](const ExprNode* e) {
+    for (const ExprNode* p = e; p; p = p->next) {
+      if (p->kind == kFnFactorial) return true;
+    }
+    return false;
+  };
+  auto cellsCall = [&](const Symbol* m) {
+    for (uint64_t i = 0; m && m->value.cells && i < CountMatrixCells(*m); ++i) {
+      if (calls(m->value.cells[i])) return true;
+    }
+    return false;
+  };
+  bool used = cellsCall(equations) || cellsCall(coefficientMatrix) || cellsCall(rightHandSide);
+  ForEachProgramQuantity([&](Symbol& s) {
+    if (!used && s.codeGenClass != 0 && s.codeGenClass != kClassUnused && calls(GetSymbolValue(s))) used = true;
+  });
+  for (const ProgramOutputFile& f : plan_.files) {
+    for (const ProgramOutputValue& v : f.values) used = used || calls(v.expression);
+  }
+  return used;
 }
 
 // ---- Prototypes --------------------------------------------------------------------------

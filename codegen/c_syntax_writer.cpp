@@ -101,6 +101,12 @@ void CSyntaxWriter::WriteHelperFunctions() {
     WriteRaw("( double x )  { ");
     WriteRaw(kBodies[i]);
   }
+  if (factorialUsed_) {
+    // The product 1*2*...*n of the nearest whole number n (1 for n < 2), counted in doubles
+    // so that a large argument ends at infinity instead of an integer overflow.
+    WriteRaw("\nstatic double  factorial( double x )  { double f = 1.0, i;  x = floor(x + 0.5);  "
+             "for( i = 2.0;  i <= x && f < HUGE_VAL;  i += 1.0 ) f *= i;  return f; }");
+  }
 }
 
 bool CSyntaxWriter::WriteAuxiliaryFiles() {

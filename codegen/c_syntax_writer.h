@@ -79,6 +79,10 @@ class CSyntaxWriter : public SyntaxWriter {
     bool toBeSpecified = false;      // quantities to be specified exist
     bool dependsOnTime = false;      // the group that depends on t and the states is written
   };
+  // Whether an expression the program writes calls factorial, which C does not have: the
+  // program then defines it (the helper functions come before any use).
+  bool ProgramUsesFactorial() const;
+  bool factorialUsed_ = false;
   void PlanProgram();
   // The closing brace of a function on a line of its own.
   void CloseBlock();

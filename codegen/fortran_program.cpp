@@ -9,9 +9,13 @@
 #include "codegen/output_file_format.h"
 #include "codegen/program_output_columns.h"
 #include "codegen/quantity_walk.h"
+#include "interpreter/input/input_values.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_table.h"
+#include "symbolic/calculus/differentiate.h"
 #include "symbolic/expr/builtin_symbols.h"
+#include "symbolic/expr/expr_nodes.h"
+#include "symbolic/expr/simplifier.h"
 
 namespace {
 
@@ -41,6 +45,9 @@ std::string Quoted(const std::string& text) {
 void FortranSyntaxWriter::PlanProgram() {
   plan_ = ProgramPlan{};
   plan_.files = CollectProgramOutputFiles(*this);
+  // The result table of a nonlinear program holds the unknowns and the requested quantities:
+  // it is file 1, the only file such a program writes.
+  if (problemKind == kProblemNonlinear && plan_.files.size() > 1) plan_.files.resize(1);
   plan_.readsInput = ProgramReadsInputFile();
   plan_.stateCount = odeStates && odeStates->value.cells ? odeStates->rows : 0;
   plan_.coupled = CountCoupledEquations();
@@ -70,6 +77,15 @@ void FortranSyntaxWriter::PlanProgram() {
   }
   const Symbol* t = GetIndependentVariableSymbol();
   plan_.time = t ? GetVariableName(*t) : std::string("t");
+  if (problemKind == kProblemNonlinear) {
+    // The unknowns are integrated from their guesses along f(x(tau)) = (1 - tau) f(guess),
+    // tau from 0 to 1: J dx/dtau = -f(guess), a linear solve at every step.
+    plan_.time = "INTEGTAU";
+    for (uint64_t i = 0; solvedFor && i < CountMatrixCells(*solvedFor); ++i) {
+      if (Symbol* u = GetMatrixCellSymbol(*solvedFor, i)) plan_.states.push_back(u);
+    }
+    plan_.stateCount = static_cast<uint32_t>(plan_.states.size());
+  }
 }
 
 void FortranSyntaxWriter::WriteCommonBlocks() {
@@ -105,6 +121,11 @@ void FortranSyntaxWriter::WriteCommonBlocks() {
     std::snprintf(text, sizeof text, ",COEF(%u,%u),RHS(%u)", plan_.coupled, plan_.coupled, plan_.coupled);
     misc += text;
   }
+  if (problemKind == kProblemNonlinear && plan_.stateCount) {
+    const unsigned n = plan_.stateCount;
+    std::snprintf(text, sizeof text, ",COEF(%u,%u),RHS(%u),RHSGUESS(%u),GUESS(%u)", n, n, n, n, n);
+    misc += text;
+  }
   if (plan_.outputCount) {
     std::snprintf(text, sizeof text, ",Output(%zu)", plan_.outputCount);
     misc += text;
@@ -114,6 +135,7 @@ void FortranSyntaxWriter::WriteCommonBlocks() {
 
 void FortranSyntaxWriter::WriteMainProgram() {
   const bool ode = problemKind == kProblemOde;
+  const bool nonlinear = problemKind == kProblemNonlinear;
   const std::string base = fileBaseName ? fileBaseName : "";
   const std::string inputName = base + ".in";
   char line[512];
@@ -163,12 +185,16 @@ void FortranSyntaxWriter::WriteMainProgram() {
     if (ode) {
       WriteCommentLine("\n\nRead integration parameters from input file", false);
       WriteText("\n\tREAD(20,7011,END=7100,ERR=7101) tInitial,tFinal,tStep,printInt,absError,relError");
+    } else if (nonlinear) {
+      WriteText("\n\tREAD(20,7010,END=7100,ERR=7101) absError");
     }
   }
   if (!plan_.files.empty()) {
     WriteCommentLine("\n\nWrite heading(s) to output file(s)", false);
     WriteText("\n\tWRITE(*, 6021)");
-    for (size_t k = 0; k < plan_.files.size(); ++k) {
+    // A nonlinear program writes its result table to file 1 only.
+    const size_t headed = nonlinear ? 1 : plan_.files.size();
+    for (size_t k = 0; k < headed; ++k) {
       std::snprintf(line, sizeof line, "\n\tWRITE(%zu,%zu)", 21 + k, 6021 + k);
       WriteText(line);
     }
@@ -198,18 +224,24 @@ void FortranSyntaxWriter::WriteMainProgram() {
                   plan_.stateCount, plan_.time.c_str());
     WriteText(line);
     WriteCommentLine("\n\nNumerically integrate; print results", false);
-    // The final point is reached (either direction) when t is within a hundredth of a step
-    // of tFinal; the integrator puts the output points at exact multiples of tStep.
+    // The integrator puts the output points at exact multiples of tStep from tInitial; the
+    // final point is reached (either direction) once t is within the smallest step (1.0D-7
+    // of tStep) of tFinal. An output point that would pass tFinal is replaced by tFinal
+    // itself: the last interval is shortened.
     const std::string& t = plan_.time;
-    WriteText(("\n5900  IF( tFinal .GE. tInitial .AND. " + t + " + 0.01D0*ABS(tStep) .GE. tFinal ) IPRINT = -7").c_str());
-    WriteText(("\n\tIF( tFinal .LT. tInitial .AND. " + t + " - 0.01D0*ABS(tStep) .LE. tFinal ) IPRINT = -7").c_str());
+    WriteText(("\n5900  IF( (" + t + " - tFinal + 1.0D-7*tStep)*tStep .GT. 0.0D0 ) IPRINT = -7").c_str());
     WriteText(("\n\tIF( IPRINT .LE. 0 ) THEN\n\t  CALL IO(" + t + ")").c_str());
     WriteText(loopsOpen ? "\n\t  IF( IPRINT .EQ. -7 ) GOTO 4000" : "\n\t  IF( IPRINT .EQ. -7 ) GOTO 5930");
     WriteText("\n\t  IPRINT = printInt\n\tENDIF");
-    std::snprintf(line, sizeof line, "\n\tCALL KUTTA(EQNS1, %u, VAR, %s, tStep,absError,relError,2, *5920)",
+    WriteText(("\n\tIF( (" + t + " + 1.0000001D0*tStep - tFinal)*tStep .GE. 0.0D0 ) THEN").c_str());
+    std::snprintf(line, sizeof line, "\n\t  CALL KUTTA(EQNS1, %u, VAR, %s, tFinal - %s,absError,relError,1, *5920)",
+                  plan_.stateCount, t.c_str(), t.c_str());
+    WriteText(line);
+    WriteText("\n\tELSE");
+    std::snprintf(line, sizeof line, "\n\t  CALL KUTTA(EQNS1, %u, VAR, %s, tStep,absError,relError,2, *5920)",
                   plan_.stateCount, t.c_str());
     WriteText(line);
-    WriteText("\n\tIPRINT = IPRINT - 1\n\tGOTO 5900");
+    WriteText("\n\tENDIF\n\tIPRINT = IPRINT - 1\n\tGOTO 5900");
     WriteLoopClosers();
     WriteCommentLine("\n\nPrint message if numerical integration fails to converge", false);
     WriteText(("\n5920  CALL IO(" + t + ")\n\tWRITE(*, 6997)").c_str());
@@ -217,6 +249,8 @@ void FortranSyntaxWriter::WriteMainProgram() {
       std::snprintf(line, sizeof line, "\n\tWRITE(%zu,6997)", 21 + k);
       WriteText(line);
     }
+  } else if (nonlinear) {
+    WriteNonlinearIntegration();
   } else {
     WriteCommentLine("\n\nEvaluate output quantities", false);
     WriteText("\n\tCALL EQNS1()\n\tCALL IO()");
@@ -264,7 +298,11 @@ void FortranSyntaxWriter::WriteFortranLoopHeaders() {
 void FortranSyntaxWriter::WriteFormats() {
   const std::string base = NameWithoutFolder(fileBaseName);
   char line[256];
-  for (size_t k = 0; k < plan_.files.size(); ++k) {
+  if (problemKind == kProblemNonlinear && !plan_.files.empty()) {
+    std::snprintf(line, sizeof line, "6021  FORMAT(1X,' FILE: %s.1',//1X)\n", base.c_str());
+    WriteText(line);
+  }
+  for (size_t k = 0; k < plan_.files.size() && problemKind != kProblemNonlinear; ++k) {
     std::snprintf(line, sizeof line, "%zu  FORMAT('%% FILE: %s.%-2zu',/,'%%',/,'%%',", 6021 + k, base.c_str(), k + 1);
     std::string format = line;
     WriteText(format.c_str());
@@ -303,7 +341,8 @@ void FortranSyntaxWriter::WriteFormats() {
 
 void FortranSyntaxWriter::WriteEquationsSubroutine() {
   const bool ode = problemKind == kProblemOde;
-  if (ode) {
+  const bool nonlinear = problemKind == kProblemNonlinear;
+  if (ode || nonlinear) {
     WriteText(("\n\tSUBROUTINE\t EQNS1(" + plan_.time + ", VAR, VARp, BOUNDARY)").c_str());
     WriteText("\n\tIMPLICIT\t   DOUBLE PRECISION (A - Z)\n\tINTEGER\t    BOUNDARY\n\tDIMENSION\t  VAR(*), VARp(*)");
   } else {
@@ -318,6 +357,9 @@ void FortranSyntaxWriter::WriteEquationsSubroutine() {
   if (ode) {
     WriteCommentLine("\n\nUpdate named variables from variables passed to function", false);
     WriteArrayCopies(1, false);
+  } else if (nonlinear) {
+    WriteCommentLine("\n\nUpdate named variables from variables passed to function", false);
+    WriteUnknownCopies(false);
   } else {
     WriteConstantsComment();
     WriteClassAssignments(4);
@@ -334,6 +376,7 @@ void FortranSyntaxWriter::WriteEquationsSubroutine() {
     WriteCommentLine("\n\nUpdate derivative array prior to integration step", false);
     WriteArrayCopies(2, false);
   }
+  if (nonlinear) WriteNonlinearDerivatives();
   WriteText("\n\tRETURN\n      END");
   WriteSeparatorLine(1, 1);
 }
@@ -364,6 +407,11 @@ void FortranSyntaxWriter::WriteOutputSubroutine() {
     }
   }
   WriteCommentLine("\n\n\tWrite output to screen and/or output file(s)", false);
+  if (problemKind == kProblemNonlinear) {
+    WriteNonlinearResultTable();
+    WriteText("\n\n\tRETURN\n\tEND\n");
+    return;
+  }
   size_t first = 1;
   char line[160];
   for (size_t k = 0; k < plan_.files.size(); ++k) {
@@ -385,7 +433,6 @@ void FortranSyntaxWriter::WriteOutputSubroutine() {
 }
 
 bool FortranSyntaxWriter::Generate() {
-  if (problemKind == kProblemNonlinear) return false;
   PlanProgram();
   if (!WriteInputFile()) return false;
   WriteFileHeader();
@@ -395,4 +442,140 @@ bool FortranSyntaxWriter::Generate() {
   WriteOutputSubroutine();
   WriteHelperFunctions();
   return WriteAuxiliaryFiles();
+}
+
+// ---- Nonlinear problems ------------------------------------------------------------------
+
+void FortranSyntaxWriter::WriteUnknownCopies(bool intoArray) {
+  for (size_t i = 0; i < plan_.states.size(); ++i) {
+    const std::string name = GetVariableName(*plan_.states[i]);
+    const std::string element = "VAR(" + std::to_string(i + 1) + ")";
+    WriteText(("\n\t" + (intoArray ? element + " = " + name : name + " = " + element)).c_str());
+  }
+}
+
+void FortranSyntaxWriter::WriteNonlinearIntegration() {
+  const unsigned n = plan_.stateCount;
+  char line[256];
+  WriteConstantsComment();
+  WriteClassAssignments(4);
+  WriteCommentLine("\n\nInitialize independent variable and integrator array", false);
+  WriteText("\n\tINTEGTAU = 0.0D0\n\tTAUFINAL = 1.0D0\n\tintegStp = 0.01D0");
+  const char* rel = GetInputValueTextOfQuantity(GetBuiltinSymbols().relError, nullptr);
+  WriteText(("\n\trelError = DBLE( " + std::string(rel ? rel : "1.0D-08") + " )").c_str());
+  WriteUnknownCopies(true);
+  WriteCommentLine("\n\nStore guess(es) and value(s) of function(s) at guess(es)", false);
+  // The start evaluates the equations at the guesses (EQNS1 at a boundary with tau = 0).
+  std::snprintf(line, sizeof line, "\n\tCALL KUTTA(EQNS1, %u, VAR, INTEGTAU, integStp,absError,relError,0, *5920)", n);
+  WriteText(line);
+  std::snprintf(line, sizeof line,
+                "\n\tDO 5800 ILOOP = 1, %u\n\t  GUESS(ILOOP) = VAR(ILOOP)\n\t  RHSGUESS(ILOOP) = RHS(ILOOP)\n5800  CONTINUE", n);
+  WriteText(line);
+  WriteCommentLine("\n\nNumerically integrate to obtain solution", false);
+  std::snprintf(line, sizeof line, "\n5900  CALL KUTTA(EQNS1, %u, VAR, INTEGTAU, integStp,absError,relError,2, *5920)", n);
+  WriteText(line);
+  WriteText("\n\tIF( INTEGTAU + 0.01D0*integStp .LT. TAUFINAL ) GOTO 5900");
+  WriteUnknownCopies(false);
+  WriteText("\n\tCALL IO()");
+  if (loopRanges) {
+    WriteLoopClosers();
+  } else {
+    WriteText("\n\tGOTO 5930");
+  }
+  WriteCommentLine("\n\nPrint message if numerical integration fails to converge", false);
+  WriteText("\n5920  CALL IO()\n\tWRITE(*, 6997)");
+  if (!plan_.files.empty()) WriteText("\n\tWRITE(21,6997)");
+}
+
+void FortranSyntaxWriter::WriteNonlinearDerivatives() {
+  // RHS holds the equations' values at the current point; at the start (a boundary with
+  // tau = 0) they are kept as the values at the guesses. The path f(x(tau)) = (1 - tau)
+  // f(guess) gives J dx/dtau = -f(guess): SOLVE finds J d = f(guess), and dx/dtau = -d.
+  const unsigned n = plan_.stateCount;
+  ScopedValue<int32_t> operation(walkOperation, kWalkOutputExpressions);
+  const uint64_t count = equations ? CountMatrixCells(*equations) : 0;
+  for (unsigned i = 0; i < n; ++i) {
+    const std::string element = "RHS(" + std::to_string(i + 1) + ")";
+    if (i < count) {
+      WriteAssignment(element.c_str(), equations->value.cells[i], OutputStream());
+    } else {
+      WriteText(("\n\t" + element + " = 0.0D0").c_str());
+    }
+  }
+  WriteText(("\n\tIF( BOUNDARY .EQ. 1 .AND. " + plan_.time + " .EQ. 0.0D0 ) THEN").c_str());
+  for (unsigned i = 1; i <= n; ++i) {
+    WriteText(("\n\t  RHSGUESS(" + std::to_string(i) + ") = RHS(" + std::to_string(i) + ")").c_str());
+  }
+  WriteText("\n\tENDIF");
+  for (unsigned i = 0; i < n; ++i) {
+    for (unsigned j = 0; j < n; ++j) {
+      // The partial derivative (the equations are not linear: no coefficient warning).
+      ExprNode* d = i < count ? Differentiate(equations->value.cells[i], plan_.states[j], nullptr, 0, false, true) : nullptr;
+      if (d && !IsZeroSentinel(d)) d = SimplifyDeep(d);
+      const std::string element = "COEF(" + std::to_string(i + 1) + "," + std::to_string(j + 1) + ")";
+      if (d && !IsZeroSentinel(d)) {
+        WriteAssignment(element.c_str(), d, OutputStream());
+      } else {
+        WriteText(("\n\t" + element + " = 0.0D0").c_str());
+      }
+    }
+  }
+  char line[96];
+  std::snprintf(line, sizeof line, LinearSolveStatement(), n, "RHSGUESS", "VARp");
+  WriteText(("\n" + std::string(line)).c_str());
+  for (unsigned i = 1; i <= n; ++i) {
+    WriteText(("\n\tVARp(" + std::to_string(i) + ") = -VARp(" + std::to_string(i) + ")").c_str());
+  }
+}
+
+void FortranSyntaxWriter::WriteNonlinearResultTable() {
+  // Each unknown with its guess and its result, each requested quantity with its result;
+  // then each equation at the guesses and at the result.
+  const unsigned w = GetNumberColumnWidth();
+  const unsigned p = w - 8;
+  const unsigned n = plan_.stateCount;
+  const ProgramOutputFile* file = plan_.files.empty() ? nullptr : &plan_.files[0];
+  const size_t values = file ? file->values.size() : 0;
+  std::string list;
+  std::string format = "\n\n6020  FORMAT(//1X,'QUANTITY',23X,'GUESS',16X,'OUTPUT RESULT'";
+  char item[256];
+  for (size_t i = 0; i < values; ++i) {
+    const OutputColumn* column = i < file->columns.size() ? &file->columns[i] : nullptr;
+    std::string name = column ? column->title : std::string();
+    while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    std::string units = column ? column->units : std::string();
+    while (!units.empty() && units.front() == ' ') units.erase(0, 1);
+    while (!units.empty() && units.back() == ' ') units.pop_back();
+    const std::string label = name + " " + units;
+    const int gap = 30 - static_cast<int>(w / 2) - static_cast<int>(label.size());
+    const unsigned blanks = gap > 0 ? static_cast<unsigned>(gap) : 1;
+    if (!list.empty()) list += ",";
+    if (i < n) {
+      std::snprintf(item, sizeof item, ",/4X,%s,%uX,1PE%u.%uE3,%uX,1PE%u.%uE3", Quoted(label).c_str(), blanks, w, p,
+                    25 - w > 0 ? 25 - w : 1, w, p);
+      list += "GUESS(" + std::to_string(i + 1) + "),";
+    } else {
+      // A requested quantity has no guess: its result stands in the result column.
+      std::snprintf(item, sizeof item, ",/4X,%s,%uX,1PE%u.%uE3", Quoted(label).c_str(), blanks + w + (25 - w > 0 ? 25 - w : 1), w,
+                    p);
+    }
+    format += item;
+    list += "Output(" + std::to_string(i + 1) + ")";
+  }
+  format += ")";
+  if (values) {
+    WriteText(("\n\tWRITE(*, 6020) " + list).c_str());
+    WriteText(("\n\tWRITE(21,6020) " + list).c_str());
+  }
+  std::snprintf(item, sizeof item, "(ILOOP,RHSGUESS(ILOOP),RHS(ILOOP), ILOOP = 1,%u)", n);
+  WriteText((std::string("\n\tWRITE( *,6022) ") + item).c_str());
+  if (file) WriteText((std::string("\n\tWRITE(21,6022) ") + item).c_str());
+  if (values) WriteText(format.c_str());
+  const int lead = 29 - static_cast<int>(w / 2);
+  std::snprintf(item, sizeof item,
+                "\n6022  FORMAT(//1X,'Function',17X,'Evaluated at guess',6X,'Evaluated at result',"
+                "99(/1X,I4,%dX,1PE%u.%uE3,%uX,1PE%u.%uE3))",
+                lead > 0 ? lead : 1, w, p, 25 - w > 0 ? 25 - w : 1, w, p);
+  WriteText(item);
 }

@@ -181,6 +181,9 @@ void FortranSyntaxWriter::WriteHelperFunctions() {
 bool FortranSyntaxWriter::WriteAuxiliaryFiles() {
   if (!subs) return true;
   if (UsesIntegratorRoutine()) text_.CopyProgramFile(*this, "KtIntegrator.f", 2);
-  if (NeedsLinearSolverRoutine()) text_.CopyProgramFile(*this, "KtSolveLinearEquation.f", 2);
+  // A nonlinear problem solves with the routine at every step, whatever the number of unknowns.
+  if (NeedsLinearSolverRoutine() || problemKind == kProblemNonlinear) {
+    text_.CopyProgramFile(*this, "KtSolveLinearEquation.f", 2);
+  }
   return true;
 }

@@ -70,6 +70,12 @@ class FortranSyntaxWriter final : public SyntaxWriter {
   void WriteFormats();
   void WriteEquationsSubroutine();
   void WriteOutputSubroutine();
+  // Nonlinear problems: the unknowns to or from VAR, the integration from the guesses to
+  // the root, the equations and their Jacobian in EQNS1, and the result table of IO.
+  void WriteUnknownCopies(bool intoArray);
+  void WriteNonlinearIntegration();
+  void WriteNonlinearDerivatives();
+  void WriteNonlinearResultTable();
   ProgramPlan plan_;
   CodeTextOutput text_{CodeQuoteRule::kBreakAnywhere, 0};
   bool fixedForm_ = true;

@@ -56,6 +56,12 @@ void MatlabSyntaxWriter::PlanProgram() {
   for (uint32_t i = 0; i < plan_.stateCount; ++i) {
     if (Symbol* s = odeStates->value.cells[i]->GetSymbol()) plan_.states.push_back(s);
   }
+  if (problemKind == kProblemNonlinear) {
+    for (uint64_t i = 0; solvedFor && i < CountMatrixCells(*solvedFor); ++i) {
+      if (Symbol* u = GetMatrixCellSymbol(*solvedFor, i)) plan_.states.push_back(u);
+    }
+    plan_.stateCount = static_cast<uint32_t>(plan_.states.size());
+  }
   const Symbol* t = GetIndependentVariableSymbol();
   plan_.time = t ? GetVariableName(*t) : std::string("t");
 }
@@ -102,7 +108,8 @@ void MatlabSyntaxWriter::WriteInputSection() {
     WriteInputRow(s ? GetVariableName(*s) : name, value ? value : defaultValue, units ? units : "", description);
   };
   for (const Symbol* s : plan_.constants) row(s, nullptr, "Constant", "0.0");
-  for (const Symbol* s : plan_.states) row(s, nullptr, "Initial Value", "0.0");
+  const bool nonlinear = problemKind == kProblemNonlinear;
+  for (const Symbol* s : plan_.states) row(s, nullptr, nonlinear ? "Guess" : "Initial Value", "0.0");
   const BuiltinSymbols& b = GetBuiltinSymbols();
   if (problemKind == kProblemOde && !IsSFunctionWriter()) {
     WriteRaw("\n");
@@ -120,9 +127,16 @@ void MatlabSyntaxWriter::WriteInputSection() {
     const char* rel = GetInputValueTextOfQuantity(b.relError, nullptr);
     WriteInputRow("absError", abs ? abs : "1.0E-05", "", "Absolute Error");
     WriteInputRow("relError", rel ? rel : relDefault, "", "Relative Error");
-  } else if (plan_.outputCount) {
-    WriteInputRow("shouldPrintToScreen", "1", "NoUnits", "0 or 1");
-    WriteInputRow("shouldPrintToFile", "1", "NoUnits", "0 or 1");
+  } else {
+    if (nonlinear) {
+      WriteRaw("\n");
+      const char* abs = GetInputValueTextOfQuantity(b.absError, nullptr);
+      WriteInputRow("absError", abs ? abs : "1.0E-09", "", "Absolute Error");
+    }
+    if (plan_.outputCount) {
+      WriteInputRow("shouldPrintToScreen", "1", "NoUnits", "0 or 1");
+      WriteInputRow("shouldPrintToFile", "1", "NoUnits", "0 or 1");
+    }
   }
   WriteRaw("\n");
   WriteInputFileBorder('+');
@@ -189,7 +203,9 @@ void MatlabSyntaxWriter::WriteOutputAssignments() {
   for (const ProgramOutputFile& f : plan_.files) {
     for (const ProgramOutputValue& v : f.values) {
       WriteText(("\nOutput(" + std::to_string(index++) + ") = ").c_str());
-      if (!v.expression) {
+      if (v.residual) {
+        WriteText("MaxErrorInConvergence");
+      } else if (!v.expression) {
         WriteText("0");
       } else if (v.scale != 1.0) {
         WriteText("(");
@@ -321,9 +337,76 @@ void MatlabSyntaxWriter::MatlabIntegrationLoop() {
   WriteFunctionEnd();
 }
 
+std::vector<size_t> MatlabSyntaxWriter::PlotFileIndices() const {
+  // The files of OutputPlot requests that hold scalar quantities (index into plan_.files).
+  std::vector<size_t> plotted;
+  if (IsSFunctionWriter() || problemKind == kProblemNonlinear) return plotted;
+  const auto& requests = GetOutputRequestLists().outputs;
+  const size_t first = HasDefaultOutputFile() ? 1 : 0;
+  for (size_t k = first; k < plan_.files.size(); ++k) {
+    const size_t r = k - first;
+    if (r < requests.size() && requests[r].type == kOutputPlotRequest && !plan_.files[k].values.empty()) {
+      plotted.push_back(k);
+    }
+  }
+  return plotted;
+}
+
+void MatlabSyntaxWriter::WritePlotCall() {
+  if (PlotFileIndices().empty()) return;
+  WriteRaw(problemKind == kProblemOde ? "\nif( printIntFile ~= 0 ),  PlotOutputFiles;  end"
+                                      : "\nif( shouldPrintToFile ~= 0 ),  PlotOutputFiles;  end");
+}
+
+void MatlabSyntaxWriter::WritePlotOutputFiles() {
+  const std::vector<size_t> plotted = PlotFileIndices();
+  if (plotted.empty()) return;
+  const std::string base = FunctionFileName();
+  auto trimmed = [](std::string text) {
+    while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  };
+  // A column's title with its units, as a character literal (the title is already spelled
+  // for MATLAB: its apostrophes are doubled).
+  auto label = [&](const OutputColumn& c) { return "'" + trimmed(trimmed(c.title) + " " + trimmed(c.units)) + "'"; };
+  static constexpr const char* kStyles[] = {"-", "-.", "--"};
+  static constexpr char kColours[] = {'b', 'g', 'r', 'm', 'k'};
+  OpenFunction("function PlotOutputFiles");
+  for (size_t k : plotted) {
+    const auto& columns = plan_.files[k].columns;
+    WriteRaw("\nfigure;");
+    WriteRaw(("\ndata = load( '" + base + "." + std::to_string(k + 1) + "' ); ").c_str());
+    std::string plot = "plot";
+    std::string legend = "\nlegend( ";
+    if (columns.size() == 1) {
+      plot += "( [1:length(data)], data(:,1), '-b'";
+      legend += label(columns[0]);
+    } else {
+      for (size_t c = 1; c < columns.size(); ++c) {
+        plot += c == 1 ? "(" : ",";
+        plot += " data(:,1),data(:," + std::to_string(c + 1) + ")";
+        plot += ",'" + std::string(kStyles[(c - 1) % 3]) + kColours[(c - 1) % 5] + "'";
+        legend += (c == 1 ? "" : ", ") + label(columns[c]);
+      }
+    }
+    plot += ", 'LineWidth',3 );";
+    WriteRaw(plot.c_str());
+    WriteRaw((legend + " );").c_str());
+    const std::string x = columns.size() == 1 ? std::string("'index'") : label(columns[0]);
+    if (columns.size() == 2) {
+      WriteRaw(("\nxlabel(" + x + ");   ylabel(" + label(columns[1]) + ");   % title('Some plot title');").c_str());
+    } else {
+      WriteRaw(("\nxlabel(" + x + ");   % ylabel('Some y-axis label');   title('Some plot title');").c_str());
+    }
+    WriteRaw("\nclear data;");
+  }
+  WriteFunctionEnd();
+}
+
 bool MatlabSyntaxWriter::Generate() {
-  if (problemKind == kProblemNonlinear) return false;
   PlanProgram();
+  if (problemKind == kProblemNonlinear) return GenerateNonlinearProgram();
   const bool ode = problemKind == kProblemOde;
   const std::string name = FunctionFileName();
   const bool unknowns = !ode && CountCoupledEquations();
@@ -356,6 +439,7 @@ bool MatlabSyntaxWriter::Generate() {
               "relError, VAR, printIntScreen, printIntFile );").c_str());
     WriteLoopClosers();
     WriteRaw("\nOutputToScreenOrFile( [], 0, 0 );   % Close output files.");
+    WritePlotCall();
     WriteFunctionEnd();
     WriteOdeProgram(true);
   } else {
@@ -363,6 +447,7 @@ bool MatlabSyntaxWriter::Generate() {
     if (plan_.outputCount) WriteRaw("\nOutputToScreenOrFile( Output, shouldPrintToScreen, shouldPrintToFile );");
     WriteLoopClosers();
     if (plan_.outputCount) WriteRaw("\nOutputToScreenOrFile( [], 0, 0 );   % Close output files.");
+    if (plan_.outputCount) WritePlotCall();
     WriteFunctionEnd();
     OpenFunction(plan_.outputCount ? "function Output = DoCalculations" : "function DoCalculations");
     WriteClassAssignments(8);
@@ -377,6 +462,7 @@ bool MatlabSyntaxWriter::Generate() {
     WriteFunctionEnd();
   }
   if (plan_.outputCount) WriteOutputFunctions();
+  WritePlotOutputFiles();
   WriteHelperFunctions();
   SubclassOperation();
   return true;

@@ -127,3 +127,18 @@ void MatlabSyntaxWriter::SubclassOperation() {
 }
 
 void MatlabSyntaxWriter::WriteOutputInit() {}
+
+bool IsZeroFillWorthwhile(unsigned zeros, unsigned cells) {
+  return (zeros >= 3 && cells < 2 * zeros) || (zeros >= 8 && cells < 3 * zeros) || (zeros >= 14 && cells < 4 * zeros) ||
+         (zeros >= 20 && cells < 5 * zeros) || (zeros >= 30 && cells < 6 * zeros);
+}
+
+void MatlabSyntaxWriter::WriteMatrixZeros(const char* name, unsigned rows, unsigned cols, unsigned zeros) {
+  char line[160];
+  std::snprintf(line, sizeof line, "\n%s = zeros( %u, %u );", name, rows, cols);
+  WriteRaw(line);
+  if (IsZeroFillWorthwhile(zeros, rows * cols)) {
+    std::snprintf(line, sizeof line, "\n%s(:) = 0;", name);
+    WriteRaw(line);
+  }
+}

@@ -11,6 +11,10 @@
 #include "codegen/program_output_columns.h"
 #include "symbolic/writer/syntax_writer.h"
 
+// Whether the zero elements of a matrix of cells elements are set together ("name(:) = 0")
+// rather than one by one: when they are many, and many of all.
+bool IsZeroFillWorthwhile(unsigned zeros, unsigned cells);
+
 class MatlabSyntaxWriter : public SyntaxWriter {
  public:
   explicit MatlabSyntaxWriter(const CodeWriterSetup& options);
@@ -79,6 +83,18 @@ class MatlabSyntaxWriter : public SyntaxWriter {
   // The subfunctions of an ODE program (the integration loop only for a program of its own).
   void WriteOdeProgram(bool withIntegrator);
   ProgramPlan plan_;
+  // Plotting of the OutputPlot files: the call at the end of the main function and the
+  // function that draws each file.
+  std::vector<size_t> PlotFileIndices() const;
+  void WritePlotCall();
+  void WritePlotOutputFiles();
+  // Nonlinear problems: the main function, then the equations, their Newton step, the
+  // solver, its line search and the error norm.
+  bool GenerateNonlinearProgram();
+  void WriteNonlinearFunctions();
+  // "name = zeros( rows, cols );", and "name(:) = 0;" when the zero elements are better set
+  // together than one by one.
+  void WriteMatrixZeros(const char* name, unsigned rows, unsigned cols, unsigned zeros);
 
  private:
   CodeTextOutput text_{CodeQuoteRule::kKeepSingleQuoted};

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/matlab_syntax_writer.h"
 #include "codegen/output_requests.h"
 #include "codegen/quantity_walk.h"
 #include "interpreter/input/input_defaults.h"
@@ -283,15 +284,35 @@ void SyntaxWriter::WriteCoupledEquations() {
   const char* coef = CoefficientMatrixName();
   const char* rhsName = problemKind == kProblemNonlinear && LanguageId() != kLanguageFortran ? "RHSGUESS" : RhsName();
   char line[160];
+  // MATLAB sets the zero elements together when there are many of them, else one by one.
+  bool zerosTogether = true;
   if (matlab) {
+    if (Column() != 0) WriteText("\n");
     std::snprintf(line, sizeof line, "%s = zeros( %u, %u );\n", coef, n, m);
     WriteText(line);
+    unsigned zeros = 0;
+    for (uint64_t i = 0; i < static_cast<uint64_t>(n) * m; ++i) {
+      const ExprNode* cell = coefficientMatrix->value.cells[i];
+      if (!cell || IsZeroSentinel(cell)) ++zeros;
+    }
+    zerosTogether = IsZeroFillWorthwhile(zeros, n * m);
+    if (zerosTogether) {
+      std::snprintf(line, sizeof line, "%s(:) = 0;\n", coef);
+      WriteText(line);
+    }
   }
   std::string element;
   for (uint32_t r = 0; r < n; ++r) {
     for (uint32_t c = 0; c < m; ++c) {
       ExprNode* cell = coefficientMatrix->value.cells[r * m + c];
-      if (!cell || IsZeroSentinel(cell)) continue;
+      if (!cell || IsZeroSentinel(cell)) {
+        if (!zerosTogether) {
+          ElementName(element, coef, false, r + IndexOrigin(), c + IndexOrigin());
+          if (Column() != 0) WriteText("\n");
+          WriteText(("\t" + element + " = 0" + end).c_str());
+        }
+        continue;
+      }
       ElementName(element, coef, false, r + IndexOrigin(), c + IndexOrigin());
       WriteAssignment(element.c_str(), cell, OutputStream());
     }

@@ -12,6 +12,8 @@
 !   MODE 2: integrate one output interval.  Output points are exact
 !           multiples of STEP from the start T of MODE 0, so that they
 !           do not drift; T is advanced to the next one.
+!   MODE 1: integrate the last, shorter interval: from T over STEP
+!           (the rest to the final time); T becomes T + STEP.
 !   On failure a message is written and the alternate return is taken.
 ! EQNS1(T, VAR, VARp, BOUNDARY) evaluates the derivatives; BOUNDARY is
 ! 1 at output points (the start included), else 0.
@@ -22,9 +24,8 @@
       EXTERNAL EQNS1
       DIMENSION VAR(N)
       DIMENSION W(N,5)
-      SAVE TSTART, H, KOUT
-      DATA TSTART, H, KOUT /0.0D0, 0.0D0, 0/
-      HMIN = 1.0D-7*STEP
+      SAVE TSTART, H, KOUT, HMIN
+      DATA TSTART, H, KOUT, HMIN /0.0D0, 0.0D0, 0, 0.0D0/
       ICODE = 0
       IF( MODE .EQ. 0 ) THEN
         IF( .NOT.(ABSERR .GT. 0.0D0) ) GOTO 9001
@@ -32,8 +33,14 @@
         IF( STEP .EQ. 0.0D0 ) GOTO 9001
         TSTART = T
         H = STEP
+        HMIN = 1.0D-7*STEP
         KOUT = 0
         AINTVL = 0.0D0
+      ELSE IF( MODE .EQ. 1 ) THEN
+        TOUT = T + STEP
+        AINTVL = STEP
+        IF( ABS(AINTVL) .LT. ABS(H) ) H = AINTVL
+        IF( AINTVL .EQ. 0.0D0 ) ICODE = 5
       ELSE
         KOUT = KOUT + 1
         TOUT = TSTART + DBLE(KOUT)*STEP

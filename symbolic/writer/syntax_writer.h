@@ -311,6 +311,11 @@ class SyntaxWriter {
   // Writes a short closing tail whole; false (nothing written) when the rule does not apply.
   bool TryClosingTail(Walk& walk, ExprNode* node, const ExprNode* stop, ExprNode** after);
   ExprNode* WriteCloseRun(Walk& walk, ExprNode* node, const ExprNode* stop);
+  // A function's argument that is one number, written as a real literal where the language
+  // needs one; false when nothing was written, else *after is the node after the group.
+  // A number as a real literal of the language (Fortran: 2 is written 2.0D0).
+  void EmitRealNumber(Walk& walk, double x);
+  bool WriteRealNumberArgument(Walk& walk, ExprNode* function, const ExprNode* stop, ExprNode** after);
   size_t MeasureRange(const ExprNode* first, const ExprNode* stop);
 };
 

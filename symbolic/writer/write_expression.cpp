@@ -1,5 +1,6 @@
 // Writing an expression in the writer's syntax: signs, coefficients of -1, the forms of
 // powers, function names, and the rules that keep short pieces on one line.
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -164,7 +165,11 @@ ExprNode* SyntaxWriter::WritePowerFactor(Walk& walk, ExprNode* factor, bool firs
     const bool group = factor->kind == kNodeOpen;
     EmitText(walk, FunctionName(WriterFunction::kSqrt));
     if (!group) EmitText(walk, "(");
-    WritePowerBase(walk, factor, baseEnd, false);
+    if (LanguageId() == kLanguageFortran && factor == baseEnd && factor->kind == kNodeNumber) {
+      EmitRealNumber(walk, factor->Number());  // SQRT(2.0D0): SQRT takes no integer
+    } else {
+      WritePowerBase(walk, factor, baseEnd, false);
+    }
     if (!group) EmitText(walk, ")");
     return after;
   }
@@ -439,6 +444,7 @@ void SyntaxWriter::WalkTokens(Walk& walk, ExprNode* node, const ExprNode* stop) 
       default:
         if (IsFunctionNodeKind(kind)) {
           EmitText(walk, NodeFunctionName(*this, kind));
+          if (WriteRealNumberArgument(walk, node, stop, &node)) continue;
         } else if (IsObjectNodeKind(kind)) {
           const char* name = GetObjectNodeName(*node);
           EmitText(walk, name ? name : "BugInGetVariableName");
@@ -452,6 +458,32 @@ void SyntaxWriter::WalkTokens(Walk& walk, ExprNode* node, const ExprNode* stop) 
     }
     node = node->next;
   }
+}
+
+void SyntaxWriter::EmitRealNumber(Walk& walk, double x) {
+  char text[kNumberTextSize + 8];
+  FormatNumber(text, x, false, false, true);
+  const bool numeric = std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-';
+  if (numeric && !std::strchr(text, '.') && !std::strchr(text, 'D')) std::strcat(text, ".0D0");
+  EmitNumber(walk, text);
+}
+
+bool SyntaxWriter::WriteRealNumberArgument(Walk& walk, ExprNode* function, const ExprNode* stop, ExprNode** after) {
+  // Fortran's intrinsics and the program's own functions take double precision arguments:
+  // an argument that is a whole number alone (ATAN(1), FACTORIAL(3)) is written as a real
+  // literal, which the compiler accepts where an integer one is an error.
+  if (LanguageId() != kLanguageFortran) return false;
+  ExprNode* open = function->next;
+  if (!open || open == stop || open->kind != kNodeOpen) return false;
+  ExprNode* number = open->next;
+  if (!number || number == stop || number->kind != kNodeNumber) return false;
+  ExprNode* close = number->next;
+  if (!close || close == stop || close->kind != kNodeClose) return false;
+  EmitText(walk, "(");
+  EmitRealNumber(walk, number->Number());
+  EmitText(walk, ")");
+  *after = close->next;
+  return true;
 }
 
 void SyntaxWriter::WriteExpression(ExprNode* expression, std::FILE* stream) {

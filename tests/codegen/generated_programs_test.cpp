@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "codegen/codegen_fixture.h"
+#include "codegen/matlab_syntax_writer.h"
+#include "interpreter/symbols/symbol.h"
+#include "symbolic/expr_node.h"
 #include "program_runner.h"
 
 namespace {
@@ -106,6 +110,22 @@ TEST_F(GeneratedProgramTest, DecayInEveryLanguage) {
             "% FILE: decay_c.1\n%\n%       t              x\n%   (second)        (UNITS)\n\n");
 }
 
+// A final time that is no multiple of the step: the last step is shortened, so every
+// program ends exactly at the final time, as the in-program run does.
+TEST_F(GeneratedProgramTest, LastStepEndsAtTheFinalTime) {
+  Line("Variable x'");
+  Line("x' = -1.5*x");
+  Line("Input x = 1, tFinal = 1.05, tStep = 0.1, absError = 1.0E-10, relError = 1.0E-10");
+  Line("Output t, x");
+  CompareOdeInEveryLanguage("short");
+  const auto rows = Rows("short_fix");
+  ASSERT_EQ(rows.size(), 12u);
+  EXPECT_DOUBLE_EQ(rows[10][0], 1.0);
+  EXPECT_DOUBLE_EQ(rows.back()[0], 1.05);
+  EXPECT_NEAR(rows.back()[1], std::exp(-1.5 * 1.05), 1e-6);
+  EXPECT_EQ(Rows("short").size(), 12u);
+}
+
 TEST_F(GeneratedProgramTest, HarmonicOscillatorInEveryLanguage) {
   Line("Variable x''");
   Line("Constant w");
@@ -166,24 +186,92 @@ TEST_F(GeneratedProgramTest, ThreeCoupledLinearEquationsInEveryLanguage) {
   EXPECT_NE(Read("linear_c.c").find("KtSolveLinearEquation( 3, COEF, rhs, SolutionToAxEqualsB )"), std::string::npos);
 }
 
-// A nonlinear root in C and C++: the unknowns are integrated from their guesses to the
-// root; the default file holds the residual and the unknowns at the guess and at the root.
-TEST_F(GeneratedProgramTest, NonlinearRootInCAndCpp) {
+// MATLAB sets many zero coefficients together, a few one by one; both solve in Octave.
+TEST_F(GeneratedProgramTest, MatlabZeroCoefficients) {
+  Line("Variable p, q, r, s");
+  Line("Sparse = [p - 1; 2*q - 4; r + p - 3; s - q]");
+  Line("Dense = [p + q - 3; p - q - 1; p + q + r - 6]");
+  Line("Output p, q, r, s");
+  const Language& matlab = kLanguages[4];
+  ASSERT_TRUE(WriteBuildRun("Algebraic( Sparse, p, q, r, s )", "sparse", matlab));
+  ASSERT_TRUE(WriteBuildRun("Algebraic( Dense, p, q, r )", "dense", matlab));
+  const std::string sparse = Read("sparse.m"), dense = Read("dense.m");
+  EXPECT_NE(sparse.find("COEF = zeros( 4, 4 );\nCOEF(:) = 0;\n"), std::string::npos) << sparse;
+  EXPECT_EQ(sparse.find("COEF(1,2) = 0;"), std::string::npos) << sparse;
+  EXPECT_EQ(dense.find("(:) = 0"), std::string::npos) << dense;
+  EXPECT_NE(dense.find("COEF(1,3) = 0;"), std::string::npos) << dense;
+  std::string why;
+  EXPECT_TRUE(TablesAgree(Rows("sparse"), {{1, 2, 2, 2}}, 1e-12, &why)) << why;
+  EXPECT_TRUE(TablesAgree(Rows("dense"), {{2, 1, 3, 0}}, 1e-12, &why)) << why;
+  EXPECT_TRUE(IsZeroFillWorthwhile(3, 5) && !IsZeroFillWorthwhile(3, 6) && IsZeroFillWorthwhile(8, 23) &&
+              !IsZeroFillWorthwhile(8, 24) && !IsZeroFillWorthwhile(2, 2));
+}
+
+// A nonlinear root in every language, against the in-program Newton solution of the same
+// equations. C and C++ integrate the unknowns from their guesses to the root and write the
+// residual and the unknowns at the guess and at the root; Fortran integrates likewise and
+// writes its result table; MATLAB runs its line-search Newton solver.
+TEST_F(GeneratedProgramTest, NonlinearRootInEveryLanguage) {
   Line("Constant c");
   Line("Variable x, y");
   Line("Input c = 2, x = 1, y = 0.5");
   Line("Eqs = [x^2 + y^2 - c^2; x - y^3]");
-  for (const Language& language : {kLanguages[0], kLanguages[1]}) {
+  std::vector<std::string> written;
+  for (const Language& language : kLanguages) {
     const std::string name = std::string("root") + language.suffix;
-    if (!WriteBuildRun("Nonlinear( Eqs, x, y )", name, language)) continue;
+    if (WriteBuildRun("Nonlinear( Eqs, x, y )", name, language)) written.push_back(name);
+  }
+  ASSERT_EQ(written.size(), std::size(kLanguages));
+  ASSERT_EQ(Line("Solve( Eqs, x = 1, y = 0.5 )"), 1) << Numbers();
+  const double x = GetSymbolValue(*Find("x"))->Number();
+  const double y = GetSymbolValue(*Find("y"))->Number();
+  ASSERT_NEAR(x * x + y * y, 4, 1e-9);
+  ASSERT_NEAR(x, y * y * y, 1e-9);
+  // The files hold 7 significant digits: within 1e-6 relative of the in-program root. C and
+  // C++ write the guess and the root, MATLAB the root.
+  for (const std::string name : {"root_c", "root_cc", "root_m"}) {
     const auto rows = Rows(name);
-    ASSERT_EQ(rows.size(), 2u) << Read(name + ".1");
-    EXPECT_NEAR(rows[0][0], std::fabs(1 + 0.25 - 4) + std::fabs(1 - 0.125), 1e-6);  // at the guess
-    const double x = rows[1][1], y = rows[1][2];
-    EXPECT_LT(rows[1][0], 1e-6);
-    // The file holds 7 significant digits: the checks allow for their rounding.
-    EXPECT_NEAR(x * x + y * y, 4, 1e-5);
-    EXPECT_NEAR(x, y * y * y, 1e-5);
+    ASSERT_EQ(rows.size(), name == "root_m" ? 1u : 2u) << Read(name + ".1");
+    ASSERT_EQ(rows.back().size(), 3u) << Read(name + ".1");
+    EXPECT_LT(rows.back()[0], 1e-6) << name;
+    EXPECT_NEAR(rows.back()[1], x, 1e-6 * x) << name;
+    EXPECT_NEAR(rows.back()[2], y, 1e-6 * y) << name;
+  }
+  EXPECT_NEAR(Rows("root_c")[0][0], std::fabs(1 + 0.25 - 4) + std::fabs(1 - 0.125), 1e-6);  // at the guess
+  // The four solver functions of the MATLAB program.
+  const std::string m = Read("root_m.m");
+  for (const char* head : {"\nfunction RHS = CalculateFunctionEvaluatedAtX( VAR )",
+                           "\nfunction GradientAtX = CalculateGradientAtX( VAR )",
+                           "\nfunction X = SolveSetOfNonlinearAlgebraicEquations( X, AbsoluteError )",
+                           "\nfunction alphaBest = CalculateBestValueOfAlpha( X, alphaLastIteration, dX, "
+                           "magErrorInSetOfFunctionsAtAlpha0 )",
+                           "\nfunction ErrorInSetOfFunctions = CalculateErrorInSetOfFunctions( X )",
+                           "\nOutput(1) = MaxErrorInConvergence;"}) {
+    EXPECT_NE(m.find(head), std::string::npos) << head;
+  }
+  for (const std::string name : {"root_fix", "root_free"}) {
+    // "    x (UNITS)   guess   result": the row of each unknown; then each equation's
+    // number with its value at the guess and at the result.
+    const std::vector<std::string> lines = SplitLines(Read(name + ".1"));
+    std::vector<std::vector<double>> unknowns, functions;
+    for (const std::string& line : lines) {
+      if (line.rfind("    x (UNITS)", 0) == 0 || line.rfind("    y (UNITS)", 0) == 0) {
+        unknowns.push_back(ReadRow(line.substr(13)));
+      } else if (line.rfind("    1 ", 0) == 0 || line.rfind("    2 ", 0) == 0) {
+        functions.push_back(ReadRow(line));
+      }
+    }
+    ASSERT_EQ(unknowns.size(), 2u) << Read(name + ".1");
+    ASSERT_EQ(unknowns[0].size(), 2u);
+    ASSERT_EQ(unknowns[1].size(), 2u);
+    EXPECT_EQ(unknowns[0][0], 1);
+    EXPECT_NEAR(unknowns[0][1], x, 1e-6 * x) << name;
+    EXPECT_NEAR(unknowns[1][1], y, 1e-6 * y) << name;
+    EXPECT_EQ(unknowns[1][0], 0.5);
+    ASSERT_EQ(functions.size(), 2u) << Read(name + ".1");
+    EXPECT_NEAR(functions[0][1], 1 + 0.25 - 4, 1e-6);
+    EXPECT_NEAR(functions[1][1], 1 - 0.125, 1e-6);
+    EXPECT_LT(std::fabs(functions[0][2]) + std::fabs(functions[1][2]), 1e-6);
   }
 }
 
@@ -238,6 +326,58 @@ TEST_F(GeneratedProgramTest, EquationsInAMatrixLiteral) {
   ASSERT_TRUE(WriteBuildRun("Algebraic([x + y = 3; x - y := 1], x, y)", "literal", kLanguages[0]));
   std::string why;
   EXPECT_TRUE(TablesAgree(Rows("literal"), {{2, 1}}, 1e-12, &why)) << why;
+}
+
+// factorial is no function of C or Fortran: the programs define it once it is used.
+TEST_F(GeneratedProgramTest, FactorialInEveryLanguage) {
+  Line("Constant m");
+  Line("f = factorial(m) + m");
+  Line("Output m, f");
+  const std::vector<std::vector<double>> expected = {{0, 1}, {1, 2}, {2, 4}, {3, 9}, {4, 28}};
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("fact") + language.suffix;
+    if (!WriteBuildRun("Algebraic() [m = 0, 4, 1]", name, language)) continue;
+    std::string why;
+    EXPECT_TRUE(TablesAgree(Rows(name), expected, 1e-12, &why)) << name << ": " << why;
+  }
+}
+
+// The MATLAB program draws each OutputPlot file. Octave has no display here: stand-ins for
+// the plotting functions in the program's folder print what they are given instead.
+TEST_F(GeneratedProgramTest, MatlabPlotsTheOutputPlotFiles) {
+  Line("Variable x''");
+  Line("x'' = -4*x");
+  Line("Input x = 1, x' = 0, tFinal = 1, tStep = 0.1");
+  Line("Output t, x");
+  Line("OutputPlot t, x, x'");
+  Line("OutputPlot x");
+  ASSERT_EQ(Line("ODE() plots.m"), 1) << Numbers();
+  const std::string m = Read("plots.m");
+  EXPECT_NE(m.find("\nif( printIntFile ~= 0 ),  PlotOutputFiles;  end"), std::string::npos) << m;
+  EXPECT_NE(m.find("\ndata = load( 'plots.2' ); plot( data(:,1),data(:,2),'-b', data(:,1),data(:,3),'-.g', "
+                   "'LineWidth',3 );\nlegend( 'x (UNITS)', 'x'' (UNITS)' );"
+                   "\nxlabel('t (second)');   % ylabel('Some y-axis label');   title('Some plot title');\nclear data;"),
+            std::string::npos)
+      << m;
+  EXPECT_NE(m.find("\ndata = load( 'plots.3' ); plot( [1:length(data)], data(:,1), '-b', 'LineWidth',3 );"
+                   "\nlegend( 'x (UNITS)' );\nxlabel('index');"),
+            std::string::npos)
+      << m;
+  const char* shown = "function %s( varargin )\nfprintf( '%s' );\nfor( i = 1:nargin ),  a = varargin{i};"
+                      "  if( ischar(a) ),  fprintf( ' %%s', a );  elseif( numel(a) == 1 ),  fprintf( ' %%g', a );"
+                      "  else  fprintf( ' [%%dx%%d]', rows(a), columns(a) );  end,  end\nfprintf( '\\n' );\nend\n";
+  for (const char* name : {"figure", "plot", "legend", "xlabel", "ylabel", "title"}) {
+    char text[512];
+    std::snprintf(text, sizeof text, shown, name, name);
+    folder->Write(std::string(name) + ".m", text);
+  }
+  const CommandResult run =
+      RunInFolder(folder->path(), "octave-cli --no-gui --norc --quiet --no-window-system --eval 'plots;'");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("figure\nplot [11x1] [11x1] -b [11x1] [11x1] -.g LineWidth 3\nlegend x (UNITS) x' (UNITS)\n"
+                            "xlabel t (second)\nfigure\nplot [1x11] [11x1] -b LineWidth 3\nlegend x (UNITS)\nxlabel index\n"),
+            std::string::npos)
+      << run.output;
 }
 
 TEST_F(GeneratedProgramTest, FailuresAreReportedByTheProgram) {

@@ -58,6 +58,8 @@ TEST_F(LanguageSlotsTest, FunctionNamesPowersAndNumbersOfEachLanguage) {
       {"factorial ( x )", "factorial(x)", "FACTORIAL(x)", "factorial(x)"},
       {"0.1 * x + 1e-05", "0.1*x + 1.0E-05", "0.1D0*x + 1.0D-05", "0.1*x + 1.0E-05"},
       {"3.141592653589793 * x", "Pi*x", "Pi*x", "pi*x"},
+      {"atan ( 1 ) + factorial ( 3 ) * cos ( -2 ) + 2 ^ 0.5", "atan(1) + factorial(3)*cos(-2) + sqrt(2)",
+       "ATAN(1.0D0) + FACTORIAL(3.0D0)*COS(-2.0D0) + SQRT(2.0D0)", "atan(1) + factorial(3)*cos(-2) + sqrt(2)"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Spell<CSyntaxWriter>(c.tokens, "c"), c.c) << c.tokens;
@@ -201,6 +203,29 @@ TEST_F(LanguageSlotsTest, FortranHelperFunctionsCompileAndAnswer) {
     ASSERT_EQ(built.status, 0) << built.output << text;
     const CommandResult run = RunInFolder(folder, "./helpers");
     EXPECT_EQ(run.output, "  120.0    0.0    1.0   -1.0    0.0    1.0    0.0    1.0    0.0    1.0\n T\n") << text;
+  }
+}
+
+// A whole number alone as the argument of an intrinsic or of FACTORIAL must be a real
+// literal: gfortran refuses an integer where a double precision argument is declared.
+TEST_F(LanguageSlotsTest, FortranNumberArgumentsCompileAsReals) {
+  const std::string folder = MakeScratchFolder("fortran_number_arguments");
+  for (const char* extension : {"FOR", "F"}) {
+    MemoryStream out;
+    CodeWriterSetup options = Options(extension);
+    options.file = out.file();
+    FortranSyntaxWriter writer(options);
+    writer.WriteText("\tPROGRAM ARGS\n\tIMPLICIT DOUBLE PRECISION (A - Z)\n\tx = 0.5D0\n");
+    writer.WriteAssignment("value", Build("atan ( 1 ) * 4 + factorial ( 3 ) + 2 ^ 0.5 * cos ( 0 ) + x"), out.file());
+    writer.WriteText("\n\tWRITE(*,'(1X,F20.15)') value\n\tEND\n");
+    writer.WriteHelperFunctions();
+    const std::string text = out.Text();
+    WriteTextFile(folder + "/args.f", text);
+    const CommandResult built = RunInFolder(
+        folder, std::string("gfortran ") + (writer.IsFixedForm() ? "" : "-ffree-form ") + "-o args args.f");
+    ASSERT_EQ(built.status, 0) << built.output << text;
+    const CommandResult run = RunInFolder(folder, "./args");
+    EXPECT_NEAR(std::strtod(run.output.c_str(), nullptr), M_PI + 6 + std::sqrt(2.0) + 0.5, 1e-12) << text;
   }
 }
 
