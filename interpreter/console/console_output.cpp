@@ -6,9 +6,26 @@
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 
+namespace {
+
+void WritePendingPrompt(ConsoleState& console) {
+  if (console.pendingPrompt.empty()) return;
+  std::fputs(console.pendingPrompt.c_str(), console.output);
+  console.pendingPrompt.clear();
+}
+
+}  // namespace
+
 void PutConsoleChar(int c) {
   if (GetSettings().screenDisplay == kNone) return;
-  std::putc(c, GetConsoleState().output);
+  ConsoleState& console = GetConsoleState();
+  WritePendingPrompt(console);
+  std::putc(c, console.output);
+}
+
+void SetPendingConsolePrompt(std::string_view prompt) {
+  if (GetSettings().screenDisplay == kNone) return;
+  GetConsoleState().pendingPrompt.assign(prompt);
 }
 
 void PutCharToStream(int c, std::FILE* stream) {
@@ -23,7 +40,11 @@ void PutConsoleText(std::string_view text) {
   for (char c : text) PutConsoleChar(static_cast<unsigned char>(c));
 }
 
-void FlushConsole() { std::fflush(GetConsoleState().output); }
+void FlushConsole() {
+  ConsoleState& console = GetConsoleState();
+  WritePendingPrompt(console);
+  std::fflush(console.output);
+}
 
 void WrapText(const char* text, bool wrap) {
   ConsoleState& console = GetConsoleState();

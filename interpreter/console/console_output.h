@@ -9,7 +9,15 @@ void PutConsoleChar(int c);
 void PutCharToStream(int c, std::FILE* stream);
 // Writes a text character by character through PutConsoleChar.
 void PutConsoleText(std::string_view text);
+// Writes the pending prompt, then flushes.
 void FlushConsole();
+
+// A prompt is written only when something follows it on the console (an echoed line, a
+// message, a read). A prompt that is followed at once by another (a command file that
+// ended, a blank line, a block that began) is replaced by it: at a terminal the carriage
+// return would have taken the line back anyway, but output to a file or pipe would show
+// both.
+void SetPendingConsolePrompt(std::string_view prompt);
 
 // Prints the text; with `wrap`, a newline is inserted after every 80th character of a
 // line (the count restarts after '\n'). A null text resets the writer to the console's

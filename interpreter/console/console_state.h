@@ -14,6 +14,7 @@ struct ConsoleState {
   bool pathToKinetraSet = false;
   std::string pathToKinetra;
   std::vector<std::string> pathToKinetraFolders;
+  std::string pendingPrompt;         // the last prompt, until anything else is written or read
 };
 
 ConsoleState& GetConsoleState();

@@ -50,6 +50,7 @@ CallResult HandleAngleBetweenVectors(BuiltinCall& call);
 CallResult HandleMatrixOfVectors(BuiltinCall& call);
 CallResult HandleVectorOfComponents(BuiltinCall& call);
 CallResult HandleDyadicOfComponents(BuiltinCall& call);
+CallResult HandleRepresent(BuiltinCall& call);
 CallResult HandleSquared(BuiltinCall& call);
 CallResult HandleRowsColumns(BuiltinCall& call);
 CallResult HandleZeroIdentityMatrix(BuiltinCall& call);

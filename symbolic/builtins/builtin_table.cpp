@@ -84,10 +84,13 @@ ROW_WORDS(kPartialsRow, kGetPartialVelocity, {kPartials, E});
 ROW_WORDS(kRemainderRow, kGetVelocityRemainder, {kGetVelocityRemainder, E}, {kRemainder, E});
 ROW_WORDS(kRandomRow, kRandomInt, {kRandomInt, E}, {kRandomInteger, E});
 ROW_WORDS(kReplaceRow, kStringReplace, {kStringReplace, PG}, {"Replace", PG}, {kReplaceString, PG});
-ROW_WORDS(kSvdRow, kSvd, {kSvd, PG});
 ROW_WORDS(kOldCoefRow, kCoef, {kCoef, E});
 
 #undef ROW_WORDS
+
+// SVD notes on every use that it is a recent addition.
+constexpr WordTest kSvdRowTests[] = {{kSvd, PG}};
+const KeywordRecogniser kSvdRow{kSvd, kSvdRowTests, "389"};
 
 // Rows built from recognisers of their own.
 template <const KeywordRecogniser&... Rs>
@@ -353,7 +356,7 @@ constexpr BuiltinRow kRows[] = {
     {59, "randomInt", Words<kRandomRow>, 0, 0, k077, kNone, HandleRandomInteger},
     {60, "StringReplace, QueryReplace", Words<kReplaceRow, kQueryReplaceStringNames>, 1, kAny, k077, kStored,
      HandleStringReplace},
-    {61, "Represent", Words<kRepresentNames>, 2, 2, k077, kEvaluated, kLater},
+    {61, "Represent", Words<kRepresentNames>, 2, 2, k077, kEvaluated, HandleRepresent},
     {62, "GetRhs", Words<kGetRhsNames>, 1, 1, k077, kEvaluated, HandleGetRhs},
     {63, "GetRotationMatrix", RotationMatrixWords, 1, kAny, k077, kText, HandleGetRotationMatrix},
     {64, "GetRigidTransform34, GetRigidTransform44", RigidTransforms, 2, 2, k077, kObject, HandleGetRigidTransform},

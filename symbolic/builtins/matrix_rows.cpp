@@ -8,6 +8,8 @@
 #include "interpreter/keywords/keyword_match.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/symbols/symbol_matrix.h"
+#include "interpreter/symbols/symbol_kinds.h"
+#include "mechanics/object_trees.h"
 #include "mechanics/vector_products.h"
 #include "symbolic/builtins/builtin_handlers.h"
 #include "symbolic/builtins/builtin_table.h"
@@ -78,6 +80,23 @@ Symbol* DyadicComponents(const ExprNode* dyadic, FrameObject** frame, bool* isUn
   return GetMatrixSymbolOfNode(GetDyadicMatrixAndFrame(dyadic, &isZero, isUnit, frame));
 }
 
+// A dyadic whose unit vectors belong to several frames, re-expressed in the first of those
+// frames that can hold all of it; the dyadic unchanged when it already lies in one frame or
+// when no frame can hold it (the component report then says why).
+const ExprNode* InOneFrame(const ExprNode* dyadic) {
+  if (GetSoleFrameOfVector(dyadic, nullptr)) return dyadic;
+  FrameObject* tried = nullptr;
+  for (const ExprNode* p = dyadic; p; p = p->next) {
+    if (p->kind != kKindUnitVector || !p->GetSymbol() || !IsBasisVector(*p->GetSymbol())) continue;
+    FrameObject* frame = FindFrameOfBasisVector(*p->GetSymbol());
+    if (!frame || frame == tried) continue;
+    tried = frame;
+    if (!CanExpressVectorInFrame(dyadic, *frame)) continue;
+    if (ExprNode* expressed = ExpressVectorInFrame(dyadic, *frame)) return expressed;
+  }
+  return dyadic;
+}
+
 // The inverse of a dyadic: c*1>> gives (1/c)*1>>, a dyadic of a frame the dyadic of the
 // inverse of its components in that frame.
 ExprNode* InvertDyadicComponents(const BuiltinCall& call, const ExprNode* dyadic, int method) {
@@ -104,9 +123,10 @@ CallResult HandleGetDeterminant(BuiltinCall& call) {
   ExprNode* value = nullptr;
   if (!ReadMethodAndMatrix(call, 0, &m, &method, &kind, &value)) return Refused();
   if (!m) {
+    // The determinant does not depend on the frame the components are taken in.
     FrameObject* frame = nullptr;
     bool isUnit = false;
-    m = DyadicComponents(value, &frame, &isUnit);
+    m = DyadicComponents(InOneFrame(value), &frame, &isUnit);
     if (!m) return Failed();
   }
   return Done(GetDeterminant(*m, method));

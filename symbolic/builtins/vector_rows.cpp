@@ -11,6 +11,9 @@
 #include "symbolic/builtins/builtin_words.h"
 #include "symbolic/calculus/builtin_operations.h"
 #include "symbolic/expr/expr_helpers.h"
+#include "symbolic/expr/expr_nodes.h"
+#include "symbolic/expr/vector_terms.h"
+#include "symbolic/matrix/matrix_operations.h"
 
 namespace {
 
@@ -156,4 +159,30 @@ CallResult HandleDyadicOfComponents(BuiltinCall& call) {
   }
   if (kind == kTypeDyadic) return Done(VectorToComponentMatrix(value, *frame));
   return FailWith("180", call.args[1], call.name);
+}
+
+// Represent(value, frame), the older dialect's two-way conversion: a matrix of 3, 9 or 27
+// elements becomes the vector, dyadic or triadic with those components in the frame; a
+// vector, dyadic or triadic gives its component matrix in the frame.
+CallResult HandleRepresent(BuiltinCall& call) {
+  char kind = 0;
+  ExprNode* value = EvaluateArgument(call.args[0], '`', &kind);
+  if (!value) return FailWith("180", call.args[0], call.name);
+  FrameObject* frame = FrameArgument(call, call.args[1]);
+  if (!frame) return Failed();
+  if (const Symbol* m = MatrixOfNode(value)) {
+    Symbol* const basis[3] = {&frame->basis[0], &frame->basis[1], &frame->basis[2]};
+    ExprNode* result = MatrixToVectorInFrame(*m, basis, call.name);
+    if (!result) return Failed();
+    // All components zero: the zero of the order the element count gives, not the scalar 0.
+    if (IsZeroSentinel(result)) {
+      int order = 0;
+      for (uint64_t n = CountMatrixCells(*m); n > 1; n /= 3) ++order;
+      return Done(MakeZeroOfOrder(order));
+    }
+    char collectedKind = 0;
+    return Done(CollectVectorByUnitVectors(result, &collectedKind));
+  }
+  if (!IsVectorLikeKind(kind)) return FailWith("180", call.args[0], call.name);
+  return Done(VectorToComponentMatrix(value, *frame));
 }

@@ -1,6 +1,7 @@
 #include "symbolic/display/console_transcripts.h"
 
 #include <cstring>
+#include <string>
 
 #include "interpreter/console/console_input.h"
 #include "interpreter/console/console_output.h"
@@ -143,14 +144,13 @@ void PrintPrompt(PromptKind kind, bool advance) {
                                    static_cast<unsigned long>(n));
   if (length <= 0 || static_cast<size_t>(length) >= sizeof prompt) prompt[0] = '\0';
   // The carriage return is for the console only: the transcript's column is already 0.
-  PutConsoleChar('\r');
-  PutConsoleText(prompt);
+  // The console copy waits for what follows it (see SetPendingConsolePrompt).
+  SetPendingConsolePrompt(std::string("\r") + prompt);
   if (response) std::fputs(prompt, response);
   gTranscripts.displayColumn = static_cast<uint32_t>(std::strlen(prompt));
   if (kind == PromptKind::kInput) WaitForLineStepKey();
   loop.lastRecordedNumber = n;
   loop.lastPromptKind = kind;
-  FlushConsole();
 }
 
 void RecordInputLine(std::string_view line, bool echoToConsole) {

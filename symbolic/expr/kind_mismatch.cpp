@@ -15,6 +15,23 @@ const char* GetTypeName(char kind) {
   }
 }
 
+namespace {
+
+// The name of what an expected kind accepts: one type name, or the list of them for the
+// letters that accept several kinds.
+const char* GetExpectedKindName(char wanted) {
+  switch (wanted) {
+    case '\\': return "Vector, Dyadic or Triadic";
+    case ']': return "Scalar, Vector, Dyadic or Triadic";
+    case '_': return "Matrix or Dyadic";
+    case '`': return "Vector, Dyadic, Triadic or Matrix";
+    case 'Y': return GetTypeName(kTypeDyadic);
+    default: return wanted >= 'N' && wanted <= 'X' ? GetTypeName(kTypeVector) : GetTypeName(wanted);
+  }
+}
+
+}  // namespace
+
 void ReportExpressionKindMismatch(const ExprNode* list, char wanted, const char* context, const char* other) {
   if (!context && !other) return;
   const char kind = GetExpressionKind(list);
@@ -27,5 +44,5 @@ void ReportExpressionKindMismatch(const ExprNode* list, char wanted, const char*
     }
     return;
   }
-  PrintMessage(context ? "520" : "521", {context ? context : other, GetTypeName(kind), GetTypeName(wanted)});
+  PrintMessage(context ? "520" : "521", {context ? context : other, GetTypeName(kind), GetExpectedKindName(wanted)});
 }

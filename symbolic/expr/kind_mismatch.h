@@ -7,5 +7,6 @@
 const char* GetTypeName(char kind);
 // Reports that the list is not of the wanted kind: 380 (context) or 381 (other) when it is a
 // 1x1 matrix whose cell has the wanted kind, else 520 (context, type, wanted type) or 521
-// (other, type, wanted type); nothing when neither text is given.
+// (other, type, wanted type; an expected kind that accepts several kinds is named by the
+// list of them); nothing when neither text is given.
 void ReportExpressionKindMismatch(const ExprNode* list, char wanted, const char* context, const char* other);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "interpreter/console/console_input.h"
+#include "interpreter/console/console_output.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/session/command_files.h"
 #include "interpreter/session/command_loop.h"
@@ -132,10 +133,14 @@ TEST_F(CommandLoopTest, CommandNumbersAreGivenBackForFailuresAndDisplays) {
   gScript.results = {{"bad", 0}, {"show", 254}, {"partly", 253}};
   StartFile("ok\nbad\nshow\npartly\n\n% note\nlast\n");
   EXPECT_EQ(ReadAndExecute(buffer, 0, nullptr, 0), 0);  // the end of the file
+  // The prompt of the end of the file waits for what comes next.
+  EXPECT_EQ(console.Text().find("(4)"), std::string::npos);
+  FlushConsole();
   const std::string shown = console.Text();
-  for (const char* prompt : {"\r   (1) ok\n", "\r   (2) bad\n", "\r   (2) show\n", "\r   (2) partly\n",
-                             // Neither an empty line nor a comment takes a number.
-                             "\r   (3) \r   (3) % note\n\r   (3) last\n", "\r   (4) "}) {
+  for (const char* prompt : {"\r   (1) ok\n", "\r   (2) bad\n", "\r   (2) show\n",
+                             // Neither an empty line nor a comment takes a number, and the
+                             // empty line's prompt gives way to the next one.
+                             "\r   (2) partly\n\r   (3) % note\n\r   (3) last\n\r   (4) "}) {
     EXPECT_NE(shown.find(prompt), std::string::npos) << prompt << "\nin:\n" << shown;
   }
   EXPECT_EQ(GetLoopState().currentRunFile, nullptr);  // closed at its end

@@ -128,6 +128,9 @@ TEST_F(BuiltinEvaluatorTest, BasisVectorsAndSharedFailures) {
       {"GetDeterminant([1,2;3,4])", "-2", ""},
       {"GetDeterminant(Gauss,[1,2;3,4])", "-2", ""},
       {"GetDeterminant([1,2;3,4],Gauss)", "(failed)", "180"},
+      // SVD says on every use that it is a recent addition.
+      {"SVD([3,0;0,4])", "[3; 4]", "389"},
+      {"GetSVD([3,0;0,4],a)", "(failed)", "389 187 077"},
       // Without SetAutoZee ON, AutoExpress gives its argument back.
       {"AutoExpress(x,N)", "x", ""},
   });

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
@@ -48,6 +50,17 @@ TEST_F(ScannerTest, EvaluationSimplifiesAndChecksTheKind) {
     MessageLog log;
     EXPECT_EQ(Evaluate("x*nx>", 'M'), "(failed)");
     EXPECT_EQ(log.ArgumentsOf("520"), (std::vector<std::string>{"x*nx>", "Vector", "Scalar"}));
+  }
+  // An expected kind that accepts several kinds is named by all of them.
+  for (const auto& [text, wanted, names] : std::initializer_list<std::tuple<const char*, char, std::vector<std::string>>>{
+           {"x", '`', {"x", "Scalar", "Vector, Dyadic, Triadic or Matrix"}},
+           {"x", '\\', {"x", "Scalar", "Vector, Dyadic or Triadic"}},
+           {"[1,2]", ']', {"[1,2]", "Matrix", "Scalar, Vector, Dyadic or Triadic"}},
+           {"nx>", '_', {"nx>", "Vector", "Matrix or Dyadic"}},
+       }) {
+    MessageLog log;
+    EXPECT_EQ(Evaluate(text, wanted), "(failed)") << text;
+    EXPECT_EQ(log.ArgumentsOf("520"), names) << text;
   }
   {
     // Without the copy the text is not named: message 191.
