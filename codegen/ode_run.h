@@ -1,7 +1,8 @@
 #pragma once
 // The in-program ODE run: an ODE command without a target language compiles the statements a
 // generated program would hold into instructions, integrates them with the Kutta-Merson
-// integrator and writes the numbered output files.
+// integrator (once for every combination of the loop values, when loops are given) and
+// writes the numbered output files.
 #include "codegen/language_writers.h"
 
 // Builds the run writer on its stack, runs GenerateCode and destroys it. Success.

@@ -700,7 +700,11 @@ void SyntaxWriter::WriteLoopHeaders() {
     }
     std::string line;
     if (IsCFamilyOrFortranWriter() && LanguageId() != kLanguageFortran) {
-      line = "\n\tfor( " + name + " = " + start + ";  " + name + " <= " + stop + (guarded ? " && !errorMessage" : "") +
+      // A negative step counts down to the stop (as in Fortran, MATLAB and the in-program
+      // run); with "<=" the loop would never end or never start.
+      const bool down = r->step && !r->step->next && IsNumberNode(r->step) && r->step->Number() < 0;
+      line = "\n\tfor( " + name + " = " + start + ";  " + name + (down ? " >= " : " <= ") + stop +
+             (guarded ? " && !errorMessage" : "") +
              ";  " + name + " += " + step + " ) {";
     } else if (LanguageId() == kLanguageFortran) {
       ++label;

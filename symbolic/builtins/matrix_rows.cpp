@@ -181,7 +181,8 @@ CallResult HandleGetTrace(BuiltinCall& call) {
   char kind = 0;
   ExprNode* value = nullptr;
   Symbol* m = ReadMatrix(call, 0, '_', &kind, &value);
-  if (!m && kind == kTypeDyadic && value) return Done(GetTraceOfDyadic(value));
+  // The trace, like the determinant, does not depend on the frame of the components.
+  if (!m && kind == kTypeDyadic && value) return Done(GetTraceOfDyadic(InOneFrame(value)));
   if (!m) return FailWith("180", call.args[0], call.name);
   ExprNode* trace = GetTrace(*m);
   return Done(trace ? SimplifyExpression(trace) : nullptr);

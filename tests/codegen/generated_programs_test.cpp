@@ -317,6 +317,17 @@ TEST_F(GeneratedProgramTest, LoopedDecayInEveryLanguage) {
     const std::string name = std::string("loops") + language.suffix;
     if (WriteBuildRun("ODE(), [k = 1, 3, 1]", name, language)) ExpectSameFiles(name, "loops");
   }
+  // A negative step counts down in every language.
+  ASSERT_EQ(Line("ODE(), [k = 3, 1, -1] down"), 1) << Numbers();
+  const auto down = Rows("down");
+  ASSERT_EQ(down.size(), 15u);
+  EXPECT_DOUBLE_EQ(down.front()[2], 3.0);
+  EXPECT_DOUBLE_EQ(down.back()[2], 1.0);
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("down") + language.suffix;
+    if (WriteBuildRun("ODE(), [k = 3, 1, -1]", name, language)) ExpectSameFiles(name, "down");
+  }
+  EXPECT_NE(Read("down_c.c").find("for( k = 3;  k >= 1 && !errorMessage;  k += -1 ) {"), std::string::npos);
 }
 
 // Equations written inside a matrix literal reach the generated program as equations.

@@ -1,5 +1,5 @@
-// Dyadics through their component matrices: the determinant of a dyadic equals the
-// determinant of its components in any frame (written in one frame or in several), and the
+// Dyadics through their component matrices: the determinant and the trace of a dyadic equal
+// those of its components in any frame (written in one frame or in several), and the
 // older dialect's Represent turns component matrices into vectors, dyadics and triadics and
 // back.
 #include <gtest/gtest.h>
@@ -34,6 +34,12 @@ class DyadicComponentsTest : public FramesTest {
     ASSERT_EQ(Run("B.RotateZ(N, q)"), 1);
     ASSERT_EQ(Run("A.RotateX(B, p)"), 1);
   }
+  // The trace of the numeric components of the dyadic in the frame.
+  double ComponentTrace(const char* dyadic, const char* frame) {
+    Symbol* m = MatrixOf(VectorToComponentMatrix(Eval(dyadic), Frame(frame)));
+    EXPECT_NE(m, nullptr) << dyadic;
+    return m ? Cell(*m, 0, 0, values_) + Cell(*m, 1, 1, values_) + Cell(*m, 2, 2, values_) : 0.0;
+  }
   // The determinant of the numeric 3x3 components of the dyadic in the frame, by the rule of
   // Sarrus.
   double ComponentDeterminant(const char* dyadic, const char* frame) {
@@ -44,12 +50,12 @@ class DyadicComponentsTest : public FramesTest {
     return e(0, 0) * (e(1, 1) * e(2, 2) - e(1, 2) * e(2, 1)) - e(0, 1) * (e(1, 0) * e(2, 2) - e(1, 2) * e(2, 0)) +
            e(0, 2) * (e(1, 0) * e(2, 1) - e(1, 1) * e(2, 0));
   }
-  double Determinant(const std::string& call) { return Value(Eval(call.c_str()), values_); }
+  double Evaluated(const std::string& call) { return Value(Eval(call.c_str()), values_); }
 
   const std::map<std::string, double> values_{{"q", 0.7}, {"p", -1.3}, {"a", 2.0}, {"b", -0.5}, {"c", 3.0}};
 };
 
-TEST_F(DyadicComponentsTest, TheDeterminantOfADyadicDoesNotDependOnItsFrame) {
+TEST_F(DyadicComponentsTest, TheDeterminantAndTraceOfADyadicDoNotDependOnItsFrame) {
   const char* dyadics[] = {
       "a*Bx>*Bx> + b*By>*By> + c*Bz>*Bz> + a*Bx>*By> + Bz>*Bx>",  // one frame, off-diagonal terms
       "a*Bx>*Nx> + b*Ny>*By> + c*Bz>*Nz>",                         // two frames joined by B_N
@@ -59,10 +65,13 @@ TEST_F(DyadicComponentsTest, TheDeterminantOfADyadicDoesNotDependOnItsFrame) {
   for (const char* d : dyadics) {
     const double inN = ComponentDeterminant(d, "N");
     EXPECT_NEAR(inN, ComponentDeterminant(d, "A"), 1e-12) << d;
-    EXPECT_NEAR(Determinant(std::string("GetDeterminant(") + d + ")"), inN, 1e-12) << d;
-    EXPECT_NEAR(Determinant(std::string("GetDeterminant(Minors, Express(") + d + ", B))"), inN, 1e-12) << d;
+    EXPECT_NEAR(Evaluated(std::string("GetDeterminant(") + d + ")"), inN, 1e-12) << d;
+    EXPECT_NEAR(Evaluated(std::string("GetDeterminant(Minors, Express(") + d + ", B))"), inN, 1e-12) << d;
+    const double traceInN = ComponentTrace(d, "N");
+    EXPECT_NEAR(traceInN, ComponentTrace(d, "A"), 1e-12) << d;
+    EXPECT_NEAR(Evaluated(std::string("GetTrace(") + d + ")"), traceInN, 1e-12) << d;
   }
-  EXPECT_NEAR(Determinant("GetDeterminant(Ax>*Nx> + Ay>*Ny> + Az>*Nz>)"), 1.0, 1e-12);
+  EXPECT_NEAR(Evaluated("GetDeterminant(Ax>*Nx> + Ay>*Ny> + Az>*Nz>)"), 1.0, 1e-12);
   EXPECT_EQ(Show("GetDeterminant(3*a*1>>)"), "27*a^3");
   EXPECT_EQ(Show("GetDeterminant(0>>)"), "0");
   EXPECT_EQ(Show("GetDeterminant(a*Bx>*Nx> + Ny>*By>)"), "0");  // rank two
