@@ -564,7 +564,7 @@ uint8_t CodeCommand(char* statement) {
     return PrintMessage("054", {nameText.c_str()});
   }
   if (choice.writer == kWriterMatlabSFunction || choice.writer == kWriterCSFunction) {
-    PrintMessage("980", {choice.writer == kWriterMatlabSFunction ? "MSFunction" : "CSFunction"});
+    PrintMessage("389", {choice.writer == kWriterMatlabSFunction ? "MSFunction" : "CSFunction"});
   }
   setup.writer = choice.writer;
   setup.fixedForm = choice.fixedForm;

@@ -170,13 +170,12 @@ TEST_F(CodeCommandTest, SFunctionExtensionsAreNoted) {
     log->Clear();
     const std::string line = std::string("ODE() plant.") + word;
     ASSERT_EQ(Line(line.c_str()), 1) << Numbers();
-    ASSERT_TRUE(log->Has("980")) << word << " " << Numbers();
-    EXPECT_EQ(log->ArgumentsOf("980").at(0), word);
-    EXPECT_FALSE(log->Has("389"));  // the least-squares note
+    ASSERT_TRUE(log->Has("389")) << word << " " << Numbers();
+    EXPECT_EQ(log->ArgumentsOf("389").at(0), word);
   }
   log->Clear();
   ASSERT_EQ(Line("ODE() plain.c"), 1);
-  EXPECT_FALSE(log->Has("980"));
+  EXPECT_FALSE(log->Has("389"));  // only the S-function words are noted
 }
 
 // A generation that fails leaves no half-written program, and an old file of that name as
