@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "interpreter/assignment/assign_symbol.h"
+#include "interpreter/commands/reserved_keywords.h"
 #include "interpreter/declarations/newtonian_frame.h"
 #include "interpreter/declarations/numbered_names.h"
-#include "interpreter/commands/reserved_keywords.h"
 #include "interpreter/input/input_values.h"
 #include "interpreter/keywords/keyword_match.h"
 #include "interpreter/keywords/old_words.h"
 #include "interpreter/memory/memory_pools.h"
-#include "interpreter/names/find_symbol.h"
 #include "interpreter/messages/print_message.h"
+#include "interpreter/names/find_symbol.h"
 #include "interpreter/symbols/dynamic_system.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_table.h"

@@ -313,6 +313,7 @@ ExprNode* EvaluateMassMethod(SystemObject& systemOfCall, const char* method, cha
     if (count == 1 && !FindObjectOrReport(arguments[0], method)) return nullptr;
     if (count != 0) return Fail187(method);
     if (massless || !system) return PrintMessage("804", {objectName}), nullptr;
+    WarnMembersFixedInNewtonianFrame(*system, method);
     return GetSystemEnergyCheckTerm(*system, method);
   }
   if (Matches(method, Form::kWithOrWithoutGet,
