@@ -154,7 +154,23 @@ void MatlabSyntaxWriter::WriteOutputFunctions() {
            "\n      for( nFile = 1:length(FileIdentifier) ),  fclose( FileIdentifier(nFile) );  end");
   const std::string message = FormatOutputFileMessage(*this);
   if (!message.empty()) WriteRaw(("\n      fprintf( 1, '\\n%s\\n', " + Quoted(message) + " );").c_str());
-  WriteRaw("\n   end\n   FileIdentifier = [];\n   hasHeaderInformationBeenWritten = [];\n   return;\nend");
+  WriteRaw("\n   end");
+  if (problemKind != kProblemOde) {
+    // What the program's function returns: each quantity of Output with its units.
+    std::string returned;
+    for (const ProgramOutputFile& f : plan_.files) {
+      for (const OutputColumn& c : f.columns) {
+        std::string title = c.title, units = c.units;
+        while (!title.empty() && title.front() == ' ') title.erase(0, 1);
+        while (!title.empty() && title.back() == ' ') title.pop_back();
+        while (!units.empty() && units.front() == ' ') units.erase(0, 1);
+        while (!units.empty() && units.back() == ' ') units.pop_back();
+        returned += title + " " + units + "    ";
+      }
+    }
+    WriteRaw(("\n   fprintf( 1, '\\nOutput returned to the calling function:\\n%s\\n', " + Quoted(returned) + " );").c_str());
+  }
+  WriteRaw("\n   FileIdentifier = [];\n   hasHeaderInformationBeenWritten = [];\n   return;\nend");
   WriteRaw("\nif( isempty(hasHeaderInformationBeenWritten) ),");
   for (size_t k = 0; k < plan_.files.size(); ++k) {
     const std::string name = base + "." + std::to_string(k + 1);
@@ -367,9 +383,8 @@ void MatlabSyntaxWriter::WritePlotOutputFiles() {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
   };
-  // A column's title with its units, as a character literal (the title is already spelled
-  // for MATLAB: its apostrophes are doubled).
-  auto label = [&](const OutputColumn& c) { return "'" + trimmed(trimmed(c.title) + " " + trimmed(c.units)) + "'"; };
+  // A column's title with its units, as a character literal.
+  auto label = [&](const OutputColumn& c) { return Quoted(trimmed(trimmed(c.title) + " " + trimmed(c.units))); };
   static constexpr const char* kStyles[] = {"-", "-.", "--"};
   static constexpr char kColours[] = {'b', 'g', 'r', 'm', 'k'};
   OpenFunction("function PlotOutputFiles");

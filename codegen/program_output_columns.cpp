@@ -19,12 +19,12 @@ std::string UnitsOf(const Symbol* s) {
   return u ? u : "";
 }
 
-void AddColumn(SyntaxWriter& writer, ProgramOutputFile& file, ExprNode* expression, double scale,
-               const std::string& title, const std::string& units) {
-  std::string name;
-  writer.OutputName(name, title.c_str(), title.size() * 2);
+// The titles are kept as typed: each writer escapes them where it writes them into a
+// literal of its language (escaping here as well would show x' as x'' or x\').
+void AddColumn(ProgramOutputFile& file, ExprNode* expression, double scale, const std::string& title,
+               const std::string& units) {
   file.values.push_back({expression, scale});
-  file.columns.push_back(FormatOutputColumnTitle(name, units));
+  file.columns.push_back(FormatOutputColumnTitle(title, units));
 }
 
 // b_c: half of what the field holds beyond the number, plus one, plus what the previous
@@ -48,11 +48,11 @@ std::vector<ProgramOutputFile> CollectProgramOutputFiles(SyntaxWriter& writer) {
     ProgramOutputFile file;
     if (writer.HasDefaultOutputFile() && k == 1 && writer.problemKind == kProblemOde) {
       Symbol* t = GetIndependentVariableSymbol();
-      AddColumn(writer, file, NewSymbolNode(t), 1.0, t->name, UnitsOf(t));
+      AddColumn(file, NewSymbolNode(t), 1.0, t->name, UnitsOf(t));
       const Symbol* states = writer.odeStates;
       for (uint32_t i = 0; states && states->value.cells && i < states->rows; ++i) {
         Symbol* s = states->value.cells[i]->GetSymbol();
-        if (s) AddColumn(writer, file, NewSymbolNode(s), 1.0, s->name, UnitsOf(s));
+        if (s) AddColumn(file, NewSymbolNode(s), 1.0, s->name, UnitsOf(s));
       }
       ComputeBlanks(file);
       files.push_back(std::move(file));
@@ -64,13 +64,13 @@ std::vector<ProgramOutputFile> CollectProgramOutputFiles(SyntaxWriter& writer) {
       // unknowns, then the requested quantities.
       size_t skip = 0;
       if (!items.empty() && items[0].name == "ResidualSum") {
-        AddColumn(writer, file, nullptr, 1.0, "ResidualSum", "");
+        AddColumn(file, nullptr, 1.0, "ResidualSum", "");
         file.values.back().residual = true;
         skip = 1;
       }
       const Symbol* unknowns = writer.solvedFor;
       for (uint64_t i = 0; unknowns && i < CountMatrixCells(*unknowns); ++i, ++skip) {
-        if (Symbol* u = GetMatrixCellSymbol(*unknowns, i)) AddColumn(writer, file, NewSymbolNode(u), 1.0, u->name, UnitsOf(u));
+        if (Symbol* u = GetMatrixCellSymbol(*unknowns, i)) AddColumn(file, NewSymbolNode(u), 1.0, u->name, UnitsOf(u));
       }
       items.erase(items.begin(), items.begin() + static_cast<long>(std::min(skip, items.size())));
     }
@@ -89,7 +89,7 @@ std::vector<ProgramOutputFile> CollectProgramOutputFiles(SyntaxWriter& writer) {
           for (uint32_t c = 0; c < s->cols; ++c) {
             std::string element;
             SyntaxWriter::MakeElementName(kLanguageOdeRun, element, item.name.c_str(), s->cols == 1, r + 1, c + 1);
-            AddColumn(writer, file, s->value.cells[r * s->cols + c], scale, element, units);
+            AddColumn(file, s->value.cells[r * s->cols + c], scale, element, units);
           }
         }
         continue;
@@ -97,7 +97,7 @@ std::vector<ProgramOutputFile> CollectProgramOutputFiles(SyntaxWriter& writer) {
       ExprNode* expression = s && IsScalarKind(s->kind)
                                  ? NewSymbolNode(s)
                                  : EvaluateExpressionCopy(item.name.c_str(), true, nullptr, 'M', ReportMode::kFull);
-      AddColumn(writer, file, expression, scale, item.name, units.empty() ? UnitsOf(s) : units);
+      AddColumn(file, expression, scale, item.name, units.empty() ? UnitsOf(s) : units);
     }
     ComputeBlanks(file);
     files.push_back(std::move(file));

@@ -22,7 +22,7 @@ struct ProgramOutputFile {
 };
 
 // The files of the writer's problem, in file order (the default file first when there is
-// one). Titles are spelled for the writer's language (apostrophes escaped or doubled).
+// one). Titles are kept as typed: each writer escapes them in its own literals.
 std::vector<ProgramOutputFile> CollectProgramOutputFiles(SyntaxWriter& writer);
 // Number of values over all files.
 size_t CountProgramOutputValues(const std::vector<ProgramOutputFile>& files);

@@ -81,6 +81,12 @@ class GeneratedProgramTest : public CodegenTest {
       std::string why;
       EXPECT_TRUE(TablesAgree(a, b, 1e-6, &why)) << generated << "." << k << ": " << why << "\n"
                                                  << ReadTextFile(Path(generated + "." + std::to_string(k)));
+      // The same titles and units under the file line (names with apostrophes spelled as typed).
+      const auto head = SplitLines(ReadTextFile(Path(generated + "." + std::to_string(k))));
+      const auto expected = SplitLines(ReadTextFile(Path(reference + "." + std::to_string(k))));
+      ASSERT_GE(head.size(), 4u);
+      ASSERT_GE(expected.size(), 4u);
+      for (size_t line = 1; line < 4; ++line) EXPECT_EQ(head[line], expected[line]) << generated << "." << k;
     }
   }
   // Every language against the in-program run of the same ODE model.
@@ -249,6 +255,9 @@ TEST_F(GeneratedProgramTest, NonlinearRootInEveryLanguage) {
                            "\nOutput(1) = MaxErrorInConvergence;"}) {
     EXPECT_NE(m.find(head), std::string::npos) << head;
   }
+  EXPECT_NE(m.find("Output returned to the calling function:\\n%s\\n', 'ResidualSum (UNITS)    x (UNITS)    y (UNITS)    '"),
+            std::string::npos)
+      << m;
   for (const std::string name : {"root_fix", "root_free"}) {
     // "    x (UNITS)   guess   result": the row of each unknown; then each equation's
     // number with its value at the guess and at the result.
