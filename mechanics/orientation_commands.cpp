@@ -90,8 +90,9 @@ bool ComposeToNewtonian(FrameObject& a, FrameObject& b, const ExprNode* wAB, con
   if (!wBN) return true;
   // The sums are brought to their stored form first, so that setting the same motion again
   // compares equal and asks nothing.
-  if (wAB && !File('P', a, *n, CollectAndOrderVectorTerms(AddExpressions(Copy(wBN), Copy(wAB), '+', false), 'D', false))) {
-    return false;
+  if (wAB) {
+    ExprNode* sum = AddExpressions(Copy(wBN), Copy(wAB), '+', false);
+    if (!File('P', a, *n, CollectAndOrderVectorTerms(sum, 'D', false))) return false;
   }
   if (!alfAB || !wAB) return true;
   ExprNode* alfBN = QuietlyKnownAngularAcceleration(b, *n);

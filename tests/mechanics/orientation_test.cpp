@@ -14,6 +14,7 @@
 
 #include "frames_fixture.h"
 #include "interpreter/names/find_symbol.h"
+#include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "mechanics/angular_velocity.h"
 #include "mechanics/kinematical_equations.h"
@@ -419,6 +420,57 @@ TEST_F(OrientationTest, SetAngularVelocityFormsWithTheWrongArguments) {
     EXPECT_NE(Run(c.statement), 1) << c.statement;
     EXPECT_TRUE(log().Has(c.message)) << c.statement;
     EXPECT_FALSE(Stored('P', "B", "N")) << c.statement;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The equations of the angles that SetRotationMatrixODE emits for a sequence (through the
+// macro file KinDiffs) give rates whose rotation-matrix derivative is the angular velocity
+// set: w x = R' R^T at random states, with R' from central differences along the rates.
+TEST_F(OrientationTest, SequenceAngleEquationsReproduceTheAngularVelocity) {
+  std::mt19937 random(7u);
+  std::uniform_real_distribution<double> angle(-2.5, 2.5), middle(0.4, 1.2), speed(-2.0, 2.0);
+  for (const std::string& word : SequenceWords()) {
+    Restart();
+    // Not differentiating the solved rates spares Solve's advice to use SolveDt (the angles
+    // have second derivatives), which waits 2 s.
+    GetSettings().autoDifferentiate = kNone;
+    ASSERT_EQ(Declare("Variable", "u1, u2, u3"), 1);
+    ASSERT_EQ(Run("w_B_N> = u1*Bx> + u2*By> + u3*Bz>"), 1);
+    ASSERT_EQ(Run(("B.SetRotationMatrixODE(N, " + word + ", q, p, r)").c_str()), 1) << word;
+    const ExprNode* rates[3] = {};
+    for (int k = 0; k < 3; ++k) {
+      const Symbol* s = FindSymbol(k == 0 ? "q'" : k == 1 ? "p'" : "r'");
+      ASSERT_NE(s, nullptr);
+      ASSERT_NE(rates[k] = GetSymbolValue(*s), nullptr) << word << " has no equation for angle " << k + 1;
+    }
+    Symbol* m = MatrixOf(Eval("B_N"));
+    ASSERT_NE(m, nullptr) << word;
+    std::map<std::string, double> values{{"q", angle(random)}, {"p", middle(random)}, {"r", angle(random)},
+                                         {"u1", speed(random)}, {"u2", speed(random)}, {"u3", speed(random)}};
+    double rate[3];
+    for (int k = 0; k < 3; ++k) rate[k] = Value(rates[k], values);
+    auto at = [&](double h) {
+      auto v = values;
+      v["q"] += h * rate[0];
+      v["p"] += h * rate[1];
+      v["r"] += h * rate[2];
+      std::array<double, 9> cells{};
+      for (unsigned k = 0; k < 9; ++k) cells[k] = Cell(*m, k / 3, k % 3, v);
+      return cells;
+    };
+    const double h = 1e-6;
+    const auto r = at(0), plus = at(h), minus = at(-h);
+    for (unsigned n = 0; n < 3; ++n) {
+      double w = 0;
+      for (unsigned k = 0; k < 3; ++k) {
+        w += r[((n + 2) % 3) * 3 + k] * (plus[((n + 1) % 3) * 3 + k] - minus[((n + 1) % 3) * 3 + k]) / (2 * h);
+      }
+      EXPECT_NEAR(w, values["u" + std::to_string(n + 1)], 1e-7) << word << " component " << n + 1;
+    }
   }
 }
 
