@@ -191,7 +191,11 @@ CallResult HandleSquared(BuiltinCall& call) {
     Symbol* product = MultiplyMatrices(*m, *m);  // reports a shape that does not fit
     return product ? Done(NewMatrixReferenceNode(product)) : Refused();
   }
-  return ReportNotAvailable(call);  // v.v of a vector
+  if (kind >= 'N' && kind <= 'X') {
+    ExprNode* square = GetMagnitudeSquared(value, true);  // v.v
+    return square ? Done(square) : Refused();
+  }
+  return RefuseWith("180", call.args[0], call.name);
 }
 
 CallResult HandleRowsColumns(BuiltinCall& call) {
