@@ -703,6 +703,12 @@ void SyntaxWriter::WriteLoopHeaders() {
       // A negative step counts down to the stop (as in Fortran, MATLAB and the in-program
       // run); with "<=" the loop would never end or never start.
       const bool down = r->step && !r->step->next && IsNumberNode(r->step) && r->step->Number() < 0;
+      // Adding a fractional step again and again drifts past the stop by rounding
+      // ([k = 0, 0.3, 0.1] reaches 0.30000000000000004), which would lose the last pass; the
+      // stop is allowed a billionth of a step, as the in-program run counts its passes.
+      const bool exact = (factor == 0.0 || factor == 1.0) && r->step && !r->step->next &&
+                         IsWholeNumberNode(r->step) && r->start && !r->start->next && IsWholeNumberNode(r->start);
+      if (!exact) stop = "(" + stop + ") + 1.0E-09*(" + step + ")";
       line = "\n\tfor( " + name + " = " + start + ";  " + name + (down ? " >= " : " <= ") + stop +
              (guarded ? " && !errorMessage" : "") +
              ";  " + name + " += " + step + " ) {";

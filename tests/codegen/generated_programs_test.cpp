@@ -337,6 +337,15 @@ TEST_F(GeneratedProgramTest, LoopedDecayInEveryLanguage) {
     if (WriteBuildRun("ODE(), [k = 3, 1, -1]", name, language)) ExpectSameFiles(name, "down");
   }
   EXPECT_NE(Read("down_c.c").find("for( k = 3;  k >= 1 && !errorMessage;  k += -1 ) {"), std::string::npos);
+  // A fractional step does not lose its last pass to rounding ([0, 0.3, 0.1] is four passes).
+  ASSERT_EQ(Line("ODE(), [k = 0, 0.3, 0.1] tenths"), 1) << Numbers();
+  const auto tenths = Rows("tenths");
+  ASSERT_EQ(tenths.size(), 20u);
+  EXPECT_NEAR(tenths.back()[2], 0.3, 1e-12);
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("tenths") + language.suffix;
+    if (WriteBuildRun("ODE(), [k = 0, 0.3, 0.1]", name, language)) ExpectSameFiles(name, "tenths");
+  }
 }
 
 // Equations written inside a matrix literal reach the generated program as equations.
