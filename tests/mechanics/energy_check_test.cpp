@@ -32,8 +32,22 @@ class EnergyCheckTest : public FramesTest {
     }
     return sum;
   }
-  void RunAll(std::initializer_list<const char*> statements) {
-    for (const char* s : statements) ASSERT_NE(Run(s), 0) << s << "\n" << console_.Text();
+  // Kane's equations (rows of them), the check, and the rate WCheck' it declared.
+  struct KaneCheck {
+    Symbol* zero = nullptr;
+    const ExprNode* check = nullptr;
+    const ExprNode* rate = nullptr;
+  };
+  void FormKaneCheck(unsigned rows, KaneCheck* out) {
+    out->zero = MatrixOf(Eval("System.GetDynamicsKane()"));
+    ASSERT_NE(out->zero, nullptr) << console_.Text();
+    ASSERT_EQ(out->zero->rows, rows);
+    out->check = Eval("System.GetEnergyCheckKane()");
+    ASSERT_NE(out->check, nullptr) << console_.Text();
+    Symbol* rateSymbol = FindSymbol("WCheck'", false, false);
+    ASSERT_NE(rateSymbol, nullptr);
+    out->rate = GetSymbolValue(*rateSymbol);
+    ASSERT_NE(out->rate, nullptr);
   }
 };
 
@@ -51,15 +65,11 @@ TEST_F(EnergyCheckTest, CheckStaysConstantAlongKanesEquationsOfADrivenGimbal) {
           "B.RotateY(C, q2)", "Bo.SetPosition(No, 0>)", "Bo.SetVelocityAcceleration(N, No)",
           "Bcm.SetPosition(Bo, d*(Bx> + 2*By> - Bz>))", "Bcm.SetVelocityAcceleration(N, Bo)", "B.SetMass(m)",
           "B.SetInertia(Bcm, I1, I2, I3, I12, I23, I31)", "System.AddForceGravity(-g*Nz>)"});
-  Symbol* zero = MatrixOf(Eval("System.GetDynamicsKane()"));
-  ASSERT_NE(zero, nullptr) << console_.Text();
-  ASSERT_EQ(zero->rows, 2u);
-  const ExprNode* check = Eval("System.GetEnergyCheckKane()");
-  ASSERT_NE(check, nullptr) << console_.Text();
-  Symbol* rateSymbol = FindSymbol("WCheck'", false, false);
-  ASSERT_NE(rateSymbol, nullptr);
-  const ExprNode* checkRate = GetSymbolValue(*rateSymbol);
-  ASSERT_NE(checkRate, nullptr);
+  KaneCheck formed;
+  ASSERT_NO_FATAL_FAILURE(FormKaneCheck(2, &formed));
+  Symbol* zero = formed.zero;
+  const ExprNode* check = formed.check;
+  const ExprNode* checkRate = formed.rate;
 
   std::mt19937 rng(11);
   std::uniform_real_distribution<double> any(-1.5, 1.5);
@@ -110,15 +120,11 @@ TEST_F(EnergyCheckTest, DependentSpeedIsFoldedIntoThePowerAndTheKineticEnergy) {
           "P1.SetPosition(No, x1*Nx>)", "P2.SetPosition(No, x2*Nx>)", "P1.SetVelocityAcceleration(N, No)",
           "P2.SetVelocityAcceleration(N, No)", "Force_P1> = F*Nx>", "Force_P2> = -k*x2*Nx>",
           "Dependent = [u1 + u2]", "Constrain(Dependent[u2])"});
-  Symbol* zero = MatrixOf(Eval("System.GetDynamicsKane()"));
-  ASSERT_NE(zero, nullptr) << console_.Text();
-  ASSERT_EQ(zero->rows, 1u);
-  const ExprNode* check = Eval("System.GetEnergyCheckKane()");
-  ASSERT_NE(check, nullptr) << console_.Text();
-  Symbol* rateSymbol = FindSymbol("WCheck'", false, false);
-  ASSERT_NE(rateSymbol, nullptr);
-  const ExprNode* checkRate = GetSymbolValue(*rateSymbol);
-  ASSERT_NE(checkRate, nullptr);
+  KaneCheck formed;
+  ASSERT_NO_FATAL_FAILURE(FormKaneCheck(1, &formed));
+  Symbol* zero = formed.zero;
+  const ExprNode* check = formed.check;
+  const ExprNode* checkRate = formed.rate;
   std::mt19937 rng(5);
   std::uniform_real_distribution<double> any(-1.5, 1.5);
   for (int trial = 0; trial < 4; ++trial) {

@@ -25,9 +25,6 @@ class EquationsTest : public FramesTest {
     ASSERT_NE(value, nullptr) << text;
     p->mass = MakePersistentExpression(value);
   }
-  void RunAll(std::initializer_list<const char*> statements) {
-    for (const char* s : statements) ASSERT_NE(Run(s), 0) << s << "\n" << console_.Text();
-  }
   // A matrix result of the text.
   Symbol* Matrix(const char* text) {
     ExprNode* node = Eval(text);
@@ -196,15 +193,7 @@ namespace {
 // speed u4 and the heading psi. Folded, (m*r^2 + J)*u4' = 0 and Id*u3' = 0.
 TEST_F(ConstraintsTest, RollingDiskGivesOneEquationPerIndependentSpeed) {
   GetSettings().autoZee = kOff;
-  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
-  ASSERT_EQ(Declare("RigidFrame", "H"), 1);
-  ASSERT_EQ(Declare("RigidBody", "D"), 1);
-  ASSERT_EQ(Declare("Constant", "r, m, J, Id"), 1);
-  ASSERT_EQ(Declare("Variable", "x', y', psi', phi', u1', u2', u3', u4'"), 1);
-  RunAll({"s = SetGeneralizedSpeed(u1, u2, u3, u4)", "x' = u1", "y' = u2", "psi' = u3", "phi' = u4",
-          "D.SetMass(m)", "D.SetInertia(Dcm, Id, J, Id)", "H.RotateZ(N, psi)", "D.RotateY(H, phi)",
-          "Dcm.SetPosition(No, x*Nx> + y*Ny> + r*Nz>)", "v_Dcm_N> = u1*Nx> + u2*Ny>",
-          "a_Dcm_N> = u1'*Nx> + u2'*Ny>", "Dependent = [u1 - r*cos(psi)*u4, u2 - r*sin(psi)*u4]"});
+  ASSERT_NO_FATAL_FAILURE(DeclareRollingDisk());
   ASSERT_EQ(Constrain("Dependent[u1, u2]"), 1) << console_.Text();
   EXPECT_EQ(CountIndependentSpeeds(true), 2u);
   Symbol* kane = Matrix("GetDynamicsKane()");

@@ -2,6 +2,7 @@
 // A fresh session with declarations, statements and expression texts for the frame tests.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +23,14 @@ class FramesTest : public ::testing::Test {
   uint8_t Declare(const char* keyword, const char* list);
   // Runs one statement through the dispatcher; its result code.
   uint8_t Run(const char* statement);
+  // Runs each statement; a failing one fails the test, naming it.
+  void RunAll(std::initializer_list<const char*> statements) {
+    for (const char* s : statements) ASSERT_NE(Run(s), 0) << s << "\n" << console_.Text();
+  }
+  // An upright disk D of radius r rolling without slipping on N, heading psi (frame H) and
+  // spin phi, speeds u1..u4 with x' = u1, y' = u2, psi' = u3, phi' = u4, and the rolling
+  // conditions on the centre's speeds in the matrix Dependent (not yet applied).
+  void DeclareRollingDisk();
   // The text evaluated (scanned, simplified, kind-checked); null after a message.
   ExprNode* Eval(const char* text);
   // The display text of an expression, "(null)" for none.

@@ -73,9 +73,6 @@ class MassMethodsTest : public FramesTest {
     FramesTest::SetUp();
     GetSettings().pauseOnWarning = 0;
   }
-  void RunAll(std::initializer_list<const char*> statements) {
-    for (const char* s : statements) ASSERT_NE(Run(s), 0) << s << "\n" << console_.Text();
-  }
   // The components of a vector text along the basis of the frame, at the values.
   Vec Components(const std::string& text, const char* frame, const Values& v) {
     Vec out{};
@@ -433,16 +430,8 @@ namespace {
 // of the two independent speeds are Id*u3 and (m*r^2 + J)*u4.
 TEST_F(MassMethodsTest, GeneralizedMomentaFoldTheDependentSpeeds) {
   GetSettings().autoZee = kOff;
-  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
-  ASSERT_EQ(Declare("RigidFrame", "H"), 1);
-  ASSERT_EQ(Declare("RigidBody", "D"), 1);
-  ASSERT_EQ(Declare("Constant", "r, m, J, Id"), 1);
-  ASSERT_EQ(Declare("Variable", "x', y', psi', phi', u1', u2', u3', u4'"), 1);
-  RunAll({"s = SetGeneralizedSpeed(u1, u2, u3, u4)", "x' = u1", "y' = u2", "psi' = u3", "phi' = u4",
-          "D.SetMass(m)", "D.SetInertia(Dcm, Id, J, Id)", "H.RotateZ(N, psi)", "D.RotateY(H, phi)",
-          "Dcm.SetPosition(No, x*Nx> + y*Ny> + r*Nz>)", "v_Dcm_N> = u1*Nx> + u2*Ny>",
-          "a_Dcm_N> = u1'*Nx> + u2'*Ny>", "Dependent = [u1 - r*cos(psi)*u4, u2 - r*sin(psi)*u4]",
-          "Constrain(Dependent[u1, u2])"});
+  ASSERT_NO_FATAL_FAILURE(DeclareRollingDisk());
+  RunAll({"Constrain(Dependent[u1, u2])"});
   const NodeArenaMarkGuard mark;
   Symbol* momenta = MatrixOf(Eval("System.GetGeneralizedMomentum()"));
   ASSERT_NE(momenta, nullptr) << console_.Text();
