@@ -1,6 +1,7 @@
 // The C writer's program: the sections in the order of a C file (includes, prototypes,
 // helpers, globals, main, the function definitions, the support sources). The C++ writer
 // reuses the pieces with its own wrapping.
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -53,13 +54,23 @@ std::string DefinitionHead(const std::string& prototype, const std::string& qual
 // literal is a printf format.
 std::string CLiteral(const std::string& text, bool format) {
   std::string out = "\"";
-  for (char c : text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
       case '\n': out += "\\n"; break;
       case '%': out += format ? "%%" : "%"; break;
-      default: out += c;
+      // "??/" and its kin are trigraphs in standard C: a second '?' is escaped.
+      case '?': out += i > 0 && text[i - 1] == '?' ? "\\?" : "?"; break;
+      default:
+        if (static_cast<unsigned char>(c) < ' ' || c == 0x7f) {
+          char octal[8];
+          std::snprintf(octal, sizeof octal, "\\%03o", static_cast<unsigned>(static_cast<unsigned char>(c)));
+          out += octal;
+        } else {
+          out += c;
+        }
     }
   }
   return out + "\"";
@@ -329,14 +340,16 @@ void CSyntaxWriter::WriteMainFunction(const std::string& qualifier) {
     WriteRaw(line);
   }
   if (plan_.argumentCount) {
-    // The program name is argument 0: n program arguments make n + 1.
+    // The program name is argument 0: n program arguments make n + 1. The file name is
+    // a text of the format like any other (escaped), not a part of the program.
     char line[320];
-    std::snprintf(line, sizeof line,
-                  "\n\tif( numberOfCommandLineArguments != %u )\n\t{\n\t\tprintf( \"\\nError: %s expects %u%s command line "
-                  "argument%s (not %%d).\\n\", numberOfCommandLineArguments - 1 );\n\t\treturn 1;\n\t}",
-                  plan_.argumentCount + 1, NameWithoutFolder(fileBaseName).c_str(), plan_.argumentCount,
+    char expects[160];
+    std::snprintf(expects, sizeof expects, " expects %u%s command line argument%s (not ", plan_.argumentCount,
                   plan_.argumentCount > 1 ? " space-separated" : "", plan_.argumentCount > 1 ? "s" : "");
-    WriteText(line);
+    std::snprintf(line, sizeof line, "\n\tif( numberOfCommandLineArguments != %u )\n\t{\n\t\tprintf( ",
+                  plan_.argumentCount + 1);
+    WriteText((line + CLiteral("\nError: " + NameWithoutFolder(fileBaseName) + expects, true) +
+               " \"%d).\\n\", numberOfCommandLineArguments - 1 );\n\t\treturn 1;\n\t}").c_str());
     unsigned index = 1;
     for (const CodeArgument* a = codeArguments; a; a = a->next, ++index) {
       std::snprintf(line, sizeof line, "\n\t%s = StringToDouble( arrayOfCommandLineArguments[%u] );",

@@ -1,12 +1,15 @@
 #include "codegen/code_command.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "codegen/language_writers.h"
 #include "codegen/ode_run.h"
 #include "codegen/output_requests.h"
+#include "codegen/pending_program_files.h"
+#include "codegen/program_file_names.h"
 #include "codegen/quantity_walk.h"
 #include "interpreter/arguments/argument_split.h"
 #include "interpreter/arguments/assignment_list.h"
@@ -21,7 +24,6 @@
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/find_symbol.h"
-#include "interpreter/platform/files.h"
 #include "interpreter/platform/sleep.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/settings/settings.h"
@@ -268,66 +270,18 @@ void ListUnusedQuantities() {
   SleepMilliseconds(1500);
 }
 
-// The program is written under a scratch name beside the file it becomes and renamed over
-// it only when generation succeeded: a failed generation leaves no half-written program and
-// no changed old one. The overwrite question is asked about the real name first.
-class PendingProgramFile {
- public:
-  PendingProgramFile() = default;
-  PendingProgramFile(const PendingProgramFile&) = delete;
-  PendingProgramFile& operator=(const PendingProgramFile&) = delete;
-  ~PendingProgramFile() { Discard(); }
-
-  bool Open(const std::string& name) {
-    name_ = name;
-    existed_ = PathExists(name.c_str());
-    // Appending changes nothing in an old file; it only asks and checks that it can be written.
-    std::FILE* probe = OpenOutputFile(name.c_str(), "a", false, true);
-    if (!probe) return false;
-    std::fclose(probe);
-    probed_ = true;
-    scratch_ = name + ".ktpart";
-    for (unsigned i = 1; PathExists(scratch_.c_str()) && i < 100; ++i) scratch_ = name + ".ktpart" + std::to_string(i);
-    stream_ = PathExists(scratch_.c_str()) ? nullptr : std::fopen(scratch_.c_str(), "w");
-    if (!stream_) {
-      ReportUnopenableFile(scratch_.c_str(), false);
-      return false;
-    }
-    return true;
-  }
-  std::FILE* stream() const { return stream_; }
-  // Closes the scratch file and puts it in place. False (after message 972) when a write
-  // failed or the rename did.
-  bool Commit() {
-    if (!stream_) return false;
-    const bool written = !std::ferror(stream_);
-    const bool closed = std::fclose(stream_) == 0;
-    stream_ = nullptr;
-    if (!written || !closed || std::rename(scratch_.c_str(), name_.c_str()) != 0) {
-      PrintMessage("972", {name_.c_str()});
-      return false;
-    }
-    scratch_.clear();
-    probed_ = false;
-    return true;
-  }
-  void Discard() {
-    if (stream_) std::fclose(stream_);
-    stream_ = nullptr;
-    if (!scratch_.empty()) RemoveFile(scratch_.c_str());
-    scratch_.clear();
-    // The probe made an empty file where there was none.
-    if (probed_ && !existed_) RemoveFile(name_.c_str());
-    probed_ = false;
-  }
-
- private:
-  std::string name_;
-  std::string scratch_;
-  std::FILE* stream_ = nullptr;
-  bool existed_ = false;
-  bool probed_ = false;
-};
+// The file-written message of the language, once the files are in place.
+void ReportProgramWritten(CodeWriterNumber writer, const std::string& base, const char* extension) {
+  const char* number = writer == kWriterMatlab              ? "049"
+                       : writer == kWriterMatlabSFunction ? "048"
+                       : writer == kWriterCSFunction      ? "046"
+                                                          : "056";
+  const std::string file = base + "." + extension;
+  const size_t slash = file.rfind('/');
+  const std::string shortName = slash == std::string::npos ? file : file.substr(slash + 1);
+  PrintMessage(number, {base.c_str(), extension, shortName.c_str()});
+  PrintFileCreatedAndDirectory(file.c_str(), nullptr);
+}
 
 }  // namespace
 
@@ -444,22 +398,10 @@ bool GenerateCode(SyntaxWriter& writer) {
   // 6. The writer's program (or run).
   const bool generated = writer.Generate();
   if (!generated) return false;
-  // 7-9. Listing file, unused quantities, the file-created message.
+  // 7-8. Listing file, unused quantities. The Code command says the program was written
+  // once its files are in place.
   WriteOutputFileListing(writer);
   ListUnusedQuantities();
-  if (writer.LanguageId() != kLanguageOdeRun) {
-    const SyntaxLanguage language = writer.LanguageId();
-    const char* number = language == kLanguageMatlab ? "049"
-                         : language == kLanguageMatlabSFunction ? "048"
-                         : language == kLanguageCSFunction ? "046"
-                                                           : "056";
-    const std::string base = writer.fileBaseName ? writer.fileBaseName : "";
-    const std::string file = base + "." + (writer.extension ? writer.extension : "");
-    const size_t slash = file.rfind('/');
-    const std::string shortName = slash == std::string::npos ? file : file.substr(slash + 1);
-    PrintMessage(number, {base.c_str(), writer.extension ? writer.extension : "", shortName.c_str()});
-    PrintFileCreatedAndDirectory(file.c_str(), nullptr);
-  }
   return true;
 }
 
@@ -530,15 +472,21 @@ uint8_t CodeCommand(char* statement) {
       nameText.resize(static_cast<size_t>(comma - nameText.c_str()));
     }
   }
-  // 6. Quotes, extension and program arguments.
-  if (nameText.size() >= 2 && nameText.front() == '"' && nameText.back() == '"') {
-    nameText = nameText.substr(1, nameText.size() - 2);
-  } else if (!nameText.empty() && nameText.front() == '"') {
-    const size_t closing = nameText.find('"', 1);
-    if (closing != std::string::npos) nameText = nameText.substr(1, closing - 1) + nameText.substr(closing + 1);
+  // 6. Quotes, extension and program arguments. Quoted text is one name: a '(' in it does
+  // not begin the argument list, and a blank in it is meant.
+  bool quoted = false;
+  size_t argumentsFrom = 0;
+  if (!nameText.empty() && nameText.front() == '"') {
+    size_t closing = nameText.find('"', 1);
+    while (closing != std::string::npos && nameText[closing - 1] == '\\') closing = nameText.find('"', closing + 1);
+    if (closing != std::string::npos) {
+      nameText = nameText.substr(1, closing - 1) + nameText.substr(closing + 1);
+      quoted = true;
+      argumentsFrom = closing - 1;
+    }
   }
   std::string argumentsText;
-  const size_t open = nameText.find('(');
+  const size_t open = nameText.find('(', argumentsFrom);
   if (open != std::string::npos) {
     const size_t close = nameText.rfind(')');
     argumentsText = nameText.substr(open + 1, close == std::string::npos || close < open ? std::string::npos
@@ -569,7 +517,11 @@ uint8_t CodeCommand(char* statement) {
   setup.writer = choice.writer;
   setup.fixedForm = choice.fixedForm;
   setup.modernMatlab = choice.modernMatlab;
-  // 7. Program arguments.
+  // 7. Program arguments. A name without extension runs the ODE here, which has no
+  // command line: "ODE() q(x)" most likely meant the file name "q(x)".
+  if (open != std::string::npos && setup.writer == kWriterOdeRun) {
+    return PrintMessage("651", {(nameText + "(" + argumentsText + ")").c_str()});
+  }
   if (!argumentsText.empty()) {
     char* text = TemporaryCopy(argumentsText);
     NormalizeCommandLine(text, argumentsText.size() + 1);
@@ -620,10 +572,20 @@ uint8_t CodeCommand(char* statement) {
   }
   setup.equations = equations;
   setup.unknowns = unknowns;
-  // 12. The output file.
-  PendingProgramFile program;
-  if (setup.writer != kWriterOdeRun && !program.Open(baseName + "." + choice.written)) return 0;
-  setup.file = program.stream();
+  // 12. The output files, asked about before anything is generated.
+  std::optional<PendingProgramFiles> files;
+  if (!CheckProgramFileName(setup.writer, baseName)) return 0;
+  if (setup.writer != kWriterOdeRun) {
+    const std::string name = baseName + "." + choice.written;
+    if (!quoted && name.find(' ') != std::string::npos) PrintMessage("037", {name.c_str()});
+    files.emplace();
+    setup.file = files->Open(name, true);
+    if (!setup.file) return 0;
+    if (setup.writer == kWriterCpp) {
+      setup.headerFile = files->Open(baseName + ".h", true);
+      if (!setup.headerFile) return 0;
+    }
+  }
   setup.baseName = TemporaryCopy(baseName);
   setup.extension = TemporaryCopy(choice.written);
   // 13. absError against relError's default.
@@ -635,13 +597,14 @@ uint8_t CodeCommand(char* statement) {
   } else {
     const WriterRunResult result = RunLanguageWriter(setup);
     if (result == WriterRunResult::kNotAvailable) {
-      program.Discard();
+      files->Discard();
       return PrintMessage("965", {DescribeCodeWriter(setup.writer)});
     }
-    done = result == WriterRunResult::kDone && program.Commit();
+    done = result == WriterRunResult::kDone && files->Commit();
+    if (done) ReportProgramWritten(setup.writer, baseName, choice.written);
   }
   // 15.
-  program.Discard();
+  files.reset();
   if (!done) return PrintMessage("077", {command.c_str()});
   GetLoopState().codeCommandSucceeded = true;
   return 1;

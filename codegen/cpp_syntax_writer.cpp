@@ -3,8 +3,14 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
-CppSyntaxWriter::CppSyntaxWriter(const CodeWriterSetup& options) : CSyntaxWriter(options) {
+#include "codegen/pending_program_files.h"
+#include "codegen/program_file_names.h"
+#include "interpreter/messages/print_message.h"
+
+CppSyntaxWriter::CppSyntaxWriter(const CodeWriterSetup& options)
+    : CSyntaxWriter(options), headerStream_(options.headerFile) {
   lineWidth = 77;
   if (!options.extension) extension = "cc";
 }
@@ -24,14 +30,28 @@ void CppSyntaxWriter::WriteSeparatorLine(unsigned before, unsigned after) {
 bool CppSyntaxWriter::Generate() {
   const char* base = fileBaseName ? fileBaseName : "";
   const char* slash = std::strrchr(base, '/');
-  const std::string className = slash ? slash + 1 : base;
-  const std::string qualifier = className + "::";
   PlanProgram();
+  // The class takes the file's name when that can name it; the names that would collide
+  // with it are those the program declares in the namespace and at file scope.
+  std::vector<std::string> taken;
+  for (const Symbol* s : plan_.globals) taken.push_back(GetVariableName(*s));
+  for (const auto& [name, prototype] : ProgramPrototypes(true)) taken.push_back(name);
+  for (size_t f = 0; f <= static_cast<size_t>(WriterFunction::kFactorial); ++f) {
+    taken.emplace_back(FunctionName(static_cast<WriterFunction>(f)));
+  }
+  std::string stem;
+  MakeLoopIndexName(stem);
+  taken.push_back(stem);
+  const std::string fileName = slash ? slash + 1 : base;
+  std::string why;
+  const std::string className = MakeCppClassName(fileName, taken, &why);
+  if (!why.empty()) PrintMessage("657", {fileName.c_str(), className.c_str(), why.c_str()});
+  const std::string qualifier = className + "::";
   if (!WriteInputFile()) return false;
 
   // The header.
-  const std::string headerName = std::string(base) + ".h";
-  std::FILE* header = std::fopen(headerName.c_str(), "w");
+  std::FILE* header = headerStream_ ? headerStream_ : OpenProgramOutputFile(std::string(base) + ".h");
+  headerStream_ = nullptr;
   if (!header) return false;
   std::FILE* program = outputStream;
   const char* programExtension = extension;
@@ -50,7 +70,7 @@ bool CppSyntaxWriter::Generate() {
   WriteRaw("\n};");
   WriteSeparatorLine(1, 0);
   WriteRaw("\n};  // namespace Kinetra\n");
-  std::fclose(header);
+  CloseProgramOutputFile(header);
   outputStream = program;
   extension = programExtension;
   Column() = savedColumn;
@@ -58,7 +78,7 @@ bool CppSyntaxWriter::Generate() {
   // The program file.
   WriteFileHeader();
   WriteSessionComments();
-  WriteRaw(("\n#include \"" + className + ".h\"\nusing namespace Kinetra;\n").c_str());
+  WriteRaw(("\n#include \"" + fileName + ".h\"\nusing namespace Kinetra;\n").c_str());
   // The support sources are file-scope functions: declared here, copied at the end.
   if (plan_.readsInput) {
     WriteRaw("\nstatic char*  ReadFormattedNumbers( FILE* Fptr, double* next, ... );"

@@ -14,4 +14,7 @@ class CppSyntaxWriter final : public CSyntaxWriter {
   const char* Indent() const override { return "  "; }
   void WriteSeparatorLine(unsigned before, unsigned after) override;
   bool Generate() override;
+
+ private:
+  std::FILE* headerStream_ = nullptr;  // opened by the Code command, else by Generate
 };

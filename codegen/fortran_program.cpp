@@ -246,7 +246,7 @@ void FortranSyntaxWriter::WriteMainProgram() {
     WriteCommentLine("\n\nPrint message if numerical integration fails to converge", false);
     WriteText(("\n5920  CALL IO(" + t + ")\n\tWRITE(*, 6997)").c_str());
     for (size_t k = 0; k < plan_.files.size(); ++k) {
-      std::snprintf(line, sizeof line, "\n\tWRITE(%zu,6997)", 21 + k);
+      std::snprintf(line, sizeof line, "\n\tWRITE(%zu,6996)", 21 + k);
       WriteText(line);
     }
   } else if (nonlinear) {
@@ -299,12 +299,14 @@ void FortranSyntaxWriter::WriteFormats() {
   const std::string base = NameWithoutFolder(fileBaseName);
   char line[256];
   if (problemKind == kProblemNonlinear && !plan_.files.empty()) {
-    std::snprintf(line, sizeof line, "6021  FORMAT(1X,' FILE: %s.1',//1X)\n", base.c_str());
-    WriteText(line);
+    WriteText(("6021  FORMAT(1X," + Quoted(" FILE: " + base + ".1") + ",//1X)\n").c_str());
   }
   for (size_t k = 0; k < plan_.files.size() && problemKind != kProblemNonlinear; ++k) {
-    std::snprintf(line, sizeof line, "%zu  FORMAT('%% FILE: %s.%-2zu',/,'%%',/,'%%',", 6021 + k, base.c_str(), k + 1);
-    std::string format = line;
+    // The file name is a quoted text of the format (an apostrophe in it doubled).
+    char number[24];
+    std::snprintf(number, sizeof number, "%-2zu", k + 1);
+    std::snprintf(line, sizeof line, "%zu  FORMAT(", 6021 + k);
+    const std::string format = line + Quoted("% FILE: " + base + "." + number) + ",/,'%',/,'%',";
     WriteText(format.c_str());
     // The title and units lines as blank counts and quoted texts, centred as in every
     // output file.
@@ -324,7 +326,11 @@ void FortranSyntaxWriter::WriteFormats() {
     }
     WriteText("/)\n");
   }
-  if (plan_.stateCount) WriteText("6997  FORMAT(/7X,'Error: Numerical integration failed to converge',/)\n");
+  if (plan_.stateCount) {
+    // In an output file the error is a '%' line, as every reader of the files skips.
+    WriteText("6996  FORMAT(/'% Error: Numerical integration failed to converge')\n");
+    WriteText("6997  FORMAT(/7X,'Error: Numerical integration failed to converge',/)\n");
+  }
   std::string files;
   if (const std::string message = FormatOutputFileMessage(*this); !message.empty()) {
     files = ",//1X," + Quoted(message);
@@ -484,7 +490,7 @@ void FortranSyntaxWriter::WriteNonlinearIntegration() {
   }
   WriteCommentLine("\n\nPrint message if numerical integration fails to converge", false);
   WriteText("\n5920  CALL IO()\n\tWRITE(*, 6997)");
-  if (!plan_.files.empty()) WriteText("\n\tWRITE(21,6997)");
+  if (!plan_.files.empty()) WriteText("\n\tWRITE(21,6996)");
 }
 
 void FortranSyntaxWriter::WriteNonlinearDerivatives() {

@@ -25,6 +25,7 @@ struct CodeWriterSetup {
   LoopRange* loops = nullptr;
   CodeArgument* arguments = nullptr;
   std::FILE* file = nullptr;          // the opened output file
+  std::FILE* headerFile = nullptr;    // C++: the opened header file
   const char* baseName = nullptr;     // output file name with its folder, without extension
   const char* extension = nullptr;    // the extension the file is written with
   bool fixedForm = false;             // Fortran: fixed-form source, width 72, hard breaks

@@ -171,6 +171,15 @@ void MatlabSyntaxWriter::WriteOutputFunctions() {
     WriteRaw(("\n   fprintf( 1, '\\nOutput returned to the calling function:\\n%s\\n', " + Quoted(returned) + " );").c_str());
   }
   WriteRaw("\n   FileIdentifier = [];\n   hasHeaderInformationBeenWritten = [];\n   return;\nend");
+  if (problemKind == kProblemOde && !IsSFunctionWriter()) {
+    // A text in place of the numbers is the integration's error: it ends every file.
+    WriteRaw("\nif( ischar(Output) ),"
+             "\n   if( shouldPrintToFile ),"
+             "\n      for( nFile = 1:length(FileIdentifier) ),  fprintf( FileIdentifier(nFile), '\\n%% %s\\n', Output );  end"
+             "\n   end"
+             "\n   if( shouldPrintToScreen ),  fprintf( 1, '\\n%% %s\\n', Output );  end"
+             "\n   return;\nend");
+  }
   WriteRaw("\nif( isempty(hasHeaderInformationBeenWritten) ),");
   for (size_t k = 0; k < plan_.files.size(); ++k) {
     const std::string name = base + "." + std::to_string(k + 1);
@@ -186,7 +195,8 @@ void MatlabSyntaxWriter::WriteOutputFunctions() {
     }
     WriteRaw("\n   if( shouldPrintToFile ),");
     WriteRaw(("\n      FileIdentifier(" + std::to_string(k + 1) + ") = fopen( " + Quoted(name) + ", 'wt' );").c_str());
-    WriteRaw(("\n      if( FileIdentifier(" + std::to_string(k + 1) + ") == -1 ),  error( " +
+    // The file name is an argument of the format, not a part of it.
+    WriteRaw(("\n      if( FileIdentifier(" + std::to_string(k + 1) + ") == -1 ),  error( '%s', " +
               Quoted("Error: unable to open file " + name) + " );  end").c_str());
     for (const std::string& line : lines) {
       WriteRaw(("\n      fprintf( FileIdentifier(" + std::to_string(k + 1) + "), '%s\\n', " + Quoted(line) + " );").c_str());
@@ -307,21 +317,22 @@ void MatlabSyntaxWriter::WriteOdeProgram(bool withIntegrator) {
 //          leave after the finished point;
 //          tEnd = t + tStep, clamped to tFinal in the direction of integration;
 //          [tV, VM, tE, VE, iE] = ode45( @mdlDerivatives, [t tEnd], VAR, OdeMatlabOptions );
-//          no event: t = tV(end), VAR = VM(end,:); t short of tEnd by epsilonT or more: warning
-//            'numerical integration failed' and leave;
+//          no event: t = tV(end), VAR = VM(end,:); t short of tEnd (by more than rounding):
+//            warning 'numerical integration failed', that point and the error text written,
+//            and leave;
 //          event: t = tE(1), VAR = VE(1,:); EventDetectedByIntegrator decides whether to finish
 //            (a finish writes that point and leaves);
 //          both counters decrease by one.
 void MatlabSyntaxWriter::MatlabIntegrationLoop() {
   const std::string& t = plan_.time;
-  OpenFunction("function [" + t + ", VAR, Output] = IntegrateForwardOrBackward( tInitial, tFinal, tStep, absError, "
-               "relError, VAR, printIntScreen, printIntFile )");
+  OpenFunction("function [" + t + ", VAR, Output, errorMessage] = IntegrateForwardOrBackward( tInitial, tFinal, tStep, "
+               "absError, relError, VAR, printIntScreen, printIntFile )");
   WriteRaw("\nOdeMatlabOptions = odeset( 'RelTol',relError, 'AbsTol',absError, 'MaxStep',tStep, 'Events',@EventDetection );"
            "\nepsilonT = 0.001*tStep;"
            "\nisIntegrationForward = tFinal >= tInitial;"
            "\nprintCounterScreen = 0;"
            "\nprintCounterFile = 0;");
-  WriteRaw(("\n" + t + " = tInitial;\nOutput = [];\nmdlDerivatives( " + t + ", VAR, 0 );").c_str());
+  WriteRaw(("\n" + t + " = tInitial;\nOutput = [];\nerrorMessage = '';\nmdlDerivatives( " + t + ", VAR, 0 );").c_str());
   WriteRaw("\nisEventFinish = 0;\nwhile 1,");
   WriteRaw(("\n   if( isIntegrationForward ),  isIntegrationFinished = " + t + " >= tFinal - epsilonT;"
             "\n   else                         isIntegrationFinished = " + t + " <= tFinal + epsilonT;  end").c_str());
@@ -342,7 +353,20 @@ void MatlabSyntaxWriter::MatlabIntegrationLoop() {
             " tEndOfStep], VAR, OdeMatlabOptions );").c_str());
   WriteRaw("\n   if( isempty(tEvent) ),");
   WriteRaw(("\n      " + t + " = tVector(end);\n      VAR = VARMatrix(end,:);").c_str());
-  WriteRaw(("\n      if( abs(" + t + " - tEndOfStep) >= abs(epsilonT) ),  warning( 'numerical integration failed' );  break;  end").c_str());
+  // ode45 ends a successful call at the end of its interval; short of it, it failed. The
+  // point it reached is written as every other point, then the error into every file.
+  WriteRaw(("\n      if( abs(tEndOfStep - " + t + ") > 8*eps(tEndOfStep) ),"
+            "\n         warning( 'numerical integration failed' );"
+            "\n         errorMessage = sprintf( 'Error: Numerical integration failed at t = %15.8E.', " + t + " );"
+            "\n         shouldPrintToScreen = printIntScreen ~= 0;"
+            "\n         shouldPrintToFile   = printIntFile   ~= 0;"
+            "\n         if( shouldPrintToScreen || shouldPrintToFile ),"
+            "\n            Output = mdlOutputs( " + t + ", VAR, 0 );"
+            "\n            OutputToScreenOrFile( Output, shouldPrintToScreen, shouldPrintToFile );"
+            "\n         end"
+            "\n         OutputToScreenOrFile( errorMessage, shouldPrintToScreen, shouldPrintToFile );"
+            "\n         break;"
+            "\n      end").c_str());
   WriteRaw("\n   else");
   WriteRaw(("\n      " + t + " = tEvent(1);\n      VAR = VAREvent(1,:);").c_str());
   WriteRaw(("\n      [isEventFinish, VAR] = EventDetectedByIntegrator( " + t + ", VAR, nIndexOfEvents );").c_str());
@@ -377,7 +401,6 @@ void MatlabSyntaxWriter::WritePlotCall() {
 void MatlabSyntaxWriter::WritePlotOutputFiles() {
   const std::vector<size_t> plotted = PlotFileIndices();
   if (plotted.empty()) return;
-  const std::string base = FunctionFileName();
   auto trimmed = [](std::string text) {
     while (!text.empty() && text.front() == ' ') text.erase(0, 1);
     while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -391,7 +414,9 @@ void MatlabSyntaxWriter::WritePlotOutputFiles() {
   for (size_t k : plotted) {
     const auto& columns = plan_.files[k].columns;
     WriteRaw("\nfigure;");
-    WriteRaw(("\ndata = load( '" + base + "." + std::to_string(k + 1) + "' ); ").c_str());
+    // The file the program wrote, by the name it opened it with.
+    WriteRaw(("\ndata = load( " + Quoted(std::string(fileBaseName ? fileBaseName : "") + "." + std::to_string(k + 1)) +
+              " ); ").c_str());
     std::string plot = "plot";
     std::string legend = "\nlegend( ";
     if (columns.size() == 1) {
@@ -450,8 +475,10 @@ bool MatlabSyntaxWriter::Generate() {
   WriteClassAssignments(4);
   if (ode) {
     WriteRaw("\nVAR = SetMatrixFromNamedQuantities;");
-    WriteRaw(("\n[" + plan_.time + ",VAR,Output] = IntegrateForwardOrBackward( tInitial, tFinal, tStep, absError, "
-              "relError, VAR, printIntScreen, printIntFile );").c_str());
+    WriteRaw(("\n[" + plan_.time + ",VAR,Output,errorMessage] = IntegrateForwardOrBackward( tInitial, tFinal, tStep, "
+              "absError, relError, VAR, printIntScreen, printIntFile );").c_str());
+    // A failed integration ends the program, as it ends the loops of the other languages.
+    WriteRaw("\nif( ~isempty(errorMessage) ),  OutputToScreenOrFile( [], 0, 0 );  return;  end");
     WriteLoopClosers();
     WriteRaw("\nOutputToScreenOrFile( [], 0, 0 );   % Close output files.");
     WritePlotCall();

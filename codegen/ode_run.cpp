@@ -21,6 +21,7 @@
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/platform/cpu_clock.h"
+#include "interpreter/session/paths.h"
 #include "interpreter/settings/scoped_value.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
@@ -378,6 +379,14 @@ bool OdeRunWriter::WriteIntegratorOutput(double x, bool withoutError, Integrator
   }
   if (!filesOpened_ && !OpenRunOutputFiles(toScreen, toFiles)) return false;
   if (!withoutError) {
+    // The point where the integration stopped is written as every other point is (as the
+    // generated programs write it), then the error line. When its quantities cannot be
+    // computed either, the error line alone says why the rows end.
+    if (toScreen || toFiles) {
+      QuietMessagesScope quiet;
+      IntegratorRowCounters due{};  // both due, as the integrator's own are at a failure
+      WriteIntegratorOutput(x, true, due);
+    }
     const std::string line = FormatOutputErrorLine(x);
     if (toFiles) {
       for (std::FILE* f : files_) std::fputs(line.c_str(), f);
@@ -477,7 +486,10 @@ bool OdeRunWriter::RunOde() {
   PutConsoleText("\n\n");
   const std::string message = FormatOutputFileMessage(*this);
   if (!message.empty()) PutConsoleText(message.c_str());
-  PrintFileCreatedAndDirectory((std::string(fileBaseName) + ".1").c_str(), nullptr);
+  const std::string firstFile = std::string(fileBaseName) + ".1";
+  PrintFileCreatedAndDirectory(firstFile.c_str(), nullptr);
+  // The folder line ends the message's line; an absolute path has no folder line.
+  if (!message.empty() && ClassifyPath(firstFile) == PathKind::kAbsolute) PutConsoleText("\n");
   if (ok) {
     std::vector<RunOutputFile> plotted;
     const bool hasDefault = HasDefaultOutputFile();

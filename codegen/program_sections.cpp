@@ -11,6 +11,7 @@
 
 #include "codegen/matlab_syntax_writer.h"
 #include "codegen/output_requests.h"
+#include "codegen/pending_program_files.h"
 #include "codegen/quantity_walk.h"
 #include "interpreter/input/input_defaults.h"
 #include "interpreter/input/input_state.h"
@@ -416,7 +417,7 @@ void SyntaxWriter::WriteInputFileRow(const char* description, const char* quanti
 bool SyntaxWriter::OpenInputFile() {
   if (!fileBaseName) return false;
   const std::string name = std::string(fileBaseName) + ".in";
-  inputFileStream = std::fopen(name.c_str(), "w");
+  inputFileStream = OpenProgramOutputFile(name);
   if (!inputFileStream) return false;
   std::fprintf(inputFileStream, "File: %s\n", name.c_str());
   return true;
@@ -521,7 +522,7 @@ bool SyntaxWriter::WriteInputFile() {
   WriteInputFileBorder('+');
   WriteInputFileNotes();
   WriteInputFileBorder('-');
-  std::fclose(inputFileStream);
+  CloseProgramOutputFile(inputFileStream);
   inputFileStream = nullptr;
   return true;
 }

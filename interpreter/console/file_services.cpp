@@ -111,6 +111,13 @@ std::FILE* OpenFileReportingReadOnly(const char* name, const char* mode) {
   return file;
 }
 
+bool AskOverwriteQuestion(const char* name) {
+  PutConsoleText("The file ");
+  PutConsoleText(name);
+  PutConsoleText(" exists.  Overwrite it?  (Y/N): ");
+  return AskYesNo();
+}
+
 std::FILE* OpenOutputFile(const char* name, const char* mode, bool reportCreated, bool ask) {
   if (!name || !mode) return nullptr;
   const bool reading = mode[0] == 'r' && !std::strchr(mode, '+');
@@ -121,10 +128,7 @@ std::FILE* OpenOutputFile(const char* name, const char* mode, bool reportCreated
       PrintFileCreatedAndDirectory(name, nullptr);
       directoryReported = true;
     }
-    PutConsoleText("The file ");
-    PutConsoleText(name);
-    PutConsoleText(" exists.  Overwrite it?  (Y/N): ");
-    if (!AskYesNo()) return nullptr;
+    if (!AskOverwriteQuestion(name)) return nullptr;
   }
   std::FILE* file = OpenFileReportingReadOnly(name, mode);
   if (!file) {

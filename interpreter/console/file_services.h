@@ -29,6 +29,9 @@ std::FILE* OpenFileReportingReadOnly(const char* name, const char* mode);
 // set and the file exists, the failure report (which returns input to the console), and
 // the working directory when reportCreated is set or the open failed.
 std::FILE* OpenOutputFile(const char* name, const char* mode, bool reportCreated, bool ask);
+// The overwrite question of OpenOutputFile alone: "The file ... exists.  Overwrite it?";
+// true for yes.
+bool AskOverwriteQuestion(const char* name);
 // Message 972 with the name when a write to the file has failed (a full disk, say), so
 // that an incomplete file is never passed over in silence; *reported keeps it to once.
 void ReportFailedWrites(std::FILE* file, const char* name, bool* reported);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "interpreter/commands/command_keywords.h"
 #include "interpreter/commands/file_names.h"
 #include "interpreter/declarations/newtonian_frame.h"
 #include "interpreter/messages/print_message.h"
@@ -47,6 +48,14 @@ bool InFileNameArguments(const std::string& out) {
   const size_t blank = out.find(' ', from);
   const std::string word = out.substr(from, blank == std::string::npos ? std::string::npos : blank - from);
   return IsFileNameCommandWord(word.c_str());
+}
+
+// Whether the statement so far is the word Help: "Help /etc/x" names a topic that begins
+// with '/', while "Help /" alone asks for the help on the operator.
+bool AfterHelpWord(const std::string& out) {
+  const size_t semicolon = out.find_last_of(';');
+  const size_t from = semicolon == std::string::npos ? 0 : semicolon + 1;
+  return RecogniseHelp(out.substr(from).c_str()) != nullptr;
 }
 
 inline constexpr char kNewtonianToken[] = "#NEWTONIAN#";
@@ -114,7 +123,8 @@ bool NormalizeCommandLine(char* line, size_t capacity) {
       int next = static_cast<unsigned char>(p[1]);
       if (next == '\t') next = ' ';
       if (KeepBlank(out.empty() ? 0 : static_cast<unsigned char>(out.back()), next) ||
-          (next == '/' && !out.empty() && out.back() != ' ' && InFileNameArguments(out))) {
+          (next == '/' && !out.empty() && out.back() != ' ' && InFileNameArguments(out)) ||
+          (next == '/' && p[2] != '\0' && p[2] != ' ' && AfterHelpWord(out))) {
         out += ' ';
       }
       ++p;

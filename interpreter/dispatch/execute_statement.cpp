@@ -157,6 +157,9 @@ uint8_t ExecuteStatement(char* statement) {
   if (const uint8_t r = RouteParenthesisedCommand(statement); r != kNotMine) return r;
 
   CompressBlanks(statement, 1, true);
+  // "ODE() /abs/run" and "ODE() ../up" arrive without their blank (the normaliser drops a
+  // blank before '/' and '.'), but a file name after the Code family's list is still a name.
+  if (IsCodeFamilyCall(statement)) return CodeCommand(statement);
   const int syntax = CheckCommandSyntax(statement);
   if (syntax == kSyntaxError) {
     if (CompareNoCaseN(statement, "if(", 3) == 0) PrintMessage("315");

@@ -246,7 +246,10 @@ bool IsUnitSystemNoteTopic(const char* topic) {
 // The leading '%' lines of a macro or function file are its help.
 bool ShowTopicFileHelp(const char* topic, bool recognised) {
   std::FILE* file = nullptr;
+  // A topic is a word: a path ("Help /etc/passwd") names no macro or function file.
+  const bool path = std::strchr(topic, '/') != nullptr;
   for (const char* extension : {".a", ".r"}) {
+    if (path) break;
     const std::string name = std::string(topic) + extension;
     file = OpenProgramFileForReading(name.c_str(), false, false);
     if (file) break;

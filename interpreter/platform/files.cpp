@@ -14,6 +14,17 @@ int CreateExclusiveFile(const char* path) {
   return open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
 }
 
+int CreateNewFileLike(const char* path, const char* model) {
+  // The permissions a file written anew would get, or those of the file it replaces.
+  struct stat old {};
+  const bool copy = model && stat(model, &old) == 0 && S_ISREG(old.st_mode);
+  const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd >= 0 && copy) fchmod(fd, old.st_mode & 0777);
+  return fd;
+}
+
+bool RenameFile(const char* from, const char* to) { return from && to && rename(from, to) == 0; }
+
 bool LockDescriptor(int fd, bool wait) {
   for (;;) {
     if (flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) == 0) return true;

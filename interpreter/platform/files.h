@@ -9,6 +9,12 @@
 // Creates a new file for reading and writing with mode 0600; fails (-1, errno EEXIST)
 // when the name exists. The descriptor is not inherited by child processes.
 int CreateExclusiveFile(const char* path);
+// Creates a new file for writing (-1, errno EEXIST, when the name exists), with the
+// permissions of the regular file model when one is given, else those the umask leaves.
+// The descriptor is not inherited by child processes.
+int CreateNewFileLike(const char* path, const char* model);
+// Renames a file over another in the same file system, in one step.
+bool RenameFile(const char* from, const char* to);
 // An advisory lock on the whole file that lasts while the descriptor is open. With
 // `wait` the call blocks until the lock is free; otherwise false when another holds it.
 bool LockDescriptor(int fd, bool wait);

@@ -53,6 +53,9 @@ void InstallSignalHandlers(SignalCallback deferred, SignalCallback immediate) {
   for (int s : kHandledSignals) sigaddset(&action.sa_mask, s);
   action.sa_flags = SA_ONSTACK;  // no SA_RESTART: a deferred signal must end a blocking read
   for (int s : kHandledSignals) sigaction(s, &action, nullptr);
+  // A file that reaches the file-size limit would otherwise end the program at once, in
+  // the middle of a write; ignored, the write fails and the writer reports it.
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 DeferSignalsScope::DeferSignalsScope() : saved_(gDeferDepth) { gDeferDepth = saved_ + 1; }

@@ -8,6 +8,7 @@
 // for a child process is deferred: the wait returns and the main line runs the deferred
 // callback in ordinary context. Any other arrival runs the immediate callback inside the
 // handler; that callback ends the process and never returns to the interrupted code.
+// The file-size limit signal is ignored: a write beyond the limit fails instead.
 using SignalCallback = void (*)(int signalNumber);
 
 void InstallSignalHandlers(SignalCallback deferred, SignalCallback immediate);

@@ -36,10 +36,15 @@ uint8_t RunStatement(char* statement) {
   return execute ? execute(statement) : ExecuteStatement(statement);
 }
 
-// The next ';' outside (), [] and {} (quotes do not protect it), or null.
+// The next ';' outside (), [] and {} and outside double-quoted text (a quoted file name
+// is one name, whatever it holds), or null. A quote that a backslash precedes is a plain
+// character, as for the line normaliser.
 char* FindTopLevelSemicolon(char* text) {
   int depth = 0;
+  bool quoted = false;
   for (char* p = text; *p; ++p) {
+    if (*p == '"' && (p == text || p[-1] != '\\')) quoted = !quoted;
+    if (quoted || *p == '"') continue;
     if (*p == '(' || *p == '[' || *p == '{') ++depth;
     if ((*p == ')' || *p == ']' || *p == '}') && depth > 0) --depth;
     if (*p == ';' && depth == 0) return p;

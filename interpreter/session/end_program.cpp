@@ -11,6 +11,7 @@
 #include "interpreter/platform/processes.h"
 #include "interpreter/platform/sleep.h"
 #include "interpreter/session/loop_state.h"
+#include "interpreter/session/partial_files.h"
 #include "interpreter/session/scratch_files.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
@@ -69,6 +70,7 @@ void EndProgram(EndMode mode) {
     }
   }
   scratch.count = 0;
+  RemovePartialFiles();
   if (mode == EndMode::kNormal) RemoveStaleScratchFiles(60);
   if (loop.currentRunFile) std::fclose(loop.currentRunFile);
   loop.currentRunFile = nullptr;
@@ -107,6 +109,7 @@ void EndProgram(EndMode mode) {
 }
 
 void ExitProgram(int code) {
+  RemovePartialFiles();
   FlushConsole();
   ExitProcess(code);
 }
@@ -141,6 +144,7 @@ void OnSignalInHandler(int signalNumber) {
   // With the output pipe closed, the texts go to standard error.
   void (*say)(const char*) = signalNumber == SIGPIPE ? WriteStderrRaw : WriteStdoutRaw;
   if (!silent) say(SignalText(signalNumber));
+  RemovePartialFiles();
   const LoopState& loop = GetLoopState();
   if (ReplayFileIsScratch(loop)) RemoveFile(loop.replayFileName);
   const ScratchState& scratch = GetScratchState();

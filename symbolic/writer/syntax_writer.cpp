@@ -439,7 +439,14 @@ void SyntaxWriter::WriteCommentLine(const char* text, bool pad) {
   }
   const size_t commentStart = line.size();
   line += CommentStart();
-  line += p;
+  std::string body = p;
+  if (IsCOrCppWriter()) {
+    // A file name or a session comment must not end the comment early: "*/" would close a
+    // C comment, and a backslash at the end of a "//" comment would join the next line.
+    for (size_t at; (at = body.find("*/")) != std::string::npos;) body.insert(at + 1, " ");
+    if (!body.empty() && body.back() == '\\') body += '.';
+  }
+  line += body;
   if (pad) {
     const size_t width = CommentWidth();
     const size_t written = line.size() - commentStart + std::strlen(CommentEnd());

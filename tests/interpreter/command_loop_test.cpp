@@ -83,10 +83,12 @@ TEST(CombineResultCodes, Table) {
   }
 }
 
+// Quoted text is one name: a ';' in it splits nothing (a quote after a backslash is a
+// plain character and opens no quoted text).
 TEST_F(CommandLoopTest, SplitsAtTopLevelSemicolons) {
-  EXPECT_EQ(Line("a=1;f(x;y)=[1;2];{p;q};s=\"u;v\""), 1);
-  EXPECT_EQ(gScript.statements,
-            (std::vector<std::string>{"a=1", "f(x;y)=[1;2]", "{p;q}", "s=\"u", "v\""}));
+  EXPECT_EQ(Line("a=1;f(x;y)=[1;2];{p;q};s=\"u;v\";ODE() \"a;b\";t=\\\";w"), 1);
+  EXPECT_EQ(gScript.statements, (std::vector<std::string>{"a=1", "f(x;y)=[1;2]", "{p;q}", "s=\"u;v\"",
+                                                          "ODE() \"a;b\"", "t=\\\"", "w"}));
 }
 
 TEST_F(CommandLoopTest, CombinesResultsAndStopsAfterAFailure) {

@@ -1,0 +1,54 @@
+#pragma once
+// The files one Code command writes (the program, the C++ header, the input file of
+// numerical values) are written under scratch names beside their final names and put in
+// place only when the whole program was generated and every write to them succeeded. A
+// failed, refused or interrupted generation leaves nothing under a final name and every
+// older file of that name as it was; the scratch files are removed on every way out, the
+// end of the program by a signal included.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class PendingProgramFiles {
+ public:
+  // The set becomes the active one of the command while it lives.
+  PendingProgramFiles();
+  ~PendingProgramFiles();
+  PendingProgramFiles(const PendingProgramFiles&) = delete;
+  PendingProgramFiles& operator=(const PendingProgramFiles&) = delete;
+
+  // With ask, the overwrite question about an existing file (not asked while
+  // SetAutoOverwrite is ALL); a refusal returns null quietly. An existing file that cannot
+  // be written, or a scratch file that cannot be made, is reported and gives null.
+  std::FILE* Open(const std::string& name, bool ask);
+  // The writer is done with one file: its stream is closed now and its writes checked.
+  // False when the stream is not one of the set's.
+  bool Close(std::FILE* stream);
+  // Closes every file and puts each in place. False, after message 652 naming the first
+  // file whose writes failed (once), when any write or rename failed: then no file whose
+  // writes failed is put in place.
+  bool Commit();
+  // Removes every scratch file not yet put in place.
+  void Discard();
+
+ private:
+  struct Entry {
+    std::string name;     // as the user and the messages know it
+    std::string target;   // the file the rename replaces (a link's target)
+    std::string scratch;  // written here until the commit
+    std::FILE* stream = nullptr;
+    bool failed = false;
+  };
+  void CloseEntry(Entry& entry);
+  std::vector<Entry> entries_;
+  PendingProgramFiles* previous_ = nullptr;
+};
+
+// The set of the Code command being run, or null.
+PendingProgramFiles* ActivePendingProgramFiles();
+
+// A file of the program being generated: through the active set when there is one (not
+// asked), else opened directly for writing.
+std::FILE* OpenProgramOutputFile(const std::string& name);
+// Closes a file opened by OpenProgramOutputFile.
+void CloseProgramOutputFile(std::FILE* stream);
