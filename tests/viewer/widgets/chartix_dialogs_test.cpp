@@ -457,20 +457,28 @@ TEST_F(ChartixDialogsTest, HelpDialogHasThisSystemsButtons) {
   QStringList labels;
   for (QPushButton* b : help->GetButtons()) labels << b->text();
   EXPECT_EQ(labels, QStringList({"OK", "OS help", "Function help", "Special symbols", "Gnuplot?"}));
-  Button(help, "Gnuplot?")->click();
+  auto shown = [](const QString& title) -> QxTextAreaDialog* {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* t = qobject_cast<QxTextAreaDialog*>(w); t && t->isVisible() && t->windowTitle() == title) return t;
+    return nullptr;
+  };
+  // The further texts open beside the help, which stays open for the next one.
+  for (const char* button : {"Gnuplot?", "Special symbols", "Function help"}) {
+    Button(help, button)->click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(help && help->isVisible()) << button;
+  }
+  EXPECT_TRUE(shown("Help for installing Gnuplot"));
+  EXPECT_TRUE(shown("Function help"));
+  QxTextAreaDialog* symbols = shown("Special symbols");
+  ASSERT_TRUE(symbols);
+  EXPECT_TRUE(symbols->GetTextArea()->toPlainText().startsWith("\\240 = "));
+  EXPECT_TRUE(symbols->GetTextArea()->toPlainText().contains(QString("\\377 = ") + QChar(255)));
+  // "OS help" takes its place.
+  Button(help, "OS help")->click();
   QCoreApplication::processEvents();
-  bool advice = false, symbols = false;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && w->windowTitle() == "Help for installing Gnuplot") advice = true;
-  EXPECT_TRUE(advice);
-  Button(&frame, "Help")->click();
-  Button(TopLevel<QxPlotHelpDialog>(), "Special symbols")->click();
-  QCoreApplication::processEvents();
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* t = qobject_cast<QxTextAreaDialog*>(w); t && t->isVisible() && t->windowTitle() == "Special symbols")
-      symbols = t->GetTextArea()->toPlainText().startsWith("\\240 = ") &&
-                t->GetTextArea()->toPlainText().contains(QString("\\377 = ") + QChar(255));
-  EXPECT_TRUE(symbols);
+  EXPECT_TRUE(!help || !help->isVisible());
+  EXPECT_TRUE(TopLevel<QxPlotHelpWithOSCommandDialog>());
 }
 
 TEST_F(ChartixDialogsTest, CommandDialogStartsTheFieldsAsAnArgumentList) {
