@@ -270,13 +270,14 @@ TEST_F(ChartixDialogsTest, TextAndArrowRowsBecomeItemsOfThePlot) {
   EXPECT_EQ(plot.GetPlotArrow(0)->GetArrowLineWidth(), 1.0);
   EXPECT_EQ(plot.GetPlotArrow(0)->GetEndXLocation(), "0.0");
 
-  // A view writes the label and the arrow, the arrow from its end with its head.
+  // A view writes the label and the arrow, the arrow from its end with its head (of gnuplot's
+  // own size: the ends share their x value).
   ASSERT_TRUE(frame.EventViewPlotOrSaveGraphicsFileButton(true)) << myMessages.join('\n').toStdString();
   QFile handBack(myWork.filePath("_ktTmp.01"));
   ASSERT_TRUE(handBack.open(QIODevice::ReadOnly));
   const QByteArray written = handBack.readAll();
   EXPECT_TRUE(written.contains("set label  \"hello\"  at first 0.0, 0.0  center rotate front\n")) << written.data();
-  EXPECT_TRUE(written.contains("set arrow from 0.0,1.0 to 0.0,0.0 head size 0.1,20 filled")) << written.data();
+  EXPECT_TRUE(written.contains("set arrow from 0.0,1.0 to 0.0,0.0 head filled")) << written.data();
   // The script was written beside the hand-back file and renamed into place.
   EXPECT_FALSE(QFileInfo::exists(myWork.filePath("_ktTmp.01.part")));
 
@@ -449,7 +450,7 @@ TEST_F(ChartixDialogsTest, TerminalWindowWithGnuplotFileAsksOnlyForTheCommandFil
 TEST_F(ChartixDialogsTest, HelpDialogHasThisSystemsButtons) {
   QxPlotFrame frame(false, {});
   Button(&frame, "Help")->click();
-  auto* help = TopLevel<QxPlotHelpDialog>();
+  QPointer<QxPlotHelpDialog> help = TopLevel<QxPlotHelpDialog>();
   ASSERT_TRUE(help);
   EXPECT_EQ(help->windowTitle(), "Chartix Help");
   EXPECT_FALSE(help->isModal());
