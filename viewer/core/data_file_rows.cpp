@@ -2,7 +2,11 @@
 
 #include <QFile>
 
+#include <cctype>
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "viewer/core/numbers.h"
 
@@ -16,31 +20,31 @@ bool IsBlankChar(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\0
 bool IsCommentChar(char c) { return c == '#' || c == '%'; }
 
 // The values of a row, up to a value that begins a comment.
-QList<QByteArray> Values(const QByteArray& line) {
-  QList<QByteArray> values;
-  qsizetype i = 0;
-  const qsizetype n = line.size();
+void SplitValues(std::string_view line, std::vector<std::string_view>& values) {
+  values.clear();
+  size_t i = 0;
+  const size_t n = line.size();
   while (i < n) {
     while (i < n && IsBlankChar(line[i])) ++i;
     if (i == n || IsCommentChar(line[i])) break;
-    const qsizetype start = i;
+    const size_t start = i;
     while (i < n && !IsBlankChar(line[i])) ++i;
-    values.append(line.mid(start, i - start));
+    values.push_back(line.substr(start, i - start));
   }
-  return values;
 }
 
-bool IsNaNOrInfWord(QByteArray word) {
-  if (word.startsWith('+') || word.startsWith('-')) word.remove(0, 1);
-  word = word.toLower();
-  return word == "nan" || word == "inf" || word == "infinity" || word.startsWith("nan(");
+bool IsNaNOrInfWord(std::string_view word) {
+  if (!word.empty() && (word.front() == '+' || word.front() == '-')) word.remove_prefix(1);
+  std::string lower(word);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower == "nan" || lower == "inf" || lower == "infinity" || lower.rfind("nan(", 0) == 0;
 }
 
-RowKind Classify(const QList<QByteArray>& values, int columns) {
-  if (values.size() != columns) return RowKind::Ragged;
+RowKind Classify(const std::vector<std::string_view>& values, int columns) {
+  if (values.size() != static_cast<size_t>(columns)) return RowKind::Ragged;
   bool nonFinite = false;
-  for (const QByteArray& v : values) {
-    const double x = QxDouble::GetDoubleFromString(QString::fromLatin1(v));
+  for (std::string_view v : values) {
+    const double x = QxDouble::GetDoubleFromDecimalText(v);
     if (QxDouble::IsValidDouble(x)) continue;
     // A decimal number too large for a double reads as infinite.
     if (IsNaNOrInfWord(v) || !std::isnan(x)) nonFinite = true;
@@ -62,20 +66,22 @@ std::optional<QxDataFileRowCheck> CheckDataFileRows(const QString& path, const Q
   QByteArray skippedRow;
   for (int i = 0; i < layout.myColumnCount; ++i) skippedRow += i == 0 ? "NaN" : " NaN";
   long long lineNumber = 0;
+  std::vector<std::string_view> values;
   while (!file.atEnd()) {
-    QByteArray line = file.readLine();
-    if (line.isEmpty() && file.error() != QFileDevice::NoError) return std::nullopt;
+    const QByteArray bytes = file.readLine();
+    if (bytes.isEmpty() && file.error() != QFileDevice::NoError) return std::nullopt;
     ++lineNumber;
-    if (line.endsWith('\n')) line.chop(1);
-    if (line.endsWith('\r')) line.chop(1);
-    qsizetype first = 0;
+    std::string_view line(bytes.constData(), static_cast<size_t>(bytes.size()));
+    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    size_t first = 0;
     while (first < line.size() && IsBlankChar(line[first])) ++first;
     if (first < line.size() && IsCommentChar(line[first])) continue;
     if (first == line.size()) {
-      block += '\n';
+      if (dataBlock) block += '\n';
       continue;
     }
-    const QList<QByteArray> values = Values(line);
+    SplitValues(line, values);
     const RowKind kind = Classify(values, layout.myColumnCount);
     if (lineNumber >= layout.myFirstDataLine) {
       ++check.myDataRows;
@@ -84,8 +90,16 @@ std::optional<QxDataFileRowCheck> CheckDataFileRows(const QString& path, const Q
       else if (kind == RowKind::Ragged) ++check.myRaggedRows;
       if (kind != RowKind::Plotted && check.myFirstSkippedLine == 0) check.myFirstSkippedLine = lineNumber;
     }
+    if (!dataBlock) continue;
     // Header rows, too, keep their place as rows gnuplot does not plot.
-    block += kind == RowKind::Plotted && lineNumber >= layout.myFirstDataLine ? values.join(' ') : skippedRow;
+    if (kind == RowKind::Plotted && lineNumber >= layout.myFirstDataLine) {
+      for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) block += ' ';
+        block.append(values[i].data(), static_cast<qsizetype>(values[i].size()));
+      }
+    } else {
+      block += skippedRow;
+    }
     block += '\n';
   }
   if (dataBlock) *dataBlock = QString::fromLatin1(block);
