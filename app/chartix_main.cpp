@@ -2,11 +2,28 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <cstdio>
+
 #include "viewer/core/files.h"
+#include "viewer/core/program_options.h"
+#include "viewer/core/runtime_folder.h"
 #include "viewer/widgets/kt_plot.h"
 #include "viewer/widgets/plot_frame.h"
 
 int main(int argc, char** argv) {
+  // The usage and a refused option need no window, nor a display to put one on.
+  QStringList given;
+  for (int i = 1; i < argc; ++i) given << QString::fromLocal8Bit(argv[i]);
+  const QxProgramOptions::Decision options = QxProgramOptions::ReadOptions(given);
+  if (options.myAction == QxProgramOptions::Action::ShowUsage) {
+    std::fputs(QxProgramOptions::GetUsageText().toLocal8Bit().constData(), stdout);
+    return 0;
+  }
+  if (options.myAction == QxProgramOptions::Action::RefuseUnknownOption) {
+    std::fputs(QxProgramOptions::GetUnknownOptionText(options.myOption).toLocal8Bit().constData(), stderr);
+    return 2;
+  }
+  const QxPrivateRuntimeFolder runtimeFolder;
   QApplication app(argc, argv);
   QStringList arguments = QCoreApplication::arguments();
   arguments.removeFirst();

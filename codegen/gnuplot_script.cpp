@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include "codegen/plot_handoff.h"
+#include "interpreter/dispatch/statement_keywords.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/platform/environment.h"
 #include "interpreter/platform/files.h"
 #include "interpreter/session/paths.h"
 
@@ -31,8 +34,9 @@ std::string QuoteForGnuplot(const std::string& text) {
   std::string out;
   out.reserve(text.size() + 2);
   for (char c : text) {
-    if (c == '\n' || c == '\r') continue;
-    if (c == '\\' || c == '"') out += '\\';
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) continue;
+    // gnuplot hands the text between backticks to the shell, inside double quotes too.
+    if (c == '\\' || c == '"' || c == '`') out += '\\';
     out += c;
   }
   return out;
@@ -46,10 +50,10 @@ std::string GnuplotScriptFileName(const RunOutputFile& file) {
   return name + "Gnuplot" + number + ".txt";
 }
 
+// A backslash is part of a file name here: turning it into a slash would point gnuplot at
+// another file (or none); it is escaped where the path is quoted.
 std::string OutputFilePath(const RunOutputFile& file) {
-  std::string path = MakeAbsolutePath(file.baseName + "." + std::to_string(file.number));
-  ConvertBackslashesToSlashes(path);
-  return path;
+  return MakeAbsolutePath(file.baseName + "." + std::to_string(file.number));
 }
 
 std::string GnuplotScriptText(const RunOutputFile& file, const std::string& commandFileName,
@@ -109,11 +113,25 @@ std::string GnuplotScriptText(const RunOutputFile& file, const std::string& comm
   if (curves > 0) line(plot);
   // The window stays until the user closes it; gnuplot reads nothing from Kinetra's console.
   line("set mouse");
-  line("pause mouse close \"Close the graph window to go back to Kinetra.\" ");
+  line("pause mouse close \"Close the graph window to go back to Kinetra.\\n\" ");
   return t;
 }
 
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = GetEnvironmentValue(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
+
 bool WriteGnuplotScript(const RunOutputFile& file) {
+  // The script only draws in a window: without a display gnuplot could show nothing, yet
+  // would still ask for the window to be closed.
+  if (!HasDisplay()) {
+    PrintMessage("666", {OutputFilePath(file).c_str()});
+    return false;
+  }
   const std::string commandFile = MakeAbsolutePath(GnuplotScriptFileName(file));
   const std::string text =
       GnuplotScriptText(file, GnuplotScriptFileName(file), OutputFilePath(file), GetGnuplotWindowTerminal());
@@ -122,7 +140,7 @@ bool WriteGnuplotScript(const RunOutputFile& file) {
   const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
   const bool closed = std::fclose(out) == 0;
   bool ok = false;
-  if (written && closed) ok = RunGnuplot(commandFile, "", false);
+  if (written && closed) ok = RunGnuplot(commandFile, "", false, kOde);
   RemoveFile(commandFile.c_str());
   return ok;
 }

@@ -7,14 +7,18 @@
 
 // "<name>Gnuplot<NN>.txt": the output file's name without folder and its number.
 std::string GnuplotScriptFileName(const RunOutputFile& file);
-// The output file's full path ("<base>.<number>", made absolute).
+// The output file's full path ("<base>.<number>", made absolute), backslashes kept.
 std::string OutputFilePath(const RunOutputFile& file);
 // The command file's text for the output file at dataPath, for gnuplot's window terminal
 // (x11, qt or wxt).
 std::string GnuplotScriptText(const RunOutputFile& file, const std::string& commandFileName,
                               const std::string& dataPath, const std::string& windowTerminal);
-// Text placed between gnuplot's double quotes: backslashes and quotes escaped, line ends
-// dropped, so no name or title can end the string.
+// Text placed between gnuplot's double quotes: backslashes, quotes and backticks escaped,
+// line ends and other control characters dropped, so no name or title can end the string or
+// have gnuplot run a shell command.
 std::string QuoteForGnuplot(const std::string& text);
+// Whether a graph window can be shown: DISPLAY or WAYLAND_DISPLAY is set.
+bool HasDisplay();
 // Writes the command file into the working directory, runs gnuplot on it and removes it.
+// Without a display nothing is written or run (message 666).
 bool WriteGnuplotScript(const RunOutputFile& file);

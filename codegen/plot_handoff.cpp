@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "codegen/gnuplot_script.h"
 #include "interpreter/console/console_output.h"
 #include "interpreter/console/file_services.h"
 #include "interpreter/console/program_files.h"
@@ -86,7 +87,7 @@ std::string AskGnuplotForWindowTerminal() {
   const std::string script = folder + "/terminals.gp", answer = folder + "/terminals.txt";
   std::string terminals;
   if (std::FILE* out = std::fopen(script.c_str(), "w")) {
-    std::fprintf(out, "set print \"%s\"\nprint GPVAL_TERMINALS\nunset print\n", answer.c_str());
+    std::fprintf(out, "set print \"%s\"\nprint GPVAL_TERMINALS\nunset print\n", QuoteForGnuplot(answer).c_str());
     std::fclose(out);
     if (StartProcess({gnuplot, script}, true).started) {
       if (std::FILE* in = std::fopen(answer.c_str(), "r")) {
@@ -110,7 +111,7 @@ std::string AskGnuplotForWindowTerminal() {
 // A script of the viewer draws in a window and ends with "pause -1": gnuplot reads
 // /dev/null instead of Kinetra's console, so the pause ends at once, and the window
 // stays after gnuplot ends.
-void RunHandedBackScript(const std::string& path) {
+void RunHandedBackScript(const std::string& path, const char* command) {
   const std::string gnuplot = FindGnuplot();
   if (gnuplot.empty()) {
     PrintMessage("983");
@@ -120,7 +121,7 @@ void RunHandedBackScript(const std::string& path) {
   const ProcessResult run = StartProcessWithEnvironment({gnuplot, "-persist", path}, true, {}, true);
   if (!run.started || run.exitCode < 0) {
     PrintMessage("402", {"gnuplot"});
-    PrintMessage("802", {"PlotTest"});
+    PrintMessage("802", {command});
   }
 }
 
@@ -213,7 +214,8 @@ std::string CreateHandBackFile() {
   return path;
 }
 
-int WaitForGnuplotHandBackFile(const std::string& path, pid_t viewer, unsigned pollMilliseconds) {
+int WaitForGnuplotHandBackFile(const std::string& path, pid_t viewer, unsigned pollMilliseconds,
+                               const char* command) {
   FileStamp noted = GetFileStamp(path.c_str());
   bool ended = false;
   int exitCode = 0;
@@ -229,7 +231,7 @@ int WaitForGnuplotHandBackFile(const std::string& path, pid_t viewer, unsigned p
     // version is always complete.
     if (!(now == noted)) {
       noted = now;
-      if (now.size > 0) RunHandedBackScript(path);
+      if (now.size > 0) RunHandedBackScript(path, command);
     }
     if (ended) break;
     SleepMilliseconds(pollMilliseconds);
@@ -239,7 +241,7 @@ int WaitForGnuplotHandBackFile(const std::string& path, pid_t viewer, unsigned p
   return exitCode;
 }
 
-bool StartPlotViewer(const char* text, bool wait) {
+bool StartPlotViewer(const char* text, bool wait, const char* command) {
   ReapEndedViewers();
   const Settings& settings = GetSettings();
   const bool haveText = text && *text;
@@ -273,7 +275,7 @@ bool StartPlotViewer(const char* text, bool wait) {
   }
   int exitCode = 0;
   if (!handBack.empty()) {
-    exitCode = WaitForGnuplotHandBackFile(handBack, child.pid);
+    exitCode = WaitForGnuplotHandBackFile(handBack, child.pid, 1100, command);
   } else if (wait) {
     exitCode = child.exitCode;
   } else {
@@ -283,7 +285,8 @@ bool StartPlotViewer(const char* text, bool wait) {
   return exitCode >= 0;
 }
 
-bool RunGnuplot(const std::string& commandFile, const std::string& graphicsFile, bool postscript) {
+bool RunGnuplot(const std::string& commandFile, const std::string& graphicsFile, bool postscript,
+                const char* command) {
   const std::string gnuplot = FindGnuplot();
   if (gnuplot.empty()) {
     PrintMessage("983");
@@ -306,7 +309,7 @@ bool RunGnuplot(const std::string& commandFile, const std::string& graphicsFile,
   const int result = SpawnProgram(true, gnuplot, {commandFile}, "gnuplot");
   if (!copiedPrologue.empty()) RemoveFile(copiedPrologue.c_str());
   if (result < 0) {
-    PrintMessage("802", {"PlotTest"});
+    PrintMessage("802", {command});
     return false;
   }
   if (!graphicsFile.empty() && !OpenWithAssociatedProgram(graphicsFile, true)) {
@@ -335,5 +338,5 @@ bool ExecutePlotTestCommand() {
   script = MakeAbsolutePath(script);
   PrintMessage("795");
   PrintMessage("833", {script.c_str()});
-  return RunGnuplot(script, kPlotTestGraphics, false);
+  return RunGnuplot(script, kPlotTestGraphics, false, kPlotTest);
 }

@@ -6,6 +6,8 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "interpreter/dispatch/statement_keywords.h"
+
 // The viewer program "KtToolbox/Chartix/chartix" along the program folders, made
 // absolute; empty when it is in none of them.
 std::string FindPlotViewer();
@@ -23,8 +25,9 @@ std::vector<std::string> AddViewerDllsToPath(const std::string& viewerPath);
 std::vector<std::string> SplitPlotArguments(const std::string& text);
 
 // Starts the viewer with the text's data files and column lists (empty: bare). With
-// SetPlotInterface gnuplot it hands back its gnuplot scripts, which are run while it runs.
-bool StartPlotViewer(const char* text, bool wait);
+// SetPlotInterface gnuplot it hands back its gnuplot scripts, which are run while it runs;
+// a failed run is reported with the name of the command that started the viewer.
+bool StartPlotViewer(const char* text, bool wait, const char* command = kPlot);
 
 // The hand-back file: a new empty "_ktTmp.00" (mode 0600, created exclusively) in a new
 // private folder; empty when it cannot be made (message 982).
@@ -33,11 +36,14 @@ std::string CreateHandBackFile();
 // /dev/null) on every new version
 // the viewer renames into place; reaps the viewer without blocking, then removes the file
 // and its folder. Gives the viewer's exit code.
-int WaitForGnuplotHandBackFile(const std::string& path, pid_t viewer, unsigned pollMilliseconds = 1100);
+int WaitForGnuplotHandBackFile(const std::string& path, pid_t viewer, unsigned pollMilliseconds = 1100,
+                               const char* command = kPlot);
 
 // Runs gnuplot on the command file and waits; then opens the graphics file, if any, with
 // the desktop's program. The PostScript flag copies the prologue beside the command file.
-bool RunGnuplot(const std::string& commandFile, const std::string& graphicsFile, bool postscript);
+// A gnuplot that fails is reported with the name of the command it was run for.
+bool RunGnuplot(const std::string& commandFile, const std::string& graphicsFile, bool postscript,
+                const char* command);
 bool OpenWithAssociatedProgram(const std::string& file, bool announce);
 // PlotTest: gnuplot runs the viewer folder's test script, whose PNG is then opened.
 bool ExecutePlotTestCommand();

@@ -38,7 +38,7 @@ std::string ViewerTextForOutputFile(const RunOutputFile& file) {
 }
 
 bool PlotOutputFileWithViewer(const RunOutputFile& file) {
-  return StartPlotViewer(ViewerTextForOutputFile(file).c_str(), true);
+  return StartPlotViewer(ViewerTextForOutputFile(file).c_str(), true, kOde);
 }
 
 bool PlotRunOutput(const std::vector<RunOutputFile>& files, bool odeOrLoops) {
@@ -55,9 +55,14 @@ bool PlotRunOutput(const std::vector<RunOutputFile>& files, bool odeOrLoops) {
         return plotted;
       }
       if (++ordinal == 1) PutConsoleChar('\n');
+      const bool viewer = GetSettings().plotInterface != kGnuplot;
+      // gnuplot's window needs a display; said once, for the first file, and nothing is plotted.
+      if (!viewer && !HasDisplay()) {
+        PrintMessage("666", {OutputFilePath(f).c_str()});
+        return plotted;
+      }
       const std::string number = std::to_string(ordinal), total = std::to_string(requests);
       PrintMessage("397", {"OutputPlot", number.c_str(), total.c_str(), InterfaceWord()});
-      const bool viewer = GetSettings().plotInterface != kGnuplot;
       if (!(viewer ? PlotOutputFileWithViewer(f) : WriteGnuplotScript(f))) break;
       plotted = true;
     }

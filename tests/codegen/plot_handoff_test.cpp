@@ -28,16 +28,36 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// PATH for the length of one test.
-class PathGuard {
+// An environment variable for the length of one test (null: not set).
+class EnvironmentGuard {
  public:
-  explicit PathGuard(const std::string& value) : saved_(GetEnvironmentValue("PATH") ? GetEnvironmentValue("PATH") : "") {
-    SetEnvironmentValue("PATH", value.c_str());
+  EnvironmentGuard(const char* name, const char* value) : name_(name) {
+    const char* old = GetEnvironmentValue(name);
+    had_ = old != nullptr;
+    if (had_) saved_ = old;
+    SetEnvironmentValue(name, value);
   }
-  ~PathGuard() { SetEnvironmentValue("PATH", saved_.c_str()); }
+  ~EnvironmentGuard() { SetEnvironmentValue(name_, had_ ? saved_.c_str() : nullptr); }
 
  private:
+  const char* name_;
+  bool had_ = false;
   std::string saved_;
+};
+
+// PATH for the length of one test.
+class PathGuard : public EnvironmentGuard {
+ public:
+  explicit PathGuard(const std::string& value) : EnvironmentGuard("PATH", value.c_str()) {}
+};
+
+// A display for gnuplot's window, or none.
+class DisplayGuard {
+ public:
+  explicit DisplayGuard(const char* display) : display_("DISPLAY", display), wayland_("WAYLAND_DISPLAY", nullptr) {}
+
+ private:
+  EnvironmentGuard display_, wayland_;
 };
 
 void WriteExecutable(const std::string& path, const std::string& text) {
@@ -114,7 +134,7 @@ unset key
 set label  "Created by Kinetra "  at graph 1.0, 1.03  right norotate back  font  "Times-Roman, 6" 
 plot "DIR/run.1" using 0:1 title "x"   with linespoints  linetype 1  linewidth 9.0  pointtype 0  pointsize 1.0
 set mouse
-pause mouse close "Close the graph window to go back to Kinetra." )GP";
+pause mouse close "Close the graph window to go back to Kinetra.\n" )GP";
 
 TEST_F(PlotHandoffTest, OneQuantityIsPlottedAgainstTheRowIndex) {
   RunOutputFile file{work.path() + "/run", 1, true, {"x (m)"}};
@@ -162,6 +182,57 @@ TEST_F(PlotHandoffTest, TwoQuantitiesLabelBothAxesWithoutAKey) {
   EXPECT_NE(text.find("\nset xlabel \"t (s)\"  offset 0.0,  0.4 \nset ylabel \"q\"  offset 0.4,  0.0 \n"), std::string::npos);
   EXPECT_NE(text.find("\nunset key\n"), std::string::npos);
   EXPECT_NE(text.find("plot \"/d/run.3\" using 1:2 title \"q\"   with"), std::string::npos);
+}
+
+// gnuplot's prompt ends its line, so that Kinetra's next message starts a line of its own.
+TEST_F(PlotHandoffTest, ThePausePromptEndsItsLine) {
+  RunOutputFile file{work.path() + "/run", 1, true, {"t", "x"}};
+  work.Write("run.1", "% t x\n0 1\n1 2\n");
+  std::string text = GnuplotScriptText(file, GnuplotScriptFileName(file), OutputFilePath(file), "x11");
+  text = std::regex_replace(text, std::regex("set terminal x11"), "set terminal dumb");
+  const std::string script = work.path() + "/pause.gp", err = work.path() + "/pause.err";
+  std::ofstream(script) << text;
+  const ProcessResult run =
+      StartProcess({"/bin/sh", "-c", "exec gnuplot \"$0\" 2>\"$1\" >/dev/null </dev/null", script, err}, true);
+  ASSERT_TRUE(run.started);
+  EXPECT_EQ(run.exitCode, 0);
+  const std::string said = ReadFile(err);
+  ASSERT_GE(said.size(), 10u);
+  EXPECT_EQ(said.substr(said.size() - 10), " Kinetra.\n");
+}
+
+// File names and quantities reach gnuplot as text: no backtick, quote or backslash in them
+// makes gnuplot run a command (each would create its MARK file in the working folder).
+TEST_F(PlotHandoffTest, HostileNamesAndQuantitiesRunNoCommand) {
+  const char* const names[] = {"c`touch MARK1`", "q\"`touch MARK2`\"", "b\\`touch MARK3`", "d\\\"`touch MARK4`",
+                               "e'`touch MARK5`'", "f$(touch MARK6)"};
+  int i = 0;
+  for (const char* name : names) {
+    RunOutputFile file{work.path() + "/" + name, 1, true,
+                       {"t`touch MARK7` (s)", "x\\\" `touch MARK8`", std::string("v ") + name}};
+    work.Write(std::string(name) + ".1", "% t x v\n0 1 2\n1 2 3\n2 4 5\n");
+    int code = -1;
+    const std::string png = work.path() + "/hostile" + std::to_string(i++) + ".png";
+    const std::string text = GnuplotScriptText(file, GnuplotScriptFileName(file), OutputFilePath(file), "x11");
+    const std::string err = RunWithPng(work.path(), text, png, &code);
+    EXPECT_EQ(code, 0) << name << "\n" << err;
+    EXPECT_EQ(err.find("no valid points"), std::string::npos) << name << "\n" << err;  // the file was read
+    EXPECT_GT(fs::file_size(png), 0u) << name;
+  }
+  std::vector<std::string> marks;
+  for (const auto& entry : fs::directory_iterator(work.path()))
+    if (entry.path().filename().string().rfind("MARK", 0) == 0) marks.push_back(entry.path().filename());
+  EXPECT_TRUE(marks.empty()) << marks.front();
+}
+
+TEST_F(PlotHandoffTest, WithoutADisplayGnuplotIsNotStartedAndTheFileIsNamed) {
+  WriteExecutable(work.path() + "/bin/gnuplot", "#!/bin/sh\ntouch \"$PWD/gnuplot-ran\"\n");
+  PathGuard path(work.path() + "/bin:/usr/bin:/bin");
+  DisplayGuard display(nullptr);
+  EXPECT_FALSE(WriteGnuplotScript({work.path() + "/run", 2, true, {"t", "x"}}));
+  EXPECT_EQ(log->ArgumentsOf("666"), std::vector<std::string>{work.path() + "/run.2"});
+  EXPECT_FALSE(fs::exists(work.path() + "/gnuplot-ran"));
+  EXPECT_FALSE(fs::exists(work.path() + "/runGnuplot02.txt"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -287,6 +358,7 @@ TEST_F(PlotHandoffTest, RunOutputIsPlottedThroughGnuplotOrExplained) {
   // A fake gnuplot keeps a copy of each command file it is given.
   WriteExecutable(work.path() + "/bin/gnuplot", "#!/bin/sh\ncp \"$1\" \"$PWD/seen-$(basename \"$1\")\"\n");
   PathGuard path(work.path() + "/bin:/usr/bin:/bin");
+  DisplayGuard display(":99");
   std::vector<RunOutputFile> files{{"run", 1, true, {"t", "x"}}, {"run", 2, false, {"t", "v"}},
                                    {"run", 3, true, {"t", "x", "y"}}};
   GetSettings().plotInterface = kGnuplot;
@@ -315,6 +387,27 @@ TEST_F(PlotHandoffTest, RunOutputIsPlottedThroughGnuplotOrExplained) {
   log->Clear();
   EXPECT_FALSE(PlotRunOutput(plain, false));  // neither an ODE nor loops: nothing said
   EXPECT_TRUE(log->messages().empty());
+}
+
+// A gnuplot that ends abnormally is reported with the command the plot was made for.
+TEST_F(PlotHandoffTest, AFailedGnuplotNamesTheCommandThatRanIt) {
+  WriteExecutable(work.path() + "/bin/gnuplot", "#!/bin/sh\nkill -9 $$\n");
+  PathGuard path(work.path() + "/bin:/usr/bin:/bin");
+  DisplayGuard display(":99");
+  GetSettings().plotInterface = kGnuplot;
+  EXPECT_FALSE(PlotRunOutput({{"run", 1, true, {"t", "x"}}}, true));
+  EXPECT_EQ(log->ArgumentsOf("802"), std::vector<std::string>{"ODE"});
+
+  // The viewer's hand-back scripts, for the ODE run's OutputPlot and for Plot.
+  WriteExecutable(work.path() + "/KtToolbox/Chartix/chartix",
+                  "#!/bin/sh\nprintf 'plot sin(x)\\n' > \"$2.part\"\nmv \"$2.part\" \"$2\"\nsleep 2\nrm -f \"$2\"\n");
+  for (const char* command : {"ODE", "Plot"}) {
+    log->Clear();
+    const bool ode = std::string(command) == "ODE";
+    if (ode) PlotOutputFileWithViewer({"run", 1, true, {"t", "x"}});
+    else StartPlotViewer("run.1", true);
+    EXPECT_EQ(log->ArgumentsOf("802"), std::vector<std::string>{command}) << command;
+  }
 }
 
 }  // namespace

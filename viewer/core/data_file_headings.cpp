@@ -93,7 +93,9 @@ std::optional<QxColumnHeadingsAndUnits> GetColumnHeadingAndUnitStringsFromNewKtD
   auto headingLine = CommentBody(lines[2]);
   auto unitsLine = CommentBody(lines[3]);
   if (!headingLine || !unitsLine || !IsAllWhiteSpace(lines[4])) return std::nullopt;
-  return HeadingsUnitsAndRow(*headingLine, *unitsLine, lines[5]);
+  auto result = HeadingsUnitsAndRow(*headingLine, *unitsLine, lines[5]);
+  if (result) result->firstDataLine = kKtHeaderLines;
+  return result;
 }
 
 std::optional<QxColumnHeadingsAndUnits> GetColumnHeadingAndUnitStringsFromOldVexlorDataFile(
@@ -103,7 +105,9 @@ std::optional<QxColumnHeadingsAndUnits> GetColumnHeadingAndUnitStringsFromOldVex
   if (!lines[0].startsWith(QStringLiteral(" FILE: "), Qt::CaseInsensitive)) return std::nullopt;
   for (int blank : {1, 3, 4, 7})
     if (!IsAllWhiteSpace(lines[blank])) return std::nullopt;
-  return HeadingsUnitsAndRow(lines[5], lines[6], lines[8]);
+  auto result = HeadingsUnitsAndRow(lines[5], lines[6], lines[8]);
+  if (result) result->firstDataLine = kLegacyHeaderLines;
+  return result;
 }
 
 std::optional<QxColumnHeadingsAndUnits> GetColumnHeadingAndNullUnitStringsFromGenericDataFile(
@@ -112,7 +116,10 @@ std::optional<QxColumnHeadingsAndUnits> GetColumnHeadingAndNullUnitStringsFromGe
   const QString separators = QStringLiteral(" ,");
   QStringList candidates;
   QString line;
-  while (reader.ReadLineFromFile(line, false)) {
+  long long lineNumber = 0;
+  while (reader.ReadLineFromFile(line, true)) {
+    ++lineNumber;
+    if (line.isEmpty()) continue;
     bool comment = false;
     qsizetype skip = 0;
     while (skip < line.size() && QxString::IsCommentChar(line[skip])) ++skip;
@@ -128,6 +135,7 @@ std::optional<QxColumnHeadingsAndUnits> GetColumnHeadingAndNullUnitStringsFromGe
       QStringList numbers = QxString::GetTokenizedStringsFromStringBuffer(Plain(line), separators);
       if (AreAllRealNumbers(numbers)) {
         QxColumnHeadingsAndUnits result;
+        result.firstDataLine = lineNumber;
         if (candidates.size() == numbers.size()) {
           result.headings = candidates;
         } else {

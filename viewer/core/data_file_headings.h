@@ -17,6 +17,7 @@
 struct QxColumnHeadingsAndUnits {
   QStringList headings;
   std::optional<QStringList> units;
+  long long firstDataLine = 0;  // the 1-based line of the first data row
 };
 
 namespace QxDataFileHeadings {

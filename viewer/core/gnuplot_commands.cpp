@@ -18,10 +18,23 @@ QString OneLine(const QString& text) {
   return out;
 }
 
+// A text in a comment line: no control character (a line end would start a command), and no
+// backslash at its end (it would carry the comment on into the next line).
+QString CommentText(const QString& text) {
+  QString out;
+  for (QChar c : text)
+    if (c.unicode() >= 0x20 && c.unicode() != 0x7f) out += c;
+  if (out.endsWith(u'\\')) out += u' ';
+  return out;
+}
+
 QString Quoted(const QString& text) { return u'"' + QxString::EscapeForGnuplotDoubleQuotes(text) + u'"'; }
 
 // A path as gnuplot reads it: '/' separators, in double quotes, escaped.
 QString QuotedPath(const QString& path) { return Quoted(QxFile::GetFileNameForUnixLong(path, false)); }
+
+// The font of the small form when neither the plot nor its terminal kind has one.
+const QxPlotFont kSmallFormFallbackFont{QStringLiteral("Times"), 0, 12};
 
 bool IsImageTerminal(const QString& type) { return type == "png" || type == "gif" || type == "jpeg"; }
 
@@ -71,12 +84,18 @@ class Writer {
                   const QString& y, int justification, bool rotate, bool behind,
                   const std::optional<QxPlotFont>& font, bool smallForm);
   void WriteArrow(const QxPlotArrow& arrow);
+  void WriteDataBlocks();
   void WriteFitDefinitions();
+  // The data file in quotes, or the data block that stands for it.
+  QString DataSource(const QxPlotData& data) const;
   void WritePlotCommand();
   QString DataCurveSource(int k, const QxPlotData& data) const;
   static QString PointPart(const QxPlotMarkerType& marker, double size);
   static QString LineTypePart(const QxPlotLineType& type);
   QString FitVariable() const { return myVariable.isEmpty() ? QStringLiteral("x") : myVariable; }
+  // A user's text written outside quotes; the first one that is no plain expression is kept,
+  // and the command file is then not run at all.
+  QString Unquoted(const QString& text) const;
   double SizeFactorY() const { return mySizeFactorY; }
 
   const QxPlotInformation& myPlot;
@@ -87,8 +106,17 @@ class Writer {
   bool myKeyShown;
   double mySizeFactorY = 1.0;
   bool myHasFit = false;
+  mutable std::optional<QString> myUnsafeText;
+  QMap<QString, QString> myDataBlockNames;  // absolute path -> "$ChartixDataN"
+  QStringList myDataBlockOrder;
   QString myOut;
 };
+
+QString Writer::Unquoted(const QString& text) const {
+  const QString line = OneLine(text);
+  if (!myUnsafeText && !QxString::IsSafeGnuplotExpression(line)) myUnsafeText = text;
+  return line;
+}
 
 std::optional<QxPlotFont> Writer::GetFont() const {
   if (myPlot.GetPlotFont()) return myPlot.GetPlotFont();
@@ -149,7 +177,7 @@ void Writer::WriteTerminal() {
          (myTerminal.myEnhanced ? QStringLiteral(" enhanced") : QStringLiteral(" noenhanced")));
   } else if (IsImageTerminal(myType)) {
     Line(QStringLiteral("set terminal ") + myType + QStringLiteral(" notransparent nointerlace ") +
-         OneLine(myTerminal.myPngGifJpgFontSize) + PixelSizePart() + QStringLiteral(" nocrop") +
+         Unquoted(myTerminal.myPngGifJpgFontSize) + PixelSizePart() + QStringLiteral(" nocrop") +
          (myTerminal.myEnhanced ? QStringLiteral(" enhanced") : QStringLiteral(" noenhanced")));
   } else if (myType == "svg") {
     const std::optional<QxPlotFont> font = GetFont();
@@ -157,7 +185,7 @@ void Writer::WriteTerminal() {
          (myPlot.GetSVGFixedViewSize() ? QStringLiteral(" fixed") : QStringLiteral(" dynamic")) +
          QStringLiteral(" enhanced font \"Arial, ") + QString::number(font ? font->mySize : 12) + u'"');
   } else {
-    Line(QStringLiteral("set terminal ") + OneLine(myType) + u' ');
+    Line(QStringLiteral("set terminal ") + Unquoted(myType) + u' ');
   }
 }
 
@@ -196,10 +224,12 @@ void Writer::WriteTitles() {
 
 void Writer::WriteTics() {
   const bool polar = myPlot.GetPolarPlotOn();
-  const QString xLimits = OneLine(myPlot.GetXTicMinimumAsString() + ", " + myPlot.GetXTicIncrementAsString() +
-                                  ", " + myPlot.GetXTicMaximumAsString());
-  const QString yLimits = OneLine(myPlot.GetYTicMinimumAsString() + ", " + myPlot.GetYTicIncrementAsString() +
-                                  ", " + myPlot.GetYTicMaximumAsString());
+  const QString xLimits = Unquoted(myPlot.GetXTicMinimumAsString()) + ", " +
+                          Unquoted(myPlot.GetXTicIncrementAsString()) + ", " +
+                          Unquoted(myPlot.GetXTicMaximumAsString());
+  const QString yLimits = Unquoted(myPlot.GetYTicMinimumAsString()) + ", " +
+                          Unquoted(myPlot.GetYTicIncrementAsString()) + ", " +
+                          Unquoted(myPlot.GetYTicMaximumAsString());
   const QString tenBlanks(10, u' ');
   const QString xPart = !myPlot.GetXTicAutoScaled() ? xLimits
                         : !myPlot.GetYTicAutoScaled() ? tenBlanks : QString();
@@ -232,10 +262,12 @@ void Writer::WriteLabel(const QString& text, const QString& coordinates, const Q
   const QString justify = justification < 0 ? QStringLiteral("left")
                           : justification == 0 ? QStringLiteral("center") : QStringLiteral("right");
   QString line = QStringLiteral("set label  ") + Quoted(text) + QStringLiteral("  at ") + coordinates +
-                 u' ' + OneLine(x) + ", " + OneLine(y) + QStringLiteral("  ") + justify +
+                 u' ' + Unquoted(x) + ", " + Unquoted(y) + QStringLiteral("  ") + justify +
                  (rotate ? QStringLiteral(" rotate") : QStringLiteral(" norotate")) +
                  (behind ? QStringLiteral(" back") : QStringLiteral(" front"));
-  const std::optional<QxPlotFont> used = smallForm ? GetFont() : font;
+  // The small form always names its font, half the size of the plot's: gnuplot's own
+  // full-size default would push the producer label off the top of the canvas.
+  const std::optional<QxPlotFont> used = smallForm ? GetFont().value_or(kSmallFormFallbackFont) : font;
   if (used) {
     const double scale = smallForm ? 0.5 : 1.0;
     const bool suffix = !IsImageTerminal(myType) && myType != "svg";
@@ -248,26 +280,23 @@ void Writer::WriteLabel(const QString& text, const QString& coordinates, const Q
 void Writer::WriteArrow(const QxPlotArrow& arrow) {
   const int tip = arrow.GetArrowTipTail();
   const bool fromEnd = tip == QxPlotArrow::kArrowAtTail;
-  const QString x1 = OneLine(fromEnd ? arrow.GetEndXLocation() : arrow.GetStartXLocation());
-  const QString y1 = OneLine(fromEnd ? arrow.GetEndYLocation() : arrow.GetStartYLocation());
-  const QString x2 = OneLine(fromEnd ? arrow.GetStartXLocation() : arrow.GetEndXLocation());
-  const QString y2 = OneLine(fromEnd ? arrow.GetStartYLocation() : arrow.GetEndYLocation());
+  const QString x1 = Unquoted(fromEnd ? arrow.GetEndXLocation() : arrow.GetStartXLocation());
+  const QString y1 = Unquoted(fromEnd ? arrow.GetEndYLocation() : arrow.GetStartYLocation());
+  const QString x2 = Unquoted(fromEnd ? arrow.GetStartXLocation() : arrow.GetEndXLocation());
+  const QString y2 = Unquoted(fromEnd ? arrow.GetStartYLocation() : arrow.GetEndYLocation());
   QString line = QStringLiteral("set arrow from ") + x1 + u',' + y1 + QStringLiteral(" to ") + x2 + u',' + y2;
   const bool hasHead = tip != QxPlotArrow::kNoArrows;
   line += tip == QxPlotArrow::kNoArrows ? QStringLiteral(" nohead")
           : tip == QxPlotArrow::kArrowAtTipAndTail ? QStringLiteral(" heads") : QStringLiteral(" head");
   if (hasHead) {
-    // The head is a tenth of the arrow's length, so that an arrow whose ends share an x value
-    // keeps its head too; a zero length leaves gnuplot's own head size.
+    // The head is a tenth of the distance between the x values. An arrow whose ends share an
+    // x value keeps gnuplot's own head size rather than a head of size 0, which draws none.
     const double x1v = QxDouble::GetDoubleFromString(arrow.GetStartXLocation());
     const double x2v = QxDouble::GetDoubleFromString(arrow.GetEndXLocation());
-    const double y1v = QxDouble::GetDoubleFromString(arrow.GetStartYLocation());
-    const double y2v = QxDouble::GetDoubleFromString(arrow.GetEndYLocation());
     if (QxDouble::IsValidDouble(x1v) && QxDouble::IsValidDouble(x2v)) {
-      const bool yKnown = QxDouble::IsValidDouble(y1v) && QxDouble::IsValidDouble(y2v);
-      const double length = yKnown ? std::hypot(x2v - x1v, y2v - y1v) : std::fabs(x2v - x1v);
-      if (length > 0 && std::isfinite(length))
-        line += QStringLiteral(" size ") + GetStringFromDouble(0.1 * length) + QStringLiteral(",20");
+      const double across = std::fabs(x2v - x1v);
+      if (across > 0 && std::isfinite(across))
+        line += QStringLiteral(" size ") + GetStringFromDouble(across / 10.0) + QStringLiteral(",20");
     }
     line += QStringLiteral(" filled");
   }
@@ -276,6 +305,33 @@ void Writer::WriteArrow(const QxPlotArrow& arrow) {
   if (!type.GetGnuplotDashType().isEmpty()) line += QStringLiteral(" dashtype ") + type.GetGnuplotDashType();
   line += QStringLiteral(" linewidth ") + GetStringFromDouble(arrow.GetArrowLineWidth());
   Line(line);
+}
+
+QString Writer::DataSource(const QxPlotData& data) const {
+  const auto name = myDataBlockNames.constFind(data.GetDirFileName().GetAbsolutePath());
+  return name != myDataBlockNames.constEnd() ? *name : QuotedPath(data.GetDirFileName().GetPath());
+}
+
+// A data block per file whose rows gnuplot must not read on its own; its rows that are not
+// plotted are NaN, which gnuplot then skips without breaking the curve.
+void Writer::WriteDataBlocks() {
+  for (int k = 0; k < myPlot.GetNumberOfDataAndFunctionCurves(); ++k) {
+    const QxPlotData* data = myPlot.GetPlotData(k);
+    if (!data) continue;
+    const QString path = data->GetDirFileName().GetAbsolutePath();
+    if (!myContext.myDataBlocks.contains(path) || myDataBlockNames.contains(path)) continue;
+    myDataBlockNames.insert(path, QStringLiteral("$ChartixData") + QString::number(myDataBlockNames.size() + 1));
+    myDataBlockOrder << path;
+  }
+  if (myDataBlockOrder.isEmpty()) return;
+  Line(QStringLiteral("set datafile missing NaN"));
+  for (const QString& path : myDataBlockOrder) {
+    Line(myDataBlockNames.value(path) + QStringLiteral(" << EOD"));
+    QString rows = myContext.myDataBlocks.value(path);
+    if (!rows.isEmpty() && !rows.endsWith(u'\n')) rows += u'\n';
+    myOut += rows;
+    Line(QStringLiteral("EOD"));
+  }
 }
 
 void Writer::WriteFitDefinitions() {
@@ -299,7 +355,7 @@ void Writer::WriteFitDefinitions() {
     const QString name = u'f' + QString::number(k) + u'(' + v + u')';
     Line(name + QStringLiteral(" = ") +
          QxString::ReplaceCaretInStringWithDoubleAsterisk(fit.GetBestFitFunction(k, v)));
-    Line(QStringLiteral("fit ") + name + u' ' + QuotedPath(data->GetDirFileName().GetPath()) +
+    Line(QStringLiteral("fit ") + name + u' ' + DataSource(*data) +
          QStringLiteral(" using ") + QString::number(data->GetXAxisColumnNumber()) + u':' +
          QString::number(data->GetYAxisColumnNumber()) + QStringLiteral(" via ") + parameters.join(", "));
   }
@@ -321,7 +377,7 @@ QString Writer::LineTypePart(const QxPlotLineType& type) {
 // the y column through the function s<k>, defined before the plot command.
 QString Writer::DataCurveSource(int k, const QxPlotData& data) const {
   const QxPlotLegendLineMarkerScalingBestFit& style = data.GetLegendLineMarkerScalingBestFit();
-  QString entry = QuotedPath(data.GetDirFileName().GetPath());
+  QString entry = DataSource(data);
   if (style.mySkipIntegerOfDataPointsOnCurve > 0)
     entry += QStringLiteral(" every ") + QString::number(style.mySkipIntegerOfDataPointsOnCurve + 1);
   const QString y = QString::number(data.GetYAxisColumnNumber());
@@ -340,7 +396,7 @@ void Writer::WritePlotCommand() {
     const QxPlotData* data = myPlot.GetPlotData(k);
     if (data && !data->GetLegendLineMarkerScalingBestFit().myScalingFunction.isEmpty())
       Line(u's' + QString::number(k) + QStringLiteral("(x) = ") +
-           OneLine(QxString::ReplaceCaretInStringWithDoubleAsterisk(
+           Unquoted(QxString::ReplaceCaretInStringWithDoubleAsterisk(
                data->GetLegendLineMarkerScalingBestFit().myScalingFunction)));
   }
   QString command;
@@ -361,12 +417,12 @@ void Writer::WritePlotCommand() {
       if (style.myPlotBestFitType.IsBestFitTypeNumberCubicSpline()) command += QStringLiteral(" smooth csplines ");
     } else {
       if (k == 0 && myPlot.GetPolarPlotOn())
-        command += QStringLiteral(" [") + OneLine(myPlot.GetRangeThetaMinString()) + QStringLiteral(" : ") +
-                   OneLine(myPlot.GetRangeThetaMaxString()) + QStringLiteral("] ");
+        command += QStringLiteral(" [") + Unquoted(myPlot.GetRangeThetaMinString()) + QStringLiteral(" : ") +
+                   Unquoted(myPlot.GetRangeThetaMaxString()) + QStringLiteral("] ");
       QString expression = myPlot.GetPlotFunction(k)->GetPlotFunctionString();
       if (!style.myScalingFunction.isEmpty())
         expression = u'(' + expression + QStringLiteral(")*(") + style.myScalingFunction + u')';
-      command += OneLine(QxString::ReplaceCaretInStringWithDoubleAsterisk(expression).toLower());
+      command += Unquoted(QxString::ReplaceCaretInStringWithDoubleAsterisk(expression).toLower());
     }
     command += title(style.myLegendDescription);
     if (lineType == 0) {
@@ -383,7 +439,7 @@ void Writer::WritePlotCommand() {
         // The markers of a bar or step curve are drawn by a second entry without a key line.
         startEntry();
         command += data ? source
-                        : OneLine(QxString::ReplaceCaretInStringWithDoubleAsterisk(
+                        : Unquoted(QxString::ReplaceCaretInStringWithDoubleAsterisk(
                                       myPlot.GetPlotFunction(k)->GetPlotFunctionString()).toLower());
         command += title(QString()) + QStringLiteral("  with points ") + QStringLiteral("  linetype  ") +
                    position + QStringLiteral("  linewidth ") + width +
@@ -413,7 +469,7 @@ void Writer::WritePlotCommand() {
 }
 
 QxGnuplotCommandText Writer::Write() {
-  Line(QStringLiteral("# File: ") + myContext.myCommandFileShortName);
+  Line(QStringLiteral("# File: ") + CommentText(myContext.myCommandFileShortName));
   Line(QStringLiteral("# Created by Kinetra for the Gnuplot plotting program."));
   Line(u'#' + QString(69, u'-'));
   WriteTerminal();
@@ -441,7 +497,7 @@ QxGnuplotCommandText Writer::Write() {
   } else {
     Line(QStringLiteral("unset polar"));
   }
-  if (!myVariable.isEmpty()) Line(QStringLiteral("set dummy ") + OneLine(myVariable));
+  if (!myVariable.isEmpty()) Line(QStringLiteral("set dummy ") + Unquoted(myVariable));
   Line(QStringLiteral("set zero ") + GetStringFromDouble(myPlot.GetZeroThreshold()));
   WriteTitles();
   Line(QStringLiteral("set format x ") + Quoted(myPlot.GetXAxisTicFormat()));
@@ -451,13 +507,13 @@ QxGnuplotCommandText Writer::Write() {
   if (myPlot.GetXAxisAutoScaledDependsOnDataAndFunctionCurves())
     Line(QStringLiteral("set autoscale x"));
   else
-    Line(QStringLiteral("set xrange [ ") + OneLine(myPlot.GetXAxisMinimumAsString()) + QStringLiteral(" : ") +
-         OneLine(myPlot.GetXAxisMaximumAsString()) + QStringLiteral(" ]"));
+    Line(QStringLiteral("set xrange [ ") + Unquoted(myPlot.GetXAxisMinimumAsString()) + QStringLiteral(" : ") +
+         Unquoted(myPlot.GetXAxisMaximumAsString()) + QStringLiteral(" ]"));
   if (myPlot.GetYAxisAutoScaledDependsOnDataAndFunctionCurves())
     Line(QStringLiteral("set autoscale y"));
   else
-    Line(QStringLiteral("set yrange [ ") + OneLine(myPlot.GetYAxisMinimumAsString()) + QStringLiteral(" : ") +
-         OneLine(myPlot.GetYAxisMaximumAsString()) + QStringLiteral(" ]"));
+    Line(QStringLiteral("set yrange [ ") + Unquoted(myPlot.GetYAxisMinimumAsString()) + QStringLiteral(" : ") +
+         Unquoted(myPlot.GetYAxisMaximumAsString()) + QStringLiteral(" ]"));
   Line(QStringLiteral("set tics in"));
   WriteTics();
   Line(myPlot.GetXAxisLogScalingOn() ? QStringLiteral("set logscale x ") + GetStringFromDouble(myPlot.GetXAxisLogScalingBase())
@@ -469,8 +525,8 @@ QxGnuplotCommandText Writer::Write() {
   } else {
     QString key = myPlot.GetLegendInDefaultLocation()
                       ? QStringLiteral("set key")
-                      : QStringLiteral("set key at ") + OneLine(myPlot.GetLegendXLocationAsString()) + ", " +
-                            OneLine(myPlot.GetLegendYLocationAsString());
+                      : QStringLiteral("set key at ") + Unquoted(myPlot.GetLegendXLocationAsString()) + ", " +
+                            Unquoted(myPlot.GetLegendYLocationAsString());
     key += myPlot.GetLegendRightAligned() ? QStringLiteral("  Right") : QStringLiteral("  Left");
     key += myPlot.GetLegendBoxed() ? QStringLiteral(" box") : QStringLiteral(" nobox");
     Line(key);
@@ -487,13 +543,14 @@ QxGnuplotCommandText Writer::Write() {
   WriteLabel(QStringLiteral("Created by Kinetra "), QStringLiteral("graph"), QStringLiteral("1.0"),
              GetStringFromDouble(producerY), QxPlotText::myTextRightJustified, false, true, std::nullopt, true);
   for (int i = 0; i < myPlot.GetNumberOfPlotArrows(); ++i) WriteArrow(*myPlot.GetPlotArrow(i));
+  WriteDataBlocks();
   WriteFitDefinitions();
   WritePlotCommand();
   if (myTerminal.IsWindowTerminal())
     myOut += QStringLiteral("pause -1");
   else
     Line(QStringLiteral("unset output"));
-  return {myOut, myHasFit};
+  return {myOut, myHasFit, myUnsafeText};
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // it rejects are written the gnuplot 5 way.
 #pragma once
 
+#include <QMap>
 #include <QString>
 
 #include <optional>
@@ -33,11 +34,17 @@ struct QxGnuplotCommandFileContext {
   QString myCommandFileShortName;
   QString myPrologueFolder;   // folder with the PostScript prologue files, or empty
   QString myFitLogPath;       // where a fit writes its log
+  // The rows gnuplot is given instead of the file, for each data file (by absolute path) that
+  // has rows the viewer does not plot (QxDataFileRows): the file's rows, those rows as NaN.
+  QMap<QString, QString> myDataBlocks;
 };
 
 struct QxGnuplotCommandText {
   QString myText;
   bool myHasFit = false;  // the text sets a fit log
+  // The first of the user's texts (a function, a range, a position) that could make gnuplot do
+  // more than compute and draw; a text that has one must not be run.
+  std::optional<QString> myUnsafeText;
 };
 
 QxGnuplotCommandText WriteGnuplotCommandText(const QxPlotInformation& plot,

@@ -10,7 +10,7 @@ namespace {
 
 // Checks the decimal grammar by hand so that words like "inf" or "nan" and hex never reach
 // the conversion.
-bool IsDecimalNumberText(const std::string& s) {
+bool IsDecimalNumberText(std::string_view s) {
   size_t i = 0, n = s.size();
   if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
   size_t digits = 0;
@@ -36,6 +36,10 @@ namespace QxDouble {
 
 double GetDoubleFromString(const QString& text) {
   const std::string s = text.trimmed().toStdString();
+  return GetDoubleFromDecimalText(s);
+}
+
+double GetDoubleFromDecimalText(std::string_view s) {
   if (!IsDecimalNumberText(s)) return std::numeric_limits<double>::quiet_NaN();
   // from_chars does not take a leading '+', and overflow leaves the value untouched.
   const char* first = s.data();

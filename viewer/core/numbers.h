@@ -4,10 +4,14 @@
 
 #include <QString>
 
+#include <string_view>
+
 namespace QxDouble {
 // Optional sign, digits with an optional point, optional exponent, blanks around ignored.
 // Anything else (empty, "inf", "nan", hex) gives NaN.
 double GetDoubleFromString(const QString& text);
+// The same rule for a text without blanks around it, as the rows of a data file hold them.
+double GetDoubleFromDecimalText(std::string_view text);
 bool IsValidDouble(double x);
 double GetDoubleFromStringOrAlternate(const QString& text, double alternate);
 double GetPositiveDoubleFromStringOrAlternate(const QString& text, double alternate);

@@ -15,8 +15,9 @@ QString QxPlotInformation::GetYTicIncrementAsString() const { return OrDefault(m
 
 void QxPlotInformation::SetNextPlotData(const QxDirFileName& file,
                                         const QxPlotLegendLineMarkerScalingBestFit& style,
-                                        int xColumn, int yColumn) {
+                                        int xColumn, int yColumn, const QxDataFileLayout& layout) {
   myListOfCurves.append(Curve(std::in_place_type<QxPlotData>, file, style, xColumn, yColumn));
+  std::get<QxPlotData>(myListOfCurves.back()).SetDataFileLayout(layout);
 }
 
 void QxPlotInformation::SetNextPlotFunction(const QString& expression,

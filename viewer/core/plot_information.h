@@ -132,7 +132,8 @@ class QxPlotInformation {
   double GetMarginLeftTopRightBottom(int index) const { return index >= 0 && index < 4 ? myMarginWidthsLeftRightTopBottom[index] : 0.0; }
 
   // Items.
-  void SetNextPlotData(const QxDirFileName& file, const QxPlotLegendLineMarkerScalingBestFit& style, int xColumn, int yColumn);
+  void SetNextPlotData(const QxDirFileName& file, const QxPlotLegendLineMarkerScalingBestFit& style, int xColumn, int yColumn,
+                       const QxDataFileLayout& layout = {});
   void SetNextPlotFunction(const QString& expression, const QxPlotLegendLineMarkerScalingBestFit& style);
   void SetNextPlotText(const QString& text, const QString& x, const QString& y, int justification, bool rotate, bool behind, std::optional<QxPlotFont> font);
   void SetNextPlotArrow(const QString& startX, const QString& startY, const QString& endX, const QString& endY, int tipTail, int lineType, double width);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "viewer/core/curve_style.h"
+#include "viewer/core/data_file_rows.h"
 #include "viewer/core/files.h"
 
 // A font by family, style (0 plain, 1 bold, 2 italic, 3 bold italic) and point size.
@@ -30,12 +31,17 @@ class QxPlotData {
   }
   int GetXAxisColumnNumber() const { return myXAxisColumnNumber; }
   int GetYAxisColumnNumber() const { return myYAxisColumnNumber; }
+  // The file's columns and first data line as its header gave them, so that its rows can be
+  // checked before gnuplot reads them.
+  const QxDataFileLayout& GetDataFileLayout() const { return myDataFileLayout; }
+  void SetDataFileLayout(const QxDataFileLayout& layout) { myDataFileLayout = layout; }
 
  private:
   QxDirFileName myDirFileName;
   QxPlotLegendLineMarkerScalingBestFit myLegendLineMarkerScalingBestFit;
   int myXAxisColumnNumber;
   int myYAxisColumnNumber;
+  QxDataFileLayout myDataFileLayout;
 };
 
 // A function curve: the expression as typed, in gnuplot's syntax.

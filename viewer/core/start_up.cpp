@@ -70,28 +70,14 @@ bool IsCommandLineStringChartixDirectory(const QString& text) {
 }
 
 void ParseCommandLineArgumentsSetGnuplotDir(const QStringList& arguments) {
-  QString handBack;
   for (const QString& argument : arguments) {
     if (IsCommandLineStringTmpGnuplotScriptFilenameForHostExecution(argument)) {
-      handBack = argument;
+      State().myAbsolutePathToTmpGnuplotScriptFilenameForHostExecution = argument;
     } else if (IsCommandLineStringChartixDirectory(argument)) {
       State().myAbsolutePathToFolderContainingChartixSetFromChartixCommandLineArg =
           argument.mid(kChartixDirKey.size());
     }
   }
-  if (handBack.isEmpty()) return;
-  const bool folderKeyGiven =
-      !State().myAbsolutePathToFolderContainingChartixSetFromChartixCommandLineArg.isEmpty();
-  const bool exists = QFileInfo(handBack).isFile();
-  if (folderKeyGiven && exists) {
-    State().myAbsolutePathToTmpGnuplotScriptFilenameForHostExecution = handBack;
-    return;
-  }
-  IssueUserMessage({QStringLiteral("Note: The argument  ") + handBack +
-              QStringLiteral("  is not used as Kinetra's hand-back file,"),
-          exists ? QStringLiteral("since no ChartixDir= argument came with it.")
-                 : QStringLiteral("since no such file exists."),
-          QStringLiteral("Chartix runs gnuplot itself and leaves that file alone.")});
 }
 
 const QString& GetAbsolutePathToTmpGnuplotScriptFilenameForHostExecution() {

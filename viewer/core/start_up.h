@@ -38,11 +38,9 @@ bool IsCommandLineStringChartixDirectory(const QString& text);
 // Begins with the "ChartixDir=" key at all (the second pass skips even an empty value).
 bool BeginsWithChartixDirectoryKey(const QString& text);
 
-// The first pass over the arguments: records the viewer folder (the last "ChartixDir=" wins)
-// and the hand-back file. A hand-back name is taken only when the file exists and the folder
-// key is on the command line too, the two things only Kinetra's hand-off supplies; otherwise
-// the argument is ignored with a note, so that the viewer never writes into (or deletes) a
-// file that merely looks like a Kinetra scratch file.
+// The first pass over the arguments: records the viewer folder and the hand-back file, a
+// later one of each replacing an earlier one. A hand-back file that does not exist is
+// reported when a plot is made, not here.
 void ParseCommandLineArgumentsSetGnuplotDir(const QStringList& arguments);
 
 const QString& GetAbsolutePathToTmpGnuplotScriptFilenameForHostExecution();

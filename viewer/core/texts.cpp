@@ -86,7 +86,8 @@ QString EscapeForGnuplotDoubleQuotes(const QString& text) {
   out.reserve(text.size() + 8);
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text[i];
-    if (c == u'\n' || c == u'\r') continue;
+    // Line ends would end the command; other control characters have no business there.
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f) continue;
     if (c == u'\\') {
       // A backslash the user put before a quote escapes that quote; every other one is literal.
       if (i + 1 < text.size() && text[i + 1] == u'"') {
@@ -97,11 +98,65 @@ QString EscapeForGnuplotDoubleQuotes(const QString& text) {
       }
     } else if (c == u'"') {
       out += QStringLiteral("\\\"");
+    } else if (c == u'`') {
+      // gnuplot runs the text between backticks through the shell, inside double quotes too.
+      out += QStringLiteral("\\`");
     } else {
       out += c;
     }
   }
   return out;
+}
+
+namespace {
+
+bool IsAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Characters of a numeric expression: names, numbers, operators, brackets and blanks. Left out
+// are the quotes and backticks (strings and the shell), ';' and line ends (another command),
+// '#' (a comment that swallows the rest), '$' (columns and data blocks), '@' (macros) and the backslash.
+bool IsExpressionChar(QChar c) {
+  return IsAsciiLetter(c) || IsAsciiDigit(c) || QStringView(u" _.+-*/^%(){}[],<>=!&|?:~").contains(c);
+}
+
+// The functions that run a command or take a format text.
+bool IsRefusedFunctionName(QStringView name) {
+  for (const char16_t* refused : {u"system", u"sprintf", u"gprintf"})
+    if (name.compare(QStringView(refused), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+bool IsSafeGnuplotExpression(const QString& text) {
+  QString closers;  // the brackets still open, innermost last
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (!IsExpressionChar(c)) return false;
+    if (c == u'(') closers += u')';
+    else if (c == u'[') closers += u']';
+    else if (c == u'{') closers += u'}';
+    else if (c == u')' || c == u']' || c == u'}') {
+      if (closers.isEmpty() || closers.back() != c) return false;
+      closers.chop(1);
+    } else if (c == u',' && closers.isEmpty()) {
+      // A comma outside brackets would start another item of the command.
+      return false;
+    } else if (c == u'=') {
+      // Comparisons only: an assignment could store a text for later use.
+      const QChar before = i > 0 ? text[i - 1] : QChar();
+      const QChar after = i + 1 < text.size() ? text[i + 1] : QChar();
+      const bool comparison = after == u'=' || before == u'=' || before == u'!' || before == u'<' || before == u'>';
+      if (!comparison) return false;
+    } else if (IsAsciiLetter(c) || c == u'_') {
+      if (i > 0 && (IsAsciiLetter(text[i - 1]) || IsAsciiDigit(text[i - 1]) || text[i - 1] == u'_')) continue;
+      qsizetype end = i;
+      while (end < text.size() && (IsAsciiLetter(text[end]) || IsAsciiDigit(text[end]) || text[end] == u'_')) ++end;
+      if (IsRefusedFunctionName(QStringView(text).mid(i, end - i))) return false;
+    }
+  }
+  return closers.isEmpty();
 }
 
 QString StringPadWithSpacesBefore(const QString& text, int n) {

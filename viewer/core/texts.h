@@ -27,10 +27,16 @@ QStringList GetTokenizedStringsFromStringBuffer(const QString& text, const QStri
 
 QString ReplaceDoubleQuoteInStringWithBackslashDoubleQuote(const QString& text);
 QString ReplaceCaretInStringWithDoubleAsterisk(const QString& text);
-// The text as it may stand between gnuplot's double quotes: quotes and backslashes escaped (a
-// quote the user already escaped stays as typed), line breaks removed, so no typed text can end
-// the string or start a command of its own.
+// The text as it may stand between gnuplot's double quotes: quotes, backslashes and backticks
+// escaped (a quote the user already escaped stays as typed), line breaks and other control
+// characters removed, so no typed text can end the string, start a command of its own or run
+// one through the shell.
 QString EscapeForGnuplotDoubleQuotes(const QString& text);
+// Whether a text may stand outside quotes in a gnuplot command (a function, a range, a
+// position): only names, numbers, operators, balanced brackets and blanks; no comma outside
+// brackets, no assignment, and none of the functions system, sprintf and gprintf. Such a text
+// can make gnuplot compute, but never run a command, read or write a file, or end the command.
+bool IsSafeGnuplotExpression(const QString& text);
 QString StringPadWithSpacesBefore(const QString& text, int n);
 
 // A letter, then letters, digits or '_'.

@@ -5,7 +5,11 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -47,6 +51,27 @@ Qt::Alignment AlignmentOf(const QxGridConstraints& c) {
 QList<QPointer<QWidget>>& ExistingWindows() {
   static QList<QPointer<QWidget>> windows;
   return windows;
+}
+
+// The widget that holds a frame's grid, inside a scroll area that fills the frame.
+QWidget* NewScrolledContents(QWidget* frame) {
+  auto* layout = new QVBoxLayout(frame);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(frame);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  layout->addWidget(scroll);
+  auto* contents = new QWidget;
+  scroll->setWidget(contents);
+  ApplyColors(frame, QxColor::kUserBackground, QxColor::kUserForeground);
+  ApplyColors(scroll->viewport(), QxColor::kUserBackground, QxColor::kUserForeground);
+  return contents;
+}
+
+// The screen's area that windows may use (without panels and docks).
+QRect AvailableArea(const QWidget* window) {
+  QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
 }  // namespace
@@ -183,11 +208,39 @@ const QList<QPointer<QWidget>>& QxWindowAdapter::GetArrayListOfExistingWindows()
 
 // ---------------------------------------------------------------------------------------------
 QxFrame::QxFrame(const QString& title, QxWindowAdapter::CloseAction action)
-    : QWidget(nullptr), QxContainer(this, false), myWindowAdapter(this, action) {
+    : QWidget(nullptr),
+      QxContainer(NewScrolledContents(this), false),
+      myWindowAdapter(this, action),
+      myScrollArea(findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly)) {
   setWindowTitle(title);
   if (action == QxWindowAdapter::EXIT_ON_CLOSE && !QxMessageDialog::GetCurrentWindowToIssueMessages())
     QxMessageDialog::SetCurrentWindowToIssueMessages(this);
 }
+
+QSize QxFrame::sizeHint() const {
+  QSize want = GetContainerWidget()->sizeHint();
+  // The decoration is known once the window has been shown.
+  const QSize decoration = isVisible() ? frameGeometry().size() - size() : QSize(0, 0);
+  const QRect area = AvailableArea(this);
+  const QSize room(area.width() - decoration.width(),
+                   static_cast<int>(0.95 * area.height()) - decoration.height());
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, myScrollArea);
+  // A bound in one direction brings that direction's scroll bar, which takes room across.
+  bool acrossBar = false, downBar = false;
+  for (int pass = 0; pass < 2; ++pass) {
+    if (!acrossBar && want.width() > room.width()) {
+      acrossBar = true;
+      want.rheight() += bar;
+    }
+    if (!downBar && want.height() > room.height()) {
+      downBar = true;
+      want.rwidth() += bar;
+    }
+  }
+  return want.boundedTo(room).expandedTo(minimumSizeHint());
+}
+
+QSize QxFrame::minimumSizeHint() const { return QSize(200, 100); }
 
 void QxFrame::closeEvent(QCloseEvent* event) {
   if (myWindowAdapter.ProcessWindowClosing())
@@ -371,25 +424,29 @@ QPoint ComputeWindowPlacement(const QRect& reference, const QSize& window, const
 
 namespace {
 
-QRect ReferenceArea(QWidget* window, const QSize& screen) {
+// Relative to the available area's top left corner.
+QRect ReferenceArea(QWidget* window, const QRect& area) {
   if (auto* dialog = qobject_cast<QDialog*>(window)) {
     QWidget* owner = dialog->parentWidget();
-    if (owner && owner->isVisible()) return owner->window()->frameGeometry();
+    if (owner && owner->isVisible()) return owner->window()->frameGeometry().translated(-area.topLeft());
   }
-  return QRect(0, 0, screen.width(), static_cast<int>(0.95 * screen.height()));
+  return QRect(0, 0, area.width(), static_cast<int>(0.95 * area.height()));
 }
 
-QSize ScreenSize(QWidget* window) {
-  QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-  return screen ? screen->availableGeometry().size() : QSize(1024, 768);
+// A frame takes its bounded size hint (Qt's own packing would cut a window to two thirds of
+// the screen, or let its grid push it past the screen's edge); other windows pack as usual.
+void Pack(QWidget* window) {
+  if (auto* frame = qobject_cast<QxFrame*>(window)) frame->resize(frame->sizeHint());
+  else window->adjustSize();
 }
 
 }  // namespace
 
 void PackLocateShowContainerWithAlignment(QWidget* window, double a, double b) {
-  window->adjustSize();
-  const QSize screen = ScreenSize(window);
-  window->move(ComputeWindowPlacement(ReferenceArea(window, screen), window->frameGeometry().size(), screen, a, b));
+  Pack(window);
+  const QRect area = AvailableArea(window);
+  window->move(area.topLeft() + ComputeWindowPlacement(ReferenceArea(window, area), window->frameGeometry().size(),
+                                                       area.size(), a, b));
   window->show();
 }
 
@@ -398,12 +455,12 @@ void PackLocateShowOrRepaintContainerWithAlignment(QWidget* window, double a, do
     PackLocateShowContainerWithAlignment(window, a, b);
     return;
   }
-  window->adjustSize();
-  const QSize screen = ScreenSize(window);
+  Pack(window);
+  const QRect area = AvailableArea(window);
   const QSize size = window->frameGeometry().size();
-  QPoint at = window->pos();
-  at.setX(std::max(0, std::min(at.x(), screen.width() - size.width())));
-  at.setY(std::max(0, std::min(at.y(), static_cast<int>(0.95 * screen.height()) - size.height())));
-  window->move(at);
+  QPoint at = window->pos() - area.topLeft();
+  at.setX(std::max(0, std::min(at.x(), area.width() - size.width())));
+  at.setY(std::max(0, std::min(at.y(), static_cast<int>(0.95 * area.height()) - size.height())));
+  window->move(area.topLeft() + at);
   window->repaint();
 }

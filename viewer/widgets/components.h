@@ -118,6 +118,8 @@ class QxWindowAdapter {
   int mySystemExitCode = 0;
 };
 
+// A frame lays its grid out inside a scroll area: the window takes the size its contents ask
+// for as long as that fits the screen's available area, and scrolls beyond it.
 class QxFrame : public QWidget, public QxContainer {
   Q_OBJECT
  public:
@@ -127,12 +129,20 @@ class QxFrame : public QWidget, public QxContainer {
   void SetWindowAdapterSystemExitStatus(int code) { myWindowAdapter.SetSystemExitCode(code); }
   int GetWindowAdapterSystemExitStatus() const { return myWindowAdapter.GetSystemExitCode(); }
   QxWindowAdapter& GetWindowAdapter() { return myWindowAdapter; }
+  class QScrollArea* GetScrollArea() const { return myScrollArea; }
+
+  // The contents' own size, bounded by the room the screen offers a window (its available
+  // width and 95 % of its available height, less the window's decoration), with room for the
+  // scroll bars that the bound brings.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
   QxWindowAdapter myWindowAdapter;
+  class QScrollArea* myScrollArea;
 };
 
 class QxDialog : public QDialog, public QxContainer {
@@ -246,7 +256,8 @@ class QxTextArea : public QPlainTextEdit, public QxComponentCell {
 
 // Window placement: pack, then place by the fractions a (across) and b (down) of the free room
 // in the owner's area (a dialog whose owner shows) or the screen (its full width and 95 % of its
-// height), kept within that screen area and never left of or above 0.
+// height), kept within that screen area and never left of or above 0. Positions are taken
+// from the top left corner of the screen's available area.
 QPoint ComputeWindowPlacement(const QRect& reference, const QSize& window, const QSize& screen,
                               double a, double b);
 void PackLocateShowContainerWithAlignment(QWidget* window, double a = 0.5, double b = 0.25);

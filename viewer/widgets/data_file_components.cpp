@@ -8,8 +8,8 @@
 QxPlotDataFileComponents::QxPlotDataFileComponents(QxPlotFrame* frame, const QxDirFileName& file,
                                                    const QStringList& headings,
                                                    const std::optional<QStringList>& units,
-                                                   int xColumn, int yColumn)
-    : myDirFileName(file), myColumnUnitStrings(units) {
+                                                   int xColumn, int yColumn, const QxDataFileLayout& layout)
+    : myDirFileName(file), myDataFileLayout(layout), myColumnUnitStrings(units) {
   QxContainer& panel = *frame->GetCurvePanelContainer();
   CreateCurveNumberButton(frame, panel);
   myFileNameTextField = new QxTextField(file.GetShortName(), 18, false, panel, 2, 1);

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "viewer/core/data_file_rows.h"
 #include "viewer/core/files.h"
 #include "viewer/widgets/plot_curve_row.h"
 
@@ -14,9 +15,11 @@ class QxPlotDataFileComponents : public QxPlotCurveComponents {
  public:
   static inline const QString myRowNumberHeadingName = QStringLiteral("Row number");
 
+  // The layout (the file's columns and first data line) lets the rows be checked again
+  // whenever the plot is made; without one they are not.
   QxPlotDataFileComponents(QxPlotFrame* frame, const QxDirFileName& file,
                            const QStringList& headings, const std::optional<QStringList>& units,
-                           int xColumn, int yColumn);
+                           int xColumn, int yColumn, const QxDataFileLayout& layout = {});
 
   Kind GetCurveKind() const override { return Kind::DataFile; }
   void AddAllComponents(QxContainer& panel) override { AddAllDataFileComponents(panel); }
@@ -30,6 +33,7 @@ class QxPlotDataFileComponents : public QxPlotCurveComponents {
   QString GetXColumnChoiceSelectedUnits() const { return GetXOrYColumnUnits(myCurveXColumnNumberChoice); }
   QString GetYColumnChoiceSelectedUnits() const { return GetXOrYColumnUnits(myCurveYColumnNumberChoice); }
   const QxDirFileName& GetDirFileName() const { return myDirFileName; }
+  const QxDataFileLayout& GetDataFileLayout() const { return myDataFileLayout; }
   QxChoice* GetXColumnChoice() const { return myCurveXColumnNumberChoice; }
   QxChoice* GetYColumnChoice() const { return myCurveYColumnNumberChoice; }
   QxTextField* GetFileNameTextField() const { return myFileNameTextField; }
@@ -49,6 +53,7 @@ class QxPlotDataFileComponents : public QxPlotCurveComponents {
   QString GetXOrYColumnUnits(const QxChoice* choice) const;
 
   QxDirFileName myDirFileName;
+  QxDataFileLayout myDataFileLayout;
   QPointer<QxTextField> myFileNameTextField;
   QPointer<QxChoice> myCurveXColumnNumberChoice;
   QPointer<QxChoice> myCurveYColumnNumberChoice;

@@ -50,6 +50,14 @@ QxTextAreaDialog* QxPlotHelpDialog::OpenTextDialog(QWidget* owner, const QString
   return dialog;
 }
 
+void QxPlotHelpDialog::CheckButtonActionOrKey(QPushButton* source, int key) {
+  if (source && source->text() != kOsHelp && source->text() != kSetX11 && source->text() != QStringLiteral("OK")) {
+    ActOnButton(source->text());
+    return;
+  }
+  QxTextAreaDialog::CheckButtonActionOrKey(source, key);
+}
+
 void QxPlotHelpDialog::ActOnButton(const QString& label) {
   QWidget* owner = parentWidget();
   if (label == kOsHelp) {

@@ -21,6 +21,10 @@ class QxPlotHelpDialog : public QxTextAreaDialog {
   static QxTextAreaDialog* OpenTextDialog(QWidget* owner, const QString& title, const QString& text, int rows,
                                           int columns, int fontSizeAboveUser = 0);
 
+ protected:
+  // "OK", "OS help" and "Set X11" close the help; the other buttons open their text beside it.
+  void CheckButtonActionOrKey(QPushButton* source, int key) override;
+
  private:
   void ActOnButton(const QString& label);
 };

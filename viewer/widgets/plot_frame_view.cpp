@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "viewer/core/data_file_headings.h"
+#include "viewer/core/data_file_rows.h"
 #include "viewer/core/numbers.h"
 #include "viewer/core/user_messages.h"
 #include "viewer/widgets/column_dialog.h"
@@ -116,7 +117,7 @@ QxPlotInformation QxPlotFrame::CreatePlotInformation() const {
     if (curve->GetCurveKind() == Kind::DataFile) {
       const auto* d = static_cast<const QxPlotDataFileComponents*>(curve.get());
       plot.SetNextPlotData(d->GetDirFileName(), style->CreatePlotInformationLegendLineMarkerScalingBestFit(),
-                           d->GetXColumnNumber(), d->GetYColumnNumber());
+                           d->GetXColumnNumber(), d->GetYColumnNumber(), d->GetDataFileLayout());
     } else if (curve->GetCurveKind() == Kind::Function) {
       const auto* f = static_cast<const QxPlotFunctionComponents*>(curve.get());
       plot.SetNextPlotFunction(f->GetPlotFunctionString(),
@@ -247,10 +248,15 @@ int QxPlotFrame::EventDataFileCurveMaybeButtonOrPreSelectedColumnsEgFromCommandL
   }
   QxPlotFrameRunState::Get().myLastDataCurveDirFileName = file.GetAbsolutePath();
   const int n = static_cast<int>(read->headings.size());
+  const QxDataFileLayout layout{n, read->firstDataLine};
+  // Every row is read now, and what cannot be plotted is said once, for the file.
+  if (const auto check = QxDataFileRows::CheckDataFileRows(file.GetPath(), layout))
+    if (const QStringList note = QxDataFileRows::GetSkippedRowsNote(*check, file.GetAbsolutePath(), n); !note.isEmpty())
+      IssueUserMessage(note);
   int created = 0;
   auto add = [&](int x, int y) {
     AddCurveNoAdjustRefreshCurveList(
-        std::make_unique<QxPlotDataFileComponents>(this, file, read->headings, read->units, x, y));
+        std::make_unique<QxPlotDataFileComponents>(this, file, read->headings, read->units, x, y, layout));
     ++created;
   };
   if (!columns.isEmpty()) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <QFileInfo>
 
+#include "viewer/core/data_file_rows.h"
 #include "viewer/core/gnuplot_session.h"
 #include "viewer/core/system_commands.h"
 #include "viewer/core/user_messages.h"
@@ -18,6 +19,22 @@ QxPlotWithGnuplot::CommandDialogOpener& Opener() {
 }
 
 constexpr int kGraphicsFileChecks = 7;
+
+// Each data file is read again as the plot is made (it may have been written anew since it was
+// loaded); a file with rows the viewer does not plot reaches gnuplot as a data block.
+QMap<QString, QString> GetDataBlocksOfFilesWithSkippedRows(const QxPlotInformation& plot) {
+  QMap<QString, QString> blocks;
+  for (int k = 0; k < plot.GetNumberOfDataAndFunctionCurves(); ++k) {
+    const QxPlotData* data = plot.GetPlotData(k);
+    if (!data) continue;
+    const QString path = data->GetDirFileName().GetAbsolutePath();
+    if (blocks.contains(path)) continue;
+    QString rows;
+    const auto check = QxDataFileRows::CheckDataFileRows(path, data->GetDataFileLayout(), &rows);
+    if (check && check->GetSkippedRows() > 0) blocks.insert(path, rows);
+  }
+  return blocks;
+}
 
 }  // namespace
 
@@ -67,7 +84,16 @@ bool QxPlotWithGnuplot::CreateFileWithGnuplotCommandsAndExecuteGnuplot(
     if (!QxGnuplotSession::GetViewerFolder().isEmpty() && QFileInfo(prologue).isDir())
       context.myPrologueFolder = prologue;
   }
+  context.myDataBlocks = GetDataBlocksOfFilesWithSkippedRows(myPlotInfo);
   const QxGnuplotCommandText text = WriteGnuplotCommandText(myPlotInfo, myTerminal, context);
+  if (text.myUnsafeText) {
+    IssueUserMessage({QStringLiteral("Error: gnuplot is not given the text  ") + *text.myUnsafeText,
+                      QStringLiteral("since it could make gnuplot do more than compute and draw."),
+                      QStringLiteral("A function, range or position may hold names, numbers, operators, brackets and blanks,"),
+                      QStringLiteral("but no quote, backtick, ; # $ @ \\, comma outside brackets, assignment,"),
+                      QStringLiteral("or the functions system, sprintf and gprintf.")});
+    return false;
+  }
   if (text.myHasFit) QxFile::DeleteFile(context.myFitLogPath);
 
   const QxFileStamp graphicsBefore = QxFileStamp::Of(myTerminal.myGraphicsFile);
@@ -90,8 +116,14 @@ bool QxPlotWithGnuplot::CreateFileWithGnuplotCommandsAndExecuteGnuplot(
   }
   myFileHasBeenWritten = true;
 
-  // 3. The copy the user asked for.
-  if (copyOfCommandFile) QxFile::CopyFileFromTo(myCommandFilePath, copyOfCommandFile->GetAbsolutePath());
+  // 3. The copy the user asked for, whose header names the copy itself.
+  if (copyOfCommandFile) {
+    QxGnuplotCommandFileContext copyContext = context;
+    copyContext.myCommandFileShortName = copyOfCommandFile->GetShortName();
+    QxFileWriter copy(copyOfCommandFile->GetAbsolutePath(), 32768, false);
+    if (copy.IsOpen() && copy.WriteStringToFile(WriteGnuplotCommandText(myPlotInfo, myTerminal, copyContext).myText))
+      copy.Close();
+  }
 
   // 4. gnuplot itself, unless Kinetra runs it.
   bool success = true;

@@ -131,39 +131,25 @@ TEST_F(CommandLinePassTest, FilesColumnListsAndFunctions) {
   EXPECT_EQ(Run({"function(s)=s"}, false), QStringList({"function s var s"}));
 }
 
-TEST_F(CommandLinePassTest, HandBackFileNeedsTheFileAndTheFolderKey) {
+TEST_F(CommandLinePassTest, HandBackFileIsRecordedAsGivenTheLastOneWinning) {
   using namespace QxSystem;
   QStringList notes;
   QxUserMessageHandlerGuard guard([&](const QStringList& lines) { notes << lines.first(); });
   const QString scratch = QDir(dir_.path()).filePath("_ktTmp.04");
 
-  // Missing file, folder key given: ignored with a note, and no file is created.
-  ParseCommandLineArgumentsSetGnuplotDir({scratch, "ChartixDir=" + dir_.path()});
-  EXPECT_TRUE(GetAbsolutePathToTmpGnuplotScriptFilenameForHostExecution().isEmpty());
-  EXPECT_EQ(notes.size(), 1);
+  // Recorded without a folder key and before the file exists (a missing one is reported when
+  // a plot is made); recording creates nothing.
+  ParseCommandLineArgumentsSetGnuplotDir({QDir(dir_.path()).filePath("_ktTmp.03"), scratch});
+  EXPECT_EQ(GetAbsolutePathToTmpGnuplotScriptFilenameForHostExecution(), scratch);
   EXPECT_FALSE(QFile::exists(scratch));
 
-  // Existing file without the folder key: ignored too; the file stays as it was.
-  {
-    QFile f(scratch);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("keep me\n");
-  }
-  ResetStartUpState();
-  ParseCommandLineArgumentsSetGnuplotDir({scratch});
-  EXPECT_TRUE(GetAbsolutePathToTmpGnuplotScriptFilenameForHostExecution().isEmpty());
-  EXPECT_EQ(notes.size(), 2);
-
-  // Both: hand-back mode; the last folder key wins, in any case.
+  // The last folder key wins too, in any case.
   ResetStartUpState();
   ParseCommandLineArgumentsSetGnuplotDir({"chartixdir=/a", scratch, "CHARTIXDIR=/b"});
   EXPECT_EQ(GetAbsolutePathToTmpGnuplotScriptFilenameForHostExecution(), scratch);
   EXPECT_EQ(GetStartUpState().myAbsolutePathToFolderContainingChartixSetFromChartixCommandLineArg,
             "/b");
-  EXPECT_EQ(notes.size(), 2);
-  QFile f(scratch);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(f.readAll(), QByteArray("keep me\n"));
+  EXPECT_TRUE(notes.isEmpty());
 }
 
 TEST_F(CommandLinePassTest, ViewerFolderSearch) {

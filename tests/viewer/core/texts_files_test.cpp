@@ -53,8 +53,24 @@ TEST(ViewerTexts, EscapingForGnuplotStrings) {
       {"ends in \\", "ends in \\\\"},
       {"a\\nb", "a\\\\nb"},
       {"two\nlines\r\n\"; system \"rm x", "twolines\\\"; system \\\"rm x"},
+      // gnuplot hands backticks to the shell, inside double quotes too.
+      {"c`touch X`.1", "c\\`touch X\\`.1"},
+      {"\\`id`", "\\\\\\`id\\`"},
+      {"tab\tbell\a", "tabbell"},
   };
   for (const Case& c : cases) EXPECT_EQ(QxString::EscapeForGnuplotDoubleQuotes(c.in), QString(c.out)) << c.in;
+}
+
+// What may stand outside quotes: numeric expressions, never a command, a file or a string.
+TEST(ViewerTexts, SafeGnuplotExpressions) {
+  for (const char* safe : {"sin(x)", "t**2*sin(t)", "x < 5*pi/4 ? sin(x) : cos(x)", "atan2(y, x)", "abs({1,2})",
+                           "-1.0E+300", "graph 0.5", "x != 3 && x >= 1 || x <= -1 || x == 0", "!x", "~1", "", "2.5",
+                           "[0:1]"})
+    EXPECT_TRUE(QxString::IsSafeGnuplotExpression(safe)) << safe;
+  for (const char* unsafe : {"`touch X`", "system(\"touch X\")", "SYSTEM(a)", "sin(x); !touch X", "sin(x) # c",
+                             "1, '<touch X'", "x)+(", "(x", "a=3", "$1", "@m", "x\\", "sprintf(a, 1)", "1\n2",
+                             "gprintf(a,x)", "sin(x)]", "1 ] ; x"})
+    EXPECT_FALSE(QxString::IsSafeGnuplotExpression(unsafe)) << unsafe;
 }
 
 TEST(ViewerTexts, NamesAndPlausibleFunctions) {

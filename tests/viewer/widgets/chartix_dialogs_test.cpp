@@ -270,13 +270,14 @@ TEST_F(ChartixDialogsTest, TextAndArrowRowsBecomeItemsOfThePlot) {
   EXPECT_EQ(plot.GetPlotArrow(0)->GetArrowLineWidth(), 1.0);
   EXPECT_EQ(plot.GetPlotArrow(0)->GetEndXLocation(), "0.0");
 
-  // A view writes the label and the arrow, the arrow from its end with its head.
+  // A view writes the label and the arrow, the arrow from its end with its head (of gnuplot's
+  // own size: the ends share their x value).
   ASSERT_TRUE(frame.EventViewPlotOrSaveGraphicsFileButton(true)) << myMessages.join('\n').toStdString();
   QFile handBack(myWork.filePath("_ktTmp.01"));
   ASSERT_TRUE(handBack.open(QIODevice::ReadOnly));
   const QByteArray written = handBack.readAll();
   EXPECT_TRUE(written.contains("set label  \"hello\"  at first 0.0, 0.0  center rotate front\n")) << written.data();
-  EXPECT_TRUE(written.contains("set arrow from 0.0,1.0 to 0.0,0.0 head size 0.1,20 filled")) << written.data();
+  EXPECT_TRUE(written.contains("set arrow from 0.0,1.0 to 0.0,0.0 head filled")) << written.data();
   // The script was written beside the hand-back file and renamed into place.
   EXPECT_FALSE(QFileInfo::exists(myWork.filePath("_ktTmp.01.part")));
 
@@ -449,7 +450,7 @@ TEST_F(ChartixDialogsTest, TerminalWindowWithGnuplotFileAsksOnlyForTheCommandFil
 TEST_F(ChartixDialogsTest, HelpDialogHasThisSystemsButtons) {
   QxPlotFrame frame(false, {});
   Button(&frame, "Help")->click();
-  auto* help = TopLevel<QxPlotHelpDialog>();
+  QPointer<QxPlotHelpDialog> help = TopLevel<QxPlotHelpDialog>();
   ASSERT_TRUE(help);
   EXPECT_EQ(help->windowTitle(), "Chartix Help");
   EXPECT_FALSE(help->isModal());
@@ -457,20 +458,28 @@ TEST_F(ChartixDialogsTest, HelpDialogHasThisSystemsButtons) {
   QStringList labels;
   for (QPushButton* b : help->GetButtons()) labels << b->text();
   EXPECT_EQ(labels, QStringList({"OK", "OS help", "Function help", "Special symbols", "Gnuplot?"}));
-  Button(help, "Gnuplot?")->click();
+  auto shown = [](const QString& title) -> QxTextAreaDialog* {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* t = qobject_cast<QxTextAreaDialog*>(w); t && t->isVisible() && t->windowTitle() == title) return t;
+    return nullptr;
+  };
+  // The further texts open beside the help, which stays open for the next one.
+  for (const char* button : {"Gnuplot?", "Special symbols", "Function help"}) {
+    Button(help, button)->click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(help && help->isVisible()) << button;
+  }
+  EXPECT_TRUE(shown("Help for installing Gnuplot"));
+  EXPECT_TRUE(shown("Function help"));
+  QxTextAreaDialog* symbols = shown("Special symbols");
+  ASSERT_TRUE(symbols);
+  EXPECT_TRUE(symbols->GetTextArea()->toPlainText().startsWith("\\240 = "));
+  EXPECT_TRUE(symbols->GetTextArea()->toPlainText().contains(QString("\\377 = ") + QChar(255)));
+  // "OS help" takes its place.
+  Button(help, "OS help")->click();
   QCoreApplication::processEvents();
-  bool advice = false, symbols = false;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && w->windowTitle() == "Help for installing Gnuplot") advice = true;
-  EXPECT_TRUE(advice);
-  Button(&frame, "Help")->click();
-  Button(TopLevel<QxPlotHelpDialog>(), "Special symbols")->click();
-  QCoreApplication::processEvents();
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* t = qobject_cast<QxTextAreaDialog*>(w); t && t->isVisible() && t->windowTitle() == "Special symbols")
-      symbols = t->GetTextArea()->toPlainText().startsWith("\\240 = ") &&
-                t->GetTextArea()->toPlainText().contains(QString("\\377 = ") + QChar(255));
-  EXPECT_TRUE(symbols);
+  EXPECT_TRUE(!help || !help->isVisible());
+  EXPECT_TRUE(TopLevel<QxPlotHelpWithOSCommandDialog>());
 }
 
 TEST_F(ChartixDialogsTest, CommandDialogStartsTheFieldsAsAnArgumentList) {

@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
@@ -388,6 +389,58 @@ TEST_F(PlotFrameTest, SavedPngOpensThroughTheDesktopOpener) {
   EXPECT_EQ(png.size(), QSize(400, 300));
   ASSERT_EQ(catcher.urls.size(), 1);
   EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(myWork.filePath("graph with blank.png")));
+}
+
+// The producer label is written small: it stays on the canvas of a saved PNG, in the room
+// above the graph, where a label of the full size would take that room whole and touch the edge.
+TEST_F(PlotFrameTest, SavedPngKeepsTheProducerLabelSmallAboveTheGraph) {
+  QxGnuplotSession::Reset();  // real gnuplot
+  QxGnuplotSession::SetViewerFolder(myWork.path());
+  QxPlotFrame frame(false, {});
+  frame.EventDataFileCurveMaybeButtonOrPreSelectedColumnsEgFromCommandLineArguments(
+      QxDirFileName("run.1"), {1, 2, 3}, nullptr);
+  frame.AdjustRefreshCurveListOnly();
+  QxSaveGraphChoice choice;
+  choice.myGraphicsFile = QxDirFileName(myWork.filePath("label.png"));
+  choice.myWidth = 840;
+  choice.myHeight = 480;
+  ASSERT_TRUE(frame.EventSaveGraphicsFileWithChoice(choice)) << myMessages.join('\n').toStdString();
+  const QImage image(myWork.filePath("label.png"));
+  ASSERT_EQ(image.size(), QSize(840, 480));
+  // Ink in the right quarter of a row, where the label stands; the graph's top border is the
+  // first row that is mostly ink.
+  const QRgb background = image.pixel(image.width() / 2, 1);
+  auto ink = [&](int y) {
+    int n = 0;
+    for (int x = image.width() * 3 / 4; x < image.width(); ++x) n += image.pixel(x, y) != background;
+    return n;
+  };
+  int border = 0;
+  while (border < 60 && ink(border) < image.width() / 8) ++border;
+  int labelRows = 0;
+  for (int y = 0; y < border; ++y) labelRows += ink(y) > 0;
+  EXPECT_EQ(ink(0), 0);
+  EXPECT_GT(labelRows, 0);
+  EXPECT_LE(2 * labelRows, border) << labelRows << " rows of label above a border at " << border;
+}
+
+// Every row of a data file is read as it is loaded; the rows that cannot be plotted are named
+// once, and the view gives gnuplot the others only.
+TEST_F(PlotFrameTest, DataRowsThatCannotBePlottedAreNamedOnceAndLeftOut) {
+  Write("faulty.1", QByteArray(kRunFile) + " 3.0E-01  9.5E-01\n 4.0E-01  NaN  -2.0E-01\n 5.0E-01  9.0E-01 -1.5E-01\n");
+  QxPlotFrame frame(false, {"faulty.1", "[1,2,3]"});
+  ASSERT_EQ(frame.GetNumberOfCurves(), 2);
+  ASSERT_EQ(myMessages.size(), 3) << myMessages.join('\n').toStdString();
+  EXPECT_EQ(myMessages[0], "Note: 2 of the 6 data rows in  " + myWork.filePath("faulty.1") +
+                               "  are skipped (the first is line 9):");
+  EXPECT_EQ(myMessages[1], "1 holds NaN or Inf, 1 holds another number of values than the 3 columns.");
+  const QByteArray text = HandBackText();
+  EXPECT_TRUE(text.contains("\nplot $ChartixData1 using 1:2 ")) << text.data();
+  EXPECT_TRUE(text.contains("NaN NaN NaN\nNaN NaN NaN\n5.0E-01 9.0E-01 -1.5E-01\nEOD\n")) << text.data();
+  // A second view says nothing more.
+  myMessages.clear();
+  EXPECT_TRUE(frame.EventViewPlotOrSaveGraphicsFileButton(true));
+  EXPECT_TRUE(myMessages.isEmpty()) << myMessages.join('\n').toStdString();
 }
 
 }  // namespace

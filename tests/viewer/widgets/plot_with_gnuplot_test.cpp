@@ -60,9 +60,12 @@ TEST_F(PlotWithGnuplotTest, PngSaveRunsGnuplotAndCleansUp) {
   EXPECT_FALSE(QFileInfo::exists(writer.GetCommandFilePath()));  // used, then deleted
   EXPECT_GT(QFileInfo(myWork.filePath("out.png")).size(), 0);
   EXPECT_FALSE(QFileInfo::exists(myWork.filePath("ktGnuplotBestFitLogFileTemp.txt")));
+  // The copy names itself in its header, not the temporary file it was made beside.
   QFile copy(myWork.filePath("copy.txt"));
   ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(copy.readAll().startsWith("# File: _ktGnuplotCommandsTempA.txt\n"));
+  const QByteArray copied = copy.readAll();
+  EXPECT_TRUE(copied.startsWith("# File: copy.txt\n# Created by Kinetra")) << copied.data();
+  EXPECT_TRUE(copied.contains("\nplot \"" + QFile::encodeName(myWork.filePath("data.1")) + "\" using 1:2"));
 
   // The next file takes the next letter; a fit log the user asked for stays.
   QxPlotWithGnuplot second(nullptr, PlotWithFit());
@@ -72,6 +75,22 @@ TEST_F(PlotWithGnuplotTest, PngSaveRunsGnuplotAndCleansUp) {
       std::nullopt, QxDirFileName(myWork.filePath("my-fit.log"))));
   EXPECT_TRUE(second.GetCommandFilePath().endsWith("_ktGnuplotCommandsTempB.txt"));
   EXPECT_GT(QFileInfo(myWork.filePath("my-fit.log")).size(), 0);
+}
+
+// A function that could make gnuplot run a command is not given to gnuplot at all.
+TEST_F(PlotWithGnuplotTest, AFunctionThatCouldRunACommandIsRefused) {
+  QxPlotInformation plot;
+  QxPlotLegendLineMarkerScalingBestFit style;
+  plot.SetNextPlotFunction("sin(x) + system(\"touch " + myWork.filePath("MARK") + "\")", style);
+  QxPlotWithGnuplot writer(nullptr, plot);
+  writer.SetTerminalType("png");
+  writer.SetGraphicsDirFileName(QxDirFileName(myWork.filePath("out.png")));
+  EXPECT_FALSE(writer.CreateFileWithGnuplotCommandsAndExecuteGnuplot(std::nullopt, std::nullopt));
+  ASSERT_FALSE(myMessages.isEmpty());
+  EXPECT_TRUE(myMessages.front().startsWith("Error: gnuplot is not given the text  sin(x) + system(")) << myMessages.front().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(writer.GetCommandFilePath()));
+  EXPECT_FALSE(QFileInfo::exists(myWork.filePath("MARK")));
+  EXPECT_FALSE(QFileInfo::exists(myWork.filePath("out.png")));
 }
 
 TEST(ViewerGnuplotSession, LettersCycleThroughTheAlphabet) {

@@ -1,0 +1,144 @@
+// Texts from the user and from file names on their way into a gnuplot command file: none may
+// make gnuplot run a command. The quoted ones go through the real gnuplot, which must create
+// no marker file; the ones that stand outside quotes are refused before gnuplot sees them.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include "viewer/core/gnuplot_commands.h"
+
+namespace {
+
+// Each would create a file whose name begins with MARK if a shell ever ran it.
+const char* const kHostileNames[] = {
+    "c`touch MARK1`.1",   "q\"`touch MARK2`\".1", "b\\`touch MARK3`.1", "d\\\"`touch MARK4`.1",
+    "e'`touch MARK5`'.1", "f$(touch MARK6).1",    "g\\\\`touch MARK7`",  "h@x;`touch MARK8`",
+};
+
+QxPlotLegendLineMarkerScalingBestFit Style(const QString& legend, int fit = 0) {
+  QxPlotLegendLineMarkerScalingBestFit style;
+  style.myLegendDescription = legend;
+  style.myLineType = QxPlotLineType(1);
+  style.myPlotBestFitType = QxPlotBestFitType(fit);
+  return style;
+}
+
+QStringList Markers(const QString& dir) {
+  return QDir(dir).entryList({QStringLiteral("MARK*")}, QDir::Files | QDir::Hidden);
+}
+
+TEST(ViewerHostileTexts, QuotedTextsReachGnuplotAsTextOnly) {
+  QTemporaryDir dir;
+  QxPlotInformation plot;
+  QxGnuplotTerminal terminal;
+  terminal.myTerminalType = "png";
+  terminal.myGraphicsFile = dir.filePath("out`touch MARK9`\".png");
+  plot.SetXSizeOrScalingFactor(320);
+  plot.SetYSizeOrScalingFactor(200);
+  plot.SetLegendDisplayed(true);
+  plot.SetPlotTitle("title `touch MARK10`");
+  plot.SetXAxisTitle("x \\\"`touch MARK11`");
+  plot.SetYAxisTitle("y \\`touch MARK12`\\");
+  plot.SetXAxisTicFormat("%g`touch MARK13`");
+  int k = 0;
+  for (const char* name : kHostileNames) {
+    QFile data(dir.filePath(QString::fromUtf8(name)));
+    ASSERT_TRUE(data.open(QIODevice::WriteOnly)) << name;
+    data.write("% t x\n0 1\n1 2\n2 4\n3 8\n");
+    data.close();
+    // The first file also gets a fit, whose log name is hostile too.
+    plot.SetNextPlotData(QxDirFileName(data.fileName()), Style(QString::fromUtf8(name), k++ == 0 ? 3 : 0), 1, 2);
+  }
+  plot.SetNextPlotText(QString::fromUtf8(kHostileNames[0]), "1", "2", -1, false, false, std::nullopt);
+  QxGnuplotCommandFileContext context;
+  context.myCommandFileShortName = "copy\nsystem \"touch " + dir.filePath("MARK15") + "\"\\";
+  context.myFitLogPath = dir.filePath("fit`touch MARK14`.log");
+  const QxGnuplotCommandText text = WriteGnuplotCommandText(plot, terminal, context);
+  EXPECT_FALSE(text.myUnsafeText) << text.myUnsafeText->toStdString();
+
+  QFile commands(dir.filePath("commands.txt"));
+  ASSERT_TRUE(commands.open(QIODevice::WriteOnly));
+  commands.write(text.myText.toUtf8());
+  commands.close();
+  QProcess gnuplot;
+  gnuplot.setWorkingDirectory(dir.path());
+  gnuplot.start(QStringLiteral("gnuplot"), {commands.fileName()});
+  ASSERT_TRUE(gnuplot.waitForFinished(60000));
+  const QString err = QString::fromLocal8Bit(gnuplot.readAllStandardError());
+  EXPECT_EQ(gnuplot.exitCode(), 0) << err.toStdString();
+  EXPECT_EQ(Markers(dir.path()).join(u' ').toStdString(), "") << text.myText.toStdString();
+  // gnuplot read every file and wrote the graphics file under the name exactly as given.
+  EXPECT_FALSE(err.contains("no valid points")) << err.toStdString();
+  EXPECT_GT(QFileInfo(terminal.myGraphicsFile).size(), 0) << err.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(context.myFitLogPath));
+}
+
+TEST(ViewerHostileTexts, TextsOutsideQuotesAreRefused) {
+  using Setter = std::function<void(QxPlotInformation&, const QString&)>;
+  const QxPlotLegendLineMarkerScalingBestFit style = Style("f");
+  const std::pair<const char*, Setter> places[] = {
+      {"function", [&](QxPlotInformation& p, const QString& t) { p.SetNextPlotFunction(t, style); }},
+      {"function scaling",
+       [&](QxPlotInformation& p, const QString& t) {
+         QxPlotLegendLineMarkerScalingBestFit scaled = style;
+         scaled.myScalingFunction = t;
+         p.SetNextPlotFunction("sin(x)", scaled);
+       }},
+      {"data scaling",
+       [&](QxPlotInformation& p, const QString& t) {
+         QxPlotLegendLineMarkerScalingBestFit scaled = style;
+         scaled.myScalingFunction = t;
+         p.SetNextPlotData(QxDirFileName("/d/run.1"), scaled, 1, 2);
+       }},
+      {"x range",
+       [&](QxPlotInformation& p, const QString& t) {
+         p.SetNextPlotFunction("sin(x)", style);
+         p.SetXAxisAutoScaled(false);
+         p.SetXAxisMinMaxValues(t, "1");
+       }},
+      {"tics",
+       [](QxPlotInformation& p, const QString& t) {
+         p.SetYTicAutoScaled(false);
+         p.SetYTicMinMaxIncrement("0", t, "1");
+       }},
+      {"key",
+       [&](QxPlotInformation& p, const QString& t) {
+         p.SetNextPlotFunction("sin(x)", style);
+         p.SetLegendDisplayed(true);
+         p.SetLegendInDefaultLocation(false);
+         p.SetLegendLocation("1", t);
+       }},
+      {"text position", [](QxPlotInformation& p, const QString& t) { p.SetNextPlotText("a", t, "1", 0, false, false, {}); }},
+      {"arrow", [](QxPlotInformation& p, const QString& t) { p.SetNextPlotArrow("0", "0", t, "1", 0, 1, 1.0); }},
+      {"variable", [](QxPlotInformation& p, const QString& t) { p.SetFunctionIndependentVarNameXOrTheta(t); }},
+      {"theta range",
+       [&](QxPlotInformation& p, const QString& t) {
+         p.SetPolarPlotOn(true);
+         p.SetRangeThetaMinMax("0", t);
+         p.SetNextPlotFunction("1", style);
+       }},
+  };
+  for (const char* hostile : {"1`touch MARK`", "1; system \"touch MARK\"", "system(x)", "1, '<touch MARK'", "a = b"}) {
+    for (const auto& [where, set] : places) {
+      QxPlotInformation plot;
+      set(plot, QString::fromUtf8(hostile));
+      const QxGnuplotCommandText text = WriteGnuplotCommandText(plot, QxGnuplotTerminal(), {});
+      ASSERT_TRUE(text.myUnsafeText) << where << ": " << hostile;
+      EXPECT_TRUE(text.myUnsafeText->contains(QString::fromUtf8(hostile), Qt::CaseInsensitive)) << where;
+    }
+  }
+  // Plain expressions pass.
+  QxPlotInformation plot;
+  plot.SetFunctionIndependentVarNameXOrTheta("t");
+  plot.SetNextPlotFunction("t < 5*pi/4 ? sin(t) : atan2(t, 2)", style);
+  plot.SetNextPlotArrow("graph 0.1", "-1.5e3", "2", "1", 0, 1, 1.0);
+  EXPECT_FALSE(WriteGnuplotCommandText(plot, QxGnuplotTerminal(), {}).myUnsafeText);
+}
+
+}  // namespace
