@@ -10,6 +10,7 @@
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/dynamic_system.h"
+#include "interpreter/symbols/symbol_display_name.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "mechanics/generalized_forces.h"
 #include "mechanics/system_members.h"
@@ -105,6 +106,30 @@ Symbol* Difference(Symbol& a, const Symbol& b) {
   Symbol* d = CombineMatricesElementwise(a, b, '-');
   if (!d) return nullptr;
   return SimplifyMatrixElements(*d, 'I', false) ? d : nullptr;
+}
+
+bool IsZeroPartial(const ExprNode* d) { return !d || IsZeroSentinel(d) || IsZeroExpression(d); }
+
+// Lagrange's equations come from the energy's dependence on the coordinate rates: an energy
+// that holds none of them but holds speeds that are not the rates (w = u1*Ax> + ... with
+// kinematical equations for the q') gives rows of zeros that look like equations. The first
+// such speed, or null when the energy is fit for the method.
+const Symbol* SpeedHeldInsteadOfRates(const ExprNode* energy) {
+  Symbol* rates = GetCoordinateDerivatives(false);
+  if (!rates) return nullptr;
+  const NodeArenaMarkGuard mark;
+  const uint64_t n = CountMatrixCells(*rates);
+  for (uint64_t i = 0; i < n; ++i) {
+    const Symbol* rate = GetMatrixCellSymbol(*rates, i);
+    if (rate && !IsZeroPartial(Differentiate(energy, rate, nullptr, 0, true, false))) return nullptr;
+  }
+  const Symbol* speeds = GetGeneralizedSpeedsOrDerivatives(true);
+  for (uint64_t k = 0; speeds && !IsEmptyList(*speeds) && k < CountMatrixCells(*speeds); ++k) {
+    const Symbol* speed = GetMatrixCellSymbol(*speeds, k);
+    if (!speed || FindSymbolIndexInMatrix(*speed, *rates) != 0) continue;
+    if (!IsZeroPartial(Differentiate(energy, speed, nullptr, 0, true, false))) return speed;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -211,6 +236,10 @@ Symbol* GetLagrangeDynamics(const char* methodName, const char* const* arguments
             : nullptr;
   }
   if (!t) return nullptr;
+  if (const Symbol* speed = SpeedHeldInsteadOfRates(t)) {
+    const std::string name = GetSymbolName(*speed);
+    return PrintMessage("622", {methodName, name.c_str()}), nullptr;
+  }
   Symbol* lagrange = FormLagrangeEquations(t);
   if (!lagrange) return nullptr;
   Symbol* result = Difference(*lagrange, *statics);

@@ -286,3 +286,31 @@ TEST_F(EquationsTest, PendulumBodyWithInertiaAboutThePivot) {
 }
 
 }  // namespace
+
+namespace {
+
+// A free rigid body whose speeds are its body-fixed angular velocity components, with the
+// kinematical equations of BODY123 angles: the kinetic energy holds no q', so Lagrange's
+// method would give rows of zeros. It refuses (622) instead; Kane's method gives Euler's
+// equations.
+TEST_F(EquationsTest, LagrangeRefusesAnEnergyInSpeedsThatAreNotTheRates) {
+  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+  ASSERT_EQ(Declare("RigidBody", "A"), 1);
+  ASSERT_EQ(Declare("Constant", "I1, I2, I3"), 1);
+  ASSERT_EQ(Declare("Variable", "q1', q2', q3', u1', u2', u3'"), 1);
+  RunAll({"SetGeneralizedSpeed(u1, u2, u3)", "SetGeneralizedCoordinate(q1, q2, q3)", "A.SetInertia(Acm, I1, I2, I3)",
+          "A.SetMass(1)", "Acm.SetVelocityAcceleration(N, 0>)", "A.SetAngularVelocity(N, u1*Ax> + u2*Ay> + u3*Az>)",
+          "A.SetRotationMatrixODE(N, BODY123, q1, q2, q3)"});
+  log().Clear();
+  EXPECT_EQ(Eval("GetDynamicsLagrange()"), nullptr);
+  EXPECT_EQ(log().ArgumentsOf("622"), (std::vector<std::string>{"GetDynamicsLagrange", "u1"}));
+  Symbol* kane = Matrix("GetDynamicsKane()");
+  ASSERT_NE(kane, nullptr);
+  std::mt19937 rng(5);
+  auto v = RandomState(rng, {"u1", "u2", "u3", "u1'", "u2'", "u3'", "I1", "I2", "I3", "q1", "q2", "q3"});
+  EXPECT_NEAR(Cell(*kane, 0, 0, v), v["I1"] * v["u1'"] - (v["I2"] - v["I3"]) * v["u2"] * v["u3"], 1e-12);
+  // An energy written in the rates is taken as it is.
+  ASSERT_NE(Matrix("GetDynamicsLagrange(KineticEnergy = 0.5*I1*q1'^2)"), nullptr) << console_.Text();
+}
+
+}  // namespace
