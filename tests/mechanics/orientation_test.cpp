@@ -326,6 +326,44 @@ TEST_F(OrientationTest, PoissonWordsFileTheirMatrixAndFollowThePhysics) {
   }
 }
 
+// Under SetAutoExpress ON the angular velocity of a body in the Newtonian frame is expressed
+// in the frame of its inertia dyadic; notice 290 only where no stored matrix between the two
+// frames keeps an axis.
+TEST_F(OrientationTest, AutoExpressPutsTheAngularVelocityInTheFrameOfTheInertia) {
+  GetSettings().autoExpress = kOn;
+  ASSERT_EQ(Declare("RigidBody", "G, H"), 1);
+  ASSERT_EQ(Declare("Constant", "Ia, Ib, Ic"), 1);
+  ASSERT_EQ(Declare("Variable", "u, v"), 1);
+  RunAll({"A.RotateZ(N, 0.3)", "G.RotateX(A, p)", "G.SetInertia(Gcm, A, Ia, Ib, Ic)",
+          "H.SetRotationMatrix(N, BODY12, p, 0.2)", "H.SetInertia(Hcm, N, Ia, Ib, Ic)"});
+  log().Clear();
+  RunAll({"G.SetAngularVelocity(N, u*Gx> + v*Gy>)"});
+  EXPECT_FALSE(log().Has("290"));
+  RunAll({"H.SetAngularVelocity(N, u*Hx> + v*Hy>)"});
+  EXPECT_EQ(log().Count("290"), 1u);
+  const struct {
+    const char* name;
+    const char* body;
+    const char* inertiaFrame;
+  } cases[] = {{"w_G_N>", "G", "A"}, {"w_H_N>", "H", "N"}};
+  for (const auto& k : cases) {
+    ExprNode* w = Eval(k.name);
+    ASSERT_NE(w, nullptr) << k.name;
+    uint32_t count = 0;
+    EXPECT_EQ(GetSoleFrameOfVector(w, &count), &Frame(k.inertiaFrame)) << k.name << ": " << Text(w);
+    // The same vector: its components in the body agree with u, v, 0.
+    auto values = ValuesAt(0.6);
+    values["u"] = 0.8;
+    values["v"] = -1.3;
+    Symbol* m = MatrixOf(VectorToComponentMatrix(w, Frame(k.body)));
+    ASSERT_NE(m, nullptr);
+    EXPECT_NEAR(Cell(*m, 0, 0, values), 0.8, 1e-12) << k.name;
+    EXPECT_NEAR(Cell(*m, 1, 0, values), -1.3, 1e-12) << k.name;
+    EXPECT_NEAR(Cell(*m, 2, 0, values), 0.0, 1e-12) << k.name;
+  }
+  GetSettings().autoExpress = kOff;
+}
+
 // The statement with the scalar Euler parameter last files the matrix of those parameters too.
 TEST_F(OrientationTest, TheEulerStatementWithTheScalarLastFilesItsMatrix) {
   ASSERT_EQ(Declare("Variable", "f0', f1', f2', f3', u3"), 1);
