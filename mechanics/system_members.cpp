@@ -14,6 +14,7 @@
 #include "mechanics/generalized_forces.h"
 #include "mechanics/object_records.h"
 #include "mechanics/object_trees.h"
+#include "mechanics/quantity_slots.h"
 #include "mechanics/system_member_terms.h"
 #include "mechanics/system_objects.h"
 #include "symbolic/calculus/autozee.h"
@@ -294,6 +295,18 @@ bool ForEachSystemMember(SystemObject& system, const char* methodName, int op, c
       return gRunningSum != nullptr;
     default: return true;
   }
+}
+
+ExprNode* GetObjectLoadPower(const char* methodName, PointObject* point, FrameObject* frame, ObjectRef partner) {
+  if (!GetNewtonianFrame()) return nullptr;
+  const uint64_t mark = GetNodeArenaMark();
+  if (!PrepareSystemOperation(kOpPower)) return nullptr;
+  const SystemOperation o{kOpPower, methodName, nullptr, nullptr, mark};
+  const bool applied = point ? ApplyOneObjectForce(o, *point, AsPoint(partner))
+                             : frame && ApplyOneObjectTorque(o, *frame, AsFrame(partner));
+  if (!applied || !gRunningSum) return nullptr;
+  ExprNode* power = ApplyAutoZee(gRunningSum, 'D');
+  return power ? CompactExpression(power, mark) : nullptr;
 }
 
 ExprNode* GetSystemGravityPotentialEnergy(SystemObject& system, const char* methodName, const char* gravityText,
