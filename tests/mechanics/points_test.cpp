@@ -240,3 +240,24 @@ TEST_F(PointsTest, OlderTwoPointWordRunsAsTheCurrentStatement) {
 }
 
 }  // namespace
+
+namespace {
+
+// Setting a point's motion by the one-point theorem files the coincident point's position
+// (O takes P's place), and the motion filed agrees with differences of P's position.
+TEST_F(PointsTest, TheCoincidentPointOfASetMotionIsFiled) {
+  RunAll({"B.RotateZ(N, q)", "Bo.SetPosition(No, 0>)", "Bo.SetVelocity(N, 0>)", "Bo.SetAcceleration(N, 0>)",
+          "P.SetPositionVelocityAcceleration(Bo, x*Bx>, B, O)"});
+  EXPECT_TRUE(log().Has("751"));
+  EXPECT_EQ(Show("p_Bo_O>"), "x*Bx>");
+  EXPECT_EQ(Show("P.GetPosition(O)"), "0>");
+  const double t = 0.6, h = 1e-4;
+  for (const char* unit : {"Nx>", "Ny>"}) {
+    const double rm = Component("P.GetPosition(No)", unit, t - h), r0 = Component("P.GetPosition(No)", unit, t);
+    const double rp = Component("P.GetPosition(No)", unit, t + h);
+    EXPECT_NEAR(Component("v_P_N>", unit, t), (rp - rm) / (2 * h), 1e-7) << unit;
+    EXPECT_NEAR(Component("a_P_N>", unit, t), (rp - 2 * r0 + rm) / (h * h), 1e-5) << unit;
+  }
+}
+
+}  // namespace
