@@ -261,3 +261,32 @@ TEST_F(PointsTest, TheCoincidentPointOfASetMotionIsFiled) {
 }
 
 }  // namespace
+
+namespace {
+
+// Measures whose Input values are equal (in the units of the active system) are equal
+// measures: notice 846 for a pair, 845 for all three; different values say nothing.
+TEST_F(PointsTest, MeasuresWithEqualInputValuesAreNoticed) {
+  ASSERT_EQ(Declare("Constant", "Ia = 2, Ib = 2, Ic = 3, Jx = 2 kg*m^2, Jy = 2000 g*m^2, Ka = 5, Kb = 5, Kc = 5"), 1);
+  const struct {
+    const char* statement;
+    const char* notice;  // null: neither 845 nor 846
+  } cases[] = {
+      {"B.SetInertia(Bcm, Ia, Ib, J)", "846"},
+      {"B.SetInertia(Bcm, Jx, Jy, J)", "846"},
+      {"B.SetInertia(Bcm, Ka, Kb, Kc)", "845"},
+      {"B.SetInertia(Bcm, Ia, Ic, J)", nullptr},
+  };
+  for (const auto& c : cases) {
+    log().Clear();
+    RunAll({c.statement});
+    EXPECT_EQ(log().Has("845"), c.notice && std::string(c.notice) == "845") << c.statement;
+    EXPECT_EQ(log().Has("846"), c.notice && std::string(c.notice) == "846") << c.statement;
+  }
+  EXPECT_EQ(log().ArgumentsOf("846").size(), 0u);
+  log().Clear();
+  RunAll({"B.SetInertia(Bcm, Ia, Ib, J)"});
+  EXPECT_EQ(log().ArgumentsOf("846"), (std::vector<std::string>{"SetInertia", "B", "Ia", "Ib"}));
+}
+
+}  // namespace
