@@ -59,7 +59,8 @@ void FreeStoredSymbolValuesForTest() {
   for (uint64_t i = 0; i < pool.count; ++i) {
     Symbol& s = *ElementAt<Symbol>(pool, i);
     if (s.kind == kKindMatrix) {
-      if (s.value.cells && s.name) {
+      // Declared Systems keep their member cells in the persistent arena.
+      if (s.value.cells && s.name && !IsSystemMemberList(s)) {
         for (uint64_t c = 0; c < CountMatrixCells(s); ++c) FreeMatrixCell(s, c);
         FreeMatrixElementArray(s);
       }
