@@ -177,6 +177,24 @@ TEST_F(ConstraintsTest, RefusedConstrainsLeaveNothingBehind) {
   EXPECT_TRUE(HasConstrainedSpeeds());
 }
 
+// A constraint among positions holds no speed: one message says to write it at the velocity
+// level, and its time derivative is then solved.
+TEST_F(ConstraintsTest, PositionLevelConstraintsAreRefusedWithTheirRemedy) {
+  DeclareTwoParticles();
+  ASSERT_EQ(Declare("Variable", "x1', x2'"), 1);
+  ASSERT_EQ(Declare("Constant", "L"), 1);
+  GetSettings().autoOverwrite = kAll;
+  RunAll({"x1' = u1", "x2' = u2", "Dependent = [x2 - x1 - L]"});
+  log().Clear();
+  EXPECT_EQ(Constrain("Dependent[u2]"), 0);
+  EXPECT_EQ(log().ArgumentsOf("623"), (std::vector<std::string>{"Constrain", "1", "Dependent"}));
+  EXPECT_EQ(log().messages().size(), 1u);  // nothing about unknowns or right sides
+  EXPECT_FALSE(HasConstrainedSpeeds());
+  RunAll({"Dependent = [Dt(x2 - x1 - L)]"});
+  ASSERT_EQ(Constrain("Dependent[u2]"), 1) << console_.Text();
+  EXPECT_EQ(Text(GetSymbolValue(*FindSymbol("u2", false, false))), "u1");
+}
+
 TEST_F(ConstraintsTest, EquationsWithoutTheirListAreRefused) {
   DeclareTwoParticles();
   RunAll({"Auxiliary = [u1 - u2]", "Dependent = [u1 + u2]"});
