@@ -17,6 +17,7 @@
 #include "mechanics/system_objects.h"
 #include "symbolic/calculus/differentiate.h"
 #include "symbolic/calculus/expression_operations.h"
+#include "symbolic/calculus/substitution.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_helpers.h"
@@ -134,6 +135,28 @@ const Symbol* SpeedHeldInsteadOfRates(const ExprNode* energy) {
 
 }  // namespace
 
+void WarnSpeedsSolvedFromOtherSpeeds(const char* methodName) {
+  const Symbol* speeds = GetIndependentSpeedsOrDerivatives(true);
+  const Symbol* all = GetGeneralizedSpeedsOrDerivatives(true);
+  if (!speeds || IsEmptyList(*speeds) || !all) return;
+  for (uint64_t k = 0; k < CountMatrixCells(*speeds); ++k) {
+    const Symbol* speed = GetMatrixCellSymbol(*speeds, k);
+    const ExprNode* value = speed ? GetSymbolValue(*speed) : nullptr;
+    if (!value) continue;
+    const NodeArenaMarkGuard mark;
+    const ExprNode* written = SubstituteSymbolValues(value, SubstitutionMode::kVariableValuesInvolving, all, nullptr);
+    const Symbol* other = nullptr;
+    for (const ExprNode* n = written; n && !other; n = n->next) {
+      const Symbol* s = n->kind >= kNodeSymbolFirst && n->kind < kNodeMatrix ? n->GetSymbol() : nullptr;
+      if (s && s != speed && FindSymbolIndexInMatrix(*s, *all) != 0) other = s;
+    }
+    if (!other) continue;
+    const std::string name = GetSymbolName(*speed);
+    const std::string otherName = GetSymbolName(*other);
+    PrintMessage("624", {name.c_str(), otherName.c_str(), methodName});
+  }
+}
+
 void CollectByIndependentSpeedDerivatives(Symbol& matrix) {
   FactorElementsIn(matrix, GetIndependentSpeedsOrDerivatives(false), false);
 }
@@ -174,6 +197,7 @@ Symbol* GetGeneralizedActiveForces(const char* methodName, int op, const char* c
 }
 
 Symbol* GetGeneralizedEffectiveForces(const char* methodName) {
+  WarnSpeedsSolvedFromOtherSpeeds(methodName);
   if (!ForEachSystemMember(GetDefaultSystem(), methodName, kOpGeneralizedEffectiveForce, nullptr, nullptr)) {
     return nullptr;
   }
@@ -183,6 +207,7 @@ Symbol* GetGeneralizedEffectiveForces(const char* methodName) {
 }
 
 Symbol* GetKaneDynamics(const char* methodName) {
+  WarnSpeedsSolvedFromOtherSpeeds(methodName);
   if (!ForEachSystemMember(GetDefaultSystem(), methodName, kOpGeneralizedEffectiveForce, nullptr, nullptr)) {
     return nullptr;
   }

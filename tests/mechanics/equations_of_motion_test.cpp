@@ -151,6 +151,7 @@ TEST_F(ConstraintsTest, DependentSpeedIsFoldedIntoTheIndependentOne) {
   EXPECT_EQ(kane->rows, 1u);  // one equation per independent speed
   std::map<std::string, double> v{{"m1", 2.0}, {"m2", 3.0}, {"F", 5.0}, {"u1'", 0.7}, {"u2'", -0.7}};
   EXPECT_NEAR(Cell(*kane, 0, 0, v), (2.0 + 3.0) * 0.7 - 5.0, 1e-12) << Text(GetMatrixCellAt(*kane, 0, 0));
+  EXPECT_FALSE(log().Has("624"));
   // Constrain succeeds once.
   EXPECT_EQ(Constrain("Dependent[u2]"), 0);
   EXPECT_TRUE(log().Has("393"));
@@ -193,6 +194,24 @@ TEST_F(ConstraintsTest, PositionLevelConstraintsAreRefusedWithTheirRemedy) {
   RunAll({"Dependent = [Dt(x2 - x1 - L)]"});
   ASSERT_EQ(Constrain("Dependent[u2]"), 1) << console_.Text();
   EXPECT_EQ(Text(GetSymbolValue(*FindSymbol("u2", false, false))), "u1");
+}
+
+// A speed that a Solve writes in other speeds stays a speed: the equations are those of the
+// free model, and a warning says so, once for each speed and method; a speed made dependent
+// by Constrain says nothing.
+TEST_F(ConstraintsTest, ASpeedSolvedFromOthersIsNamedWhenTheEquationsAreFormed) {
+  DeclareTwoParticles();
+  RunAll({"Solve([u1 + u2], u2)"});
+  ASSERT_NE(GetSymbolValue(*FindSymbol("u2", false, false)), nullptr);
+  for (const char* method : {"GetDynamicsKane()", "GetStaticsKane()", "GetGeneralizedEffectiveForce()"}) {
+    log().Clear();
+    ASSERT_NE(Matrix(method), nullptr) << method;
+    EXPECT_EQ(log().Count("624"), 1u) << method;
+    const std::vector<std::string> arguments = log().ArgumentsOf("624");
+    ASSERT_EQ(arguments.size(), 3u) << method;
+    EXPECT_EQ(arguments[0], "u2");
+    EXPECT_EQ(arguments[1], "u1");
+  }
 }
 
 TEST_F(ConstraintsTest, EquationsWithoutTheirListAreRefused) {
