@@ -327,7 +327,8 @@ ExprNode* GetSystemGravityPotentialEnergy(SystemObject& system, const char* meth
     ExprNode* const outer = gRunningSum;
     const bool massOk = ForEachSystemMember(system, "Mass", kOpMass, nullptr, nullptr);
     gRunningSum = outer;
-    if (!massOk) return PrintMessage("077", {"Mass"}), nullptr;
+    // The member without a mass was named (258); say what needs it.
+    if (!massOk) return PrintMessage("627", {methodName}), nullptr;
   }
   if (!ForEachSystemMember(system, methodName, kOpGravity, gravity, nullptr)) return nullptr;
   return CompactExpression(gRunningSum, mark);

@@ -153,3 +153,19 @@ TEST_F(ForcesTest, ThePowerOfOneForceOrTorque) {
 }
 
 }  // namespace
+
+namespace {
+
+// Gravity before a mass: the member without one is named with SetMass, and the method says
+// why it needs it, with no word about "Mass" failing to evaluate.
+TEST_F(ForcesTest, GravityBeforeAMassNamesTheObjectAndSetMass) {
+  log().Clear();
+  EXPECT_EQ(Eval("System.AddForceGravity(-G*Ny>)"), nullptr);
+  EXPECT_EQ(log().ArgumentsOf("258"), (std::vector<std::string>{"B", "SetMass"}));
+  EXPECT_EQ(log().ArgumentsOf("627"), (std::vector<std::string>{"AddForceGravity"}));
+  EXPECT_FALSE(log().Has("077") && log().ArgumentsOf("077") == std::vector<std::string>{"Mass"});
+  RunAll({"B.SetMass(5)"});
+  EXPECT_NE(Eval("System.AddForceGravity(-G*Ny>)"), nullptr) << console_.Text();
+}
+
+}  // namespace
