@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "interpreter/memory/memory_pools.h"
+#include "interpreter/assignment/message_arguments.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
@@ -400,7 +401,7 @@ ExprNode* GetAngleBetweenVectors(const ExprNode* a, const ExprNode* b, const Exp
     angle = MultiplyExpressions(FunctionOf(kFnSign0IsPositive1, triple), angle);
   }
   if (degrees) {
-    PrintMessage("464", {"radians", "degrees"});
+    WarnOncePerLine("radians", "degrees", true);
     angle = MultiplyExpressions(NewNumberNode(kDegreesPerRadian), angle);
   }
   return CompactExpression(EvaluateAndSimplify(angle), mark);
