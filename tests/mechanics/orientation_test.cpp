@@ -364,6 +364,17 @@ TEST_F(OrientationTest, AutoExpressPutsTheAngularVelocityInTheFrameOfTheInertia)
   GetSettings().autoExpress = kOff;
 }
 
+// The angular velocity formed from a matrix has each component simplified and multiplied
+// out, so that products of elements and rates meet their like terms.
+TEST_F(OrientationTest, TheAngularVelocityFromAMatrixIsExpanded) {
+  RunAll({"A.SetRotationMatrix(N, [cos(p)^2-sin(p)^2, 2*sin(p)*cos(p), 0; -2*sin(p)*cos(p), cos(p)^2-sin(p)^2, 0; 0, 0, 1])",
+          "A.SetAngularVelocityFromRotationMatrix(N)", "B.SetRotationMatrix(N, SPACE123, q, p, r)",
+          "B.SetAngularVelocityFromRotationMatrix(N)"});
+  EXPECT_EQ(Show("w_A_N>"), "2*p'*Az>");
+  EXPECT_EQ(Show("w_B_N>"), "(q'-sin(p)*r')*Bx> + (cos(q)*p'+sin(q)*cos(p)*r')*By> + (cos(p)*cos(q)*r'-sin(q)*p')*Bz>");
+  ExpectAngularVelocity("B", "N", "SPACE123 from its matrix");
+}
+
 // The statement with the scalar Euler parameter last files the matrix of those parameters too.
 TEST_F(OrientationTest, TheEulerStatementWithTheScalarLastFilesItsMatrix) {
   ASSERT_EQ(Declare("Variable", "f0', f1', f2', f3', u3"), 1);
