@@ -45,7 +45,7 @@ sed -e "s|$work|<WORKDIR>|g" -e "s|$progdir|<PROGRAMDIR>|g" \
     -e "s|derivative function in  *[^ ]*  seconds|derivative function in  <SECONDS>  seconds|" "$actual.raw" > "$actual"
 # Internal faults never belong in a transcript, expected or not: a reference without a name,
 # a message short of its arguments, an internal program error.
-if grep -n -e 'BugIn' -e '__Missing_' -e 'Internal program error' "$actual" >&2; then
+if grep -n -e 'BugIn' -e '__Missing_' -e '\[Matrix\]' -e 'Internal program error' "$actual" >&2; then
   echo "session $name: the output holds an internal placeholder or internal error" >&2
   exit 1
 fi

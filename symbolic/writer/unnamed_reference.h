@@ -20,7 +20,8 @@ bool MatrixHoldsUnnamedReference(const Symbol& matrix);
 // the expression holds such a reference.
 bool RefuseUnnamedReference(const ExprNode* list, const char* what);
 void ReportUnnamedReference(const char* what);
-// The count of references spelled kUnnamedQuantityText by any writer so far: a Code command
-// compares it before and after writing its program.
+// The count of references any writer could not spell (kUnnamedQuantityText, or a matrix
+// inside a longer expression) so far: a Code command compares it before and after writing
+// its program.
 uint64_t CountUnnamedReferencesWritten();
 void NoteUnnamedReferenceWritten();

@@ -440,6 +440,9 @@ void SyntaxWriter::WalkTokens(Walk& walk, ExprNode* node, const ExprNode* stop) 
         EmitNumber(walk, FormatNumber(text, node->Number(), false, false, true));
         break;
       case kNodeMatrix:
+        // A matrix inside a longer expression has no spelling of its own: an internal fault,
+        // counted like a reference without a name.
+        NoteUnnamedReferenceWritten();
         EmitText(walk, "[Matrix]");
         break;
       default:
