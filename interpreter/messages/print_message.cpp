@@ -293,8 +293,10 @@ int PrintMessage(const char* number, std::initializer_list<const char*> argument
   for (const char* a : arguments) {
     if (!a) break;
     // A text that spells a reference without a name is an internal fault, not something to
-    // show: the message is replaced by the one that says so.
-    if (std::strstr(a, kUnnamedQuantityText) && (!number || std::strcmp(number, "621") != 0)) {
+    // show: the message is replaced by the one that says so. (Only after a writer has met
+    // such a reference: a user may type the word itself.)
+    if (CountUnnamedReferencesWritten() > 0 && std::strstr(a, kUnnamedQuantityText) &&
+        (!number || std::strcmp(number, "621") != 0)) {
       const std::string which = std::string("Message ") + (number ? number : "");
       return PrintMessage("621", {number ? which.c_str() : "A message"});
     }
