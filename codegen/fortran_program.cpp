@@ -291,8 +291,10 @@ void FortranSyntaxWriter::WriteFortranLoopHeaders() {
 }
 
 void FortranSyntaxWriter::WriteFormats() {
-  // The files are named as the program opens them, folder and all.
-  const std::string base = fileBaseName ? fileBaseName : "";
+  // The files are named as the program opens them, folder and all (an apostrophe doubled
+  // inside the FORMAT's literal).
+  const std::string quoted = Quoted(fileBaseName ? fileBaseName : "");
+  const std::string base = quoted.substr(1, quoted.size() - 2);
   if (problemKind == kProblemNonlinear && !plan_.files.empty()) {
     WriteText(("6021  FORMAT(1X,' FILE: " + base + ".1',//1X)\n").c_str());
   }
