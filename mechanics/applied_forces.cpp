@@ -558,7 +558,8 @@ ExprNode* EvaluateForceMethod(const MethodReceiver& receiver, const char* method
     if ((!p && !b) || !c.Count(0, 1)) return nullptr;
     ObjectRef partner;
     if (count == 1) {
-      partner = p ? MakeObjectRef(FindPointOrReport(arguments[0], m)) : MakeObjectRef(FindObjectOrReport(arguments[0], m));
+      partner = p ? MakeObjectRef(FindPointOrReport(arguments[0], m))
+                  : MakeObjectRef(FindObjectOrReport(arguments[0], m));
       if (!partner) return nullptr;
       if (partner.record == (p ? static_cast<void*>(p) : static_cast<void*>(b))) {
         return PrintMessage("180", {arguments[0], m}), nullptr;

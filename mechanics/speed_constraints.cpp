@@ -115,7 +115,8 @@ std::string EquationsWithoutSpeeds(const Symbol& equations) {
     const NodeArenaMarkGuard mark;
     const ExprNode* cell = equations.value.cells[i];
     if (!cell || IsZeroSentinel(cell) || IsZeroExpression(cell)) continue;
-    const ExprNode* written = SubstituteSymbolValues(cell, SubstitutionMode::kVariableValuesInvolving, &speeds, nullptr);
+    const ExprNode* written =
+        SubstituteSymbolValues(cell, SubstitutionMode::kVariableValuesInvolving, &speeds, nullptr);
     bool holdsSpeed = false;
     for (const ExprNode* n = written; n && !holdsSpeed; n = n->next) {
       const Symbol* s = n->kind >= kNodeSymbolFirst && n->kind < kNodeMatrix ? n->GetSymbol() : nullptr;

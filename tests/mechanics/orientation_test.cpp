@@ -293,7 +293,8 @@ TEST_F(OrientationTest, PoissonWordsFileTheirMatrixAndFollowThePhysics) {
     }
     ASSERT_EQ(Declare("Variable", "w1, w2, w3"), 1);
     RunAll({"A.SetAngularVelocity(N, w1*Ax> + w2*Ay> + w3*Az>)"});
-    const std::string statement = std::string(plain ? "A.SetPoissonParameterODE(N, " : "A.SetPoissonParameterODENoTranspose(N, ") + list + ")";
+    const std::string statement =
+        std::string(plain ? "A.SetPoissonParameterODE(N, " : "A.SetPoissonParameterODENoTranspose(N, ") + list + ")";
     ASSERT_EQ(Run(statement.c_str()), 1) << console_.Text();
     const Symbol* filed = GetRotationMatrixBetween(Frame("A"), Frame("N"), true);
     ASSERT_NE(filed, nullptr);
@@ -319,7 +320,8 @@ TEST_F(OrientationTest, PoissonWordsFileTheirMatrixAndFollowThePhysics) {
           const std::string rate = names[plain ? j * 3 + i : i * 3 + j] + "'";
           const Symbol* s = FindSymbol(rate.c_str(), false, false);
           ASSERT_NE(s, nullptr) << rate;
-          EXPECT_NEAR(Value(GetSymbolValue(*s), values), expected, 1e-12) << rate << (plain ? " plain" : " NoTranspose");
+          EXPECT_NEAR(Value(GetSymbolValue(*s), values), expected, 1e-12)
+              << rate << (plain ? " plain" : " NoTranspose");
         }
       }
     }
@@ -367,7 +369,8 @@ TEST_F(OrientationTest, AutoExpressPutsTheAngularVelocityInTheFrameOfTheInertia)
 // The angular velocity formed from a matrix has each component simplified and multiplied
 // out, so that products of elements and rates meet their like terms.
 TEST_F(OrientationTest, TheAngularVelocityFromAMatrixIsExpanded) {
-  RunAll({"A.SetRotationMatrix(N, [cos(p)^2-sin(p)^2, 2*sin(p)*cos(p), 0; -2*sin(p)*cos(p), cos(p)^2-sin(p)^2, 0; 0, 0, 1])",
+  RunAll({"A.SetRotationMatrix(N, [cos(p)^2-sin(p)^2, 2*sin(p)*cos(p), 0; -2*sin(p)*cos(p), cos(p)^2-sin(p)^2, 0;"
+          " 0, 0, 1])",
           "A.SetAngularVelocityFromRotationMatrix(N)", "B.SetRotationMatrix(N, SPACE123, q, p, r)",
           "B.SetAngularVelocityFromRotationMatrix(N)"});
   EXPECT_EQ(Show("w_A_N>"), "2*p'*Az>");

@@ -187,9 +187,8 @@ TEST_F(VectorsTest, MagnitudesUnitVectorsAndAngles) {
   ASSERT_NE(degrees, nullptr);
   EXPECT_NEAR(degrees->Number(), 270, 1e-12);
   EXPECT_EQ(log().Count("464"), 1u);
-  EXPECT_NE(console_.Text().find("Warning: The angle is computed in  radians  and converted to  degrees  (times 180/pi)."),
-            std::string::npos)
-      << console_.Text();
+  const char* warning = "Warning: The angle is computed in  radians  and converted to  degrees  (times 180/pi).";
+  EXPECT_NE(console_.Text().find(warning), std::string::npos) << console_.Text();
 }
 
 TEST_F(VectorsTest, ComponentMatricesAndVectorsFromThem) {
