@@ -624,8 +624,8 @@ void CSyntaxWriter::WriteOutputFunctions(const std::string& qualifier) {
   WriteRaw(line);
   const std::string base = fileBaseName ? fileBaseName : "";
   for (size_t k = 0; k < fileCount; ++k) {
-    const std::string header = FormatOutputFileHeader(NameWithoutFolder(fileBaseName) + "." + std::to_string(k + 1),
-                                                      plan_.files[k].columns);
+    // The header names the file as the program opens it, folder and all.
+    const std::string header = FormatOutputFileHeader(base + "." + std::to_string(k + 1), plan_.files[k].columns);
     std::snprintf(line, sizeof line, "\n\theaderFile[%zu] = ", k);
     WriteRaw(line);
     // The header is written with fputs, not as a format: a % in it is a plain character.

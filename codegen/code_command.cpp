@@ -39,6 +39,7 @@
 #include "symbolic/matrix/matrix_builtins.h"
 #include "symbolic/scanner/expression_text.h"
 #include "symbolic/solve/solve_equations.h"
+#include "symbolic/writer/unnamed_reference.h"
 
 namespace {
 
@@ -396,8 +397,11 @@ bool GenerateCode(SyntaxWriter& writer) {
   // 5. Everything else.
   writer.ClassifyProgramQuantities();
   // 6. The writer's program (or run).
+  const uint64_t unnamedBefore = CountUnnamedReferencesWritten();
   const bool generated = writer.Generate();
   if (!generated) return false;
+  // A program that names something without a name cannot be used.
+  if (CountUnnamedReferencesWritten() != unnamedBefore) return PrintMessage("621", {"the generated program"}), false;
   // 7-8. Listing file, unused quantities. The Code command says the program was written
   // once its files are in place.
   WriteOutputFileListing(writer);

@@ -1,6 +1,7 @@
 // The Fortran writer's program: the main program (input, headings, the integration or the
 // evaluation, the formats), the subroutine EQNS1 (equations and derivatives) and the
 // subroutine IO (outputs), sharing the quantities through COMMON blocks.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -23,12 +24,6 @@ constexpr int32_t kClassInput = 3;
 constexpr int32_t kClassIndependent = 5;
 constexpr int32_t kClassState = 6;
 constexpr int32_t kClassUnused = 18;
-
-std::string NameWithoutFolder(const char* base) {
-  const char* b = base ? base : "";
-  const char* slash = std::strrchr(b, '/');
-  return slash ? slash + 1 : b;
-}
 
 // A Fortran character literal: apostrophes doubled.
 std::string Quoted(const std::string& text) {
@@ -296,17 +291,18 @@ void FortranSyntaxWriter::WriteFortranLoopHeaders() {
 }
 
 void FortranSyntaxWriter::WriteFormats() {
-  const std::string base = NameWithoutFolder(fileBaseName);
-  char line[256];
+  // The files are named as the program opens them, folder and all (an apostrophe doubled
+  // inside the FORMAT's literal).
+  const std::string quoted = Quoted(fileBaseName ? fileBaseName : "");
+  const std::string base = quoted.substr(1, quoted.size() - 2);
   if (problemKind == kProblemNonlinear && !plan_.files.empty()) {
-    WriteText(("6021  FORMAT(1X," + Quoted(" FILE: " + base + ".1") + ",//1X)\n").c_str());
+    WriteText(("6021  FORMAT(1X,' FILE: " + base + ".1',//1X)\n").c_str());
   }
   for (size_t k = 0; k < plan_.files.size() && problemKind != kProblemNonlinear; ++k) {
-    // The file name is a quoted text of the format (an apostrophe in it doubled).
-    char number[24];
-    std::snprintf(number, sizeof number, "%-2zu", k + 1);
-    std::snprintf(line, sizeof line, "%zu  FORMAT(", 6021 + k);
-    const std::string format = line + Quoted("% FILE: " + base + "." + number) + ",/,'%',/,'%',";
+    std::string number = std::to_string(k + 1);
+    number.resize(std::max<size_t>(number.size(), 2), ' ');
+    const std::string format =
+        std::to_string(6021 + k) + "  FORMAT('% FILE: " + base + "." + number + "',/,'%',/,'%',";
     WriteText(format.c_str());
     // The title and units lines as blank counts and quoted texts, centred as in every
     // output file.

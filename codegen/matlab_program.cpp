@@ -183,8 +183,7 @@ void MatlabSyntaxWriter::WriteOutputFunctions() {
   WriteRaw("\nif( isempty(hasHeaderInformationBeenWritten) ),");
   for (size_t k = 0; k < plan_.files.size(); ++k) {
     const std::string name = base + "." + std::to_string(k + 1);
-    const std::string header = FormatOutputFileHeader(name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1),
-                                                      plan_.files[k].columns);
+    const std::string header = FormatOutputFileHeader(name, plan_.files[k].columns);
     std::vector<std::string> lines;
     size_t start = 0;
     for (size_t p; (p = header.find('\n', start)) != std::string::npos; start = p + 1) lines.push_back(header.substr(start, p - start));

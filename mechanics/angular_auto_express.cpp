@@ -1,5 +1,7 @@
 #include "mechanics/angular_auto_express.h"
 
+#include <cstring>
+
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/quantity_names.h"
 #include "interpreter/settings/setting_words.h"
@@ -14,12 +16,35 @@
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/vector_terms.h"
 
+namespace {
+
+// The stored angular velocity of one frame in the other is a single term along a basis
+// vector of one of them: that vector keeps its direction in both.
+bool TurnsAboutAnAxisOfEither(const FrameObject& a, const FrameObject& b) {
+  bool reversed = false;
+  const Symbol* w = FindStoredAngularVelocity(a, b, &reversed);
+  const ExprNode* value = w ? GetSymbolValue(*w) : nullptr;
+  if (!value) return false;
+  const Symbol* axis = nullptr;
+  for (const ExprNode* n = value; n; n = n->next) {
+    if (n->kind == kNodePlus) return false;
+    if (n->kind != kKindUnitVector) continue;
+    if (axis) return false;
+    axis = n->GetSymbol();
+  }
+  return axis && (axis->name == a.name || axis->name == b.name);
+}
+
+}  // namespace
+
 ExprNode* AutoExpressAngularQuantity(ExprNode* value, char kind, const char* quantityName) {
   if (!value || GetSettings().autoExpress != kOn || IsZeroVectorExpression(value)) return value;
   FrameObject* n = GetMechanicsObjects().newtonianFrame;
   if (!n || !quantityName) return value;
   ObjectRef first, second;
-  if (ParseKinematicQuantityName(quantityName, &first, &second, false) != kind || (kind != 'P' && kind != 'R')) {
+  // The name comes as the quantity is shown, with its ">".
+  const bool suffix = std::strchr(quantityName, '>') != nullptr;
+  if (ParseKinematicQuantityName(quantityName, &first, &second, suffix) != kind || (kind != 'P' && kind != 'R')) {
     return value;
   }
   FrameObject* body = AsFrame(first);
@@ -36,7 +61,8 @@ ExprNode* AutoExpressAngularQuantity(ExprNode* value, char kind, const char* qua
   const char* word = kind == 'P' ? "angular velocity" : "angular acceleration";
   if (own && valueCount > 1) {
     bool reversed = false;
-    if (!FindStoredRotationMatrixWithFixedAxis(*own, *target, &reversed) && !IsAngularVelocityZero(*own, *target)) {
+    if (!FindStoredRotationMatrixWithFixedAxis(*own, *target, &reversed) && !IsAngularVelocityZero(*own, *target) &&
+        !TurnsAboutAnAxisOfEither(*own, *target)) {
       PrintMessage("290", {quantityName, target->name, body->name, word, "SetAutoExpress", GetSettings().autoExpress});
     }
   }

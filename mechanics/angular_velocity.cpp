@@ -1,5 +1,6 @@
 #include "mechanics/angular_velocity.h"
 
+#include <limits>
 #include <vector>
 
 #include "interpreter/memory/memory_pools.h"
@@ -11,6 +12,7 @@
 #include "interpreter/symbols/symbol_matrix.h"
 #include "mechanics/object_trees.h"
 #include "symbolic/calculus/differentiate.h"
+#include "symbolic/calculus/expression_operations.h"
 #include "symbolic/calculus/unit_vector_rates.h"
 #include "mechanics/relation_composer.h"
 #include "mechanics/rotation_matrices.h"
@@ -199,7 +201,13 @@ ExprNode* AngularVelocityFromRotationMatrix(FrameObject& a, const Symbol& r, con
       ExprNode* term = MultiplyExpressions(CopyExpression(x, nullptr).first, CopyExpression(y, nullptr).first);
       sum = sum ? AddExpressions(sum, term, '+', false) : term;
     }
-    if (sum && !(w[n] = EvaluateAndSimplify(sum))) return nullptr;
+    if (!sum) continue;
+    // Simplified, then multiplied out: the products of matrix elements and their rates then
+    // meet their like terms (sin^2 + cos^2) instead of staying nested.
+    ExprNode* simplified = EvaluateAndSimplify(sum);
+    if (!simplified || !(w[n] = ExpandExpression(simplified, 1, std::numeric_limits<long>::max(), nullptr, false))) {
+      return nullptr;
+    }
   }
   ExprNode* result = MakeVectorFromComponents(a, w[0], w[1], w[2]);
   return CompactExpression(result, mark);

@@ -58,6 +58,15 @@ bool PrepareRotationMatrix(FrameObject& n, FrameObject& f) {
   return true;
 }
 
+// Adds the animation request unless the same one is already listed: a second Animate of the
+// same objects writes the same columns once.
+bool AddAnimateRequest(const std::string& request) {
+  for (const OutputRequest& r : GetOutputRequestLists().outputs) {
+    if (r.type == kOutputRequest && r.text && request == r.text) return true;
+  }
+  return AddOutputRequest(request.c_str(), kOutputRequest, false);
+}
+
 }  // namespace
 
 bool AnimateFramePoint(PointObject& p, PointObject& q, bool addOutput) {
@@ -84,8 +93,7 @@ bool AnimateFramePoint(PointObject& p, PointObject& q, bool addOutput) {
     }
   }
   if (!addOutput) return true;
-  const std::string request = TimeName() + PositionItems(p, q);
-  return AddOutputRequest(request.c_str(), kOutputRequest, false);
+  return AddAnimateRequest(TimeName() + PositionItems(p, q));
 }
 
 bool WriteAnimateOutputList(FrameObject& f, PointObject& q) {
@@ -108,5 +116,5 @@ bool WriteAnimateOutputList(FrameObject& f, PointObject& q) {
                  suffix;
     }
   }
-  return AddOutputRequest(request.c_str(), kOutputRequest, false);
+  return AddAnimateRequest(request);
 }

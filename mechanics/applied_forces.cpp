@@ -25,6 +25,7 @@
 #include "interpreter/settings/settings.h"
 #include "mechanics/object_trees.h"
 #include "mechanics/point_kinematics.h"
+#include "mechanics/system_members.h"
 #include "symbolic/expr/expr_predicates.h"
 
 namespace {
@@ -548,6 +549,25 @@ ExprNode* EvaluateForceMethod(const MethodReceiver& receiver, const char* method
     if (!b || !c.Count(1, 1)) return nullptr;
     FrameObject* other = FindObjectOrReport(arguments[0], m);
     return other ? GetResultantTorqueBetween(*b, *other) : nullptr;
+  }
+  const bool powerForce = Word(m, {"GetPowerForce", "GetForcePower"});
+  if (powerForce || Word(m, {"GetPowerTorque", "GetTorquePower"})) {
+    // The power of the object's own load, or of the load its partner exerts on it.
+    PointObject* p = powerForce ? c.Point() : nullptr;
+    FrameObject* b = powerForce ? nullptr : c.Frame();
+    if ((!p && !b) || !c.Count(0, 1)) return nullptr;
+    ObjectRef partner;
+    if (count == 1) {
+      partner = p ? MakeObjectRef(FindPointOrReport(arguments[0], m))
+                  : MakeObjectRef(FindObjectOrReport(arguments[0], m));
+      if (!partner) return nullptr;
+      if (partner.record == (p ? static_cast<void*>(p) : static_cast<void*>(b))) {
+        return PrintMessage("180", {arguments[0], m}), nullptr;
+      }
+    }
+    ExprNode* power = GetObjectLoadPower(m, p, b, partner);
+    if (power && !partner) PrintMessage(p ? "353" : "354", {receiver.name, m});
+    return power;
   }
   if (Word(m, {"GetPower"})) {
     PrintMessage("351", {receiver.name, m, receiver.pointOrParticle ? "GetPowerForce" : "GetPowerTorque"});

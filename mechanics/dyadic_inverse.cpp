@@ -35,9 +35,15 @@ ExprNode* InvertDyadic(const ExprNode* dyadic, int method) {
     result = result ? CollectVectorByUnitVectors(result, nullptr) : nullptr;
     return result ? CompactExpression(result, mark) : nullptr;
   }
-  Symbol* inverse = InvertMatrix(*components, method);
+  Symbol* inverse = nullptr;
+  {
+    // The components' own reasons (a zero pivot, a zero diagonal element) are not the
+    // user's: the dyadic has no inverse.
+    const QuietMessagesScope quiet;
+    inverse = InvertMatrix(*components, method);
+  }
   if (!inverse) {
-    PrintMessage("332", {frame ? frame->name : "?"});
+    PrintMessage("332", {frame ? frame->name : ""});
     return nullptr;
   }
   ExprNode* result = MakeDyadicFromMatrix(*frame, *inverse, "", nullptr);

@@ -10,12 +10,14 @@
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/dynamic_system.h"
+#include "interpreter/symbols/symbol_display_name.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "mechanics/generalized_forces.h"
 #include "mechanics/system_members.h"
 #include "mechanics/system_objects.h"
 #include "symbolic/calculus/differentiate.h"
 #include "symbolic/calculus/expression_operations.h"
+#include "symbolic/calculus/substitution.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_helpers.h"
@@ -107,7 +109,53 @@ Symbol* Difference(Symbol& a, const Symbol& b) {
   return SimplifyMatrixElements(*d, 'I', false) ? d : nullptr;
 }
 
+bool IsZeroPartial(const ExprNode* d) { return !d || IsZeroSentinel(d) || IsZeroExpression(d); }
+
+// Lagrange's equations come from the energy's dependence on the coordinate rates: an energy
+// that holds none of them but holds speeds that are not the rates (w = u1*Ax> + ... with
+// kinematical equations for the q') gives rows of zeros that look like equations. The first
+// such speed, or null when the energy is fit for the method.
+const Symbol* SpeedHeldInsteadOfRates(const ExprNode* energy) {
+  Symbol* rates = GetCoordinateDerivatives(false);
+  if (!rates) return nullptr;
+  const NodeArenaMarkGuard mark;
+  const uint64_t n = CountMatrixCells(*rates);
+  for (uint64_t i = 0; i < n; ++i) {
+    const Symbol* rate = GetMatrixCellSymbol(*rates, i);
+    if (rate && !IsZeroPartial(Differentiate(energy, rate, nullptr, 0, true, false))) return nullptr;
+  }
+  const Symbol* speeds = GetGeneralizedSpeedsOrDerivatives(true);
+  for (uint64_t k = 0; speeds && !IsEmptyList(*speeds) && k < CountMatrixCells(*speeds); ++k) {
+    const Symbol* speed = GetMatrixCellSymbol(*speeds, k);
+    if (!speed || FindSymbolIndexInMatrix(*speed, *rates) != 0) continue;
+    if (!IsZeroPartial(Differentiate(energy, speed, nullptr, 0, true, false))) return speed;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+void WarnSpeedsSolvedFromOtherSpeeds(const char* methodName) {
+  const Symbol* speeds = GetIndependentSpeedsOrDerivatives(true);
+  const Symbol* all = GetGeneralizedSpeedsOrDerivatives(true);
+  if (!speeds || IsEmptyList(*speeds) || !all) return;
+  for (uint64_t k = 0; k < CountMatrixCells(*speeds); ++k) {
+    const Symbol* speed = GetMatrixCellSymbol(*speeds, k);
+    const ExprNode* value = speed ? GetSymbolValue(*speed) : nullptr;
+    if (!value) continue;
+    const NodeArenaMarkGuard mark;
+    const ExprNode* written = SubstituteSymbolValues(value, SubstitutionMode::kVariableValuesInvolving, all, nullptr);
+    const Symbol* other = nullptr;
+    for (const ExprNode* n = written; n && !other; n = n->next) {
+      const Symbol* s = n->kind >= kNodeSymbolFirst && n->kind < kNodeMatrix ? n->GetSymbol() : nullptr;
+      if (s && s != speed && FindSymbolIndexInMatrix(*s, *all) != 0) other = s;
+    }
+    if (!other) continue;
+    const std::string name = GetSymbolName(*speed);
+    const std::string otherName = GetSymbolName(*other);
+    PrintMessage("624", {name.c_str(), otherName.c_str(), methodName});
+  }
+}
 
 void CollectByIndependentSpeedDerivatives(Symbol& matrix) {
   FactorElementsIn(matrix, GetIndependentSpeedsOrDerivatives(false), false);
@@ -149,6 +197,7 @@ Symbol* GetGeneralizedActiveForces(const char* methodName, int op, const char* c
 }
 
 Symbol* GetGeneralizedEffectiveForces(const char* methodName) {
+  WarnSpeedsSolvedFromOtherSpeeds(methodName);
   if (!ForEachSystemMember(GetDefaultSystem(), methodName, kOpGeneralizedEffectiveForce, nullptr, nullptr)) {
     return nullptr;
   }
@@ -158,6 +207,7 @@ Symbol* GetGeneralizedEffectiveForces(const char* methodName) {
 }
 
 Symbol* GetKaneDynamics(const char* methodName) {
+  WarnSpeedsSolvedFromOtherSpeeds(methodName);
   if (!ForEachSystemMember(GetDefaultSystem(), methodName, kOpGeneralizedEffectiveForce, nullptr, nullptr)) {
     return nullptr;
   }
@@ -211,6 +261,10 @@ Symbol* GetLagrangeDynamics(const char* methodName, const char* const* arguments
             : nullptr;
   }
   if (!t) return nullptr;
+  if (const Symbol* speed = SpeedHeldInsteadOfRates(t)) {
+    const std::string name = GetSymbolName(*speed);
+    return PrintMessage("622", {methodName, name.c_str()}), nullptr;
+  }
   Symbol* lagrange = FormLagrangeEquations(t);
   if (!lagrange) return nullptr;
   Symbol* result = Difference(*lagrange, *statics);

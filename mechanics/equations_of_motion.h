@@ -19,3 +19,6 @@ Symbol* FormLagrangeEquations(const ExprNode* kineticEnergy);
 Symbol* GetLagrangeDynamics(const char* methodName, const char* const* arguments, unsigned count);
 // Each element rewritten as coefficients of the independent speed derivatives, in place.
 void CollectByIndependentSpeedDerivatives(Symbol& matrix);
+// Warning 624 for each independent speed whose value is written in other speeds (a Solve
+// that made it depend on them): Kane's method still takes it as a speed of its own.
+void WarnSpeedsSolvedFromOtherSpeeds(const char* methodName);

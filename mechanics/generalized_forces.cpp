@@ -2,6 +2,7 @@
 #include "mechanics/generalized_forces.h"
 
 #include <string>
+#include <vector>
 
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
@@ -17,6 +18,7 @@
 #include "symbolic/calculus/autozee.h"
 #include "symbolic/calculus/differentiate.h"
 #include "symbolic/calculus/expression_operations.h"
+#include "symbolic/calculus/substitution.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_helpers.h"
@@ -62,6 +64,56 @@ void CompactSumsWhenGrown(uint64_t mark) {
   if (used <= 2 * d.compactedSumNodes + 65536) return;
   CompactExpressionArray(GetGeneralizedForceArray(), GetSpeedArraySize(), mark);
   d.compactedSumNodes = GetNodeArenaMark() - mark;
+}
+
+// The dependent speeds and speed derivatives that have solved values, and those values.
+struct DependentSpeedValues {
+  Symbol* names = nullptr;   // column of one-node references
+  Symbol* values = nullptr;  // parallel column of the values
+  std::vector<const Symbol*> symbols;
+};
+
+DependentSpeedValues GatherDependentSpeedValues() {
+  DependentSpeedValues d;
+  std::vector<Symbol*> found;
+  for (bool speeds : {false, true}) {
+    const Symbol* list = GetDependentSpeedsOrDerivatives(speeds);
+    if (!list || IsEmptyList(*list)) continue;
+    for (uint64_t k = 0; k < CountMatrixCells(*list); ++k) {
+      Symbol* s = GetMatrixCellSymbol(*list, k);
+      if (s && GetSymbolValue(*s)) found.push_back(s);
+    }
+  }
+  if (found.empty()) return d;
+  const auto n = static_cast<uint32_t>(found.size());
+  d.names = NewMatrix(n, 1);
+  d.values = NewMatrix(n, 1);
+  for (uint32_t k = 0; k < n; ++k) {
+    d.names->value.cells[k] = NewSymbolNode(found[k]);
+    d.values->value.cells[k] = CopyExpression(GetSymbolValue(*found[k]), nullptr).first;
+    d.symbols.push_back(found[k]);
+  }
+  return d;
+}
+
+bool RefersToAny(const ExprNode* list, const std::vector<const Symbol*>& symbols) {
+  for (const ExprNode* n = list; n; n = n->next) {
+    if (n->kind < kNodeSymbolFirst || n->kind >= kNodeMatrix) continue;
+    for (const Symbol* s : symbols) {
+      if (n->GetSymbol() == s) return true;
+    }
+  }
+  return false;
+}
+
+// The cell with every dependent speed and speed derivative replaced by its solved value
+// (the derivative's value may hold dependent speeds, hence the passes). Null on failure.
+ExprNode* WithDependentSpeedsSolved(ExprNode* cell, const DependentSpeedValues& d) {
+  for (size_t pass = 0; pass <= d.symbols.size() && RefersToAny(cell, d.symbols); ++pass) {
+    cell = SubstituteSymbolValues(cell, SubstitutionMode::kListed, d.names, d.values);
+    if (!cell) return nullptr;
+  }
+  return cell;
 }
 
 }  // namespace
@@ -202,6 +254,19 @@ Symbol* MakeGeneralizedForceColumn(bool kaneForm, char zeeClass) {
   ExprNode** cells = GetGeneralizedForceArray();
   Symbol* column = NewMatrix(n, 1);
   for (uint32_t i = 0; i < n; ++i) column->value.cells[i] = cells[i];
+  // After Constrain, Kane's quantities are written in the independent speeds alone: a
+  // dependent speed or its derivative left in them (accelerations hold v' whatever SetAutoRhs
+  // says) would leave a model that cannot be integrated.
+  if (kaneForm && CountDependentSpeeds() > 0) {
+    const DependentSpeedValues dependent = GatherDependentSpeedValues();
+    for (uint32_t i = 0; i < n && dependent.names; ++i) {
+      ExprNode* cell = column->value.cells[i];
+      if (!cell || IsZeroSentinel(cell)) continue;
+      cell = WithDependentSpeedsSolved(cell, dependent);
+      if (!cell) return nullptr;
+      column->value.cells[i] = cell;
+    }
+  }
   if (!ApplyAutoZeeOrSimplifyToMatrix(*column, zeeClass)) return nullptr;
   return column;
 }

@@ -12,6 +12,7 @@
 #include "interpreter/assignment/assign.h"
 #include "interpreter/commands/declaration_keywords.h"
 #include "interpreter/declarations/mass_declarations.h"
+#include "interpreter/input/input_values.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/find_symbol.h"
@@ -100,6 +101,13 @@ bool HaveEqualValues(const char* a, const char* b) {
   const ExprNode* vb = GetSymbolValue(*sb);
   if (va && vb) return CompareExpressions(va, nullptr, vb, nullptr) == 0;
   if (va || vb) return false;
+  if (sa->inputValueText && sb->inputValueText) {
+    // Input values compare in the units of the active system, so 2 kg*m^2 and 2000 g*m^2
+    // are the same measure.
+    const double ia = GetQuantityInputNumber(*sa, true, false);
+    const double ib = GetQuantityInputNumber(*sb, true, false);
+    return ia == ib && std::fabs(ia) < 9e305;
+  }
   const double ia = sa->numericValue;
   const double ib = sb->numericValue;
   const bool units = (sa->unitsText == nullptr) == (sb->unitsText == nullptr) &&

@@ -263,16 +263,18 @@ ExprNode* ParameterMatrix(const std::vector<std::string>& names, uint32_t rows, 
 
 // A.SetEulerParameterODE(B, e0, e1, e2, e3) and the Rodrigues and Poisson forms: the
 // kinematical differential equations of the parameters, and the parameters as a matrix.
-// A.SetRotationMatrixODE(B, form, ...) also files the rotation matrix, as the statement does.
-ExprNode* ParameterEquations(const Call& c, const char* kind, bool order1234, bool noTranspose) {
+// A.SetRotationMatrixODE(B, form, ...) also files the rotation matrix, as the statement does;
+// so do the Poisson words, whose equations take w in B's basis through that matrix.
+ExprNode* ParameterEquations(const Call& c, const ParameterOdeWord& word) {
   const char* m = c.method;
+  const char* kind = word.kind;
   FrameObject* f = c.Frame();
   if (!f) return nullptr;
   if (kind == kSetRotationMatrixODE) {
     if (!c.Count(2, 10)) return nullptr;
     FrameObject* ref = c.FrameArg(0);
     if (!ref) return nullptr;
-    return SetOrientationWithParameters(*f, *ref, m, kind, c.args + 1, c.count - 1) == 1 ? NewNumberNode(1) : nullptr;
+    return SetOrientationWithParameters(*f, *ref, m, word, c.args + 1, c.count - 1) == 1 ? NewNumberNode(1) : nullptr;
   }
   const bool euler = kind == kSetEulerParameterODE;
   const bool poisson = kind == kSetPoissonParameterODE;
@@ -282,25 +284,21 @@ ExprNode* ParameterEquations(const Call& c, const char* kind, bool order1234, bo
   if (!ref) return nullptr;
   std::vector<std::string> names;
   for (unsigned i = 1; i < c.count; ++i) names.push_back(c.args[i]);
-  const ParameterForm form = euler ? ParameterForm::kEuler : poisson ? ParameterForm::kPoisson : ParameterForm::kRodrigues;
-  // The plain Poisson word reads the nine names as the transpose of the matrix.
-  if (EmitParameterKinematicalEquations(*f, *ref, form, names, order1234, !noTranspose) != 1) return nullptr;
-  return poisson ? ParameterMatrix(names, 3, 3) : ParameterMatrix(names, static_cast<uint32_t>(names.size()), 1);
+  if (poisson) {
+    if (SetOrientationWithParameters(*f, *ref, m, word, c.args + 1, c.count - 1) != 1) return nullptr;
+    return ParameterMatrix(names, 3, 3);
+  }
+  const ParameterForm form = euler ? ParameterForm::kEuler : ParameterForm::kRodrigues;
+  if (EmitParameterKinematicalEquations(*f, *ref, form, names, word.order1234, false) != 1) return nullptr;
+  return ParameterMatrix(names, static_cast<uint32_t>(names.size()), 1);
 }
 
 ExprNode* Orientation(const Call& c) {
   const char* m = c.method;
-  {
-    // The ODE words, with their 1234 and NoTranspose endings.
-    std::string stem(m);
-    const bool order1234 = stem.size() > 4 && stem.compare(stem.size() - 4, 4, "1234") == 0;
-    if (order1234) stem.resize(stem.size() - 4);
-    const bool noTranspose = stem.size() > 11 && CompareNoCase(stem.c_str() + stem.size() - 11, "NoTranspose") == 0;
-    if (noTranspose) stem.resize(stem.size() - 11);
-    if (const char* kind = RecogniseParameterODE(stem.c_str())) {
-      c.Claim();
-      return ParameterEquations(c, kind, order1234, noTranspose);
-    }
+  // The ODE words, with their 1234 and NoTranspose endings.
+  if (const ParameterOdeWord word = ParseParameterOdeWord(m); word.kind) {
+    c.Claim();
+    return ParameterEquations(c, word);
   }
   const int rotationCode = CompareNoCaseN(m, "GetRotationMatrix", 17) == 0 ||
                                    CompareNoCaseN(m, "SetRotationMatrix", 17) == 0

@@ -86,11 +86,22 @@ ExprNode* WithDependentSpeedsSolved(const ExprNode* v) {
   return CollectVectorByUnitVectors(solved, nullptr);
 }
 
+// A copy of the vector written in the independent speeds themselves: dependent speeds by
+// their solutions, and any other name whose value holds a speed (q' = u) by that value, so
+// that a velocity written with q' splits like one written with u. Null after a message.
+ExprNode* InIndependentSpeeds(const ExprNode* v, const Symbol& speeds) {
+  ExprNode* solved = WithDependentSpeedsSolved(v);
+  if (!solved || IsZero(solved)) return solved;
+  solved = SubstituteSymbolValues(solved, SubstitutionMode::kVariableValuesInvolving, &speeds, nullptr);
+  if (!solved || IsZero(solved) || GetExpressionType(solved) != kTypeVector) return solved;
+  return CollectVectorByUnitVectors(solved, nullptr);
+}
+
 // The independent speeds (V) and the remainder (R) of a vector.
 ExprNode* SpeedTerms(const ExprNode* v) {
   const Symbol* speeds = GetIndependentSpeedsOrDerivatives(true);
   if (!speeds || CountMatrixCells(*speeds) == 0) return Copy(v);
-  ExprNode* solved = WithDependentSpeedsSolved(v);
+  ExprNode* solved = InIndependentSpeeds(v, *speeds);
   if (!solved) return nullptr;
   return ApplyBuiltinOperation(solved, "IncludeV", BuiltinOperation::kTermsWithSymbols, nullptr, speeds, nullptr, 0,
                                0);
@@ -98,7 +109,7 @@ ExprNode* SpeedTerms(const ExprNode* v) {
 ExprNode* Remainder(const ExprNode* v) {
   const Symbol* speeds = GetIndependentSpeedsOrDerivatives(true);
   if (!speeds || CountMatrixCells(*speeds) == 0) return NewZeroOfOrder(v);
-  ExprNode* solved = WithDependentSpeedsSolved(v);
+  ExprNode* solved = InIndependentSpeeds(v, *speeds);
   if (!solved) return nullptr;
   return ApplyBuiltinOperation(solved, "ExcludeV", BuiltinOperation::kExclude, nullptr, speeds, nullptr, 0, 0);
 }

@@ -1,5 +1,6 @@
 #include "mechanics/orientation_commands.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -432,49 +433,78 @@ uint8_t ExecuteSetAngularVelocityAcceleration(const char* object, const char* me
   return SetAngularQuantities(*a, *b, w, true, false);
 }
 
-uint8_t SetOrientationWithParameters(FrameObject& a, FrameObject& b, const char* method, const char* kind,
+ParameterOdeWord ParseParameterOdeWord(const char* method) {
+  ParameterOdeWord word;
+  if (!method) return word;
+  std::string stem(method);
+  word.order1234 = stem.size() > 4 && stem.compare(stem.size() - 4, 4, "1234") == 0;
+  if (word.order1234) stem.resize(stem.size() - 4);
+  word.noTranspose = stem.size() > 11 && CompareNoCase(stem.c_str() + stem.size() - 11, "NoTranspose") == 0;
+  if (word.noTranspose) stem.resize(stem.size() - 11);
+  word.kind = RecogniseParameterODE(stem.c_str());
+  // Each ending belongs to one form only.
+  if ((word.order1234 && word.kind != kSetEulerParameterODE) ||
+      (word.noTranspose && word.kind != kSetPoissonParameterODE)) {
+    word.kind = nullptr;
+  }
+  return word;
+}
+
+uint8_t SetOrientationWithParameters(FrameObject& a, FrameObject& b, const char* method, const ParameterOdeWord& word,
                                      char* const* args, unsigned n) {
+  const char* kind = word.kind;
   // The orientation form as typed after the frame, else the one the method names.
   const char* implied = kind == kSetEulerParameterODE       ? kEulerParameter
                         : kind == kSetRodriguesParameterODE ? "Rodrigues"
                         : kind == kSetPoissonParameterODE   ? "Poisson"
                                                             : nullptr;
   std::vector<char*> form(args, args + n);
-  SequenceWord word;
+  SequenceWord sequence;
   bool malformed = false;
   const bool typedForm = n > 0 && (RecogniseParameterForm(form[0]) != ParameterForm::kNone ||
-                                   ParseSequenceWord(form[0], &word, &malformed));
+                                   ParseSequenceWord(form[0], &sequence, &malformed));
+  // The names as the equations read them (typed order), and the order the matrix form takes
+  // them in: e0 first, the nine elements of A_B row by row.
+  const std::vector<std::string> names(typedForm ? form.begin() + 1 : form.begin(), form.end());
+  bool order1234 = false;
+  bool transposed = false;
   std::string impliedWord = implied ? implied : "";
-  if (implied && !typedForm) form.insert(form.begin(), impliedWord.data());
+  if (implied && !typedForm) {
+    order1234 = word.order1234 && names.size() == 4;
+    transposed = kind == kSetPoissonParameterODE && !word.noTranspose && names.size() == 9;
+    if (order1234) std::rotate(form.begin(), form.begin() + 3, form.end());
+    if (transposed) {
+      for (unsigned k = 0; k < 9; ++k) form[k] = args[(k % 3) * 3 + k / 3];
+    }
+    form.insert(form.begin(), impliedWord.data());
+  }
   if (form.empty()) return PrintMessage("187", {method});
   if (!RotateFrame(a, b, method, form.data(), static_cast<unsigned>(form.size()), true)) return kFailed;
-  const std::vector<std::string> names(form.begin() + 1, form.end());
   if (const ParameterForm parameters = RecogniseParameterForm(form[0]); parameters != ParameterForm::kNone) {
-    // The matrix was filed from the names row by row: the equations read them the same way.
-    const uint8_t emitted = EmitParameterKinematicalEquations(a, b, parameters, names, false, false);
+    const uint8_t emitted = EmitParameterKinematicalEquations(a, b, parameters, names, order1234, transposed);
     return emitted == kDone ? kDone : kFailedAfterFiling;
   }
-  if (ParseSequenceWord(form[0], &word, &malformed)) {
+  if (ParseSequenceWord(form[0], &sequence, &malformed)) {
     // The equations of the angles of a sequence come from the macro KinDiffs (frame B,
     // frame A, the normalised sequence, the angles).
-    std::string text = std::string(b.name) + "," + a.name + "," + word.normalised;
+    std::string text = std::string(b.name) + "," + a.name + "," + sequence.normalised;
     for (const std::string& angle : names) text += "," + angle;
     text += ")";
     const uint8_t run = ExecuteMacroCommand("KinDiffs", text.data());
-    if (run == 255) PrintMessage("999", {method, "KinDiffs.a", word.normalised.c_str()});
+    if (run == 255) PrintMessage("999", {method, "KinDiffs.a", sequence.normalised.c_str()});
     return run == kDone ? kDone : kFailedAfterFiling;
   }
   return kDone;  // a matrix or an axis and angle: no parameters to integrate
 }
 
 uint8_t ExecuteSetOrientationWithParameters(const char* object, const char* method, char* arguments) {
-  const char* kind = RecogniseParameterODE(method);
-  if (!kind) return 255;
+  const ParameterOdeWord word = ParseParameterOdeWord(method);
+  if (!word.kind) return 255;
   FrameObject* a = FindObjectOrReport(object, method);
   if (!a) return kFailed;
   std::vector<char*> args = SplitList(arguments);
   if (args.size() < 2 || args.size() > 10) return PrintMessage("187", {method});
   FrameObject* b = FindObjectOrReport(args[0], method);
   if (!b) return kFailed;
-  return SetOrientationWithParameters(*a, *b, method, kind, args.data() + 1, static_cast<unsigned>(args.size() - 1));
+  return SetOrientationWithParameters(*a, *b, method, word, args.data() + 1, static_cast<unsigned>(args.size() - 1));
 }

@@ -290,10 +290,10 @@ ExprNode* GetOnePointMotion(PointObject& p, FrameObject& n, PointObject& q, Fram
 }
 
 ExprNode* GetPointVelocityOrAcceleration(PointObject& p, FrameObject& n, PointObject* q, FrameObject* b,
-                                         PointObject* o, char kind, const char* command, bool report) {
+                                         PointObject* o, char kind, const char* command, bool report, bool store) {
   ExprNode* result = nullptr;
   if (o && q && b) {
-    result = GetOnePointMotion(p, n, *q, *b, *o, kind, false);
+    result = GetOnePointMotion(p, n, *q, *b, *o, kind, store);
   } else if (b && q) {
     result = GetTwoPointMotion(p, n, *q, *b, kind);
   } else if (q) {

@@ -43,9 +43,12 @@ ExprNode* GetOnePointMotion(PointObject& p, FrameObject& n, PointObject& q, Fram
 // otherwise Q's motion plus the (second) derivative in N of the position of P from Q.
 ExprNode* GetMotionFromPoint(PointObject& p, FrameObject& n, PointObject& q, char kind, const char* command);
 // The theorem the given objects select (O: one-point, B: two-point, Q: from a point, none:
-// GetPointMotion); with report, messages 335 and 333 (the command text) on failure.
+// GetPointMotion); with report, messages 335 and 333 (the command text) on failure. With
+// store (the Set forms), a coincident point O without a position from Q takes P's and has
+// it filed.
 ExprNode* GetPointVelocityOrAcceleration(PointObject& p, FrameObject& n, PointObject* q, FrameObject* b,
-                                         PointObject* o, char kind, const char* command, bool report);
+                                         PointObject* o, char kind, const char* command, bool report,
+                                         bool store = false);
 // The motion of P relative to Q in B: their difference when both are known, otherwise
 // notice 757 and the derivative of the position in B.
 ExprNode* GetRelativePointMotion(PointObject& p, PointObject& q, FrameObject& b, char kind);

@@ -66,12 +66,12 @@ ExprNode* SetPointPosition(PointObject& p, const char* command, char** args, uns
   ExprNode* filed = MakeNamedVectorQuantity(r, 'O', q->name, p.name, mark, true);
   if (!filed) return nullptr;
   const uint64_t afterPosition = GetNodeArenaMark();
-  ExprNode* v = GetPointVelocityOrAcceleration(p, *n, q, b, o, kVelocityKind, command, false);
+  ExprNode* v = GetPointVelocityOrAcceleration(p, *n, q, b, o, kVelocityKind, command, false, true);
   if (!v || !FileMotion(v, kVelocityKind, p, *n)) {
     return PrintMessage("306", {command, "velocity", p.name, n->name}), nullptr;
   }
   if (acceleration) {
-    ExprNode* a = GetPointVelocityOrAcceleration(p, *n, q, b, o, kAccelerationKind, command, false);
+    ExprNode* a = GetPointVelocityOrAcceleration(p, *n, q, b, o, kAccelerationKind, command, false, true);
     if (!a || !FileMotion(a, kAccelerationKind, p, *n)) {
       return PrintMessage("307", {command, "acceleration", p.name, n->name, "SetPositionVelocity"}), nullptr;
     }
@@ -109,7 +109,7 @@ ExprNode* SetPointVelocityAcceleration(PointObject& p, const char* command, char
   std::string text = std::string(p.name) + "." + command + "(";
   for (unsigned i = 0; i < count; ++i) text += (i ? "," : "") + std::string(args[i]);
   text += ")";
-  ExprNode* value = given ? given : GetPointVelocityOrAcceleration(p, *n, q, b, o, kind, text.c_str(), true);
+  ExprNode* value = given ? given : GetPointVelocityOrAcceleration(p, *n, q, b, o, kind, text.c_str(), true, set);
   if (!value) return nullptr;
   if (!set) return value;
   ExprNode* filed = FileMotion(value, kind, p, *n);
@@ -118,7 +118,7 @@ ExprNode* SetPointVelocityAcceleration(PointObject& p, const char* command, char
   if (given) {
     a = ComputeDerivative(filed, nullptr, n, 'I', false, true);
   } else {
-    a = GetPointVelocityOrAcceleration(p, *n, q, b, o, kAccelerationKind, text.c_str(), true);
+    a = GetPointVelocityOrAcceleration(p, *n, q, b, o, kAccelerationKind, text.c_str(), true, true);
   }
   ExprNode* filedA = a ? FileMotion(a, kAccelerationKind, p, *n) : nullptr;
   if (!filedA) return nullptr;

@@ -637,7 +637,6 @@ ExprNode* GetRigidTransformMatrix(FrameObject& a, FrameObject& b, bool threeByFo
 uint8_t SetOrientationFromTransformMatrix(FrameObject& a, FrameObject& b, const char* command, char** args,
                                           unsigned count) {
   const bool rigid = CompareNoCaseN(command, "SetRigidTransform", 17) == 0;
-  const uint64_t mark = GetNodeArenaMark();
   Symbol* rotation = nullptr;
   ExprNode* position = nullptr;
   if (count == 1 && rigid) {
@@ -650,9 +649,8 @@ uint8_t SetOrientationFromTransformMatrix(FrameObject& a, FrameObject& b, const 
         SetMatrixCell(*rotation, i * 3 + j, cell && !IsZeroExpression(cell) ? Copy(cell) : GetZeroNode());
       }
     }
-    // The fourth column holds the components in A of B's origin from A's origin: the
-    // inverse of GetRigidTransform.
-    position = MakeVectorFromComponents(a, GetMatrixCellAt(*m, 0, 3), GetMatrixCellAt(*m, 1, 3),
+    // The fourth column holds the components in B of A's origin from B's origin.
+    position = MakeVectorFromComponents(b, GetMatrixCellAt(*m, 0, 3), GetMatrixCellAt(*m, 1, 3),
                                         GetMatrixCellAt(*m, 2, 3));
   } else if (count == 2) {
     std::string form(args[0]);
@@ -676,7 +674,7 @@ uint8_t SetOrientationFromTransformMatrix(FrameObject& a, FrameObject& b, const 
     if (kind == kTypeMatrix) {
       Symbol* column = GetMatrixSymbolOfNode(value);
       if (!column || CountMatrixCells(*column) != 3) return PrintMessage("852", {command, args[1]});
-      position = MakeVectorFromComponents(a, column->value.cells[0], column->value.cells[1], column->value.cells[2]);
+      position = MakeVectorFromComponents(b, column->value.cells[0], column->value.cells[1], column->value.cells[2]);
     } else if (kind == kTypeVector) {
       position = value;
     } else {
@@ -685,8 +683,10 @@ uint8_t SetOrientationFromTransformMatrix(FrameObject& a, FrameObject& b, const 
   } else {
     return PrintMessage("187", {command});
   }
-  if (!position || !StoreRotationMatrix(a, b, *rotation, mark)) return 0;
+  // The position was built above the entry mark: filing the matrix must not give its nodes
+  // back to the arena before the position is filed too.
+  if (!position || !StoreRotationMatrix(a, b, *rotation, GetNodeArenaMark())) return 0;
   if (!a.origin || !b.origin || a.origin == b.origin) return 1;
-  ExprNode* filed = MakeNamedVectorQuantity(position, 'O', a.origin->name, b.origin->name, GetNodeArenaMark(), true);
+  ExprNode* filed = MakeNamedVectorQuantity(position, 'O', b.origin->name, a.origin->name, GetNodeArenaMark(), true);
   return filed ? 1 : 253;
 }

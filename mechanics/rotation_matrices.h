@@ -87,7 +87,8 @@ bool CheckRotationMatrixElement(const ExprNode* element, unsigned row, unsigned 
 // last row 0, 0, 0, 1. A matrix reference node; null after a message.
 ExprNode* GetRigidTransformMatrix(FrameObject& a, FrameObject& b, bool threeByFour);
 // A.SetRigidTransform(B, M) and A.SetRotationMatrixAndPosition(B, form, position): files
-// A_B and the position of B's origin from A's origin, so that GetRigidTransformMatrix gives
-// back the same matrix. Result code 1 done, 0 failed, 253 failed after filing.
+// A_B and the position of A's origin from B's origin (p_Bo_Ao>), its components (the fourth
+// column, or a 3-element matrix) taken in B. Result code 1 done, 0 failed, 253 failed after
+// filing.
 uint8_t SetOrientationFromTransformMatrix(FrameObject& a, FrameObject& b, const char* command, char** arguments,
                                           unsigned count);

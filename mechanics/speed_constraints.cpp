@@ -26,6 +26,7 @@
 #include "symbolic/calculus/differentiate.h"
 #include "symbolic/calculus/expression_operations.h"
 #include "symbolic/calculus/partial_derivative_store.h"
+#include "symbolic/calculus/substitution.h"
 #include "symbolic/expr/expr_coefficients.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_nodes.h"
@@ -103,6 +104,27 @@ Symbol* PrepareConstraintEquations(const ConstraintSet& set, bool differentiate)
     column->value.cells[i] = e;
   }
   return column;
+}
+
+// The numbers (from 1) of the equations that hold none of the generalized speeds, once the
+// names whose values hold speeds (q' = u) are written out: position-level constraints.
+std::string EquationsWithoutSpeeds(const Symbol& equations) {
+  const Symbol& speeds = *GetGeneralizedSpeedsOrDerivatives(true);
+  std::string numbers;
+  for (uint64_t i = 0; i < CountMatrixCells(equations); ++i) {
+    const NodeArenaMarkGuard mark;
+    const ExprNode* cell = equations.value.cells[i];
+    if (!cell || IsZeroSentinel(cell) || IsZeroExpression(cell)) continue;
+    const ExprNode* written =
+        SubstituteSymbolValues(cell, SubstitutionMode::kVariableValuesInvolving, &speeds, nullptr);
+    bool holdsSpeed = false;
+    for (const ExprNode* n = written; n && !holdsSpeed; n = n->next) {
+      const Symbol* s = n->kind >= kNodeSymbolFirst && n->kind < kNodeMatrix ? n->GetSymbol() : nullptr;
+      holdsSpeed = s && FindSymbolIndexInMatrix(*s, speeds) != 0;
+    }
+    if (!holdsSpeed) numbers += (numbers.empty() ? "" : ", ") + std::to_string(i + 1);
+  }
+  return numbers;
 }
 
 // Solves one set for its unknowns and assigns the solutions, each rewritten linear in the
@@ -265,6 +287,13 @@ bool ProcessSpeedConstraints(const char* command, char* arguments) {
     if (!set->speeds) continue;
     if (!CheckEquationCount(*set->equations, command, set->speeds, true, set->speeds->rows, 1)) {
       return PrintMessage("181", {command}), false;
+    }
+    // Constraints among positions cannot be solved for speeds: they say nothing about them
+    // until they are differentiated.
+    const std::string numbers = EquationsWithoutSpeeds(*set->equations);
+    if (!numbers.empty()) {
+      const char* matrixName = set == &auxiliary ? "Auxiliary" : "Dependent";
+      return PrintMessage("623", {command, numbers.c_str(), matrixName}), false;
     }
     set->derivatives = ParallelCells(*set->speeds, d.speeds, d.speedDerivatives);
   }

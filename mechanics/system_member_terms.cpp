@@ -285,3 +285,23 @@ bool ApplyFrameTorques(const SystemOperation& o, FrameObject& b, bool (*inSystem
     return ApplyOne(o, BodyQuantity(*other, 'P', FrameName()), t, entry.name, true);
   });
 }
+
+bool ApplyOneObjectForce(const SystemOperation& o, PointObject& p, PointObject* partner) {
+  const char kind = partner ? 'U' : 'T';
+  const Symbol* s = GetQuantityOwnerSlot(kind, p.name, partner ? partner->name : "", true);
+  const ExprNode* f = s ? GetSymbolValue(*s) : nullptr;
+  if (!f) return true;
+  const std::string name = FormatKinematicQuantityName(kind, p.name, partner ? partner->name : "");
+  if (!ApplyOne(o, PointMotion(p, 'Q'), f, name.c_str(), false)) return false;
+  return !partner || ApplyOne(o, PointMotion(*partner, 'Q'), f, name.c_str(), true);
+}
+
+bool ApplyOneObjectTorque(const SystemOperation& o, FrameObject& b, FrameObject* partner) {
+  const char kind = partner ? 'W' : 'V';
+  const Symbol* s = GetQuantityOwnerSlot(kind, b.name, partner ? partner->name : "", true);
+  const ExprNode* t = s ? GetSymbolValue(*s) : nullptr;
+  if (!t) return true;
+  const std::string name = FormatKinematicQuantityName(kind, b.name, partner ? partner->name : "");
+  if (!ApplyOne(o, BodyQuantity(b, 'P', FrameName()), t, name.c_str(), false)) return false;
+  return !partner || ApplyOne(o, BodyQuantity(*partner, 'P', FrameName()), t, name.c_str(), true);
+}

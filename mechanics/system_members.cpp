@@ -14,6 +14,7 @@
 #include "mechanics/generalized_forces.h"
 #include "mechanics/object_records.h"
 #include "mechanics/object_trees.h"
+#include "mechanics/quantity_slots.h"
 #include "mechanics/system_member_terms.h"
 #include "mechanics/system_objects.h"
 #include "symbolic/calculus/autozee.h"
@@ -296,6 +297,18 @@ bool ForEachSystemMember(SystemObject& system, const char* methodName, int op, c
   }
 }
 
+ExprNode* GetObjectLoadPower(const char* methodName, PointObject* point, FrameObject* frame, ObjectRef partner) {
+  if (!GetNewtonianFrame()) return nullptr;
+  const uint64_t mark = GetNodeArenaMark();
+  if (!PrepareSystemOperation(kOpPower)) return nullptr;
+  const SystemOperation o{kOpPower, methodName, nullptr, nullptr, mark};
+  const bool applied = point ? ApplyOneObjectForce(o, *point, AsPoint(partner))
+                             : frame && ApplyOneObjectTorque(o, *frame, AsFrame(partner));
+  if (!applied || !gRunningSum) return nullptr;
+  ExprNode* power = ApplyAutoZee(gRunningSum, 'D');
+  return power ? CompactExpression(power, mark) : nullptr;
+}
+
 ExprNode* GetSystemGravityPotentialEnergy(SystemObject& system, const char* methodName, const char* gravityText,
                                           const char* referencePointName) {
   const uint64_t mark = GetNodeArenaMark();
@@ -314,7 +327,8 @@ ExprNode* GetSystemGravityPotentialEnergy(SystemObject& system, const char* meth
     ExprNode* const outer = gRunningSum;
     const bool massOk = ForEachSystemMember(system, "Mass", kOpMass, nullptr, nullptr);
     gRunningSum = outer;
-    if (!massOk) return PrintMessage("077", {"Mass"}), nullptr;
+    // The member without a mass was named (258); say what needs it.
+    if (!massOk) return PrintMessage("627", {methodName}), nullptr;
   }
   if (!ForEachSystemMember(system, methodName, kOpGravity, gravity, nullptr)) return nullptr;
   return CompactExpression(gRunningSum, mark);

@@ -3,6 +3,7 @@
 // that the member terms add to, and the generalized-force accumulator for the per-speed sums.
 #include <cstdint>
 
+#include "interpreter/names/object_lookup.h"
 #include "symbolic/expr_node.h"
 
 struct SystemObject;
@@ -61,5 +62,9 @@ bool ForEachSystemMember(SystemObject& system, const char* methodName, int op, c
 // relative to the point; the result node (compacted), null after a message.
 ExprNode* GetSystemGravityPotentialEnergy(SystemObject& system, const char* methodName, const char* gravityText,
                                           const char* referencePointName);
+// The power of one object's load (the System operation 20 over that load alone): a point's
+// own force or the force from the partner point, a frame's own torque or the torque from the
+// partner frame. Null after a message.
+ExprNode* GetObjectLoadPower(const char* methodName, PointObject* point, FrameObject* frame, ObjectRef partner);
 // The mass-weighted ops (every op but Animate and the force ops 18 to 20).
 bool IsMassWeightedOp(int op);

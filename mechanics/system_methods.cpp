@@ -162,11 +162,13 @@ ExprNode* EvaluateSystemMethod(SystemObject* system, const char* method, char** 
     if (count != 0) return Fail187(method);
     if (!DefaultOnly(system, method)) return nullptr;
     const int op = CountAllSpeeds() > 0 ? kOpKaneStatics : kOpLagrangeStatics;
+    if (op == kOpKaneStatics) WarnSpeedsSolvedFromOtherSpeeds(method);
     return Column(GetGeneralizedActiveForces(method, op, nullptr, 0));
   }
   if (Matches(method, Form::kWithOrWithoutGet, {"GetKaneStatics", "GetKaneStatic", "GetStaticKane", "GetStaticsKane"})) {
     if (count != 0) return Fail187(method);
     if (!DefaultOnly(system, method)) return nullptr;
+    WarnSpeedsSolvedFromOtherSpeeds(method);
     return Column(GetGeneralizedActiveForces(method, kOpKaneStatics, nullptr, 0));
   }
   if (Matches(method, Form::kWithOrWithoutGet,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "interpreter/memory/memory_pools.h"
+#include "interpreter/assignment/message_arguments.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
@@ -400,7 +401,7 @@ ExprNode* GetAngleBetweenVectors(const ExprNode* a, const ExprNode* b, const Exp
     angle = MultiplyExpressions(FunctionOf(kFnSign0IsPositive1, triple), angle);
   }
   if (degrees) {
-    PrintMessage("464", {"radians", "degrees"});
+    WarnOncePerLine("radians", "degrees", true);
     angle = MultiplyExpressions(NewNumberNode(kDegreesPerRadian), angle);
   }
   return CompactExpression(EvaluateAndSimplify(angle), mark);
@@ -620,6 +621,19 @@ ExprNode* GetDyadicMatrixAndFrame(const ExprNode* dyadic, bool* isZero, bool* is
     return NewMatrixReferenceNode(m);
   }
   FrameObject* sole = GetSoleFrameOfVector(dyadic, nullptr);
+  const ExprNode* inSole = dyadic;
+  if (!sole) {
+    // Written across frames related by rotations: the first of them that holds it all.
+    for (const ExprNode* p = dyadic; p && !sole; p = p->next) {
+      if (p->kind != kKindUnitVector || !p->GetSymbol() || !IsBasisVector(*p->GetSymbol())) continue;
+      FrameObject* candidate = FindFrameOfBasisVector(*p->GetSymbol());
+      if (!candidate || !CanExpressVectorInFrame(dyadic, *candidate)) continue;
+      if (ExprNode* expressed = ExpressVectorInFrame(dyadic, *candidate)) {
+        sole = candidate;
+        inSole = expressed;
+      }
+    }
+  }
   if (!sole) {
     // No one frame to name: the dyadic itself is shown.
     const std::string shown = ExpressionToText(dyadic);
@@ -627,7 +641,7 @@ ExprNode* GetDyadicMatrixAndFrame(const ExprNode* dyadic, bool* isZero, bool* is
     return nullptr;
   }
   if (frame) *frame = sole;
-  return VectorToComponentMatrix(dyadic, *sole);
+  return VectorToComponentMatrix(inSole, *sole);
 }
 
 ExprNode* GetTraceOfDyadic(const ExprNode* dyadic) {

@@ -6,6 +6,7 @@
 # files); NAME.args holds extra command-line arguments (one line); NAME.stdin is standard
 # input instead of /dev/null (answers to pauses and questions, commands typed after the
 # command file stopped or ended).
+# Output that holds an internal placeholder or an internal program error fails in any case.
 # With KINETRA_UPDATE_EXPECTED=1 the expected transcript is written instead (review it!).
 set -u
 program=$1
@@ -42,6 +43,12 @@ progdir=$(dirname "$(readlink -f "$program")")
 # The processor time of an in-program run varies too.
 sed -e "s|$work|<WORKDIR>|g" -e "s|$progdir|<PROGRAMDIR>|g" \
     -e "s|derivative function in  *[^ ]*  seconds|derivative function in  <SECONDS>  seconds|" "$actual.raw" > "$actual"
+# Internal faults never belong in a transcript, expected or not: a reference without a name,
+# a message short of its arguments, an internal program error.
+if grep -n -e 'BugIn' -e '__Missing_' -e '\[Matrix\]' -e 'Internal program error' "$actual" >&2; then
+  echo "session $name: the output holds an internal placeholder or internal error" >&2
+  exit 1
+fi
 if [ "${KINETRA_UPDATE_EXPECTED:-0}" = 1 ]; then
   cp "$actual" "$dir/$name.expected"
   echo "updated $dir/$name.expected"

@@ -29,6 +29,7 @@
 #include "symbolic/expr/kind_mismatch.h"
 #include "symbolic/expr/simplifier.h"
 #include "symbolic/scanner/expression_text.h"
+#include "symbolic/writer/unnamed_reference.h"
 
 namespace {
 
@@ -131,6 +132,7 @@ ExprNode* ShowOrAssignResult(const char* name, ExprNode* value, char type, char 
   if (simplify && value) value = SimplifyByKind(value, type);
   if (!value) return nullptr;
   if (!name) {
+    if (RefuseUnnamedReference(value, nullptr)) return nullptr;
     GetScreenSyntaxWriter().WriteAssignment(" Result", value, nullptr);
     return value;
   }

@@ -31,6 +31,7 @@
 #include "symbolic/expr/expr_order.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/matrix/symbolic_matrix.h"
+#include "symbolic/writer/unnamed_reference.h"
 
 namespace {
 
@@ -283,6 +284,8 @@ ExprNode* AssignSymbolValue(Symbol& symbol, ExprNode* value, const char* display
   const std::string displayCopy = displayName ? displayName : "";
   const char* display = displayName ? displayCopy.c_str() : nullptr;
   const std::string name = GetSymbolName(symbol);
+  // A value that refers to something without a name is an internal fault: it is not filed.
+  if (RefuseUnnamedReference(value, name.c_str())) return nullptr;
 
   if (symbol.kind == kKindMatrix) return AssignMatrixValue(symbol, value, display, name);
   if (symbol.kind >= kKindUnitVector && symbol.kind <= '\\') return AssignVectorValue(symbol, value, display, name);

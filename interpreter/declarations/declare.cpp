@@ -165,6 +165,13 @@ uint8_t DeclareNameList(const char* keyword, char* list, DeclarationCode code, b
   unsigned count = 0;
   if (!SplitArguments(list, &count, 0, true, true)) return 0;
   if (count == 0) return PrintMessage("107");
+  // The items as typed, for the report of those a failure leaves undeclared.
+  std::vector<std::string> typed;
+  for (const char* p = list; typed.size() < count; p += std::strlen(p) + 1) {
+    std::string text(SkipBlanks(const_cast<char*>(p)));
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+    typed.push_back(text);
+  }
   unsigned done = 0;
   char* item = list;
   for (unsigned i = 0; i < count; ++i) {
@@ -193,6 +200,11 @@ uint8_t DeclareNameList(const char* keyword, char* list, DeclarationCode code, b
     if (!DeclareIndexedNames(keyword, name, code, sign, encode, value, units)) break;
     ++done;
     item = next;
+  }
+  if (done < count && count > 1) {
+    std::string left;
+    for (unsigned i = done; i < count; ++i) left += (i > done ? ", " : "") + typed[i];
+    PrintMessage("625", {keyword, left.c_str()});
   }
   return done == count ? 1 : done > 0 ? 253 : 0;
 }
@@ -264,12 +276,27 @@ uint8_t DeclareOneName(const char* keyword, char* name, DeclarationCode code, in
   }
 }
 
+namespace {
+
+// Message 114, and when the name in use is spelled otherwise (M for m), the note that names
+// do not tell letter case apart.
+uint8_t ReportNameInUse(const char* name) {
+  PrintMessage("114", {name});
+  if (const Symbol* existing = FindSymbol(name, false, true); existing && existing->name &&
+                                                               std::strcmp(existing->name, name) != 0) {
+    PrintMessage("626", {name, existing->name});
+  }
+  return 0;
+}
+
+}  // namespace
+
 uint8_t DeclareScalar(const char* keyword, const char* name, DeclarationCode code, int32_t sign, bool encode,
                       char* value, const char* units) {
   if (!CheckNewIdentifier(name, kMaxAssignedNameLength, 'M', true, code != kDeclareConstant)) return 0;
   if (CheckAssignableName(name)) return 0;
   if (code == kDeclareConstant) {
-    if (FindSymbol(name, false, true)) return PrintMessage("114", {name});
+    if (FindSymbol(name, false, true)) return ReportNameInUse(name);
     Symbol* constant = CreateDeclaredSymbol(kKindConstant, name, sign, encode);
     return AssignValue(*constant, value, units, keyword) ? 1 : 0;
   }
@@ -284,7 +311,7 @@ uint8_t DeclareScalar(const char* keyword, const char* name, DeclarationCode cod
   if (symbol) {
     const char k = symbol->kind;
     const bool sameKind = variable ? (k == kKindVariable || IsGeneralizedSpeedOrAccelerationKind(k)) : k == kKindSpecified;
-    if (!sameKind || primes == 0) return PrintMessage("114", {primes == 0 ? name : base.c_str()});
+    if (!sameKind || primes == 0) return ReportNameInUse(primes == 0 ? name : base.c_str());
   } else {
     symbol = CreateDeclaredSymbol(variable ? kKindVariable : kKindSpecified, base.c_str(), sign, encode);
     if (primes == 0) return AssignValue(*symbol, value, units, keyword) ? 1 : 0;

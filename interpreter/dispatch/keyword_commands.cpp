@@ -8,6 +8,7 @@
 #include "interpreter/console/console_output.h"
 #include "interpreter/console/working_directory.h"
 #include "interpreter/declarations/declare.h"
+#include "interpreter/dispatch/statement_commands.h"
 #include "interpreter/help/help.h"
 #include "interpreter/dispatch/code_family.h"
 #include "codegen/code_command.h"
@@ -81,10 +82,18 @@ uint8_t RunIndependentVariable(const char* canonical, const char* typed, char* a
   return DeclareIndependentVariable(canonical, SkipBlanks(argument));
 }
 
+// Every request of the type removed; with the Output requests go the ones Animate made, so a
+// later run no longer counts as an animation.
+uint8_t ClearOutputRequestsOfType(uint8_t type) {
+  const uint8_t result = ClearAllOutputRequests(type);
+  if (type == 1) ForgetAnimateRequest();
+  return result;
+}
+
 uint8_t RunClear(const char* canonical, const char*, char* argument, char*) {
-  if (RecogniseOutputEncode(argument)) return ClearAllOutputRequests(0);
-  if (RecogniseOutputPlot(argument)) return ClearAllOutputRequests(2);
-  if (RecogniseOutput(argument)) return ClearAllOutputRequests(1);
+  if (RecogniseOutputEncode(argument)) return ClearOutputRequestsOfType(0);
+  if (RecogniseOutputPlot(argument)) return ClearOutputRequestsOfType(2);
+  if (RecogniseOutput(argument)) return ClearOutputRequestsOfType(1);
   return RestartProgram(canonical, argument);
 }
 
@@ -228,7 +237,7 @@ uint8_t RunUnitGetter(const char* canonical, char*) {
 }
 
 uint8_t RunClearAllOutput(const char* canonical, char*) {
-  return ClearAllOutputRequests(OutputRequestType(canonical));
+  return ClearOutputRequestsOfType(OutputRequestType(canonical));
 }
 
 uint8_t RunMissingArgument(const char*, char* typed) { return NeedsArgument(typed); }

@@ -204,6 +204,8 @@ const char* RecogniseGeneralizedVariableWord(const char* name) {
 
 bool IsAnimateRequested() { return gStatementState.animate; }
 
+void ForgetAnimateRequest() { gStatementState.animate = false; }
+
 void ResetStatementCommandState() { gStatementState = StatementCommandState{}; }
 
 uint8_t ExecuteSetAutoTaylorSeries(const char* name, bool linearize, char* items, unsigned count) {

@@ -27,5 +27,7 @@ uint8_t ExecuteSetAutoTaylorSeries(const char* name, bool linearize, char* items
 
 // Set when an Animate statement has succeeded; the Code command reads it.
 bool IsAnimateRequested();
+// The Output requests that Animate made are gone (ClearOutput).
+void ForgetAnimateRequest();
 // Forgets it (a fresh session, tests).
 void ResetStatementCommandState();

@@ -16,6 +16,7 @@
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/text/text_utils.h"
+#include "symbolic/writer/unnamed_reference.h"
 
 namespace {
 
@@ -291,6 +292,14 @@ int PrintMessage(const char* number, std::initializer_list<const char*> argument
   std::vector<const char*> args;
   for (const char* a : arguments) {
     if (!a) break;
+    // A text that spells a reference without a name is an internal fault, not something to
+    // show: the message is replaced by the one that says so. (Only after a writer has met
+    // such a reference: a user may type the word itself.)
+    if (CountUnnamedReferencesWritten() > 0 && std::strstr(a, kUnnamedQuantityText) &&
+        (!number || std::strcmp(number, "621") != 0)) {
+      const std::string which = std::string("Message ") + (number ? number : "");
+      return PrintMessage("621", {number ? which.c_str() : "A message"});
+    }
     args.push_back(a);
   }
   if (number && gMessageState.observer) {

@@ -9,6 +9,7 @@
 #include "interpreter/messages/print_message.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_kinds.h"
+#include "mechanics/dyadic_inverse.h"
 #include "mechanics/object_trees.h"
 #include "mechanics/vector_products.h"
 #include "symbolic/builtins/builtin_handlers.h"
@@ -80,40 +81,6 @@ Symbol* DyadicComponents(const ExprNode* dyadic, FrameObject** frame, bool* isUn
   return GetMatrixSymbolOfNode(GetDyadicMatrixAndFrame(dyadic, &isZero, isUnit, frame));
 }
 
-// A dyadic whose unit vectors belong to several frames, re-expressed in the first of those
-// frames that can hold all of it; the dyadic unchanged when it already lies in one frame or
-// when no frame can hold it (the component report then says why).
-const ExprNode* InOneFrame(const ExprNode* dyadic) {
-  if (GetSoleFrameOfVector(dyadic, nullptr)) return dyadic;
-  FrameObject* tried = nullptr;
-  for (const ExprNode* p = dyadic; p; p = p->next) {
-    if (p->kind != kKindUnitVector || !p->GetSymbol() || !IsBasisVector(*p->GetSymbol())) continue;
-    FrameObject* frame = FindFrameOfBasisVector(*p->GetSymbol());
-    if (!frame || frame == tried) continue;
-    tried = frame;
-    if (!CanExpressVectorInFrame(dyadic, *frame)) continue;
-    if (ExprNode* expressed = ExpressVectorInFrame(dyadic, *frame)) return expressed;
-  }
-  return dyadic;
-}
-
-// The inverse of a dyadic: c*1>> gives (1/c)*1>>, a dyadic of a frame the dyadic of the
-// inverse of its components in that frame.
-ExprNode* InvertDyadicComponents(const BuiltinCall& call, const ExprNode* dyadic, int method) {
-  FrameObject* frame = nullptr;
-  bool isUnit = false;
-  Symbol* m = DyadicComponents(dyadic, &frame, &isUnit);
-  if (!m) return nullptr;
-  Symbol* inverse = InvertMatrix(*m, method);
-  if (!inverse) return nullptr;
-  if (!frame) {
-    if (!isUnit) return nullptr;
-    return SimplifyExpression(
-        MultiplyExpressions(CopyExpression(inverse->value.cells[0], nullptr).first, NewUnitDyadicNode()));
-  }
-  return MakeDyadicFromMatrix(*frame, *inverse, call.args[call.count - 1], call.name);
-}
-
 }  // namespace
 
 CallResult HandleGetDeterminant(BuiltinCall& call) {
@@ -126,7 +93,7 @@ CallResult HandleGetDeterminant(BuiltinCall& call) {
     // The determinant does not depend on the frame the components are taken in.
     FrameObject* frame = nullptr;
     bool isUnit = false;
-    m = DyadicComponents(InOneFrame(value), &frame, &isUnit);
+    m = DyadicComponents(value, &frame, &isUnit);
     if (!m) return Failed();
   }
   return Done(GetDeterminant(*m, method));
@@ -138,7 +105,7 @@ CallResult HandleGetInverse(BuiltinCall& call) {
   char kind = 0;
   ExprNode* value = nullptr;
   if (!ReadMethodAndMatrix(call, '_', &m, &method, &kind, &value)) return Refused();
-  if (!m) return Done(InvertDyadicComponents(call, value, method));
+  if (!m) return Done(InvertDyadic(value, method));
   const char* text = call.args[call.count - 1];
   bool scalars = true;
   {
@@ -182,7 +149,7 @@ CallResult HandleGetTrace(BuiltinCall& call) {
   ExprNode* value = nullptr;
   Symbol* m = ReadMatrix(call, 0, '_', &kind, &value);
   // The trace, like the determinant, does not depend on the frame of the components.
-  if (!m && kind == kTypeDyadic && value) return Done(GetTraceOfDyadic(InOneFrame(value)));
+  if (!m && kind == kTypeDyadic && value) return Done(GetTraceOfDyadic(value));
   if (!m) return FailWith("180", call.args[0], call.name);
   ExprNode* trace = GetTrace(*m);
   return Done(trace ? SimplifyExpression(trace) : nullptr);

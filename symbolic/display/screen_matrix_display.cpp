@@ -4,6 +4,8 @@
 #include "interpreter/settings/settings.h"
 #include "symbolic/display/console_transcripts.h"
 #include "symbolic/display/screen_syntax_writer.h"
+#include "interpreter/messages/print_message.h"
+#include "symbolic/writer/unnamed_reference.h"
 
 namespace {
 
@@ -42,6 +44,10 @@ bool IsEmptyOrBracketMatrix(const Symbol& matrix) {
 void ScreenSyntaxWriter::WriteMatrixAssignment(const char* name, const Symbol& matrix,
                                                std::FILE* stream) {
   if (GetSettings().screenDisplay != kOn) return;
+  if (MatrixHoldsUnnamedReference(matrix)) {
+    ReportUnnamedReference(name);
+    return;
+  }
   const bool empty = IsEmptyOrBracketMatrix(matrix);
   unsigned tokens = 0;
   if (!empty) {

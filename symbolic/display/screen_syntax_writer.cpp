@@ -8,6 +8,7 @@
 #include "symbolic/display/console_transcripts.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/expr_scan.h"
+#include "symbolic/writer/unnamed_reference.h"
 
 namespace {
 
@@ -175,6 +176,7 @@ void ScreenSyntaxWriter::WriteAssignment(const char* name, ExprNode* expression,
     WriteMatrixAssignment(name, *expression->GetSymbol(), stream);
     return;
   }
+  if (RefuseUnnamedReference(expression, name)) return;
   if (!stream) PrintPrompt(PromptKind::kResponse, true);
   SyntaxWriter::WriteAssignment(name, expression, stream);
 }

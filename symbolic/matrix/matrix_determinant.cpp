@@ -244,7 +244,9 @@ Symbol* InvertMatrix(const Symbol& m, int method) {
       const ExprNode* cell = result->value.cells[index];
       ExprNode* inverse = IsZeroCell(cell) ? nullptr : Simplified(DivideExpressions(NewNumberNode(1.0), CopyCell(cell)));
       if (!inverse) {
-        ReportMatrixElementError(m, index, "338");
+        // The element is zero: its position says all, the element itself nothing.
+        const std::string position = FormatMatrixElementName(m, index);
+        PrintMessage("338", {position.c_str()});
         return nullptr;
       }
       result->value.cells[index] = inverse;

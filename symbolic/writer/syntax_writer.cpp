@@ -10,6 +10,7 @@
 #include "interpreter/text/text_utils.h"
 #include "symbolic/display/console_transcripts.h"
 #include "symbolic/expr/builtin_symbols.h"
+#include "symbolic/writer/unnamed_reference.h"
 #include "interpreter/input/input_state.h"
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/symbols/symbol_table.h"
@@ -276,7 +277,8 @@ void SyntaxWriter::GetVariableName(const Symbol& symbol, std::string& out) {
       } else if (hasName) {
         out = name;
       } else {
-        out = "BugInGetVariableName";
+        out = kUnnamedQuantityText;
+        NoteUnnamedReferenceWritten();
       }
       return;
     case kKindInertiaDyadic:
@@ -308,7 +310,8 @@ void SyntaxWriter::GetVariableName(const Symbol& symbol, std::string& out) {
       MakeDerivativeName(symbol, out);
       return;
   }
-  out = "BugInGetVariableName";
+  out = kUnnamedQuantityText;
+  NoteUnnamedReferenceWritten();
 }
 
 std::string SyntaxWriter::GetVariableName(const Symbol& symbol) {

@@ -341,6 +341,7 @@ struct WriterSessionState {
   SyntaxWriter* currentWriter = nullptr;
   bool loopStemsExhaustedReported = false;  // message 208
   bool imaginaryUnitReported = false;       // message 342 (code writers)
+  uint64_t unnamedReferencesWritten = 0;    // references spelled kUnnamedQuantityText
 };
 WriterSessionState& GetWriterSessionState();
 

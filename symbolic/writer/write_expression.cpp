@@ -10,6 +10,7 @@
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/expr_scan.h"
 #include "symbolic/writer/syntax_writer.h"
+#include "symbolic/writer/unnamed_reference.h"
 
 namespace {
 
@@ -439,6 +440,9 @@ void SyntaxWriter::WalkTokens(Walk& walk, ExprNode* node, const ExprNode* stop) 
         EmitNumber(walk, FormatNumber(text, node->Number(), false, false, true));
         break;
       case kNodeMatrix:
+        // A matrix inside a longer expression has no spelling of its own: an internal fault,
+        // counted like a reference without a name.
+        NoteUnnamedReferenceWritten();
         EmitText(walk, "[Matrix]");
         break;
       default:
@@ -447,12 +451,14 @@ void SyntaxWriter::WalkTokens(Walk& walk, ExprNode* node, const ExprNode* stop) 
           if (WriteRealNumberArgument(walk, node, stop, &node)) continue;
         } else if (IsObjectNodeKind(kind)) {
           const char* name = GetObjectNodeName(*node);
-          EmitText(walk, name ? name : "BugInGetVariableName");
+          if (!name) NoteUnnamedReferenceWritten();
+          EmitText(walk, name ? name : kUnnamedQuantityText);
         } else if (IsNamedSymbolNode(node)) {
           if (TryClosingTail(walk, node, stop, &node)) continue;
           EmitText(walk, GetVariableNameText(*node->GetSymbol()));
         } else if (IsSymbolNodeKind(kind)) {
-          EmitText(walk, "BugInGetVariableName");
+          NoteUnnamedReferenceWritten();
+          EmitText(walk, kUnnamedQuantityText);
         }
         break;
     }

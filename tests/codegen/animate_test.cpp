@@ -176,3 +176,27 @@ TEST_F(AnimateTest, FailuresAndTheirResults) {
 }
 
 }  // namespace
+
+namespace {
+
+// A second Animate of the same members adds no second request for them; ClearOutput takes
+// the animation requests away and with them the animation itself.
+TEST_F(AnimateTest, AnimatingTwiceAddsNothingAndClearOutputEndsTheAnimation) {
+  DeclarePendulum();
+  ASSERT_EQ(Line("Animate(N, No, B, Q)"), 1) << Numbers();
+  const int32_t once = CountOutputRequests(kOutputRequest);
+  ASSERT_EQ(once, 2);
+  ASSERT_EQ(Line("Animate(N, No, B, Q)"), 1) << Numbers();
+  EXPECT_EQ(CountOutputRequests(kOutputRequest), once);
+  ASSERT_EQ(Line("Animate(N, No, Q)"), 1) << Numbers();
+  EXPECT_EQ(CountOutputRequests(kOutputRequest), once);
+  ASSERT_NE(Line("ClearOutput"), 0);
+  EXPECT_EQ(CountOutputRequests(kOutputRequest), 0);
+  EXPECT_FALSE(IsAnimateRequested());
+  ASSERT_EQ(Line("Animate(N, No, Q)"), 1) << Numbers();
+  EXPECT_TRUE(IsAnimateRequested());
+  ASSERT_NE(Line("Clear Output"), 0);
+  EXPECT_FALSE(IsAnimateRequested());
+}
+
+}  // namespace

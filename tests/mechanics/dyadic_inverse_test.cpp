@@ -75,4 +75,45 @@ TEST_F(DyadicInverseTest, UnitZeroSingularAndMixedDyadics) {
   EXPECT_EQ(Show("GetTranspose(a*Nx>*Ny>+b*Ny>*Nz>)"), "a*Ny>*Nx> + b*Nz>*Ny>");
 }
 
+// A dyadic written across frames that rotations relate is worked on in one frame that holds
+// it all: its inverse, and its eigenvectors as vectors of that frame.
+TEST_F(DyadicInverseTest, ADyadicAcrossRelatedFramesHasAnInverseAndEigenvectors) {
+  ASSERT_EQ(Run("B.RotateY(N, q)"), 1);
+  const std::map<std::string, double> values{{"q", 0.9}, {"a", 2.0}, {"b", -0.5}, {"c", 3.0}};
+  const char* mixed = "a*Bx>*Bx>+b*Ny>*Ny>+c*Nz>*Nz>+Bx>*Nz>";
+  ExprNode* d = Eval(mixed);
+  ExprNode* inverse = Eval((std::string("GetInverse(") + mixed + ")").c_str());
+  ASSERT_NE(inverse, nullptr) << console_.Text();
+  ExpectUnitDyadic(DotVectors(inverse, d), values, "left");
+  ExpectUnitDyadic(DotVectors(d, inverse), values, "right");
+  // Eigenvectors of a numeric one: D . v = lambda v for each pair.
+  ASSERT_EQ(Declare("RigidFrame", "C"), 1);
+  ASSERT_EQ(Run("C.RotateZ(N, 0.4)"), 1);
+  ASSERT_EQ(Run("D>> = 2*Cx>*Cx> + 3*Ny>*Ny> + Nz>*Nz> + Cx>*Ny> + Ny>*Cx>"), 1) << console_.Text();
+  ASSERT_EQ(Run("e = GetEigen(D>>, V)"), 1) << console_.Text();
+  for (int k = 1; k <= 3; ++k) {
+    const std::string residual = "GetMagnitude(Dot(D>>, V[" + std::to_string(k) + "]) - e[" + std::to_string(k) +
+                                 "]*V[" + std::to_string(k) + "])";
+    EXPECT_NEAR(Value(Eval(residual.c_str()), {}), 0.0, 1e-12) << residual;
+    EXPECT_NEAR(Value(Eval(("GetMagnitude(V[" + std::to_string(k) + "])").c_str()), {}), 1.0, 1e-12) << k;
+  }
+}
+
+// A singular dyadic is refused with the dyadic's own message, without the components'
+// messages or a line holding a zero element; a diagonal matrix names its zero element only.
+TEST_F(DyadicInverseTest, SingularDyadicsAndMatricesSayWhyOnce) {
+  const struct {
+    const char* call;
+    const char* message;
+  } cases[] = {{"GetInverse(Nx>*Nx> + Ny>*Ny>)", "332"}, {"GetInverse([2, 0; 0, 0])", "338"}};
+  for (const auto& c : cases) {
+    log().Clear();
+    console_.Take();
+    EXPECT_EQ(Eval(c.call), nullptr) << c.call;
+    EXPECT_TRUE(log().Has(c.message)) << c.call;
+    EXPECT_EQ(log().Has("338"), std::string(c.message) == "338") << c.call;
+    EXPECT_EQ(console_.Text().find("Error: 0"), std::string::npos) << console_.Text();
+  }
+}
+
 }  // namespace

@@ -151,6 +151,7 @@ TEST_F(ConstraintsTest, DependentSpeedIsFoldedIntoTheIndependentOne) {
   EXPECT_EQ(kane->rows, 1u);  // one equation per independent speed
   std::map<std::string, double> v{{"m1", 2.0}, {"m2", 3.0}, {"F", 5.0}, {"u1'", 0.7}, {"u2'", -0.7}};
   EXPECT_NEAR(Cell(*kane, 0, 0, v), (2.0 + 3.0) * 0.7 - 5.0, 1e-12) << Text(GetMatrixCellAt(*kane, 0, 0));
+  EXPECT_FALSE(log().Has("624"));
   // Constrain succeeds once.
   EXPECT_EQ(Constrain("Dependent[u2]"), 0);
   EXPECT_TRUE(log().Has("393"));
@@ -175,6 +176,42 @@ TEST_F(ConstraintsTest, RefusedConstrainsLeaveNothingBehind) {
   RunAll({"Dependent = [u2 + u1]"});
   EXPECT_EQ(Constrain("Dependent[u2]"), 1) << console_.Text();
   EXPECT_TRUE(HasConstrainedSpeeds());
+}
+
+// A constraint among positions holds no speed: one message says to write it at the velocity
+// level, and its time derivative is then solved.
+TEST_F(ConstraintsTest, PositionLevelConstraintsAreRefusedWithTheirRemedy) {
+  DeclareTwoParticles();
+  ASSERT_EQ(Declare("Variable", "x1', x2'"), 1);
+  ASSERT_EQ(Declare("Constant", "L"), 1);
+  GetSettings().autoOverwrite = kAll;
+  RunAll({"x1' = u1", "x2' = u2", "Dependent = [x2 - x1 - L]"});
+  log().Clear();
+  EXPECT_EQ(Constrain("Dependent[u2]"), 0);
+  EXPECT_EQ(log().ArgumentsOf("623"), (std::vector<std::string>{"Constrain", "1", "Dependent"}));
+  EXPECT_EQ(log().messages().size(), 1u);  // nothing about unknowns or right sides
+  EXPECT_FALSE(HasConstrainedSpeeds());
+  RunAll({"Dependent = [Dt(x2 - x1 - L)]"});
+  ASSERT_EQ(Constrain("Dependent[u2]"), 1) << console_.Text();
+  EXPECT_EQ(Text(GetSymbolValue(*FindSymbol("u2", false, false))), "u1");
+}
+
+// A speed that a Solve writes in other speeds stays a speed: the equations are those of the
+// free model, and a warning says so, once for each speed and method; a speed made dependent
+// by Constrain says nothing.
+TEST_F(ConstraintsTest, ASpeedSolvedFromOthersIsNamedWhenTheEquationsAreFormed) {
+  DeclareTwoParticles();
+  RunAll({"Solve([u1 + u2], u2)"});
+  ASSERT_NE(GetSymbolValue(*FindSymbol("u2", false, false)), nullptr);
+  for (const char* method : {"GetDynamicsKane()", "GetStaticsKane()", "GetGeneralizedEffectiveForce()"}) {
+    log().Clear();
+    ASSERT_NE(Matrix(method), nullptr) << method;
+    EXPECT_EQ(log().Count("624"), 1u) << method;
+    const std::vector<std::string> arguments = log().ArgumentsOf("624");
+    ASSERT_EQ(arguments.size(), 3u) << method;
+    EXPECT_EQ(arguments[0], "u2");
+    EXPECT_EQ(arguments[1], "u1");
+  }
 }
 
 TEST_F(ConstraintsTest, EquationsWithoutTheirListAreRefused) {
@@ -283,6 +320,34 @@ TEST_F(EquationsTest, PendulumBodyWithInertiaAboutThePivot) {
     auto v = RandomState(rng, {"q", "q'", "L", "m", "g", "J", "K"});
     EXPECT_NEAR(Value(energy, v), 0.5 * v["J"] * v["q'"] * v["q'"], 1e-9) << text << ": " << Text(energy);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A free rigid body whose speeds are its body-fixed angular velocity components, with the
+// kinematical equations of BODY123 angles: the kinetic energy holds no q', so Lagrange's
+// method would give rows of zeros. It refuses (622) instead; Kane's method gives Euler's
+// equations.
+TEST_F(EquationsTest, LagrangeRefusesAnEnergyInSpeedsThatAreNotTheRates) {
+  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+  ASSERT_EQ(Declare("RigidBody", "A"), 1);
+  ASSERT_EQ(Declare("Constant", "I1, I2, I3"), 1);
+  ASSERT_EQ(Declare("Variable", "q1', q2', q3', u1', u2', u3'"), 1);
+  RunAll({"SetGeneralizedSpeed(u1, u2, u3)", "SetGeneralizedCoordinate(q1, q2, q3)", "A.SetInertia(Acm, I1, I2, I3)",
+          "A.SetMass(1)", "Acm.SetVelocityAcceleration(N, 0>)", "A.SetAngularVelocity(N, u1*Ax> + u2*Ay> + u3*Az>)",
+          "A.SetRotationMatrixODE(N, BODY123, q1, q2, q3)"});
+  log().Clear();
+  EXPECT_EQ(Eval("GetDynamicsLagrange()"), nullptr);
+  EXPECT_EQ(log().ArgumentsOf("622"), (std::vector<std::string>{"GetDynamicsLagrange", "u1"}));
+  Symbol* kane = Matrix("GetDynamicsKane()");
+  ASSERT_NE(kane, nullptr);
+  std::mt19937 rng(5);
+  auto v = RandomState(rng, {"u1", "u2", "u3", "u1'", "u2'", "u3'", "I1", "I2", "I3", "q1", "q2", "q3"});
+  EXPECT_NEAR(Cell(*kane, 0, 0, v), v["I1"] * v["u1'"] - (v["I2"] - v["I3"]) * v["u2"] * v["u3"], 1e-12);
+  // An energy written in the rates is taken as it is.
+  ASSERT_NE(Matrix("GetDynamicsLagrange(KineticEnergy = 0.5*I1*q1'^2)"), nullptr) << console_.Text();
 }
 
 }  // namespace

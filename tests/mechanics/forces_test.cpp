@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frames_fixture.h"
+#include "interpreter/memory/memory_pools.h"
 #include "interpreter/settings/settings.h"
 #include "mechanics/gravity_forces.h"
 
@@ -101,6 +102,70 @@ TEST_F(ForcesTest, FilingAddsResetsAndNotices) {
   EXPECT_TRUE(AddInverseSquareGravity("G", "S", "R"));
   EXPECT_FALSE(AddInverseSquareGravity("G", "P", "R"));
   EXPECT_TRUE(log().Has("806"));
+}
+
+}  // namespace
+
+namespace {
+
+// The power of one load: a point's own force dotted with its velocity, a force from a partner
+// point with the relative velocity, torques likewise; the notice only without a partner. The
+// loads' powers add up to the System's.
+TEST_F(ForcesTest, ThePowerOfOneForceOrTorque) {
+  ASSERT_EQ(Declare("RigidBody", "C"), 1);
+  ASSERT_EQ(Declare("Variable", "q', u', F1, F2, T1, T2"), 1);
+  RunAll({"SetGeneralizedSpeed(u)", "q' = u", "B.RotateZ(N, q)", "C.RotateX(B, q)", "S.SetVelocity(N, 0>)",
+          "v_R_N> = x'*Nx> + y'*Ny>", "R.AddForce(F1*Nx> + F2*Ny>)", "R.AddForce(S, F2*Nx>)", "B.AddTorque(T1*Bz>)",
+          "C.AddTorque(B, T2*Bx> + T1*By>)"});
+  const std::map<std::string, double> v{{"x'", 0.3}, {"y'", -1.1}, {"u", 0.7}, {"q", 0.4},
+                                        {"F1", 2.0}, {"F2", -0.5}, {"T1", 1.5}, {"T2", 0.25}};
+  const struct {
+    const char* call;
+    double power;
+    const char* notice;
+  } cases[] = {
+      {"R.GetPowerForce()", 2.0 * 0.3 + -0.5 * -1.1, "353"},
+      {"R.GetForcePower(S)", -0.5 * 0.3, nullptr},
+      {"S.GetPowerForce()", 0.0, "353"},
+      {"B.GetPowerTorque()", 1.5 * 0.7, "354"},
+      // w_C_B> = u*Cx> = u*Bx>: only the Bx> component of the torque does work.
+      {"C.GetTorquePower(B)", 0.25 * 0.7, nullptr},
+  };
+  double sum = 0;
+  for (const auto& k : cases) {
+    log().Clear();
+    const NodeArenaMarkGuard mark;
+    ExprNode* power = Eval(k.call);
+    ASSERT_NE(power, nullptr) << k.call << "\n" << console_.Text();
+    EXPECT_NEAR(Value(power, v), k.power, 1e-14) << k.call << ": " << Text(power);
+    EXPECT_EQ(log().Has("353") || log().Has("354"), k.notice != nullptr) << k.call;
+    if (k.notice) {
+      EXPECT_TRUE(log().Has(k.notice)) << k.call;
+    }
+    sum += k.power;
+  }
+  EXPECT_NEAR(Value(Eval("System.GetPower()"), v), sum, 1e-14);
+  log().Clear();
+  EXPECT_EQ(Eval("R.GetPowerTorque()"), nullptr);
+  EXPECT_EQ(Eval("B.GetPowerForce(S)"), nullptr);
+  EXPECT_EQ(Eval("R.GetPowerForce(R)"), nullptr);
+  EXPECT_TRUE(log().Has("180"));
+}
+
+}  // namespace
+
+namespace {
+
+// Gravity before a mass: the member without one is named with SetMass, and the method says
+// why it needs it, with no word about "Mass" failing to evaluate.
+TEST_F(ForcesTest, GravityBeforeAMassNamesTheObjectAndSetMass) {
+  log().Clear();
+  EXPECT_EQ(Eval("System.AddForceGravity(-G*Ny>)"), nullptr);
+  EXPECT_EQ(log().ArgumentsOf("258"), (std::vector<std::string>{"B", "SetMass"}));
+  EXPECT_EQ(log().ArgumentsOf("627"), (std::vector<std::string>{"AddForceGravity"}));
+  EXPECT_FALSE(log().Has("077") && log().ArgumentsOf("077") == std::vector<std::string>{"Mass"});
+  RunAll({"B.SetMass(5)"});
+  EXPECT_NE(Eval("System.AddForceGravity(-G*Ny>)"), nullptr) << console_.Text();
 }
 
 }  // namespace

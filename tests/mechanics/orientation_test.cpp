@@ -276,6 +276,120 @@ TEST_F(OrientationTest, PoissonEquationsFollowTheMatrixDerivative) {
   EXPECT_EQ(Text(simple[0].rate), "-sin(q)*q'");
 }
 
+// The two Poisson words file A_N (the plain one from the names read column by column) and
+// emit equations that satisfy M' = -[w x] M for the matrix M = A_N they filed, w the
+// angular velocity's components in A, at random orientations and rates.
+TEST_F(OrientationTest, PoissonWordsFileTheirMatrixAndFollowThePhysics) {
+  std::mt19937 rng(17);
+  std::uniform_real_distribution<double> d(-1.5, 1.5);
+  for (const bool plain : {true, false}) {
+    Restart();
+    std::vector<std::string> names;
+    std::string list;
+    for (int k = 0; k < 9; ++k) {
+      names.push_back("c" + std::to_string(k / 3 + 1) + std::to_string(k % 3 + 1));
+      list += (k ? ", " : "") + names.back();
+      ASSERT_EQ(Declare("Variable", (names.back() + "'").c_str()), 1);
+    }
+    ASSERT_EQ(Declare("Variable", "w1, w2, w3"), 1);
+    RunAll({"A.SetAngularVelocity(N, w1*Ax> + w2*Ay> + w3*Az>)"});
+    const std::string statement =
+        std::string(plain ? "A.SetPoissonParameterODE(N, " : "A.SetPoissonParameterODENoTranspose(N, ") + list + ")";
+    ASSERT_EQ(Run(statement.c_str()), 1) << console_.Text();
+    const Symbol* filed = GetRotationMatrixBetween(Frame("A"), Frame("N"), true);
+    ASSERT_NE(filed, nullptr);
+    for (unsigned k = 0; k < 9; ++k) {
+      // Element (i, j) of A_N is the name typed in place (i, j), or (j, i) for the plain word.
+      EXPECT_EQ(Text(filed->value.cells[k]), names[plain ? (k % 3) * 3 + k / 3 : k]) << k;
+    }
+    // M from three angles: a proper rotation, as every A_N is.
+    RunAll({"B.Rotate(N, BODY123, q, p, r)"});
+    for (int trial = 0; trial < 3; ++trial) {
+      std::map<std::string, double> values = ValuesAt(d(rng) + 2.0);
+      Symbol* rotation = GetRotationMatrixBetween(Frame("B"), Frame("N"), true);
+      ASSERT_NE(rotation, nullptr);
+      double m[9], w[3] = {d(rng), d(rng), d(rng)};
+      for (unsigned k = 0; k < 9; ++k) m[k] = Cell(*rotation, k / 3, k % 3, values);
+      values = {{"w1", w[0]}, {"w2", w[1]}, {"w3", w[2]}};
+      for (unsigned k = 0; k < 9; ++k) values[names[plain ? (k % 3) * 3 + k / 3 : k]] = m[k];
+      for (unsigned i = 0; i < 3; ++i) {
+        for (unsigned j = 0; j < 3; ++j) {
+          // (-[w x] M)_ij = -(w x column j of M)_i.
+          const unsigned i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+          const double expected = -(w[i1] * m[i2 * 3 + j] - w[i2] * m[i1 * 3 + j]);
+          const std::string rate = names[plain ? j * 3 + i : i * 3 + j] + "'";
+          const Symbol* s = FindSymbol(rate.c_str(), false, false);
+          ASSERT_NE(s, nullptr) << rate;
+          EXPECT_NEAR(Value(GetSymbolValue(*s), values), expected, 1e-12)
+              << rate << (plain ? " plain" : " NoTranspose");
+        }
+      }
+    }
+  }
+}
+
+// Under SetAutoExpress ON the angular velocity of a body in the Newtonian frame is expressed
+// in the frame of its inertia dyadic; notice 290 only where no stored matrix between the two
+// frames keeps an axis.
+TEST_F(OrientationTest, AutoExpressPutsTheAngularVelocityInTheFrameOfTheInertia) {
+  GetSettings().autoExpress = kOn;
+  ASSERT_EQ(Declare("RigidBody", "G, H"), 1);
+  ASSERT_EQ(Declare("Constant", "Ia, Ib, Ic"), 1);
+  ASSERT_EQ(Declare("Variable", "u, v"), 1);
+  RunAll({"A.RotateZ(N, 0.3)", "G.RotateX(A, p)", "G.SetInertia(Gcm, A, Ia, Ib, Ic)",
+          "H.SetRotationMatrix(N, BODY12, p, 0.2)", "H.SetInertia(Hcm, N, Ia, Ib, Ic)"});
+  log().Clear();
+  RunAll({"G.SetAngularVelocity(N, u*Gx> + v*Gy>)"});
+  EXPECT_FALSE(log().Has("290"));
+  RunAll({"H.SetAngularVelocity(N, u*Hx> + v*Hy>)"});
+  EXPECT_EQ(log().Count("290"), 1u);
+  const struct {
+    const char* name;
+    const char* body;
+    const char* inertiaFrame;
+  } cases[] = {{"w_G_N>", "G", "A"}, {"w_H_N>", "H", "N"}};
+  for (const auto& k : cases) {
+    ExprNode* w = Eval(k.name);
+    ASSERT_NE(w, nullptr) << k.name;
+    uint32_t count = 0;
+    EXPECT_EQ(GetSoleFrameOfVector(w, &count), &Frame(k.inertiaFrame)) << k.name << ": " << Text(w);
+    // The same vector: its components in the body agree with u, v, 0.
+    auto values = ValuesAt(0.6);
+    values["u"] = 0.8;
+    values["v"] = -1.3;
+    Symbol* m = MatrixOf(VectorToComponentMatrix(w, Frame(k.body)));
+    ASSERT_NE(m, nullptr);
+    EXPECT_NEAR(Cell(*m, 0, 0, values), 0.8, 1e-12) << k.name;
+    EXPECT_NEAR(Cell(*m, 1, 0, values), -1.3, 1e-12) << k.name;
+    EXPECT_NEAR(Cell(*m, 2, 0, values), 0.0, 1e-12) << k.name;
+  }
+  GetSettings().autoExpress = kOff;
+}
+
+// The angular velocity formed from a matrix has each component simplified and multiplied
+// out, so that products of elements and rates meet their like terms.
+TEST_F(OrientationTest, TheAngularVelocityFromAMatrixIsExpanded) {
+  RunAll({"A.SetRotationMatrix(N, [cos(p)^2-sin(p)^2, 2*sin(p)*cos(p), 0; -2*sin(p)*cos(p), cos(p)^2-sin(p)^2, 0;"
+          " 0, 0, 1])",
+          "A.SetAngularVelocityFromRotationMatrix(N)", "B.SetRotationMatrix(N, SPACE123, q, p, r)",
+          "B.SetAngularVelocityFromRotationMatrix(N)"});
+  EXPECT_EQ(Show("w_A_N>"), "2*p'*Az>");
+  EXPECT_EQ(Show("w_B_N>"), "(q'-sin(p)*r')*Bx> + (cos(q)*p'+sin(q)*cos(p)*r')*By> + (cos(p)*cos(q)*r'-sin(q)*p')*Bz>");
+  ExpectAngularVelocity("B", "N", "SPACE123 from its matrix");
+}
+
+// The statement with the scalar Euler parameter last files the matrix of those parameters too.
+TEST_F(OrientationTest, TheEulerStatementWithTheScalarLastFilesItsMatrix) {
+  ASSERT_EQ(Declare("Variable", "f0', f1', f2', f3', u3"), 1);
+  RunAll({"w_B_N> = u3*Bz>", "B.SetEulerParameterODE1234(N, f1, f2, f3, f0)"});
+  const Symbol* filed = GetRotationMatrixBetween(Frame("B"), Frame("N"), true);
+  ASSERT_NE(filed, nullptr);
+  const std::map<std::string, double> v{{"f0", 0.5}, {"f1", 0.1}, {"f2", -0.7}, {"f3", 0.3}};
+  EXPECT_NEAR(Cell(*filed, 0, 0, v), 2 * (0.25 + 0.01) - 1, 1e-15);
+  EXPECT_NEAR(Cell(*filed, 0, 1, v), 2 * (0.1 * -0.7 + 0.3 * 0.5), 1e-15);
+  EXPECT_EQ(Text(GetSymbolValue(*FindSymbol("f0'", false, false))), "-0.5*f3*u3");
+}
+
 TEST_F(OrientationTest, EulerAndRodriguesEquationsFollowTheParameters) {
   ASSERT_EQ(Run("B.Rotate(N, BODY231, q, p, r)"), 1);
   ASSERT_EQ(Declare("Variable", "e0, e1, e2, e3, r1, r2, r3"), 1);

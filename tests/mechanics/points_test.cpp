@@ -240,3 +240,53 @@ TEST_F(PointsTest, OlderTwoPointWordRunsAsTheCurrentStatement) {
 }
 
 }  // namespace
+
+namespace {
+
+// Setting a point's motion by the one-point theorem files the coincident point's position
+// (O takes P's place), and the motion filed agrees with differences of P's position.
+TEST_F(PointsTest, TheCoincidentPointOfASetMotionIsFiled) {
+  RunAll({"B.RotateZ(N, q)", "Bo.SetPosition(No, 0>)", "Bo.SetVelocity(N, 0>)", "Bo.SetAcceleration(N, 0>)",
+          "P.SetPositionVelocityAcceleration(Bo, x*Bx>, B, O)"});
+  EXPECT_TRUE(log().Has("751"));
+  EXPECT_EQ(Show("p_Bo_O>"), "x*Bx>");
+  EXPECT_EQ(Show("P.GetPosition(O)"), "0>");
+  const double t = 0.6, h = 1e-4;
+  for (const char* unit : {"Nx>", "Ny>"}) {
+    const double rm = Component("P.GetPosition(No)", unit, t - h), r0 = Component("P.GetPosition(No)", unit, t);
+    const double rp = Component("P.GetPosition(No)", unit, t + h);
+    EXPECT_NEAR(Component("v_P_N>", unit, t), (rp - rm) / (2 * h), 1e-7) << unit;
+    EXPECT_NEAR(Component("a_P_N>", unit, t), (rp - 2 * r0 + rm) / (h * h), 1e-5) << unit;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Measures whose Input values are equal (in the units of the active system) are equal
+// measures: notice 846 for a pair, 845 for all three; different values say nothing.
+TEST_F(PointsTest, MeasuresWithEqualInputValuesAreNoticed) {
+  ASSERT_EQ(Declare("Constant", "Ia = 2, Ib = 2, Ic = 3, Jx = 2 kg*m^2, Jy = 2000 g*m^2, Ka = 5, Kb = 5, Kc = 5"), 1);
+  const struct {
+    const char* statement;
+    const char* notice;  // null: neither 845 nor 846
+  } cases[] = {
+      {"B.SetInertia(Bcm, Ia, Ib, J)", "846"},
+      {"B.SetInertia(Bcm, Jx, Jy, J)", "846"},
+      {"B.SetInertia(Bcm, Ka, Kb, Kc)", "845"},
+      {"B.SetInertia(Bcm, Ia, Ic, J)", nullptr},
+  };
+  for (const auto& c : cases) {
+    log().Clear();
+    RunAll({c.statement});
+    EXPECT_EQ(log().Has("845"), c.notice && std::string(c.notice) == "845") << c.statement;
+    EXPECT_EQ(log().Has("846"), c.notice && std::string(c.notice) == "846") << c.statement;
+  }
+  EXPECT_EQ(log().ArgumentsOf("846").size(), 0u);
+  log().Clear();
+  RunAll({"B.SetInertia(Bcm, Ia, Ib, J)"});
+  EXPECT_EQ(log().ArgumentsOf("846"), (std::vector<std::string>{"SetInertia", "B", "Ia", "Ib"}));
+}
+
+}  // namespace

@@ -298,23 +298,41 @@ TEST_F(RotationsTest, AngularVelocitiesAndAccelerationsCompose) {
   EXPECT_EQ(Show("alf_A_N>"), "p*Ax> + q*Bx>");
 }
 
-TEST_F(RotationsTest, RigidTransformRoundTrip) {
-  const char* text = "[0,1,0,2;-1,0,0,3;0,0,1,-4]";
-  std::string argument(text);
-  char* args[] = {argument.data()};
-  ASSERT_EQ(SetOrientationFromTransformMatrix(Frame("A"), Frame("N"), "SetRigidTransform", args, 1), 1);
-  Symbol* m = MatrixOf(GetRigidTransformMatrix(Frame("A"), Frame("N"), true));
-  ASSERT_NE(m, nullptr);
-  ASSERT_EQ(m->rows, 3u);
-  ASSERT_EQ(m->cols, 4u);
-  std::string cells;
-  for (unsigned k = 0; k < 12; ++k) cells += Text(m->value.cells[k]) + (k < 11 ? "," : "");
-  EXPECT_EQ(cells, "0,1,0,2,-1,0,0,3,0,0,1,-4");
-  Symbol* square = MatrixOf(GetRigidTransformMatrix(Frame("A"), Frame("N"), false));
-  ASSERT_NE(square, nullptr);
-  EXPECT_EQ(square->rows, 4u);
-  EXPECT_EQ(Text(square->value.cells[15]), "1");
-  EXPECT_EQ(Text(square->value.cells[12]), "0");
+TEST_F(RotationsTest, RigidTransformsFileTheOriginOfTheRotatedFrameFromTheReferenceOrigin) {
+  // The fourth column (or the position argument) is A's origin from B's origin, in B.
+  ASSERT_EQ(Declare("Constant", "a, b, c"), 1);
+  ASSERT_EQ(Run("A.SetRigidTransform(N, [0,1,0,a; -1,0,0,b; 0,0,1,c])"), 1) << console_.Text();
+  ASSERT_EQ(Run("B.SetRotationMatrixAndPosition(N, BODY3(q), a*Nx>)"), 1) << console_.Text();
+  ASSERT_EQ(Run("C.SetRotationMatrixAndPosition(N, BODY1(p), [a; b; 0])"), 1) << console_.Text();
+  const std::map<std::string, double> v{{"a", 0.3}, {"b", -1.7}, {"c", 2.5}, {"q", 0.4}, {"p", -0.9}};
+  const struct {
+    const char* frame;
+    double x, y, z;
+  } cases[] = {{"A", 0.3, -1.7, 2.5}, {"B", 0.3, 0, 0}, {"C", 0.3, -1.7, 0}};
+  for (const auto& k : cases) {
+    const std::string name = std::string("p_No_") + k.frame + "o>";
+    const double got[3] = {Value(Eval(("Dot(" + name + ",Nx>)").c_str()), v),
+                           Value(Eval(("Dot(" + name + ",Ny>)").c_str()), v),
+                           Value(Eval(("Dot(" + name + ",Nz>)").c_str()), v)};
+    EXPECT_NEAR(got[0], k.x, 1e-14) << name;
+    EXPECT_NEAR(got[1], k.y, 1e-14) << name;
+    EXPECT_NEAR(got[2], k.z, 1e-14) << name;
+    // GetRigidTransform(N, F) = [N_F | components in N of F's origin from N's origin].
+    Symbol* m = MatrixOf(GetRigidTransformMatrix(Frame("N"), Frame(k.frame), true));
+    ASSERT_NE(m, nullptr) << k.frame;
+    EXPECT_NEAR(Cell(*m, 0, 3, v), k.x, 1e-14) << k.frame;
+    EXPECT_NEAR(Cell(*m, 1, 3, v), k.y, 1e-14) << k.frame;
+    EXPECT_NEAR(Cell(*m, 2, 3, v), k.z, 1e-14) << k.frame;
+  }
+  Symbol* a = MatrixOf(GetRigidTransformMatrix(Frame("N"), Frame("A"), false));
+  ASSERT_NE(a, nullptr);
+  ASSERT_EQ(a->rows, 4u);
+  // N_A is the transpose of the block given as A_N.
+  const double block[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+  for (unsigned k = 0; k < 9; ++k) EXPECT_NEAR(Cell(*a, k % 3, k / 3, v), block[k], 1e-15) << k;
+  EXPECT_EQ(Text(a->value.cells[15]), "1");
+  EXPECT_EQ(Text(a->value.cells[12]), "0");
+  EXPECT_EQ(console_.Text().find("BugIn"), std::string::npos) << console_.Text();
 }
 
 TEST_F(RotationsTest, TheFunctionsTypedInExpressionsGiveTheSameRotations) {

@@ -180,6 +180,15 @@ TEST_F(VectorsTest, MagnitudesUnitVectorsAndAngles) {
   ExprNode* along = GetAngleBetweenVectors(Eval("Nx>"), Eval("-Nx>"), Eval("Nz>"), false);
   ASSERT_NE(along, nullptr);
   EXPECT_NEAR(along->Number(), M_PI, 1e-15);
+  // In degrees, with the whole warning, once for the line.
+  console_.Take();
+  log().Clear();
+  ExprNode* degrees = Eval("GetAngleBetweenVectorsDegrees(Nx>, Ny>) + GetAngleBetweenVectorsDegrees(Nx>, -Nx>)");
+  ASSERT_NE(degrees, nullptr);
+  EXPECT_NEAR(degrees->Number(), 270, 1e-12);
+  EXPECT_EQ(log().Count("464"), 1u);
+  const char* warning = "Warning: The angle is computed in  radians  and converted to  degrees  (times 180/pi).";
+  EXPECT_NE(console_.Text().find(warning), std::string::npos) << console_.Text();
 }
 
 TEST_F(VectorsTest, ComponentMatricesAndVectorsFromThem) {

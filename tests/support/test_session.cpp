@@ -22,6 +22,7 @@
 #include "interpreter/session/loop_state.h"
 #include "interpreter/session/scratch_files.h"
 #include "interpreter/settings/settings.h"
+#include "interpreter/symbols/symbol_table.h"
 #include "mechanics/object_trees.h"
 #include "mechanics/relation_registry.h"
 #include "mechanics/system_objects.h"
@@ -68,6 +69,8 @@ void ResetSessionForTest() {
   GetSettings().lineSpacing = 0;
   GetSettings().pauseOnWarning = kPauseOnWarningWait;
   ResetMemoryForTest();
+  // The pools are gone: so are the built-in Symbols the table pointed at.
+  ResetSymbolTable();
   ResetInputState();
   ResetUnitSystems();
   ForgetMacroFileLookups();

@@ -53,15 +53,25 @@ void ReleaseWorkspaceValuesForTest() {
   }
 }
 
-// Stored values are heap blocks of their own; the pools do not own them.
+// Stored values are heap blocks of their own; the pools do not own them. Neither do the
+// object records own the masses and charges set on them.
 void FreeStoredSymbolValuesForTest() {
+  MechanicsObjects& objects = GetMechanicsObjects();
+  for (PointObject* root : {objects.points, objects.particles}) {
+    Walk(root, [](PointObject& p) {
+      FreeExpression(p.mass);
+      FreeExpression(p.charge);
+      p.mass = p.charge = nullptr;
+    });
+  }
   const SegmentedArray& pool = GetMemoryPools().symbolPool;
   for (uint64_t i = 0; i < pool.count; ++i) {
     Symbol& s = *ElementAt<Symbol>(pool, i);
     if (s.kind == kKindMatrix) {
       if (s.value.cells && s.name) {
         for (uint64_t c = 0; c < CountMatrixCells(s); ++c) FreeMatrixCell(s, c);
-        FreeMatrixElementArray(s);
+        // Declared Systems keep their array of member cells in the persistent arena.
+        if (!IsSystemMemberList(s)) FreeMatrixElementArray(s);
       }
     } else if (ExprNode* value = GetSymbolValue(s)) {
       FreeExpression(value);

@@ -6,6 +6,11 @@
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "support/message_log.h"
+#include "interpreter/assignment/assign.h"
+#include "interpreter/assignment/assign_symbol.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/symbols/symbol_matrix.h"
+#include "symbolic/writer/unnamed_reference.h"
 #include "writer_test_support.h"
 
 namespace {
@@ -54,6 +59,33 @@ TEST_F(WriterNamesTest, NamesByKind) {
 
   std::memcpy(GetSettings().basisSubscripts, "123", 4);
   EXPECT_EQ(screen.GetVariableName(*frameAxis), "B3>");
+}
+
+TEST_F(WriterNamesTest, AReferenceWithoutANameNeverReachesTheUser) {
+  Make(kKindVariable, "x");
+  Symbol* lost = Make(kKindConstant, "lost");
+  Symbol* y = Make(kKindVariable, "y");
+  ExprNode* value = BuildExpression("x * lost", symbols_);
+  lost->name = "";  // what a Symbol read from freed nodes looks like
+  ASSERT_TRUE(HoldsUnnamedReference(value));
+  EXPECT_FALSE(HoldsUnnamedReference(BuildExpression("x * y", symbols_)));
+  MessageLog log;
+  {
+    const ConsoleCapture console;
+    // A result is not shown, a value not filed, a message not printed with it.
+    EXPECT_EQ(ShowOrAssignResult(nullptr, value, kTypeScalar, 0, false), nullptr);
+    EXPECT_EQ(AssignSymbolValue(*y, value, "y"), nullptr);
+    EXPECT_EQ(GetSymbolValue(*y), nullptr);
+    const std::string text = GetScreenSyntaxWriter().WriteExpressionToText(value);
+    PrintMessage("899", {text.c_str()});
+    Symbol* m = NewMatrix(1, 2);
+    m->value.cells[0] = BuildExpression("x", symbols_);
+    m->value.cells[1] = value;
+    GetScreenSyntaxWriter().WriteMatrixAssignment("M", *m, nullptr);
+  }
+  EXPECT_EQ(log.Count("621"), 4u);
+  EXPECT_FALSE(log.Has("899"));
+  EXPECT_EQ(Transcript().find(kUnnamedQuantityText), std::string::npos) << Transcript();
 }
 
 TEST_F(WriterNamesTest, IntermediateVariablesTakeAFreeStem) {
