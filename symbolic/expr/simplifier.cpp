@@ -14,6 +14,7 @@
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/expr_print.h"
 #include "symbolic/expr/numeric_fold.h"
+#include "symbolic/expr/paren_links.h"
 #include "symbolic/expr/simplifier_internal.h"
 #include "symbolic/expr/vector_terms.h"
 
@@ -119,23 +120,31 @@ ExprNode* RunSimplifierPasses(ExprNode* list) {
     }
     state.changed = 0;
     if (!GroupPass(list)) { list = nullptr; break; }
+    CheckParenLinks(list, "GroupPass");
     if (!NeedsSimplifying(list)) break;
     if (!NumberPass(list)) { list = nullptr; break; }
+    CheckParenLinks(list, "NumberPass");
     if (!NeedsSimplifying(list)) break;
     if (!SignOfGroupsPass(list)) { list = nullptr; break; }
+    CheckParenLinks(list, "SignOfGroupsPass");
     if (!TermPass(list, state.changed != 0)) { list = nullptr; break; }
+    CheckParenLinks(list, "TermPass");
     if (!NeedsSimplifying(list)) break;
     if (!SumPass(list)) { list = nullptr; break; }
+    CheckParenLinks(list, "SumPass");
     if (!NeedsSimplifying(list)) break;
     if (!FunctionPass(list)) { list = nullptr; break; }
+    CheckParenLinks(list, "FunctionPass");
     if (!NeedsSimplifying(list)) break;
     if (!state.changed) {
       bool merged = false;
       list = CombineLikeTerms(list, &merged);
       if (merged) state.changed = 1;
+      CheckParenLinks(list, "CombineLikeTerms");
     }
     if (!state.changed && GetSettings().autoFactor == kOn) {
       if (!CommonDenominatorPass(list)) { list = nullptr; break; }
+      CheckParenLinks(list, "CommonDenominatorPass");
     }
     if (!state.changed) break;
   }
@@ -194,7 +203,7 @@ ExprNode* ReplaceByGroup(ExprNode* p, const ExprNode* value) {
   copy.last->next = close;
   close->next = p->next;
   p->kind = kNodeOpen;
-  p->value.referent = nullptr;
+  LinkParens(p, close);
   p->next = copy.first;
   return close;
 }
