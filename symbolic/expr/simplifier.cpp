@@ -98,6 +98,39 @@ class DepthGuard {
   SimplifierState& state_;
 };
 
+// The outermost simplification owns the memory of fixed points.
+class MemoScope {
+ public:
+  explicit MemoScope(SimplifierState& state) : state_(state), outermost_(state.depth == 1) {}
+  ~MemoScope() {
+    if (outermost_) {
+      state_.memo.Clear();
+      state_.deepest = 0;
+    }
+  }
+  MemoScope(const MemoScope&) = delete;
+  MemoScope& operator=(const MemoScope&) = delete;
+
+ private:
+  SimplifierState& state_;
+  bool outermost_;
+};
+
+// Each sweep measures its own nesting; the enclosing sweep gets the deeper of both back.
+class SweepDepthGuard {
+ public:
+  SweepDepthGuard(SimplifierState& state, uint32_t before) : state_(state), before_(before) {}
+  ~SweepDepthGuard() {
+    if (before_ > state_.deepest) state_.deepest = before_;
+  }
+  SweepDepthGuard(const SweepDepthGuard&) = delete;
+  SweepDepthGuard& operator=(const SweepDepthGuard&) = delete;
+
+ private:
+  SimplifierState& state_;
+  uint32_t before_;
+};
+
 }  // namespace
 
 ExprNode* RunSimplifierPasses(ExprNode* list) {
@@ -109,6 +142,11 @@ ExprNode* RunSimplifierPasses(ExprNode* list) {
     }
     return nullptr;
   }
+  MemoScope memoScope(state);
+  if (state.depth > state.deepest) state.deepest = state.depth;
+  if (!list || !NeedsSimplifying(list)) return list;
+  ListDigest digest = state.memo.DigestOf(list, state);
+  if (state.memo.IsFixedPoint(digest, state)) return list;
   const uint8_t saved = state.changed;
   state.changed = 1;
   uint32_t sweeps = 0;
@@ -118,6 +156,10 @@ ExprNode* RunSimplifierPasses(ExprNode* list) {
       PrintLiteralMessage("The simplifier did not settle; the expression is left as it is.\n");
       break;
     }
+    if (sweeps > 1) digest = state.memo.DigestOf(list, state);
+    const uint32_t deepestBefore = state.deepest;
+    state.deepest = state.depth;
+    SweepDepthGuard sweepDepth(state, deepestBefore);
     state.changed = 0;
     if (!GroupPass(list)) { list = nullptr; break; }
     CheckParenLinks(list, "GroupPass");
@@ -146,7 +188,11 @@ ExprNode* RunSimplifierPasses(ExprNode* list) {
       if (!CommonDenominatorPass(list)) { list = nullptr; break; }
       CheckParenLinks(list, "CommonDenominatorPass");
     }
-    if (!state.changed) break;
+    if (!state.changed) {
+      // A sweep that left the tokens as they were: the list is a fixed point.
+      if (state.memo.DigestOf(list, state) == digest) state.memo.AddFixedPoint(digest, state.deepest - state.depth);
+      break;
+    }
   }
   state.changed = saved;
   return list;
