@@ -16,14 +16,16 @@ inline uint64_t Scramble(uint64_t x) {
   return x;
 }
 
+// Two independent 64-bit hashes of the words: cheap per word, and together long enough
+// that two different lists never meet by chance.
 struct DigestBuilder {
   uint64_t h1 = 0x243f6a8885a308d3ull;
   uint64_t h2 = 0x13198a2e03707344ull;
   uint64_t length = 0;
-  void Add(uint64_t word) {
-    h1 = Scramble(h1 ^ word) + 0x9e3779b97f4a7c15ull;
-    h2 = (h2 ^ Scramble(word + 0x632be59bd9b4e019ull)) * 0x100000001b3ull;
-    h2 = (h2 << 29) | (h2 >> 35);
+  void Add(uint64_t word) { Add(word, word); }
+  void Add(uint64_t word1, uint64_t word2) {
+    h1 = (((h1 << 23) | (h1 >> 41)) ^ word1) * 0xff51afd7ed558ccdull;
+    h2 = (((h2 << 41) | (h2 >> 23)) + word2) * 0xc4ceb9fe1a85ec53ull;
   }
   template <class T>
   void AddField(const T& field) {
@@ -74,11 +76,11 @@ ListDigest SimplifierMemo::DigestOf(const ExprNode* list, const SimplifierState&
     // parenthesis is no part of the expression.
     uint64_t value = 0;
     if (p->kind == kNodeNumber || IsSymbolNodeKind(p->kind)) std::memcpy(&value, &p->value, sizeof value);
-    b.Add(p->kind);
-    b.Add(value);
+    // The kind enters each hash its own way, so that no two tokens give both the same words.
+    b.Add(value ^ (uint64_t{p->kind} * 0x9e3779b97f4a7c15ull), value + (uint64_t{p->kind} << 57) + p->kind);
     ++b.length;
   }
-  return {b.h1, b.h2, b.length};
+  return {Scramble(b.h1 ^ b.length), Scramble(b.h2 + b.length), b.length};
 }
 
 bool SimplifierMemo::IsFixedPoint(const ListDigest& digest, SimplifierState& state) const {
