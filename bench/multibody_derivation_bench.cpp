@@ -1,8 +1,9 @@
-// The whole derivation of Kane's equations, from the declarations to GetDynamicsKane, for the
-// chain of bodies on spherical joints and the pendulum on a cart (bench/multibody_models.h),
+// The whole derivation of the equations of motion, from the declarations to GetDynamicsKane
+// (and GetDynamicsLagrange), for the models of bench/multibody_models.h,
 // run in-process statement by statement as a command file would be, the display going to
 // /dev/null. With KINETRA_WRITE_MODELS=<folder> the command files are also written there
-// (chain_<n>.txt, cart_<n>.txt) to be run by the program itself.
+// (chain_<n>.txt, cart_<n>.txt, anglechain_<off|on>_<kane|lagrange>_<n>.txt) to be run by the
+// program itself.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -83,10 +84,8 @@ void WriteModelIfAsked(const char* name, int n, const std::string& text) {
   std::ofstream(std::string(folder) + "/" + name + "_" + std::to_string(n) + ".txt") << text << "Quit\n";
 }
 
-template <std::string (*Model)(int)>
-void BM_Derivation(benchmark::State& state, const char* name) {
+void RunDerivation(benchmark::State& state, const char* name, const std::string& text) {
   const int n = static_cast<int>(state.range(0));
-  const std::string text = Model(n);
   WriteModelIfAsked(name, n, text);
   const std::vector<std::string> lines = Lines(text);
   // KINETRA_BENCH_SHOW=1 shows the session instead of discarding it.
@@ -103,6 +102,18 @@ void BM_Derivation(benchmark::State& state, const char* name) {
   state.counters["bodies"] = n;
 }
 
+template <std::string (*Model)(int)>
+void BM_Derivation(benchmark::State& state, const char* name) {
+  RunDerivation(state, name, Model(static_cast<int>(state.range(0))));
+}
+
+template <bool kAutoZee, bool kLagrange>
+void BM_AngleRateChain(benchmark::State& state) {
+  const std::string name = std::string("anglechain_") + (kAutoZee ? "on" : "off") + (kLagrange ? "_lagrange" : "_kane");
+  RunDerivation(state, name.c_str(),
+                multibody_models::AngleRateChain(static_cast<int>(state.range(0)), kAutoZee, kLagrange));
+}
+
 void BM_SphericalChainKane(benchmark::State& state) {
   BM_Derivation<multibody_models::SphericalChain>(state, "chain");
 }
@@ -110,5 +121,9 @@ void BM_CartPendulumKane(benchmark::State& state) { BM_Derivation<multibody_mode
 
 BENCHMARK(BM_SphericalChainKane)->Arg(2)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CartPendulumKane)->Arg(2)->Arg(5)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AngleRateChain<false, false>)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AngleRateChain<false, true>)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AngleRateChain<true, false>)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AngleRateChain<true, true>)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,8 +4,12 @@
 //  - a chain of n rigid bodies joined by spherical joints, body i oriented by a BodyXYZ
 //    sequence relative to body i-1 (the first relative to N), with the three components of
 //    each body's angular velocity in its own basis as generalized speeds, under gravity;
-//  - a planar n-link pendulum hanging from a cart that slides along Nx, under gravity.
-// Both end with the equations of motion by Kane's method.
+//  - a planar n-link pendulum hanging from a cart that slides along Nx, under gravity;
+//  - a chain of n rigid bodies on spherical joints, body i oriented by a BODY123 sequence
+//    relative to body i-1, whose speeds are the angle rates q', with the mass centres off
+//    the joint axes, products of inertia on the first body and gravity; AutoZee off or on.
+// The first two end with the equations of motion by Kane's method, the third with Kane's
+// and, when asked, Lagrange's too.
 #include <string>
 
 namespace multibody_models {
@@ -93,6 +97,46 @@ inline std::string CartPendulum(int n) {
   }
   s += "System.AddForceGravity(-g*Ny>)\n";
   s += "Kane = GetDynamicsKane()\n";
+  return s;
+}
+
+inline std::string AngleRateChain(int n, bool autoZee, bool lagrange) {
+  std::string s = "% Chain of " + std::to_string(n) + " bodies on spherical joints, the angle rates as speeds\n";
+  s += std::string("SetAutoZee ") + (autoZee ? "ON" : "OFF") + "\nSetAutoOverwrite ALL\nNewtonianFrame N\n";
+  std::string list, angles, speeds, coordinates;
+  for (int i = 1; i <= n; ++i) list += (i > 1 ? ", " : "") + Body(i);
+  s += "RigidBody " + list + "\n";
+  s += "Constant L, a, b, c, m, g, Ixx, Iyy, Izz, Ixy, Iyz, Izx\n";
+  for (int k = 1; k <= 3 * n; ++k) {
+    angles += (k > 1 ? ", " : "") + Index("q", k) + "''";
+    speeds += (k > 1 ? ", " : "") + Index("q", k) + "'";
+    coordinates += (k > 1 ? ", " : "") + Index("q", k);
+  }
+  s += "Variable " + angles + "\n";
+  s += "speeds = SetGeneralizedSpeed(" + speeds + ")\n";
+  s += "coordinates = SetGeneralizedCoordinate(" + coordinates + ")\n";
+  for (int i = 1; i <= n; ++i) {
+    const std::string b = Body(i);
+    const std::string parent = i == 1 ? "N" : Body(i - 1);
+    const int k = 3 * (i - 1);
+    s += b + ".SetMass(m)\n";
+    s += i == 1 ? b + ".SetInertia(" + b + "cm, Ixx, Iyy, Izz, Ixy, Iyz, Izx)\n"
+                : b + ".SetInertia(" + b + "cm, Ixx, Iyy, Izz)\n";
+    s += b + ".Rotate(" + parent + ", BODY123, " + Index("q", k + 1) + ", " + Index("q", k + 2) + ", " +
+         Index("q", k + 3) + ")\n";
+    if (i == 1) {
+      s += b + "o.SetPosition(No, 0>)\n";
+      s += b + "o.SetVelocityAcceleration(N, No, N)\n";
+    } else {
+      s += b + "o.SetPosition(" + parent + "o, L*" + parent + "z>)\n";
+      s += b + "o.SetVelocityAcceleration(N, " + parent + "o, " + parent + ")\n";
+    }
+    s += b + "cm.SetPosition(" + b + "o, a*" + b + "x> + b*" + b + "y> + c*" + b + "z>)\n";
+    s += b + "cm.SetVelocityAcceleration(N, " + b + "o, " + b + ")\n";
+  }
+  s += "System.AddForceGravity(-g*Nz>)\n";
+  s += "Kane = GetDynamicsKane()\n";
+  if (lagrange) s += "Lagrange = GetDynamicsLagrange()\n";
   return s;
 }
 

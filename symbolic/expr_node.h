@@ -66,6 +66,10 @@ struct ExprNode {
   union {
     double number;    // kind '/'
     void* referent;   // Symbol (kinds '0'..'^') or object record (kinds 1..5)
+    // Kinds "(" and ")": the matching parenthesis, or null when it is not known yet, so
+    // that a group is skipped without walking it. A link that is set is always right
+    // (symbolic/expr/paren_links.h).
+    ExprNode* partner;
   } value;
   uint8_t kind;
 

@@ -13,7 +13,7 @@ constexpr uint64_t kTableGrowth = 256;
 // The block holding an element; block sizes are mostly powers of two, where a shift does.
 uint64_t BlockOf(const SegmentedArray& array, uint64_t index) {
   const uint64_t n = array.perBlock;
-  return std::has_single_bit(n) ? index >> std::countr_zero(n) : index / n;
+  return (n & (n - 1)) == 0 ? index >> std::countr_zero(n) : index / n;
 }
 constexpr uint64_t kBigRequest = 256;
 

@@ -80,6 +80,10 @@ struct Symbol {
   const char* inputValueText;
   const char* unitsText;
   uint8_t warnedOnce;
+  // The case-folded hash of the name, for the expression keys of the simplifier; it belongs
+  // to the name text at foldedNameHashOf (a name is a saved text that never changes).
+  const char* foldedNameHashOf;
+  uint64_t foldedNameHash;
 };
 
 // Resets every field of a Symbol (numeric value to kNoValueMarker, the rest to zero).

@@ -71,8 +71,15 @@ Symbol* GetMatrixCellSymbolChecked(const Symbol& list, uint64_t i) {
 uint64_t FindSymbolIndexInMatrix(const Symbol& symbol, const Symbol& list) {
   if (list.kind != kKindMatrix) return 0;
   const uint64_t n = CountMatrixCells(list);
+  const ExprNode* const* cells = list.value.cells;
+  if (!cells) return 0;
+  // Asked for nearly every Symbol differentiated (is it a listed speed?): the referent is
+  // compared first, the kind only for a match.
   for (uint64_t i = 0; i < n; ++i) {
-    if (GetMatrixCellSymbol(list, i) == &symbol) return i + 1;
+    const ExprNode* cell = cells[i];
+    if (cell && cell->value.referent == &symbol && cell->kind >= kNodeSymbolFirst && cell->kind <= kNodeSymbolLast) {
+      return i + 1;
+    }
   }
   return 0;
 }

@@ -20,6 +20,7 @@ struct DifferentiationContext {
   FrameObject* frame = nullptr;      // the frame of a time derivative of vectors, or null
   uint8_t partial = 0;               // the partial derivatives of the dynamics
   char zeeHint = 0;                  // AutoZee hint for intermediate results
+  uint64_t serial = 0;               // the Differentiate call that installed it (0: none)
 };
 
 struct ZeeIndexEntry {
@@ -75,6 +76,12 @@ struct CalculusState {
   uint8_t zeeReentrancy = 0;  // set while AutoZee runs a Taylor expansion
   AutoTaylorSeriesArguments autoTaylor;
   bool notice474Shown = false;
+  // The listed generalized speeds, sorted, for the Differentiate call numbered
+  // listedSpeedsSerial: the list cannot change while one expression is differentiated, and
+  // nearly every Symbol met is asked whether it is one.
+  uint64_t differentiateCalls = 0;
+  uint64_t listedSpeedsSerial = 0;
+  std::vector<const Symbol*> listedSpeeds;
 };
 
 CalculusState& GetCalculusState();

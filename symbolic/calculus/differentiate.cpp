@@ -3,6 +3,7 @@
 // derivative Symbols, values and stored derivatives.
 #include "symbolic/calculus/differentiate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -346,7 +347,23 @@ class RecursionMark {
 
 bool IsListedSpeed(const Symbol& s) {
   const Symbol* speeds = GetGeneralizedSpeedsOrDerivatives(true);
-  return speeds && FindSymbolIndexInMatrix(s, *speeds) != 0;
+  if (!speeds) return false;
+  CalculusState& state = GetCalculusState();
+  const uint64_t serial = state.context.serial;
+  if (serial == 0) return FindSymbolIndexInMatrix(s, *speeds) != 0;
+  if (state.listedSpeedsSerial != serial) {
+    std::vector<const Symbol*>& listed = state.listedSpeeds;
+    listed.clear();
+    if (speeds->kind == kKindMatrix && speeds->value.cells) {
+      const uint64_t n = CountMatrixCells(*speeds);
+      for (uint64_t i = 0; i < n; ++i) {
+        if (const Symbol* cell = GetMatrixCellSymbol(*speeds, i)) listed.push_back(cell);
+      }
+    }
+    std::sort(listed.begin(), listed.end());
+    state.listedSpeedsSerial = serial;
+  }
+  return std::binary_search(state.listedSpeeds.begin(), state.listedSpeeds.end(), &s);
 }
 
 bool IsSpeedOrSpeedDerivative(const Symbol* s) { return s && IsGeneralizedSpeedOrAccelerationKind(s->kind); }
@@ -504,6 +521,7 @@ ExprNode* Differentiate(const ExprNode* list, const Symbol* variable, FrameObjec
   if (!list) return nullptr;
   if (partial || (frame && IsSpeedOrSpeedDerivative(variable))) frame = nullptr;
   DifferentiationContext next{variable, frame, static_cast<uint8_t>(partial ? 1 : 0), zeeHint};
+  next.serial = ++GetCalculusState().differentiateCalls;
   if (!variable) {
     const uint8_t highest = GetHighestScalarKind(list);
     next.zeeHint = highest <= 'C' ? 'D' : (highest <= 'H' ? 'I' : 0);

@@ -13,6 +13,7 @@
 #include "interpreter/symbols/symbol_display_name.h"
 #include "symbolic/calculus/autozee.h"
 #include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/paren_links.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/expr_print.h"
 #include "symbolic/expr/expr_scan.h"
@@ -401,7 +402,7 @@ ExprNode* ScaleByUnitsFactor(ExprNode* list, double factor, bool perQuantity) {
       number->next = close;
       close->next = p->next;
       p->kind = kNodeOpen;
-      p->value.referent = nullptr;
+      LinkParens(p, close);
       p->next = symbolNode;
       p = close;
     }

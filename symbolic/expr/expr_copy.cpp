@@ -5,29 +5,70 @@
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
 #include "symbolic/expr/expr_scan.h"
+#include "symbolic/expr/paren_links.h"
 #include "symbolic/matrix/symbolic_matrix.h"
 
 ExprNode* CopyExprNode(const ExprNode* node) {
   ExprNode* copy = AllocateExprNode(node->kind);
-  copy->value = node->value;
+  // A lone copy of a parenthesis belongs to no group yet.
+  if (!IsParenNode(node)) copy->value = node->value;
   return copy;
 }
 
 void CopyNodeValue(ExprNode* node, const ExprNode* source) {
+  ForgetParenLink(node);
   node->kind = source->kind;
   node->value = source->value;
+  TakeOverParenLink(node, source);
 }
 
 void CopyNodeInto(ExprNode* node, const ExprNode* source) {
-  node->kind = source->kind;
-  node->value = source->value;
+  CopyNodeValue(node, source);
   node->next = source->next;
 }
 
+namespace {
+
+// Links the copied parentheses pair by pair while a range is copied. The open groups form a
+// chain through their own link fields (each "(" names the "(" around it until its ")" is
+// copied), so no memory beyond the copies is needed.
+class ParenPairing {
+ public:
+  void Opened(ExprNode* open) {
+    open->value.partner = innermost_;
+    innermost_ = open;
+  }
+  void Closed(ExprNode* close) {
+    if (!innermost_) return;  // a ")" whose "(" lies before the range
+    ExprNode* around = innermost_->value.partner;
+    LinkParens(innermost_, close);
+    innermost_ = around;
+  }
+  // Groups the range leaves open keep no link.
+  void Finish() {
+    while (innermost_) {
+      ExprNode* around = innermost_->value.partner;
+      innermost_->value.partner = nullptr;
+      innermost_ = around;
+    }
+  }
+
+ private:
+  ExprNode* innermost_ = nullptr;
+};
+
+}  // namespace
+
 ExprRange CopyExpression(const ExprNode* first, const ExprNode* stop) {
   ExprRange out;
+  ParenPairing pairing;
   for (const ExprNode* p = first; p && p != stop; p = p->next) {
     ExprNode* copy = CopyExprNode(p);
+    if (copy->kind == kNodeOpen) {
+      pairing.Opened(copy);
+    } else if (copy->kind == kNodeClose) {
+      pairing.Closed(copy);
+    }
     if (out.last) {
       out.last->next = copy;
     } else {
@@ -35,6 +76,7 @@ ExprRange CopyExpression(const ExprNode* first, const ExprNode* stop) {
     }
     out.last = copy;
   }
+  pairing.Finish();
   return out;
 }
 
@@ -55,12 +97,20 @@ ExprNode* MakePersistentExpression(const ExprNode* list) {
 
 uint64_t CopyNodesInto(ExprNode* array, const ExprNode* list, uint64_t n) {
   uint64_t i = 0;
+  ParenPairing pairing;
   for (const ExprNode* p = list; p && i < n; p = p->next, ++i) {
     array[i].kind = p->kind;
     array[i].value = p->value;
     array[i].next = nullptr;
+    if (p->kind == kNodeOpen) {
+      pairing.Opened(&array[i]);
+    } else if (p->kind == kNodeClose) {
+      array[i].value.partner = nullptr;
+      pairing.Closed(&array[i]);
+    }
     if (i > 0) array[i - 1].next = &array[i];
   }
+  pairing.Finish();
   return i;
 }
 
@@ -122,6 +172,7 @@ ExprRange WrapInParentheses(ExprNode* list, ExprNode* last) {
   if (!last) last = FindLastNode(list);
   ExprNode* open = NewOperatorNode(kNodeOpen);
   ExprNode* close = NewOperatorNode(kNodeClose);
+  LinkParens(open, close);
   open->next = list;
   last->next = close;
   return {open, close};
@@ -163,6 +214,12 @@ void SpliceAfter(ExprNode* node, ExprRange range) {
 
 ExprNode* InsertInFront(ExprNode* node) {
   ExprNode* copy = CopyExprNode(node);
+  if (IsParenNode(node)) {
+    // The copy is the parenthesis from now on; node is about to be overwritten.
+    copy->value = node->value;
+    TakeOverParenLink(copy, node);
+    node->value.partner = nullptr;
+  }
   copy->next = node->next;
   node->next = copy;
   return copy;

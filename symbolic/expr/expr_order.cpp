@@ -1,6 +1,5 @@
 #include "symbolic/expr/expr_order.h"
 
-#include <cctype>
 #include <cstring>
 
 #include "interpreter/settings/setting_words.h"
@@ -18,14 +17,26 @@ inline uint64_t Mix(uint64_t h, uint64_t v) {
   return h;
 }
 
-uint64_t HashName(const char* name) {
+// Names compare without case in the "C" locale the program runs in: A-Z fold to a-z.
+inline unsigned char FoldCase(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
+
+uint64_t HashName(const char* name, bool exact) {
   uint64_t h = kFnvOffset;
-  const bool exact = GetSettings().nameCaseSensitive == kOn;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; ++p) {
-    const unsigned char c = exact ? *p : static_cast<unsigned char>(std::tolower(*p));
-    h = (h ^ c) * kFnvPrime;
+    h = (h ^ (exact ? *p : FoldCase(*p))) * kFnvPrime;
   }
   return h;
+}
+
+// The folded hash is kept with the Symbol, the exact one (single lookups only) is not.
+uint64_t HashSymbolName(const Symbol* s) {
+  if (GetSettings().nameCaseSensitive == kOn) return HashName(s->name, true);
+  if (s->foldedNameHashOf != s->name) {
+    auto* cached = const_cast<Symbol*>(s);
+    cached->foldedNameHash = HashName(s->name, false);
+    cached->foldedNameHashOf = s->name;
+  }
+  return s->foldedNameHash;
 }
 
 // The order of two nodes of equal kind letter.
@@ -108,7 +119,7 @@ ExprKey ComputeExprKey(const ExprNode* first, const ExprNode* last) {
       std::memcpy(&bits, &v, sizeof bits);
       h = Mix(h, bits);
     } else if (const Symbol* s = GetNodeSymbol(p)) {
-      h = Mix(h, s->name ? HashName(s->name) : 0);
+      h = Mix(h, s->name ? HashSymbolName(s) : 0);
       h = Mix(h, s->rows);
     } else if (IsObjectNodeKind(p->kind)) {
       h = Mix(h, reinterpret_cast<uintptr_t>(p->value.referent));

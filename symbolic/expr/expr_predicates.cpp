@@ -84,10 +84,6 @@ bool IsNumberTimesSomething(const ExprNode* node) {
 bool IsPredicateFunctionNode(const ExprNode* node) {
   return node && node->kind >= kFnIsNegative && node->kind <= kFnIsPositive;
 }
-Symbol* GetNodeSymbol(const ExprNode* node) {
-  if (!node || !IsSymbolNodeKind(node->kind) || IsObjectNodeKind(node->kind)) return nullptr;
-  return node->GetSymbol();
-}
 void* GetNodeObject(const ExprNode* node) {
   return node && IsObjectNodeKind(node->kind) ? node->value.referent : nullptr;
 }

@@ -33,7 +33,11 @@ bool IsUnitDyadicExpression(const ExprNode* list);
 bool IsZeroValuedExpression(const ExprNode* list);
 bool IsNumberTimesSomething(const ExprNode* node);
 bool IsPredicateFunctionNode(const ExprNode* node);
-Symbol* GetNodeSymbol(const ExprNode* node);
+// Called for nearly every node the simplifier compares, hence inline.
+inline Symbol* GetNodeSymbol(const ExprNode* node) {
+  if (!node || !IsSymbolNodeKind(node->kind) || IsObjectNodeKind(node->kind)) return nullptr;
+  return node->GetSymbol();
+}
 void* GetNodeObject(const ExprNode* node);
 Symbol* GetMatrixSymbolOfNode(const ExprNode* node);
 bool IsEmptyMatrixMarkerNode(const ExprNode* node);

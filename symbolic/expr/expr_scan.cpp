@@ -1,5 +1,7 @@
 #include "symbolic/expr/expr_scan.h"
 
+#include "symbolic/expr/paren_links.h"
+
 namespace {
 // An unclosed group runs to the end of the list.
 ExprNode* FindLastNodeOfOpenGroup(ExprNode* node) {
@@ -9,21 +11,34 @@ ExprNode* FindLastNodeOfOpenGroup(ExprNode* node) {
 }  // namespace
 
 ExprNode* FindMatchingParen(ExprNode* open) {
-  int depth = 1;
+  ExprNode* close = FindCloseParen(open);
+  if (!close) return nullptr;
+  // The list has no way back from ")": the group's own level is walked, inner groups are
+  // stepped over.
   ExprNode* prev = open;
-  for (ExprNode* p = open->next; p; prev = p, p = p->next) {
+  for (ExprNode* p = open->next; p != close;) {
+    if (!p) return nullptr;
     if (p->kind == kNodeOpen) {
-      ++depth;
-    } else if (p->kind == kNodeClose && --depth == 0) {
-      return prev;
+      ExprNode* inner = FindCloseParen(p);
+      if (!inner) return nullptr;
+      prev = inner;
+      p = inner->next;
+    } else {
+      prev = p;
+      p = p->next;
     }
   }
-  return nullptr;
+  return prev;
 }
 
 ExprNode* FindCloseParen(ExprNode* open) {
-  ExprNode* inside = FindMatchingParen(open);
-  return inside ? inside->next : nullptr;
+  if (ExprNode* close = open->value.partner) {
+    if constexpr (kCheckedParenLinks) CheckParenLinkAtUse(open, close);
+    return close;
+  }
+  ExprNode* close = WalkToCloseParen(open);
+  if (close) LinkParens(open, close);
+  return close;
 }
 
 ExprNode* FindFactorEnd(ExprNode* node, bool includePower) {

@@ -14,6 +14,7 @@
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/expr_print.h"
 #include "symbolic/expr/numeric_fold.h"
+#include "symbolic/expr/paren_links.h"
 #include "symbolic/expr/simplifier_internal.h"
 #include "symbolic/expr/vector_terms.h"
 
@@ -97,6 +98,39 @@ class DepthGuard {
   SimplifierState& state_;
 };
 
+// The outermost simplification owns the memory of fixed points.
+class MemoScope {
+ public:
+  explicit MemoScope(SimplifierState& state) : state_(state), outermost_(state.depth == 1) {}
+  ~MemoScope() {
+    if (outermost_) {
+      state_.memo.Clear();
+      state_.deepest = 0;
+    }
+  }
+  MemoScope(const MemoScope&) = delete;
+  MemoScope& operator=(const MemoScope&) = delete;
+
+ private:
+  SimplifierState& state_;
+  bool outermost_;
+};
+
+// Each sweep measures its own nesting; the enclosing sweep gets the deeper of both back.
+class SweepDepthGuard {
+ public:
+  SweepDepthGuard(SimplifierState& state, uint32_t before) : state_(state), before_(before) {}
+  ~SweepDepthGuard() {
+    if (before_ > state_.deepest) state_.deepest = before_;
+  }
+  SweepDepthGuard(const SweepDepthGuard&) = delete;
+  SweepDepthGuard& operator=(const SweepDepthGuard&) = delete;
+
+ private:
+  SimplifierState& state_;
+  uint32_t before_;
+};
+
 }  // namespace
 
 ExprNode* RunSimplifierPasses(ExprNode* list) {
@@ -108,6 +142,11 @@ ExprNode* RunSimplifierPasses(ExprNode* list) {
     }
     return nullptr;
   }
+  MemoScope memoScope(state);
+  if (state.depth > state.deepest) state.deepest = state.depth;
+  if (!list || !NeedsSimplifying(list)) return list;
+  ListDigest digest = state.memo.DigestOf(list, state);
+  if (state.memo.IsFixedPoint(digest, state)) return list;
   const uint8_t saved = state.changed;
   state.changed = 1;
   uint32_t sweeps = 0;
@@ -117,27 +156,43 @@ ExprNode* RunSimplifierPasses(ExprNode* list) {
       PrintLiteralMessage("The simplifier did not settle; the expression is left as it is.\n");
       break;
     }
+    if (sweeps > 1) digest = state.memo.DigestOf(list, state);
+    const uint32_t deepestBefore = state.deepest;
+    state.deepest = state.depth;
+    SweepDepthGuard sweepDepth(state, deepestBefore);
     state.changed = 0;
     if (!GroupPass(list)) { list = nullptr; break; }
+    CheckParenLinks(list, "GroupPass");
     if (!NeedsSimplifying(list)) break;
     if (!NumberPass(list)) { list = nullptr; break; }
+    CheckParenLinks(list, "NumberPass");
     if (!NeedsSimplifying(list)) break;
     if (!SignOfGroupsPass(list)) { list = nullptr; break; }
+    CheckParenLinks(list, "SignOfGroupsPass");
     if (!TermPass(list, state.changed != 0)) { list = nullptr; break; }
+    CheckParenLinks(list, "TermPass");
     if (!NeedsSimplifying(list)) break;
     if (!SumPass(list)) { list = nullptr; break; }
+    CheckParenLinks(list, "SumPass");
     if (!NeedsSimplifying(list)) break;
     if (!FunctionPass(list)) { list = nullptr; break; }
+    CheckParenLinks(list, "FunctionPass");
     if (!NeedsSimplifying(list)) break;
     if (!state.changed) {
       bool merged = false;
       list = CombineLikeTerms(list, &merged);
       if (merged) state.changed = 1;
+      CheckParenLinks(list, "CombineLikeTerms");
     }
     if (!state.changed && GetSettings().autoFactor == kOn) {
       if (!CommonDenominatorPass(list)) { list = nullptr; break; }
+      CheckParenLinks(list, "CommonDenominatorPass");
     }
-    if (!state.changed) break;
+    if (!state.changed) {
+      // A sweep that left the tokens as they were: the list is a fixed point.
+      if (state.memo.DigestOf(list, state) == digest) state.memo.AddFixedPoint(digest, state.deepest - state.depth);
+      break;
+    }
   }
   state.changed = saved;
   return list;
@@ -194,7 +249,7 @@ ExprNode* ReplaceByGroup(ExprNode* p, const ExprNode* value) {
   copy.last->next = close;
   close->next = p->next;
   p->kind = kNodeOpen;
-  p->value.referent = nullptr;
+  LinkParens(p, close);
   p->next = copy.first;
   return close;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "interpreter/symbols/symbol.h"
+#include "symbolic/expr/simplifier_memo.h"
 #include "symbolic/expr_node.h"
 
 // The driver: node-count thresholds, the sweeps, the epsilon re-run.
@@ -40,6 +41,8 @@ struct SimplifierState {
   uint32_t sweepLimit = 500;           // safety net against a pass cycle
   uint32_t depth = 0;                  // nesting of the running simplifications (groups)
   uint32_t depthLimit = 300;           // deeper nesting is refused rather than overflowing the stack
+  uint32_t deepest = 0;                // the deepest nesting reached by the running sweep
+  SimplifierMemo memo;                 // fixed points met in the running outermost simplification
 };
 SimplifierState& GetSimplifierState();
 void ResetSimplifierState();

@@ -10,8 +10,12 @@
 #include "symbolic/expr/expr_scan.h"
 #include "symbolic/expr/simplifier_internal.h"
 
+// A fresh vector gets room for a typical term at once instead of growing by doubling.
+constexpr size_t kTypicalCount = 16;
+
 void SplitTopLevelTerms(ExprNode* list, std::vector<TermSpan>& terms) {
   terms.clear();
+  terms.reserve(kTypicalCount);
   for (ExprNode* term = list; term;) {
     ExprNode* end = FindTermEnd(term);
     terms.push_back({term, end});
@@ -40,6 +44,7 @@ FactorSpan MakeFactorSpan(ExprNode* first) {
 
 void SplitFactors(ExprNode* first, ExprNode* last, std::vector<FactorSpan>& factors) {
   factors.clear();
+  factors.reserve(kTypicalCount);
   ExprNode* stop = last->next;
   for (ExprNode* p = first; p && p != stop;) {
     FactorSpan f = MakeFactorSpan(p);
