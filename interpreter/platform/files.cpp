@@ -94,10 +94,10 @@ std::string ResolvePath(const char* path) {
   return text;
 }
 
-FileStamp GetFileStamp(const char* path) {
+namespace {
+
+FileStamp StampOf(const struct stat& info) {
   FileStamp stamp;
-  struct stat info {};
-  if (!path || stat(path, &info) != 0) return stamp;
   stamp.exists = true;
   stamp.device = info.st_dev;
   stamp.inode = info.st_ino;
@@ -105,6 +105,20 @@ FileStamp GetFileStamp(const char* path) {
   stamp.modificationSeconds = info.st_mtim.tv_sec;
   stamp.modificationNanoseconds = info.st_mtim.tv_nsec;
   return stamp;
+}
+
+}  // namespace
+
+FileStamp GetFileStamp(const char* path) {
+  struct stat info {};
+  if (!path || stat(path, &info) != 0) return {};
+  return StampOf(info);
+}
+
+FileStamp GetDescriptorStamp(int fd) {
+  struct stat info {};
+  if (fd < 0 || fstat(fd, &info) != 0) return {};
+  return StampOf(info);
 }
 
 std::string CreatePrivateFolder(const char* parent, const char* prefix) {

@@ -37,6 +37,8 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 FileStamp GetFileStamp(const char* path);
+// The same for an open file.
+FileStamp GetDescriptorStamp(int fd);
 
 // A new folder "<parent>/<prefix>XXXXXX" that only this user may enter (mode 0700);
 // empty when it cannot be made.

@@ -236,6 +236,33 @@ TEST_F(CommandFileTest, AFileThatRunsItselfStopsAtTheNestingLimit) {
   EXPECT_EQ(OpenFileDescriptors(), descriptorsBefore);
 }
 
+TEST_F(CommandFileTest, BlocksNestDownToTheLimitAndNoFurther) {
+  const struct {
+    uint32_t levels;
+    Statements statements;
+  } cases[] = {
+      {kMostNestedBlocks, {"inner", "after"}},
+      // One level more: the innermost chain is refused whole and the file stops after it;
+      // Run goes on from there.
+      {kMostNestedBlocks + 1, {"Run", "after"}},
+  };
+  for (const auto& c : cases) {
+    MessageLog log;
+    ConsoleInput input("Run\n");
+    std::string contents;
+    for (uint32_t k = 0; k < c.levels; ++k) contents += "IF(1==1) {\n";
+    contents += "inner\n";
+    for (uint32_t k = 0; k < c.levels; ++k) contents += "}\n";
+    EXPECT_EQ(RunFile(contents + "after\n"), c.statements) << c.levels;
+    const bool refused = c.levels > kMostNestedBlocks;
+    EXPECT_EQ(log.Count("677"), refused ? 1u : 0u) << c.levels;
+    if (refused) {
+      EXPECT_EQ(log.ArgumentsOf("677"), (std::vector<std::string>{std::to_string(kMostNestedBlocks)}));
+    }
+    EXPECT_EQ(GetLoopState().blockNestingDepth, 0u);
+  }
+}
+
 TEST_F(CommandFileTest, MacroFilesSubstituteTheirArguments) {
   folder.Write("macro.a", "% skipped\nv = #1# + #2#\nIF(#NUM_ARGS# == 2) {\n  ok = #2#\n}\n");
   GetLoopState().currentRunFile = std::fopen("macro.a", "rb");
