@@ -55,6 +55,11 @@ bool PathExists(const char* path) {
   return path && stat(path, &info) == 0;
 }
 
+bool IsSpecialFile(const char* path) {
+  struct stat info {};
+  return path && stat(path, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
 bool IsEnterableFolder(const char* path) {
   struct stat info {};
   if (!path || !*path || stat(path, &info) != 0) return false;

@@ -49,6 +49,8 @@ bool RemoveEmptyFolder(const char* path);
 bool IsExecutableFile(const char* path);
 
 bool PathExists(const char* path);
+// A file that exists and is neither a regular file nor a folder (a device, a pipe).
+bool IsSpecialFile(const char* path);
 // A folder the program can enter.
 bool IsEnterableFolder(const char* path);
 bool RemoveFile(const char* path);

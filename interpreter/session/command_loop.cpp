@@ -8,6 +8,7 @@
 #include "interpreter/dispatch/execute_statement.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
+#include "interpreter/session/end_program.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/session/program_services.h"
 #include "interpreter/session/pause.h"
@@ -107,6 +108,7 @@ uint8_t ReadCommand(char* buffer, uint32_t argumentCount, const char* arguments,
   LoopState& loop = GetLoopState();
   for (;;) {
     ResetCommandScratch();
+    EndIfConsoleOutputFailed();
     if (stopOffset != 0 && loop.currentRunFile && std::ftell(loop.currentRunFile) >= stopOffset) {
       return kResultDone;
     }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "interpreter/console/file_services.h"
 #include "interpreter/platform/files.h"
 #include "interpreter/session/command_file_state.h"
 #include "interpreter/text/text_utils.h"
@@ -13,11 +14,12 @@ namespace {
 
 bool IsWhite(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
-// Reads past the end of the current line ('\n' included); false at the end of the file.
+// Reads past the end of the current line (its line end included); false at the end of
+// the file.
 bool SkipToLineEnd(std::FILE* file) {
   int c;
   while ((c = std::getc(file)) != EOF) {
-    if (c == '\n') return true;
+    if (TakeLineEnd(c, file)) return true;
   }
   return false;
 }
@@ -28,7 +30,7 @@ bool SkipString(std::FILE* file) {
   int previous = 0;
   int c;
   while ((c = std::getc(file)) != EOF) {
-    if ((c == '"' && previous != '\\') || c == '\n') return true;
+    if ((c == '"' && previous != '\\') || c == '\n' || c == '\r') return true;
     previous = c;
   }
   return false;
@@ -95,9 +97,9 @@ std::vector<std::pair<long, long>> FindBlockEnds(std::FILE* file) {
   while ((c = std::getc(file)) != EOF) {
     ++position;
     if (in == In::kComment) {
-      if (c == '\n') in = In::kCode;
+      if (c == '\n' || c == '\r') in = In::kCode;
     } else if (in == In::kString) {
-      if ((c == '"' && previous != '\\') || c == '\n') in = In::kCode;
+      if ((c == '"' && previous != '\\') || c == '\n' || c == '\r') in = In::kCode;
       previous = c;
     } else if (c == '%') {
       in = In::kComment;
@@ -165,7 +167,7 @@ bool ReadLineHead(std::FILE* file, std::string& head) {
   bool any = false;
   while ((c = std::getc(file)) != EOF) {
     any = true;
-    if (c == '\n') break;
+    if (TakeLineEnd(c, file)) break;
     if (head.size() < 2047) head += static_cast<char>(c);
   }
   return any;

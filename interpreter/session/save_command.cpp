@@ -7,6 +7,7 @@
 #include "interpreter/commands/file_names.h"
 #include "interpreter/console/file_services.h"
 #include "interpreter/messages/print_message.h"
+#include "interpreter/platform/files.h"
 #include "interpreter/session/banner.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/session/session_commands.h"
@@ -58,7 +59,8 @@ uint8_t ExecuteSaveCommand(char* arguments, bool print, bool ask) {
   name.erase(std::remove(name.begin(), name.end(), '"'), name.end());
   const char* keyword = print ? "Print" : ask ? "Save" : "SaveOverwrite";
   if (name.empty() || name.size() > kLongestSaveName) return PrintMessage("180", {name.c_str(), keyword});
-  if (!GetFileExtension(name.c_str())) name += ".txt";
+  // A device or a pipe is written as it is named (Save /dev/null must not make /dev/null.txt).
+  if (!GetFileExtension(name.c_str()) && !IsSpecialFile(name.c_str())) name += ".txt";
 
   LineRange range;
   if (!ParseLineRange(rangeText.c_str(), &range)) return 0;
@@ -66,25 +68,31 @@ uint8_t ExecuteSaveCommand(char* arguments, bool print, bool ask) {
   if (!file) return 0;
 
   const char* extension = GetFileExtension(name.c_str());
-  if (HasExtension(extension, "html") || HasExtension(extension, "htm")) {
+  const bool html = HasExtension(extension, "html") || HasExtension(extension, "htm");
+  const bool plain = HasExtension(extension, "all");
+  if (html) {
     WriteHtmlHead(file, name);
     WriteRecordedLines(range, file, TranscriptKind::kInputAndResponses, true);
-    PrintMessage("019", {name.c_str()});
     WriteHtmlFoot(file);
-  } else if (HasExtension(extension, "all")) {
+  } else if (plain) {
     PrintMessage("768");
     WriteRecordedLines(range, file, TranscriptKind::kInputAndResponses);
-    PrintMessage("019", {name.c_str()});
   } else {
     if (!IsCommandFileExtension(extension)) PrintMessage("221", {name.c_str()});
     WriteRecordedLines(range, file, TranscriptKind::kInputLines);
-    PrintMessage("018", {name.c_str()});
-    LoopState& loop = GetLoopState();
-    if (range.first == 1 && range.last + 1 == loop.commandNumber) loop.workspaceModified = false;
   }
-  bool failed = false;
-  ReportFailedWrites(file, name.c_str(), &failed);
-  std::fclose(file);
+  // Nothing is said to be saved until the last byte has gone out.
+  if (!FinishWrittenFile(file, name.c_str())) return 0;
+  if (html || plain) {
+    PrintMessage("019", {name.c_str()});
+  } else {
+    PrintMessage("018", {name.c_str()});
+    // Only a file keeps the lines for a later Run; a device or a pipe does not.
+    LoopState& loop = GetLoopState();
+    if (range.first == 1 && range.last + 1 == loop.commandNumber && !IsSpecialFile(name.c_str())) {
+      loop.workspaceModified = false;
+    }
+  }
   if (print) PrintMessage("222", {name.c_str()});
   return 254;
 }
