@@ -68,6 +68,11 @@ bool IsEnterableFolder(const char* path) {
 
 bool RemoveFile(const char* path) { return path && unlink(path) == 0; }
 
+bool CopyFileMode(const char* from, const char* to) {
+  struct stat info {};
+  return from && to && stat(from, &info) == 0 && chmod(to, info.st_mode & 07777) == 0;
+}
+
 std::string ReadCurrentDirectory() {
   std::string text(256, '\0');
   for (;;) {

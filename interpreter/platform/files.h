@@ -54,6 +54,8 @@ bool IsSpecialFile(const char* path);
 // A folder the program can enter.
 bool IsEnterableFolder(const char* path);
 bool RemoveFile(const char* path);
+// Gives `to` the permission bits of `from`.
+bool CopyFileMode(const char* from, const char* to);
 
 // The working directory, empty when it cannot be read.
 std::string ReadCurrentDirectory();

@@ -190,6 +190,7 @@ int ReplaceProcessImage(const std::vector<std::string>& argv, int keep) {
   return error;
 }
 
-void ExitProcessImmediately(int code) { _exit(code); }
+// Called from the signal handler: see OnSignalInHandler for why it is not instrumented.
+[[gnu::no_sanitize_address]] void ExitProcessImmediately(int code) { _exit(code); }
 
 void ExitProcess(int code) { std::exit(code); }

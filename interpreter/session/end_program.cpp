@@ -142,7 +142,10 @@ void OnSignal(int signalNumber) {
   EndProgram(EndMode::kAbnormal);
 }
 
-void OnSignalInHandler(int signalNumber) {
+// Not instrumented by the address sanitizer: before the end of the process it would look up
+// the thread's stack with calls that allocate, and the signal may have come in the middle
+// of an allocation.
+[[gnu::no_sanitize_address]] void OnSignalInHandler(int signalNumber) {
   RestoreTerminal();
   if (signalNumber == SIGINT) SleepMillisecondsSignalSafe(2000);
   // A request from outside (not a fault of the program's own memory) finds the streams

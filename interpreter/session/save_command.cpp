@@ -5,7 +5,7 @@
 #include <string>
 
 #include "interpreter/commands/file_names.h"
-#include "interpreter/console/file_services.h"
+#include "interpreter/console/replaced_file.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/platform/files.h"
 #include "interpreter/session/banner.h"
@@ -64,25 +64,33 @@ uint8_t ExecuteSaveCommand(char* arguments, bool print, bool ask) {
 
   LineRange range;
   if (!ParseLineRange(rangeText.c_str(), &range)) return 0;
-  std::FILE* file = OpenOutputFile(name.c_str(), "w", true, ask || print);
-  if (!file) return 0;
+  // An old file of the name is replaced only by a whole new one.
+  ReplacedFile replaced;
+  if (!replaced.Open(name, true, ask || print)) return 0;
+  std::FILE* file = replaced.stream();
 
   const char* extension = GetFileExtension(name.c_str());
   const bool html = HasExtension(extension, "html") || HasExtension(extension, "htm");
   const bool plain = HasExtension(extension, "all");
+  bool complete;
   if (html) {
     WriteHtmlHead(file, name);
-    WriteRecordedLines(range, file, TranscriptKind::kInputAndResponses, true);
+    complete = WriteRecordedLines(range, file, TranscriptKind::kInputAndResponses, true);
     WriteHtmlFoot(file);
   } else if (plain) {
     PrintMessage("768");
-    WriteRecordedLines(range, file, TranscriptKind::kInputAndResponses);
+    complete = WriteRecordedLines(range, file, TranscriptKind::kInputAndResponses);
   } else {
     if (!IsCommandFileExtension(extension)) PrintMessage("221", {name.c_str()});
-    WriteRecordedLines(range, file, TranscriptKind::kInputLines);
+    complete = WriteRecordedLines(range, file, TranscriptKind::kInputLines);
+  }
+  if (!complete) {
+    // The transcript lost text on a full disk (reported then): a copy would lack it.
+    PrintMessage("972", {name.c_str()});
+    return 0;
   }
   // Nothing is said to be saved until the last byte has gone out.
-  if (!FinishWrittenFile(file, name.c_str())) return 0;
+  if (!replaced.Commit()) return 0;
   if (html || plain) {
     PrintMessage("019", {name.c_str()});
   } else {

@@ -31,6 +31,7 @@ struct ProgramRun {
 struct Faults {
   rlim_t fileSizeLimit = RLIM_INFINITY;  // bytes; a write beyond it fails as on a full disk
   const char* standardOutput = nullptr;  // a file of its own for standard output (else the log)
+  const char* workingFolder = nullptr;   // where the program starts (else the test's folder)
 };
 
 // Starts the program in the current folder with output to `outputFile`. With a pipe, the
@@ -48,6 +49,7 @@ ProgramRun Start(const std::vector<std::string>& arguments, const std::string& o
     dup2(out, 1);
     dup2(out, 2);
     if (faults.standardOutput) dup2(open(faults.standardOutput, O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+    if (faults.workingFolder && chdir(faults.workingFolder) != 0) _exit(126);
     if (faults.fileSizeLimit != RLIM_INFINITY) {
       // The write fails (instead of the signal ending the program), as on a full disk.
       signal(SIGXFSZ, SIG_IGN);
@@ -84,8 +86,8 @@ int RunToEnd(const std::vector<std::string>& arguments, const std::string& outpu
 }
 
 // Runs the program with the text as its piped standard input (the console of the session).
-int RunTyped(const std::string& typed, const std::string& outputFile = "out.log") {
-  ProgramRun run = Start({}, outputFile, true);
+int RunTyped(const std::string& typed, const std::string& outputFile = "out.log", const Faults& faults = {}) {
+  ProgramRun run = Start({}, outputFile, true, faults);
   const ssize_t written = write(run.input, typed.data(), typed.size());
   EXPECT_EQ(written, static_cast<ssize_t>(typed.size()));
   return Wait(run);
@@ -346,10 +348,12 @@ TEST_F(ProgramRunTest, AFullDiskEndsTheRunWithAMessageAndNothingIsReportedAsWrit
 }
 
 TEST_F(ProgramRunTest, AFailedSaveSaysSoAndLeavesTheSessionUnsaved) {
-  // A saved session on a device that is always full, in each of the three forms.
-  ASSERT_EQ(symlink("/dev/full", "full.html"), 0);
-  ASSERT_EQ(symlink("/dev/full", "full.all"), 0);
-  for (const char* name : {"/dev/full", "full.html", "full.all"}) {
+  // A saved session on a device that is always full, in each of the three forms (the
+  // device is written as named, without an extension added).
+  for (const char* name : {"full", "full.html", "full.all"}) {
+    ASSERT_EQ(symlink("/dev/full", name), 0);
+  }
+  for (const char* name : {"full", "full.html", "full.all"}) {
     EXPECT_EQ(RunTyped("x = 1\nSaveOverwrite " + std::string(name) + "\nQuit\n"), 3) << name;
     const std::string said = folder.Read("out.log");
     EXPECT_EQ(CountOf(said, std::string("Writing to the file  ") + name + "  failed"), 1u) << said;
@@ -357,7 +361,19 @@ TEST_F(ProgramRunTest, AFailedSaveSaysSoAndLeavesTheSessionUnsaved) {
     // Quit still asks (the end of input answers No, and then ends the session).
     EXPECT_NE(said.find("The workspace contents have not been saved."), std::string::npos) << said;
   }
-  EXPECT_FALSE(PathExists("/dev/full.txt"));
+  EXPECT_FALSE(folder.Exists("full.txt"));
+
+  // An old file of the name survives: escaped for the page, the line is four times as long
+  // there, past a file-size limit that the transcripts stay below.
+  folder.Write("old.html", "old page");
+  Faults faults;
+  faults.fileSizeLimit = 3000;
+  EXPECT_EQ(RunTyped("% " + std::string(1000, '>') + "\nSaveOverwrite old.html\nQuit\n", "out.log", faults), 3);
+  const std::string said = folder.Read("out.log");
+  EXPECT_EQ(CountOf(said, "failed (the disk may be full)"), 1u) << said;
+  EXPECT_NE(said.find("Writing to the file  old.html  failed"), std::string::npos) << said;
+  EXPECT_EQ(folder.Read("old.html"), "old page");
+  EXPECT_FALSE(folder.Exists("old.html.ktpart"));
 }
 
 TEST_F(ProgramRunTest, SaveWritesADeviceAsNamedAndTheSessionStaysUnsaved) {
@@ -437,6 +453,16 @@ TEST_F(ProgramRunTest, StandardOutputOnAFullDeviceEndsTheSessionWithAMessage) {
   EXPECT_NE(said.find("Error: Abnormal program termination."), std::string::npos) << said;
   // The transcripts hold what the console could not show.
   EXPECT_NE(folder.Read("_ktTmp.01").find("-> (2) x = 1"), std::string::npos);
+}
+
+TEST_F(ProgramRunTest, AFolderThatCannotBeWrittenIsNamedAsSuch) {
+  folder.Write("quits.txt", "Quit\n");
+  Faults faults;
+  faults.workingFolder = "/sys";  // not writable, not even by the superuser
+  EXPECT_EQ(RunToEnd({folder.path() + "/quits.txt"}, folder.path() + "/out.log", faults), 3);
+  const std::string said = folder.Read("out.log");
+  EXPECT_NE(said.find("The folder  /sys  cannot be written (Permission denied)."), std::string::npos) << said;
+  EXPECT_EQ(said.find("All ten scratch files are in use"), std::string::npos) << said;
 }
 
 // The processes that are children of the given one.
