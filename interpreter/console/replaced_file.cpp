@@ -8,6 +8,22 @@ namespace {
 
 constexpr unsigned kScratchNameTries = 100;
 
+bool CopyInto(const std::string& from, const std::string& to) {
+  std::FILE* in = std::fopen(from.c_str(), "rb");
+  if (!in) return false;
+  std::FILE* out = std::fopen(to.c_str(), "wb");
+  bool copied = out != nullptr;
+  char chunk[4096];
+  size_t got;
+  while (copied && (got = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
+    copied = std::fwrite(chunk, 1, got, out) == got;
+  }
+  copied = copied && !std::ferror(in);
+  std::fclose(in);
+  if (out && std::fclose(out) != 0) copied = false;
+  return copied;
+}
+
 }  // namespace
 
 bool ReplacedFile::Open(const std::string& name, bool reportCreated, bool ask) {
@@ -47,10 +63,13 @@ bool ReplacedFile::Commit() {
   stream_ = nullptr;
   bool done = FinishWrittenFile(stream, name_.c_str());
   if (done && !scratch_.empty() && std::rename(scratch_.c_str(), target_.c_str()) != 0) {
-    PrintMessage("972", {name_.c_str()});
-    done = false;
+    // A file that may be written but not replaced (another's file in a shared folder): the
+    // whole text is there now, so it is copied in.
+    done = CopyInto(scratch_, target_);
+    if (!done) PrintMessage("972", {name_.c_str()});
   }
   if (done) {
+    if (!scratch_.empty()) RemoveFile(scratch_.c_str());  // left only after a copy
     scratch_.clear();
     existed_ = true;
   }

@@ -53,14 +53,22 @@ bool Fill() {
   }
 }
 
-}  // namespace
+// Drops the '\n' of a "\r\n" whose '\r' ended the previous line.
+void SkipNewlineAfterReturn() {
+  if (!gStdin.afterReturn || gStdin.pending.empty()) return;
+  if (gStdin.pending.front() == '\n') gStdin.pending.erase(0, 1);
+  gStdin.afterReturn = false;
+}
 
 // Names the descriptor of the input handed on to a replacing image.
 constexpr char kHandedOnInputVariable[] = "KINETRA_HANDED_ON_INPUT";
 // More than a restart ever hands on (the rest of one read).
 constexpr off_t kMostHandedOnInput = 1 << 20;
 
+}  // namespace
+
 int HandOnUnreadInput() {
+  SkipNewlineAfterReturn();
   std::string pending;
   pending.swap(gStdin.pending);
   if (pending.empty()) return -1;
@@ -108,13 +116,6 @@ void TakeHandedOnInput() {
 }
 
 bool StdinIsTerminal() { return !gStdin.lost && isatty(gStdin.fd) == 1; }
-
-// Drops the '\n' of a "\r\n" whose '\r' ended the previous line.
-void SkipNewlineAfterReturn() {
-  if (!gStdin.afterReturn || gStdin.pending.empty()) return;
-  if (gStdin.pending.front() == '\n') gStdin.pending.erase(0, 1);
-  gStdin.afterReturn = false;
-}
 
 InputStatus ReadStdinLine(std::string& line, size_t limit, bool* tooLong) {
   line.clear();
@@ -233,6 +234,7 @@ void SetStdinDescriptor(int fd) {
   gStdin.fd = fd;
   gStdin.pending.clear();
   gStdin.lost = false;
+  gStdin.afterReturn = false;
 }
 
 int GetStdinDescriptor() { return gStdin.fd; }
