@@ -11,6 +11,7 @@
 #include "codegen/output_requests.h"
 #include "codegen/plot_run_output.h"
 #include "codegen/quantity_walk.h"
+#include "codegen/run_output_files.h"
 #include "interpreter/console/console_output.h"
 #include "interpreter/console/file_services.h"
 #include "interpreter/input/input_defaults.h"
@@ -137,7 +138,7 @@ class OdeRunWriter final : public NumericRunWriter, public IntegratorDerivativeS
   double t_ = 0.0;
   int32_t printIntScreen_ = 1;
   int32_t printIntFile_ = 1;
-  std::vector<std::FILE*> files_;
+  RunOutputFiles files_;
   bool filesOpened_ = false;
   std::vector<Symbol*> pointTargets_;    // quantities whose values belong to one point
   std::vector<int64_t> derivativeState_;  // per state: the state its derivative is, or -1
@@ -339,14 +340,9 @@ bool OdeRunWriter::OpenRunOutputFiles(bool toScreen, bool) {
   const uint32_t n = static_cast<uint32_t>(fileColumns.size());
   for (uint32_t k = 1; k <= n; ++k) {
     const std::string name = std::string(fileBaseName) + "." + std::to_string(k);
-    std::FILE* f = std::fopen(name.c_str(), "w");
-    if (!f) {
-      ReportUnopenableFile(name.c_str(), false);
-      return false;
-    }
-    files_.push_back(f);
+    if (!files_.Open(name)) return false;
     const std::string header = FormatOutputFileHeader(name, fileColumns[k - 1]);
-    std::fputs(header.c_str(), f);
+    files_.Write(k - 1, header);
     if (k == 1 && toScreen) {
       PutConsoleText("\n");
       PutConsoleText(header.c_str());
@@ -357,14 +353,11 @@ bool OdeRunWriter::OpenRunOutputFiles(bool toScreen, bool) {
 
 void OdeRunWriter::WriteRunDataRows(uint32_t file, const std::vector<double>& values, bool toScreen, bool toFiles) {
   const std::string row = FormatOutputRow(values, fileColumns[file]);
-  if (toFiles && file < files_.size()) std::fputs(row.c_str(), files_[file]);
+  if (toFiles) files_.Write(file, row);
   if (toScreen && file == 0) PutConsoleText(row.c_str());
 }
 
-void OdeRunWriter::CloseRunOutputFiles() {
-  for (std::FILE* f : files_) std::fclose(f);
-  files_.clear();
-}
+void OdeRunWriter::CloseRunOutputFiles() { files_.Close(); }
 
 bool OdeRunWriter::WriteIntegratorOutput(double x, bool withoutError, IntegratorRowCounters& counters) {
   bool toScreen = false;
@@ -388,9 +381,7 @@ bool OdeRunWriter::WriteIntegratorOutput(double x, bool withoutError, Integrator
       WriteIntegratorOutput(x, true, due);
     }
     const std::string line = FormatOutputErrorLine(x);
-    if (toFiles) {
-      for (std::FILE* f : files_) std::fputs(line.c_str(), f);
-    }
+    if (toFiles) files_.WriteToAll(line);
     PutConsoleText(line.c_str());
     return true;
   }
@@ -411,7 +402,8 @@ bool OdeRunWriter::WriteIntegratorOutput(double x, bool withoutError, Integrator
     WriteRunDataRows(file, values, toScreen, toFiles);
     start = fileEnds[file];
   }
-  return true;
+  // A file that cannot be written (message 972) ends the run.
+  return !files_.Failed();
 }
 
 // ---- The run -------------------------------------------------------------------------------
@@ -472,6 +464,11 @@ bool OdeRunWriter::RunOde() {
   const bool ok = RunLoopPasses(loopRanges, 0, span, totals);
   const double seconds = ProcessCpuSeconds() - started;
   CloseRunOutputFiles();
+  if (files_.Failed()) {
+    // Message 972 has named the incomplete files: they are not offered as the run's output.
+    PutConsoleText("\n");
+    return false;
+  }
   if (totals.constantsFailed && !filesOpened_) return false;
   if (ok) {
     char line[160];

@@ -6,6 +6,9 @@
 #include <cstdint>
 
 inline constexpr uint32_t kMostNestedFiles = 100;
+// Each block of an IF chain being run holds a level of the command reader on the stack
+// too, wherever its file is; the count is over all files.
+inline constexpr uint32_t kMostNestedBlocks = 1000;
 
 // Counts one more file being read for as long as the guard lives. Past the limit it
 // counts nothing, Entered() is false and message 970 has named the file; the caller

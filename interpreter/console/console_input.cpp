@@ -4,6 +4,7 @@
 #include <string>
 
 #include "interpreter/console/console_output.h"
+#include "interpreter/console/file_services.h"
 #include "interpreter/console/line_normalizer.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/platform/console_io.h"
@@ -44,6 +45,10 @@ void ReadConsoleLine(char* buffer, size_t size) {
     }
     if (tooLong) {
       PrintMessage("026", {line.c_str()});
+      continue;
+    }
+    if (line.find('\0') != std::string::npos) {
+      ReportNulCharacter(line);
       continue;
     }
     std::memcpy(buffer, line.c_str(), line.size() + 1);

@@ -46,6 +46,11 @@ void FlushConsole() {
   std::fflush(console.output);
 }
 
+bool ConsoleOutputFailed() {
+  const ConsoleState& console = GetConsoleState();
+  return console.output && std::ferror(console.output);
+}
+
 void WrapText(const char* text, bool wrap) {
   ConsoleState& console = GetConsoleState();
   if (!text) {

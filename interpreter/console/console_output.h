@@ -11,6 +11,9 @@ void PutCharToStream(int c, std::FILE* stream);
 void PutConsoleText(std::string_view text);
 // Writes the pending prompt, then flushes.
 void FlushConsole();
+// True once a write to the console has failed (standard output on a full disk): what the
+// program prints no longer arrives.
+bool ConsoleOutputFailed();
 
 // A prompt is written only when something follows it on the console (an echoed line, a
 // message, a read). A prompt that is followed at once by another (a command file that

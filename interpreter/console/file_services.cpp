@@ -21,13 +21,21 @@ bool IsBlankText(const char* text) {
 
 void SkipRestOfLine(std::FILE* file) {
   int c;
-  while ((c = std::getc(file)) != EOF && c != '\n') {
+  while ((c = std::getc(file)) != EOF && !TakeLineEnd(c, file)) {
   }
 }
 }  // namespace
 
+bool TakeLineEnd(int c, std::FILE* file) {
+  if (c == '\n') return true;
+  if (c != '\r') return false;
+  const int next = std::getc(file);
+  if (next != '\n' && next != EOF) std::ungetc(next, file);
+  return true;
+}
+
 int ReadFileLine(char* buffer, size_t size, std::FILE* file, bool allowLong, bool keepNewline,
-                 bool report) {
+                 bool report, size_t* length) {
   if (!buffer || size < 3 || !file) return kLineEndOfFile;
   // Room for the text itself; with keepNewline one byte stays free for the '\n'.
   const size_t room = size - (keepNewline ? 2 : 1);
@@ -40,7 +48,7 @@ int ReadFileLine(char* buffer, size_t size, std::FILE* file, bool allowLong, boo
       sawEnd = true;
       break;
     }
-    if (c == '\n') {
+    if (TakeLineEnd(c, file)) {
       sawNewline = true;
       break;
     }
@@ -49,7 +57,7 @@ int ReadFileLine(char* buffer, size_t size, std::FILE* file, bool allowLong, boo
   if (!sawNewline && !sawEnd) {
     // The buffer is full: the line still fits when its newline (or the end) comes next.
     const int c = std::getc(file);
-    if (c == '\n') {
+    if (TakeLineEnd(c, file)) {
       sawNewline = true;
     } else if (c == EOF) {
       sawEnd = true;
@@ -58,6 +66,7 @@ int ReadFileLine(char* buffer, size_t size, std::FILE* file, bool allowLong, boo
     }
   }
   buffer[n] = '\0';
+  if (length) *length = n;
   if (n == 0 && sawEnd) {
     if (std::ferror(file)) {
       PrintLiteralMessage("\\k\\nError: Unable to read file (for an unusual reason).\\n");
@@ -66,7 +75,6 @@ int ReadFileLine(char* buffer, size_t size, std::FILE* file, bool allowLong, boo
     }
     return kLineEndOfFile;
   }
-  if (n > 0 && buffer[n - 1] == '\r' && (sawNewline || sawEnd)) buffer[--n] = '\0';
   if (!sawNewline && !sawEnd) {
     if (report) PrintMessage(allowLong ? "599" : "598", {buffer});
     return allowLong ? kLinePiece : kLineTooLong;
@@ -80,8 +88,17 @@ int ReadFileLine(char* buffer, size_t size, std::FILE* file, bool allowLong, boo
 
 char* ReadLineWithLengthCheck(char* buffer, size_t size, std::FILE* file) {
   for (;;) {
-    const int result = ReadFileLine(buffer, size, file, true, false, false);
+    size_t length = 0;
+    const int result = ReadFileLine(buffer, size, file, true, false, false, &length);
     if (result == kLineEndOfFile) return nullptr;
+    if (std::memchr(buffer, '\0', length)) {
+      // A zero byte would end the text early: the rest of the line would be dropped unseen.
+      ReportNulCharacter(std::string_view(buffer, length));
+      if (result != kLineRead) SkipRestOfLine(file);
+      // Not empty, so that the reader does not take it for the end of the file.
+      std::memcpy(buffer, " ", 2);
+      return nullptr;
+    }
     if (result == kLineRead) return buffer;
     if (IsBlankText(buffer)) continue;  // the next piece of a long blank line
     char sizeText[24];
@@ -91,6 +108,20 @@ char* ReadLineWithLengthCheck(char* buffer, size_t size, std::FILE* file) {
     SkipRestOfLine(file);
     return nullptr;
   }
+}
+
+void ReportNulCharacter(std::string_view line) {
+  std::string shown;
+  for (char c : line) {
+    if (c == '\0') {
+      shown += "\\0";
+    } else {
+      shown += c;
+    }
+  }
+  // The prompt is still on its line: the report starts on a line of its own.
+  PutConsoleChar('\n');
+  PrintMessage("678", {shown.c_str()});
 }
 
 bool FileIsReadable(const char* name) {
@@ -146,6 +177,15 @@ void ReportFailedWrites(std::FILE* file, const char* name, bool* reported) {
   if (!file || *reported || !std::ferror(file)) return;
   *reported = true;
   PrintMessage("972", {name ? name : ""});
+}
+
+bool FinishWrittenFile(std::FILE* file, const char* name) {
+  if (!file) return false;
+  const bool written = std::fflush(file) == 0 && !std::ferror(file);
+  const bool closed = std::fclose(file) == 0;
+  if (written && closed) return true;
+  PrintMessage("972", {name ? name : ""});
+  return false;
 }
 
 void ReportUnopenableFile(const char* name, bool expectedMissing) {

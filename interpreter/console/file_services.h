@@ -2,6 +2,7 @@
 // Reading lines of files and opening files with the program's reports.
 #include <cstddef>
 #include <cstdio>
+#include <string_view>
 
 enum ReadLineResult : int {
   kLineRead = 0,
@@ -10,15 +11,23 @@ enum ReadLineResult : int {
   kLinePiece = 3,       // did not fit, long lines allowed: a piece, the rest comes next
 };
 
-// Reads one line into buffer (size bytes with the terminator). The newline and a
-// trailing '\r' are removed; with keepNewline a "\n" ends the text (one is added to a last
-// line without it). With report, kLineTooLong and kLinePiece print messages 598 and 599
-// with the text and end of file prints its stop text; a read error is always reported.
+// Whether the character just read ends a line: '\n', "\r\n" or a lone '\r' (files written
+// on any system). After a '\r' the '\n' that may follow is read too.
+bool TakeLineEnd(int c, std::FILE* file);
+// Reads one line into buffer (size bytes with the terminator). The line end is removed;
+// with keepNewline a "\n" ends the text (one is added to a last line without it). With
+// report, kLineTooLong and kLinePiece print messages 598 and 599 with the text and end of
+// file prints its stop text; a read error is always reported. *length (when given) is the
+// number of bytes read into the buffer, zero bytes included.
 int ReadFileLine(char* buffer, size_t size, std::FILE* file, bool allowLong, bool keepNewline,
-                 bool report);
+                 bool report, size_t* length = nullptr);
 // A line, or null at end of file. An over-long blank line is skipped piece by piece; an
-// over-long line with text prints message 009 (text, size) and is skipped as a whole.
+// over-long line with text prints message 009 (text, size) and is skipped as a whole; a
+// line holding a zero byte prints message 678 and is refused whole. After a refusal the
+// buffer is not empty.
 char* ReadLineWithLengthCheck(char* buffer, size_t size, std::FILE* file);
+// Message 678: the line holds a zero byte (shown as \0).
+void ReportNulCharacter(std::string_view line);
 
 bool FileIsReadable(const char* name);
 // Opens; when opening for anything but "r" fails on a file that exists, says that the
@@ -35,6 +44,9 @@ bool AskOverwriteQuestion(const char* name);
 // Message 972 with the name when a write to the file has failed (a full disk, say), so
 // that an incomplete file is never passed over in silence; *reported keeps it to once.
 void ReportFailedWrites(std::FILE* file, const char* name, bool* reported);
+// Flushes and closes a file written on the user's behalf. False, after message 972 with
+// the name, when any write to it failed or the close did.
+bool FinishWrittenFile(std::FILE* file, const char* name);
 // When the file cannot be read and that was not expected, says so.
 void ReportUnopenableFile(const char* name, bool expectedMissing);
 // Copies the bytes between two positions of a file (500 at a time) to a stream, or to the

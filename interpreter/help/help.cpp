@@ -335,7 +335,7 @@ bool SearchHelpFile(const char* topic, const char* helpFileName) {
   std::fclose(file);
   if (html) {
     WriteHelpPageFoot(html);
-    std::fclose(html);
+    FinishWrittenFile(html, kHelpPageName);  // a failed write is reported (message 972)
   }
   return found || page;
 }

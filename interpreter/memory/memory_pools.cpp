@@ -8,6 +8,7 @@
 
 #include "interpreter/console/console_input.h"
 #include "interpreter/console/console_output.h"
+#include "interpreter/platform/process_memory.h"
 #include "interpreter/session/end_program.h"
 #include "interpreter/symbols/symbol.h"
 #include "symbolic/expr_node.h"
@@ -111,9 +112,12 @@ void DestroyMemoryPools() {
 }
 
 void PrintMemoryUsed() {
+  // What the process holds: the requests counted here are only a part of it (the
+  // containers of the program allocate on their own).
+  const uint64_t held = ProcessResidentBytes();
   char line[96];
   std::snprintf(line, sizeof line, "\n %lu bytes of memory used.\n",
-                static_cast<unsigned long>(gPools.bytesRequested));
+                static_cast<unsigned long>(held != 0 ? held : gPools.bytesRequested));
   PrintText(line);
 }
 

@@ -22,14 +22,23 @@ int ReadStdinKey();
 // Puts the terminal back as it was before a raw read (async-signal-safe).
 void RestoreTerminal();
 
+// True when standard output is a pipe or socket whose reader has gone, so that nothing
+// written to it arrives (async-signal-safe).
+bool StdoutIsBroken();
+
 // write(2) to standard output or standard error, for the signal handler (async-signal-safe).
 void WriteStdoutRaw(const char* text);
 void WriteStderrRaw(const char* text);
 
-// Gives input that was read ahead but not yet used back to standard input when it can be
-// repositioned (a file), so that a program started next on the same input reads on from
-// the line this one stopped at. Dropped otherwise.
-void HandBackUnreadInput();
+// Gives input that was read ahead but not yet used to the program image that replaces this
+// one (a restart), so that it reads on from the line this one stopped at: back to standard
+// input when that can be repositioned (a file); otherwise (a pipe, a terminal) into an
+// unnamed file that the environment names for the new image. Returns that file's
+// descriptor, to be kept open across the replacement, or -1 when there is none.
+int HandOnUnreadInput();
+// At start-up: input handed on by the image this one replaced is read before standard
+// input.
+void TakeHandedOnInput();
 
 // Tests read standard input from another descriptor; this also drops buffered input.
 void SetStdinDescriptor(int fd);

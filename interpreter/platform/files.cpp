@@ -66,6 +66,11 @@ bool PathExists(const char* path) {
   return path && stat(path, &info) == 0;
 }
 
+bool IsSpecialFile(const char* path) {
+  struct stat info {};
+  return path && stat(path, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
 bool IsEnterableFolder(const char* path) {
   struct stat info {};
   if (!path || !*path || stat(path, &info) != 0) return false;
@@ -73,6 +78,11 @@ bool IsEnterableFolder(const char* path) {
 }
 
 bool RemoveFile(const char* path) { return path && unlink(path) == 0; }
+
+bool CopyFileMode(const char* from, const char* to) {
+  struct stat info {};
+  return from && to && stat(from, &info) == 0 && chmod(to, info.st_mode & 07777) == 0;
+}
 
 std::string ReadCurrentDirectory() {
   std::string text(256, '\0');
@@ -105,10 +115,10 @@ std::string ResolvePath(const char* path) {
   return text;
 }
 
-FileStamp GetFileStamp(const char* path) {
+namespace {
+
+FileStamp StampOf(const struct stat& info) {
   FileStamp stamp;
-  struct stat info {};
-  if (!path || stat(path, &info) != 0) return stamp;
   stamp.exists = true;
   stamp.device = info.st_dev;
   stamp.inode = info.st_ino;
@@ -116,6 +126,20 @@ FileStamp GetFileStamp(const char* path) {
   stamp.modificationSeconds = info.st_mtim.tv_sec;
   stamp.modificationNanoseconds = info.st_mtim.tv_nsec;
   return stamp;
+}
+
+}  // namespace
+
+FileStamp GetFileStamp(const char* path) {
+  struct stat info {};
+  if (!path || stat(path, &info) != 0) return {};
+  return StampOf(info);
+}
+
+FileStamp GetDescriptorStamp(int fd) {
+  struct stat info {};
+  if (fd < 0 || fstat(fd, &info) != 0) return {};
+  return StampOf(info);
 }
 
 std::string CreatePrivateFolder(const char* parent, const char* prefix) {

@@ -43,6 +43,8 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 FileStamp GetFileStamp(const char* path);
+// The same for an open file.
+FileStamp GetDescriptorStamp(int fd);
 
 // A new folder "<parent>/<prefix>XXXXXX" that only this user may enter (mode 0700);
 // empty when it cannot be made.
@@ -53,9 +55,13 @@ bool RemoveEmptyFolder(const char* path);
 bool IsExecutableFile(const char* path);
 
 bool PathExists(const char* path);
+// A file that exists and is neither a regular file nor a folder (a device, a pipe).
+bool IsSpecialFile(const char* path);
 // A folder the program can enter.
 bool IsEnterableFolder(const char* path);
 bool RemoveFile(const char* path);
+// Gives `to` the permission bits of `from`.
+bool CopyFileMode(const char* from, const char* to);
 
 // The working directory, empty when it cannot be read.
 std::string ReadCurrentDirectory();

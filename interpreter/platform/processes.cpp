@@ -1,6 +1,9 @@
 #include "interpreter/platform/processes.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <linux/close_range.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -142,6 +145,52 @@ ProcessResult StartInteractiveShell() {
   return StartProcess({shell}, true);
 }
 
-void ExitProcessImmediately(int code) { _exit(code); }
+namespace {
+
+bool MarkCloseOnExec(unsigned from, unsigned to) {
+  return from > to || close_range(from, to, CLOSE_RANGE_CLOEXEC) == 0;
+}
+
+// Marks every descriptor above the standard three, except `keep`, to be closed by exec.
+void CloseOnExecAllBut(int keep) {
+  constexpr unsigned kFirst = STDERR_FILENO + 1;
+  const bool marked = keep < static_cast<int>(kFirst)
+                          ? MarkCloseOnExec(kFirst, ~0U)
+                          : MarkCloseOnExec(kFirst, static_cast<unsigned>(keep) - 1) &&
+                                MarkCloseOnExec(static_cast<unsigned>(keep) + 1, ~0U);
+  if (marked) return;
+  // Older kernels: one descriptor at a time.
+  if (DIR* folder = opendir("/proc/self/fd")) {
+    const int own = dirfd(folder);
+    while (const dirent* entry = readdir(folder)) {
+      const int fd = std::atoi(entry->d_name);
+      if (fd > STDERR_FILENO && fd != keep && fd != own) fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    closedir(folder);
+  }
+}
+
+}  // namespace
+
+int ReplaceProcessImage(const std::vector<std::string>& argv, int keep) {
+  if (argv.empty() || argv[0].empty()) return ENOENT;
+  std::vector<char*> args;
+  args.reserve(argv.size() + 1);
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  CloseOnExecAllBut(keep);
+  if (keep >= 0) fcntl(keep, F_SETFD, 0);
+  sigset_t none;
+  sigemptyset(&none);
+  sigset_t saved;
+  sigprocmask(SIG_SETMASK, &none, &saved);
+  execv(args[0], args.data());
+  const int error = errno;
+  sigprocmask(SIG_SETMASK, &saved, nullptr);
+  return error;
+}
+
+// Called from the signal handler: see OnSignalInHandler for why it is not instrumented.
+[[gnu::no_sanitize_address]] void ExitProcessImmediately(int code) { _exit(code); }
 
 void ExitProcess(int code) { std::exit(code); }

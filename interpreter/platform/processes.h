@@ -46,6 +46,12 @@ ProcessResult StartInteractiveShell();
 // not waited for). False when the opener could not be started.
 bool OpenWithDesktopOpener(const std::string& path);
 
+// Replaces this program by a new image of argv[0] in the same process (a restart): the
+// standard streams and the descriptor `keep` (-1: none) are inherited, every other
+// descriptor is closed, the signal mask is cleared. Returns only when the replacement
+// failed, with the system's error number.
+int ReplaceProcessImage(const std::vector<std::string>& argv, int keep);
+
 // Ends the process at once without running exit handlers (async-signal-safe).
 [[noreturn]] void ExitProcessImmediately(int code);
 // The ordinary end of the process: streams flushed, exit handlers run.

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "interpreter/platform/files.h"
 #include "interpreter/session/loop_state.h"
 
 // A block of an IF chain being run: reading of `file` returns to the enclosing level when
@@ -14,6 +16,13 @@
 struct OpenBlock {
   std::FILE* file = nullptr;
   long stopOffset = 0;
+};
+
+// Where every block of one version of a file ends: the position just after each '{' that
+// has a match, with the position after its matching '}', ordered by the first.
+struct BlockEndIndex {
+  FileStamp stamp;
+  std::vector<std::pair<long, long>> ends;
 };
 
 struct CommandFileState {
@@ -27,6 +36,8 @@ struct CommandFileState {
   // Joined commands longer than the line buffer, one per line buffer: such a command
   // lives exactly as long as a command read into that buffer would.
   std::map<const char*, std::string> longCommands;
+  // The block ends of the files read lately, found in one pass over each file.
+  std::vector<BlockEndIndex> blockEndIndexes;
 };
 
 CommandFileState& GetCommandFileState();

@@ -8,11 +8,13 @@
 #include "interpreter/dispatch/execute_statement.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
+#include "interpreter/session/end_program.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/session/program_services.h"
 #include "interpreter/session/pause.h"
 #include "interpreter/session/run_file_reader.h"
 #include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/scoped_value.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/text/text_utils.h"
 #include "symbolic/display/console_transcripts.h"
@@ -111,6 +113,7 @@ uint8_t ReadCommand(char* buffer, uint32_t argumentCount, const char* arguments,
   LoopState& loop = GetLoopState();
   for (;;) {
     ResetCommandScratch();
+    EndIfConsoleOutputFailed();
     if (stopOffset != 0 && loop.currentRunFile && std::ftell(loop.currentRunFile) >= stopOffset) {
       return kResultDone;
     }
@@ -151,6 +154,7 @@ uint8_t ReadCommand(char* buffer, uint32_t argumentCount, const char* arguments,
       // A block begins: it runs as a nested read up to its end. A RETURN inside it ends
       // the reading of the file as it does outside blocks.
       if (commandFile) GiveNumberBack();
+      const ScopedValue<uint32_t> level(loop.blockNestingDepth, loop.blockNestingDepth + 1);
       const uint8_t block = ReadCommand(buffer, argumentCount, arguments, blockEnd);
       if (block == kResultFailed || block == kResultReturn) return block;
       continue;

@@ -11,6 +11,7 @@
 #include "interpreter/platform/processes.h"
 #include "interpreter/platform/sleep.h"
 #include "interpreter/session/loop_state.h"
+#include "interpreter/session/open_output_files.h"
 #include "interpreter/session/partial_files.h"
 #include "interpreter/session/scratch_files.h"
 #include "interpreter/settings/setting_words.h"
@@ -20,6 +21,9 @@
 namespace {
 
 constexpr char kAbnormalText[] = "\nError: Abnormal program termination.\n";
+constexpr char kConsoleFailedText[] =
+    "\nError: Writing to the standard output failed (the disk may be full).  Program terminating.\n";
+constexpr char kPipeSignalText[] = "\nError: A broken-pipe signal (SIGPIPE) was received.  Program terminating.\n";
 
 // Whether entry i of the scratch table outlives this end.
 bool KeepsScratchEntry(EndMode mode, unsigned i) {
@@ -50,6 +54,13 @@ const char* SignalText(int signalNumber) {
 void EndProgram(EndMode mode) {
   FlushConsole();
   RestoreTerminal();
+  // Output that never arrived is no normal end: the exit code says so, and the transcripts
+  // that hold it are kept.
+  const bool consoleLost = ConsoleOutputFailed();
+  if (consoleLost && mode != EndMode::kAbnormal) {
+    WriteStderrRaw(kConsoleFailedText);
+    mode = EndMode::kAbnormal;
+  }
   LoopState& loop = GetLoopState();
   if (loop.replayFile) {
     if (loop.currentRunFile == loop.replayFile) loop.currentRunFile = nullptr;
@@ -74,30 +85,35 @@ void EndProgram(EndMode mode) {
   if (mode == EndMode::kNormal) RemoveStaleScratchFiles(60);
   if (loop.currentRunFile) std::fclose(loop.currentRunFile);
   loop.currentRunFile = nullptr;
+  FinishOpenOutputFiles();
   std::fflush(nullptr);
   // After a fault the records may be half-written: leave them alone then.
   if (mode != EndMode::kAbnormal) ReleaseDynamicSystem();
 
   switch (mode) {
     case EndMode::kAbnormal:
-      PutConsoleText(kAbnormalText);
-      FlushConsole();
+      if (consoleLost) {
+        WriteStderrRaw(kAbnormalText);
+      } else {
+        PutConsoleText(kAbnormalText);
+        FlushConsole();
+      }
       SleepMilliseconds(3000);
       ExitProcess(3);
     case EndMode::kNormal:
       ExitProcess(0);
     case EndMode::kRestart:
     case EndMode::kRestartWithReplay: {
-      // The new program reads on from the line after the Clear command.
-      HandBackUnreadInput();
+      // The new program reads on from the line after the Clear command. It takes this
+      // process's place, so that neither a waiting process nor its memory stays behind.
+      const int handedOn = HandOnUnreadInput();
       const std::string program = loop.executablePath ? loop.executablePath : "";
       std::vector<std::string> argv{program};
       if (mode == EndMode::kRestartWithReplay && !replayTranscript.empty()) {
         argv.push_back(replayTranscript);
         argv.push_back("CLEAR");
       }
-      const ProcessResult child = StartProcess(argv, true);
-      if (child.started && (child.exitCode == 0 || child.exitCode == 3)) ExitProcess(0);
+      ReplaceProcessImage(argv, handedOn);
       PutConsoleText("Error: The attempt to CLEAR and run the program executable ");
       PutConsoleText(program);
       PutConsoleText(" failed.\n\n");
@@ -106,6 +122,12 @@ void EndProgram(EndMode mode) {
     }
   }
   ExitProcess(3);
+}
+
+void EndIfConsoleOutputFailed() {
+  if (!ConsoleOutputFailed()) return;
+  WriteStderrRaw(kConsoleFailedText);
+  EndProgram(EndMode::kAbnormal);
 }
 
 void ExitProgram(int code) {
@@ -123,7 +145,10 @@ void OnSignal(int signalNumber) {
   EndProgram(EndMode::kAbnormal);
 }
 
-void OnSignalInHandler(int signalNumber) {
+// Not instrumented by the address sanitizer: before the end of the process it would look up
+// the thread's stack with calls that allocate, and the signal may have come in the middle
+// of an allocation.
+[[gnu::no_sanitize_address]] void OnSignalInHandler(int signalNumber) {
   RestoreTerminal();
   if (signalNumber == SIGINT) SleepMillisecondsSignalSafe(2000);
   // A request from outside (not a fault of the program's own memory) finds the streams
@@ -133,17 +158,20 @@ void OnSignalInHandler(int signalNumber) {
   // console is left alone when it is the broken pipe.
   const bool fromOutside = signalNumber == SIGINT || signalNumber == SIGTERM || signalNumber == SIGHUP ||
                            signalNumber == SIGPIPE;
+  // A broken-pipe signal sent with kill finds the console intact.
+  const bool consoleBroken = signalNumber == SIGPIPE && StdoutIsBroken();
   if (fromOutside) {
-    if (signalNumber != SIGPIPE) FlushConsole();
+    if (!consoleBroken) FlushConsole();
     const ScratchState& scratch = GetScratchState();
     for (unsigned i = 0; i < scratch.count && i < kScratchSlots; ++i) {
       if (scratch.entries[i].file) std::fflush(scratch.entries[i].file);
     }
+    FinishOpenOutputFiles();
   }
   const bool silent = GetSettings().screenDisplay == kNone;
   // With the output pipe closed, the texts go to standard error.
-  void (*say)(const char*) = signalNumber == SIGPIPE ? WriteStderrRaw : WriteStdoutRaw;
-  if (!silent) say(SignalText(signalNumber));
+  void (*say)(const char*) = consoleBroken ? WriteStderrRaw : WriteStdoutRaw;
+  if (!silent) say(signalNumber == SIGPIPE && !consoleBroken ? kPipeSignalText : SignalText(signalNumber));
   RemovePartialFiles();
   const LoopState& loop = GetLoopState();
   if (ReplayFileIsScratch(loop)) RemoveFile(loop.replayFileName);

@@ -14,6 +14,11 @@ enum class EndMode : uint8_t {
 // the command files, and exits or restarts the program.
 [[noreturn]] void EndProgram(EndMode mode);
 
+// When a write to the console has failed, says so on standard error and ends the program
+// abnormally (the transcripts, which hold what the console missed, are kept); otherwise
+// returns.
+void EndIfConsoleOutputFailed();
+
 // Ends the process with the code after flushing the console (no clean-up of scratch files).
 [[noreturn]] void ExitProgram(int code);
 

@@ -37,6 +37,7 @@ struct LoopState {
   bool preferencesChangedDirectory = false;  // SetWorkingDirectory in the preferences file
   uint32_t stopNoticeCommand = UINT32_MAX;   // command number of the last stop notice (168)
   uint32_t fileNestingDepth = 0;  // command, macro and function files read inside one another
+  uint32_t blockNestingDepth = 0;  // IF, ELSEIF and ELSE blocks being run inside one another
 };
 
 LoopState& GetLoopState();

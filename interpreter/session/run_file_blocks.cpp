@@ -1,18 +1,25 @@
 #include "interpreter/session/run_file_blocks.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "interpreter/console/file_services.h"
+#include "interpreter/platform/files.h"
+#include "interpreter/session/command_file_state.h"
 #include "interpreter/text/text_utils.h"
 
 namespace {
 
 bool IsWhite(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
-// Reads past the end of the current line ('\n' included); false at the end of the file.
+// Reads past the end of the current line (its line end included); false at the end of
+// the file.
 bool SkipToLineEnd(std::FILE* file) {
   int c;
   while ((c = std::getc(file)) != EOF) {
-    if (c == '\n') return true;
+    if (TakeLineEnd(c, file)) return true;
   }
   return false;
 }
@@ -23,7 +30,7 @@ bool SkipString(std::FILE* file) {
   int previous = 0;
   int c;
   while ((c = std::getc(file)) != EOF) {
-    if ((c == '"' && previous != '\\') || c == '\n') return true;
+    if ((c == '"' && previous != '\\') || c == '\n' || c == '\r') return true;
     previous = c;
   }
   return false;
@@ -76,8 +83,65 @@ bool ReadOpeningBrace(std::FILE* file) {
   return false;
 }
 
-// Reads up to and including the '}' that matches an opened '{'.
-bool ReadClosingBrace(std::FILE* file) { return SkipToMatching(file, '{', '}', 1); }
+// The ends of every block of the file, by the rules of SkipToMatching: strings and comments
+// end with their line, so every line begins outside both, and the '}' that a scan from a
+// '{' stops at is the one a stack of the '{' read so far pairs with it.
+std::vector<std::pair<long, long>> FindBlockEnds(std::FILE* file) {
+  std::vector<std::pair<long, long>> ends;
+  std::vector<long> opens;
+  if (std::fseek(file, 0, SEEK_SET) != 0) return ends;
+  long position = 0;  // of the next character
+  enum class In { kCode, kComment, kString } in = In::kCode;
+  int previous = 0;
+  int c;
+  while ((c = std::getc(file)) != EOF) {
+    ++position;
+    if (in == In::kComment) {
+      if (c == '\n' || c == '\r') in = In::kCode;
+    } else if (in == In::kString) {
+      if ((c == '"' && previous != '\\') || c == '\n' || c == '\r') in = In::kCode;
+      previous = c;
+    } else if (c == '%') {
+      in = In::kComment;
+    } else if (c == '"') {
+      in = In::kString;
+      previous = 0;
+    } else if (c == '{') {
+      opens.push_back(position);
+    } else if (c == '}' && !opens.empty()) {
+      ends.emplace_back(opens.back(), position);
+      opens.pop_back();
+    }
+  }
+  std::sort(ends.begin(), ends.end());
+  return ends;
+}
+
+constexpr size_t kIndexedFiles = 8;
+
+// The block ends of this version of the file, from the index when it has one.
+const BlockEndIndex* BlockEndsOf(std::FILE* file) {
+  const FileStamp stamp = GetDescriptorStamp(fileno(file));
+  if (!stamp.exists) return nullptr;
+  std::vector<BlockEndIndex>& indexes = GetCommandFileState().blockEndIndexes;
+  for (const BlockEndIndex& index : indexes) {
+    if (index.stamp == stamp) return &index;
+  }
+  if (indexes.size() >= kIndexedFiles) indexes.erase(indexes.begin());
+  indexes.push_back({stamp, FindBlockEnds(file)});
+  return &indexes.back();
+}
+
+// Goes to just after the '}' that matches the '{' read last (the position is `start`).
+// Nested blocks are located through the index: a scan for each would read the inner
+// blocks again for every level around them.
+bool ReadClosingBrace(std::FILE* file, long start) {
+  const BlockEndIndex* index = BlockEndsOf(file);
+  if (!index) return SkipToMatching(file, '{', '}', 1);
+  const auto at = std::lower_bound(index->ends.begin(), index->ends.end(), std::pair<long, long>{start, 0});
+  if (at == index->ends.end() || at->first != start) return false;
+  return std::fseek(file, at->second, SEEK_SET) == 0;
+}
 
 bool StartsWithNoCase(const char* text, const char* word) {
   return CompareNoCaseN(text, word, std::char_traits<char>::length(word)) == 0;
@@ -103,7 +167,7 @@ bool ReadLineHead(std::FILE* file, std::string& head) {
   bool any = false;
   while ((c = std::getc(file)) != EOF) {
     any = true;
-    if (c == '\n') break;
+    if (TakeLineEnd(c, file)) break;
     if (head.size() < 2047) head += static_cast<char>(c);
   }
   return any;
@@ -124,7 +188,7 @@ bool LocateBlock(std::FILE* file, long from, bool withCondition, BlockSpan* span
   if (!(withCondition ? SkipCondition(file) : SkipWord(file))) return false;
   if (!ReadOpeningBrace(file)) return false;
   const long start = std::ftell(file);
-  if (!ReadClosingBrace(file)) return false;
+  if (!ReadClosingBrace(file, start)) return false;
   SkipToLineEnd(file);
   span->start = start;
   span->end = std::ftell(file);

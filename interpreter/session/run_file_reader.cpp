@@ -1,8 +1,10 @@
 #include "interpreter/session/run_file_reader.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "interpreter/commands/nesting_depth.h"
 #include "interpreter/console/console_input.h"
 #include "interpreter/console/file_services.h"
 #include "interpreter/console/line_normalizer.h"
@@ -266,6 +268,14 @@ char* LogicalCommandReader::Else(long commandStart) {
 }
 
 char* LogicalCommandReader::BeginBlock(long start, long stop) {
+  if (GetLoopState().blockNestingDepth >= kMostNestedBlocks) {
+    // The chain is skipped whole, so that a later Run goes on after it.
+    std::fseek(file_, stop, SEEK_SET);
+    char limit[16];
+    std::snprintf(limit, sizeof limit, "%u", static_cast<unsigned>(kMostNestedBlocks));
+    PrintMessage("677", {limit});
+    return Fail();
+  }
   std::fseek(file_, start, SEEK_SET);
   std::vector<OpenBlock>& blocks = state_.openBlocks;
   if (blocks.size() > active_) blocks.resize(active_);

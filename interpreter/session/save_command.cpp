@@ -5,8 +5,9 @@
 #include <string>
 
 #include "interpreter/commands/file_names.h"
-#include "interpreter/console/file_services.h"
+#include "interpreter/console/replaced_file.h"
 #include "interpreter/messages/print_message.h"
+#include "interpreter/platform/files.h"
 #include "interpreter/session/banner.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/session/session_commands.h"
@@ -58,33 +59,48 @@ uint8_t ExecuteSaveCommand(char* arguments, bool print, bool ask) {
   name.erase(std::remove(name.begin(), name.end(), '"'), name.end());
   const char* keyword = print ? "Print" : ask ? "Save" : "SaveOverwrite";
   if (name.empty() || name.size() > kLongestSaveName) return PrintMessage("180", {name.c_str(), keyword});
-  if (!GetFileExtension(name.c_str())) name += ".txt";
+  // A device or a pipe is written as it is named (Save /dev/null must not make /dev/null.txt).
+  if (!GetFileExtension(name.c_str()) && !IsSpecialFile(name.c_str())) name += ".txt";
 
   LineRange range;
   if (!ParseLineRange(rangeText.c_str(), &range)) return 0;
-  std::FILE* file = OpenOutputFile(name.c_str(), "w", true, ask || print);
-  if (!file) return 0;
+  // An old file of the name is replaced only by a whole new one.
+  ReplacedFile replaced;
+  if (!replaced.Open(name, true, ask || print)) return 0;
+  std::FILE* file = replaced.stream();
 
   const char* extension = GetFileExtension(name.c_str());
-  if (HasExtension(extension, "html") || HasExtension(extension, "htm")) {
+  const bool html = HasExtension(extension, "html") || HasExtension(extension, "htm");
+  const bool plain = HasExtension(extension, "all");
+  bool complete;
+  if (html) {
     WriteHtmlHead(file, name);
-    WriteRecordedLines(range, file, TranscriptKind::kInputAndResponses, true);
-    PrintMessage("019", {name.c_str()});
+    complete = WriteRecordedLines(range, file, TranscriptKind::kInputAndResponses, true);
     WriteHtmlFoot(file);
-  } else if (HasExtension(extension, "all")) {
+  } else if (plain) {
     PrintMessage("768");
-    WriteRecordedLines(range, file, TranscriptKind::kInputAndResponses);
-    PrintMessage("019", {name.c_str()});
+    complete = WriteRecordedLines(range, file, TranscriptKind::kInputAndResponses);
   } else {
     if (!IsCommandFileExtension(extension)) PrintMessage("221", {name.c_str()});
-    WriteRecordedLines(range, file, TranscriptKind::kInputLines);
-    PrintMessage("018", {name.c_str()});
-    LoopState& loop = GetLoopState();
-    if (range.first == 1 && range.last + 1 == loop.commandNumber) loop.workspaceModified = false;
+    complete = WriteRecordedLines(range, file, TranscriptKind::kInputLines);
   }
-  bool failed = false;
-  ReportFailedWrites(file, name.c_str(), &failed);
-  std::fclose(file);
+  if (!complete) {
+    // The transcript lost text on a full disk (reported then): a copy would lack it.
+    PrintMessage("972", {name.c_str()});
+    return 0;
+  }
+  // Nothing is said to be saved until the last byte has gone out.
+  if (!replaced.Commit()) return 0;
+  if (html || plain) {
+    PrintMessage("019", {name.c_str()});
+  } else {
+    PrintMessage("018", {name.c_str()});
+    // Only a file keeps the lines for a later Run; a device or a pipe does not.
+    LoopState& loop = GetLoopState();
+    if (range.first == 1 && range.last + 1 == loop.commandNumber && !IsSpecialFile(name.c_str())) {
+      loop.workspaceModified = false;
+    }
+  }
   if (print) PrintMessage("222", {name.c_str()});
   return 254;
 }

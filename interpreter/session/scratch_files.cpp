@@ -36,10 +36,15 @@ bool Register(unsigned slot, std::FILE* file, const std::string& path) {
 
 // Takes the slot when its name is free. The lock is taken before anyone can see the file
 // as unlocked for long; if a stale-file sweep of another session removed the name in that
-// moment, the slot is given up.
-std::FILE* TryCreate(unsigned slot, const std::string& path) {
+// moment, the slot is given up. *folderError is the system's error number when the file
+// could not be made for another reason than its name being taken (the folder cannot be
+// written).
+std::FILE* TryCreate(unsigned slot, const std::string& path, int* folderError) {
   const int fd = CreateExclusiveFile(path.c_str());
-  if (fd < 0) return nullptr;
+  if (fd < 0) {
+    if (errno != EEXIST) *folderError = errno;
+    return nullptr;
+  }
   if (!LockDescriptor(fd, true) || !DescriptorMatchesPath(fd, path.c_str())) {
     CloseDescriptor(fd);
     return nullptr;
@@ -91,12 +96,14 @@ bool IsScratchFileName(const char* path) {
 
 std::FILE* OpenScratchFile(std::string* pathOut) {
   std::string lastTried;
+  int folderError = 0;
   for (int round = 0; round < kSearchRounds; ++round) {
     unsigned used = 0;
+    folderError = 0;
     for (unsigned slot = 0; slot < kScratchSlots; ++slot) {
       const std::string path = MakeScratchFileName(slot);
       lastTried = path;
-      if (std::FILE* file = TryCreate(slot, path)) {
+      if (std::FILE* file = TryCreate(slot, path, &folderError)) {
         if (pathOut) *pathOut = path;
         return file;
       }
@@ -105,14 +112,19 @@ std::FILE* OpenScratchFile(std::string* pathOut) {
     const char* cwd = GetWorkingDirectory(false);
     const bool inWorkingDirectory = cwd && gScratch.folder == cwd;
     if (gScratch.count > 0 || inWorkingDirectory) {
-      if (used >= 2 && RemoveStaleScratchFiles(0) >= 2) continue;
+      if (folderError == 0 && used >= 2 && RemoveStaleScratchFiles(0) >= 2) continue;
       break;
     }
     PrintMessage("109", {lastTried.c_str(), gScratch.folder.c_str(), kPreferencesFileName});
     ScratchDirectory(cwd ? cwd : ".");
   }
-  // No slot: ending with status 0 here would report a failure as success.
-  PrintMessage("101", {lastTried.c_str(), "Kinetra", "Chartix"});
+  // No slot: ending with status 0 here would report a failure as success. Files that could
+  // not be made at all are no sign of other sessions.
+  if (folderError != 0) {
+    PrintMessage("679", {lastTried.c_str(), gScratch.folder.c_str(), std::strerror(folderError), kPreferencesFileName});
+  } else {
+    PrintMessage("101", {lastTried.c_str(), "Kinetra", "Chartix"});
+  }
   EndProgram(EndMode::kAbnormal);
 }
 

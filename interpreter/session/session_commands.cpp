@@ -60,20 +60,20 @@ bool ParseLineRange(const char* text, LineRange* range) {
   return true;
 }
 
-void WriteRecordedLines(const LineRange& range, std::FILE* target, TranscriptKind kind, bool escapeHtml) {
+bool WriteRecordedLines(const LineRange& range, std::FILE* target, TranscriptKind kind, bool escapeHtml) {
   std::FILE* file = TranscriptFile(kind);
-  if (!file || range.last < range.first) return;
+  if (!file || range.last < range.first) return true;
   const bool inputLines = kind == TranscriptKind::kInputLines;
   const long from = static_cast<long>(GetTranscriptOffset(inputLines, range.first));
   const long to = static_cast<long>(GetTranscriptOffset(inputLines, range.last + 1));
   if (!escapeHtml) {
     CopyFileRange(file, from, to, target);
-    return;
+    return !std::ferror(file);
   }
   // Read piecewise and written escaped, so that "v>" or ">>" in a response stays text.
   std::fflush(file);
   const long saved = std::ftell(file);
-  if (std::fseek(file, from, SEEK_SET) != 0) return;
+  if (std::fseek(file, from, SEEK_SET) != 0) return false;
   char chunk[512];
   long left = to - from;
   while (left > 0) {
@@ -85,6 +85,7 @@ void WriteRecordedLines(const LineRange& range, std::FILE* target, TranscriptKin
     left -= static_cast<long>(got);
   }
   std::fseek(file, saved, SEEK_SET);
+  return !std::ferror(file) && left == 0;
 }
 
 bool ExecuteListCommand(const char* rangeText) {

@@ -20,8 +20,9 @@ enum class TranscriptKind : uint8_t { kInputLines, kInputAndResponses };
 bool ParseLineRange(const char* text, LineRange* range);
 // Copies the recorded text of the commands of the range to the stream, or to the console
 // (wrapped at 80 columns) when the stream is null; with escapeHtml the characters that open
-// markup are written as entities.
-void WriteRecordedLines(const LineRange& range, std::FILE* target, TranscriptKind kind, bool escapeHtml = false);
+// markup are written as entities. False when the transcript could not record all of it (a
+// write to it failed), so that the copy is incomplete.
+bool WriteRecordedLines(const LineRange& range, std::FILE* target, TranscriptKind kind, bool escapeHtml = false);
 
 // Save (ask), SaveOverwrite (no question before overwriting) and Print: "name[, range]".
 // 255 when the argument cannot begin a file name, 0 after a message, else 254.

@@ -12,6 +12,7 @@
 #include "interpreter/declarations/workspace_roots.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
+#include "interpreter/platform/console_io.h"
 #include "interpreter/platform/signals.h"
 #include "interpreter/session/banner.h"
 #include "interpreter/session/command_files.h"
@@ -88,6 +89,7 @@ bool RunCommandLinePlot(int argc, char** argv) {
 
 void StartSession(int argc, char** argv) {
   InstallSignalHandlers(OnSignal, OnSignalInHandler);
+  TakeHandedOnInput();
   ResetSettings();
   ResetWorkspaceRoots();
   GetMemoryPools().printPrompt = PrintFreshPrompt;

@@ -72,6 +72,14 @@ bool DefineDerivativeFromPrimitive(Symbol& symbol, bool force) {
     Symbol& target = *chain[i];
     const NodeArenaMarkGuard mark;
     ExprNode* derivative = DifferentiateWithRespectToTime(GetSymbolValue(*chain[i + 1]));
+    if (derivative && GetSingleReferencedSymbol(derivative) == &target) {
+      // w = w + c: the derivative says only w' = w', which defines nothing, and storing it
+      // would ask for the same derivative again without end.
+      const std::string name = GetSymbolName(target);
+      const std::string primitive = GetSymbolName(*chain[i + 1]);
+      PrintMessage("676", {name.c_str(), primitive.c_str()});
+      return false;
+    }
     if (!derivative || !ConfirmAndAssignSymbol(target, derivative, 0)) {
       const std::string name = GetSymbolName(target);
       PrintMessage("053", {name.c_str()});

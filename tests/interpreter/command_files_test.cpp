@@ -150,6 +150,8 @@ TEST_F(CommandFileTest, LogicalCommandsAndBlocks) {
       {"last = 1 + &\n", {"last=1+"}},  // the file ends in a continuation
       // CRLF line ends, in plain lines, continuations and blocks.
       {"a = 1 + &\r\n2\r\nIF(1 == 1) {\r\n  b\r\n}\r\nELSE {\r\n  c\r\n}\r\nd\r\n", {"a=1+2", "b", "d"}},
+      // Lone CR line ends, with comments and strings that end with their line.
+      {"a = 1 + &\r2\rIF(1 == 1) { % {\r  b\r}\rELSE {\r  c = \"}\r}\rd\r", {"a=1+2", "b", "d"}},
       {"IF(1==2) {\n a\n}\nELSEIF(2==2) {\n b\n}\nELSE {\n c\n}\nd\n", {"b", "d"}},
       {"IF(1==2) {\n a\n}\nELSEIF(2==3) {\n b\n}\n\n% note\nELSE\n{\n c\n}\nd\n", {"c", "d"}},
       {"IF(1==2) {\n a\n}\nb\nELSE {\n c\n}\n", {"b", "ELSE{", "c", "}"}},
@@ -177,6 +179,13 @@ TEST_F(CommandFileTest, AnInvalidConditionStopsTheFileAfterItsChain) {
   const std::string said = console.Text();
   EXPECT_NE(said.find("The condition  x==1  cannot be evaluated."), std::string::npos) << said;
   EXPECT_NE(said.find("The command file has stopped."), std::string::npos);
+}
+
+TEST_F(CommandFileTest, ALineWithAZeroByteStopsTheFileBeforeIt) {
+  MessageLog log;
+  ConsoleInput input("Run\n");
+  EXPECT_EQ(RunFile(std::string("a\nb = 1") + '\0' + "+ 2\nc\n"), (Statements{"a", "Run", "c"}));
+  EXPECT_EQ(log.Count("678"), 1u);
 }
 
 TEST_F(CommandFileTest, UnmatchedBracesAreReported) {
@@ -234,6 +243,33 @@ TEST_F(CommandFileTest, AFileThatRunsItselfStopsAtTheNestingLimit) {
   EXPECT_EQ(CurrentNestingDepth(), 0u);
   EXPECT_EQ(GetLoopState().currentRunFile, nullptr);  // the outer file ended and was closed
   EXPECT_EQ(OpenFileDescriptors(), descriptorsBefore);
+}
+
+TEST_F(CommandFileTest, BlocksNestDownToTheLimitAndNoFurther) {
+  const struct {
+    uint32_t levels;
+    Statements statements;
+  } cases[] = {
+      {kMostNestedBlocks, {"inner", "after"}},
+      // One level more: the innermost chain is refused whole and the file stops after it;
+      // Run goes on from there.
+      {kMostNestedBlocks + 1, {"Run", "after"}},
+  };
+  for (const auto& c : cases) {
+    MessageLog log;
+    ConsoleInput input("Run\n");
+    std::string contents;
+    for (uint32_t k = 0; k < c.levels; ++k) contents += "IF(1==1) {\n";
+    contents += "inner\n";
+    for (uint32_t k = 0; k < c.levels; ++k) contents += "}\n";
+    EXPECT_EQ(RunFile(contents + "after\n"), c.statements) << c.levels;
+    const bool refused = c.levels > kMostNestedBlocks;
+    EXPECT_EQ(log.Count("677"), refused ? 1u : 0u) << c.levels;
+    if (refused) {
+      EXPECT_EQ(log.ArgumentsOf("677"), (std::vector<std::string>{std::to_string(kMostNestedBlocks)}));
+    }
+    EXPECT_EQ(GetLoopState().blockNestingDepth, 0u);
+  }
 }
 
 TEST_F(CommandFileTest, MacroFilesSubstituteTheirArguments) {

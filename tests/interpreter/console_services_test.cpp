@@ -7,6 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "interpreter/console/console_input.h"
 #include "interpreter/console/console_output.h"
@@ -18,6 +19,7 @@
 #include "interpreter/session/loop_state.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
+#include "support/message_log.h"
 #include "support/test_session.h"
 
 namespace {
@@ -90,6 +92,49 @@ TEST_F(ConsoleServicesTest, CommandLinesFromAPipeAreShownRecordedAndNormalised) 
   EXPECT_STREQ(buffer, "x=1");
   EXPECT_FALSE(ReadConsoleCommand(buffer, sizeof buffer, true, true));
   EXPECT_EQ(console.Text(), "x  =  1   % remark\n   \n");
+}
+
+// Lines written on any system: '\n', "\r\n" and a lone '\r' each end one line, in typed
+// input and in files alike.
+TEST_F(ConsoleServicesTest, EveryKindOfLineEndEndsALine) {
+  const std::string text = std::string("cr\rcrlf\r\nlf\n\rafter empty\rlast");
+  const std::vector<std::string> lines{"cr", "crlf", "lf", "", "after empty", "last"};
+  {
+    ConsoleInput input(text);
+    std::vector<std::string> typed;
+    std::string line;
+    while (ReadStdinLine(line, 100, nullptr) == InputStatus::kLine) typed.push_back(line);
+    EXPECT_EQ(typed, lines);
+  }
+  folder.Write("ends.txt", text);
+  std::FILE* file = std::fopen("ends.txt", "rb");
+  ASSERT_NE(file, nullptr);
+  std::vector<std::string> read;
+  char buffer[100];
+  while (ReadFileLine(buffer, sizeof buffer, file, false, false, false) == kLineRead) read.emplace_back(buffer);
+  std::fclose(file);
+  EXPECT_EQ(read, lines);
+}
+
+TEST_F(ConsoleServicesTest, ALineWithAZeroByteIsRefusedWhole) {
+  MessageLog log;
+  const std::string bad = std::string("z = x + 1") + '\0' + " + 5";
+  {
+    ConsoleInput input(bad + "\nnext\n");
+    char buffer[kCommandLineSize];
+    ReadConsoleLine(buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "next");
+  }
+  folder.Write("nul.txt", bad + "\nnext\n");
+  std::FILE* file = std::fopen("nul.txt", "rb");
+  ASSERT_NE(file, nullptr);
+  char buffer[kCommandLineSize];
+  EXPECT_EQ(ReadLineWithLengthCheck(buffer, sizeof buffer, file), nullptr);
+  EXPECT_STRNE(buffer, "");  // not the end of the file
+  EXPECT_STREQ(ReadLineWithLengthCheck(buffer, sizeof buffer, file), "next");
+  std::fclose(file);
+  ASSERT_EQ(log.Count("678"), 2u);
+  EXPECT_EQ(log.ArgumentsOf("678"), (std::vector<std::string>{"z = x + 1\\0 + 5"}));
 }
 
 TEST_F(ConsoleServicesTest, OutputFilesAskBeforeOverwriting) {

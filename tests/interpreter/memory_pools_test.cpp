@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "interpreter/memory/memory_pools.h"
 #include "support/test_session.h"
@@ -89,6 +92,19 @@ TEST_F(MemoryPoolsTest, RunningTotalNeverDecreases) {
   EXPECT_EQ(pools.bytesRequested, 100u);
   FreeMemory(AllocateMemory(50, false));
   EXPECT_EQ(pools.bytesRequested, 100u);
+}
+
+TEST_F(MemoryPoolsTest, TheMemoryUsedIsWhatTheProcessHolds) {
+  // Memory the counted requests know nothing of, in use.
+  constexpr size_t kHeld = 64u << 20;
+  std::vector<char> held(kHeld);
+  for (size_t i = 0; i < held.size(); i += 4096) held[i] = static_cast<char>(i);
+  ConsoleCapture console;
+  PrintMemoryUsed();
+  const std::string said = console.Text();
+  const unsigned long long shown = std::strtoull(said.c_str() + said.find_first_of("0123456789"), nullptr, 10);
+  EXPECT_GE(shown, kHeld) << said;
+  EXPECT_LT(pools.bytesRequested, kHeld);
 }
 
 TEST_F(MemoryPoolsTest, StringCopies) {

@@ -4,12 +4,15 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,9 +27,17 @@ struct ProgramRun {
   int input = -1;  // write end of the program's standard input (pipe runs only)
 };
 
+// Faults the program meets from its start.
+struct Faults {
+  rlim_t fileSizeLimit = RLIM_INFINITY;  // bytes; a write beyond it fails as on a full disk
+  const char* standardOutput = nullptr;  // a file of its own for standard output (else the log)
+  const char* workingFolder = nullptr;   // where the program starts (else the test's folder)
+};
+
 // Starts the program in the current folder with output to `outputFile`. With a pipe, the
 // program's standard input stays open until CloseInput; otherwise it is /dev/null.
-ProgramRun Start(const std::vector<std::string>& arguments, const std::string& outputFile, bool pipeInput) {
+ProgramRun Start(const std::vector<std::string>& arguments, const std::string& outputFile, bool pipeInput,
+                 const Faults& faults = {}) {
   int fds[2] = {-1, -1};
   if (pipeInput && pipe(fds) != 0) return {};
   ProgramRun run;
@@ -37,6 +48,14 @@ ProgramRun Start(const std::vector<std::string>& arguments, const std::string& o
     dup2(in, 0);
     dup2(out, 1);
     dup2(out, 2);
+    if (faults.standardOutput) dup2(open(faults.standardOutput, O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+    if (faults.workingFolder && chdir(faults.workingFolder) != 0) _exit(126);
+    if (faults.fileSizeLimit != RLIM_INFINITY) {
+      // The write fails (instead of the signal ending the program), as on a full disk.
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{faults.fileSizeLimit, faults.fileSizeLimit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
     if (pipeInput) close(fds[1]);
     setenv("KINETRA_NO_WAIT", "1", 1);
     std::vector<char*> argv{const_cast<char*>(TestProgramPath())};
@@ -60,9 +79,24 @@ int Wait(ProgramRun& run) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int RunToEnd(const std::vector<std::string>& arguments, const std::string& outputFile = "out.log") {
-  ProgramRun run = Start(arguments, outputFile, false);
+int RunToEnd(const std::vector<std::string>& arguments, const std::string& outputFile = "out.log",
+             const Faults& faults = {}) {
+  ProgramRun run = Start(arguments, outputFile, false, faults);
   return Wait(run);
+}
+
+// Runs the program with the text as its piped standard input (the console of the session).
+int RunTyped(const std::string& typed, const std::string& outputFile = "out.log", const Faults& faults = {}) {
+  ProgramRun run = Start({}, outputFile, true, faults);
+  const ssize_t written = write(run.input, typed.data(), typed.size());
+  EXPECT_EQ(written, static_cast<ssize_t>(typed.size()));
+  return Wait(run);
+}
+
+size_t CountOf(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
 }
 
 // Waits (a few seconds at most) until the file exists.
@@ -145,7 +179,9 @@ TEST_F(ProgramRunTest, SignalsPrintTheirTextAndEndAbnormally) {
     const char* text;
   } cases[] = {{SIGTERM, "\nError: Program termination request.\n"},
                {SIGINT, "\nNote: Signal interrupt (Control-C) caught.  Program terminating.\n"},
-               {SIGHUP, "\nError: The terminal was closed (hang-up).  Program terminating.\n"}};
+               {SIGHUP, "\nError: The terminal was closed (hang-up).  Program terminating.\n"},
+               // Sent with kill, it finds the console intact.
+               {SIGPIPE, "\nError: A broken-pipe signal (SIGPIPE) was received.  Program terminating.\n"}};
   for (const auto& c : cases) {
     std::remove((folder.path() + "/_ktTmp.00").c_str());
     std::remove((folder.path() + "/_ktTmp.01").c_str());
@@ -275,6 +311,183 @@ TEST_F(ProgramRunTest, AClosedOutputPipeEndsTheSessionAbnormally) {
   // Scratch files as after any abnormal end: the two transcripts are kept.
   EXPECT_TRUE(folder.Exists("_ktTmp.00"));
   EXPECT_TRUE(folder.Exists("_ktTmp.01"));
+}
+
+// An exponential decay written to decay.1 at every step; the console shows no rows.
+void WriteDecayModel(const TemporaryWorkingFolder& folder, const std::string& name, const std::string& tFinal) {
+  folder.Write(name, "Variable x'\nx' = -x\nInput x = 1, tFinal = " + tFinal +
+                         ", tStep = 0.01, printIntScreen = 0\nOutputPlot t, x\nSetPlotInterface OFF\n"
+                         "ODE() decay\nafter = 7\nQuit\n");
+}
+
+TEST_F(ProgramRunTest, AFullDiskEndsTheRunWithAMessageAndNothingIsReportedAsWritten) {
+  WriteDecayModel(folder, "decay.txt", "100");  // about 300 kB of rows
+  // A file-size limit; the same output file on a device that is always full.
+  ASSERT_EQ(symlink("/dev/full", "full.1"), 0);
+  WriteDecayModel(folder, "full.txt", "100");
+  std::string model = folder.Read("full.txt");
+  model.replace(model.find("ODE() decay"), 11, "ODE() full");
+  folder.Write("full.txt", model);
+  const struct {
+    const char* file;
+    const char* output;
+    rlim_t limit;
+  } cases[] = {{"decay.txt", "decay.1", 20480}, {"full.txt", "full.1", RLIM_INFINITY}};
+  for (const auto& c : cases) {
+    Faults faults;
+    faults.fileSizeLimit = c.limit;
+    EXPECT_EQ(RunToEnd({c.file}, "out.log", faults), 0) << c.file;
+    const std::string said = folder.Read("out.log");
+    EXPECT_EQ(CountOf(said, std::string("Writing to the file  ") + c.output + "  failed"), 1u) << said;
+    EXPECT_NE(said.find("Error: Writing the output failed at  t = "), std::string::npos) << said;
+    EXPECT_EQ(said.find("Output is in the file"), std::string::npos) << said;
+    EXPECT_EQ(said.find("ODE completed"), std::string::npos) << said;
+    EXPECT_NE(said.find("-> (8) after = 7"), std::string::npos) << said;  // the session goes on
+  }
+  EXPECT_EQ(folder.Read("decay.1").size(), 20480u);
+}
+
+TEST_F(ProgramRunTest, AFailedSaveSaysSoAndLeavesTheSessionUnsaved) {
+  // A saved session on a device that is always full, in each of the three forms (the
+  // device is written as named, without an extension added).
+  for (const char* name : {"full", "full.html", "full.all"}) {
+    ASSERT_EQ(symlink("/dev/full", name), 0);
+  }
+  for (const char* name : {"full", "full.html", "full.all"}) {
+    EXPECT_EQ(RunTyped("x = 1\nSaveOverwrite " + std::string(name) + "\nQuit\n"), 3) << name;
+    const std::string said = folder.Read("out.log");
+    EXPECT_EQ(CountOf(said, std::string("Writing to the file  ") + name + "  failed"), 1u) << said;
+    EXPECT_EQ(said.find("are saved in the file"), std::string::npos) << said;
+    // Quit still asks (the end of input answers No, and then ends the session).
+    EXPECT_NE(said.find("The workspace contents have not been saved."), std::string::npos) << said;
+  }
+  EXPECT_FALSE(folder.Exists("full.txt"));
+
+  // An old file of the name survives: escaped for the page, the line is four times as long
+  // there, past a file-size limit that the transcripts stay below.
+  folder.Write("old.html", "old page");
+  Faults faults;
+  faults.fileSizeLimit = 3000;
+  EXPECT_EQ(RunTyped("% " + std::string(1000, '>') + "\nSaveOverwrite old.html\nQuit\n", "out.log", faults), 3);
+  const std::string said = folder.Read("out.log");
+  EXPECT_EQ(CountOf(said, "failed (the disk may be full)"), 1u) << said;
+  EXPECT_NE(said.find("Writing to the file  old.html  failed"), std::string::npos) << said;
+  EXPECT_EQ(folder.Read("old.html"), "old page");
+  EXPECT_FALSE(folder.Exists("old.html.ktpart"));
+}
+
+TEST_F(ProgramRunTest, SaveWritesADeviceAsNamedAndTheSessionStaysUnsaved) {
+  ASSERT_EQ(symlink("/dev/null", "sink"), 0);
+  EXPECT_EQ(RunTyped("x = 1\nSaveOverwrite sink\nQuit\n"), 3);
+  EXPECT_FALSE(folder.Exists("sink.txt"));
+  const std::string said = folder.Read("out.log");
+  EXPECT_NE(said.find("The input lines are saved in the file  sink."), std::string::npos) << said;
+  EXPECT_NE(said.find("The workspace contents have not been saved."), std::string::npos) << said;
+  // A file is what a whole-session Save is for: then Quit asks nothing.
+  EXPECT_EQ(RunTyped("x = 1\nSaveOverwrite kept\nQuit\n"), 0);
+  EXPECT_EQ(folder.Read("kept.txt"), "x = 1\n");
+}
+
+// The rows of an output file after its header, and what follows the last whole row.
+struct RowsAndEnd {
+  std::vector<std::string> rows;
+  std::string end;
+};
+
+// Two numbers in the row format, the last one followed by its blank.
+bool IsWholeRow(const std::string& row) {
+  double t = 0.0, x = 0.0;
+  int used = 0;
+  return row.size() > 2 && row.back() == ' ' && std::sscanf(row.c_str(), " %lf %lf %n", &t, &x, &used) == 2 &&
+         static_cast<size_t>(used) == row.size() && row.find("E", row.size() - 6) != std::string::npos;
+}
+
+RowsAndEnd SplitRows(const std::string& file) {
+  RowsAndEnd split;
+  const size_t start = file.find("\n\n");
+  if (start == std::string::npos) return split;
+  std::istringstream lines(file.substr(start + 2));
+  std::string line;
+  while (std::getline(lines, line) && !line.empty()) split.rows.push_back(line);
+  split.end = line.empty() ? "\n" + std::string(std::istreambuf_iterator<char>(lines), {}) : line;
+  return split;
+}
+
+TEST_F(ProgramRunTest, ASignalDuringARunLeavesWholeRowsAndSaysTheFileIsCutShort) {
+  WriteDecayModel(folder, "long.txt", "100000");  // far longer than the test waits
+  const struct {
+    int signal;
+    const char* text;
+  } cases[] = {{SIGTERM, "Program termination request."},
+               {SIGINT, "Signal interrupt (Control-C) caught."},
+               {SIGHUP, "The terminal was closed (hang-up)."},
+               {SIGPIPE, "A broken-pipe signal (SIGPIPE) was received."}};
+  for (const auto& c : cases) {
+    std::remove("decay.1");
+    ProgramRun run = Start({"long.txt"}, "run.log", false);
+    // Well into the run: the file has many buffers behind it.
+    for (int i = 0; i < 1000 && (!folder.Exists("decay.1") || folder.Read("decay.1").size() < 100000); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(run.pid, c.signal);
+    EXPECT_EQ(Wait(run), 3) << c.signal;
+    const RowsAndEnd split = SplitRows(folder.Read("decay.1"));
+    ASSERT_GT(split.rows.size(), 1000u) << c.signal;
+    for (const std::string& row : split.rows) ASSERT_TRUE(IsWholeRow(row)) << row;
+    EXPECT_EQ(split.end, "\n% ERROR: The program ended before the run was finished.\n") << c.signal;
+    const std::string said = folder.Read("run.log");
+    EXPECT_NE(said.find(c.text), std::string::npos) << said;
+    // What the console held is not lost: the echo of the command that was running.
+    EXPECT_NE(said.find("ODE() decay"), std::string::npos) << said;
+  }
+}
+
+TEST_F(ProgramRunTest, StandardOutputOnAFullDeviceEndsTheSessionWithAMessage) {
+  folder.Write("work.txt", "x = 1\ny = 2\nQuit\n");
+  Faults faults;
+  faults.standardOutput = "/dev/full";
+  EXPECT_EQ(RunToEnd({"work.txt"}, "err.log", faults), 3);
+  const std::string said = folder.Read("err.log");
+  EXPECT_NE(said.find("Error: Writing to the standard output failed (the disk may be full)."), std::string::npos)
+      << said;
+  EXPECT_NE(said.find("Error: Abnormal program termination."), std::string::npos) << said;
+  // The transcripts hold what the console could not show.
+  EXPECT_NE(folder.Read("_ktTmp.01").find("-> (2) x = 1"), std::string::npos);
+}
+
+TEST_F(ProgramRunTest, AFolderThatCannotBeWrittenIsNamedAsSuch) {
+  folder.Write("quits.txt", "Quit\n");
+  Faults faults;
+  faults.workingFolder = "/sys";  // not writable, not even by the superuser
+  EXPECT_EQ(RunToEnd({folder.path() + "/quits.txt"}, folder.path() + "/out.log", faults), 3);
+  const std::string said = folder.Read("out.log");
+  EXPECT_NE(said.find("The folder  /sys  cannot be written (Permission denied)."), std::string::npos) << said;
+  EXPECT_EQ(said.find("All ten scratch files are in use"), std::string::npos) << said;
+}
+
+// The processes that are children of the given one.
+std::string ChildrenOf(pid_t pid) {
+  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  std::string text;
+  std::getline(children, text);
+  return text;
+}
+
+TEST_F(ProgramRunTest, ClearTakesTheProgramsPlaceAndReadsOnInThePipedInput) {
+  ProgramRun run = Start({}, "clear.log", true);
+  // Read at once by the first program, with the line after Clear.
+  const std::string first = "x = 1\nClear\ny = 2\n";
+  ASSERT_EQ(write(run.input, first.data(), first.size()), static_cast<ssize_t>(first.size()));
+  ASSERT_TRUE(AwaitText(folder, "clear.log", "-> (2) y = 2"));
+  // No waiting parent stays behind: the same process runs the new program.
+  EXPECT_EQ(ChildrenOf(run.pid), "");
+  const std::string rest = "y\nx\nExitQuit\n";
+  ASSERT_EQ(write(run.input, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+  EXPECT_EQ(Wait(run), 0);
+  const std::string said = folder.Read("clear.log");
+  EXPECT_NE(said.find("-> (4) y = 2"), std::string::npos) << said;
+  EXPECT_NE(said.find("x  is not a known name"), std::string::npos) << said;
+  EXPECT_FALSE(folder.Exists("_ktTmp.02"));  // the first program's transcripts are gone
 }
 
 }  // namespace

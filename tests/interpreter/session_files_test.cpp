@@ -130,6 +130,7 @@ TEST(SessionFilesTest, ASavedPageEscapesTheTranscriptAndItsName) {
   TemporaryWorkingFolder folder;
   folder.Write("page.txt",
                "NewtonianFrame N\nVariable x\nv> = x*Nx> + 2*Ny>\nD>> = Nx>*Ny>\nw> = v>\n"
+               "y = 2  % </pre><script>alert(\"x\")</script><img src=x onerror=alert(1)>\n"
                "Save t&u.html\nSave part.html, 3\nQuit\n");
   ASSERT_EQ(RunProgram({"page.txt"}), 0);
   const std::string page = folder.Read("t&u.html");
@@ -140,6 +141,10 @@ TEST(SessionFilesTest, ASavedPageEscapesTheTranscriptAndItsName) {
   const std::string shown = Unescape(PreText(page));
   EXPECT_NE(shown.find("(3) v> = x*Nx> + 2*Ny>"), std::string::npos) << shown;
   EXPECT_NE(shown.find("D>> = Nx>*Ny>"), std::string::npos) << shown;
+  // A typed line cannot end the text or start markup of its own.
+  EXPECT_EQ(page.find("<script"), std::string::npos);
+  EXPECT_EQ(page.find("<img"), std::string::npos);
+  EXPECT_NE(shown.find("% </pre><script>alert(\"x\")</script><img src=x onerror=alert(1)>"), std::string::npos) << shown;
 
   // A range: only commands 3 on.
   const std::string part = Unescape(PreText(folder.Read("part.html")));

@@ -168,8 +168,9 @@ TEST_F(ConsoleTranscriptsTest, TruncationRestartsReplayingTheLinesBefore) {
   Input("b=2");
   Input("c=3");
   Input("Clear 2");
-  // Line 2 is a response: the replay keeps what came before input line 3.
-  EXPECT_EXIT(TruncateTranscriptToCommand("Clear", "2"), ::testing::ExitedWithCode(0), "");
+  // Line 2 is a response: the replay keeps what came before input line 3. The recorder
+  // takes the program's place, so its exit status is the process's.
+  EXPECT_EXIT(TruncateTranscriptToCommand("Clear", "2"), ::testing::ExitedWithCode(3), "");
   EXPECT_EQ(folder.Read("args.txt"), folder.path() + "/_ktTmp.00\nCLEAR\n");
   const std::string replay = folder.Read("replay.txt");
   EXPECT_EQ(replay.substr(0, 4), "a=1\n");
