@@ -10,6 +10,7 @@
 #include "interpreter/console/console_output.h"
 #include "interpreter/session/end_program.h"
 #include "interpreter/symbols/symbol.h"
+#include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr_node.h"
 
 namespace {
@@ -93,6 +94,7 @@ void ResetCommandScratch() {
   big.count = 0;
   ResetSegmentedArray(gPools.temporaryByteArena);
   ResetSegmentedArray(gPools.exprNodeArena);
+  RestoreZeroNodeSentinel();
 }
 
 void DestroyMemoryPools() {
