@@ -301,8 +301,9 @@ bool SearchHelpFile(const char* topic, const char* helpFileName) {
   std::FILE* html = nullptr;
   const bool page = CompareNoCase(topic, kHelpPageName) == 0;
   if (page) {
-    // The page is the user's file once written: it is never overwritten without asking.
-    html = OpenOutputFile(kHelpPageName, "w+", true, true);
+    // The page is the user's file once written: it is never overwritten without asking. It
+    // is reported once it is whole.
+    html = OpenOutputFile(kHelpPageName, "w+", false, true);
     if (!html) {
       std::fclose(file);
       return true;
@@ -333,6 +334,7 @@ bool SearchHelpFile(const char* topic, const char* helpFileName) {
   if (html) {
     WriteHelpPageFoot(html);
     std::fclose(html);
+    PrintFileCreatedAndDirectory(kHelpPageName, kHelpPageName);
   }
   return found || page;
 }

@@ -107,7 +107,7 @@ const char* ByFunction(const char* name, const BuiltinCall&) {
 
 const char* AngleBetweenVectors(const char* name, const BuiltinCall&) { return RecogniseAngleBetweenVectors(name); }
 
-const char* FactorFamily(const char* name, const BuiltinCall&) { return RecogniseFactorLinearQuadraticName(name); }
+const char* FactorFamily(const char* name, const BuiltinCall&) { return RecogniseFactorFamilyCall(name); }
 
 const char* DegreeTrig(const char* name, const BuiltinCall&) {
   return GetTrigFunctionWithAngleUnit(name) ? name : nullptr;

@@ -83,7 +83,7 @@ ExprNode* GetCoefficientOfSymbol(const ExprNode* list, const Symbol* symbol) {
   bool bad = false;
   ExprNode* coefficient = CoefficientInSum(copy, symbol, &bad);
   if (bad) {
-    PrintExpression(list);
+    PrintExpressionLine(list);
     PrintMessage("121");
     return nullptr;
   }

@@ -226,7 +226,7 @@ bool InlineNode(ExprNode*& p, InlineContext& context) {
       break;
     }
     if (s->kind > kKindUnitVector && s->kind <= '\\') {
-      PrintExpression(context.whole);
+      PrintExpressionLine(context.whole);
       PrintMessage("890");
       ok = false;
       break;
