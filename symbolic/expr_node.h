@@ -43,7 +43,10 @@ enum FunctionCode : uint8_t {
   kFnIsNegativeOr0 = 26,
   kFnIsPositiveOr0 = 27,
   kFnIsPositive = 28,
-  // 29 and 30 are assigned to no function.
+  // Inside the group of atan2 only: the term kFnSecondArgument ( x ) holds the second
+  // argument, the other terms of the group are the first (see atan2_node.h).
+  kFnSecondArgument = 29,
+  // 30 is assigned to no function.
   kFnFactorial = 31,
   kFnAbs = 32,
   kFnSin = 33,

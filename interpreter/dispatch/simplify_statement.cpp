@@ -42,7 +42,8 @@ bool RecogniseSimplifyName(const char* w, Switch* which) {
   } else if (RecogniseFactorLinear(w) || RecogniseFactorQuadratic(w)) {
     *which = Switch::kNone;
   } else if (MatchKeyword(w, "Arrange")) {
-    if (!IsLegacyDialect()) PrintMessage("029", {w, kArrangeReplacement});
+    // An older word: outside its dialect the call is refused by the evaluator (message 030).
+    if (!IsLegacyDialect()) return false;
     *which = Switch::kNone;
   } else {
     return false;

@@ -304,8 +304,9 @@ bool SearchHelpFile(const char* topic, const char* helpFileName) {
   std::FILE* html = nullptr;
   const bool page = CompareNoCase(topic, kHelpPageName) == 0;
   if (page) {
-    // The page is the user's file once written: it is never overwritten without asking.
-    html = OpenOutputFile(kHelpPageName, "w+", true, true);
+    // The page is the user's file once written: it is never overwritten without asking. It
+    // is reported once it is whole.
+    html = OpenOutputFile(kHelpPageName, "w+", false, true);
     if (!html) {
       std::fclose(file);
       return true;
@@ -335,7 +336,8 @@ bool SearchHelpFile(const char* topic, const char* helpFileName) {
   std::fclose(file);
   if (html) {
     WriteHelpPageFoot(html);
-    FinishWrittenFile(html, kHelpPageName);  // a failed write is reported (message 972)
+    // A failed write is reported (message 972); a written page is named.
+    if (FinishWrittenFile(html, kHelpPageName)) PrintFileCreatedAndDirectory(kHelpPageName, kHelpPageName);
   }
   return found || page;
 }

@@ -11,6 +11,7 @@
 #include "interpreter/platform/process_memory.h"
 #include "interpreter/session/end_program.h"
 #include "interpreter/symbols/symbol.h"
+#include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr_node.h"
 
 namespace {
@@ -94,6 +95,7 @@ void ResetCommandScratch() {
   big.count = 0;
   ResetSegmentedArray(gPools.temporaryByteArena);
   ResetSegmentedArray(gPools.exprNodeArena);
+  RestoreZeroNodeSentinel();
 }
 
 void DestroyMemoryPools() {

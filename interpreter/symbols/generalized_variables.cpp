@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "interpreter/arguments/assignment_list.h"
+#include "interpreter/declarations/workspace_roots.h"
 #include "interpreter/keywords/keyword_words.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
@@ -14,7 +15,9 @@
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_nodes.h"
 #include "symbolic/calculus/partial_derivative_store.h"
+#include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_nodes.h"
+#include "symbolic/matrix/symbolic_matrix.h"
 
 namespace {
 
@@ -42,12 +45,28 @@ ExprNode* PersistentCell(const ExprNode* cell) {
   return s ? MakePersistentSymbolReferenceNode(*s) : GetZeroNode();
 }
 
+// ZEE_NOT and the S-function inputs are matrices the user may also assign: their cell array
+// and cells are heap blocks of their own, as those of every assigned matrix, so that an
+// assignment or a release frees them. The lists of the dynamic system live in the
+// persistent arena.
+bool IsAssignableList(const Symbol& list) { return &list == GetZeeNotSymbol() || &list == GetSFunctionInputList(); }
+
 void StoreList(Symbol& target, bool replace, const Symbol& newList) {
-  const uint64_t kept = replace ? 0 : CountMatrixCells(target);
+  const bool heap = IsAssignableList(target);
+  const uint64_t old = target.value.cells ? CountMatrixCells(target) : 0;
+  const uint64_t kept = replace ? 0 : old;
   const uint64_t added = CountMatrixCells(newList);
-  ExprNode** cells = AllocateMatrixStorageFromObjectArena(kept + added);
+  ExprNode** cells = heap ? AllocateMatrixStorageFromHeap(kept + added) : AllocateMatrixStorageFromObjectArena(kept + added);
   for (uint64_t i = 0; i < kept; ++i) cells[i] = target.value.cells[i];
-  for (uint64_t i = 0; i < added; ++i) cells[kept + i] = PersistentCell(newList.value.cells[i]);
+  for (uint64_t i = 0; i < added; ++i) {
+    const ExprNode* cell = newList.value.cells[i];
+    cells[kept + i] = heap ? MakePersistentExpression(cell && GetSingleReferencedSymbol(cell) ? cell : GetZeroNode())
+                           : PersistentCell(cell);
+  }
+  if (heap && target.value.cells) {
+    for (uint64_t i = kept; i < old; ++i) FreeMatrixCell(target, i);
+    FreeMatrixElementArray(target);
+  }
   SetMatrixStorage(target, cells, static_cast<uint32_t>(kept + added), 1);
 }
 

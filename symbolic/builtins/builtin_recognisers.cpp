@@ -106,8 +106,8 @@ KT_NAMES(kIsSimplifyZeroNames, kIsSimplifyZero, {kIsSimplifyZero, E}, {"IsZero",
 KT_NAMES(kIsSimplifyTrueNames, kIsSimplifyTrue, {kIsSimplifyTrue, E}, {"IsTrue", E, R30}, {"IsSimplyTrue", E, R30});
 KT_NAMES(kSquareRootNames, kSquareRoot, {kSquareRoot, E}, {"sqrt", E});
 KT_NAMES(kPowNames, kPowWord, {kPowWord, E});
-KT_NAMES_NOTE(kNumeratorNames, kNumeratorWord, "387", {kNumeratorWord, PG}, {"num", PG});
-KT_NAMES_NOTE(kDenominatorNames, kDenominatorWord, "387", {kDenominatorWord, PG}, {"denom", PG});
+KT_NAMES_NOTE(kNumeratorNames, kNumeratorWord, "632", {kNumeratorWord, PG}, {"num", PG});
+KT_NAMES_NOTE(kDenominatorNames, kDenominatorWord, "632", {kDenominatorWord, PG}, {"denom", PG});
 KT_NAMES(kCosecNames, kCosecWord, {kCosecWord, E}, {"cosecant", E}, {"csc", E});
 KT_NAMES(kSecantNames, kSecantWord, {kSecantWord, E}, {"sec", E});
 KT_NAMES(kCotanNames, kCotanWord, {kCotanWord, E}, {"cotangent", E}, {"cot", E});

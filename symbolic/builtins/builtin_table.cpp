@@ -107,7 +107,7 @@ const char* ByFunction(const char* name, const BuiltinCall&) {
 
 const char* AngleBetweenVectors(const char* name, const BuiltinCall&) { return RecogniseAngleBetweenVectors(name); }
 
-const char* FactorFamily(const char* name, const BuiltinCall&) { return RecogniseFactorLinearQuadraticName(name); }
+const char* FactorFamily(const char* name, const BuiltinCall&) { return RecogniseFactorFamilyCall(name); }
 
 const char* DegreeTrig(const char* name, const BuiltinCall&) {
   return GetTrigFunctionWithAngleUnit(name) ? name : nullptr;
@@ -291,7 +291,7 @@ constexpr RowHandler kLater = ReportNotAvailable;
 constexpr BuiltinRow kRows[] = {
     {1, "GetAngleBetweenVectors", AngleBetweenVectors, 2, 3, k077, kEvaluated, HandleAngleBetweenVectors},
     {2, "FactorLinear, FactorQuadratic", FactorFamily, 0, kAny, k077, kFamily, HandleFactorLinearQuadratic},
-    {3, "atan2", Words<kAtan2Row>, 2, 2, k077, kNumber, HandleAtan2},
+    {3, "atan2", Words<kAtan2Row>, 2, 2, k077, kEvaluated, HandleAtan2},
     {4, "trigonometry in degrees", DegreeTrig, 0, kAny, k077, kFamily, HandleDegreeTrig},
     {5, "AutoExpress", Words<kAutoExpressRow>, 0, kAny, kAtOnce, kScanned, HandleAutoExpress},
     {6, "Express", Words<kExpressRow>, 2, 2, k077, kEvaluated, HandleExpress},

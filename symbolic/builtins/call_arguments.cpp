@@ -107,9 +107,14 @@ bool ReadFrameArgument(const BuiltinCall& call, const char* text, ObjectRef* fra
 
 Symbol* MatrixOfNode(const ExprNode* node) { return node ? GetMatrixSymbolOfNode(node) : nullptr; }
 
+// Where no one can answer (a command file, input that is not a terminal) the question is
+// shown with the answer No, so that the refusal that follows has its reason on the screen.
 bool AskVectorQuestion(const char* name, const char* given, const char* wanted) {
   if (GetMessageState().quietMessages) return false;
-  if (GetLoopState().inputMode != InputMode::kConsole && !IsStdinConsole()) return false;
   PrintMessage("880", {name, given, wanted});
+  if (GetLoopState().inputMode != InputMode::kConsole && !IsStdinConsole()) {
+    PrintLiteralMessage("N\n");
+    return false;
+  }
   return AskYesNo();
 }

@@ -79,7 +79,14 @@ bool EvaluateFactorLinearQuadratic(const char* name, char** arguments, unsigned 
   return true;
 }
 
+const char* RecogniseFactorFamilyCall(const char* name) {
+  return MatchKeyword(name, kArrange) ? kArrange : RecogniseFactorLinearQuadraticName(name);
+}
+
 CallResult HandleFactorLinearQuadratic(BuiltinCall& call) {
+  // Outside the older dialect the old word is refused with its replacement alone: it is no
+  // function file either.
+  if (call.keyword == kArrange && !IsLegacyDialect()) return RefuseWith("030", call.name, kArrangeReplacement);
   ExprNode* result = nullptr;
   if (!EvaluateFactorLinearQuadratic(call.name, call.args, call.count, &result)) return NotMine();
   return Done(result);

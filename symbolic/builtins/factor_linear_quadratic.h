@@ -6,6 +6,9 @@
 // The canonical name of the family (FactorLinear or FactorQuadratic, Arrange in the older
 // dialect; outside it Arrange gives message 030 and null), or null.
 const char* RecogniseFactorLinearQuadraticName(const char* name);
+// The same for a function call, quietly claiming Arrange in any dialect: outside the older
+// one the call is then refused with message 030 alone.
+const char* RecogniseFactorFamilyCall(const char* name);
 // The operation code of a name: 109 FactorLinear(Deep), 108 FactorLinearShallow, 111
 // FactorQuadratic(Deep), 110 FactorQuadraticShallow; 0 for Arrange or any other name.
 int GetFactorOperationCode(const char* name);

@@ -88,7 +88,8 @@ CallResult HandleGetDeterminant(BuiltinCall& call) {
   int method = 0;
   char kind = 0;
   ExprNode* value = nullptr;
-  if (!ReadMethodAndMatrix(call, 0, &m, &method, &kind, &value)) return Refused();
+  // A bad method word or an argument that is no matrix is a refusal like any other: 077 follows.
+  if (!ReadMethodAndMatrix(call, 0, &m, &method, &kind, &value)) return Failed();
   if (!m) {
     // The determinant does not depend on the frame the components are taken in.
     FrameObject* frame = nullptr;
@@ -104,7 +105,7 @@ CallResult HandleGetInverse(BuiltinCall& call) {
   int method = 0;
   char kind = 0;
   ExprNode* value = nullptr;
-  if (!ReadMethodAndMatrix(call, '_', &m, &method, &kind, &value)) return Refused();
+  if (!ReadMethodAndMatrix(call, '_', &m, &method, &kind, &value)) return Failed();
   if (!m) return Done(InvertDyadic(value, method));
   const char* text = call.args[call.count - 1];
   bool scalars = true;
@@ -112,7 +113,7 @@ CallResult HandleGetInverse(BuiltinCall& call) {
     const QuietMessagesScope quiet;
     scalars = !CheckScalarElements(*m, false);
   }
-  if (!IsSquareMatrix(*m) || !scalars) return RefuseWith("226", text, call.name);
+  if (!IsSquareMatrix(*m) || !scalars) return FailWith("226", text, call.name);
   Symbol* inverse = InvertMatrix(*m, method);
   return Done(inverse ? NewMatrixReferenceNode(inverse) : nullptr);
 }

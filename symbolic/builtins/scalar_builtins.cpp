@@ -19,11 +19,13 @@
 #include "symbolic/builtins/builtin_handlers.h"
 #include "symbolic/builtins/builtin_table.h"
 #include "symbolic/builtins/builtin_words.h"
+#include "symbolic/expr/atan2_node.h"
 #include "interpreter/arguments/assignment_list.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_helpers.h"
 #include "symbolic/expr/expr_nodes.h"
+#include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/numeric_fold.h"
 #include "symbolic/expr/simplifier.h"
 
@@ -52,13 +54,23 @@ ExprNode* ScanScalar(const BuiltinCall& call, unsigned i) {
 
 }  // namespace
 
+// atan2 (y, x): a number for two numbers, else the function node of the two scalars.
 CallResult HandleAtan2(BuiltinCall& call) {
-  double y = 0;
-  double x = 0;
-  if (!ReadNumberArgument(call.args[0], &y) || !ReadNumberArgument(call.args[1], &x)) return Failed();
-  double value = y;
-  if (!EvaluateNumericFunction(kFnAtan2, &value, x, AnglesInDegrees())) return FailWith("181", call.name);
-  return Done(NewNumberNode(value));
+  ExprNode* arguments[2] = {nullptr, nullptr};
+  for (unsigned i = 0; i < 2; ++i) {
+    char kind = 0;
+    arguments[i] = EvaluateArgument(call.args[i], 0, &kind);
+    if (!arguments[i]) return Failed();
+    if (kind != kTypeScalar) return FailWith("180", call.args[i], call.name);
+  }
+  ExprNode* y = arguments[0];
+  ExprNode* x = arguments[1];
+  if (IsNumberExpression(y) && IsNumberExpression(x)) {
+    double value = y->Number();
+    if (!EvaluateNumericFunction(kFnAtan2, &value, x->Number(), AnglesInDegrees())) return FailWith("181", call.name);
+    return Done(NewNumberNode(value));
+  }
+  return Done(MakeAtan2Expression(y, x));
 }
 
 CallResult HandleGetDigits(BuiltinCall&) { return Done(NewNumberNode(GetSettings().digits)); }

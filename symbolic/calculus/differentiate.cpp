@@ -34,6 +34,7 @@
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_helpers.h"
+#include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/expr_scan.h"
 #include "symbolic/expr/numeric_fold.h"
@@ -215,6 +216,13 @@ ExprNode* DifferentiateFunction(const ExprNode* first, const ExprNode* last, boo
   if (!open || open->kind != kNodeOpen || last->kind != kNodeClose) return ReportNotDifferentiable(first, last);
   ExprNode* du = DifferentiateSum(open->next, last, complete);
   if (!du || IsZeroSentinel(du)) return du;
+  if (code == kFnSecondArgument) {
+    // The second argument of atan2 goes through as it stands: its derivative in its slot,
+    // so that atan2 itself is found not differentiable only where its arguments vary.
+    ExprNode* marker = AllocateExprNode(kFnSecondArgument);
+    marker->next = WrapInParentheses(du, nullptr).first;
+    return marker;
+  }
   if (IsPredicateCode(code)) {
     if (!ConfirmPredicateDerivative(code)) return nullptr;
     return GetZeroNode();

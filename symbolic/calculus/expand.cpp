@@ -69,6 +69,15 @@ ExprNode* ExpandInside(const ExprNode* first, const ExprNode* last, const Expand
   return out.first;
 }
 
+// A copy of a term raised to k. A term that is more than one factor, or a factor that has a
+// power already, goes in parentheses: x^2 raised to 3 is (x^2)^3, never x^2^3.
+ExprNode* TermPower(const ExprRange& term, long k) {
+  ExprRange t = CopyRange(term.first, term.last);
+  const ExprNode* baseEnd = FindFactorEnd(t.first, false);
+  if (baseEnd != t.last) t = WrapInParentheses(t.first, t.last);
+  return BuildPower(t, static_cast<double>(k)).first;
+}
+
 }  // namespace
 
 ExprNode* ExpandPowerOfSum(const std::vector<ExprRange>& terms, size_t depth, long orderSoFar, long n) {
@@ -77,9 +86,7 @@ ExprNode* ExpandPowerOfSum(const std::vector<ExprRange>& terms, size_t depth, lo
   const size_t m = terms.size();
   const long left = n - orderSoFar;
   if (depth + 1 == m) {
-    ExprRange t = CopyRange(terms[depth].first, terms[depth].last);
-    ExprNode* power = left == 0 ? NewNumberNode(1.0)
-                                : BuildPower(ParenthesizeIfCompound(t.first, true), static_cast<double>(left)).first;
+    ExprNode* power = left == 0 ? NewNumberNode(1.0) : TermPower(terms[depth], left);
     return MultiplyExpressions(NewNumberNode(1.0 / Factorial(left)), power);
   }
   ExprRange sum;
@@ -90,8 +97,7 @@ ExprNode* ExpandPowerOfSum(const std::vector<ExprRange>& terms, size_t depth, lo
     if (k == 0) {
       factor = inner;
     } else {
-      ExprRange t = CopyRange(terms[depth].first, terms[depth].last);
-      ExprNode* power = BuildPower(ParenthesizeIfCompound(t.first, true), static_cast<double>(k)).first;
+      ExprNode* power = TermPower(terms[depth], k);
       ExprNode* scaled = MultiplyExpressions(NewNumberNode(1.0 / Factorial(k)), power);
       factor = MultiplySumsExpanded(scaled, inner);
       if (!factor) return nullptr;

@@ -113,7 +113,7 @@ const ExprNode* ReplacementFor(Symbol& s, Walk& w, bool* involves) {
     double number = s.numericValue;
     const bool known = number != kNoValueMarker && number != kEvaluationInProgressMarker &&
                        number != -kEvaluationInProgressMarker && number != kNotANumberMarker;
-    if (!known && s.inputValueText && w.mode != SubstitutionMode::kNumericOrComplex) {
+    if (!known && s.inputValueText) {
       // Mode 12 takes a value as typed only when its units need no conversion (272 else).
       const bool whereNeeded = w.mode == SubstitutionMode::kInputWhereNeeded;
       number = GetQuantityInputNumber(s, w.mode == SubstitutionMode::kInputConverted, whereNeeded);

@@ -40,20 +40,43 @@ ExprNode* KeepInTerm(const TermSpan& t, const Symbol& symbols, const Symbol** se
   }
   if (direct.size() > 1 && !*second) *second = direct[1];
   if (!direct.empty()) return CopyRange(t.first, t.last).first;
-  ExprRange out;
+  // The matching part K of each group G that holds the symbols. With one such group the term
+  // keeps K in its place. With several, the term is F * G1 * G2 ..., and what the other
+  // terms leave (F * (G1-K1) * (G2-K2) ...) must not be counted twice: the kept part is the
+  // sum over i of F * (G1-K1) ... (G(i-1)-K(i-1)) * Ki * G(i+1) ..., which is their
+  // difference.
+  std::vector<ExprNode*> kept(factors.size(), nullptr);
   bool any = false;
-  for (const FactorSpan& f : factors) {
+  for (size_t k = 0; k < factors.size(); ++k) {
+    const FactorSpan& f = factors[k];
     if (f.first->kind == kNodeOpen && !f.HasPower()) {
-      ExprNode* inner = Keep(f.first->next, f.baseLast, symbols, second);
-      if (inner) {
-        any = true;
-        out = JoinWith(out, kNodeTimes, WrapInParentheses(inner, FindLastNode(inner)));
-        continue;
+      kept[k] = Keep(f.first->next, f.baseLast, symbols, second);
+      any = any || kept[k];
+    }
+  }
+  if (!any) return nullptr;
+  auto group = [](ExprNode* list) { return WrapInParentheses(list, FindLastNode(list)); };
+  ExprRange sum;
+  for (size_t i = 0; i < factors.size(); ++i) {
+    if (!kept[i]) continue;
+    ExprRange piece;
+    for (size_t k = 0; k < factors.size(); ++k) {
+      const FactorSpan& f = factors[k];
+      if (k == i) {
+        piece = JoinWith(piece, kNodeTimes, group(CopyExpression(kept[k], nullptr).first));
+      } else if (k < i && kept[k]) {
+        // G - K: the group's own terms, then the matching ones taken away.
+        ExprRange rest = CopyRange(f.first->next, FindMatchingParen(f.first));
+        ExprNode* minus = MultiplyInfixExpressionByNumber(CopyExpression(kept[k], nullptr).first, -1.0);
+        rest = JoinWith(rest, kNodePlus, {minus, FindLastNode(minus)});
+        piece = JoinWith(piece, kNodeTimes, group(rest.first));
+      } else {
+        piece = JoinWith(piece, kNodeTimes, CopyRange(f.first, f.last));
       }
     }
-    out = JoinWith(out, kNodeTimes, CopyRange(f.first, f.last));
+    sum = JoinWith(sum, kNodePlus, piece);
   }
-  return any ? out.first : nullptr;
+  return sum.first;
 }
 
 ExprNode* Keep(const ExprNode* first, const ExprNode* stop, const Symbol& symbols, const Symbol** second) {

@@ -54,10 +54,10 @@ void Seek(std::FILE* file, int64_t offset) {
   if (file) std::fseek(file, static_cast<long>(offset), SEEK_SET);
 }
 
-// A line number begins an input line when its input offset differs from the one before.
+// A line number begins an input line when it has input text of its own: its entry and the
+// next one (where writing goes on, after the last number) differ.
 bool BeginsInputLine(uint32_t number) {
-  if (number == 1) return true;
-  return GetOffset(gTranscripts.inputOffsets, number) != GetOffset(gTranscripts.inputOffsets, number - 1);
+  return GetTranscriptOffset(true, number + 1) > GetTranscriptOffset(true, number);
 }
 
 // The path of a scratch file by its stream.
@@ -124,8 +124,9 @@ void PrintPrompt(PromptKind kind, bool advance) {
 
   if (n > loop.lastRecordedNumber) {
     SetOffset(gTranscripts.responseOffsets, n, Position(response));
-    SetOffset(gTranscripts.inputOffsets, n,
-              kind == PromptKind::kInput ? Position(input) : GetOffset(gTranscripts.inputOffsets, n - 1));
+    // Command n's input text runs from entry n to entry n+1, so a number that only shows a
+    // response ends the text before it and has none of its own.
+    SetOffset(gTranscripts.inputOffsets, n, Position(input));
     if (kind == PromptKind::kInput) {
       if (loop.inputMode == InputMode::kConsole && loop.previousInputMode == InputMode::kConsole) {
         loop.workspaceModified = true;

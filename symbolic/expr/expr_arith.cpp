@@ -158,9 +158,9 @@ ExprNode* AddExpressions(ExprNode* a, ExprNode* b, char op, bool checkTypes) {
     return a;
   }
   if (checkTypes && GetExpressionType(a) != GetExpressionType(b)) {
-    PrintExpression(a);
+    PrintExpressionLine(a);
     PrintMessage(nullptr, {"Cannot add expressions of different types\n"});
-    PrintExpression(b);
+    PrintExpressionLine(b);
     return nullptr;
   }
   ExprNode* lastA = FindLastNode(a);

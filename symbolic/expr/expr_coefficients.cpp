@@ -44,27 +44,38 @@ ExprNode* CoefficientInSum(ExprNode* list, const Symbol* symbol, bool* bad) {
   for (const TermSpan& t : terms) {
     if (!RangeHolds(t.first, t.last->next, symbol)) continue;
     SplitFactors(t.first, t.last, factors);
+    // The symbol itself as a factor makes the term its coefficient times the symbol, whatever
+    // the other factors hold. Otherwise one group (without power) may hold it, its
+    // coefficient times the other factors; a second factor holding it, a power or a
+    // function argument leaves no linear coefficient. The terms left by the split keep what
+    // the group keeps, so the two parts always add up to the term.
     size_t at = SIZE_MAX;
-    ExprNode* inner = nullptr;
-    for (size_t k = 0; k < factors.size() && at == SIZE_MAX; ++k) {
+    size_t holding = 0;
+    for (size_t k = 0; k < factors.size(); ++k) {
       const FactorSpan& f = factors[k];
       if (!RangeHolds(f.first, f.last->next, symbol)) continue;
-      if (f.HasPower()) {
+      ++holding;
+      if (f.first == f.last && GetNodeSymbol(f.first) == symbol) {
+        at = k;
+        break;
+      }
+    }
+    ExprNode* inner = nullptr;
+    if (at == SIZE_MAX) {
+      for (size_t k = 0; k < factors.size() && at == SIZE_MAX; ++k) {
+        const FactorSpan& f = factors[k];
+        if (RangeHolds(f.first, f.last->next, symbol)) at = k;
+      }
+      if (at == SIZE_MAX) continue;
+      const FactorSpan& f = factors[at];
+      if (holding > 1 || f.HasPower() || f.first->kind != kNodeOpen) {
         *bad = true;
         return nullptr;
       }
-      if (f.first == f.last && GetNodeSymbol(f.first) == symbol) {
-        at = k;
-      } else if (f.first->kind == kNodeOpen) {
-        ExprNode* inside = FindMatchingParen(f.first);
-        ExprNode* contents = CopyRange(f.first->next, inside).first;
-        inner = CoefficientInSum(contents, symbol, bad);
-        if (*bad) return nullptr;
-        at = k;
-      } else {
-        *bad = true;  // inside a function argument
-        return nullptr;
-      }
+      ExprNode* inside = FindMatchingParen(f.first);
+      ExprNode* contents = CopyRange(f.first->next, inside).first;
+      inner = CoefficientInSum(contents, symbol, bad);
+      if (*bad) return nullptr;
     }
     ExprNode* contribution = CopyOtherFactors(factors, at);
     if (inner) contribution = MultiplyExpressions(inner, contribution);
@@ -83,7 +94,7 @@ ExprNode* GetCoefficientOfSymbol(const ExprNode* list, const Symbol* symbol) {
   bool bad = false;
   ExprNode* coefficient = CoefficientInSum(copy, symbol, &bad);
   if (bad) {
-    PrintExpression(list);
+    PrintExpressionLine(list);
     PrintMessage("121");
     return nullptr;
   }

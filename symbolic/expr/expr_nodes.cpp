@@ -67,6 +67,11 @@ ExprNode* NewZeroOneByOneMatrixNode() {
 
 ExprNode* GetZeroNode() { return &gZeroNodeSentinel; }
 
+void RestoreZeroNodeSentinel() {
+  ExprNode& zero = gZeroNodeSentinel;
+  if (zero.next || zero.kind != kNodeNumber || zero.value.number != 0.0) zero = ExprNode{nullptr, {0.0}, kNodeNumber};
+}
+
 ExprNode* WritableList(ExprNode* list) {
   return list == &gZeroNodeSentinel ? NewNumberNode(0.0) : list;
 }

@@ -39,6 +39,9 @@ ExprNode* NewZeroOneByOneMatrixNode();
 // never freed; recognised by pointer.
 ExprNode* GetZeroNode();
 inline bool IsZeroSentinel(const ExprNode* node) { return node == GetZeroNode(); }
+// Puts the sentinel back to the lone number 0 when an operation linked it into a list by
+// mistake: its next would point into the node arena, which is reset between commands.
+void RestoreZeroNodeSentinel();
 // The list itself, or a fresh arena copy when it is the sentinel: every operation that writes
 // into its operand passes it through here first.
 ExprNode* WritableList(ExprNode* list);

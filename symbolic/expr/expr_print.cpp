@@ -14,3 +14,8 @@ void PrintExpression(const ExprNode* list) {
   if (GetMessageState().quietMessages) return;
   PutConsoleText(ExpressionToText(list));
 }
+
+void PrintExpressionLine(const ExprNode* list) {
+  if (GetMessageState().quietMessages) return;
+  PutConsoleText(ExpressionToText(list) + "\n");
+}

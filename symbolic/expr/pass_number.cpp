@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "symbolic/expr/atan2_node.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/expr_scan.h"
@@ -34,7 +35,22 @@ bool ComplexPartsOfBase(const FactorSpan& f, double* re, double* im) {
   return GetComplexParts(f.first, f.baseLast, re, im) != 0;
 }
 
-// Step 1: functions of one number or boolean.
+// atan2 of two numbers (not of two zeros): the node p becomes the number.
+bool FoldAtan2OfNumbers(ExprNode* p, ExprNode* close, bool degrees) {
+  ExprNode* y = nullptr;
+  ExprNode* x = nullptr;
+  if (!SplitAtan2Arguments(p->next, &y, &x)) return false;
+  if (!(IsZeroSentinel(y) || IsNumberExpression(y)) || !IsNumberExpression(x)) return false;
+  double v = IsZeroSentinel(y) ? 0.0 : y->Number();
+  if (!EvaluateNumericFunction(kFnAtan2, &v, x->Number(), degrees)) return false;
+  p->kind = kNodeNumber;
+  p->value.number = v;
+  p->next = close->next;
+  MarkChanged();
+  return true;
+}
+
+// Step 1: functions of one number or boolean, and atan2 of two numbers.
 void FoldFunctionsOfNumbers(ExprNode* list, bool degrees) {
   for (ExprNode* p = list; p; p = p->next) {
     if (!IsFunctionNodeKind(p->kind)) {
@@ -50,7 +66,11 @@ void FoldFunctionsOfNumbers(ExprNode* list, bool degrees) {
     ExprNode* arg = open->next;
     ExprNode* close = FindCloseParen(open);
     if (!close) return;
-    if (arg->next != close || !IsNumberOrBooleanNode(arg) || p->kind == kFnAtan2) {
+    if (p->kind == kFnAtan2) {
+      if (!FoldAtan2OfNumbers(p, close, degrees)) p = close;
+      continue;
+    }
+    if (arg->next != close || !IsNumberOrBooleanNode(arg)) {
       p = close;
       continue;
     }

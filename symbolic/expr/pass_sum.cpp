@@ -152,7 +152,8 @@ bool DistributeNumberOverGroup(std::vector<TermSpan>& terms) {
       inside->next = nullptr;
       if (FindLowestTopLevelOperator(open->next) == kNodePlus &&
           ProductsStayFinite(open->next, t.first->Number())) {
-        ExprNode* scaled = MultiplyInfixExpressionByNumber(open->next, t.first->Number());
+        // A zero factor gives the shared zero node, which must not be linked into the sum.
+        ExprNode* scaled = WritableList(MultiplyInfixExpressionByNumber(open->next, t.first->Number()));
         std::vector<TermSpan> inner;
         SplitTopLevelTerms(scaled, inner);
         out.insert(out.end(), inner.begin(), inner.end());

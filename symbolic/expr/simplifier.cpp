@@ -150,10 +150,12 @@ ExprNode* RunSimplifierPasses(ExprNode* list) {
   const uint8_t saved = state.changed;
   state.changed = 1;
   uint32_t sweeps = 0;
-  while (list && NeedsSimplifying(list)) {
+  while (list && NeedsSimplifying(list) && !state.unsettled) {
     if (++sweeps > state.sweepLimit) {
-      PrintLiteralMessage("\n\nInternal program error: Please contact us.\n");
-      PrintLiteralMessage("The simplifier did not settle; the expression is left as it is.\n");
+      // The passes undo each other. Every enclosing simplification stops as well, so the
+      // work stays bounded; each sweep kept the value, so the list is still right.
+      PrintMessage("631");
+      state.unsettled = true;
       break;
     }
     if (sweeps > 1) digest = state.memo.DigestOf(list, state);
@@ -195,6 +197,7 @@ ExprNode* RunSimplifierPasses(ExprNode* list) {
     }
   }
   state.changed = saved;
+  if (state.depth == 1) state.unsettled = false;
   return list;
 }
 
@@ -278,7 +281,7 @@ bool InlineNode(ExprNode*& p, InlineContext& context) {
       break;
     }
     if (s->kind > kKindUnitVector && s->kind <= '\\') {
-      PrintExpression(context.whole);
+      PrintExpressionLine(context.whole);
       PrintMessage("890");
       ok = false;
       break;

@@ -39,6 +39,8 @@ struct SimplifierState {
   bool trigCollectRunning = false;     // set while the cos^2-into-sin^2 trial copy is simplified:
                                        // the trigonometric identities are not re-entered
   uint32_t sweepLimit = 500;           // safety net against a pass cycle
+  bool unsettled = false;              // a nested simplification hit the sweep limit: the
+                                       // enclosing ones stop too (cleared at the outermost)
   uint32_t depth = 0;                  // nesting of the running simplifications (groups)
   uint32_t depthLimit = 300;           // deeper nesting is refused rather than overflowing the stack
   uint32_t deepest = 0;                // the deepest nesting reached by the running sweep

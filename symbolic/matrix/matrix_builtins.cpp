@@ -13,6 +13,7 @@
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/names/name_classification.h"
 #include "interpreter/symbols/symbol_table.h"
+#include "interpreter/text/text_utils.h"
 #include "mechanics/vector_products.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
@@ -483,9 +484,51 @@ void FlattenToColumn(Symbol& m) {
   m.cols = 1;
 }
 
+namespace {
+
+// "[x + y = 3, x - y = 1]": a matrix literal whose elements are equations. Each element
+// "left = right" (or "left := right") becomes "(left)-(right)", so that the literal scans as
+// the matrix of what must be 0. Any other text comes back as it was.
+std::string RewriteEquationElements(const char* text) {
+  std::string t = SkipBlanks(text);
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  if (t.size() < 2 || t.front() != '[' || FindClosingBracket(t.data(), '[') != t.data() + t.size() - 1) return t;
+  std::string out = "[";
+  bool rewritten = false;
+  size_t begin = 1;
+  int depth = 0;
+  for (size_t i = 1; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c == '(' || c == '[' || c == '{') ++depth;
+    if (c == ')' || c == ']' || c == '}') --depth;
+    const bool end = i == t.size() - 1;
+    if (!end && (depth != 0 || (c != ',' && c != ';'))) continue;
+    std::string element = t.substr(begin, i - begin);
+    int level = 0;
+    size_t equals = std::string::npos;
+    for (size_t j = 0; j < element.size() && equals == std::string::npos; ++j) {
+      if (element[j] == '(' || element[j] == '[' || element[j] == '{') ++level;
+      if (element[j] == ')' || element[j] == ']' || element[j] == '}') --level;
+      if (element[j] == '=' && level == 0) equals = j;
+    }
+    if (equals != std::string::npos && equals > 0 && equals + 1 < element.size()) {
+      std::string left = element.substr(0, equals);
+      if (left.back() == ':') left.pop_back();
+      element = "(" + left + ")-(" + element.substr(equals + 1) + ")";
+      rewritten = true;
+    }
+    out += element;
+    out += end ? ']' : c;
+    begin = i + 1;
+  }
+  return rewritten ? out : t;
+}
+
+}  // namespace
+
 Symbol* ParseEquationText(const char* command, const char* text, bool* colonEqual, bool flatten) {
   if (colonEqual) *colonEqual = false;
-  std::string left(text);
+  std::string left = RewriteEquationElements(text);
   std::string right;
   int depth = 0;
   for (size_t i = 0; i < left.size(); ++i) {

@@ -48,6 +48,30 @@ bool IsImaginaryWord(const char* name) {
          CompareNoCase(name, "ImaginaryNumber") == 0;
 }
 
+// An exponent typed in parentheses that holds only numbers, x^(-2) or x^(1/2), becomes one
+// number node, as x^-2 and x/x^3 give: every operation that reads exponents then meets one
+// form of a power, however it was typed.
+void FoldNumberExponentGroups(ExprNode* list) {
+  for (ExprNode* p = list; p; p = p->next) {
+    if (p->kind != kNodePower || !p->next || p->next->kind != kNodeOpen) continue;
+    ExprNode* open = p->next;
+    ExprNode* q = open->next;
+    if (!q || q->kind != kNodeNumber) continue;
+    double value = q->Number();
+    for (q = q->next; q && (q->kind == kNodeTimes || q->kind == kNodeDivide); q = q->next->next) {
+      const ExprNode* operand = q->next;
+      if (!operand || operand->kind != kNodeNumber) break;
+      // A division by zero is left for the division rewrite to report.
+      if (q->kind == kNodeDivide && operand->Number() == 0.0) break;
+      value = q->kind == kNodeTimes ? value * operand->Number() : value / operand->Number();
+    }
+    if (!q || q->kind != kNodeClose || !std::isfinite(value)) continue;
+    open->kind = kNodeNumber;
+    open->value.number = value;
+    open->next = q->next;
+  }
+}
+
 // The scan state of one call. Nested scans (function arguments, matrix elements, method
 // calls) run in scanners of their own, so none can overwrite another's list or position.
 class ExpressionScanner {
@@ -127,6 +151,7 @@ ExprNode* ExpressionScanner::Run(char* kindOut, bool* expandOut) {
       IsFunctionNodeKind(last)) {
     return nullptr;
   }
+  FoldNumberExponentGroups(head_);
   if (hasDivision_ && !ConvertDivisionToPowers(head_)) return nullptr;
   char kind = GetExpressionKind(head_);
   ExprNode* result = NormalizeResultByKindWithFactor(head_, &kind, false, expand);

@@ -740,6 +740,7 @@ Symbol* SolveSetInputCommand(const char* name, char* arguments, unsigned count, 
   --left;
   SolveMethodOptions options;
   int method = 0;
+  const char* methodWord = item;  // the refused method is named as typed
   if (left > 0) {
     method = ParseSolveMethodOption(name, &item, &left, flags.statement && flags.assign, &options);
   }
@@ -749,7 +750,7 @@ Symbol* SolveSetInputCommand(const char* name, char* arguments, unsigned count, 
   }
   const bool guesses = std::strchr(item, '=') != nullptr;
   if ((guesses || flags.setInput) && method != 0 && method != kSolveRelError) {
-    PrintMessage("180", {item, name});
+    PrintMessage("180", {methodWord, name});
     return nullptr;
   }
   if (guesses && flags.assign && flags.derivatives) PrintMessage("022", {name, "SolveSetInputDt"});

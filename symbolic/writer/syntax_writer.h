@@ -316,6 +316,8 @@ class SyntaxWriter {
   // A number as a real literal of the language (Fortran: 2 is written 2.0D0).
   void EmitRealNumber(Walk& walk, double x);
   bool WriteRealNumberArgument(Walk& walk, ExprNode* function, const ExprNode* stop, ExprNode** after);
+  // atan2's group as its two arguments, "(y, x)"; false when the group is not of that form.
+  bool WriteAtan2Arguments(Walk& walk, ExprNode* function, ExprNode** after);
   size_t MeasureRange(const ExprNode* first, const ExprNode* stop);
 };
 

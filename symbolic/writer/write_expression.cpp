@@ -7,6 +7,9 @@
 
 #include "interpreter/console/console_output.h"
 #include "mechanics/object_names.h"
+#include "interpreter/memory/memory_pools.h"
+#include "symbolic/expr/atan2_node.h"
+#include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/expr_scan.h"
 #include "symbolic/writer/syntax_writer.h"
@@ -448,6 +451,7 @@ void SyntaxWriter::WalkTokens(Walk& walk, ExprNode* node, const ExprNode* stop) 
       default:
         if (IsFunctionNodeKind(kind)) {
           EmitText(walk, NodeFunctionName(*this, kind));
+          if (kind == kFnAtan2 && WriteAtan2Arguments(walk, node, &node)) continue;
           if (WriteRealNumberArgument(walk, node, stop, &node)) continue;
         } else if (IsObjectNodeKind(kind)) {
           const char* name = GetObjectNodeName(*node);
@@ -487,6 +491,33 @@ bool SyntaxWriter::WriteRealNumberArgument(Walk& walk, ExprNode* function, const
   if (!close || close == stop || close->kind != kNodeClose) return false;
   EmitText(walk, "(");
   EmitRealNumber(walk, number->Number());
+  EmitText(walk, ")");
+  *after = close->next;
+  return true;
+}
+
+bool SyntaxWriter::WriteAtan2Arguments(Walk& walk, ExprNode* function, ExprNode** after) {
+  ExprNode* open = function->next;
+  ExprNode* close = open ? FindCloseParen(open) : nullptr;
+  if (!close) return false;
+  // The arguments are copies taken apart from the group; the arena is given back after.
+  NodeArenaMarkGuard mark;
+  ExprNode* y = nullptr;
+  ExprNode* x = nullptr;
+  if (!SplitAtan2Arguments(open, &y, &x)) return false;
+  ScopedValue<bool> notTopLevel(topLevel, false);
+  auto argument = [&](ExprNode* list) {
+    // Fortran's ATAN2 takes two reals of one kind: a lone whole number is written as one.
+    if (LanguageId() == kLanguageFortran && IsNumberExpression(list)) {
+      EmitRealNumber(walk, list->Number());
+    } else {
+      WriteRange(walk, list, nullptr);
+    }
+  };
+  EmitText(walk, "(");
+  argument(WritableList(y));
+  EmitText(walk, ", ");
+  argument(x);
   EmitText(walk, ")");
   *after = close->next;
   return true;

@@ -161,6 +161,34 @@ TEST_F(GeneratedProgramTest, PendulumInEveryLanguage) {
   for (const auto& row : Rows("pendulum_free")) EXPECT_NEAR(row[2], e0, 1e-6 * std::fabs(e0)) << row[0];
 }
 
+// atan2 of symbolic arguments is written as the language's two-argument arc tangent: the
+// angle keeps its quadrant (here the third) in every program as in the run.
+TEST_F(GeneratedProgramTest, Atan2InEveryLanguage) {
+  Line("Variable q'");
+  Line("Constant k");
+  Line("q' = atan2(-k - t, -2)");
+  Line("w = atan2(-k - t, -2*k)");
+  Line("Input k = 1, q = 0, tFinal = 2, tStep = 0.25, absError = 1.0E-10, relError = 1.0E-10");
+  Line("Output t, q, w");
+  CompareOdeInEveryLanguage("angle");
+  for (const Language& language : kLanguages) {
+    const auto rows = Rows(std::string("angle") + language.suffix);
+    ASSERT_EQ(rows.size(), 9u) << language.suffix;
+    for (const auto& row : rows) {
+      const double t = row[0];
+      EXPECT_NEAR(row[2], std::atan2(-1 - t, -2.0), 1e-6) << language.suffix << " t=" << t;
+      // q' = -pi + atan((1+t)/2), integrated in closed form.
+      const auto primitive = [](double s) {
+        const double u = (1 + s) / 2;
+        return -3.141592653589793 * s + 2 * (u * std::atan(u) - 0.5 * std::log(1 + u * u));
+      };
+      EXPECT_NEAR(row[1], primitive(t) - primitive(0), 1e-6) << language.suffix << " t=" << t;
+    }
+  }
+  EXPECT_NE(Read("angle_fix.for").find("ATAN2("), std::string::npos);
+  EXPECT_NE(Read("angle_c.c").find("atan2("), std::string::npos);
+}
+
 TEST_F(GeneratedProgramTest, ThreeCoupledLinearEquationsInEveryLanguage) {
   Line("Constant a, b");
   Line("Variable x, y, z");

@@ -95,4 +95,28 @@ TEST_F(AutoZeeTest, TheHookLeavesListsAloneUnlessOn) {
   EXPECT_EQ(GetZeeVariableCount(), 0u);
 }
 
+// ZEE_NOT is set by the list commands and assigned as a matrix alike, and the S-function
+// inputs by theirs: the storage of each is one kind of block whichever way it was set, so
+// nothing is lost or freed twice (the suite runs with leak detection).
+TEST_F(AutoZeeTest, TheZeeNotListIsOneMatrixHoweverItIsSet) {
+  Line("SetNoZeeSymbol(c)");
+  EXPECT_EQ(ValueOf("ZEE_NOT"), "[c]");
+  Line("SetNoZeeSymbol(d)");
+  EXPECT_EQ(ValueOf("ZEE_NOT"), "[c, d]");
+  EXPECT_EQ(Line("kept = GetNoZee()"), 1);
+  EXPECT_EQ(ValueOf("kept"), "[c, d]");
+  EXPECT_EQ(Line("ZEE_NOT := [a, b, c]"), 1);
+  Line("SetNoZeeSymbol(d)");
+  EXPECT_EQ(ValueOf("ZEE_NOT"), "[a, b, c, d]");
+  EXPECT_EQ(Line("ZEE_NOT := [b]"), 1);
+  EXPECT_EQ(ValueOf("ZEE_NOT"), "[b]");
+  Line("ResetNoZeeSymbol(c)");
+  EXPECT_EQ(ValueOf("ZEE_NOT"), "[c]");
+  Line("Specified s1, s2");
+  Line("SetSFunctionInput(s1, s2)");
+  Line("ResetSFunctionInput(s2)");
+  EXPECT_EQ(Line("inputs = GetSFunctionInput()"), 1);
+  EXPECT_EQ(ValueOf("inputs"), "[s2]");  // a Reset form sets the list anew
+}
+
 }  // namespace

@@ -113,6 +113,31 @@ TEST_F(ExpressionOperationsTest, SubstitutionModes) {
   EXPECT_EQ(Text(shifted), "(a+x)^2");
 }
 
+// EvaluateAtInput and EvaluateToNumber both take a Symbol's numeric value or its Input
+// value; they differ in the defined values they insert (EvaluateToNumber only complex
+// constants).
+TEST_F(ExpressionOperationsTest, EvaluateAtInputAndEvaluateToNumber) {
+  Line("Input x = 2, a = 0.5");
+  Line("Constant k = 3");
+  Line("w = b*x");
+  Line("v = k + 2");
+  struct Case {
+    const char* call;
+    const char* expected;
+  } cases[] = {
+      {"EvaluateToNumber(x^2 + 1)", "5"},    {"EvaluateAtInput(x^2 + 1)", "5"},
+      {"EvaluateToNumber(k*x + a)", "6.5"},  {"EvaluateAtInput(k*x + a)", "6.5"},
+      {"EvaluateToNumber(w + x)", "2 + w"},  {"EvaluateAtInput(w + x)", "2 + 2*b"},
+      {"EvaluateAtInput(v*y)", "5*y"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string name = "e" + std::to_string(++n);
+    EXPECT_EQ(Line((name + " = " + c.call).c_str()), 1) << c.call << " " << Numbers();
+    EXPECT_EQ(ValueOf(name.c_str()), c.expected) << c.call;
+  }
+}
+
 TEST_F(ExpressionOperationsTest, MatricesCellByCellAndAsProducts) {
   Line("M = [x^2, x*y; y, 3]");
   EXPECT_EQ(Op(BuiltinOperation::kFirstDerivative, "M", "x"), "[2*x, y; 0, 0]");

@@ -126,6 +126,20 @@ TEST(SessionFilesTest, ASavedCommandFileRunsTheSessionAgain) {
   EXPECT_EQ(first, second);
 }
 
+// Ranges of command numbers: a number that only shows a response saves nothing, so saving
+// 1:2 and then 3:5 gives each input line once.
+TEST(SessionFilesTest, SavedRangesHoldTheInputLinesOfTheirOwnNumbers) {
+  TemporaryWorkingFolder folder;
+  folder.Write("ranges.txt",
+               "Variable x\ny = x^2\nz = y + 1\nSave one.txt, 1:2\nSave two.txt, 3:5\nSave three.txt, 3:3\n"
+               "Save four.txt, 2:3\nQuit\n");
+  ASSERT_EQ(RunProgram({"ranges.txt"}), 0);
+  EXPECT_EQ(folder.Read("one.txt"), "Variable x\ny = x^2\n");
+  EXPECT_EQ(folder.Read("two.txt"), "z = y + 1\n");
+  EXPECT_EQ(folder.Read("three.txt"), "");
+  EXPECT_EQ(folder.Read("four.txt"), "y = x^2\n");
+}
+
 TEST(SessionFilesTest, ASavedPageEscapesTheTranscriptAndItsName) {
   TemporaryWorkingFolder folder;
   folder.Write("page.txt",

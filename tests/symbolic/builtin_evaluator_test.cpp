@@ -127,7 +127,9 @@ TEST_F(BuiltinEvaluatorTest, BasisVectorsAndSharedFailures) {
       {"GetBasisVectr(N,1)", "(failed)", "190 077"},
       {"GetDeterminant([1,2;3,4])", "-2", ""},
       {"GetDeterminant(Gauss,[1,2;3,4])", "-2", ""},
-      {"GetDeterminant([1,2;3,4],Gauss)", "(failed)", "180"},
+      // A refused method word is followed by 077 like every other refusal of a branch.
+      {"GetDeterminant([1,2;3,4],Gauss)", "(failed)", "180 077"},
+      {"GetDeterminant(Minors,x)", "(failed)", "180 077"},
       // SVD says on every use that it is a recent addition.
       {"SVD([3,0;0,4])", "[3; 4]", "389"},
       {"GetSVD([3,0;0,4],a)", "(failed)", "389 187 077"},
@@ -262,9 +264,15 @@ TEST_F(BuiltinEvaluatorTest, AutoExpressReportsWhyItRefuses) {
 }
 
 TEST_F(BuiltinEvaluatorTest, TheVectorQuestionNeverBlocksInFilesOrQuietEvaluation) {
-  // In a command file whose standard input is no console the answer is no, unasked.
+  // In a command file whose standard input is no console the question is shown with the
+  // answer no, so that the refusal has its reason on the screen.
   GetLoopState().inputMode = InputMode::kCommandFile;
-  Check({{"GetMagnitude(x)", "(failed)", "077"}, {"Squared([1,2])", "(failed)", "077"}});
+  {
+    ConsoleCapture console;
+    Check({{"GetMagnitude(x)", "(failed)", "880 077"}});
+    EXPECT_NE(console.Take().find("N\n"), std::string::npos);
+    Check({{"Squared([1,2])", "(failed)", "880 077"}});
+  }
   GetLoopState().inputMode = InputMode::kConsole;
   {
     const ConsoleInput input("y\n");
@@ -310,7 +318,7 @@ TEST_F(BuiltinEvaluatorTest, MatricesOfCountsAndDiagonals) {
       {"GetTrace([1,2;3,4])", "5", ""},
       {"GetNormSquared([3,4])", "25", ""},
       {"GetInverse([1,2;2,4])", "(failed)", "216 077"},
-      {"GetInverse([1,2])", "(failed)", "226"},
+      {"GetInverse([1,2])", "(failed)", "226 077"},
       {"GetCofactor([1,2;3,4],1,2)", "-3", ""},
       {"GetMinor([1,2;3,4],3,1)", "(failed)", "181 077"},
       // (x + 2)(x^2 + 3x - 1) = x^3 + 5x^2 + 5x - 2 as coefficient lists.

@@ -70,9 +70,12 @@ TEST_F(CoefficientSplitTest, OnePassEqualsOneSymbolAfterAnother) {
       // Groups within groups, the symbols in an order other than that of their occurrence.
       {"a * ( b * ( x + y * c + k ) + x * d + w ) + y", "y x",
        "c * b * a + 1 | ( b + d ) * a | a * ( b * ( k ) + w )"},
-      // Several factors hold the symbols: the term is split symbol by symbol.
-      {"( x * b + y * c ) * ( x * d + k )", "x y", "b * ( x * d + k ) | c * ( k ) | (zero)"},
-      {"( x * a + b ) * x + c", "x", "a * x | c"},
+      // Several factors hold the symbols: the term is split symbol by symbol. The symbol
+      // itself as a factor takes the whole term; two groups holding it give no linear
+      // coefficient (taking one group's would drop the other's terms).
+      {"( x * b + y * c ) * ( x * d + k )", "x y", "(failed)"},
+      {"( x * a + b ) * x + c", "x", "( x * a + b ) | c"},
+      {"x * ( x * a + b ) * y + c", "x y", "( x * a + b ) * y | (zero) | c"},
       {"x * a1> + y * a2> + z * a1>", "x y", "a1> | a2> | z * a1>"},
   };
   for (const Case& c : cases) {

@@ -94,6 +94,32 @@ TEST_F(ConsoleTranscriptsTest, AGivenBackNumberOverwritesItsText) {
   EXPECT_EQ(InputTranscript().substr(0, 15), "first\nok\nafter\n");
 }
 
+// Command n's input text runs from entry n to entry n+1: a number that only shows a
+// response has none, and the input line before it ends at it.
+TEST_F(ConsoleTranscriptsTest, ANumberWithOnlyAResponseHasNoInputText) {
+  Input("x = 1");
+  Response("x = 1\n");
+  Input("y = x^2");
+  Response("y = x^2\n");
+  Response("z = 2\n");
+  Input("w = 3");
+  const std::string input = InputTranscript();
+  auto text = [&](uint32_t first, uint32_t last) {
+    const int64_t from = GetTranscriptOffset(true, first);
+    return input.substr(static_cast<size_t>(from), static_cast<size_t>(GetTranscriptOffset(true, last + 1) - from));
+  };
+  EXPECT_EQ(text(1, 1), "x = 1\n");
+  EXPECT_EQ(text(2, 2), "");
+  EXPECT_EQ(text(3, 3), "y = x^2\n");
+  EXPECT_EQ(text(4, 5), "");
+  EXPECT_EQ(text(1, 3), "x = 1\ny = x^2\n");
+  EXPECT_EQ(text(4, 6), "w = 3\n");
+  char line[64];
+  EXPECT_FALSE(ReadTranscriptInputLine(5, line, sizeof line));
+  ASSERT_TRUE(ReadTranscriptInputLine(6, line, sizeof line));
+  EXPECT_STREQ(line, "w = 3");
+}
+
 TEST_F(ConsoleTranscriptsTest, LongLinesContinueWithAnAmpersand) {
   GetLoopState().commandNumber = 41;  // prompt width 7 for two digits
   Input(std::string(3000, 'a').c_str());

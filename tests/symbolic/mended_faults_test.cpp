@@ -4,6 +4,7 @@
 #include "support/message_log.h"
 
 #include <cmath>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -76,12 +77,25 @@ TEST_F(MendedFaultsTest, TheSweepsSettle) {
   // Numbers are not common factors: the group pass would give them back.
   EXPECT_EQ(SimplifyTwice("2 * x + 2 * y"), "2 * x + 2 * y");
   EXPECT_EQ(SimplifyTwice("2 * x * y + 2 * x * z"), "2 * x * ( y + z )");
-  // The safety net: a cap on the sweeps reports an internal error and keeps the list.
+  // The safety net: a cap on the sweeps reports message 631 once and keeps the list; a
+  // nested simplification that hits it stops the enclosing ones too.
   GetSimplifierState().sweepLimit = 1;
+  MessageLog log;
   testing::internal::CaptureStdout();
-  const std::string result = Simplify("x * x + y * y * y + x ^ 2");
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("Internal program error"), std::string::npos);
-  EXPECT_NE(result, "(failed)");
+  const char* tokens = "z * ( x * ( x * x + y * y * y + x ^ 2 ) + y * ( y + y ) ) + z * z";
+  ExprNode* list = Build(tokens);
+  ExprNode* result = EvaluateAndSimplify(CopyExpression(list, nullptr).first);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(log.Count("631"), 1u);
+  ASSERT_NE(result, nullptr);
+  EXPECT_FALSE(GetSimplifierState().unsettled);
+  const std::map<std::string, double> at{{"x", 0.7}, {"y", -1.3}, {"z", 1.1}};
+  EXPECT_NEAR(EvaluateTokens(result, at).real(), EvaluateTokens(list, at).real(), 1e-12) << DumpExpression(result);
+  // The next simplification starts afresh.
+  GetSimplifierState().sweepLimit = 500;
+  log.Clear();
+  EXPECT_EQ(Simplify("x * x + x"), "x * ( 1 + x )");
+  EXPECT_EQ(log.Count("631"), 0u);
 }
 
 TEST_F(MendedFaultsTest, DeepNestingIsRefusedNotOverflowingTheStack) {
