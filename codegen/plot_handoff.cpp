@@ -216,7 +216,9 @@ std::string CreateHandBackFile() {
 
 int WaitForGnuplotHandBackFile(const std::string& path, pid_t viewer, unsigned pollMilliseconds,
                                const char* command) {
-  FileStamp noted = GetFileStamp(path.c_str());
+  // Kinetra made the file empty, so whatever it holds at the first look is a script of the
+  // viewer's: one written before this wait began (a viewer that starts quickly) is run too.
+  FileStamp noted;
   bool ended = false;
   int exitCode = 0;
   for (;;) {
