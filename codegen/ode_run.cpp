@@ -12,6 +12,7 @@
 #include "codegen/output_file_format.h"
 #include "codegen/output_requests.h"
 #include "codegen/plot_run_output.h"
+#include "codegen/run_progress.h"
 #include "codegen/quantity_walk.h"
 #include "interpreter/console/console_output.h"
 #include "interpreter/console/file_services.h"
@@ -163,6 +164,7 @@ class OdeRunWriter final : public NumericRunWriter, public IntegratorDerivativeS
   std::vector<uint32_t> derivativeSlots_;
   bool tapeUsable_ = false;
   bool tapeActive_ = false;
+  RunProgress* progress_ = nullptr;  // while the integration runs
   std::vector<double> coupledValues_;  // the coefficients and right-hand sides of a point
   NumericMatrix coefficients_;
   DoubleVector rhs_;
@@ -411,6 +413,7 @@ bool OdeRunWriter::SolveCoupledEquations(const NumericBindings& bindings, double
 }
 
 bool OdeRunWriter::ComputeDerivatives(double x, const double* state, double* derivatives) {
+  if (progress_) progress_->Tick(x);
   ForgetPointValues();
   NumericBindings& bindings = *bindings_;
   bindings.SetValues(state);
@@ -574,7 +577,13 @@ bool OdeRunWriter::RunOde() {
   // all writing into the same output files, as the generated programs do.
   RunTotals totals;
   const double started = ProcessCpuSeconds();
-  const bool ok = RunLoopPasses(loopRanges, 0, span, totals);
+  bool ok;
+  {
+    RunProgress progress(independent_->name, span.tFinal);
+    progress_ = &progress;
+    ok = RunLoopPasses(loopRanges, 0, span, totals);
+    progress_ = nullptr;
+  }
   const double seconds = ProcessCpuSeconds() - started;
   CloseRunOutputFiles();
   if (totals.constantsFailed && !filesOpened_) return false;

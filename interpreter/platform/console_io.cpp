@@ -56,6 +56,8 @@ void HandBackUnreadInput() {
 
 bool StdinIsTerminal() { return !gStdin.lost && isatty(gStdin.fd) == 1; }
 
+bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+
 InputStatus ReadStdinLine(std::string& line, size_t limit, bool* tooLong) {
   line.clear();
   if (tooLong) *tooLong = false;

@@ -1,6 +1,6 @@
 // The in-program run on its numeric tape: the same output files as the tree evaluation to the
-// byte, the tree taking over where the tape steps aside, and no memory taken per derivative
-// call.
+// byte, the tree taking over where the tape steps aside, no memory taken per derivative call,
+// and the progress shown on a terminal during a long run.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,6 +11,8 @@
 
 #include "codegen/codegen_fixture.h"
 #include "codegen/ode_run.h"
+#include "codegen/run_progress.h"
+#include "interpreter/console/console_state.h"
 #include "interpreter/memory/memory_pools.h"
 
 namespace {
@@ -181,6 +183,54 @@ TEST_F(OdeRunTapeTest, DerivativeCallsTakeNoMemory) {
   EXPECT_EQ(tenTimes.allocations, once.allocations);
   EXPECT_EQ(tenTimes.nodeBlocks, once.nodeBlocks);
   EXPECT_EQ(tenTimes.pooled, once.pooled);
+}
+
+// The progress of a run on a terminal: shown after two seconds (here a clock that moves a
+// second per look), written over itself and erased before the run's own lines. The console
+// output with the status lines taken out is that of a run on no terminal.
+TEST_F(OdeRunTapeTest, LongRunsShowTheirProgressOnATerminalOnly) {
+  static double now = 0.0;
+  now = 0.0;
+  GetRunProgressClock() = [] { return now += 1.0; };
+  Line("Variable x'");
+  Line("x' = -x");
+  Line("Input x = 1, tFinal = 100, tStep = 1, printIntScreen = 0");
+  GetConsoleState().terminal = 0;
+  console->Take();
+  ASSERT_EQ(Line("ODE() progress"), 1) << Numbers();
+  const std::string plain = console->Take();
+  GetConsoleState().terminal = 1;
+  ASSERT_EQ(Line("ODE() progress"), 1) << Numbers();
+  const std::string shown = console->Take();
+  GetRunProgressClock() = nullptr;
+  EXPECT_EQ(plain.find("ODE run:"), std::string::npos);
+  const size_t first = shown.find("\rODE run:  t = ");
+  ASSERT_NE(first, std::string::npos) << shown;
+  // Each status line is written from the start of the line; the last one is blanked out
+  // before the completion line.
+  std::string rest = shown;
+  size_t lines = 0;
+  for (size_t at; (at = rest.find("\rODE run:  t = ")) != std::string::npos; ++lines) {
+    const size_t end = rest.find('\r', at + 1);
+    ASSERT_NE(end, std::string::npos);
+    const std::string text = rest.substr(at + 1, end - at - 1);
+    EXPECT_NE(text.find("  of  100"), std::string::npos) << text;
+    rest.erase(at, end - at);
+  }
+  EXPECT_GT(lines, 1u);
+  const size_t blank = rest.find('\r');
+  ASSERT_NE(blank, std::string::npos);
+  const size_t blankEnd = rest.find('\r', blank + 1);
+  ASSERT_NE(blankEnd, std::string::npos);
+  EXPECT_EQ(rest.find_first_not_of(' ', blank + 1), blankEnd);
+  rest.erase(blank, blankEnd - blank + 1);
+  auto withoutSeconds = [](std::string text) {
+    const size_t at = text.find("  calls to derivative function in  ");
+    if (at != std::string::npos) text.erase(at, text.find("  seconds.", at) - at);
+    return text;
+  };
+  EXPECT_EQ(withoutSeconds(rest), withoutSeconds(plain));
+  EXPECT_LT(shown.rfind("\rODE run:"), shown.find("\nODE completed"));
 }
 
 }  // namespace
