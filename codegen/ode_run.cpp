@@ -161,6 +161,7 @@ class OdeRunWriter final : public NumericRunWriter, public IntegratorDerivativeS
   std::unique_ptr<NumericBindings> bindings_;
   std::unique_ptr<NumericTape> tape_;
   std::vector<uint32_t> blocks_;
+  std::vector<uint32_t> runEnds_;  // the end of the run of compiled instructions from each one
   std::vector<uint32_t> derivativeSlots_;
   bool tapeUsable_ = false;
   bool tapeActive_ = false;
@@ -245,6 +246,11 @@ void OdeRunWriter::CompileTape() {
     if (derivativeState_[i] < 0) derivativeSlots_[i] = tape_->SlotOf(DerivativeSymbol(i));
   }
   compile(derivativeEnd, static_cast<uint32_t>(instructions.size()));
+  runEnds_.assign(instructions.size(), 0);
+  for (uint32_t i = static_cast<uint32_t>(instructions.size()); i-- > 0;) {
+    const bool next = i + 1 < instructions.size() && blocks_[i + 1] != NumericTape::kNone;
+    runEnds_[i] = blocks_[i] == NumericTape::kNone ? i : next ? runEnds_[i + 1] : i + 1;
+  }
 }
 
 void OdeRunWriter::CompileOutputs() {
@@ -339,8 +345,7 @@ bool OdeRunWriter::EvaluateRunInstructions(uint32_t from, uint32_t to, int32_t s
   for (uint32_t i = from; i < to;) {
     if (tapeActive_ && blocks_[i] != NumericTape::kNone && !gTape.compareWithTree) {
       // The instructions from here that the tape holds, in one go.
-      uint32_t end = i + 1;
-      while (end < to && blocks_[end] != NumericTape::kNone) ++end;
+      const uint32_t end = std::min(runEnds_[i], to);
       uint32_t stopped = 0;
       const NumericTape::Outcome outcome = tape_->RunBlocks(blocks_[i], blocks_[end - 1] + 1, &stopped);
       const uint32_t done = outcome == NumericTape::Outcome::kValue ? end : i + (stopped - blocks_[i]);

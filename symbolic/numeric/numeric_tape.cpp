@@ -153,15 +153,17 @@ NumericTape::NumericTape(const Symbol* bound, const Symbol* time, const NumericB
             GetNumericEvaluationState().integrations.empty();
   slots_.assign(boundCount_ + 1, 0.0);
   fixed_.assign(boundCount_ + 1, 0);
+  checked_.assign(boundCount_ + 1, 0);
   // A number cached as depending on the varied values is cleared before the next point.
   for (const Symbol* s : GetNumericEvaluationState().varying) writtenAtPoint_.insert(s);
 }
 
 void NumericTape::MarkWrittenAtPoint(const Symbol* symbol) { writtenAtPoint_.insert(symbol); }
 
-uint32_t NumericTape::NewSlot(double value, bool fixed) {
+uint32_t NumericTape::NewSlot(double value, bool fixed, bool checked) {
   slots_.push_back(value);
   fixed_.push_back(fixed ? 1 : 0);
+  checked_.push_back(checked ? 1 : 0);
   return static_cast<uint32_t>(slots_.size() - 1);
 }
 
@@ -169,7 +171,7 @@ uint32_t NumericTape::Constant(double value) {
   const uint64_t bits = Bits(value);  // 0 and -0 are different numbers here
   const auto it = constants_.find(bits);
   if (it != constants_.end()) return it->second;
-  const uint32_t slot = NewSlot(value, true);
+  const uint32_t slot = NewSlot(value, true, IsCachedNumber(value));
   constants_.emplace(bits, slot);
   undo_.constants.push_back(bits);
   return slot;
@@ -206,15 +208,17 @@ uint32_t NumericTape::LoadSymbol(const ExprNode* reference) {
   const uint32_t known = SlotOf(symbol);
   if (known != kNone) return known;
   // A list of its own for numeric evaluation (the node in the expression leads on to the rest).
-  ExprNode& node = loadNodes_.emplace_back(*reference);
+  ExprNode& node = loadLists_.emplace_back(*reference);
   node.next = nullptr;
+  const uint32_t index = static_cast<uint32_t>(loadNodes_.size());
+  loadNodes_.push_back(&node);
   uint32_t slot;
   if (!writtenAtPoint_.count(symbol) && symbol->numericState == kFixedForRun && IsCachedNumber(symbol->numericValue)) {
-    slot = NewSlot(symbol->numericValue, true);
-    prologue_.push_back(Operation{Op::kLoadFixed, 0, slot, 0, 0, &node, nullptr});
+    slot = NewSlot(symbol->numericValue, true, true);  // the prologue checks it is a cached number
+    prologue_.push_back(Operation{Op::kLoadFixed, 0, slot, 0, index});
   } else {
     slot = NewSlot(0.0, false);
-    ops_.push_back(Operation{Op::kLoadSymbol, 0, slot, 0, 0, &node, nullptr});
+    ops_.push_back(Operation{Op::kLoadSymbol, 0, slot, 0, index});
   }
   SetCurrent(symbol, slot);
   return slot;
@@ -227,7 +231,7 @@ uint32_t NumericTape::Emit(Op op, uint8_t code, uint32_t a, uint32_t b) {
   if (it != operations_.end()) return it->second;
   const bool fixed = fixed_[a] && (b == kNone || fixed_[b]);
   const uint32_t slot = NewSlot(0.0, fixed);
-  const Operation operation{op, code, slot, a, b, nullptr, nullptr};
+  const Operation operation{op, code, slot, a, b};
   if (fixed) {
     // Computed now as well: what would step aside at every point is not compiled.
     if (Execute(operation) != Status::kDone) {
@@ -309,8 +313,11 @@ void NumericTape::Rollback() {
   ops_.resize(undo_.ops);
   prologue_.resize(undo_.prologue);
   slots_.resize(undo_.slots);
+  loadLists_.resize(undo_.nodes);
   loadNodes_.resize(undo_.nodes);
+  targets_.resize(undo_.targets);
   fixed_.resize(undo_.slots);
+  checked_.resize(undo_.slots);
   for (const OperationKey& key : undo_.operations) operations_.erase(key);
   for (uint64_t bits : undo_.constants) constants_.erase(bits);
   for (auto it = undo_.current.rbegin(); it != undo_.current.rend(); ++it) {
@@ -327,7 +334,7 @@ uint32_t NumericTape::Compile(const ExprNode* expression, Symbol* target, int32_
     if (target) NoteStoredOutside(target);
     return kNone;
   }
-  undo_ = Undo{ops_.size(), prologue_.size(), slots_.size(), loadNodes_.size(), {}, {}, {}};
+  undo_ = Undo{ops_.size(), prologue_.size(), slots_.size(), loadNodes_.size(), targets_.size(), {}, {}, {}};
   compileFailed_ = false;
   atoms_.clear();
   nextAtom_ = 0;
@@ -379,9 +386,17 @@ uint32_t NumericTape::Compile(const ExprNode* expression, Symbol* target, int32_
   if (nodes >= kLargeExpressionNodes) {
     // Ahead of the block's own operations (its loads run first in the tree as well, but
     // they have nothing to say when they succeed).
-    ops_.insert(ops_.begin() + begin, Operation{Op::kCheckLong, 0, 0, 0, 0, nullptr, nullptr});
+    ops_.insert(ops_.begin() + begin, Operation{Op::kCheckLong, 0, 0, 0, 0});
   }
-  ops_.push_back(Operation{Op::kEndBlock, 0, 0, result, static_cast<uint32_t>(state), nullptr, target});
+  if (target || !checked_[result]) {
+    uint32_t stored = kNone;
+    if (target) {
+      stored = static_cast<uint32_t>(targets_.size());
+      targets_.push_back(target);
+    }
+    ops_.push_back(Operation{Op::kEndBlock, static_cast<uint8_t>(state), 0, result, stored});
+    checked_[result] = 1;  // from here on at every point
+  }
   blocks_.push_back(Block{begin, static_cast<uint32_t>(ops_.size()), result});
   if (target) SetCurrent(target, result);
   return static_cast<uint32_t>(blocks_.size() - 1);
@@ -389,12 +404,19 @@ uint32_t NumericTape::Compile(const ExprNode* expression, Symbol* target, int32_
 
 void NumericTape::NoteStoredOutside(const Symbol* symbol) { SetCurrent(symbol, kNone); }
 
+size_t NumericTape::PointOperationCount() const {
+  return static_cast<size_t>(std::count_if(ops_.begin(), ops_.end(), [](const Operation& o) {
+    return o.op != Op::kEndBlock && o.op != Op::kCheckLong;
+  }));
+}
+
 NumericTape::Status NumericTape::LoadSymbolValue(const Operation& o) {
-  double r = o.node->GetSymbol()->numericValue;
+  const ExprNode* node = loadNodes_[o.b];
+  double r = node->GetSymbol()->numericValue;
   if (!IsCachedNumber(r)) {
     // A definition or an Input value: numeric evaluation finds (and caches) it, with its
     // messages when there is none.
-    r = EvaluateWithBindings(o.node, bindings_, true);
+    r = EvaluateWithBindings(node, bindings_, true);
     if (r == kNotANumberMarker) return Status::kFailed;
   }
   slots_[o.out] = r;
@@ -407,7 +429,7 @@ NumericTape::Status NumericTape::Execute(const Operation& o) {
   double r;
   switch (o.op) {
     case Op::kLoadFixed: {
-      const Symbol* symbol = o.node->GetSymbol();
+      const Symbol* symbol = loadNodes_[o.b]->GetSymbol();
       if (symbol->numericState != kFixedForRun || !IsCachedNumber(symbol->numericValue)) return Status::kAside;
       s[o.out] = symbol->numericValue;
       return Status::kDone;
@@ -443,40 +465,55 @@ void NumericTape::SetPoint(const double* state, double t) {
   slots_[boundCount_] = t;
 }
 
+uint32_t NumericTape::BlockOfOperation(size_t index) const {
+  // The first block that ends after it (blocks without operations before it are done).
+  const auto it = std::upper_bound(blocks_.begin(), blocks_.end(), index,
+                                   [](size_t i, const Block& b) { return i < b.end; });
+  return static_cast<uint32_t>(it - blocks_.begin());
+}
+
 NumericTape::Outcome NumericTape::RunBlocks(uint32_t first, uint32_t end, uint32_t* stopped) {
   double* const s = slots_.data();
   const Operation* o = ops_.data() + blocks_[first].begin;
   const Operation* const last = ops_.data() + blocks_[end - 1].end;
-  uint32_t block = first;
+  // Products and sums are not checked one by one: an infinity or a NaN they make goes on to
+  // the end of the block (its value is checked there) or into a power or a function, whose
+  // operands are checked (the fold never makes such a number, and it could come out finite).
   for (; o != last; ++o) {
-    double r;
     switch (o->op) {
-      case Op::kMultiply: r = s[o->a] * s[o->b]; break;
-      case Op::kAdd: r = s[o->a] + s[o->b]; break;
-      case Op::kAddSnapping: r = AddSnapping(s[o->a], s[o->b]); break;
-      case Op::kPower:
-        if (!FoldPowerOfNumbers(s[o->a], s[o->b], &r)) goto aside;
-        break;
+      case Op::kMultiply: s[o->out] = s[o->a] * s[o->b]; continue;
+      case Op::kAdd: s[o->out] = s[o->a] + s[o->b]; continue;
+      case Op::kAddSnapping: s[o->out] = AddSnapping(s[o->a], s[o->b]); continue;
+      case Op::kPower: {
+        double r;
+        if (!IsFinite(s[o->a]) || !IsFinite(s[o->b]) || !FoldPowerOfNumbers(s[o->a], s[o->b], &r)) goto aside;
+        s[o->out] = r;
+        continue;
+      }
       case Op::kPowerByNumber: {
         // The common case first: a positive base other than 1.
         const double base = s[o->a];
-        if (base > 0.0 && base != 1.0) {
+        double r;
+        if (base > 0.0 && base != 1.0 && base <= 1.7976931348623157e308) {
           r = o->code ? std::sqrt(base) : std::pow(base, s[o->b]);
-        } else if (!FoldPowerOfNumbers(base, s[o->b], &r)) {
+        } else if (!IsFinite(base) || !FoldPowerOfNumbers(base, s[o->b], &r)) {
           goto aside;
         }
-        break;
+        s[o->out] = r;
+        continue;
       }
-      case Op::kFunction:
-        r = s[o->a];
-        if (!FoldFunction(o->code, &r, degrees_)) goto aside;
-        break;
+      case Op::kFunction: {
+        double r = s[o->a];
+        if (!IsFinite(r) || !FoldFunction(o->code, &r, degrees_)) goto aside;
+        s[o->out] = r;
+        continue;
+      }
       case Op::kLoadSymbol: {
-        const double v = o->node->GetSymbol()->numericValue;
+        const double v = loadNodes_[o->b]->GetSymbol()->numericValue;
         if (IsCachedNumber(v)) {
           s[o->out] = v;
         } else if (LoadSymbolValue(*o) == Status::kFailed) {
-          *stopped = block;
+          *stopped = BlockOfOperation(static_cast<size_t>(o - ops_.data()));
           return Outcome::kFailed;
         }
         continue;
@@ -486,23 +523,21 @@ NumericTape::Outcome NumericTape::RunBlocks(uint32_t first, uint32_t end, uint32
         continue;
       case Op::kEndBlock: {
         const double v = s[o->a];
-        // Stored in a Symbol, a number this large would read as one of the no-value markers.
+        // No infinity or NaN, and no number that stored in a Symbol would read as one of the
+        // no-value markers.
         if (!IsCachedNumber(v)) goto aside;
-        if (Symbol* target = o->target) {
+        if (o->b != kNone) {
+          Symbol* target = targets_[o->b];
           target->numericValue = v;
-          target->numericState = static_cast<int32_t>(o->b);
+          target->numericState = o->code;
         }
-        ++block;
         continue;
       }
       default: goto aside;
     }
-    // The fold leaves a product or sum that overflows unmade.
-    if (!IsFinite(r)) goto aside;
-    s[o->out] = r;
   }
   return Outcome::kValue;
 aside:
-  *stopped = block;
+  *stopped = BlockOfOperation(static_cast<size_t>(o - ops_.data()));
   return Outcome::kAside;
 }

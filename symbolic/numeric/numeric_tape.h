@@ -72,7 +72,8 @@ class NumericTape {
   double BlockValue(uint32_t block) const { return slots_[blocks_[block].result]; }
   double SlotValue(uint32_t slot) const { return slots_[slot]; }
 
-  size_t PointOperationCount() const { return ops_.size() - blocks_.size(); }
+  // The operations of a point and of a pass, their checks and stores not counted.
+  size_t PointOperationCount() const;
   size_t PassOperationCount() const { return prologue_.size(); }
   size_t BlockCount() const { return blocks_.size(); }
 
@@ -87,19 +88,20 @@ class NumericTape {
     kLoadSymbol,
     kLoadFixed,
     kCheckLong,  // a long block: the simplifier's one-time note on long expressions may be due
-    kEndBlock,   // the block's value (slot a) checked and stored in the target, with state b
+    kEndBlock,   // the block's value (slot a) checked, and stored in target b (kNone: none);
+                 // a block whose value is known to be fit and goes nowhere has none
   };
+  // Small, so that the operations of a point stay in the cache: what does not fit a slot
+  // index is in a table (loadNodes_ for the loads, targets_ for the ends of blocks).
   struct Operation {
     Op op;
-    uint8_t code;  // function code
+    uint8_t code;  // function code; the end of a block: the evaluation state stored
     uint32_t out;
     uint32_t a;
     uint32_t b;
-    const ExprNode* node;  // loads: a one-node list referring to the Symbol
-    Symbol* target;        // the end of a block: where its value goes, or null
   };
   struct Block {
-    uint32_t begin;  // its operations, the closing kEndBlock included
+    uint32_t begin;  // its operations, the closing kEndBlock (if any) included
     uint32_t end;
     uint32_t result;
   };
@@ -113,14 +115,15 @@ class NumericTape {
   };
   // What one compilation added, so that a block that cannot be compiled leaves nothing.
   struct Undo {
-    size_t ops, prologue, slots, nodes;
+    size_t ops, prologue, slots, nodes, targets;
     std::vector<OperationKey> operations;
     std::vector<uint64_t> constants;
     std::vector<std::pair<const Symbol*, uint32_t>> current;  // previous slot or kNone
   };
   enum class Status : uint8_t { kDone, kAside, kFailed };
 
-  uint32_t NewSlot(double value, bool fixed);
+  uint32_t NewSlot(double value, bool fixed, bool checked = false);
+  uint32_t BlockOfOperation(size_t index) const;
   uint32_t Constant(double value);
   uint32_t LoadSymbol(const ExprNode* reference);
   uint32_t BoundSlot(const Symbol* symbol) const;
@@ -141,7 +144,8 @@ class NumericTape {
   bool degrees_;
   bool usable_;  // the settings allow the tape at all
   std::vector<double> slots_;
-  std::vector<uint8_t> fixed_;  // per slot: the value is fixed for the pass
+  std::vector<uint8_t> fixed_;    // per slot: the value is fixed for the pass
+  std::vector<uint8_t> checked_;  // per slot: a finite number below the no-value markers
   std::vector<Operation> prologue_;
   std::vector<Operation> ops_;
   std::vector<Block> blocks_;
@@ -149,7 +153,9 @@ class NumericTape {
   std::unordered_map<uint64_t, uint32_t> constants_;         // by the bits of the number
   std::unordered_map<const Symbol*, uint32_t> current_;      // the slot of a Symbol's value here
   std::unordered_set<const Symbol*> writtenAtPoint_;
-  std::deque<ExprNode> loadNodes_;  // the lists of the loads (their addresses stay)
+  std::deque<ExprNode> loadLists_;        // one-node lists for the loads (their addresses stay)
+  std::vector<const ExprNode*> loadNodes_;  // by the load's b
+  std::vector<Symbol*> targets_;            // by the end of a block's b
   // During one compilation.
   Undo undo_;
   std::vector<uint32_t> atoms_;  // the slots of the number and symbol nodes, in list order

@@ -3,33 +3,17 @@
 // and the progress shown on a terminal during a long run.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "codegen/codegen_fixture.h"
+#include "codegen/heap_counter.h"
 #include "codegen/ode_run.h"
 #include "codegen/run_progress.h"
 #include "interpreter/console/console_state.h"
 #include "interpreter/memory/memory_pools.h"
-
-namespace {
-
-// Heap allocations through operator new while counting is on.
-std::atomic<bool> gCounting{false};
-std::atomic<uint64_t> gAllocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (gCounting) ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/workspace_release.h"
 
 namespace {
 
@@ -45,13 +29,22 @@ class TapeControlGuard {
   OdeRunTapeControl saved_;
 };
 
-using OdeRunTapeTest = CodegenTest;
+// The models have particles with masses of their own: those are released too.
+class OdeRunTapeTest : public CodegenTest {
+ protected:
+  void TearDown() override {
+    ReleaseWorkspaceValuesForTest();
+    CodegenTest::TearDown();
+  }
+};
 
 struct Model {
   const char* name;
   std::vector<const char*> lines;  // the last one runs the ODE into files named after the model
   unsigned files;
 };
+
+void PrintTo(const Model& model, std::ostream* out) { *out << model.name; }
 
 const Model kModels[] = {
     // Kane's equations of a double pendulum, solved for the accelerations, with the energy
@@ -82,7 +75,7 @@ const Model kModels[] = {
      1},
 };
 
-class OdeRunTapeFilesTest : public CodegenTest, public ::testing::WithParamInterface<Model> {
+class OdeRunTapeFilesTest : public OdeRunTapeTest, public ::testing::WithParamInterface<Model> {
  protected:
   std::vector<std::string> ReadFiles(const char* name, unsigned files) const {
     std::vector<std::string> texts;
@@ -169,13 +162,16 @@ TEST_F(OdeRunTapeTest, DerivativeCallsTakeNoMemory) {
     Line(span);
     const uint64_t pooled = GetMemoryPools().bytesRequested;
     log->Clear();  // the same messages every time, into the room the log has
-    gAllocations = 0;
-    gCounting = true;
-    const uint8_t result = Line("ODE() flat");
-    gCounting = false;
+    uint8_t result;
+    uint64_t allocations;
+    {
+      HeapCountScope heap;
+      result = Line("ODE() flat");
+      allocations = heap.count();
+    }
     EXPECT_EQ(result, 1) << Numbers();
     // The node arena keeps the blocks it grew to until the next command.
-    return Taken{gAllocations, GetMemoryPools().exprNodeArena.blockCount, GetMemoryPools().bytesRequested - pooled};
+    return Taken{allocations, GetMemoryPools().exprNodeArena.blockCount, GetMemoryPools().bytesRequested - pooled};
   };
   run("Input tFinal = 5, tStep = 0.1");  // the lists the run keeps grow to their size
   const Taken once = run("Input tFinal = 5, tStep = 0.1");
