@@ -1,8 +1,9 @@
 #include "symbolic/numeric/numeric_tape.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <limits>
 
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
@@ -29,13 +30,10 @@ constexpr uint32_t kDeepestGroup = 250;
 // A number kept in a Symbol's numeric value, as opposed to one of the markers.
 bool IsCachedNumber(double v) { return std::fabs(v) < 9e305; }
 
-bool IsFinite(double v) { return std::fabs(v) <= 1.7976931348623157e308; }
+constexpr double kLargest = std::numeric_limits<double>::max();
 
-uint64_t Bits(double v) {
-  uint64_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  return bits;
-}
+// Neither infinite nor NaN.
+bool IsFinite(double v) { return std::fabs(v) <= kLargest; }
 
 // The functions the number pass folds (atan2 and the sign tests never are; 29 and 30 are no
 // functions).
@@ -168,7 +166,7 @@ uint32_t NumericTape::NewSlot(double value, bool fixed, bool checked) {
 }
 
 uint32_t NumericTape::Constant(double value) {
-  const uint64_t bits = Bits(value);  // 0 and -0 are different numbers here
+  const uint64_t bits = std::bit_cast<uint64_t>(value);  // 0 and -0 are different numbers here
   const auto it = constants_.find(bits);
   if (it != constants_.end()) return it->second;
   const uint32_t slot = NewSlot(value, true, IsCachedNumber(value));
@@ -494,7 +492,7 @@ NumericTape::Outcome NumericTape::RunBlocks(uint32_t first, uint32_t end, uint32
         // The common case first: a positive base other than 1.
         const double base = s[o->a];
         double r;
-        if (base > 0.0 && base != 1.0 && base <= 1.7976931348623157e308) {
+        if (base > 0.0 && base != 1.0 && base <= kLargest) {
           r = o->code ? std::sqrt(base) : std::pow(base, s[o->b]);
         } else if (!IsFinite(base) || !FoldPowerOfNumbers(base, s[o->b], &r)) {
           goto aside;
