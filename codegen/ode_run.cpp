@@ -1,8 +1,10 @@
 #include "codegen/ode_run.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "codegen/output_file_format.h"
 #include "codegen/output_requests.h"
 #include "codegen/plot_run_output.h"
+#include "codegen/run_progress.h"
 #include "codegen/quantity_walk.h"
 #include "codegen/run_output_files.h"
 #include "interpreter/console/console_output.h"
@@ -34,6 +37,7 @@
 #include "symbolic/numeric/kutta_merson.h"
 #include "symbolic/numeric/numeric_evaluation.h"
 #include "symbolic/numeric/numeric_matrix.h"
+#include "symbolic/numeric/numeric_tape.h"
 #include "symbolic/scanner/expression_text.h"
 
 namespace {
@@ -43,7 +47,11 @@ constexpr int32_t kVariesInRun = 2;
 
 std::string FormatDisplayNumber(double value) { return GetDisplaySyntaxWriter().FormatNumber(value); }
 
+OdeRunTapeControl gTape;
+
 }  // namespace
+
+OdeRunTapeControl& GetOdeRunTapeControl() { return gTape; }
 
 // Compiles every assignment the shared generation code writes into an instruction: the
 // statements are scanned once and each derivative evaluation walks the list.
@@ -120,8 +128,13 @@ class OdeRunWriter final : public NumericRunWriter, public IntegratorDerivativeS
   void ResetPassValues();
   void CompileRunStatements();
   void CompileOutputs();
+  void CompileTape();
   bool EvaluateRunInstruction(uint32_t index, int32_t state, const NumericBindings& bindings, double* value);
-  bool EvaluateRunInstructions(uint32_t from, uint32_t to, int32_t state, const NumericBindings& bindings);
+  // With values, the value of instruction i (scaled) goes to values[i - from].
+  bool EvaluateRunInstructions(uint32_t from, uint32_t to, int32_t state, const NumericBindings& bindings,
+                               double* values = nullptr);
+  void StepAside();
+  void CountTapeValues(uint32_t from, uint32_t to);
   bool SolveCoupledEquations(const NumericBindings& bindings, double t);
   void ForgetPointValues();
   bool OpenRunOutputFiles(bool toScreen, bool toFiles);
@@ -142,6 +155,20 @@ class OdeRunWriter final : public NumericRunWriter, public IntegratorDerivativeS
   bool filesOpened_ = false;
   std::vector<Symbol*> pointTargets_;    // quantities whose values belong to one point
   std::vector<int64_t> derivativeState_;  // per state: the state its derivative is, or -1
+  std::vector<ExprNode*> derivativeNodes_;  // per state: a reference to its derivative
+  // The instructions of a point compiled into a numeric program (see numeric_tape.h): the
+  // block of each instruction (kNone: the tree evaluates it), and per state the slot of its
+  // derivative. tapeUsable_ holds for the pass; tapeActive_ until the tape steps aside at the
+  // current point, after which the tree evaluates the rest of that point.
+  std::unique_ptr<NumericBindings> bindings_;
+  std::unique_ptr<NumericTape> tape_;
+  std::vector<uint32_t> blocks_;
+  std::vector<uint32_t> runEnds_;  // the end of the run of compiled instructions from each one
+  std::vector<uint32_t> derivativeSlots_;
+  bool tapeUsable_ = false;
+  bool tapeActive_ = false;
+  RunProgress* progress_ = nullptr;  // while the integration runs
+  std::vector<double> coupledValues_;  // the coefficients and right-hand sides of a point
   NumericMatrix coefficients_;
   DoubleVector rhs_;
   DoubleVector solution_;
@@ -185,10 +212,46 @@ void OdeRunWriter::CompileRunStatements() {
     }
   }
   derivativeState_.assign(StateCount(), -1);
+  derivativeNodes_.assign(StateCount(), nullptr);
   for (uint32_t i = 0; i < StateCount(); ++i) {
     for (uint32_t j = 0; j < StateCount(); ++j) {
       if (DerivativeSymbol(i) == StateSymbol(j)) derivativeState_[i] = j;
     }
+    // Made once: every derivative evaluation reads the derivatives through these.
+    if (derivativeState_[i] < 0) derivativeNodes_[i] = NewSymbolNode(DerivativeSymbol(i));
+  }
+}
+
+// After the constants of the first pass: the numbers fixed for the run are known then, and
+// what depends on them only is computed once per pass.
+void OdeRunWriter::CompileTape() {
+  tape_ = std::make_unique<NumericTape>(odeStates, independent_, *bindings_);
+  for (const Symbol* s : pointTargets_) tape_->MarkWrittenAtPoint(s);
+  blocks_.assign(instructions.size(), NumericTape::kNone);
+  auto compile = [&](uint32_t from, uint32_t to) {
+    for (uint32_t i = from; i < to; ++i) {
+      blocks_[i] = tape_->Compile(instructions[i].expression, instructions[i].target, kVariesInRun);
+    }
+  };
+  if (coefficientMatrix && rightHandSide) {
+    compile(constantEnd, rhsEnd);
+    // The solution of the coupled equations is read from the unknowns.
+    for (uint64_t i = 0; i < CountMatrixCells(*solvedFor); ++i) {
+      if (const Symbol* u = GetMatrixCellSymbol(*solvedFor, i)) tape_->NoteStoredOutside(u);
+    }
+    compile(rhsEnd, derivativeEnd);
+  } else {
+    compile(constantEnd, derivativeEnd);
+  }
+  derivativeSlots_.assign(StateCount(), NumericTape::kNone);
+  for (uint32_t i = 0; i < StateCount(); ++i) {
+    if (derivativeState_[i] < 0) derivativeSlots_[i] = tape_->SlotOf(DerivativeSymbol(i));
+  }
+  compile(derivativeEnd, static_cast<uint32_t>(instructions.size()));
+  runEnds_.assign(instructions.size(), 0);
+  for (uint32_t i = static_cast<uint32_t>(instructions.size()); i-- > 0;) {
+    const bool next = i + 1 < instructions.size() && blocks_[i + 1] != NumericTape::kNone;
+    runEnds_[i] = blocks_[i] == NumericTape::kNone ? i : next ? runEnds_[i + 1] : i + 1;
   }
 }
 
@@ -252,8 +315,24 @@ void OdeRunWriter::CompileOutputs() {
 bool OdeRunWriter::EvaluateRunInstruction(uint32_t index, int32_t state, const NumericBindings& bindings,
                                           double* value) {
   const Instruction& instruction = instructions[index];
-  const double v = instruction.expression ? EvaluateWithBindings(instruction.expression, bindings, true)
-                                          : kNotANumberMarker;
+  double v = kNotANumberMarker;
+  bool evaluated = false;
+  if (tapeActive_ && blocks_[index] != NumericTape::kNone) {
+    uint32_t stopped = 0;
+    switch (tape_->RunBlocks(blocks_[index], blocks_[index] + 1, &stopped)) {
+      case NumericTape::Outcome::kValue:
+        v = tape_->BlockValue(blocks_[index]);
+        evaluated = true;
+        break;
+      case NumericTape::Outcome::kFailed: return false;
+      case NumericTape::Outcome::kAside: StepAside(); break;
+    }
+    if (evaluated) CountTapeValues(index, index + 1);
+  }
+  if (!evaluated) {
+    if (tapeUsable_) ++gTape.treeValues;
+    v = instruction.expression ? EvaluateWithBindings(instruction.expression, bindings, true) : kNotANumberMarker;
+  }
   if (v == kNotANumberMarker) return false;
   if (Symbol* target = instruction.target) {
     target->numericValue = v;
@@ -264,11 +343,46 @@ bool OdeRunWriter::EvaluateRunInstruction(uint32_t index, int32_t state, const N
 }
 
 bool OdeRunWriter::EvaluateRunInstructions(uint32_t from, uint32_t to, int32_t state,
-                                           const NumericBindings& bindings) {
-  for (uint32_t i = from; i < to; ++i) {
-    if (!EvaluateRunInstruction(i, state, bindings, nullptr)) return false;
+                                           const NumericBindings& bindings, double* values) {
+  for (uint32_t i = from; i < to;) {
+    if (tapeActive_ && blocks_[i] != NumericTape::kNone && !gTape.compareWithTree) {
+      // The instructions from here that the tape holds, in one go.
+      const uint32_t end = std::min(runEnds_[i], to);
+      uint32_t stopped = 0;
+      const NumericTape::Outcome outcome = tape_->RunBlocks(blocks_[i], blocks_[end - 1] + 1, &stopped);
+      const uint32_t done = outcome == NumericTape::Outcome::kValue ? end : i + (stopped - blocks_[i]);
+      if (values) {
+        for (uint32_t k = i; k < done; ++k) values[k - from] = tape_->BlockValue(blocks_[k]) * instructions[k].scale;
+      }
+      gTape.tapeValues += done - i;
+      if (outcome == NumericTape::Outcome::kFailed) return false;
+      if (outcome == NumericTape::Outcome::kAside) StepAside();
+      i = done;
+      continue;
+    }
+    if (!EvaluateRunInstruction(i, state, bindings, values ? &values[i - from] : nullptr)) return false;
+    ++i;
   }
   return true;
+}
+
+// The tape met what its operations do not cover: the tree evaluates the rest of the point.
+void OdeRunWriter::StepAside() {
+  tapeActive_ = false;
+  ++gTape.pointsAside;
+}
+
+void OdeRunWriter::CountTapeValues(uint32_t from, uint32_t to) {
+  gTape.tapeValues += to - from;
+  if (!gTape.compareWithTree) return;
+  for (uint32_t i = from; i < to; ++i) {
+    const double tree = instructions[i].expression ? EvaluateWithBindings(instructions[i].expression, *bindings_, true)
+                                                   : kNotANumberMarker;
+    ++gTape.compared;
+    if (std::bit_cast<uint64_t>(tree) != std::bit_cast<uint64_t>(tape_->BlockValue(blocks_[i]))) {
+      ++gTape.mismatches;
+    }
+  }
 }
 
 void OdeRunWriter::ForgetPointValues() {
@@ -283,13 +397,13 @@ void OdeRunWriter::ForgetPointValues() {
 bool OdeRunWriter::SolveCoupledEquations(const NumericBindings& bindings, double t) {
   const uint32_t rows = coefficientMatrix->rows;
   const uint32_t cols = coefficientMatrix->cols;
-  bool ok = true;
-  for (uint32_t i = coefficientStart; ok && i < rhsStart; ++i) {
-    const uint32_t cell = i - coefficientStart;
-    ok = EvaluateRunInstruction(i, kVariesInRun, bindings, &coefficients_.At(cell / cols, cell % cols));
-  }
-  for (uint32_t i = rhsStart; ok && i < rhsEnd; ++i) {
-    ok = EvaluateRunInstruction(i, kVariesInRun, bindings, &rhs_.data[i - rhsStart]);
+  coupledValues_.resize(rhsEnd - coefficientStart);
+  bool ok = EvaluateRunInstructions(coefficientStart, rhsEnd, kVariesInRun, bindings, coupledValues_.data());
+  if (ok) {
+    for (uint32_t cell = 0; cell < rhsStart - coefficientStart; ++cell) {
+      coefficients_.At(cell / cols, cell % cols) = coupledValues_[cell];
+    }
+    std::copy(coupledValues_.begin() + (rhsStart - coefficientStart), coupledValues_.end(), rhs_.data);
   }
   if (ok && rows == cols) ok = SolveNumericMatrixLU(coefficients_, rhs_, solution_) == 0;
   if (!ok || rows != cols) {
@@ -306,8 +420,13 @@ bool OdeRunWriter::SolveCoupledEquations(const NumericBindings& bindings, double
 }
 
 bool OdeRunWriter::ComputeDerivatives(double x, const double* state, double* derivatives) {
+  if (progress_) progress_->Tick(x);
   ForgetPointValues();
-  NumericBindings bindings(odeStates, state, independent_, x);
+  NumericBindings& bindings = *bindings_;
+  bindings.SetValues(state);
+  bindings.SetSpecialValue(x);
+  tapeActive_ = tapeUsable_;
+  if (tapeActive_) tape_->SetPoint(state, x);
   if (coefficientMatrix && rightHandSide) {
     if (!EvaluateRunInstructions(constantEnd, coefficientStart, kVariesInRun, bindings)) return false;
     // The coefficient matrix is refilled row by row: the LU solution works on it in place.
@@ -321,8 +440,11 @@ bool OdeRunWriter::ComputeDerivatives(double x, const double* state, double* der
       derivatives[i] = state[derivativeState_[i]];
       continue;
     }
-    ExprNode* reference = NewSymbolNode(DerivativeSymbol(i));
-    const double v = EvaluateWithBindings(reference, bindings, true);
+    if (tapeActive_ && derivativeSlots_[i] != NumericTape::kNone && !gTape.compareWithTree) {
+      derivatives[i] = tape_->SlotValue(derivativeSlots_[i]);
+      continue;
+    }
+    const double v = EvaluateWithBindings(derivativeNodes_[i], bindings, true);
     if (v == kNotANumberMarker) {
       // A derivative without a number is a failed evaluation, not a value to integrate.
       PrintMessage("737");
@@ -461,7 +583,13 @@ bool OdeRunWriter::RunOde() {
   // all writing into the same output files, as the generated programs do.
   RunTotals totals;
   const double started = ProcessCpuSeconds();
-  const bool ok = RunLoopPasses(loopRanges, 0, span, totals);
+  bool ok;
+  {
+    RunProgress progress(independent_->name, span.tFinal);
+    progress_ = &progress;
+    ok = RunLoopPasses(loopRanges, 0, span, totals);
+    progress_ = nullptr;
+  }
   const double seconds = ProcessCpuSeconds() - started;
   CloseRunOutputFiles();
   if (files_.Failed()) {
@@ -584,13 +712,18 @@ void OdeRunWriter::ResetPassValues() {
 bool OdeRunWriter::RunPass(const RunSpan& span, RunTotals& totals) {
   if (loopRanges) ResetPassValues();
   t_ = span.tInitial;
-  {
-    NumericBindings bindings(odeStates, state_.data, independent_, t_);
-    if (!EvaluateRunInstructions(0, constantEnd, kFixedForRun, bindings)) {
-      totals.constantsFailed = true;
-      PrintMessage("556");
-      return false;
-    }
+  if (!bindings_) bindings_ = std::make_unique<NumericBindings>(odeStates, state_.data, independent_, t_);
+  bindings_->SetValues(state_.data);
+  bindings_->SetSpecialValue(t_);
+  tapeUsable_ = tapeActive_ = false;
+  if (!EvaluateRunInstructions(0, constantEnd, kFixedForRun, *bindings_)) {
+    totals.constantsFailed = true;
+    PrintMessage("556");
+    return false;
+  }
+  if (gTape.enabled) {
+    if (!tape_) CompileTape();
+    tapeUsable_ = tape_->RunPrologue();
   }
   KuttaMersonIntegrator integrator(StateCount());
   integrator.independentVariable = independent_;

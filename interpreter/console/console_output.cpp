@@ -1,7 +1,11 @@
 #include "interpreter/console/console_output.h"
 
+#include <algorithm>
+#include <string>
+
 #include "interpreter/console/console_state.h"
 #include "interpreter/console/working_directory.h"
+#include "interpreter/platform/console_io.h"
 #include "interpreter/session/paths.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
@@ -11,6 +15,7 @@ namespace {
 void WritePendingPrompt(ConsoleState& console) {
   if (console.pendingPrompt.empty()) return;
   std::fputs(console.pendingPrompt.c_str(), console.output);
+  console.atLineStart = console.pendingPrompt.back() == '\n';
   console.pendingPrompt.clear();
 }
 
@@ -19,8 +24,38 @@ void WritePendingPrompt(ConsoleState& console) {
 void PutConsoleChar(int c) {
   if (GetSettings().screenDisplay == kNone) return;
   ConsoleState& console = GetConsoleState();
+  if (console.statusLength) ClearConsoleStatus();
   WritePendingPrompt(console);
   std::putc(c, console.output);
+  console.atLineStart = c == '\n';
+}
+
+bool IsConsoleTerminal() {
+  const ConsoleState& console = GetConsoleState();
+  if (GetSettings().screenDisplay == kNone) return false;
+  if (console.terminal >= 0) return console.terminal == 1;
+  return console.output == stdout && StdoutIsTerminal();
+}
+
+void ShowConsoleStatus(std::string_view text) {
+  ConsoleState& console = GetConsoleState();
+  if (!console.atLineStart || !console.pendingPrompt.empty() || !IsConsoleTerminal()) return;
+  // Over the last one; a shorter text is padded so that nothing of the longer one stays.
+  std::string line = "\r";
+  line.append(text);
+  if (text.size() < console.statusLength) line.append(console.statusLength - text.size(), ' ');
+  std::fputs(line.c_str(), console.output);
+  std::fflush(console.output);
+  console.statusLength = std::max(console.statusLength, text.size());
+}
+
+void ClearConsoleStatus() {
+  ConsoleState& console = GetConsoleState();
+  if (console.statusLength == 0) return;
+  const std::string blank = "\r" + std::string(console.statusLength, ' ') + "\r";
+  console.statusLength = 0;
+  std::fputs(blank.c_str(), console.output);
+  std::fflush(console.output);
 }
 
 void SetPendingConsolePrompt(std::string_view prompt) {

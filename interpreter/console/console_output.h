@@ -27,6 +27,14 @@ void SetPendingConsolePrompt(std::string_view prompt);
 // width and column 0.
 void WrapText(const char* text, bool wrap);
 
+// A status line on a terminal, such as the progress of a long run: each one is written over
+// the last, and it is erased before anything else is written (or by ClearConsoleStatus), so
+// that it never stays among the output. It is shown only at the start of a line and only when
+// the console is a terminal: redirected output never holds it.
+bool IsConsoleTerminal();
+void ShowConsoleStatus(std::string_view text);
+void ClearConsoleStatus();
+
 // With a name prints "\nThe file created is  " and the name; then, unless the path is
 // absolute, "\nThe current working directory is  ", the working directory and a newline.
 void PrintFileCreatedAndDirectory(const char* path, const char* name);

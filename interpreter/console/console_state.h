@@ -15,6 +15,9 @@ struct ConsoleState {
   std::string pathToKinetra;
   std::vector<std::string> pathToKinetraFolders;
   std::string pendingPrompt;         // the last prompt, until anything else is written or read
+  bool atLineStart = true;           // nothing written yet on the current line
+  size_t statusLength = 0;           // the width of the status line shown, 0 when none
+  int terminal = -1;                 // tests: 1 (0) has the console taken for a terminal (not)
 };
 
 ConsoleState& GetConsoleState();

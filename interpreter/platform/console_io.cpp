@@ -117,6 +117,8 @@ void TakeHandedOnInput() {
 
 bool StdinIsTerminal() { return !gStdin.lost && isatty(gStdin.fd) == 1; }
 
+bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+
 InputStatus ReadStdinLine(std::string& line, size_t limit, bool* tooLong) {
   line.clear();
   if (tooLong) *tooLong = false;

@@ -8,6 +8,8 @@ enum class InputStatus { kLine, kEndOfInput };
 
 // True when standard input is a terminal.
 bool StdinIsTerminal();
+// True when standard output is a terminal (not redirected to a file or a pipe).
+bool StdoutIsTerminal();
 
 // Reads one line of standard input, its newline and a trailing '\r' removed. At most
 // `limit` bytes are kept; when the line was longer, *tooLong is set and the rest of the

@@ -11,6 +11,7 @@
 
 #include "interpreter/console/console_input.h"
 #include "interpreter/console/console_output.h"
+#include "interpreter/console/console_state.h"
 #include "interpreter/console/file_services.h"
 #include "interpreter/console/program_files.h"
 #include "interpreter/console/text_scanning.h"
@@ -222,6 +223,63 @@ TEST_F(ConsoleServicesTest, SilencedConsole) {
   PutConsoleText("hidden");
   PrintFileCreatedAndDirectory("x", "x");
   EXPECT_EQ(console.Text(), "");
+}
+
+// The status line of a long run on a terminal: written over itself (a shorter one padded),
+// erased before other output, and only at the start of a line.
+TEST_F(ConsoleServicesTest, StatusLineOnATerminalIsErasedBeforeOtherOutput) {
+  GetConsoleState().terminal = 1;
+  PutConsoleText("line\n");
+  ShowConsoleStatus("t = 1.5  of  10");
+  ShowConsoleStatus("t = 2  of  10");
+  PutConsoleText("next");
+  EXPECT_EQ(console.Take(), "line\n\rt = 1.5  of  10\rt = 2  of  10  \r" + std::string(15, ' ') + "\rnext");
+  ShowConsoleStatus("in the middle of a line");
+  ClearConsoleStatus();
+  PutConsoleText("\n");
+  ShowConsoleStatus("shown");
+  ClearConsoleStatus();
+  ClearConsoleStatus();
+  EXPECT_EQ(console.Take(), "\n\rshown\r     \r");
+  // Not a terminal, or a silenced console: never.
+  GetConsoleState().terminal = 0;
+  ShowConsoleStatus("redirected");
+  GetConsoleState().terminal = 1;
+  GetSettings().screenDisplay = kNone;
+  ShowConsoleStatus("silenced");
+  EXPECT_EQ(console.Text(), "");
+}
+
+// Whether standard output is a terminal is the system's answer for descriptor 1.
+TEST_F(ConsoleServicesTest, StandardOutputIsATerminalOnlyOnATerminal) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  const int file = open(folder.path().c_str(), O_TMPFILE | O_WRONLY, 0600);
+  ASSERT_GE(file, 0);
+  std::fflush(stdout);
+  const int saved = dup(STDOUT_FILENO);
+  dup2(terminal, STDOUT_FILENO);
+  const bool onTerminal = StdoutIsTerminal();
+  std::FILE* captured = GetConsoleState().output;
+  GetConsoleState().output = stdout;
+  const bool consoleOnTerminal = IsConsoleTerminal();
+  dup2(file, STDOUT_FILENO);
+  const bool onFile = StdoutIsTerminal();
+  const bool consoleOnFile = IsConsoleTerminal();
+  GetConsoleState().output = captured;
+  dup2(saved, STDOUT_FILENO);
+  close(saved);
+  close(file);
+  close(terminal);
+  close(master);
+  EXPECT_TRUE(onTerminal);
+  EXPECT_TRUE(consoleOnTerminal);
+  EXPECT_FALSE(onFile);
+  EXPECT_FALSE(consoleOnFile);
 }
 
 TEST_F(ConsoleServicesTest, FileLinesAndTheirLimits) {
