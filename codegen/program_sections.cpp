@@ -284,8 +284,11 @@ void SyntaxWriter::WriteCoupledEquations() {
   const char* coef = CoefficientMatrixName();
   const char* rhsName = problemKind == kProblemNonlinear && LanguageId() != kLanguageFortran ? "RHSGUESS" : RhsName();
   char line[160];
-  // MATLAB sets the zero elements together when there are many of them, else one by one.
-  bool zerosTogether = true;
+  // Every element is set at every call: the linear solve eliminates in place, and the C and
+  // Fortran matrices live between calls, so a "zero" left out would hold the last call's
+  // leftovers. MATLAB starts each call from zeros() and sets the zero elements together
+  // when there are many of them; the other languages set them one by one.
+  bool zerosTogether = false;
   if (matlab) {
     if (Column() != 0) WriteText("\n");
     std::snprintf(line, sizeof line, "%s = zeros( %u, %u );\n", coef, n, m);

@@ -192,6 +192,70 @@ TEST_F(GeneratedProgramTest, ThreeCoupledLinearEquationsInEveryLanguage) {
   EXPECT_NE(Read("linear_c.c").find("KtSolveLinearEquation( 3, COEF, rhs, SolutionToAxEqualsB )"), std::string::npos);
 }
 
+// Coefficient matrices with structural zeros, solved at every step. The solve eliminates in
+// place, so a zero the program does not set again holds the last step's fill-in.
+TEST_F(GeneratedProgramTest, ArrowPatternOfCoupledEquationsInEveryLanguage) {
+  // An arrow pattern: [3 1 1; 1 3 0; 1 0 3] v' = -k v, whose solution is exp(-k t M^-1) v0.
+  Line("Variable v1', v2', v3'");
+  Line("Constant k");
+  Line("Zero = [3*v1' + v2' + v3' + k*v1; v1' + 3*v2' + k*v2; v1' + 3*v3' + k*v3]");
+  Line("Input k = 1, v1 = 1, v2 = 2, v3 = 3, tFinal = 1, tStep = 0.1, absError = 1.0E-10, relError = 1.0E-11");
+  Line("Output t, v1, v2, v3");
+  ASSERT_EQ(Line("ODE(Zero, v1', v2', v3') arrow"), 1) << Numbers();
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("arrow") + language.suffix;
+    if (WriteBuildRun("ODE(Zero, v1', v2', v3')", name, language)) ExpectSameFiles(name, "arrow");
+  }
+  // exp(A) with A = -M^-1 (t = 1, k = 1) by its series; the norm of A is below 1.
+  const double inverse[3][3] = {{9.0 / 21, -3.0 / 21, -3.0 / 21}, {-3.0 / 21, 8.0 / 21, 1.0 / 21},
+                                {-3.0 / 21, 1.0 / 21, 8.0 / 21}};
+  double term[3] = {1, 2, 3}, v[3] = {1, 2, 3};
+  for (int n = 1; n < 40; ++n) {
+    double next[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) next[i] -= inverse[i][j] * term[j] / n;
+    }
+    for (int i = 0; i < 3; ++i) v[i] += term[i] = next[i];
+  }
+  for (const Language& language : kLanguages) {
+    const auto rows = Rows(std::string("arrow") + language.suffix);
+    ASSERT_EQ(rows.size(), 11u) << language.suffix;
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(rows.back()[i + 1], v[i], 1e-6 * v[i]) << language.suffix << " v" << i + 1;
+  }
+  EXPECT_NEAR(v[0], 1.133264, 1e-6);
+  EXPECT_NEAR(v[1], 1.397379, 1e-6);
+  EXPECT_NEAR(v[2], 2.113910, 1e-6);
+}
+
+// A chain of two spherical pendulums by Kane's method: the mass matrix of the four angles has
+// zeros where each link's two angles meet, and its elimination fills them in. The energy
+// stays constant.
+TEST_F(GeneratedProgramTest, SphericalChainMassMatrixInEveryLanguage) {
+  for (const char* line :
+       {"SetAutoZee OFF", "NewtonianFrame N", "Point O(N)", "Particle P1, P2", "Constant L1, L2, m1, m2, g",
+        "Variable a1'', b1'', a2'', b2''", "SetGeneralizedSpeed(a1', b1', a2', b2')",
+        "SetGeneralizedCoordinate(a1, b1, a2, b2)", "P1.SetMass(m1)", "P2.SetMass(m2)",
+        "P1.SetPosition(O, L1*(sin(a1)*cos(b1)*Nx> + sin(a1)*sin(b1)*Ny> - cos(a1)*Nz>))",
+        "P2.SetPosition(P1, L2*(sin(a2)*cos(b2)*Nx> + sin(a2)*sin(b2)*Ny> - cos(a2)*Nz>))",
+        "P1.SetVelocityAcceleration(N, O)", "P2.SetVelocityAcceleration(N, P1)", "System.AddForceGravity(-g*Nz>)",
+        "Chain = GetDynamicsKane()",
+        "Energy = GetKineticEnergy() + g*(m1*Dot(P1.GetPosition(O), Nz>) + m2*Dot(P2.GetPosition(O), Nz>))",
+        "Input L1 = 1, L2 = 0.7, m1 = 2, m2 = 1, g = 9.81, a1 = 0.8, b1 = 0, a2 = 1.1, b2 = 0.5",
+        "Input a1' = 0, b1' = 1.5, a2' = 0.3, b2' = -1, tFinal = 2, tStep = 0.1",
+        "Input absError = 1.0E-10, relError = 1.0E-11", "Output t, a1, b1, a2, b2, Energy"}) {
+    ASSERT_NE(Line(line), 0) << line << " " << Numbers();
+  }
+  ASSERT_EQ(Line("ODE(Chain, a1'', b1'', a2'', b2'') chain"), 1) << Numbers();
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("chain") + language.suffix;
+    if (WriteBuildRun("ODE(Chain, a1'', b1'', a2'', b2'')", name, language)) ExpectSameFiles(name, "chain");
+  }
+  EXPECT_NE(Read("chain_c.c").find("coef[0][1] = 0;"), std::string::npos);
+  const auto rows = Rows("chain_fix");
+  ASSERT_EQ(rows.size(), 21u);
+  for (const auto& row : rows) EXPECT_NEAR(row[5], rows[0][5], 1e-6 * std::fabs(rows[0][5])) << row[0];
+}
+
 // MATLAB sets many zero coefficients together, a few one by one; both solve in Octave.
 TEST_F(GeneratedProgramTest, MatlabZeroCoefficients) {
   Line("Variable p, q, r, s");
