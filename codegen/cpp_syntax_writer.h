@@ -1,6 +1,8 @@
 #pragma once
 // The C++ writer: the C program's sections as a header with a class inside the namespace
 // Kinetra, and the program file with main and the member definitions.
+#include <string>
+
 #include "codegen/c_syntax_writer.h"
 
 class CppSyntaxWriter final : public CSyntaxWriter {
@@ -14,4 +16,10 @@ class CppSyntaxWriter final : public CSyntaxWriter {
   const char* Indent() const override { return "  "; }
   void WriteSeparatorLine(unsigned before, unsigned after) override;
   bool Generate() override;
+  // The C++ words, and the program's class, named after its file, and its header's guard.
+  bool IsProgramWord(std::string_view name) const override;
+
+ private:
+  std::string ClassName() const;
+  std::string HeaderGuardName() const;
 };

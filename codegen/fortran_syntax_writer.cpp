@@ -123,6 +123,8 @@ bool FortranSyntaxWriter::CheckNames() {
   return clean;
 }
 
+bool FortranSyntaxWriter::IsProgramWord(std::string_view name) const { return IsFortranProgramWord(name); }
+
 void FortranSyntaxWriter::WriteContinuation() {
   // Fixed form continues in column 6; free form needs the "&" at the end of the line that
   // goes on as well (the leading one lets a character literal go on unbroken).
