@@ -14,6 +14,8 @@
 #include "codegen/codegen_fixture.h"
 #include "codegen/matlab_syntax_writer.h"
 #include "interpreter/symbols/symbol.h"
+#include "mechanics/object_trees.h"
+#include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr_node.h"
 #include "program_identifiers.h"
 #include "program_runner.h"
@@ -263,8 +265,15 @@ TEST_F(GeneratedProgramTest, SphericalChainMassMatrixInEveryLanguage) {
   }
   EXPECT_NE(Read("chain_c.c").find("coef[0][1] = 0;"), std::string::npos);
   const auto rows = Rows("chain_fix");
-  ASSERT_EQ(rows.size(), 21u);
+  EXPECT_EQ(rows.size(), 21u);
   for (const auto& row : rows) EXPECT_NEAR(row[5], rows[0][5], 1e-6 * std::fabs(rows[0][5])) << row[0];
+  // The particles' masses are blocks of their own, which the fixture does not free.
+  for (const char* particle : {"P1", "P2"}) {
+    if (PointObject* p = FindPointOrParticle(particle)) {
+      FreeExpression(p->mass);
+      p->mass = nullptr;
+    }
+  }
 }
 
 // MATLAB sets many zero coefficients together, a few one by one; both solve in Octave.
