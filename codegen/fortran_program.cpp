@@ -411,6 +411,11 @@ void FortranSyntaxWriter::WriteOutputSubroutine() {
   // ILOOP runs over the values of each output row, and over a nonlinear program's equations.
   if (!plan_.files.empty() || problemKind == kProblemNonlinear) WriteText("\n\tINTEGER          ILOOP");
   WriteCommonBlocks();
+  if (ode) {
+    // The time comes with every call, whether an output uses it or not.
+    WriteCommentLine("\n\nThe time comes with every call", false);
+    WriteText(("\n\tIF( ABS(" + plan_.time + ") .LT. 0.0D0 ) CONTINUE").c_str());
+  }
   WriteCommentLine("\n\nEvaluate output quantities", false);
   WriteClassAssignments(kClassUnused);
   {

@@ -852,4 +852,24 @@ TEST_F(GeneratedProgramTest, TheProgramsAsText) {
       << Read("text.c");
 }
 
+// Names longer than Fortran and MATLAB take (63 characters), also once a derivative's
+// suffix lengthens them, are shortened there, each to a name of its own; the outputs need
+// not use the time.
+TEST_F(GeneratedProgramTest, LongNamesInEveryLanguage) {
+  const std::string k = "k" + std::string(63, 'a'), v = "v" + std::string(61, 'b');
+  Line(("Variable x', " + v + "''").c_str());
+  Line(("Constant " + k).c_str());
+  Line(("x' = -" + k + "*x").c_str());
+  Line((v + "'' = -" + v).c_str());
+  ASSERT_EQ(Line(("Input x = 1, " + k + " = 0.5, " + v + " = 1, " + v + "' = 0, tFinal = 1, tStep = 0.5").c_str()), 1)
+      << Numbers();
+  Line("Input absError = 1.0E-10, relError = 1.0E-10");
+  ASSERT_EQ(Line(("Output x, " + v).c_str()), 1);
+  CompareOdeInEveryLanguage("long");
+  EXPECT_EQ(Read("long_fix.for").find(k), std::string::npos);
+  EXPECT_NE(Read("long_c.c").find(k), std::string::npos);
+  EXPECT_NEAR(Rows("long_free").back()[0], std::exp(-0.5), 1e-6);
+  EXPECT_NEAR(Rows("long_m").back()[1], std::cos(1.0), 1e-6);
+}
+
 }  // namespace
