@@ -454,12 +454,12 @@ void FortranSyntaxWriter::WriteOutputSubroutine() {
     WriteText(line);
     first = last + 1;
   }
-  // One record per row, however many columns the widest file has.
-  const unsigned w = GetNumberColumnWidth();
   if (plan_.files.empty()) {
     WriteText("\n\n\tRETURN\n\tEND\n");
     return;
   }
+  // One record per row, however many columns the widest file has.
+  const unsigned w = GetNumberColumnWidth();
   std::snprintf(line, sizeof line, "\n\n6020  FORMAT( %zu(1X, 1PE%u.%uE3) )", plan_.widestFile ? plan_.widestFile : 1, w,
                 w - 8);
   WriteText(line);
