@@ -131,6 +131,8 @@ void CSyntaxWriter::PlanProgram() {
     plan_.toBeSpecified = plan_.toBeSpecified || s.codeGenClass == 11;
   });
   plan_.dependsOnTime = problemKind == kProblemOde || HasUnwrittenAssignments(4, 8);
+  // An expression that uses an integration parameter is evaluated outside main.
+  plan_.sharedParameters = problemKind == kProblemOde && UsesIntegrationParameters();
   factorialUsed_ = ProgramUsesFactorial();
 }
 
@@ -314,6 +316,9 @@ void CSyntaxWriter::WriteGlobalDeclarations(const char* prefix) {
   WriteRaw((rest + ";").c_str());
   if (NeedsDegToRad()) WriteRaw((std::string("\n") + indent + "double DEGtoRAD = 0.0174532925199432957692369;").c_str());
   if (NeedsRadToDeg()) WriteRaw((std::string("\n") + indent + "double RADtoDEG = 57.2957795130823208767981548;").c_str());
+  if (plan_.sharedParameters) {
+    WriteRaw((std::string("\n") + indent + "double tInitial, tFinal, tStep, absError, relError;").c_str());
+  }
   if (problemKind == kProblemOde) WriteRaw((std::string("\n") + indent + "unsigned long myNumberOfCallsToKteqns = 0ul;").c_str());
   WriteRaw("\n");
 }
@@ -328,7 +333,11 @@ void CSyntaxWriter::WriteMainFunction(const std::string& qualifier) {
                                : "\nint  main( void )\n{");
   const bool errorUsed = plan_.readsInput || plan_.outputCount || UsesIntegratorRoutine() || plan_.solver;
   const bool nonlinear = problemKind == kProblemNonlinear;
-  if (ode) WriteRaw("\n\tdouble tInitial = 0, tFinal = 0, tStep = 0, absError = 0, relError = 0, printIntScreenDbl = 0, printIntFileDbl = 0;");
+  if (ode) {
+    WriteRaw(plan_.sharedParameters
+                 ? "\n\tdouble printIntScreenDbl = 0, printIntFileDbl = 0;"
+                 : "\n\tdouble tInitial = 0, tFinal = 0, tStep = 0, absError = 0, relError = 0, printIntScreenDbl = 0, printIntFileDbl = 0;");
+  }
   if (nonlinear) WriteRaw("\n\tint    printIntScreen = 100, printIntFile = 100;\n\tdouble absError = 0;");
   if (errorUsed) WriteRaw("\n\tchar*  errorMessage = NULL;");
   if (plan_.coupled) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "codegen/program_words.h"
 #include "interpreter/messages/print_message.h"
 
 CSyntaxWriter::CSyntaxWriter(const CodeWriterSetup& options) {
@@ -27,6 +28,8 @@ void CSyntaxWriter::IndexedName(unsigned long number, std::string& out) {
   out += std::to_string(number);
   out += ']';
 }
+
+bool CSyntaxWriter::IsProgramWord(std::string_view name) const { return IsCProgramWord(name, false); }
 
 const char* CSyntaxWriter::ImaginaryUnitName(const Symbol& unit) {
   WriterSessionState& state = GetWriterSessionState();

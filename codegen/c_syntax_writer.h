@@ -53,6 +53,7 @@ class CSyntaxWriter : public SyntaxWriter {
   void WriteHelperFunctions() override;
   // The rule line between sections.
   void SubclassOperation() override { WriteSeparatorLine(1, 1); }
+  bool IsProgramWord(std::string_view name) const override;
 
   // Text written as it is (no line breaks), tabs as the indent.
   void WriteRaw(const char* text) { text_.WriteRaw(*this, text); }
@@ -78,6 +79,7 @@ class CSyntaxWriter : public SyntaxWriter {
     bool previously = false;         // quantities previously specified exist
     bool toBeSpecified = false;      // quantities to be specified exist
     bool dependsOnTime = false;      // the group that depends on t and the states is written
+    bool sharedParameters = false;   // the integration parameters are file-scope variables
   };
   // Whether an expression the program writes calls factorial, which C does not have: the
   // program then defines it (the helper functions come before any use).

@@ -44,6 +44,7 @@
 namespace {
 
 constexpr int32_t kClassInput = 3;
+constexpr int32_t kClassState = 6;
 constexpr int32_t kClassSolvedFor = 13;
 constexpr int32_t kClassStateDerivative = 14;
 constexpr int32_t kClassUnused = 18;
@@ -394,8 +395,27 @@ bool GenerateCode(SyntaxWriter& writer) {
   }
   // 4. The coupled linear equations.
   if (!writer.BuildCoupledCoefficientMatrices()) return false;
-  // 5. Everything else.
+  // 5. Everything else, and the names the program can write them under.
   writer.ClassifyProgramQuantities();
+  // The units of the values the program reads (30 deg for a constant) count among its input
+  // units, before anything is written: the program converts them as the in-program run does.
+  ForEachProgramQuantity([&](Symbol& s) {
+    if (s.codeGenClass != kClassInput && s.codeGenClass != kClassState) return;
+    if (const char* units = GetQuantityUnitsText(&s, nullptr, true)) ParseUnitsTextFactor(units, &writer, true);
+  });
+  // The integration parameters have values in a program that integrates: an ODE program
+  // (or run) of its own, not an algebraic or nonlinear one nor a Simulink block.
+  const bool integrates = writer.problemKind == kProblemOde && writer.LanguageId() != kLanguageMatlabSFunction;
+  if (!integrates && writer.UsesIntegrationParameters()) {
+    for (const Symbol* s : {builtins.tInitial, builtins.tFinal, builtins.tStep, builtins.absError, builtins.relError}) {
+      if (!s || s->codeGenClass == 0) continue;
+      PrintMessage("642", {s->name, writer.problemKind == kProblemAlgebraic ? "an algebraic program"
+                                    : writer.problemKind == kProblemNonlinear ? "a nonlinear program"
+                                                                              : "a Simulink S-function"});
+      return false;
+    }
+  }
+  if (writer.LanguageId() != kLanguageOdeRun) writer.AssignProgramNames();
   // 6. The writer's program (or run).
   const uint64_t unnamedBefore = CountUnnamedReferencesWritten();
   const bool generated = writer.Generate();

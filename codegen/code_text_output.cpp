@@ -6,10 +6,15 @@ void CodeTextOutput::Put(SyntaxWriter& writer, char c) {
   if (std::FILE* out = writer.OutputStream()) std::fputc(static_cast<unsigned char>(c), out);
   if (c == '\n') {
     writer.Column() = 0;
+    writer.lastNonBlank[0] = writer.lastNonBlank[1] = 0;
     inQuote_ = false;  // no literal of these languages runs over a line end unbroken
     return;
   }
   ++writer.Column();
+  if (c != ' ') {
+    writer.lastNonBlank[1] = writer.lastNonBlank[0];
+    writer.lastNonBlank[0] = c;
+  }
   switch (rule_) {
     case CodeQuoteRule::kKeepDoubleQuoted:
       if (c == '"') inQuote_ = !inQuote_;
@@ -29,6 +34,7 @@ void CodeTextOutput::WriteRaw(SyntaxWriter& writer, const char* text) {
       for (const char* q = writer.Indent(); q && *q; ++q) Put(writer, *q);
     } else if (*p == '\r') {
       writer.Column() = 0;
+      writer.lastNonBlank[0] = writer.lastNonBlank[1] = 0;
     } else {
       Put(writer, *p);
     }
@@ -43,6 +49,7 @@ unsigned CodeTextOutput::Write(SyntaxWriter& writer, const char* text) {
     const char c = text[i];
     if (c == '\r') {
       writer.Column() = 0;
+      writer.lastNonBlank[0] = writer.lastNonBlank[1] = 0;
       continue;
     }
     if (c == '\n') {
@@ -91,5 +98,6 @@ void CodeTextOutput::CopyProgramFile(SyntaxWriter& writer, const char* fileName,
   }
   std::fclose(in);
   writer.Column() = 0;
+  writer.lastNonBlank[0] = writer.lastNonBlank[1] = 0;
   inQuote_ = false;
 }

@@ -1,5 +1,6 @@
 #include "codegen/cpp_syntax_writer.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -7,12 +8,31 @@
 
 #include "codegen/pending_program_files.h"
 #include "codegen/program_file_names.h"
+#include "codegen/program_words.h"
 #include "interpreter/messages/print_message.h"
 
 CppSyntaxWriter::CppSyntaxWriter(const CodeWriterSetup& options)
     : CSyntaxWriter(options), headerStream_(options.headerFile) {
   lineWidth = 77;
   if (!options.extension) extension = "cc";
+}
+
+std::string CppSyntaxWriter::FileStem() const {
+  const char* base = fileBaseName ? fileBaseName : "";
+  const char* slash = std::strrchr(base, '/');
+  return slash ? slash + 1 : base;
+}
+
+std::string CppSyntaxWriter::HeaderGuardName() const {
+  std::string guard = "KINETRA_";
+  for (char c : FileStem()) {
+    guard += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : '_';
+  }
+  return guard + "_H";
+}
+
+bool CppSyntaxWriter::IsProgramWord(std::string_view name) const {
+  return IsCProgramWord(name, true) || name == FileStem() || name == HeaderGuardName();
 }
 
 void CppSyntaxWriter::WriteSeparatorLine(unsigned before, unsigned after) {
@@ -60,6 +80,9 @@ bool CppSyntaxWriter::Generate() {
   const unsigned savedColumn = Column();
   Column() = 0;
   WriteFileHeader();
+  // Included twice (by two files of one program), the header declares everything once.
+  const std::string guard = HeaderGuardName();
+  WriteRaw(("\n#ifndef " + guard + "\n#define " + guard).c_str());
   WriteIncludes();
   WriteSeparatorLine(1, 0);
   WriteRaw("\nnamespace Kinetra {\n");
@@ -70,6 +93,7 @@ bool CppSyntaxWriter::Generate() {
   WriteRaw("\n};");
   WriteSeparatorLine(1, 0);
   WriteRaw("\n};  // namespace Kinetra\n");
+  WriteRaw(("\n#endif  // " + guard + "\n").c_str());
   CloseProgramOutputFile(header);
   outputStream = program;
   extension = programExtension;

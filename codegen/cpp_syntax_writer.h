@@ -1,6 +1,8 @@
 #pragma once
 // The C++ writer: the C program's sections as a header with a class inside the namespace
 // Kinetra, and the program file with main and the member definitions.
+#include <string>
+
 #include "codegen/c_syntax_writer.h"
 
 class CppSyntaxWriter final : public CSyntaxWriter {
@@ -14,7 +16,11 @@ class CppSyntaxWriter final : public CSyntaxWriter {
   const char* Indent() const override { return "  "; }
   void WriteSeparatorLine(unsigned before, unsigned after) override;
   bool Generate() override;
+  // The C++ words, the file name the class is named after, and its header's guard.
+  bool IsProgramWord(std::string_view name) const override;
 
  private:
+  std::string FileStem() const;
+  std::string HeaderGuardName() const;
   std::FILE* headerStream_ = nullptr;  // opened by the Code command, else by Generate
 };

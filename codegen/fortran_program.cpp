@@ -72,6 +72,8 @@ void FortranSyntaxWriter::PlanProgram() {
   }
   const Symbol* t = GetIndependentVariableSymbol();
   plan_.time = t ? GetVariableName(*t) : std::string("t");
+  // An expression that uses an integration parameter is evaluated outside the main program.
+  plan_.sharedParameters = problemKind == kProblemOde && UsesIntegrationParameters();
   if (problemKind == kProblemNonlinear) {
     // The unknowns are integrated from their guesses along f(x(tau)) = (1 - tau) f(guess),
     // tau from 0 to 1: J dx/dtau = -f(guess), a linear solve at every step.
@@ -104,6 +106,7 @@ void FortranSyntaxWriter::WriteCommonBlocks() {
   block("SPECFIED", plan_.specified);
   block("VARIBLES", plan_.states);
   block("ALGBRAIC", plan_.computed);
+  if (plan_.sharedParameters) WriteText("\n\tCOMMON/INTEGPRM/ tInitial,tFinal,tStep,absError,relError");
   std::string misc = std::string("\n\tCOMMON/MISCLLNS/ ") + PiName() + ",DEGtoRAD,RADtoDEG";
   char text[96];
   if (plan_.zCount) {
@@ -134,8 +137,15 @@ void FortranSyntaxWriter::WriteMainProgram() {
   const std::string base = fileBaseName ? fileBaseName : "";
   const std::string inputName = base + ".in";
   char line[512];
-  WriteText("\n\tIMPLICIT         DOUBLE PRECISION (A - Z)\n\tINTEGER          ILOOP, IPRINT, printInt"
-            "\n\tCHARACTER        MESSAGE(99)");
+  WriteText("\n\tIMPLICIT         DOUBLE PRECISION (A - Z)");
+  // Only what the main program uses is declared: ILOOP counts the copy of the initial values
+  // of a looped ODE and the store of a nonlinear program's guesses; IPRINT and printInt
+  // count output points.
+  const bool counts = (ode && loopRanges) || nonlinear;
+  if (counts || ode) {
+    WriteText((std::string("\n\tINTEGER          ") + (counts ? "ILOOP" : "") + (counts && ode ? ", " : "") +
+               (ode ? "IPRINT, printInt" : "")).c_str());
+  }
   if (plan_.stateCount) {
     std::snprintf(line, sizeof line, "\n\tEXTERNAL         EQNS1\n\tDIMENSION        VAR(%u)", plan_.stateCount);
     WriteText(line);
@@ -252,14 +262,20 @@ void FortranSyntaxWriter::WriteMainProgram() {
     WriteLoopClosers();
   }
   WriteCommentLine("\n\nInform user of input and output filename(s).  Close output files.", false);
-  WriteText("\n5930  WRITE(*,6999)\n\n");
+  // The label is the target of the jumps out of the integration and the loops; an algebraic
+  // program without loops just goes on to it.
+  const bool jumpedTo = !(problemKind == kProblemAlgebraic && !loopRanges);
+  WriteText(jumpedTo ? "\n5930  WRITE(*,6999)\n\n" : "\n\tWRITE(*,6999)\n\n");
   WriteFormats();
   WriteRaw("\n\tSTOP");
-  WriteText(("\n7100  WRITE(*,*) " + Quoted("Premature end of file while reading " + inputName)).c_str());
-  // Each failure has one message: the premature end does not fall into the next.
-  WriteText("\n\tSTOP");
-  WriteText(("\n7101  WRITE(*,*) " + Quoted("Error while reading file " + inputName)).c_str());
-  WriteText("\n\tSTOP\n\tEND");
+  if (plan_.readsInput) {
+    WriteText(("\n7100  WRITE(*,*) " + Quoted("Premature end of file while reading " + inputName)).c_str());
+    // Each failure has one message: the premature end does not fall into the next.
+    WriteText("\n\tSTOP");
+    WriteText(("\n7101  WRITE(*,*) " + Quoted("Error while reading file " + inputName)).c_str());
+    WriteText("\n\tSTOP");
+  }
+  WriteText("\n\tEND");
   WriteSeparatorLine(1, 1);
 }
 
@@ -273,9 +289,11 @@ void FortranSyntaxWriter::WriteFortranLoopHeaders() {
   for (const LoopRange* r = loopRanges; r; r = r->next) {
     ++label;
     ++index;
+    // A compound bound or a negative one is one factor in parentheses: Fortran takes no
+    // sign right after an operator ("/-1").
     auto bound = [&](ExprNode* e) {
       std::string text = WriteExpressionToText(e);
-      return e && e->next ? "(" + text + ")" : text;
+      return (e && e->next) || (!text.empty() && text[0] == '-') ? "(" + text + ")" : text;
     };
     const std::string name = GetVariableName(*r->variable);
     const std::string start = bound(r->start), stop = bound(r->stop), step = bound(r->step);
@@ -337,6 +355,7 @@ void FortranSyntaxWriter::WriteFormats() {
   } else {
     WriteText(("6999  FORMAT(//1X,' '" + files + ",/)").c_str());
   }
+  if (!plan_.readsInput) return;
   WriteText("\n7000  FORMAT(///)\n7010  FORMAT( 1000(59X,E30.0,/) )");
   if (problemKind == kProblemOde) WriteText("\n7011  FORMAT( 3(59X,E30.0,/), 1(59X,I30,/), 2(59X,E30.0,/) )");
 }
@@ -357,6 +376,10 @@ void FortranSyntaxWriter::WriteEquationsSubroutine() {
   }
   WriteCommonBlocks();
   if (ode) {
+    // KUTTA's interface: the time and the boundary flag come with every call, whether the
+    // derivatives use them or not. This reads them and does nothing.
+    WriteCommentLine("\n\nThe time and the boundary flag come with every call", false);
+    WriteText(("\n\tIF( BOUNDARY .LT. 0 .AND. ABS(" + plan_.time + ") .LT. 0.0D0 ) CONTINUE").c_str());
     WriteCommentLine("\n\nUpdate named variables from variables passed to function", false);
     WriteArrayCopies(1, false);
   } else if (nonlinear) {
@@ -386,8 +409,15 @@ void FortranSyntaxWriter::WriteEquationsSubroutine() {
 void FortranSyntaxWriter::WriteOutputSubroutine() {
   const bool ode = problemKind == kProblemOde;
   WriteText(("\n\tSUBROUTINE       IO(" + (ode ? plan_.time : std::string()) + ")").c_str());
-  WriteText("\n\tIMPLICIT         DOUBLE PRECISION (A - Z)\n\tINTEGER          ILOOP");
+  WriteText("\n\tIMPLICIT         DOUBLE PRECISION (A - Z)");
+  // ILOOP runs over the values of each output row, and over a nonlinear program's equations.
+  if (!plan_.files.empty() || problemKind == kProblemNonlinear) WriteText("\n\tINTEGER          ILOOP");
   WriteCommonBlocks();
+  if (ode) {
+    // The time comes with every call, whether an output uses it or not.
+    WriteCommentLine("\n\nThe time comes with every call", false);
+    WriteText(("\n\tIF( ABS(" + plan_.time + ") .LT. 0.0D0 ) CONTINUE").c_str());
+  }
   WriteCommentLine("\n\nEvaluate output quantities", false);
   WriteClassAssignments(kClassUnused);
   {
@@ -425,6 +455,10 @@ void FortranSyntaxWriter::WriteOutputSubroutine() {
     std::snprintf(line, sizeof line, "\n\tWRITE(%zu,6020) (Output(ILOOP), ILOOP = %zu, %zu)", 21 + k, first, last);
     WriteText(line);
     first = last + 1;
+  }
+  if (plan_.files.empty()) {
+    WriteText("\n\n\tRETURN\n\tEND\n");
+    return;
   }
   // One record per row, however many columns the widest file has.
   const unsigned w = GetNumberColumnWidth();

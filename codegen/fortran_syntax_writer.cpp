@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
@@ -86,8 +88,18 @@ void FortranSyntaxWriter::MakeDerivativeName(const Symbol& symbol, std::string& 
 }
 
 bool FortranSyntaxWriter::CheckNames() {
-  // Fortran ignores letter case, so x' (written xp) clashes with a quantity XP as well.
+  // Fortran ignores letter case, so x' (written xp) clashes with a quantity XP as well. The
+  // scalars are looked up by their case-folded names: one pass over the pool for each side.
   const SegmentedArray& pool = GetMemoryPools().symbolPool;
+  std::unordered_map<std::string, std::vector<const Symbol*>> scalars;
+  std::string folded;
+  for (uint64_t i = 0; i < pool.count; ++i) {
+    const Symbol* other = ElementAt<Symbol>(pool, i);
+    if (!IsScalarKind(other->kind) || !other->name) continue;
+    folded = other->name;
+    for (char& c : folded) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    scalars[folded].push_back(other);
+  }
   bool clean = true;
   std::string spelled;
   for (uint64_t i = 0; i < pool.count; ++i) {
@@ -98,16 +110,20 @@ bool FortranSyntaxWriter::CheckNames() {
     size_t first = spelled.size();
     while (first > 0 && spelled[first - 1] == '\'') --first;
     for (size_t k = first; k < spelled.size(); ++k) spelled[k] = 'p';
-    for (uint64_t j = 0; j < pool.count; ++j) {
-      const Symbol* other = ElementAt<Symbol>(pool, j);
-      if (other == derivative || !IsScalarKind(other->kind) || !other->name) continue;
-      if (CompareNames(other->name, spelled.c_str()) != 0) continue;
+    folded = spelled;
+    for (char& c : folded) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const auto found = scalars.find(folded);
+    if (found == scalars.end()) continue;
+    for (const Symbol* other : found->second) {
+      if (other == derivative) continue;
       PrintMessage("303", {derivative->name, spelled.c_str(), "FORTRAN"});
       clean = false;
     }
   }
   return clean;
 }
+
+bool FortranSyntaxWriter::IsProgramWord(std::string_view name) const { return IsFortranProgramWord(name); }
 
 void FortranSyntaxWriter::WriteContinuation() {
   // Fixed form continues in column 6; free form needs the "&" at the end of the line that

@@ -9,6 +9,7 @@
 #include "codegen/code_text_output.h"
 #include "codegen/language_writers.h"
 #include "codegen/program_output_columns.h"
+#include "codegen/program_words.h"
 #include "symbolic/writer/syntax_writer.h"
 
 class FortranSyntaxWriter final : public SyntaxWriter {
@@ -25,6 +26,9 @@ class FortranSyntaxWriter final : public SyntaxWriter {
   }
   bool WriteAuxiliaryFiles() override;
   bool CheckNames() override;
+  bool IsProgramWord(std::string_view name) const override;
+  bool FoldsNameCase() const override { return true; }
+  size_t MaxNameLength() const override { return kMaxFortranOrMatlabNameLength; }
   void MakeDerivativeName(const Symbol& symbol, std::string& out) override;
   const char* LoopsComment() const override { return "\n\nBegin DO-loop(s)"; }
   SyntaxLanguage LanguageId() const override { return kLanguageFortran; }
@@ -61,6 +65,7 @@ class FortranSyntaxWriter final : public SyntaxWriter {
     std::vector<Symbol*> specified;  // previously specified and to be specified, with theirs
     std::vector<Symbol*> states;
     std::vector<Symbol*> computed;   // every other quantity the program computes
+    bool sharedParameters = false;   // the integration parameters are in COMMON
     std::string time;
   };
   void PlanProgram();

@@ -11,9 +11,9 @@
 #include "codegen/output_requests.h"
 #include "codegen/program_output_columns.h"
 #include "codegen/quantity_walk.h"
+#include "interpreter/input/input_defaults.h"
 #include "interpreter/input/input_units.h"
 #include "interpreter/input/input_values.h"
-#include "interpreter/settings/settings.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "symbolic/expr/builtin_symbols.h"
@@ -66,8 +66,11 @@ void MatlabSyntaxWriter::PlanProgram() {
   plan_.time = t ? GetVariableName(*t) : std::string("t");
 }
 
-void MatlabSyntaxWriter::WriteGlobals() {
+void MatlabSyntaxWriter::WriteGlobals(bool withParameters) {
   std::string line = "\nglobal  ";
+  if (withParameters && problemKind == kProblemOde && UsesIntegrationParameters()) {
+    line += " tInitial tFinal tStep absError relError";
+  }
   for (const Symbol* s : plan_.globals) {
     line += " " + GetVariableName(*s);
     if (line.size() > 110) {
@@ -121,12 +124,11 @@ void MatlabSyntaxWriter::WriteInputSection() {
     const char* vf = GetInputValueTextOfQuantity(nullptr, "printIntFile");
     WriteInputRow("printIntScreen", vs ? vs : "1", "0 or +integer", "0 is NO screen output");
     WriteInputRow("printIntFile", vf ? vf : "1", "0 or +integer", "0 is NO file   output");
-    char relDefault[16];
-    std::snprintf(relDefault, sizeof relDefault, "1.0E-%.2u", GetSettings().digits);
+    // The defaults of the in-program run and of the other languages' input files.
     const char* abs = GetInputValueTextOfQuantity(b.absError, nullptr);
     const char* rel = GetInputValueTextOfQuantity(b.relError, nullptr);
     WriteInputRow("absError", abs ? abs : "1.0E-05", "", "Absolute Error");
-    WriteInputRow("relError", rel ? rel : relDefault, "", "Relative Error");
+    WriteInputRow("relError", rel ? rel : GetDefaultRelErrorText().c_str(), "", "Relative Error");
   } else {
     if (nonlinear) {
       WriteRaw("\n");
@@ -244,10 +246,10 @@ void MatlabSyntaxWriter::WriteOutputAssignments() {
   }
 }
 
-void MatlabSyntaxWriter::OpenFunction(const std::string& head) {
+void MatlabSyntaxWriter::OpenFunction(const std::string& head, bool withParameters) {
   WriteRaw("\n\n%===========================================================================");
   WriteRaw(("\n" + head).c_str());
-  WriteGlobals();
+  WriteGlobals(withParameters);
 }
 
 void MatlabSyntaxWriter::WriteOdeProgram(bool withIntegrator) {
@@ -325,7 +327,8 @@ void MatlabSyntaxWriter::WriteOdeProgram(bool withIntegrator) {
 void MatlabSyntaxWriter::MatlabIntegrationLoop() {
   const std::string& t = plan_.time;
   OpenFunction("function [" + t + ", VAR, Output, errorMessage] = IntegrateForwardOrBackward( tInitial, tFinal, tStep, "
-               "absError, relError, VAR, printIntScreen, printIntFile )");
+               "absError, relError, VAR, printIntScreen, printIntFile )",
+               false);
   WriteRaw("\nOdeMatlabOptions = odeset( 'RelTol',relError, 'AbsTol',absError, 'MaxStep',tStep, 'Events',@EventDetection );"
            "\nepsilonT = 0.001*tStep;"
            "\nisIntegrationForward = tFinal >= tInitial;"
@@ -458,10 +461,9 @@ bool MatlabSyntaxWriter::Generate() {
   WriteFileHeader();
   WriteSessionComments();
   WriteGlobals();
-  // An ODE program reads its input values inside the loops, so every pass starts from the
-  // given initial values; constants are evaluated inside the loops in both kinds, as they
-  // may depend on the loop variables.
-  if (ode) WriteLoopHeaders();
+  // The input values come first: the loop bounds may use them. Every pass of a looped ODE
+  // starts from the initial values, kept before the first; constants are evaluated inside
+  // the loops in both kinds, as they may depend on the loop variables.
   WriteInputSection();
   WriteUnitConversions("\n");
   if (plan_.zCount) {
@@ -469,7 +471,10 @@ bool MatlabSyntaxWriter::Generate() {
     MakeLoopIndexName(stem);
     WriteRaw(("\n" + stem + " = zeros( 1, " + std::to_string(plan_.zCount) + " );").c_str());
   }
-  if (!ode) WriteLoopHeaders();
+  const bool keepInitial = ode && loopRanges && plan_.stateCount;
+  if (keepInitial) WriteRaw("\ninitialValuesOfVariables = SetMatrixFromNamedQuantities;");
+  WriteLoopHeaders();
+  if (keepInitial) WriteRaw("\nSetNamedQuantitiesFromMatrix( initialValuesOfVariables );");
   WriteConstantsComment();
   WriteClassAssignments(4);
   if (ode) {

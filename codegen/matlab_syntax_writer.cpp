@@ -115,6 +115,10 @@ std::string MatlabSyntaxWriter::FunctionFileName() const {
   return slash ? slash + 1 : base;
 }
 
+bool MatlabSyntaxWriter::IsProgramWord(std::string_view name) const {
+  return IsMatlabProgramWord(name, problemKind, IsSFunctionWriter()) || name == FunctionFileName();
+}
+
 void MatlabSyntaxWriter::SubclassOperation() {
   // Every function of the file ends on its own, so the closing rule is a comment.
   const std::string name = FunctionFileName();

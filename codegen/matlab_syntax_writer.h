@@ -9,6 +9,7 @@
 #include "codegen/code_text_output.h"
 #include "codegen/language_writers.h"
 #include "codegen/program_output_columns.h"
+#include "codegen/program_words.h"
 #include "symbolic/writer/syntax_writer.h"
 
 // Whether the zero elements of a matrix of cells elements are set together ("name(:) = 0")
@@ -52,6 +53,9 @@ class MatlabSyntaxWriter : public SyntaxWriter {
   void SubclassOperation() override;
   // The integration loop of an ODE program (ode45 from output point to output point).
   void MatlabIntegrationLoop() override;
+  // The MATLAB and Octave words, and the program's own function, named after its file.
+  bool IsProgramWord(std::string_view name) const override;
+  size_t MaxNameLength() const override { return kMaxFortranOrMatlabNameLength; }
 
   void WriteRaw(const char* text) { text_.WriteRaw(*this, text); }
   // "function" ends with "end" in the modern syntax only.
@@ -72,14 +76,16 @@ class MatlabSyntaxWriter : public SyntaxWriter {
     std::string time;
   };
   void PlanProgram();
-  void WriteGlobals();
+  // withParameters: the integration parameters too when expressions use them (not in the
+  // integration function, whose arguments they are).
+  void WriteGlobals(bool withParameters = true);
   void WriteInputRow(const std::string& name, const std::string& value, const std::string& units,
                      const std::string& description);
   void WriteInputSection();
   void WriteOutputAssignments();
   void WriteOutputFunctions();
   // A rule, the function line and the global declarations.
-  void OpenFunction(const std::string& head);
+  void OpenFunction(const std::string& head, bool withParameters = true);
   // The subfunctions of an ODE program (the integration loop only for a program of its own).
   void WriteOdeProgram(bool withIntegrator);
   ProgramPlan plan_;

@@ -194,6 +194,10 @@ int32_t SyntaxWriter::ClassifyQuantity(Symbol& s) {
 
 void SyntaxWriter::ClassifyProgramQuantities() {
   walkMode = 2;
+  // The constants of the loop bounds are read with the other input values, before the loops.
+  for (const LoopRange* r = loopRanges; r; r = r->next) {
+    for (const ExprNode* bound : {r->start, r->stop, r->step}) ClassifyExpression(bound);
+  }
   if (odeDerivatives && odeDerivatives->value.cells) {
     for (uint32_t i = 0; i < odeDerivatives->rows; ++i) {
       if (Symbol* d = odeDerivatives->value.cells[i]->GetSymbol()) ClassifyQuantity(*d);
@@ -274,6 +278,14 @@ bool SyntaxWriter::BuildCoupledCoefficientMatrices() {
   return coefficientMatrix && rightHandSide;
 }
 
+bool SyntaxWriter::UsesIntegrationParameters() const {
+  const BuiltinSymbols& b = GetBuiltinSymbols();
+  for (const Symbol* s : {b.tInitial, b.tFinal, b.tStep, b.absError, b.relError}) {
+    if (s && s->codeGenClass != 0) return true;
+  }
+  return false;
+}
+
 uint32_t SyntaxWriter::CountCoupledEquations() const { return coefficientMatrix ? coefficientMatrix->rows : 0; }
 
 void SyntaxWriter::WriteCoupledEquations() {
@@ -285,8 +297,11 @@ void SyntaxWriter::WriteCoupledEquations() {
   const char* coef = CoefficientMatrixName();
   const char* rhsName = problemKind == kProblemNonlinear && LanguageId() != kLanguageFortran ? "RHSGUESS" : RhsName();
   char line[160];
-  // MATLAB sets the zero elements together when there are many of them, else one by one.
-  bool zerosTogether = true;
+  // Every element is set at every call: the linear solve eliminates in place, and the C and
+  // Fortran matrices live between calls, so a "zero" left out would hold the last call's
+  // leftovers. MATLAB starts each call from zeros() and sets the zero elements together
+  // when there are many of them; the other languages set them one by one.
+  bool zerosTogether = false;
   if (matlab) {
     if (Column() != 0) WriteText("\n");
     std::snprintf(line, sizeof line, "%s = zeros( %u, %u );\n", coef, n, m);
@@ -622,7 +637,8 @@ void SyntaxWriter::WriteUnitConversions(const char* prefix) {
     comment += ".";
   }
   WriteCommentLine(comment.c_str(), false);
-  if (LanguageId() == kLanguageFortran || (IsMatlabFamilyWriter() && !loopRanges)) WriteAngleConstants(prefix);
+  // MATLAB converts before its loops as well: the angle constants are defined there too.
+  if (LanguageId() == kLanguageFortran || IsMatlabFamilyWriter()) WriteAngleConstants(prefix);
   const std::string end = StatementEnd();
   auto convert = [&](Symbol* s, const char* name) {
     const char* units = GetQuantityUnitsText(s, s ? nullptr : name, true);
@@ -703,16 +719,19 @@ void SyntaxWriter::WriteLoopHeaders() {
     if (IsCFamilyOrFortranWriter() && LanguageId() != kLanguageFortran) {
       // A negative step counts down to the stop (as in Fortran, MATLAB and the in-program
       // run); with "<=" the loop would never end or never start.
-      const bool down = r->step && !r->step->next && IsNumberNode(r->step) && r->step->Number() < 0;
+      const bool numericStep = r->step && !r->step->next && IsNumberNode(r->step);
+      const bool down = numericStep && r->step->Number() < 0;
       // Adding a fractional step again and again drifts past the stop by rounding
       // ([k = 0, 0.3, 0.1] reaches 0.30000000000000004), which would lose the last pass; the
       // stop is allowed a billionth of a step, as the in-program run counts its passes.
       const bool exact = (factor == 0.0 || factor == 1.0) && r->step && !r->step->next &&
                          IsWholeNumberNode(r->step) && r->start && !r->start->next && IsWholeNumberNode(r->start);
       if (!exact) stop = "(" + stop + ") + 1.0E-09*(" + step + ")";
-      line = "\n\tfor( " + name + " = " + start + ";  " + name + (down ? " >= " : " <= ") + stop +
-             (guarded ? " && !errorMessage" : "") +
-             ";  " + name + " += " + step + " ) {";
+      // A step known only when the program runs counts up or down by its sign.
+      const std::string test = numericStep ? name + (down ? " >= " : " <= ") + stop
+                                           : "(" + step + " > 0 ? " + name + " <= " + stop + " : " + name + " >= " + stop + ")";
+      line = "\n\tfor( " + name + " = " + start + ";  " + test + (guarded ? " && !errorMessage" : "") + ";  " + name +
+             " += " + step + " ) {";
     } else if (LanguageId() == kLanguageFortran) {
       ++label;
       line = "\n\tDO " + std::to_string(label) + "  " + name + " = " + start + ", " + stop + ", " + step;

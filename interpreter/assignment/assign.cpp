@@ -153,6 +153,7 @@ ExprNode* AssignToName(const char* name, ExprNode* value, char type, char op) {
   if (type == kTypeMatrix) {
     Symbol* existing = kind == 'M' ? FindSymbol(name, false, false) : nullptr;
     if (kind == 'M' && (!existing || existing->kind == kKindMatrix)) {
+      if (!existing && CheckNotReservedName(name)) return nullptr;
       Symbol* target = CheckNamedQuantityAssignment(value, name, kTypeMatrix);
       if (!target || !ConfirmRedefinition(target, name, value, 1, nullptr)) return nullptr;
       return AssignSymbolValue(*target, value, display);
@@ -174,6 +175,8 @@ ExprNode* AssignToName(const char* name, ExprNode* value, char type, char op) {
         return nullptr;
       }
       if (IsRotationMatrixName(name)) return nullptr;
+      // A word of the language is no name for a new quantity.
+      if (CheckNotReservedName(name)) return nullptr;
       // Made unassigned: it takes the class of its value only once the value is stored.
       target = FindOrCreateSymbol(kKindUnassignedScalar, name);
       ++GetLoopState().workspaceChangeCounter;

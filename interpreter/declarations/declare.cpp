@@ -28,6 +28,7 @@
 #include "interpreter/text/text_utils.h"
 #include "mechanics/frame_creation.h"
 #include "mechanics/generalized_speed_names.h"
+#include "symbolic/scanner/expression_text.h"
 #include "mechanics/mass_inertia.h"
 #include "mechanics/object_trees.h"
 #include "mechanics/system_objects.h"
@@ -67,7 +68,13 @@ bool AssignValue(Symbol& symbol, const char* value, const char* units, const cha
 
 uint8_t DeclareSpeeds(const char* keyword, const std::vector<std::string>& names, char role) {
   std::vector<const char*> pointers;
-  for (const std::string& n : names) pointers.push_back(n.c_str());
+  for (const std::string& n : names) {
+    // A word of the language is no name for a new quantity (it would also clash in programs).
+    std::string base = n;
+    while (!base.empty() && base.back() == '\'') base.pop_back();
+    if (!FindSymbol(base.c_str(), false, true) && CheckNotReservedName(base.c_str())) return 0;
+    pointers.push_back(n.c_str());
+  }
   return AddGeneralizedSpeedNames(keyword, pointers.data(), static_cast<unsigned>(pointers.size()), role) ? 1 : 0;
 }
 
@@ -297,6 +304,7 @@ uint8_t DeclareScalar(const char* keyword, const char* name, DeclarationCode cod
   if (CheckAssignableName(name)) return 0;
   if (code == kDeclareConstant) {
     if (FindSymbol(name, false, true)) return ReportNameInUse(name);
+    if (CheckNotReservedName(name)) return 0;
     Symbol* constant = CreateDeclaredSymbol(kKindConstant, name, sign, encode);
     return AssignValue(*constant, value, units, keyword) ? 1 : 0;
   }
@@ -313,6 +321,7 @@ uint8_t DeclareScalar(const char* keyword, const char* name, DeclarationCode cod
     const bool sameKind = variable ? (k == kKindVariable || IsGeneralizedSpeedOrAccelerationKind(k)) : k == kKindSpecified;
     if (!sameKind || primes == 0) return ReportNameInUse(primes == 0 ? name : base.c_str());
   } else {
+    if (CheckNotReservedName(base.c_str())) return 0;
     symbol = CreateDeclaredSymbol(variable ? kKindVariable : kKindSpecified, base.c_str(), sign, encode);
     if (primes == 0) return AssignValue(*symbol, value, units, keyword) ? 1 : 0;
   }

@@ -36,6 +36,7 @@
         HMIN = 1.0D-7*STEP
         KOUT = 0
         AINTVL = 0.0D0
+        TOUT = T
       ELSE IF( MODE .EQ. 1 ) THEN
         TOUT = T + STEP
         AINTVL = STEP

@@ -134,7 +134,8 @@ const char* TrigWithOptionalSuffix(const char* w) {
   return nullptr;
 }
 
-const char* ExpressionBuiltins(const char* w) {
+// The functions an expression calls on its values (the first part of group 9).
+const char* ExpressionFunctions(const char* w) {
   if (MatchEitherName(w, "IsContainSymbol", kIsContainsSymbol)) return kIsContainsSymbol;
   if (const char* k = FirstOf(w, {Words<kIsSimplifyEqualNames>, Words<kIsSimplifyZeroNames>,
                                   Words<kIsSimplifyTrueNames>})) {
@@ -147,10 +148,15 @@ const char* ExpressionBuiltins(const char* w) {
   if (const char* k = RecogniseKeyword(kCotanNames, w)) return k;
   if (GetMathFunctionCode(w)) return w;
   if (const char* k = FirstOf(w, {Words<kRandomIntegerWords>, Words<kSignWordWords>, Words<kIsPositiveWords>,
-                                  Words<kSquareRootNames>, Words<kDtNames>, Words<kDtDtNames>,
-                                  Words<kDtDtDtNames>})) {
+                                  Words<kSquareRootNames>})) {
     return k;
   }
+  return nullptr;
+}
+
+const char* ExpressionBuiltins(const char* w) {
+  if (const char* k = ExpressionFunctions(w)) return k;
+  if (const char* k = FirstOf(w, {Words<kDtNames>, Words<kDtDtNames>, Words<kDtDtDtNames>})) return k;
   if (MatchKeyword(w, kRoundDigits)) return kRoundDigits;
   if (MatchKeyword(w, kDerivativeD)) return kDerivativeD;
   for (const char* name : {kDerivativeWord, "Differentiation", "Differentiate", "Deriv"}) {
@@ -314,4 +320,11 @@ const char* GetCanonicalKeyword(const char* word, CanonicalKeywordFlags* flags) 
 const char* GetCanonicalKeywordQuietly(const char* word) {
   const QuietMessagesScope quiet;
   return GetCanonicalKeyword(word, nullptr);
+}
+
+const char* GetReservedNameKeyword(const char* word) {
+  if (!word || !*word) return nullptr;
+  const QuietMessagesScope quiet;
+  if (const char* k = FirstOf(word, {SyntaxWords, BuiltinSymbolWords, ExpressionFunctions})) return k;
+  return MatchKeyword(word, kRoundDigits);
 }

@@ -17,3 +17,8 @@ const char* GetCanonicalKeyword(const char* word, CanonicalKeywordFlags* flags);
 const char* GetCanonicalKeywordQuietly(const char* word);
 // n when the word equals a, b, c or n (ignoring case), else null.
 const char* MatchAnyOfNames4(const char* word, const char* a, const char* b, const char* c, const char* n);
+// The canonical keyword when the word may not name a new quantity: a syntax word, a built-in
+// symbol or a function that expressions call (sin, sqrt, exp, int, if and the like); else
+// null, printing nothing. The other reserved words (commands, methods, operations such as D
+// or Dt) stay usable as names: sessions have always named quantities d, mass or speed.
+const char* GetReservedNameKeyword(const char* word);

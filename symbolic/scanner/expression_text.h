@@ -72,6 +72,9 @@ const char* ReadIdentifier(const char* text, char* buffer, size_t size);
 char* ReadIdentifier(char* text, char* buffer, size_t size);
 // Message 129 when the name is an accepted form of a built-in keyword; true then.
 bool CheckNotBuiltinName(const char* name);
+// Message 129 when a new quantity would take a name the language keeps for itself (a syntax
+// word, a built-in symbol, a function of expressions); returns whether it did.
+bool CheckNotReservedName(const char* name);
 
 // The pieces of the scan, for callers that meet the same forms themselves.
 // A matrix literal: text is just after "["; *end receives the position after "]". Cuts the

@@ -126,3 +126,10 @@ bool CheckNotBuiltinName(const char* name) {
   PrintMessage("129", {name, keyword});
   return true;
 }
+
+bool CheckNotReservedName(const char* name) {
+  const char* keyword = GetReservedNameKeyword(name);
+  if (!keyword) return false;
+  PrintMessage("129", {name, keyword});
+  return true;
+}

@@ -72,6 +72,29 @@ bool IsBreakableAt(const char* text, size_t position) {
   return (c == '+' || c == '-') && std::isdigit(static_cast<unsigned char>(text[position + 1]));
 }
 
+bool IsOperandEnd(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == ')' || c == ']';
+}
+
+// Whether a line may end after the character `last` (other than a blank), `before` being
+// the one written before it: after a comma or a semicolon, an assignment or comparison, or
+// an operator with an operand on its left; not after "(" (a cast or the first argument),
+// a unary sign, a single "&" (an address) or "!", nor inside a name or number.
+bool IsBreakAfter(char last, char before) {
+  switch (last) {
+    case ',': case ';': case '=': case '<': case '>': case '{':
+      return true;
+    case '+': case '-':
+      return IsOperandEnd(before);
+    case '*': case '/': case '^':
+      return true;
+    case '&': case '|':
+      return before == last;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 WriterSessionState& GetWriterSessionState() { return gWriterState; }
@@ -176,6 +199,9 @@ bool SyntaxWriter::Generate() { return true; }
 void SyntaxWriter::SubclassOperation() {}
 void SyntaxWriter::MatlabOpenOutputFiles() {}
 void SyntaxWriter::MatlabIntegrationLoop() {}
+bool SyntaxWriter::IsProgramWord(std::string_view /*name*/) const { return false; }
+bool SyntaxWriter::FoldsNameCase() const { return false; }
+size_t SyntaxWriter::MaxNameLength() const { return 0; }
 
 // ---- Life cycle ------------------------------------------------------------------------
 
@@ -209,6 +235,7 @@ void SyntaxWriter::ResetSyntaxWriterFields() {
   stateCapacity = 0;
   Column() = 0;
   widthRaise = 0;
+  programNames_.clear();
   if (LanguageId() != kLanguageDisplay) ClearPromptedUnitsList();
 }
 
@@ -307,6 +334,12 @@ void SyntaxWriter::GetVariableName(const Symbol& symbol, std::string& out) {
         return;
       }
       if (!hasName) break;
+      if (!programNames_.empty()) {
+        if (const auto found = programNames_.find(&symbol); found != programNames_.end()) {
+          out = found->second;
+          return;
+        }
+      }
       MakeDerivativeName(symbol, out);
       return;
   }
@@ -437,8 +470,9 @@ void SyntaxWriter::WriteCommentLine(const char* text, bool pad) {
   std::string line;
   const char* p = text;
   for (; *p == '\n'; ++p) line += '\n';
+  // C and C++ indent their comments as their code: with the writer's blanks, not tabs.
   for (; *p == '\t'; ++p) {
-    if (IsCOrCppWriter()) line += '\t';
+    if (IsCOrCppWriter()) line += Indent();
   }
   const size_t commentStart = line.size();
   line += CommentStart();
@@ -489,13 +523,30 @@ bool SyntaxWriter::CanBreakLineAt(const char* text, size_t position, unsigned at
   const unsigned width = EffectiveLineWidth();
   if (fixedWidth) return atColumn == width;
   if (noBreak || !text) return false;
+  // The two characters other than blanks before the position: from the text, then from what
+  // is already on the line.
+  char last = 0, before = 0;
+  {
+    size_t found = 0;
+    for (size_t i = position; i > 0 && found < 2; --i) {
+      if (text[i - 1] == ' ') continue;
+      (found == 0 ? last : before) = text[i - 1];
+      ++found;
+    }
+    for (size_t i = 0; found < 2 && i < 2; ++i, ++found) (found == 0 ? last : before) = lastNonBlank[i];
+  }
   if (position == 0 && text[0] != '\n') {
     const size_t length = std::strlen(text);
-    return atColumn + length > width && length > 4 && IsBreakableAt(text, 0);
+    return atColumn + length > width && length > 4 && IsBreakableAt(text, 0) && IsBreakAfter(last, before);
   }
   if (atColumn <= width || position == 0) return false;
   if (walkOperation == 4) return false;
-  return IsBreakableAt(text, position) && !IsBreakableAt(text, position - 1);
+  if (!IsBreakAfter(last, before)) return false;
+  // At the blank after the operator, so that the line does not end in a blank.
+  if (text[position] == ' ') return text[position - 1] != ' ';
+  // The next token starts here: a name or number, or after a comma any argument (a cast, a
+  // parenthesised group, a quoted text).
+  return (IsBreakableAt(text, position) && !IsBreakableAt(text, position - 1)) || last == ',';
 }
 
 // ---- Predicates ------------------------------------------------------------------------

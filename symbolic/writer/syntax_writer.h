@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "interpreter/symbols/symbol.h"
 #include "interpreter/settings/scoped_value.h"
@@ -118,6 +120,13 @@ class SyntaxWriter {
   virtual void SubclassOperation();                                           // 65
   virtual void MatlabOpenOutputFiles();                                       // 66
   virtual void MatlabIntegrationLoop();                                       // 67
+  // A word the program's language or the program itself gives a meaning of its own: a
+  // quantity of that name is written under another (AssignProgramNames).
+  virtual bool IsProgramWord(std::string_view name) const;
+  // Whether the language takes names ignoring letter case (Fortran).
+  virtual bool FoldsNameCase() const;
+  // The longest name the language takes (0: no limit).
+  virtual size_t MaxNameLength() const;
 
   // ---- Life cycle ----------------------------------------------------------------------
   // Every field to its start value; for a code writer also empties the units typed at Input
@@ -134,6 +143,11 @@ class SyntaxWriter {
   std::string GetVariableName(const Symbol& symbol);
   // The same into the writer's own buffer, valid until the next call.
   const char* GetVariableNameText(const Symbol& symbol);
+  // Gives every quantity the program writes a name that is no word of the language or of the
+  // program and that no other quantity has in it (letter case ignored where the language
+  // ignores it); message 641 lists the names written changed. The built-in integration
+  // parameters keep the program's own names. Code writers only, before anything is written.
+  void AssignProgramNames();
   // The stem of intermediate-variable names: the first spelling no symbol uses.
   void MakeLoopIndexName(std::string& out);
   static void MakeElementName(SyntaxLanguage language, std::string& out, const char* name,
@@ -160,8 +174,15 @@ class SyntaxWriter {
   void WriteSectionComment(const char* text);
   std::string GetStatementEnd() const;
   void WriteResponseComment(const char* text, std::FILE* stream);
-  // The code writers' line-break test before the character at position of text.
+  // The code writers' line-break test before the character at position of text. A line is
+  // broken only where a reader expects it: after a comma, an assignment or a binary
+  // operator, never inside a cast, after an opening parenthesis or between a unary
+  // operator and its operand.
   bool CanBreakLineAt(const char* text, size_t position, unsigned column) const;
+  // The last two characters other than blanks written on the current line of the writer's
+  // own output (0 at the start of a line), most recent first: the code writers' text
+  // channel keeps them for the line-break test.
+  char lastNonBlank[2] = {0, 0};
 
   // The width WriteText wraps at: SetLineWidth when non-zero, else the writer's own, plus
   // whatever a keep-together rule has added for the moment.
@@ -240,6 +261,10 @@ class SyntaxWriter {
   bool IsCompiledNonlinearProblem() const;
   bool UsesIntegratorRoutine() const;
   bool NeedsLinearSolverRoutine() const;
+  // Whether an expression of the program uses one of the integration parameters tInitial,
+  // tFinal, tStep, absError and relError (known after the classification): an ODE program
+  // then shares them with the functions that compute the quantities.
+  bool UsesIntegrationParameters() const;
   // Whether the generated program defines the angle constants written for pi/180, 180/pi.
   bool NeedsDegToRad() const;
   bool NeedsRadToDeg() const;
@@ -294,6 +319,8 @@ class SyntaxWriter {
  private:
   struct Walk;
   std::string nameText_;
+  // The program's names of the quantities whose own spelling it cannot use.
+  std::unordered_map<const Symbol*, std::string> programNames_;
   uint32_t ownColumn_ = 0;
   uint32_t* columnStore_ = &ownColumn_;
 

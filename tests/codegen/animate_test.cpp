@@ -103,7 +103,7 @@ TEST_F(AnimateTest, GeneratedCProgramWritesTheListingAndTheSameFiles) {
             "N_B[3,1],N_B[3,2],N_B[3,3]\n"
             "pend.2      t,P_No_Q[1],P_No_Q[2],P_No_Q[3]\n");
 
-  const CommandResult built = RunInFolder(folder->path(), "gcc -std=c99 -Wall -o pend pend.c -lm");
+  const CommandResult built = RunInFolder(folder->path(), "gcc -std=c99 -Wall -Wextra -Werror -o pend pend.c -lm");
   ASSERT_EQ(built.status, 0) << built.output;
   const CommandResult ran = RunInFolder(folder->path(), "./pend");
   ASSERT_EQ(ran.status, 0) << ran.output;

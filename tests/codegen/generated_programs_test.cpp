@@ -5,14 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "codegen/codegen_fixture.h"
 #include "codegen/matlab_syntax_writer.h"
 #include "interpreter/symbols/symbol.h"
+#include "mechanics/object_trees.h"
+#include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr_node.h"
+#include "program_identifiers.h"
 #include "program_runner.h"
 
 namespace {
@@ -25,11 +30,13 @@ struct Language {
   const char* run;
 };
 
+// Every program compiles without a warning: C and C++ under -Wall -Wextra (C++17, which the
+// header's inline variables need), Fortran under -Wall.
 constexpr Language kLanguages[] = {
-    {"_c", "c", "c", "gcc -std=c99 -Wall -o %s %s.c -lm", "./%s"},
-    {"_cc", "cc", "cc", "g++ -Wall -o %s %s.cc", "./%s"},
-    {"_fix", "FOR", "for", "gfortran -o %s %s.for", "./%s"},
-    {"_free", "F", "f90", "gfortran -ffree-form -o %s %s.f90", "./%s"},
+    {"_c", "c", "c", "gcc -std=c99 -Wall -Wextra -Werror -o %s %s.c -lm", "./%s"},
+    {"_cc", "cc", "cc", "g++ -std=c++17 -Wall -Wextra -Werror -o %s %s.cc", "./%s"},
+    {"_fix", "FOR", "for", "gfortran -Wall -Werror -o %s %s.for", "./%s"},
+    {"_free", "F", "f90", "gfortran -Wall -Werror -ffree-form -o %s %s.f90", "./%s"},
     {"_m", "m", "m", "", "octave-cli --no-gui --norc --quiet --no-window-system --eval '%s;'"},
 };
 
@@ -53,9 +60,10 @@ class GeneratedProgramTest : public CodegenTest {
     return ReadNumberRows(Path(name + "." + std::to_string(file)));
   }
   // Writes the program with the command (kind and arguments before the name), builds it
-  // without warnings from the C compilers, and runs it. False after a failed expectation.
+  // without warnings from the compilers, and runs it, with the numbers of runArguments on its
+  // command line. False after a failed expectation.
   bool WriteBuildRun(const std::string& command, const std::string& name, const Language& language,
-                     const std::string& arguments = "") {
+                     const std::string& arguments = "", const std::string& runArguments = "") {
     const std::string line = command + " " + name + "." + language.extension + arguments;
     const uint8_t result = Line(line.c_str());
     EXPECT_EQ(result, 1) << line << " " << Numbers();
@@ -65,13 +73,18 @@ class GeneratedProgramTest : public CodegenTest {
       const CommandResult built = RunInFolder(folder->path(), Fill(language.build, name));
       EXPECT_EQ(built.status, 0) << built.output << ReadTextFile(program);
       if (built.status != 0) return false;
-      if (language.file[0] == 'c') {
-        EXPECT_EQ(built.output, "") << "compiler warnings for " << program;
-      }
+      EXPECT_EQ(built.output, "") << "compiler output for " << program;
     }
-    const CommandResult run = RunInFolder(folder->path(), Fill(language.run, name));
-    EXPECT_EQ(run.status, 0) << run.output << ReadTextFile(program);
-    return run.status == 0;
+    std::string run = Fill(language.run, name) + runArguments;
+    if (!*language.build && !runArguments.empty()) {
+      // A MATLAB program takes its arguments as a function: name(1, 3).
+      std::string list;
+      for (char c : runArguments.substr(1)) list += c == ' ' ? std::string(", ") : std::string(1, c);
+      run = Fill(language.run, name + "(" + list + ")");
+    }
+    const CommandResult ran = RunInFolder(folder->path(), run);
+    EXPECT_EQ(ran.status, 0) << ran.output << ReadTextFile(program);
+    return ran.status == 0;
   }
   void ExpectSameFiles(const std::string& generated, const std::string& reference, unsigned files = 1) {
     for (unsigned k = 1; k <= files; ++k) {
@@ -220,6 +233,77 @@ TEST_F(GeneratedProgramTest, ThreeCoupledLinearEquationsInEveryLanguage) {
   EXPECT_NE(Read("linear_c.c").find("KtSolveLinearEquation( 3, COEF, rhs, SolutionToAxEqualsB )"), std::string::npos);
 }
 
+// Coefficient matrices with structural zeros, solved at every step. The solve eliminates in
+// place, so a zero the program does not set again holds the last step's fill-in.
+TEST_F(GeneratedProgramTest, ArrowPatternOfCoupledEquationsInEveryLanguage) {
+  // An arrow pattern: [3 1 1; 1 3 0; 1 0 3] v' = -k v, whose solution is exp(-k t M^-1) v0.
+  Line("Variable v1', v2', v3'");
+  Line("Constant k");
+  Line("Zero = [3*v1' + v2' + v3' + k*v1; v1' + 3*v2' + k*v2; v1' + 3*v3' + k*v3]");
+  Line("Input k = 1, v1 = 1, v2 = 2, v3 = 3, tFinal = 1, tStep = 0.1, absError = 1.0E-10, relError = 1.0E-11");
+  Line("Output t, v1, v2, v3");
+  ASSERT_EQ(Line("ODE(Zero, v1', v2', v3') arrow"), 1) << Numbers();
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("arrow") + language.suffix;
+    if (WriteBuildRun("ODE(Zero, v1', v2', v3')", name, language)) ExpectSameFiles(name, "arrow");
+  }
+  // exp(A) with A = -M^-1 (t = 1, k = 1) by its series; the norm of A is below 1.
+  const double inverse[3][3] = {{9.0 / 21, -3.0 / 21, -3.0 / 21}, {-3.0 / 21, 8.0 / 21, 1.0 / 21},
+                                {-3.0 / 21, 1.0 / 21, 8.0 / 21}};
+  double term[3] = {1, 2, 3}, v[3] = {1, 2, 3};
+  for (int n = 1; n < 40; ++n) {
+    double next[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) next[i] -= inverse[i][j] * term[j] / n;
+    }
+    for (int i = 0; i < 3; ++i) v[i] += term[i] = next[i];
+  }
+  for (const Language& language : kLanguages) {
+    const auto rows = Rows(std::string("arrow") + language.suffix);
+    ASSERT_EQ(rows.size(), 11u) << language.suffix;
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(rows.back()[i + 1], v[i], 1e-6 * v[i]) << language.suffix << " v" << i + 1;
+  }
+  EXPECT_NEAR(v[0], 1.133264, 1e-6);
+  EXPECT_NEAR(v[1], 1.397379, 1e-6);
+  EXPECT_NEAR(v[2], 2.113910, 1e-6);
+}
+
+// A chain of two spherical pendulums by Kane's method: the mass matrix of the four angles has
+// zeros where each link's two angles meet, and its elimination fills them in. The energy
+// stays constant.
+TEST_F(GeneratedProgramTest, SphericalChainMassMatrixInEveryLanguage) {
+  for (const char* line :
+       {"SetAutoZee OFF", "NewtonianFrame N", "Point O(N)", "Particle P1, P2", "Constant L1, L2, m1, m2, g",
+        "Variable a1'', b1'', a2'', b2''", "SetGeneralizedSpeed(a1', b1', a2', b2')",
+        "SetGeneralizedCoordinate(a1, b1, a2, b2)", "P1.SetMass(m1)", "P2.SetMass(m2)",
+        "P1.SetPosition(O, L1*(sin(a1)*cos(b1)*Nx> + sin(a1)*sin(b1)*Ny> - cos(a1)*Nz>))",
+        "P2.SetPosition(P1, L2*(sin(a2)*cos(b2)*Nx> + sin(a2)*sin(b2)*Ny> - cos(a2)*Nz>))",
+        "P1.SetVelocityAcceleration(N, O)", "P2.SetVelocityAcceleration(N, P1)", "System.AddForceGravity(-g*Nz>)",
+        "Chain = GetDynamicsKane()",
+        "Energy = GetKineticEnergy() + g*(m1*Dot(P1.GetPosition(O), Nz>) + m2*Dot(P2.GetPosition(O), Nz>))",
+        "Input L1 = 1, L2 = 0.7, m1 = 2, m2 = 1, g = 9.81, a1 = 0.8, b1 = 0, a2 = 1.1, b2 = 0.5",
+        "Input a1' = 0, b1' = 1.5, a2' = 0.3, b2' = -1, tFinal = 2, tStep = 0.1",
+        "Input absError = 1.0E-10, relError = 1.0E-11", "Output t, a1, b1, a2, b2, Energy"}) {
+    ASSERT_NE(Line(line), 0) << line << " " << Numbers();
+  }
+  ASSERT_EQ(Line("ODE(Chain, a1'', b1'', a2'', b2'') chain"), 1) << Numbers();
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("chain") + language.suffix;
+    if (WriteBuildRun("ODE(Chain, a1'', b1'', a2'', b2'')", name, language)) ExpectSameFiles(name, "chain");
+  }
+  EXPECT_NE(Read("chain_c.c").find("coef[0][1] = 0;"), std::string::npos);
+  const auto rows = Rows("chain_fix");
+  EXPECT_EQ(rows.size(), 21u);
+  for (const auto& row : rows) EXPECT_NEAR(row[5], rows[0][5], 1e-6 * std::fabs(rows[0][5])) << row[0];
+  // The particles' masses are blocks of their own, which the fixture does not free.
+  for (const char* particle : {"P1", "P2"}) {
+    if (PointObject* p = FindPointOrParticle(particle)) {
+      FreeExpression(p->mass);
+      p->mass = nullptr;
+    }
+  }
+}
+
 // MATLAB sets many zero coefficients together, a few one by one; both solve in Octave.
 TEST_F(GeneratedProgramTest, MatlabZeroCoefficients) {
   Line("Variable p, q, r, s");
@@ -328,7 +412,7 @@ TEST_F(GeneratedProgramTest, LoopsAndProgramArguments) {
   EXPECT_NE(Read("loop_fix.for").find("DO 4000  ILOOP1 = 0, NLOOP1"), std::string::npos);
   // One program argument: the program name and one more on the command line.
   ASSERT_EQ(Line("Algebraic() args.c(a)"), 1) << Numbers();
-  ASSERT_EQ(RunInFolder(folder->path(), "gcc -std=c99 -Wall -o args args.c -lm").output, "");
+  ASSERT_EQ(RunInFolder(folder->path(), "gcc -std=c99 -Wall -Wextra -Werror -o args args.c -lm").output, "");
   CommandResult run = RunInFolder(folder->path(), "./args");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("args expects 1 command line argument (not 0)."), std::string::npos) << run.output;
@@ -442,7 +526,7 @@ TEST_F(GeneratedProgramTest, FailuresAreReportedByTheProgram) {
   Line("x' = -x");
   Line("Input x = 1, tFinal = 1, tStep = 0.1, absError = 1.0E-8");
   ASSERT_EQ(Line("ODE() fails.cc"), 1) << Numbers();
-  ASSERT_EQ(RunInFolder(folder->path(), "g++ -Wall -o fails fails.cc").status, 0);
+  ASSERT_EQ(RunInFolder(folder->path(), "g++ -std=c++17 -Wall -Wextra -Werror -o fails fails.cc").status, 0);
   // Without its input file the program says so and returns 1 (not 0, not a pointer).
   ASSERT_EQ(std::remove(Path("fails.in").c_str()), 0);
   const CommandResult run = RunInFolder(folder->path(), "./fails");
@@ -483,6 +567,337 @@ TEST_F(GeneratedProgramTest, SFunctions) {
   ASSERT_NE(body, std::string::npos) << text;
   EXPECT_EQ(text.substr(body), "\n#define S_FUNCTION_NAME  plant\n#define S_FUNCTION_LEVEL 2\n#include \"simstruc.h\""
                                "\n#define MDL_INITIALIZE_CONDITIONS\n#define MDL_DERIVATIVES\n");
+}
+
+// ---- Quantities named after the words of a program ------------------------------------
+
+// Words that no program text need hold but each language keeps for itself: keywords, and
+// the names MATLAB gives values of its own (ans after a call whose result is not used).
+constexpr const char* kLanguageWords[] = {
+    "auto", "break", "case", "char", "const", "continue", "default", "do", "double", "else", "enum", "extern",
+    "float", "for", "goto", "long", "register", "restrict", "return", "short", "signed", "sizeof", "static",
+    "struct", "switch", "typedef", "union", "unsigned", "void", "volatile", "while", "bool", "class", "delete",
+    "new", "namespace", "private", "public", "template", "this", "throw", "try", "using", "virtual", "std",
+    "NULL", "EOF", "HUGE_VAL", "stdout", "printf", "fabs", "pow", "y0", "j1", "gamma", "index", "unix", "linux",
+    "end", "function", "global", "persistent", "otherwise", "until", "endif", "endfunction", "ans", "nargin",
+    "nargout", "varargin", "zeros", "ode45", "odeset", "fprintf", "disp", "REAL", "INTEGER", "IMPLICIT", "COMMON",
+    "DIMENSION", "FORMAT", "GOTO", "CONTINUE", "SUBROUTINE", "STOP", "DBLE", "NINT", "SIGN", "HUGE"};
+
+class HostileNamesTest : public GeneratedProgramTest {
+ protected:
+  void SetUp() override {
+    GeneratedProgramTest::SetUp();
+    Line("SetAutoOverwrite ALL");
+    // Octave has no display here: the plotting functions the MATLAB programs call do nothing.
+    for (const char* name : {"figure", "plot", "legend", "xlabel", "ylabel", "title"}) {
+      folder->Write(std::string(name) + ".m", std::string("function ") + name + "( varargin )\nend\n");
+    }
+  }
+  // The identifiers of the programs written for each language under the name stem (the C++
+  // header too), with the words of kLanguageWords and the table.
+  std::set<std::string> WordsOfPrograms(const std::string& stem) const {
+    std::set<std::string> words(std::begin(kLanguageWords), std::end(kLanguageWords));
+    for (const char* name : {"errorMessage", "VAR", "printf", "Kteqns", "myFptr", "main", "Output", "EQNS1", "KUTTA",
+                             "DegToRad", "IPRINT", "iloop", "printint", "message"}) {
+      words.insert(name);
+    }
+    for (const Language& language : kLanguages) {
+      const std::string name = stem + language.suffix;
+      const ProgramSyntax syntax = language.file[0] == 'c'   ? ProgramSyntax::kC
+                                   : language.file[0] == 'm' ? ProgramSyntax::kMatlab
+                                                             : ProgramSyntax::kFortran;
+      std::string text = Read(name + "." + language.file);
+      if (syntax == ProgramSyntax::kC && std::string(language.file) == "cc") text += Read(name + ".h");
+      EXPECT_FALSE(text.empty()) << name;
+      for (const std::string& w : ProgramIdentifiers(text, syntax)) words.insert(w);
+    }
+    return words;
+  }
+  // Each word the session takes as the name of a new constant (not the spellings of the
+  // model's derivatives, which the programs write with suffixes), with values in
+  // degrees that add up to total radians; the quantity becomes their sum. In degrees they
+  // are converted in main, where C++ would see a quantity and a library name alike.
+  size_t SumOfConstantsNamed(const std::set<std::string>& words, const std::vector<std::string>& model,
+                             const std::string& quantity, double total) {
+    std::vector<std::string> taken;
+    for (const std::string& w : words) {
+      bool own = false;
+      for (const std::string& m : model) {
+        for (const char* suffix : {"", "Dt", "DT", "DDt", "p", "P", "pp"}) own = own || w == m + suffix;
+      }
+      // The print intervals are Input words of their own.
+      own = own || w == "printIntScreen" || w == "printIntFile";
+      if (own || Find(w.c_str())) continue;
+      if (Line(("Constant " + w).c_str()) == 1) taken.push_back(w);
+    }
+    const double each = total / static_cast<double>(taken.size()) * 180.0 / 3.14159265358979323846;
+    std::string sum;
+    for (size_t i = 0; i < taken.size(); i += 25) {
+      std::string input = "Input ", part;
+      for (size_t j = i; j < taken.size() && j < i + 25; ++j) {
+        char value[64];
+        std::snprintf(value, sizeof value, " = %.17g deg", each * (j % 2 ? 0.5 : 1.5));
+        input += (j > i ? ", " : "") + taken[j] + value;
+        part += (j > i ? " + " : "") + taken[j];
+      }
+      EXPECT_EQ(Line(input.c_str()), 1) << input << " " << Numbers();
+      const std::string partName = "hostileSum" + std::to_string(i / 25);
+      EXPECT_EQ(Line((partName + " = " + part).c_str()), 1) << part << " " << Numbers();
+      sum += (i ? " + " : "") + partName;
+    }
+    // An odd count leaves one value of 1.5 parts unmatched: take it back.
+    if (taken.size() % 2) sum += " - " + FormatDouble(0.5 * total / static_cast<double>(taken.size()));
+    EXPECT_EQ(Line((quantity + " = " + sum).c_str()), 1) << Numbers();
+    return taken.size();
+  }
+  static std::string FormatDouble(double x) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g", x);
+    return text;
+  }
+  // The two programs' files hold the same numbers (7 significant digits).
+  void ExpectSameNumbers(const std::string& program, const std::string& reference, unsigned files = 1) {
+    for (unsigned k = 1; k <= files; ++k) {
+      const std::string a = Read(program + "." + std::to_string(k)), b = Read(reference + "." + std::to_string(k));
+      const std::vector<double> x = NumbersAfterFirstLine(a), y = NumbersAfterFirstLine(b);
+      ASSERT_FALSE(y.empty()) << reference << "." << k;
+      std::string why;
+      EXPECT_TRUE(TablesAgree({x}, {y}, 1e-6, &why)) << program << "." << k << ": " << why << "\n" << a << "\n" << b;
+    }
+  }
+};
+
+// Every identifier of an ODE program (coupled equations with the solver, a loop, two output
+// files, a quantity to be specified, the helper functions), and the keywords and library
+// names of each language, as the names of constants: every program still compiles without a
+// warning and computes what it computed without them.
+TEST_F(HostileNamesTest, OdeQuantitiesNamedAfterTheWordsOfItsPrograms) {
+  for (const char* line : {"Variable v1', v2', v3'", "Constant kk, g", "Specified f",
+                           "Input kk = 0.5, g = 2, v1 = 1, v2 = 2, v3 = 3, tFinal = 1, tStep = 0.25",
+                           "Input absError = 1.0E-10, relError = 1.0E-10", "Output t, v1, v2, v3"}) {
+    ASSERT_NE(Line(line), 0) << line << " " << Numbers();
+  }
+  // The model with the coefficient k (a definition is taken in when it is used).
+  auto model = [&](const std::string& k) {
+    ASSERT_EQ(Line(("Zero = [3*v1' + v2' + v3' + " + k + "*v1 + f; v1' + 3*v2' + " + k + "*v2; v1' + 3*v3' + " + k +
+                    "*v3 + round(g)*sign(v3)/100]").c_str()), 1) << Numbers();
+    ASSERT_EQ(Line(("e = abs(v1)*" + k + " + factorial(g) + IsPositive(v2) + IsNegativeOr0(v3) + signDerivative(v1)").c_str()), 1);
+  };
+  model("kk");
+  ASSERT_EQ(Line("OutputPlot t, e"), 1);
+  for (const Language& language : kLanguages) {
+    ASSERT_TRUE(WriteBuildRun("ODE(Zero, v1', v2', v3'), [g = 1, 2, 1]", std::string("odebase") + language.suffix, language));
+  }
+  const size_t count = SumOfConstantsNamed(WordsOfPrograms("odebase"), {"v1", "v2", "v3", "kk", "e", "f", "g"}, "k", 0.5);
+  EXPECT_GT(count, 200u);
+  model("k");
+  log->Clear();
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("odehost") + language.suffix;
+    if (WriteBuildRun("ODE(Zero, v1', v2', v3'), [g = 1, 2, 1]", name, language)) {
+      ExpectSameNumbers(name, std::string("odebase") + language.suffix, 2);
+    }
+  }
+  // Each program says which names it changed.
+  EXPECT_EQ(log->ArgumentsOf("641").size(), 1u) << Numbers();
+  EXPECT_NE(Read("odehost_c.c").find("errorMessage_"), std::string::npos);
+  EXPECT_NE(Read("odehost_fix.for").find("printInt_"), std::string::npos);
+  EXPECT_NE(Read("odehost_m.m").find("ans_"), std::string::npos);
+}
+
+// The same for a nonlinear program (its solver's own names) and an algebraic one, with
+// program arguments in C and C++.
+TEST_F(HostileNamesTest, NonlinearAndAlgebraicQuantitiesNamedAfterTheWordsOfTheirPrograms) {
+  for (const char* line : {"Constant cc, a, b", "Variable x, y, u, w, z", "Input cc = 2, x = 1, y = 0.5, a = 1, b = 3"}) {
+    ASSERT_NE(Line(line), 0) << line << " " << Numbers();
+  }
+  auto model = [&](const std::string& c) {
+    ASSERT_EQ(Line(("Eqs = [x^2 + y^2 - " + c + "^2; x - y^3]").c_str()), 1) << Numbers();
+    ASSERT_EQ(Line(("Lin = [u + 2*w - z - a; 2*u - w + z - b; u + w + z - 3*" + c + "]").c_str()), 1) << Numbers();
+  };
+  model("cc");
+  ASSERT_EQ(Line("Output x, y"), 1);
+  for (const Language& language : kLanguages) {
+    ASSERT_TRUE(WriteBuildRun("Nonlinear(Eqs, x, y)", std::string("nlbase") + language.suffix, language));
+  }
+  ASSERT_EQ(Line("ClearOutput"), 1) << Numbers();
+  ASSERT_EQ(Line("Output u, w, z"), 1);
+  // The programs of C and C++ take a and b from their command lines.
+  auto arguments = [](const Language& language) { return language.file[0] == 'c' ? std::string("(a, b)") : std::string(); };
+  auto values = [](const Language& language) { return language.file[0] == 'c' ? std::string(" 1 3") : std::string(); };
+  for (const Language& language : kLanguages) {
+    ASSERT_TRUE(WriteBuildRun("Algebraic(Lin, u, w, z)", std::string("lnbase") + language.suffix, language,
+                              arguments(language), values(language)));
+  }
+  std::set<std::string> words = WordsOfPrograms("nlbase");
+  for (const std::string& w : WordsOfPrograms("lnbase")) words.insert(w);
+  const size_t count = SumOfConstantsNamed(words, {"x", "y", "u", "w", "z", "a", "b", "cc"}, "c", 2);
+  EXPECT_GT(count, 200u);
+  model("c");
+  ASSERT_EQ(Line("ClearOutput"), 1);
+  ASSERT_EQ(Line("Output x, y"), 1);
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("nlhost") + language.suffix;
+    if (WriteBuildRun("Nonlinear(Eqs, x, y)", name, language)) ExpectSameNumbers(name, std::string("nlbase") + language.suffix);
+  }
+  ASSERT_EQ(Line("ClearOutput"), 1);
+  ASSERT_EQ(Line("Output u, w, z"), 1);
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("lnhost") + language.suffix;
+    if (WriteBuildRun("Algebraic(Lin, u, w, z)", name, language, arguments(language), values(language))) {
+      ExpectSameNumbers(name, std::string("lnbase") + language.suffix);
+    }
+  }
+}
+
+// The integration parameters in the derivatives: every ODE program shares them with the
+// functions that compute the derivatives. x' = -r x with r = tStep + tInitial + tFinal/10 +
+// 1e6 (absError + relError) = 0.5 + 0.1 + 0.21 + 0.0002 = 0.8102.
+TEST_F(GeneratedProgramTest, IntegrationParametersInTheDerivativesInEveryLanguage) {
+  Line("Variable x'");
+  Line("x' = -(tStep + tInitial + tFinal/10 + 1000000*(absError + relError))*x");
+  Line("Input x = 1, tInitial = 0.1, tFinal = 2.1, tStep = 0.5, absError = 1.0E-10, relError = 1.0E-10");
+  Line("Output t, x");
+  CompareOdeInEveryLanguage("rate");
+  const auto rows = Rows("rate_free");
+  ASSERT_EQ(rows.size(), 5u);
+  for (const auto& row : rows) EXPECT_NEAR(row[1], std::exp(-0.8102 * (row[0] - 0.1)), 1e-6) << row[0];
+  // A program that does not integrate has no such values: refused before anything is written.
+  Line("Constant c");
+  Line("y = c*tStep");
+  Line("ClearOutput");
+  Line("Output y");
+  log->Clear();
+  EXPECT_EQ(Line("Algebraic() steps.c"), 0);
+  EXPECT_EQ(log->ArgumentsOf("642"), (std::vector<std::string>{"tStep", "an algebraic program"})) << Numbers();
+  EXPECT_FALSE(Exists("steps.c"));
+  log->Clear();
+  EXPECT_EQ(Line("ODE() plant.MSFunction"), 0);
+  EXPECT_EQ(log->ArgumentsOf("642").at(1), "a Simulink S-function") << Numbers();
+}
+
+// A loop step that is a constant counts up or down by its sign, in every language as in the
+// in-program run; its bounds may be constants too, read with the other input values.
+TEST_F(GeneratedProgramTest, LoopsWithConstantBoundsAndStepsInEveryLanguage) {
+  Line("Variable x'");
+  Line("Constant k, s, a");
+  Line("x' = -k*x");
+  Line("Input x = 2, tFinal = 1, tStep = 0.25, absError = 1.0E-10, relError = 1.0E-10, a = 3");
+  Line("Output t, x, k");
+  for (const char* step : {"-1", "1"}) {
+    Line(("Input s = " + std::string(step)).c_str());
+    const std::string range = step[0] == '-' ? "[k = a, 1, s]" : "[k = 1, a, s]";
+    const std::string stem = step[0] == '-' ? "down" : "up";
+    ASSERT_EQ(Line(("ODE(), " + range + " " + stem).c_str()), 1) << Numbers();
+    const auto rows = Rows(stem);
+    ASSERT_EQ(rows.size(), 15u) << stem;
+    EXPECT_DOUBLE_EQ(rows.front()[2], step[0] == '-' ? 3.0 : 1.0);
+    for (const Language& language : kLanguages) {
+      const std::string name = stem + language.suffix;
+      if (WriteBuildRun("ODE(), " + range, name, language)) ExpectSameFiles(name, stem);
+    }
+    Line("SetAutoOverwrite ALL");
+  }
+  EXPECT_NE(Read("down_c.c").find("for( k = a;  (s > 0 ? k <= (1) + 1.0E-09*(s) : k >= (1) + 1.0E-09*(s)) && !errorMessage;"),
+            std::string::npos);
+}
+
+// A value given in degrees is converted by every program, as by the in-program run, with or
+// without loops (a MATLAB program converts before its loops).
+TEST_F(GeneratedProgramTest, InputValuesInDegreesInEveryLanguage) {
+  Line("Variable x'");
+  Line("Constant a, n");
+  Line("x' = -n*a*x");
+  Line("Input x = 1, a = 30 deg, tFinal = 1, tStep = 0.25, absError = 1.0E-10, relError = 1.0E-10");
+  Line("Output t, x, n");
+  ASSERT_EQ(Line("ODE(), [n = 1, 2, 1] turn"), 1) << Numbers();
+  const auto rows = Rows("turn");
+  ASSERT_EQ(rows.size(), 10u);
+  EXPECT_NEAR(rows[4][1], std::exp(-3.14159265358979 / 6), 1e-6);
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("turn") + language.suffix;
+    if (WriteBuildRun("ODE(), [n = 1, 2, 1]", name, language)) ExpectSameFiles(name, "turn");
+  }
+}
+
+// The MATLAB program's input section takes the defaults of the other languages' input files
+// (and of the in-program run) for what Input does not give.
+TEST_F(GeneratedProgramTest, MatlabInputDefaultsAgreeWithTheInputFiles) {
+  Line("Variable x'");
+  Line("x' = -x");
+  Line("Input x = 1, tFinal = 2");
+  ASSERT_EQ(Line("ODE() plain.c"), 1) << Numbers();
+  ASSERT_EQ(Line("ODE() plain.m"), 1) << Numbers();
+  const std::string in = Read("plain.in"), m = Read("plain.m");
+  for (const char* name : {"tInitial", "tFinal", "tStep", "printIntScreen", "printIntFile", "absError", "relError"}) {
+    std::string value;
+    for (const std::string& line : SplitLines(in)) {
+      if (line.size() > 58 && line.compare(21, std::strlen(name), name) == 0 && line[21 + std::strlen(name)] == ' ') {
+        value = line.substr(line.find_first_not_of(' ', line.find('|') + 1));
+      }
+    }
+    ASSERT_FALSE(value.empty()) << name << "\n" << in;
+    char row[128];
+    std::snprintf(row, sizeof row, "\n%-32s= %s;", name, value.c_str());
+    EXPECT_NE(m.find(row), std::string::npos) << row << "\n" << m;
+  }
+}
+
+// The C++ header can be included twice; the C and C++ programs are indented with blanks and
+// broken only after a comma or an operator.
+TEST_F(GeneratedProgramTest, TheProgramsAsText) {
+  Line("Variable x'");
+  Line("Constant k");
+  Line("x' = -k*x");
+  Line("Input k = 1, x = 1, tFinal = 1, tStep = 0.5");
+  Line("Output t, x");
+  ASSERT_EQ(Line("ODE() text.c"), 1) << Numbers();
+  ASSERT_EQ(Line("ODE() texts.cc"), 1) << Numbers();
+  const std::string header = Read("texts.h");
+  EXPECT_EQ(header.find("\n#ifndef KINETRA_TEXTS_H\n#define KINETRA_TEXTS_H\n"), header.find("\n#ifndef"));
+  EXPECT_NE(header.find("\n#endif  // KINETRA_TEXTS_H\n"), std::string::npos);
+  folder->Write("twice.cc", "#include \"texts.h\"\n#include \"texts.h\"\nint f() { return Kinetra::texts::Kteqns( 0, 0, 0, 0 ) != 0; }\n");
+  const CommandResult built = RunInFolder(folder->path(), "g++ -std=c++17 -Wall -Wextra -Werror -c twice.cc");
+  EXPECT_EQ(built.status, 0) << built.output;
+  for (const char* file : {"text.c", "texts.cc", "texts.h"}) {
+    const std::vector<std::string> lines = SplitLines(Read(file));
+    ASSERT_GT(lines.size(), 20u);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const std::string& line = lines[i];
+      EXPECT_EQ(line.find('\t'), std::string::npos) << file << ":" << i + 1 << ": " << line;
+      if (line.empty()) continue;
+      // A continued line ends with a comma or an operator, not inside a cast or before an
+      // operand.
+      const size_t last = line.find_last_not_of(' ');
+      if (last == std::string::npos || i + 1 >= lines.size()) continue;
+      EXPECT_FALSE(line[last] == '&' && (last == 0 || line[last - 1] != '&')) << file << ":" << i + 1 << ": " << line;
+      EXPECT_NE(lines[i + 1].find_first_not_of(' ') == std::string::npos ? "" : lines[i + 1].substr(lines[i + 1].find_first_not_of(' '), 4),
+                "int)")
+          << file << ":" << i + 2;
+    }
+  }
+  EXPECT_NE(Read("text.c").find("relError,\n       (int)printIntScreenDbl, (int)printIntFileDbl );"), std::string::npos)
+      << Read("text.c");
+}
+
+// Names longer than Fortran and MATLAB take (63 characters), also once a derivative's
+// suffix lengthens them, are shortened there, each to a name of its own; the outputs need
+// not use the time.
+TEST_F(GeneratedProgramTest, LongNamesInEveryLanguage) {
+  const std::string k = "k" + std::string(63, 'a'), v = "v" + std::string(61, 'b');
+  Line(("Variable x', " + v + "''").c_str());
+  Line(("Constant " + k).c_str());
+  Line(("x' = -" + k + "*x").c_str());
+  Line((v + "'' = -" + v).c_str());
+  ASSERT_EQ(Line(("Input x = 1, " + k + " = 0.5, " + v + " = 1, " + v + "' = 0, tFinal = 1, tStep = 0.5").c_str()), 1)
+      << Numbers();
+  Line("Input absError = 1.0E-10, relError = 1.0E-10");
+  ASSERT_EQ(Line(("Output x, " + v).c_str()), 1);
+  CompareOdeInEveryLanguage("long");
+  EXPECT_EQ(Read("long_fix.for").find(k), std::string::npos);
+  EXPECT_NE(Read("long_c.c").find(k), std::string::npos);
+  EXPECT_NEAR(Rows("long_free").back()[0], std::exp(-0.5), 1e-6);
+  EXPECT_NEAR(Rows("long_m").back()[1], std::cos(1.0), 1e-6);
 }
 
 }  // namespace

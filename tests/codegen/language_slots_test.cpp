@@ -81,7 +81,8 @@ TEST_F(LanguageSlotsTest, SlotValuesTheSectionsUse) {
     c.WriteCommentLine("\tEvaluate constants", true);
     c.WriteSeparatorLine(1, 1);
   }
-  EXPECT_EQ(out_.Text(), "\t/* Evaluate constants                                                 */"
+  // The comment is indented with the code's blanks.
+  EXPECT_EQ(out_.Text(), "   /* Evaluate constants                                                 */"
                          "\n/* ------------------------------------------------------------------ */\n");
   CppSyntaxWriter cpp(Options("cc"));
   EXPECT_EQ(cpp.lineWidth, 77u);

@@ -9,6 +9,7 @@
 #include "interpreter/assignment/assign_symbol.h"
 #include "interpreter/assignment/assignment_state.h"
 #include "interpreter/assignment/message_arguments.h"
+#include "interpreter/names/find_symbol.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
@@ -96,12 +97,22 @@ TEST_F(AssignmentTest, RefusedNamesAndKinds) {
       {"x = 1; x = [1, 2]", "520", {"x", "Matrix", "Scalar"}},
       {"M = [1]; M = 2", "227", {"M"}},
       {"9x = 1", "148", {"x", "9", "=1"}},
+      // A word of the language is no name for a new quantity, scalar or matrix.
+      {"sqrt = 3", "129", {"sqrt", "SquareRoot"}},
+      {"atan2 = 2", "129", {"atan2", "atan2"}},
+      {"if = [1, 2]", "129", {"if", "if"}},
   };
   for (const Case& c : cases) {
     log->Clear();
     Line(c.statement);
     EXPECT_EQ(log->ArgumentsOf(c.number), c.arguments) << c.statement << ": " << Numbers();
   }
+  EXPECT_EQ(FindSymbol("sqrt"), nullptr);
+  EXPECT_EQ(FindSymbol("if"), nullptr);
+  // The built-in integration constants are words too, but they are assigned, not created.
+  log->Clear();
+  Line("absError = 1.0E-6");
+  EXPECT_FALSE(log->Has("129")) << Numbers();
 }
 
 TEST_F(AssignmentTest, AValueOfAnotherKindLeavesNoSymbolBehind) {

@@ -98,6 +98,16 @@ TEST_F(DeclarationsTest, TableOfDeclarations) {
       {"Constant", "x'", 0, {"784"}, {{"x", 0}}},
       {"Constant", "pi", 0, {"341"}, {}},
       {"Constant", "t", 0, {"114"}, {}},
+      // The functions expressions call and the syntax words are no names; the words of
+      // commands and operations are (sessions name quantities d, mass or Output).
+      {"Constant", "sqrt", 0, {"129"}, {{"sqrt", 0}}},
+      {"Constant", "exp, sin, int, if", 0, {"129", "625"}, {{"exp", 0}, {"sin", 0}}},
+      {"Constant", "k, if", 253, {"129", "625"}, {{"k", '4'}, {"if", 0}}},
+      {"Constant", "Plus", 0, {"129"}, {}},
+      {"Variable", "cos'", 0, {"129"}, {{"cos", 0}, {"cos'", 0}}},
+      {"Specified", "atan2, sinDeg", 0, {"129", "625"}, {{"atan2", 0}}},
+      {"Variable", "Output", 1, {}, {{"Output", '@'}}},
+      {"Specified", "d''", 1, {}, {{"d", ':'}, {"d''", '>'}}},
       {"Variable", "x, x", 253, {"114", "625"}, {{"x", '@'}}},
       {"Variable", "x, x'", 1, {}, {{"x", '@'}, {"x'", 'F'}}},
       {"Specified", "s''", 1, {}, {{"s", ':'}, {"s'", '<'}, {"s''", '>'}}},

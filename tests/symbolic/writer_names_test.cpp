@@ -235,24 +235,43 @@ TEST_F(WriterNamesTest, CodeWritersBreakLinesAtWordStarts) {
     const char* text;
     size_t position;
     unsigned column;
+    const char* before;  // what the line holds before the text, most recent character first
     bool expected;
   };
   const BreakCase cases[] = {
-      {"alpha123", 0, 15, true},   // would overflow, long, begins a word
-      {"alpha123", 0, 5, false},   // fits
-      {"abcd", 0, 18, false},      // four characters stay
-      {"*alpha", 0, 18, false},    // does not begin with a breakable character
-      {"+12345", 0, 18, true},     // a signed number is breakable
-      {"\nalpha123", 0, 18, false},
-      {"x*yy", 2, 21, true},       // past the width, at the start of a word
-      {"x*yy", 3, 21, false},      // inside a word
-      {"x*yy", 1, 21, false},      // not a breakable character
-      {"x*yy", 2, 19, false},      // within the width
+      {"alpha123", 0, 15, "+x", true},   // would overflow, long, begins a word after an operator
+      {"alpha123", 0, 5, "+x", false},   // fits
+      {"abcd", 0, 18, "+x", false},      // four characters stay
+      {"*alpha", 0, 18, "+x", false},    // does not begin with a breakable character
+      {"+12345", 0, 18, "*x", true},     // a signed number is breakable
+      {"\nalpha123", 0, 18, "+x", false},
+      {"alpha123", 0, 15, "", false},    // nothing on the line to end it after
+      {"alpha123", 0, 15, "(f", false},  // after an opening parenthesis
+      {"alpha123", 0, 15, "-(", false},  // after a unary minus
+      {"alpha123", 0, 15, "-y", true},   // after a binary minus
+      {"x*yy", 2, 21, "", true},         // past the width, at the start of a word after "*"
+      {"x*yy", 3, 21, "", false},        // inside a word
+      {"x*yy", 1, 21, "", false},        // not a breakable character
+      {"x*yy", 2, 19, "", false},        // within the width
+      // Only between the tokens where a reader expects a break: after a comma (before any
+      // argument, a cast too) or "&&", never inside a cast or after an address "&".
+      {"f( a, (int)b )", 5, 21, "", true},
+      {"f( a, (int)b )", 6, 21, "", true},
+      {"f( a, (int)b )", 7, 21, "", false},
+      {"f( a, (int)b )", 11, 21, "", false},
+      {"g( p, &relError )", 7, 21, "", false},
+      {"a && !b", 4, 21, "", true},
+      {"a && !b", 6, 21, "", false},
+      {"k = 1", 3, 21, "", true},
   };
   for (const BreakCase& k : cases) {
+    c.lastNonBlank[0] = k.before[0];
+    c.lastNonBlank[1] = k.before[0] ? k.before[1] : 0;
     EXPECT_EQ(c.CanBreakLineAt(k.text, k.position, k.column), k.expected)
-        << k.text << " @" << k.position << " col " << k.column;
+        << k.text << " @" << k.position << " col " << k.column << " after '" << k.before << "'";
   }
+  c.lastNonBlank[0] = '+';
+  c.lastNonBlank[1] = 'x';
   c.walkOperation = 4;
   EXPECT_FALSE(c.CanBreakLineAt("x*yy", 2, 21));
   c.walkOperation = 0;

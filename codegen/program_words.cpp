@@ -1,0 +1,154 @@
+// The words of each target language and of the programs Kinetra writes in it. Library names
+// are the functions, types and macros the program's headers declare or the program calls;
+// the program's own identifiers are its functions, its shared variables and the locals of the
+// functions that also hold the quantities (a quantity of such a name would be shadowed there).
+#include "codegen/program_words.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <string>
+
+#include "codegen/c_library_names.h"
+
+namespace {
+
+template <size_t N>
+constexpr bool IsSortedList(const std::string_view (&list)[N]) {
+  return std::is_sorted(std::begin(list), std::end(list));
+}
+
+template <size_t N>
+bool Contains(const std::string_view (&list)[N], std::string_view name) {
+  return std::binary_search(std::begin(list), std::end(list), name);
+}
+
+constexpr std::string_view kCKeywords[] = {
+    "alignas", "alignof", "asm", "auto", "bool", "break", "case", "char", "const", "constexpr", "continue",
+    "default", "do", "double", "else", "enum", "extern", "false", "float", "for", "goto", "if", "inline",
+    "int", "long", "nullptr", "register", "restrict", "return", "short", "signed", "sizeof", "static",
+    "static_assert", "struct", "switch", "thread_local", "true", "typedef", "typeof", "typeof_unqual",
+    "union", "unsigned", "void", "volatile", "while",
+};
+constexpr std::string_view kCppKeywords[] = {
+    "Kinetra", "and", "and_eq", "bitand", "bitor", "catch", "char16_t", "char32_t", "char8_t", "class",
+    "co_await", "co_return", "co_yield", "compl", "concept", "const_cast", "consteval", "constinit",
+    "decltype", "delete", "dynamic_cast", "explicit", "export", "friend", "mutable", "namespace", "new",
+    "noexcept", "not", "not_eq", "operator", "or", "or_eq", "private", "protected", "public",
+    "reinterpret_cast", "requires", "static_cast", "std", "template", "this", "throw", "try", "typeid",
+    "typename", "using", "virtual", "wchar_t", "xor", "xor_eq",
+};
+// main, the program's functions and its file-scope variables, the locals of main, of
+// ReadInputFile and of the functions that compute the quantities.
+constexpr std::string_view kCProgramNames[] = {
+    "COEF", "CalculateConstants", "CalculateOutput", "CalculateQuantitiesThatDependOnTXEtc",
+    "CalculateRemainingQuantities", "CalculateSpecifiedAssignedQuantities",
+    "CalculateSpecifiedInCodeQuantities", "CloseOutputFiles", "DEGtoRAD", "IsNegative", "IsNegativeOr0",
+    "IsPositive", "IsPositiveOr0", "KtIntegrateForwardOrBackward", "KtIntegratorAbsError",
+    "KtIntegratorDerivatives", "KtIntegratorEqnsMessage", "KtIntegratorErrorText", "KtIntegratorRelError",
+    "KtKuttaMersonInterval", "KtKuttaMersonStep", "KtSolveLinearEquation", "Kteqns",
+    "OpenOutputFilesWriteHeaders", "Output", "OutputFormattedNumbers", "OutputToScreenOrFile", "Pi",
+    "RADtoDEG", "RHS", "RHSGUESS", "ReadFormattedNumbers", "ReadFormattedString", "ReadInputFile",
+    "SetArrayFromVariables", "SetDerivativeArray", "SetVariablesFromArray", "SolutionToAxEqualsB",
+    "SolveCoupledLinearEquations", "StringToDouble", "VAR", "VARp", "absError",
+    "arrayOfCommandLineArguments", "coef", "errorMessage", "factorial", "iloop", "initialValuesOfVariables",
+    "inputFileName", "inputFilePtr", "integTau", "isIntegratorBoundary", "isPrintToFile", "isPrintToScreen",
+    "main", "myFptr", "myNumberOfCallsToKteqns", "myNumberOfCoupledLinearEqns", "myNumberOfODES",
+    "numberOfCommandLineArguments", "printIntFile", "printIntFileDbl", "printIntScreen", "printIntScreenDbl",
+    "relError", "rhs", "roundToNearest", "sign0IsNegative1", "sign0IsPositive1", "sign0IsZero",
+    "signDerivative", "tFinal", "tInitial", "tStep", "varArrayToIntegrate",
+};
+// Upper case: Fortran compares names ignoring case. The statements the programs use, the
+// intrinsics they call, their variables, subroutines and COMMON blocks.
+constexpr std::string_view kFortranWords[] = {
+    "ABS", "ABSERROR", "ACOS", "ALGBRAIC", "ASIN", "ATAN", "ATAN2", "BOUNDARY", "CALL", "CEILING",
+    "CHARACTER", "COEF", "COMMON", "COMPLEX", "CONSTNTS", "CONTINUE", "COS", "COSH", "DATA", "DBLE",
+    "DEGTORAD", "DIMENSION", "DO", "DOUBLE", "ELSE", "ELSEIF", "END", "ENDDO", "ENDIF", "ENTRY", "EQNS1",
+    "EQUIVALENCE", "ERR", "EXP", "EXTERNAL", "FACTORIAL", "FILE", "FLOOR", "FORMAT", "FUNCTION", "GOTO",
+    "GUESS", "HUGE", "IF", "ILOOP", "IMPLICIT", "INT", "INTEGER", "INTEGPRM", "INTEGSTP", "INTEGTAU",
+    "INTRINSIC", "IO", "IPRINT", "ISNEGATIVE", "ISNEGATIVEOR0", "ISPOSITIVE", "ISPOSITIVEOR0", "KTKMDV",
+    "KTKMIV", "KTKMST", "KUTTA", "LOG", "LOG10", "LOGICAL", "MESSAGE", "MISCLLNS", "NINT", "OPEN", "OUTPUT",
+    "PARAMETER", "PI", "PRECISION", "PRINTINT", "PROGRAM", "RADTODEG", "READ", "REAL", "RELERROR", "RETURN",
+    "RHS", "RHSGUESS", "SAVE", "SGN0NEG1", "SGN0POS1", "SGN0ZERO", "SGNDERIV", "SIGN", "SIN", "SINH",
+    "SOLVE", "SPECFIED", "SQRT", "STATUS", "STOP", "SUBROUTINE", "TAN", "TANH", "TAUFINAL", "TFINAL", "THEN",
+    "TINITIAL", "TSTEP", "UNIT", "VAR", "VARIBLES", "VARP", "VARSAVE", "WRITE",
+};
+constexpr std::string_view kMatlabKeywords[] = {
+    "ans", "arguments", "break", "case", "catch", "classdef", "continue", "do", "else", "elseif", "end",
+    "end_try_catch", "end_unwind_protect", "endclassdef", "endenumeration", "endevents", "endfor",
+    "endfunction", "endif", "endmethods", "endparfor", "endproperties", "endswitch", "endwhile",
+    "enumeration", "events", "for", "function", "global", "if", "methods", "nargin", "nargout", "otherwise",
+    "parfor", "persistent", "properties", "return", "spmd", "switch", "try", "until", "unwind_protect",
+    "unwind_protect_cleanup", "varargin", "varargout", "while",
+};
+constexpr std::string_view kMatlabLibraryNames[] = {
+    "abs", "acos", "asin", "atan", "atan2", "ceil", "clear", "cos", "cosh", "diff", "disp", "error", "exp",
+    "factorial", "fclose", "figure", "fix", "floor", "fopen", "fprintf", "isempty", "legend", "length",
+    "load", "log", "log10", "max", "min", "norm", "num2str", "ode45", "odeset", "pinv", "plot", "round",
+    "sign", "simsizes", "sin", "sinh", "sort", "sqrt", "tan", "tanh", "title", "transpose", "warning",
+    "xlabel", "ylabel", "zeros",
+};
+// The functions of every program and the variables of the functions that declare the
+// quantities global.
+constexpr std::string_view kMatlabProgramNames[] = {
+    "COEF", "CalculateOutput", "DEGtoRAD", "DoCalculations", "EventDetectedByIntegrator", "EventDetection",
+    "FileIdentifier", "IntegrateForwardOrBackward", "IsNegative", "IsNegativeOr0", "IsPositive",
+    "IsPositiveOr0", "OdeMatlabOptions", "Output", "OutputToScreenOrFile", "PlotOutputFiles", "RADtoDEG",
+    "RHS", "SetMatrixFromNamedQuantities", "SetMatrixOfDerivativesPriorToIntegrationStep",
+    "SetNamedQuantitiesFromMatrix", "SolutionToAlgebraicEquations", "VAR", "VAREvent", "VARMatrix", "VARp",
+    "WriteNumericalData", "absError", "data", "epsilonT", "eventDetectedByIntegratorTerminate1OrContinue0",
+    "eventDirection_AscendingIs1_CrossingIs0_DescendingIsNegative1",
+    "eventTerminatesIntegration1Otherwise0ToContinue", "functionsToEvaluateForEvent",
+    "hasHeaderInformationBeenWritten", "initialValuesOfVariables", "isEventFinish", "isIntegrationFinished", "isIntegrationForward",
+    "mdlDerivatives", "mdlOutputs", "nIndexOfEvents", "printCounterFile", "printCounterScreen",
+    "printIntFile", "printIntScreen", "relError", "shouldPrintToFile", "shouldPrintToScreen",
+    "sign0IsNegative1", "sign0IsPositive1", "signDerivative", "sys", "tEndOfStep", "tEvent", "tFinal",
+    "tInitial", "tStep", "tVector", "uSimulink",
+};
+constexpr std::string_view kMatlabNonlinearNames[] = {
+    "AbsoluteError", "CalculateBestValueOfAlpha", "CalculateErrorInSetOfFunctions",
+    "CalculateFunctionEvaluatedAtX", "CalculateGradientAtX", "ErrorInConvergenceOfSolution",
+    "ErrorInSetOfFunctions", "GradientAtX", "MaxErrorInConvergence", "RHSGUESS",
+    "SolveSetOfNonlinearAlgebraicEquations", "X", "alpha", "alphaBest", "alphaLastIteration", "best", "dX",
+    "errorAtAlpha", "gap", "magErrorInSetOfFunctions", "magErrorInSetOfFunctionsAtAlpha0", "newAlpha",
+    "newError", "numberOfGradientCalculations", "numberOfRefinements", "order", "smallestError",
+};
+constexpr std::string_view kMatlabSFunctionNames[] = {
+    "GetUserDefinedInitialValues", "flag", "mdlGetTimeOfNextVarHit", "mdlInitializeSizes", "mdlTerminate",
+    "mdlUpdate", "sizes", "stateOrderingStrings", "str", "timeSampling", "ts", "x0",
+};
+static_assert(IsSortedList(kCKeywords) && IsSortedList(kCppKeywords) && IsSortedList(kCProgramNames));
+static_assert(IsSortedList(kFortranWords));
+static_assert(IsSortedList(kMatlabKeywords) && IsSortedList(kMatlabLibraryNames) && IsSortedList(kMatlabProgramNames));
+static_assert(IsSortedList(kMatlabNonlinearNames) && IsSortedList(kMatlabSFunctionNames));
+
+// "ILOOP1", "NLOOP12": the Fortran loop counters, one pair per loop.
+bool IsFortranLoopCounter(std::string_view upper) {
+  for (std::string_view stem : {"ILOOP", "NLOOP"}) {
+    if (upper.size() > stem.size() && upper.substr(0, stem.size()) == stem &&
+        std::all_of(upper.begin() + static_cast<std::ptrdiff_t>(stem.size()), upper.end(),
+                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool IsCProgramWord(std::string_view name, bool cpp) {
+  return Contains(kCKeywords, name) || Contains(kCProgramNames, name) || IsCLibraryName(name) ||
+         (cpp && Contains(kCppKeywords, name));
+}
+
+bool IsFortranProgramWord(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return Contains(kFortranWords, upper) || IsFortranLoopCounter(upper);
+}
+
+bool IsMatlabProgramWord(std::string_view name, CodeProblemKind kind, bool sFunction) {
+  return Contains(kMatlabKeywords, name) || Contains(kMatlabLibraryNames, name) || Contains(kMatlabProgramNames, name) ||
+         (kind == kProblemNonlinear && Contains(kMatlabNonlinearNames, name)) ||
+         (sFunction && Contains(kMatlabSFunctionNames, name));
+}
