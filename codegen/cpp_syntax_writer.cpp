@@ -31,8 +31,9 @@ std::string CppSyntaxWriter::HeaderGuardName() const {
   return guard + "_H";
 }
 
+// A quantity named like the file keeps its name: the class takes another one instead.
 bool CppSyntaxWriter::IsProgramWord(std::string_view name) const {
-  return IsCProgramWord(name, true) || name == FileStem() || name == HeaderGuardName();
+  return IsCProgramWord(name, true) || name == HeaderGuardName();
 }
 
 void CppSyntaxWriter::WriteSeparatorLine(unsigned before, unsigned after) {

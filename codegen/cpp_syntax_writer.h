@@ -16,7 +16,7 @@ class CppSyntaxWriter final : public CSyntaxWriter {
   const char* Indent() const override { return "  "; }
   void WriteSeparatorLine(unsigned before, unsigned after) override;
   bool Generate() override;
-  // The C++ words, the file name the class is named after, and its header's guard.
+  // The C++ words and the header's guard.
   bool IsProgramWord(std::string_view name) const override;
 
  private:

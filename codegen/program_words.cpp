@@ -82,10 +82,10 @@ constexpr std::string_view kMatlabKeywords[] = {
     "unwind_protect_cleanup", "varargin", "varargout", "while",
 };
 constexpr std::string_view kMatlabLibraryNames[] = {
-    "abs", "acos", "asin", "atan", "atan2", "ceil", "clear", "cos", "cosh", "diff", "disp", "error", "exp",
-    "factorial", "fclose", "figure", "fix", "floor", "fopen", "fprintf", "isempty", "legend", "length",
+    "abs", "acos", "asin", "atan", "atan2", "ceil", "clear", "cos", "cosh", "diff", "disp", "eps", "error", "exp",
+    "factorial", "fclose", "figure", "fix", "floor", "fopen", "fprintf", "ischar", "isempty", "legend", "length",
     "load", "log", "log10", "max", "min", "norm", "num2str", "ode45", "odeset", "pinv", "plot", "round",
-    "sign", "simsizes", "sin", "sinh", "sort", "sqrt", "tan", "tanh", "title", "transpose", "warning",
+    "sign", "simsizes", "sin", "sinh", "sort", "sprintf", "sqrt", "tan", "tanh", "title", "transpose", "warning",
     "xlabel", "ylabel", "zeros",
 };
 // The functions of every program and the variables of the functions that declare the
@@ -96,7 +96,7 @@ constexpr std::string_view kMatlabProgramNames[] = {
     "IsPositiveOr0", "OdeMatlabOptions", "Output", "OutputToScreenOrFile", "PlotOutputFiles", "RADtoDEG",
     "RHS", "SetMatrixFromNamedQuantities", "SetMatrixOfDerivativesPriorToIntegrationStep",
     "SetNamedQuantitiesFromMatrix", "SolutionToAlgebraicEquations", "VAR", "VAREvent", "VARMatrix", "VARp",
-    "WriteNumericalData", "absError", "data", "epsilonT", "eventDetectedByIntegratorTerminate1OrContinue0",
+    "WriteNumericalData", "absError", "data", "epsilonT", "errorMessage", "eventDetectedByIntegratorTerminate1OrContinue0",
     "eventDirection_AscendingIs1_CrossingIs0_DescendingIsNegative1",
     "eventTerminatesIntegration1Otherwise0ToContinue", "functionsToEvaluateForEvent",
     "hasHeaderInformationBeenWritten", "initialValuesOfVariables", "isEventFinish", "isIntegrationFinished", "isIntegrationForward",
