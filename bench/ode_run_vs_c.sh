@@ -104,13 +104,6 @@ for name in pendulum chain; do
   commandFiles "$name" "${!end}" "${!run}" 1
   commandFiles "$name" "${!end}" "${!run}" 10
   KINETRA_NO_WAIT=1 "$kinetra" "${name}_code.txt" < /dev/null > /dev/null
-  # The generated program assigns only the non-zero cells of the coefficient matrix, which the
-  # elimination overwrites: without clearing it before each solution, every derivative call
-  # after the first solves a wrong system. Cleared here, as a program that assigned its zero
-  # cells would.
-  sed -i -e 's|^#include <math.h>|&\n#include <string.h>|' \
-         -e 's|^\( *\)if( (errorMessage = SolveCoupledLinearEquations( COEF, RHS ))|\1memset( _COEF, 0, sizeof _COEF );\n&|' \
-         "${name}c.c"
   gcc -O2 -o "${name}c" "${name}c.c" -lm
   : > ratios; : > inprogram; : > compiled
   calls=0

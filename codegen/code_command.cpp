@@ -187,51 +187,15 @@ void TakeDynamicsEquations(Symbol** equations, Symbol** unknowns) {
   *equations = zero;
 }
 
-// "[x + y = 3; x - y = 1]": a matrix literal whose elements are equations. Each element
-// "left = right" (or "left := right") becomes "(left)-(right)", so that the literal scans as
-// a matrix of the expressions that are 0. Any other text comes back unchanged.
-std::string RewriteLiteralEquations(const char* text) {
-  std::string t = SkipBlanks(text);
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  if (t.size() < 2 || t.front() != '[' || FindClosingBracket(t.data(), '[') != t.data() + t.size() - 1) return t;
-  std::string out = "[";
-  bool rewritten = false;
-  size_t begin = 1;
-  int depth = 0;
-  for (size_t i = 1; i < t.size(); ++i) {
-    const char c = t[i];
-    if (c == '(' || c == '[' || c == '{') ++depth;
-    if (c == ')' || c == ']' || c == '}') --depth;
-    const bool end = i == t.size() - 1;
-    if (!end && (depth != 0 || (c != ',' && c != ';'))) continue;
-    std::string element = t.substr(begin, i - begin);
-    int level = 0;
-    size_t equals = std::string::npos;
-    for (size_t j = 0; j < element.size() && equals == std::string::npos; ++j) {
-      if (element[j] == '(' || element[j] == '[' || element[j] == '{') ++level;
-      if (element[j] == ')' || element[j] == ']' || element[j] == '}') --level;
-      if (element[j] == '=' && level == 0) equals = j;
-    }
-    if (equals != std::string::npos && equals > 0 && equals + 1 < element.size()) {
-      std::string left = element.substr(0, equals);
-      if (left.back() == ':') left.pop_back();
-      element = "(" + left + ")-(" + element.substr(equals + 1) + ")";
-      rewritten = true;
-    }
-    out += element;
-    out += end ? ']' : c;
-    begin = i + 1;
-  }
-  return rewritten ? out : t;
-}
-
 // "equations, unknowns..." of the command: the first item names the equations, the others
 // the unknowns. False after message 181.
 bool ParseEquationsList(char* text, const char* command, bool ode, CodeWriterNumber writer, Symbol** equations,
                         Symbol** unknowns) {
   unsigned count = 0;
   if (!SplitArguments(text, &count, '\0', true, true) || count == 0) return PrintMessage("181", {command}) != 0;
-  const std::string equationsText = RewriteLiteralEquations(text);
+  // Kept as typed: the items after it are cut in place below. Equations written inside a
+  // matrix literal ("[x + y = 3; x - y = 1]") are read by the equation parser.
+  const std::string equationsText = text;
   Symbol* list = nullptr;
   if (count > 1) {
     AssignmentListRequest request;

@@ -42,12 +42,6 @@ void AppendTrailingSeparator(std::string& folder) {
   if (folder.empty() || !IsSeparator(folder.back())) folder += '/';
 }
 
-void ConvertBackslashesToSlashes(std::string& path) {
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-}
-
 void ConvertSlashesToBackslashes(std::string& path) {
   for (char& c : path) {
     if (c == '/') c = '\\';

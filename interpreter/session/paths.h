@@ -18,5 +18,4 @@ std::string_view FolderOfPath(std::string_view path);
 // A relative path gets the working directory in front ("./" dropped first).
 std::string MakeAbsolutePath(std::string_view path);
 void AppendTrailingSeparator(std::string& folder);
-void ConvertBackslashesToSlashes(std::string& path);
 void ConvertSlashesToBackslashes(std::string& path);
