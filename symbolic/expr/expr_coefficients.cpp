@@ -26,7 +26,8 @@ bool RangeHolds(const ExprNode* first, const ExprNode* stop, const Symbol* symbo
 
 // A copy of the product of the factors but the one at the given place (1 when none).
 ExprNode* CopyOtherFactors(const std::vector<FactorSpan>& factors, size_t at) {
-  std::vector<FactorSpan> rest;
+  ScratchVector<FactorSpan> restScratch;
+  std::vector<FactorSpan>& rest = *restScratch;
   for (size_t k = 0; k < factors.size(); ++k) {
     if (k != at) rest.push_back(MakeFactorSpan(CopyRange(factors[k].first, factors[k].last).first));
   }
@@ -177,10 +178,13 @@ int ExamineSymbol(ExprNode* node, RemoveContext& c) {
 }
 
 ExprNode* RemoveIn(ExprNode* list, RemoveContext& c, bool* changed) {
-  std::vector<TermSpan> terms;
+  ScratchVector<TermSpan> termsScratch;
+  std::vector<TermSpan>& terms = *termsScratch;
   SplitTopLevelTerms(list, terms);
-  std::vector<TermSpan> kept;
-  std::vector<FactorSpan> factors;
+  ScratchVector<TermSpan> keptScratch;
+  std::vector<TermSpan>& kept = *keptScratch;
+  ScratchVector<FactorSpan> factorsScratch;
+  std::vector<FactorSpan>& factors = *factorsScratch;
   for (TermSpan t : terms) {
     bool drop = false;
     SplitFactors(t.first, t.last, factors);
@@ -255,9 +259,11 @@ ExprNode* ExtractFactorsWithSymbol(ExprNode* list, const Symbol* symbol, bool si
   for (int depth = 0; list && depth < 64; ++depth) {
     list = simplifyFirst ? EvaluateAndSimplifyKeeping(list, symbol) : StripOuterParentheses(list);
     if (!list) return nullptr;
-    std::vector<TermSpan> terms;
+    ScratchVector<TermSpan> termsScratch;
+    std::vector<TermSpan>& terms = *termsScratch;
     SplitTopLevelTerms(list, terms);
-    std::vector<TermSpan> kept;
+    ScratchVector<TermSpan> keptScratch;
+    std::vector<TermSpan>& kept = *keptScratch;
     for (const TermSpan& t : terms) {
       if (FindSymbolOrDependentInRange(t.first, t.last->next, symbol, true)) kept.push_back(t);
     }
@@ -359,11 +365,15 @@ bool SplitSum(ExprNode* list, const SplitSymbols& all, const std::vector<size_t>
               ExprNode** rest) {
   share.sums.assign(which.size(), ExprRange{});
   share.present.assign(which.size(), 0);
-  std::vector<TermSpan> terms;
+  ScratchVector<TermSpan> termsScratch;
+  std::vector<TermSpan>& terms = *termsScratch;
   SplitTopLevelTerms(list, terms);
-  std::vector<TermSpan> kept;
-  std::vector<FactorSpan> factors;
-  std::vector<size_t> held;
+  ScratchVector<TermSpan> keptScratch;
+  std::vector<TermSpan>& kept = *keptScratch;
+  ScratchVector<FactorSpan> factorsScratch;
+  std::vector<FactorSpan>& factors = *factorsScratch;
+  ScratchVector<size_t> heldScratch;
+  std::vector<size_t>& held = *heldScratch;
   for (const TermSpan& t : terms) {
     t.last->next = nullptr;
     SplitFactors(t.first, t.last, factors);
@@ -413,7 +423,9 @@ bool SplitCoefficientsOfSymbols(const ExprNode* list, const std::vector<Symbol*>
   *rest = GetZeroNode();
   if (!list) return false;
   SplitSymbols all{symbols, {}};
-  std::vector<size_t> which(symbols.size());
+  ScratchVector<size_t> whichScratch;
+  std::vector<size_t>& which = *whichScratch;
+  which.resize(symbols.size());
   for (size_t k = 0; k < symbols.size(); ++k) {
     if (symbols[k]->kind == kKindMatrix) return false;
     all.numbers.emplace(symbols[k], k);

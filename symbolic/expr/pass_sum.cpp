@@ -37,11 +37,13 @@ bool IsConstantTerm(const TermSpan& t) { return t.first == t.last && t.first->ki
 // Step 1. Returns the new head.
 ExprNode* MergeAndOrderTerms(ExprNode* list, std::vector<TermSpan>& terms) {
   if (terms.size() < 2) return list;
-  std::vector<SumItem> items;
+  ScratchVector<SumItem> itemsScratch;
+  std::vector<SumItem>& items = *itemsScratch;
   items.reserve(terms.size());
   bool changed = false;
   std::unordered_map<uint64_t, std::vector<size_t>> byPart;
-  std::vector<ExprKey> partKeys;
+  ScratchVector<ExprKey> partKeysScratch;
+  std::vector<ExprKey>& partKeys = *partKeysScratch;
   byPart.reserve(terms.size() * 2);
   partKeys.reserve(terms.size());
   size_t firstConstant = SIZE_MAX;
@@ -132,7 +134,8 @@ bool IsNumberOrBooleanTerm(const TermSpan& t) { return t.first == t.last && IsNu
 
 // Whether every coefficient of the sum times c is a finite number.
 bool ProductsStayFinite(ExprNode* sum, double c) {
-  std::vector<TermSpan> terms;
+  ScratchVector<TermSpan> termsScratch;
+  std::vector<TermSpan>& terms = *termsScratch;
   SplitTopLevelTerms(sum, terms);
   for (const TermSpan& t : terms) {
     if (!std::isfinite(TermCoefficient(t, nullptr) * c)) return false;
@@ -143,7 +146,8 @@ bool ProductsStayFinite(ExprNode* sum, double c) {
 // Step 3: c * (a + b) = c * a + c * b.
 bool DistributeNumberOverGroup(std::vector<TermSpan>& terms) {
   bool changed = false;
-  std::vector<TermSpan> out;
+  ScratchVector<TermSpan> outScratch;
+  std::vector<TermSpan>& out = *outScratch;
   for (const TermSpan& t : terms) {
     if (IsNumberTimesSomething(t.first) && t.first->next->next->kind == kNodeOpen &&
         FindCloseParen(t.first->next->next) == t.last) {
@@ -184,7 +188,8 @@ bool IsCommonCandidate(const FactorSpan& f) {
 }
 
 void DescribeFactors(const TermSpan& t, std::vector<BaseInfo>& out) {
-  std::vector<FactorSpan> factors;
+  ScratchVector<FactorSpan> factorsScratch;
+  std::vector<FactorSpan>& factors = *factorsScratch;
   SplitFactors(t.first, t.last, factors);
   out.clear();
   for (const FactorSpan& f : factors) {
@@ -205,7 +210,8 @@ bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
     BaseInfo info;
     double smallest;
   };
-  std::vector<Common> common;
+  ScratchVector<Common> commonScratch;
+  std::vector<Common>& common = *commonScratch;
   for (const BaseInfo& candidate : described[0]) {
     double smallest = candidate.exponent;
     bool everywhere = true;
@@ -236,11 +242,14 @@ bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
     if (described[t].empty()) DescribeFactors(terms[t], described[t]);
   }
   // Each term without the common factors (copies, so the list stays whole on the way).
-  std::vector<TermSpan> rest;
+  ScratchVector<TermSpan> restScratch;
+  std::vector<TermSpan>& rest = *restScratch;
   for (size_t t = 0; t < terms.size(); ++t) {
-    std::vector<FactorSpan> factors;
+    ScratchVector<FactorSpan> factorsScratch;
+    std::vector<FactorSpan>& factors = *factorsScratch;
     SplitFactors(terms[t].first, terms[t].last, factors);
-    std::vector<FactorSpan> kept;
+    ScratchVector<FactorSpan> keptScratch;
+    std::vector<FactorSpan>& kept = *keptScratch;
     for (const FactorSpan& f : factors) {
       const BaseInfo* match = nullptr;
       const Common* which = nullptr;
@@ -281,7 +290,8 @@ bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
     ExprRange j = JoinFactors(kept);
     rest.push_back({j.first, j.last});
   }
-  std::vector<FactorSpan> front;
+  ScratchVector<FactorSpan> frontScratch;
+  std::vector<FactorSpan>& front = *frontScratch;
   for (const Common& c : common) {
     ExprRange base = CopyRange(c.info.factor.first, c.info.factor.baseLast);
     if (c.info.numeric) {
@@ -302,7 +312,8 @@ bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
 }  // namespace
 
 bool SumPass(ExprNode*& list) {
-  std::vector<TermSpan> terms;
+  ScratchVector<TermSpan> termsScratch;
+  std::vector<TermSpan>& terms = *termsScratch;
   SplitTopLevelTerms(list, terms);
   if (terms.size() < 2) {
     // A lone term that is a number times a sum is distributed like any term of a sum.
@@ -342,13 +353,19 @@ bool SumPass(ExprNode*& list) {
 }
 
 bool CommonDenominatorPass(ExprNode*& list) {
-  std::vector<TermSpan> terms;
+  ScratchVector<TermSpan> termsScratch;
+  std::vector<TermSpan>& terms = *termsScratch;
   SplitTopLevelTerms(list, terms);
   if (terms.size() < 2) return true;
-  std::vector<FactorSpan> factors;
+  ScratchVector<FactorSpan> factorsScratch;
+  std::vector<FactorSpan>& factors = *factorsScratch;
   std::unordered_map<uint64_t, size_t> firstWith;
-  std::vector<FactorSpan> lastFactors(terms.size());
-  std::vector<ExprKey> lastKeys(terms.size());
+  ScratchVector<FactorSpan> lastFactorsScratch;
+  std::vector<FactorSpan>& lastFactors = *lastFactorsScratch;
+  lastFactors.resize(terms.size());
+  ScratchVector<ExprKey> lastKeysScratch;
+  std::vector<ExprKey>& lastKeys = *lastKeysScratch;
+  lastKeys.resize(terms.size());
   for (size_t i = 0; i < terms.size(); ++i) {
     SplitFactors(terms[i].first, terms[i].last, factors);
     const FactorSpan f = factors.back();
@@ -368,7 +385,10 @@ bool CommonDenominatorPass(ExprNode*& list) {
     // Collect every term that holds this factor.
     const FactorSpan denominator = lastFactors[k];
     const ExprKey key = lastKeys[k];
-    std::vector<TermSpan> kept, cofactors;
+    ScratchVector<TermSpan> keptScratch;
+    std::vector<TermSpan>& kept = *keptScratch;
+    ScratchVector<TermSpan> cofactorsScratch;
+    std::vector<TermSpan>& cofactors = *cofactorsScratch;
     size_t at = SIZE_MAX;
     for (size_t t = 0; t < terms.size(); ++t) {
       SplitFactors(terms[t].first, terms[t].last, factors);
@@ -384,7 +404,8 @@ bool CommonDenominatorPass(ExprNode*& list) {
         kept.push_back(terms[t]);
         continue;
       }
-      std::vector<FactorSpan> rest;
+      ScratchVector<FactorSpan> restScratch;
+      std::vector<FactorSpan>& rest = *restScratch;
       for (size_t m = 0; m < factors.size(); ++m) {
         if (m == hit) continue;
         ExprRange copy = CopyRange(factors[m].first, factors[m].last);

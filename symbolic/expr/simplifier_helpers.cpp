@@ -59,7 +59,8 @@ ExprRange JoinFactors(const std::vector<FactorSpan>& factors) {
   if (factors.empty()) return {};
   // The times tokens that followed the factors are reused: rebuilding a term then costs no
   // new nodes (each factor is followed by at most one token, so none is taken twice).
-  std::vector<ExprNode*> spare;
+  ScratchVector<ExprNode*> spareScratch;
+  std::vector<ExprNode*>& spare = *spareScratch;
   for (const FactorSpan& f : factors) {
     if (f.last->next && f.last->next->kind == kNodeTimes) spare.push_back(f.last->next);
   }
