@@ -34,6 +34,15 @@ struct SumItem {
 
 bool IsConstantTerm(const TermSpan& t) { return t.first == t.last && t.first->kind == kNodeNumber; }
 
+// The items whose parts share one key, in the order they came: one slot per key (open
+// addressing), each item linked to the next item of its key.
+struct PartChain {
+  uint64_t key;
+  uint32_t first;
+  uint32_t last;
+};
+constexpr uint32_t kNoItem = UINT32_MAX;
+
 // Step 1. Returns the new head.
 ExprNode* MergeAndOrderTerms(ExprNode* list, std::vector<TermSpan>& terms) {
   if (terms.size() < 2) return list;
@@ -41,11 +50,16 @@ ExprNode* MergeAndOrderTerms(ExprNode* list, std::vector<TermSpan>& terms) {
   std::vector<SumItem>& items = *itemsScratch;
   items.reserve(terms.size());
   bool changed = false;
-  std::unordered_map<uint64_t, std::vector<size_t>> byPart;
   ScratchVector<ExprKey> partKeysScratch;
   std::vector<ExprKey>& partKeys = *partKeysScratch;
-  byPart.reserve(terms.size() * 2);
   partKeys.reserve(terms.size());
+  size_t slots = 16;
+  while (slots < 2 * terms.size()) slots *= 2;
+  ScratchVector<PartChain> chainsScratch;
+  std::vector<PartChain>& chains = *chainsScratch;
+  chains.assign(slots, PartChain{0, kNoItem, kNoItem});
+  ScratchVector<uint32_t> nextOfKeyScratch;
+  std::vector<uint32_t>& nextOfKey = *nextOfKeyScratch;  // per item
   size_t firstConstant = SIZE_MAX;
   for (const TermSpan& t : terms) {
     SumItem item{};
@@ -71,12 +85,16 @@ ExprNode* MergeAndOrderTerms(ExprNode* list, std::vector<TermSpan>& terms) {
         firstConstant = index;
       }
       items.push_back(item);
+      nextOfKey.push_back(kNoItem);
       continue;
     }
     const ExprKey key = ComputeExprKey(item.part.first, item.part.last);
-    std::vector<size_t>& bucket = byPart[key.hash ^ (uint64_t{key.length} << 40)];
+    const uint64_t chainKey = key.hash ^ (uint64_t{key.length} << 40);
+    size_t slot = static_cast<size_t>((chainKey * 0x9e3779b97f4a7c15ull) >> 32) & (slots - 1);
+    while (chains[slot].first != kNoItem && chains[slot].key != chainKey) slot = (slot + 1) & (slots - 1);
+    PartChain& chain = chains[slot];
     bool merged = false;
-    for (size_t j : bucket) {
+    for (uint32_t j = chain.first; j != kNoItem; j = nextOfKey[j]) {
       SumItem& other = items[j];
       if (SameWithKeys(other.part.first, other.part.last, partKeys[j], item.part.first, item.part.last, key)) {
         const double sum = AddNumbersSnapToZero(other.coefficient, item.coefficient);
@@ -91,9 +109,15 @@ ExprNode* MergeAndOrderTerms(ExprNode* list, std::vector<TermSpan>& terms) {
       changed = true;
       continue;
     }
-    bucket.push_back(index);
+    if (chain.first == kNoItem) {
+      chain = {chainKey, static_cast<uint32_t>(index), static_cast<uint32_t>(index)};
+    } else {
+      nextOfKey[chain.last] = static_cast<uint32_t>(index);
+      chain.last = static_cast<uint32_t>(index);
+    }
     partKeys.push_back(key);
     items.push_back(item);
+    nextOfKey.push_back(kNoItem);
   }
   for (SumItem& item : items) {
     if (item.modified) {
