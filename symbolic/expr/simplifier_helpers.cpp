@@ -38,7 +38,10 @@ ExprNode* JoinTerms(const std::vector<TermSpan>& terms) {
 
 FactorSpan MakeFactorSpan(ExprNode* first) {
   ExprNode* baseLast = FindFactorEnd(first, false);
-  ExprNode* last = FindFactorEnd(first, true);
+  // The walk with the power goes on where the base ends: only a power token after the base
+  // takes it further.
+  ExprNode* power = baseLast ? baseLast->next : nullptr;
+  ExprNode* last = power && power->kind == kNodePower ? FindFactorEnd(power, true) : baseLast;
   return {first, baseLast, last};
 }
 
