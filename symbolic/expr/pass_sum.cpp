@@ -132,7 +132,18 @@ ExprNode* MergeAndOrderTerms(ExprNode* list, std::vector<TermSpan>& terms) {
         item.written = true;
       }
     }
-    item.wholeKey = ComputeExprKey(item.term.first, item.term.last);
+    // The term is its part with "c *" in front or the part itself: its order key follows from
+    // the part's without walking the term again.
+    if (item.constant) {
+      item.wholeKey = ComputeOrderKey(item.term.first, item.term.last);
+    } else {
+      const ExprKey& part = partKeys[item.index];
+      item.wholeKey = {0, part.length, part.highestKind};
+      if (item.term.first != item.part.first) {
+        item.wholeKey.length += 2;
+        if (item.wholeKey.highestKind < kNodeNumber) item.wholeKey.highestKind = kNodeNumber;
+      }
+    }
   }
   std::stable_sort(items.begin(), items.end(), [](const SumItem& a, const SumItem& b) {
     const bool na = a.coefficient < 0, nb = b.coefficient < 0;

@@ -183,7 +183,7 @@ void SortFactors(std::vector<FactorSpan>& factors, bool* changed) {
   items.reserve(factors.size());
   for (size_t i = 0; i < factors.size(); ++i) {
     const FactorSpan& f = factors[i];
-    SortItem item{f, ComputeExprKey(f.first, f.last), 0, 1.0, i};
+    SortItem item{f, ComputeOrderKey(f.first, f.last), 0, 1.0, i};
     double e;
     if (IsVectorFactor(f)) {
       item.cls = 2;
