@@ -16,6 +16,7 @@
 #include "symbolic/expr/expr_scan.h"
 #include "symbolic/expr/numeric_fold.h"
 #include "symbolic/expr/simplifier_internal.h"
+#include "symbolic/expr/stable_sort_short.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ ExprNode* MergeAndOrderTerms(ExprNode* list, std::vector<TermSpan>& terms) {
       }
     }
   }
-  std::stable_sort(items.begin(), items.end(), [](const SumItem& a, const SumItem& b) {
+  StableSortShort(items, [](const SumItem& a, const SumItem& b) {
     const bool na = a.coefficient < 0, nb = b.coefficient < 0;
     if (na != nb) return !na;
     return CompareWithKeys(a.term.first, a.term.last, a.wholeKey, b.term.first, b.term.last,
@@ -229,7 +230,9 @@ void DescribeFactors(const TermSpan& t, std::vector<BaseInfo>& out) {
   out.clear();
   for (const FactorSpan& f : factors) {
     if (!IsCommonCandidate(f)) continue;
-    BaseInfo b{f, ComputeExprKey(f.first, f.baseLast), ComputeExprKey(f.first, f.last), false, 1.0};
+    // Without a power the base is the whole factor: one key serves both.
+    const ExprKey baseKey = ComputeExprKey(f.first, f.baseLast);
+    BaseInfo b{f, baseKey, f.HasPower() ? ComputeExprKey(f.first, f.last) : baseKey, false, 1.0};
     b.numeric = NumericExponentOf(f, &b.exponent);
     out.push_back(b);
   }

@@ -16,6 +16,7 @@
 #include "symbolic/expr/expr_scan.h"
 #include "symbolic/expr/numeric_fold.h"
 #include "symbolic/expr/simplifier_internal.h"
+#include "symbolic/expr/stable_sort_short.h"
 
 namespace {
 
@@ -193,7 +194,7 @@ void SortFactors(std::vector<FactorSpan>& factors, bool* changed) {
     }
     items.push_back(item);
   }
-  std::stable_sort(items.begin(), items.end(), [](const SortItem& a, const SortItem& b) {
+  StableSortShort(items, [](const SortItem& a, const SortItem& b) {
     if (a.cls != b.cls) return a.cls < b.cls;
     if (a.cls == 2) return false;
     if (a.cls == 1 && a.exponent != b.exponent) return a.exponent > b.exponent;

@@ -18,6 +18,7 @@
 #include "symbolic/expr/expr_scan.h"
 #include "symbolic/expr/simplifier.h"
 #include "symbolic/expr/simplifier_internal.h"
+#include "symbolic/expr/stable_sort_short.h"
 
 int VectorTerm::Order() const {
   int order = 0;
@@ -258,7 +259,7 @@ ExprNode* BuildCollectedVector(std::vector<VectorTerm>& terms, int order, bool c
   }
   if (kept.empty()) return MakeZeroOfOrder(order);
   if (canonicalOrder) {
-    std::stable_sort(kept.begin(), kept.end(), [](const Group& a, const Group& b) {
+    StableSortShort(kept, [](const Group& a, const Group& b) {
       return CompareExpressions(a.units.first, a.units.last, b.units.first, b.units.last) < 0;
     });
   }
