@@ -98,10 +98,19 @@ struct Recorder {
     CollectSymbolsInRange(cofactor, nullptr, true, cofactorSymbols);
     for (const TermSpan& t : terms) {
       ExprNode* src = source ? source : t.first;
-      SymbolSet s1 = cofactorSymbols, s2 = cofactorSymbols, own;
+      ScratchVector<const Symbol*> s1Scratch, s2Scratch, ownScratch;
+      SymbolSet& s1 = *s1Scratch;
+      SymbolSet& s2 = *s2Scratch;
+      SymbolSet& own = *ownScratch;
+      s1 = cofactorSymbols;
       CollectSymbolsInRange(t.first, t.last->next, false, s1);
-      CollectSymbolsInRange(t.first, t.last->next, true, s2);
       CollectSymbolsInRange(t.first, t.last->next, true, own);
+      // The cofactor's symbols, then the term's own in the order they occur: what collecting
+      // the term after the cofactor gives, without walking the term a third time.
+      s2 = cofactorSymbols;
+      for (const Symbol* o : own) {
+        if (std::find(cofactorSymbols.begin(), cofactorSymbols.end(), o) == cofactorSymbols.end()) s2.push_back(o);
+      }
       const bool loneNumber = t.first == t.last && t.first->kind == kNodeNumber;
       const bool candidate = s1.empty() ? !loneNumber : OtherTermHas(src, s1, &s2);
       if (candidate && OtherTermHas(src, own, nullptr)) {
