@@ -285,7 +285,9 @@ struct SplitSymbols {
 
   // The number of the symbol a node refers to, or SIZE_MAX.
   size_t NumberOf(const ExprNode* node) const {
-    const auto at = numbers.find(GetNodeSymbol(node));
+    const Symbol* s = GetNodeSymbol(node);
+    if (!s) return SIZE_MAX;  // most nodes: no lookup
+    const auto at = numbers.find(s);
     return at == numbers.end() ? SIZE_MAX : at->second;
   }
 };
@@ -406,6 +408,17 @@ bool SplitSum(ExprNode* list, const SplitSymbols& all, const std::vector<size_t>
     std::sort(held.begin(), held.end());
     held.erase(std::unique(held.begin(), held.end()), held.end());
     const FactorSpan* group = covered && holders == 1 ? &factors[holder] : nullptr;
+    if (group && held.size() == 1 && group->first == group->last &&
+        GetNodeSymbol(group->first) == all.symbols[held[0]]) {
+      // The symbol itself is the only factor holding any of them: its coefficient is the
+      // product of the other factors, and nothing of the term stays (what splitting it off
+      // symbol by symbol gives).
+      const size_t place = PlaceOf(which, held[0]);
+      share.present[place] = 1;
+      ExprNode* contribution = CopyOtherFactors(factors, holder);
+      if (!IsZeroValuedExpression(contribution)) AddContribution(share, place, contribution);
+      continue;
+    }
     const bool ok = group && group->first->kind == kNodeOpen && !group->HasPower()
                         ? SplitTermThroughGroup(t, factors, holder, held, all, which, share, kept)
                         : SplitTermBySymbols(t, held, all, which, share, kept);
