@@ -59,7 +59,8 @@ int CompareNodePair(const ExprNode* a, const ExprNode* b) {
   }
   if (s == t) return 0;
   if (!s->name != !t->name) return s->name ? -1 : 1;
-  if (s->name && t->name) {
+  // One text is one name (every intermediate variable shares one): only the numbers differ.
+  if (s->name && t->name && s->name != t->name) {
     const int c = CompareNames(s->name, t->name);
     if (c != 0) return c < 0 ? -1 : 1;
   }
