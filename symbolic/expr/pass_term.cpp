@@ -71,15 +71,19 @@ FactorSpan TrigPower(const FactorSpan& f, uint8_t code, double exponent) {
 // Neighbouring sin, cos and tan of one argument with numeric exponents.
 bool CombineTrigFactors(std::vector<FactorSpan>& factors) {
   bool changed = false;
+  // Most terms hold no sine at all: then no pair combines.
+  bool anySine = false;
+  for (const FactorSpan& f : factors) anySine = anySine || f.first->kind == kFnSin || f.first->kind == kFnCos;
+  if (!anySine) return false;
   for (size_t i = 0; i < factors.size(); ++i) {
     for (size_t j = 0; j < factors.size(); ++j) {
       if (i == j) continue;
       FactorSpan& a = factors[i];
       FactorSpan& b = factors[j];
       const uint8_t ka = a.first->kind, kb = b.first->kind;
+      if (!((ka == kFnSin && (kb == kFnCos || kb == kFnTan)) || (ka == kFnCos && kb == kFnTan))) continue;
       double ea, eb;
       if (!NumericExponentOf(a, &ea) || !NumericExponentOf(b, &eb)) continue;
-      if (!((ka == kFnSin && (kb == kFnCos || kb == kFnTan)) || (ka == kFnCos && kb == kFnTan))) continue;
       if (!SameArgument(a, b)) continue;
       if (ka == kFnSin && kb == kFnCos) {
         if (ea != -eb) continue;
