@@ -133,16 +133,33 @@ bool CombineTrigPair(const FactorSpan& source, uint8_t codeA, double a, uint8_t 
 
 // Equal bases merged by adding their exponents. False after a printed failure.
 bool MergeEqualBases(std::vector<FactorSpan>& factors, bool* changed) {
+  // Keys are made only for bases of several nodes, when first asked: a base of one node
+  // equals only another of one node, and those two are compared as they stand.
   ScratchVector<ExprKey> keysScratch;
   std::vector<ExprKey>& keys = *keysScratch;
+  ScratchVector<char> keyedScratch;
+  std::vector<char>& keyed = *keyedScratch;
   keys.resize(factors.size());
-  for (size_t i = 0; i < factors.size(); ++i) keys[i] = ComputeExprKey(factors[i].first, factors[i].baseLast);
+  keyed.assign(factors.size(), 0);
+  auto keyOf = [&](size_t k) -> const ExprKey& {
+    if (!keyed[k]) {
+      keys[k] = ComputeExprKey(factors[k].first, factors[k].baseLast);
+      keyed[k] = 1;
+    }
+    return keys[k];
+  };
+  auto sameBase = [&](size_t a, size_t b) {
+    const FactorSpan& x = factors[a];
+    const FactorSpan& y = factors[b];
+    const bool oneX = x.first == x.baseLast, oneY = y.first == y.baseLast;
+    if (oneX != oneY) return false;
+    if (oneX) return CompareExpressions(x.first, x.baseLast, y.first, y.baseLast) == 0;
+    return SameWithKeys(x.first, x.baseLast, keyOf(a), y.first, y.baseLast, keyOf(b));
+  };
   for (size_t i = 0; i < factors.size(); ++i) {
     if (IsVectorFactor(factors[i])) continue;
     for (size_t j = i + 1; j < factors.size();) {
-      if (IsVectorFactor(factors[j]) ||
-          !SameWithKeys(factors[i].first, factors[i].baseLast, keys[i], factors[j].first,
-                        factors[j].baseLast, keys[j])) {
+      if (IsVectorFactor(factors[j]) || !sameBase(i, j)) {
         ++j;
         continue;
       }
@@ -164,9 +181,10 @@ bool MergeEqualBases(std::vector<FactorSpan>& factors, bool* changed) {
         return false;
       }
       factors[i] = PowerFactor(CopyRange(factors[i].first, factors[i].baseLast), exponent);
-      keys[i] = ComputeExprKey(factors[i].first, factors[i].baseLast);
+      keyed[i] = 0;
       factors.erase(factors.begin() + static_cast<long>(j));
       keys.erase(keys.begin() + static_cast<long>(j));
+      keyed.erase(keyed.begin() + static_cast<long>(j));
       *changed = true;
     }
   }
