@@ -230,12 +230,28 @@ bool FinishGeneralizedForceSums(bool negate, uint64_t mark) {
   ExprNode** cells = GetGeneralizedForceArray();
   const uint32_t size = GetSpeedArraySize();
   // Each cell's work leaves scratch above the cells; compacting as it grows keeps the arena
-  // near one cell's worth of scratch instead of all of them.
-  GetDynamicSystem().compactedSumNodes = 0;
+  // near one cell's worth of scratch instead of all of them. The first time, every sum goes
+  // below a mark of its own; from then on only the cells already zeed are compacted, not
+  // the sums still to be done (copying those each time would cost their size again and again).
+  DynamicSystem& d = GetDynamicSystem();
+  d.compactedSumNodes = 0;
+  uint64_t pending = 0;  // once set: the sums still to be done lie below it
+  uint64_t compacted = 0;
   for (uint32_t i = 0; i < all; ++i) {
     cells[i] = ApplyAutoZee(cells[i], 'I');
     if (!cells[i]) return false;
-    CompactSumsWhenGrown(mark);
+    if (GetNodeArenaMark() - (pending ? pending : mark) <= 2 * compacted + 65536) continue;
+    if (!pending) {
+      CompactExpressionArray(cells, size, mark);
+      pending = GetNodeArenaMark();
+    } else {
+      CompactExpressionArray(cells, i + 1, pending);
+    }
+    compacted = GetNodeArenaMark() - pending;
+  }
+  if (pending) {
+    CompactExpressionArray(cells, size, mark);
+    d.compactedSumNodes = GetNodeArenaMark() - mark;
   }
   EliminateConstrainedSpeedPartials(cells, nondep);
   for (uint32_t i = 0; i < nondep; ++i) {

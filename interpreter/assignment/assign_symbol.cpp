@@ -60,9 +60,10 @@ void PrintRedefinitionHeading(const char* name) {
 // Symbol stood for before: a new value of a Symbol that had one drops them all. A first
 // value can only change derivatives taken while the Symbol was an input quantity without
 // value (its derivative was then 0 or its derivative Symbol), so only those drop the store;
-// a new intermediate variable leaves it alone.
-void ForgetDerivativesOf(const Symbol& s) {
-  const bool hadValue = s.kind == kKindMatrix ? s.value.cells != nullptr : SymbolHasValue(s);
+// a new intermediate variable leaves it alone. hadValue is read before the new value is stored.
+bool HasValueToForget(const Symbol& s) { return s.kind == kKindMatrix ? s.value.cells != nullptr : SymbolHasValue(s); }
+
+void ForgetDerivativesOf(const Symbol& s, bool hadValue) {
   AssignmentState& state = GetAssignmentState();
   if (state.formingEquations) {
     // The command that forms the equations drops them once for all its assignments.
@@ -110,9 +111,10 @@ ExprNode* AssignMatrixValue(Symbol& s, ExprNode* value, const char* display, con
     if (!value) return nullptr;
     source = GetMatrixSymbolOfNode(value);
   }
+  const bool hadValue = HasValueToForget(s);
   if (!RedefineMatrixValue(s, *source, display)) return nullptr;
   ++GetLoopState().workspaceChangeCounter;
-  ForgetDerivativesOf(s);
+  ForgetDerivativesOf(s, hadValue);
   if (display) GetScreenSyntaxWriter().WriteAssignment(display, value, nullptr);
   return value;
 }
@@ -128,7 +130,7 @@ ExprNode* AssignVectorValue(Symbol& s, ExprNode* value, const char* display, con
   if (s.kind == kKindAngularVelocity) CheckRotationAboutZeroInertiaAxis(s, value);
   value = PostProcessVectorQuantity(s, value);
   if (!value) return nullptr;
-  ForgetDerivativesOf(s);
+  ForgetDerivativesOf(s, HasValueToForget(s));
   ReportRedefinition(s, value, display);
   return value;
 }
@@ -184,7 +186,7 @@ ExprNode* AssignScalarValue(Symbol& s, ExprNode* value, const char* display, con
   value = ApplyAutoZeeStepForAssignment(s, value);
   if (!value) return nullptr;
   if (IsNumberExpression(value) && !CheckAssignedNumber(s, name.c_str(), GetNumberNodeValue(value))) return nullptr;
-  ForgetDerivativesOf(s);
+  ForgetDerivativesOf(s, HasValueToForget(s));
   if (IsConstantKind(GetInputRole(s)) && GetHighestKindInRange(value, nullptr, false) > '6' &&
       GetHighestKindInRange(value, nullptr, false) <= 'M') {
     PrintMessage("034", {name.c_str()});

@@ -33,6 +33,7 @@ uint8_t SetImaginaryUnitName(const char* keyword, const char* name) {
   Symbol* imaginary = GetSymbolTable().builtins.imaginary;
   if (!CheckBuiltinName(keyword, name, imaginary)) return 0;
   imaginary->name = SaveString(name);
+  NoteSymbolNamesChanged();
   return 1;
 }
 
@@ -43,6 +44,7 @@ uint8_t DeclareIndependentVariable(const char* keyword, const char* name) {
   b.tInitial->name = SaveString((std::string(name) + "Initial").c_str());
   b.tFinal->name = SaveString((std::string(name) + "Final").c_str());
   b.tStep->name = SaveString((std::string(name) + "Step").c_str());
+  NoteSymbolNamesChanged();
   return 1;
 }
 

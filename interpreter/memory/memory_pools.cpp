@@ -38,6 +38,9 @@ MemoryPools gPools = MakePools();
 // Oversized persistent requests get blocks of their own; they live for the session and are
 // only remembered so that a full teardown can release them.
 std::vector<void*> gPersistentBigBlocks;
+// Counts the releases of the per-command scratch; never reset, so that a number once seen
+// never comes back (not even after the pools are destroyed and made anew).
+uint64_t gCommandScratchGeneration = 0;
 
 void PrintText(const char* text) {
   for (const char* p = text; *p; ++p) PutConsoleChar(static_cast<unsigned char>(*p));
@@ -86,6 +89,7 @@ void* AllocatePersistentBigBlock(uint64_t bytes) {
 }
 
 void ResetCommandScratch() {
+  ++gCommandScratchGeneration;
   SegmentedArray& big = gPools.bigBlockList;
   for (uint64_t i = 0; i < big.blockCount; ++i) {
     FreeMemory(big.blocks[i]);
@@ -97,6 +101,8 @@ void ResetCommandScratch() {
   ResetSegmentedArray(gPools.exprNodeArena);
   RestoreZeroNodeSentinel();
 }
+
+uint64_t GetCommandScratchGeneration() { return gCommandScratchGeneration; }
 
 void DestroyMemoryPools() {
   ResetCommandScratch();

@@ -21,6 +21,9 @@ void DestroyMemoryPools();
 
 // The per-command release: big blocks freed, temporary byte arena and node arena reset.
 void ResetCommandScratch();
+// How many times the per-command scratch has been released this process: what a command
+// made lives until this number changes.
+uint64_t GetCommandScratchGeneration();
 // Prints "\n %lu bytes of memory used.\n" with the running total.
 void PrintMemoryUsed();
 

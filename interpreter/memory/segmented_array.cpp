@@ -64,10 +64,9 @@ void* SegmentedArrayElementAtGrowing(SegmentedArray& array, uint64_t index) {
   return SegmentedArrayElementAt(array, index);
 }
 
-void* AppendSegmentedArrayElement(SegmentedArray& array) {
+void* AppendSegmentedArrayElementGrowing(SegmentedArray& array) {
   const uint64_t index = array.count;
   const uint64_t block = BlockOf(array, index);
-  // Every expression node comes through here: the block in use needs no growing.
   if (block >= array.blockCount) GrowToBlock(array, block);
   ++array.count;
   return static_cast<char*>(array.blocks[block]) + (index - block * array.perBlock) * array.elementSize;

@@ -1,6 +1,7 @@
 #pragma once
 // Growable arrays kept in fixed-size blocks. Blocks never move, so element addresses stay
 // valid while the array lives; only the table of block pointers is reallocated.
+#include <bit>
 #include <cstdint>
 
 enum class SegmentedArrayMode : uint8_t {
@@ -25,7 +26,21 @@ void* AllocateMemory(uint64_t bytes, bool counted);
 void* ReallocateMemory(void* old, uint64_t oldBytes, uint64_t newBytes);
 void FreeMemory(void* block);
 
-void* AppendSegmentedArrayElement(SegmentedArray& array);
+// Appends one element: every expression node comes through here, so the common case (the
+// block in use has room, blocks of a power-of-two size) is inline.
+void* AppendSegmentedArrayElementGrowing(SegmentedArray& array);
+inline void* AppendSegmentedArrayElement(SegmentedArray& array) {
+  const uint64_t index = array.count;
+  const uint64_t n = array.perBlock;
+  if (n != 0 && (n & (n - 1)) == 0) {
+    const uint64_t block = index >> std::countr_zero(n);
+    if (block < array.blockCount) {
+      ++array.count;
+      return static_cast<char*>(array.blocks[block]) + (index & (n - 1)) * array.elementSize;
+    }
+  }
+  return AppendSegmentedArrayElementGrowing(array);
+}
 void* SegmentedArrayElementAt(const SegmentedArray& array, uint64_t index);
 void* SegmentedArrayElementAtGrowing(SegmentedArray& array, uint64_t index);
 void* AddSegmentedArrayBlock(SegmentedArray& array, uint64_t bytes, bool fromHeap, bool counted);

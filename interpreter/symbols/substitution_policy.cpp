@@ -97,14 +97,8 @@ bool IsComplexNumberValue(const ExprNode* value) {
   return terms <= 2;
 }
 
-}  // namespace
-
-bool ShouldSubstituteValue(const Symbol& symbol) {
-  const ExprNode* value = GetSymbolValue(symbol);
-  if (!value || IsKeptUnsubstituted(symbol)) return false;
-  const Settings& settings = GetSettings();
-  if (settings.autoRhs == kAll) return true;
-  if (IsCoordinateOrItsDerivative(symbol)) return false;
+// What the setting, the kind and the shape of the value say, before the coordinates are asked.
+bool SubstitutesByKindAndValue(const Symbol& symbol, const ExprNode* value, const Settings& settings) {
   const char k = symbol.kind;
   if (settings.autoRhs == kOff) {
     if (value->next || !RefersToKind(value, IsImaginaryKind)) return false;
@@ -130,4 +124,17 @@ bool ShouldSubstituteValue(const Symbol& symbol) {
   if (shape.nodes > 12 || shape.terms > 2 || shape.speedFromVariableRefs != 1) return false;
   if (shape.terms == 2) return shape.nodes <= 5;
   return shape.nodes <= 9 || !shape.negativeExponent;
+}
+
+}  // namespace
+
+bool ShouldSubstituteValue(const Symbol& symbol) {
+  const ExprNode* value = GetSymbolValue(symbol);
+  if (!value || IsKeptUnsubstituted(symbol)) return false;
+  const Settings& settings = GetSettings();
+  if (settings.autoRhs == kAll) return true;
+  // A coordinate and its derivatives keep their names. That test forms the Symbol's name and
+  // looks it up, so it is asked only of a value that would otherwise be substituted: most
+  // values (every intermediate variable of several terms) are kept by the rules before it.
+  return SubstitutesByKindAndValue(symbol, value, settings) && !IsCoordinateOrItsDerivative(symbol);
 }

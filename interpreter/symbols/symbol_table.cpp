@@ -12,6 +12,8 @@ const char kZeeVariableName[] = "z";
 namespace {
 
 SymbolTable gSymbolTable;
+// Outside the table, so that resetting the table never brings an earlier number back.
+uint64_t gSymbolNamesGeneration = 1;
 
 bool ExactNames() { return GetSettings().nameCaseSensitive == kOn; }
 
@@ -30,6 +32,7 @@ SymbolTable& GetSymbolTable() { return gSymbolTable; }
 
 void ResetSymbolTable() {
   SymbolTable& t = gSymbolTable;
+  NoteSymbolNamesChanged();
   t.trees = SymbolTreeRoots{};
   t.zeeVariables.clear();
   t.emptyMatrixPlaceholder = nullptr;
@@ -102,7 +105,11 @@ Symbol* FindSymbolInTree(Symbol* root, const char* name) {
 
 Symbol* FindMatrixByName(const char* name) { return FindSymbolInTree(GetTreeRoot(kMatrixTree), name); }
 
+uint64_t GetSymbolNamesGeneration() { return gSymbolNamesGeneration; }
+void NoteSymbolNamesChanged() { ++gSymbolNamesGeneration; }
+
 void InsertSymbolInTree(Symbol& symbol, Symbol*& rootSlot) {
+  NoteSymbolNamesChanged();
   const char* name = symbol.name ? symbol.name : "";
   Symbol** slot = &rootSlot;
   while (*slot) {
@@ -112,6 +119,7 @@ void InsertSymbolInTree(Symbol& symbol, Symbol*& rootSlot) {
 }
 
 bool RemoveSymbolFromTree(Symbol& symbol, Symbol*& rootSlot) {
+  NoteSymbolNamesChanged();
   const char* name = symbol.name ? symbol.name : "";
   Symbol** slot = &rootSlot;
   while (*slot && *slot != &symbol) {

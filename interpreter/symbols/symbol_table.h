@@ -92,6 +92,11 @@ Symbol*& GetTreeRoot(SymbolTreeIndex tree);
 
 Symbol* FindSymbolInTree(Symbol* root, const char* name);
 Symbol* FindMatrixByName(const char* name);
+// Counts the changes to the names the trees and the built-in Symbols answer to (a Symbol
+// linked or unlinked, a built-in renamed, the table reset). It never returns to an earlier
+// number, so a name lookup's answer kept with the number holds while the number stays.
+uint64_t GetSymbolNamesGeneration();
+void NoteSymbolNamesChanged();
 // Links the Symbol at the leaf its name leads to (smaller left, equal or greater right).
 void InsertSymbolInTree(Symbol& symbol, Symbol*& rootSlot);
 // Unlinks that very Symbol; false when it is not in the tree.

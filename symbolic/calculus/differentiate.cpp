@@ -256,7 +256,8 @@ ExprNode* DifferentiateFactor(const ExprNode* first, const ExprNode* last, bool&
 }
 
 ExprNode* DifferentiateTerm(const ExprNode* first, const ExprNode* last, bool& complete) {
-  std::vector<FactorSpan> factors;
+  ScratchVector<FactorSpan> factorsScratch;
+  std::vector<FactorSpan>& factors = *factorsScratch;
   SplitFactors(const_cast<ExprNode*>(first), const_cast<ExprNode*>(last), factors);
   Sum sum;
   for (size_t k = 0; k < factors.size(); ++k) {

@@ -75,12 +75,25 @@ ExprNode* FactorLinearInSymbols(ExprNode* list, const Symbol* symbols, bool deep
     list = SubstituteSymbolValues(list, SubstitutionMode::kValuesInvolving, symbols, nullptr);
     if (!list) return PrintMessage("075"), nullptr;
   }
+  // All coefficients come from one pass over the terms, which gives what splitting off one
+  // symbol after another gives; where that pass cannot split a term, the symbols are split
+  // off one at a time, so that the messages name the first symbol that fails.
+  std::vector<ExprNode*> coefficients;
+  ExprNode* splitRest = nullptr;
+  const bool split = !IsZero(list) && SplitCoefficientsOfSymbols(list, listed, coefficients, &splitRest);
   ExprNode* rest = list;
   ExprRange sum;
-  for (Symbol* s : listed) {
+  for (size_t k = 0; k < listed.size(); ++k) {
+    Symbol* s = listed[k];
     ExprNode* remaining = nullptr;
-    ExprNode* coefficient = IsZero(rest) ? GetZeroNode() : SplitCoefficientOfSymbol(rest, s, &remaining);
-    if (!coefficient) return ReportName("294", *s);
+    ExprNode* coefficient;
+    if (split) {
+      coefficient = coefficients[k];
+      WarnIfCoefficientHoldsSymbol(coefficient, s);
+    } else {
+      coefficient = IsZero(rest) ? GetZeroNode() : SplitCoefficientOfSymbol(rest, s, &remaining);
+      if (!coefficient) return ReportName("294", *s);
+    }
     for (Symbol* other : listed) {
       if (other != s && Holds(coefficient, other)) {
         const std::string a = GetSymbolName(*s), b = GetSymbolName(*other);
@@ -94,6 +107,7 @@ ExprNode* FactorLinearInSymbols(ExprNode* list, const Symbol* symbols, bool deep
     if (!coefficient) return nullptr;
     if (!IsZero(coefficient)) sum = JoinWith(sum, kNodePlus, TermOf(coefficient, Reference(s)));
   }
+  if (split) rest = splitRest;
   if (!IsZero(rest)) {
     rest = SimplifyByExpressionType(rest, 0, true);
     if (!rest) return nullptr;

@@ -26,7 +26,8 @@ bool RangeHolds(const ExprNode* first, const ExprNode* stop, const Symbol* symbo
 
 // A copy of the product of the factors but the one at the given place (1 when none).
 ExprNode* CopyOtherFactors(const std::vector<FactorSpan>& factors, size_t at) {
-  std::vector<FactorSpan> rest;
+  ScratchVector<FactorSpan> restScratch;
+  std::vector<FactorSpan>& rest = *restScratch;
   for (size_t k = 0; k < factors.size(); ++k) {
     if (k != at) rest.push_back(MakeFactorSpan(CopyRange(factors[k].first, factors[k].last).first));
   }
@@ -188,10 +189,13 @@ int ExamineSymbol(ExprNode* node, RemoveContext& c) {
 }
 
 ExprNode* RemoveIn(ExprNode* list, RemoveContext& c, bool* changed) {
-  std::vector<TermSpan> terms;
+  ScratchVector<TermSpan> termsScratch;
+  std::vector<TermSpan>& terms = *termsScratch;
   SplitTopLevelTerms(list, terms);
-  std::vector<TermSpan> kept;
-  std::vector<FactorSpan> factors;
+  ScratchVector<TermSpan> keptScratch;
+  std::vector<TermSpan>& kept = *keptScratch;
+  ScratchVector<FactorSpan> factorsScratch;
+  std::vector<FactorSpan>& factors = *factorsScratch;
   for (TermSpan t : terms) {
     bool drop = false;
     SplitFactors(t.first, t.last, factors);
@@ -266,9 +270,11 @@ ExprNode* ExtractFactorsWithSymbol(ExprNode* list, const Symbol* symbol, bool si
   for (int depth = 0; list && depth < 64; ++depth) {
     list = simplifyFirst ? EvaluateAndSimplifyKeeping(list, symbol) : StripOuterParentheses(list);
     if (!list) return nullptr;
-    std::vector<TermSpan> terms;
+    ScratchVector<TermSpan> termsScratch;
+    std::vector<TermSpan>& terms = *termsScratch;
     SplitTopLevelTerms(list, terms);
-    std::vector<TermSpan> kept;
+    ScratchVector<TermSpan> keptScratch;
+    std::vector<TermSpan>& kept = *keptScratch;
     for (const TermSpan& t : terms) {
       if (FindSymbolOrDependentInRange(t.first, t.last->next, symbol, true)) kept.push_back(t);
     }
@@ -290,7 +296,9 @@ struct SplitSymbols {
 
   // The number of the symbol a node refers to, or SIZE_MAX.
   size_t NumberOf(const ExprNode* node) const {
-    const auto at = numbers.find(GetNodeSymbol(node));
+    const Symbol* s = GetNodeSymbol(node);
+    if (!s) return SIZE_MAX;  // most nodes: no lookup
+    const auto at = numbers.find(s);
     return at == numbers.end() ? SIZE_MAX : at->second;
   }
 };
@@ -370,11 +378,15 @@ bool SplitSum(ExprNode* list, const SplitSymbols& all, const std::vector<size_t>
               ExprNode** rest) {
   share.sums.assign(which.size(), ExprRange{});
   share.present.assign(which.size(), 0);
-  std::vector<TermSpan> terms;
+  ScratchVector<TermSpan> termsScratch;
+  std::vector<TermSpan>& terms = *termsScratch;
   SplitTopLevelTerms(list, terms);
-  std::vector<TermSpan> kept;
-  std::vector<FactorSpan> factors;
-  std::vector<size_t> held;
+  ScratchVector<TermSpan> keptScratch;
+  std::vector<TermSpan>& kept = *keptScratch;
+  ScratchVector<FactorSpan> factorsScratch;
+  std::vector<FactorSpan>& factors = *factorsScratch;
+  ScratchVector<size_t> heldScratch;
+  std::vector<size_t>& held = *heldScratch;
   for (const TermSpan& t : terms) {
     t.last->next = nullptr;
     SplitFactors(t.first, t.last, factors);
@@ -407,6 +419,17 @@ bool SplitSum(ExprNode* list, const SplitSymbols& all, const std::vector<size_t>
     std::sort(held.begin(), held.end());
     held.erase(std::unique(held.begin(), held.end()), held.end());
     const FactorSpan* group = covered && holders == 1 ? &factors[holder] : nullptr;
+    if (group && held.size() == 1 && group->first == group->last &&
+        GetNodeSymbol(group->first) == all.symbols[held[0]]) {
+      // The symbol itself is the only factor holding any of them: its coefficient is the
+      // product of the other factors, and nothing of the term stays (what splitting it off
+      // symbol by symbol gives).
+      const size_t place = PlaceOf(which, held[0]);
+      share.present[place] = 1;
+      ExprNode* contribution = CopyOtherFactors(factors, holder);
+      if (!IsZeroValuedExpression(contribution)) AddContribution(share, place, contribution);
+      continue;
+    }
     const bool ok = group && group->first->kind == kNodeOpen && !group->HasPower()
                         ? SplitTermThroughGroup(t, factors, holder, held, all, which, share, kept)
                         : SplitTermBySymbols(t, held, all, which, share, kept);
@@ -424,7 +447,9 @@ bool SplitCoefficientsOfSymbols(const ExprNode* list, const std::vector<Symbol*>
   *rest = GetZeroNode();
   if (!list) return false;
   SplitSymbols all{symbols, {}};
-  std::vector<size_t> which(symbols.size());
+  ScratchVector<size_t> whichScratch;
+  std::vector<size_t>& which = *whichScratch;
+  which.resize(symbols.size());
   for (size_t k = 0; k < symbols.size(); ++k) {
     if (symbols[k]->kind == kKindMatrix) return false;
     all.numbers.emplace(symbols[k], k);

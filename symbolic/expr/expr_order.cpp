@@ -29,8 +29,8 @@ uint64_t HashName(const char* name, bool exact) {
 }
 
 // The folded hash is kept with the Symbol, the exact one (single lookups only) is not.
-uint64_t HashSymbolName(const Symbol* s) {
-  if (GetSettings().nameCaseSensitive == kOn) return HashName(s->name, true);
+uint64_t HashSymbolName(const Symbol* s, bool exactNames) {
+  if (exactNames) return HashName(s->name, true);
   if (s->foldedNameHashOf != s->name) {
     auto* cached = const_cast<Symbol*>(s);
     cached->foldedNameHash = HashName(s->name, false);
@@ -59,7 +59,8 @@ int CompareNodePair(const ExprNode* a, const ExprNode* b) {
   }
   if (s == t) return 0;
   if (!s->name != !t->name) return s->name ? -1 : 1;
-  if (s->name && t->name) {
+  // One text is one name (every intermediate variable shares one): only the numbers differ.
+  if (s->name && t->name && s->name != t->name) {
     const int c = CompareNames(s->name, t->name);
     if (c != 0) return c < 0 ? -1 : 1;
   }
@@ -107,6 +108,7 @@ ExprKey ComputeExprKey(const ExprNode* first, const ExprNode* last) {
   ExprKey key;
   key.hash = kFnvOffset;
   const ExprNode* end = last ? last->next : nullptr;
+  const bool exactNames = GetSettings().nameCaseSensitive == kOn;
   for (const ExprNode* p = first; p != end; p = p->next) {
     ++key.length;
     const uint8_t k = GetNodeKindLetter(p, true);
@@ -119,12 +121,23 @@ ExprKey ComputeExprKey(const ExprNode* first, const ExprNode* last) {
       std::memcpy(&bits, &v, sizeof bits);
       h = Mix(h, bits);
     } else if (const Symbol* s = GetNodeSymbol(p)) {
-      h = Mix(h, s->name ? HashSymbolName(s) : 0);
+      h = Mix(h, s->name ? HashSymbolName(s, exactNames) : 0);
       h = Mix(h, s->rows);
     } else if (IsObjectNodeKind(p->kind)) {
       h = Mix(h, reinterpret_cast<uintptr_t>(p->value.referent));
     }
     key.hash = h;
+  }
+  return key;
+}
+
+ExprKey ComputeOrderKey(const ExprNode* first, const ExprNode* last) {
+  ExprKey key;
+  const ExprNode* end = last ? last->next : nullptr;
+  for (const ExprNode* p = first; p != end; p = p->next) {
+    ++key.length;
+    const uint8_t k = GetNodeKindLetter(p, true);
+    if (k > key.highestKind) key.highestKind = k;
   }
   return key;
 }

@@ -19,7 +19,10 @@ struct ExprKey {
   uint8_t highestKind = 0;
 };
 ExprKey ComputeExprKey(const ExprNode* first, const ExprNode* last);
-// CompareExpressions with the two ranges' keys already known.
+// The length and the highest kind of a range without its hash: all that CompareWithKeys
+// reads, for ranges that are only ordered, never matched.
+ExprKey ComputeOrderKey(const ExprNode* first, const ExprNode* last);
+// CompareExpressions with the two ranges' keys already known (their hashes are not read).
 int CompareWithKeys(const ExprNode* first1, const ExprNode* last1, const ExprKey& key1,
                     const ExprNode* first2, const ExprNode* last2, const ExprKey& key2);
 // True when the ranges compare 0 (the keys are checked first).

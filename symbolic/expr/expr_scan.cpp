@@ -2,13 +2,17 @@
 
 #include "symbolic/expr/paren_links.h"
 
-namespace {
 // An unclosed group runs to the end of the list.
 ExprNode* FindLastNodeOfOpenGroup(ExprNode* node) {
   while (node->next) node = node->next;
   return node;
 }
-}  // namespace
+
+ExprNode* WalkAndLinkCloseParen(ExprNode* open) {
+  ExprNode* close = WalkToCloseParen(open);
+  if (close) LinkParens(open, close);
+  return close;
+}
 
 ExprNode* FindMatchingParen(ExprNode* open) {
   ExprNode* close = FindCloseParen(open);
@@ -29,54 +33,6 @@ ExprNode* FindMatchingParen(ExprNode* open) {
     }
   }
   return prev;
-}
-
-ExprNode* FindCloseParen(ExprNode* open) {
-  if (ExprNode* close = open->value.partner) {
-    if constexpr (kCheckedParenLinks) CheckParenLinkAtUse(open, close);
-    return close;
-  }
-  ExprNode* close = WalkToCloseParen(open);
-  if (close) LinkParens(open, close);
-  return close;
-}
-
-ExprNode* FindFactorEnd(ExprNode* node, bool includePower) {
-  if (!node) return nullptr;
-  ExprNode* current = node;
-  if (current->kind == kNodeOpen) {
-    ExprNode* close = FindCloseParen(current);
-    if (!close) return FindLastNodeOfOpenGroup(current);
-    current = close;
-  }
-  while (ExprNode* next = current->next) {
-    const uint8_t k = next->kind;
-    if (k == kNodeOpen) {
-      ExprNode* close = FindCloseParen(next);
-      if (!close) {
-        current = FindLastNodeOfOpenGroup(next);
-        break;
-      }
-      current = close;
-      continue;
-    }
-    if (k == kNodeClose || k == kNodePlus || k == kNodeTimes || k == kNodeDivide) break;
-    if (k == kNodePower && !includePower) break;
-    current = next;
-  }
-  return current;
-}
-
-ExprNode* FindTermEnd(ExprNode* node) {
-  ExprNode* current = node;
-  while (current) {
-    ExprNode* end = FindFactorEnd(current, true);
-    ExprNode* next = end->next;
-    if (!next || (next->kind != kNodeTimes && next->kind != kNodeDivide)) return end;
-    if (!next->next) return next;
-    current = next->next;
-  }
-  return current;
 }
 
 ExprNode* NextTermSeparator(ExprNode* node) {

@@ -85,7 +85,8 @@ struct Recorder {
   }
 
   void Record(ExprNode* first, const ExprNode* cofactor, ExprNode* source) {
-    std::vector<TermSpan> terms;
+    ScratchVector<TermSpan> termsScratch;
+    std::vector<TermSpan>& terms = *termsScratch;
     // The sum runs to the matching ")" or the end; split a detached view.
     for (ExprNode* term = first; term && !failed;) {
       ExprNode* end = FindTermEnd(term);
@@ -97,10 +98,19 @@ struct Recorder {
     CollectSymbolsInRange(cofactor, nullptr, true, cofactorSymbols);
     for (const TermSpan& t : terms) {
       ExprNode* src = source ? source : t.first;
-      SymbolSet s1 = cofactorSymbols, s2 = cofactorSymbols, own;
+      ScratchVector<const Symbol*> s1Scratch, s2Scratch, ownScratch;
+      SymbolSet& s1 = *s1Scratch;
+      SymbolSet& s2 = *s2Scratch;
+      SymbolSet& own = *ownScratch;
+      s1 = cofactorSymbols;
       CollectSymbolsInRange(t.first, t.last->next, false, s1);
-      CollectSymbolsInRange(t.first, t.last->next, true, s2);
       CollectSymbolsInRange(t.first, t.last->next, true, own);
+      // The cofactor's symbols, then the term's own in the order they occur: what collecting
+      // the term after the cofactor gives, without walking the term a third time.
+      s2 = cofactorSymbols;
+      for (const Symbol* o : own) {
+        if (std::find(cofactorSymbols.begin(), cofactorSymbols.end(), o) == cofactorSymbols.end()) s2.push_back(o);
+      }
       const bool loneNumber = t.first == t.last && t.first->kind == kNodeNumber;
       const bool candidate = s1.empty() ? !loneNumber : OtherTermHas(src, s1, &s2);
       if (candidate && OtherTermHas(src, own, nullptr)) {
@@ -114,12 +124,14 @@ struct Recorder {
         if (v) Make(t.first, WritableList(v), src);
       }
       // Group factors: their terms with the cofactor relative to this term only.
-      std::vector<FactorSpan> factors;
+      ScratchVector<FactorSpan> factorsScratch;
+      std::vector<FactorSpan>& factors = *factorsScratch;
       SplitFactors(t.first, t.last, factors);
       for (size_t k = 0; k < factors.size() && !failed; ++k) {
         const FactorSpan& g = factors[k];
         if (g.first->kind != kNodeOpen || g.HasPower()) continue;
-        std::vector<FactorSpan> others;
+        ScratchVector<FactorSpan> othersScratch;
+        std::vector<FactorSpan>& others = *othersScratch;
         for (size_t m = 0; m < factors.size(); ++m) {
           if (m != k) others.push_back(MakeFactorSpan(CopyRange(factors[m].first, factors[m].last).first));
         }
@@ -166,7 +178,10 @@ void SetLeadingNumber(ExprNode* start, double value) {
 
 // The single remaining factors after equal factors are cancelled, or false.
 bool CancelCommonFactors(const ExprNode* a, const ExprNode* b, FactorSpan* restA, FactorSpan* restB) {
-  std::vector<FactorSpan> fa, fb;
+  ScratchVector<FactorSpan> faScratch;
+  std::vector<FactorSpan>& fa = *faScratch;
+  ScratchVector<FactorSpan> fbScratch;
+  std::vector<FactorSpan>& fb = *fbScratch;
   ExprNode* ca = CopyExpression(a, nullptr).first;
   ExprNode* cb = CopyExpression(b, nullptr).first;
   if (FindLowestTopLevelOperator(ca) == kNodePlus || FindLowestTopLevelOperator(cb) == kNodePlus) return false;
@@ -204,7 +219,8 @@ bool SameArgumentOf(const FactorSpan& a, const FactorSpan& b) {
 // Replaces a factor equal to target in the term starting at start by the number 1.
 bool ReplaceFactorByOne(ExprNode* start, const FactorSpan& target) {
   ExprNode* end = FindTermEnd(start);
-  std::vector<FactorSpan> factors;
+  ScratchVector<FactorSpan> factorsScratch;
+  std::vector<FactorSpan>& factors = *factorsScratch;
   SplitFactors(start, end, factors);
   for (const FactorSpan& f : factors) {
     if (CompareExpressions(f.first, f.last, target.first, target.last) == 0) {
@@ -241,15 +257,21 @@ int MergeLikeTermPairs(std::vector<TermRecord>& records, ExprNode* list) {
   // Pairs that can merge: equal keys (like terms), or a sin^2 against a cos^2 of some
   // argument. Only those are compared, in record order.
   std::unordered_map<uint64_t, std::vector<size_t>> byKey;
-  std::vector<size_t> withSin, withCos;
-  std::vector<uint8_t> squares(records.size(), 0);
+  ScratchVector<size_t> withSinScratch;
+  std::vector<size_t>& withSin = *withSinScratch;
+  ScratchVector<size_t> withCosScratch;
+  std::vector<size_t>& withCos = *withCosScratch;
+  ScratchVector<uint8_t> squaresScratch;
+  std::vector<uint8_t>& squares = *squaresScratch;
+  squares.assign(records.size(), 0);
   for (size_t i = 0; i < records.size(); ++i) {
     byKey[records[i].key.hash].push_back(i);
     squares[i] = TrigSquaresIn(records[i].part);
     if (squares[i] & 1) withSin.push_back(i);
     if (squares[i] & 2) withCos.push_back(i);
   }
-  std::vector<size_t> candidates;
+  ScratchVector<size_t> candidatesScratch;
+  std::vector<size_t>& candidates = *candidatesScratch;
   for (size_t i = 0; i < records.size(); ++i) {
     candidates.clear();
     for (size_t j : byKey[records[i].key.hash]) {
@@ -312,7 +334,8 @@ int MergeLikeTermPairs(std::vector<TermRecord>& records, ExprNode* list) {
         // W is the sine term without the sin^2 of the pair (another sin^2 of the term, of
         // another argument, stays).
         ExprNode* partCopy = CopyExpression(p->part, nullptr).first;
-        std::vector<FactorSpan> fs;
+        ScratchVector<FactorSpan> fsScratch;
+        std::vector<FactorSpan>& fs = *fsScratch;
         SplitFactors(partCopy, FindLastNode(partCopy), fs);
         bool replaced = false;
         for (FactorSpan& f : fs) {
@@ -375,7 +398,8 @@ ExprNode* CombineLikeTerms(ExprNode* list, bool* changed) {
   const uint64_t mark = GetNodeArenaMark();
   EnableFlagGuard guard;
   Recorder recorder;
-  std::vector<TermSpan> terms;
+  ScratchVector<TermSpan> termsScratch;
+  std::vector<TermSpan>& terms = *termsScratch;
   SplitTopLevelTerms(list, terms);
   for (const TermSpan& t : terms) {
     TopTerm top{t, {}, {}};

@@ -113,7 +113,8 @@ bool RewriteAbs(FunctionSite& s) {
     return false;
   }
   AttachArgument(s, argument);
-  std::vector<FactorSpan> factors;
+  ScratchVector<FactorSpan> factorsScratch;
+  std::vector<FactorSpan>& factors = *factorsScratch;
   SplitFactors(s.open->next, s.inside, factors);
   if (factors.size() == 1 && factors[0].HasPower()) {
     const FactorSpan f = factors[0];
@@ -131,7 +132,10 @@ bool RewriteAbs(FunctionSite& s) {
       }
     }
   }
-  std::vector<FactorSpan> out, inside;
+  ScratchVector<FactorSpan> outScratch;
+  std::vector<FactorSpan>& out = *outScratch;
+  ScratchVector<FactorSpan> insideScratch;
+  std::vector<FactorSpan>& inside = *insideScratch;
   int negatives = 0;
   for (const FactorSpan& f : factors) {
     const int sign = KnownFactorSign(f);
@@ -180,7 +184,8 @@ bool FindConstantTerm(FunctionSite& s, std::vector<TermSpan>& terms, size_t* whi
 bool ApplyPeriodicity(FunctionSite& s) {
   const uint8_t f = s.fn->kind;
   if (f != kFnSin && f != kFnCos && f != kFnTan) return false;
-  std::vector<TermSpan> terms;
+  ScratchVector<TermSpan> termsScratch;
+  std::vector<TermSpan>& terms = *termsScratch;
   size_t which;
   if (!FindConstantTerm(s, terms, &which)) return false;
   const bool degrees = AnglesInDegrees();
@@ -242,7 +247,8 @@ bool ApplyParity(FunctionSite& s) {
   const bool odd = f == kFnSin || f == kFnTan || f == kFnAsin || f == kFnAtan || f == kFnSinh || f == kFnTanh;
   if (!even && !odd && f != kFnAcos) return false;
   ExprNode* argument = DetachArgument(s);
-  std::vector<TermSpan> terms;
+  ScratchVector<TermSpan> termsScratch;
+  std::vector<TermSpan>& terms = *termsScratch;
   SplitTopLevelTerms(argument, terms);
   bool allNegative = true;
   for (const TermSpan& t : terms) {
@@ -273,12 +279,14 @@ bool ApplyParity(FunctionSite& s) {
 // Step 8: abs of a sum whose terms share one known sign.
 bool RemoveAbsOfSignedSum(FunctionSite& s) {
   ExprNode* argument = DetachArgument(s);
-  std::vector<TermSpan> terms;
+  ScratchVector<TermSpan> termsScratch;
+  std::vector<TermSpan>& terms = *termsScratch;
   SplitTopLevelTerms(argument, terms);
   AttachArgument(s, argument);
   if (terms.size() < 2) return false;
   int common = 0;
-  std::vector<FactorSpan> factors;
+  ScratchVector<FactorSpan> factorsScratch;
+  std::vector<FactorSpan>& factors = *factorsScratch;
   for (const TermSpan& t : terms) {
     SplitFactors(t.first, t.last, factors);
     int negatives = 0;
@@ -357,7 +365,8 @@ bool RewriteComplexFunction(FunctionSite& s) {
   const bool oneTerm = FindLowestTopLevelOperator(argument) != kNodePlus;
   AttachArgument(s, argument);
   if (!oneTerm) return false;
-  std::vector<FactorSpan> factors;
+  ScratchVector<FactorSpan> factorsScratch;
+  std::vector<FactorSpan>& factors = *factorsScratch;
   SplitFactors(s.open->next, s.inside, factors);
   size_t at = SIZE_MAX;
   for (size_t k = 0; k < factors.size(); ++k) {
@@ -377,7 +386,8 @@ bool RewriteComplexFunction(FunctionSite& s) {
     case kFnExp: case kFnLog: case kFnLog10: g = f; break;
     default: return false;
   }
-  std::vector<FactorSpan> rest;
+  ScratchVector<FactorSpan> restScratch;
+  std::vector<FactorSpan>& rest = *restScratch;
   for (size_t k = 0; k < factors.size(); ++k) {
     if (k != at) rest.push_back(MakeFactorSpan(CopyRange(factors[k].first, factors[k].last).first));
   }

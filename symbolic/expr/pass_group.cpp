@@ -109,7 +109,8 @@ bool CombinePowerOfPower(GroupContext& g) {
 bool DistributePower(GroupContext& g, double d) {
   ExprNode* contents = g.open->next;
   ExprNode* inside = FindMatchingParen(g.open);
-  std::vector<FactorSpan> factors;
+  ScratchVector<FactorSpan> factorsScratch;
+  std::vector<FactorSpan>& factors = *factorsScratch;
   SplitFactors(contents, inside, factors);
   if (factors.size() < 2) return false;
   const bool complexOn = GetSettings().complex == kOn;
@@ -136,7 +137,8 @@ bool DistributePower(GroupContext& g, double d) {
     double e;
     if (NumericExponentOf(f, &e) && !std::isfinite(e * d)) return false;  // an exponent that overflows
   }
-  std::vector<FactorSpan> out;
+  ScratchVector<FactorSpan> outScratch;
+  std::vector<FactorSpan>& out = *outScratch;
   for (const FactorSpan& f : factors) {
     double e;
     ExprRange base = CopyRange(f.first, f.baseLast);
@@ -177,7 +179,8 @@ bool DistributePower(GroupContext& g, double d) {
 // A sum standing in a product: its coefficient of smallest magnitude goes in front.
 bool FactorCoefficientOutOfSum(GroupContext& g) {
   ExprNode* contents = g.open->next;
-  std::vector<TermSpan> terms;
+  ScratchVector<TermSpan> termsScratch;
+  std::vector<TermSpan>& terms = *termsScratch;
   ExprNode* inside = FindMatchingParen(g.open);
   inside->next = nullptr;
   SplitTopLevelTerms(contents, terms);

@@ -199,7 +199,8 @@ bool FoldTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors) {
   double coefficient = 1.0;
   double re = 1.0, im = 0.0;
   bool firstComplex = true;
-  std::vector<FactorSpan> kept;
+  ScratchVector<FactorSpan> keptScratch;
+  std::vector<FactorSpan>& kept = *keptScratch;
   for (const FactorSpan& f : factors) {
     if (f.first == f.last && f.first->kind == kNodeNumber) {
       coefficient *= f.first->Number();
@@ -249,9 +250,11 @@ bool NumberPass(ExprNode*& list) {
   FoldFunctionsOfNumbers(list, AnglesInDegrees());
   ExprNode head{};
   head.next = list;
-  std::vector<TermSpan> terms;
+  ScratchVector<TermSpan> termsScratch;
+  std::vector<TermSpan>& terms = *termsScratch;
   SplitTopLevelTerms(list, terms);
-  std::vector<FactorSpan> factors;
+  ScratchVector<FactorSpan> factorsScratch;
+  std::vector<FactorSpan>& factors = *factorsScratch;
   ExprNode* prev = &head;
   for (TermSpan& t : terms) {
     if (!FoldTerm(t, prev, factors)) return false;
@@ -268,7 +271,8 @@ bool NumberPass(ExprNode*& list) {
     else if (GetImaginaryCoefficient(t.first, t.last, &b)) ++imaginaries;
   }
   if (constants < 2 && imaginaries < 2) return true;
-  std::vector<TermSpan> kept;
+  ScratchVector<TermSpan> keptScratch;
+  std::vector<TermSpan>& kept = *keptScratch;
   ExprNode* constantNode = nullptr;
   size_t firstImaginary = SIZE_MAX;
   double imaginarySum = 0.0;

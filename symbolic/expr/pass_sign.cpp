@@ -13,7 +13,8 @@ namespace {
 bool WantsNegation(ExprNode* contents, ExprNode* inside) {
   ExprNode* saved = inside->next;
   inside->next = nullptr;
-  std::vector<TermSpan> terms;
+  ScratchVector<TermSpan> termsScratch;
+  std::vector<TermSpan>& terms = *termsScratch;
   SplitTopLevelTerms(contents, terms);
   inside->next = saved;
   if (terms.size() < 2) return false;

@@ -16,6 +16,7 @@
 #include "symbolic/expr/expr_scan.h"
 #include "symbolic/expr/numeric_fold.h"
 #include "symbolic/expr/simplifier_internal.h"
+#include "symbolic/expr/stable_sort_short.h"
 
 namespace {
 
@@ -34,16 +35,32 @@ struct SumItem {
 
 bool IsConstantTerm(const TermSpan& t) { return t.first == t.last && t.first->kind == kNodeNumber; }
 
+// The items whose parts share one key, in the order they came: one slot per key (open
+// addressing), each item linked to the next item of its key.
+struct PartChain {
+  uint64_t key;
+  uint32_t first;
+  uint32_t last;
+};
+constexpr uint32_t kNoItem = UINT32_MAX;
+
 // Step 1. Returns the new head.
 ExprNode* MergeAndOrderTerms(ExprNode* list, std::vector<TermSpan>& terms) {
   if (terms.size() < 2) return list;
-  std::vector<SumItem> items;
+  ScratchVector<SumItem> itemsScratch;
+  std::vector<SumItem>& items = *itemsScratch;
   items.reserve(terms.size());
   bool changed = false;
-  std::unordered_map<uint64_t, std::vector<size_t>> byPart;
-  std::vector<ExprKey> partKeys;
-  byPart.reserve(terms.size() * 2);
+  ScratchVector<ExprKey> partKeysScratch;
+  std::vector<ExprKey>& partKeys = *partKeysScratch;
   partKeys.reserve(terms.size());
+  size_t slots = 16;
+  while (slots < 2 * terms.size()) slots *= 2;
+  ScratchVector<PartChain> chainsScratch;
+  std::vector<PartChain>& chains = *chainsScratch;
+  chains.assign(slots, PartChain{0, kNoItem, kNoItem});
+  ScratchVector<uint32_t> nextOfKeyScratch;
+  std::vector<uint32_t>& nextOfKey = *nextOfKeyScratch;  // per item
   size_t firstConstant = SIZE_MAX;
   for (const TermSpan& t : terms) {
     SumItem item{};
@@ -69,12 +86,16 @@ ExprNode* MergeAndOrderTerms(ExprNode* list, std::vector<TermSpan>& terms) {
         firstConstant = index;
       }
       items.push_back(item);
+      nextOfKey.push_back(kNoItem);
       continue;
     }
     const ExprKey key = ComputeExprKey(item.part.first, item.part.last);
-    std::vector<size_t>& bucket = byPart[key.hash ^ (uint64_t{key.length} << 40)];
+    const uint64_t chainKey = key.hash ^ (uint64_t{key.length} << 40);
+    size_t slot = static_cast<size_t>((chainKey * 0x9e3779b97f4a7c15ull) >> 32) & (slots - 1);
+    while (chains[slot].first != kNoItem && chains[slot].key != chainKey) slot = (slot + 1) & (slots - 1);
+    PartChain& chain = chains[slot];
     bool merged = false;
-    for (size_t j : bucket) {
+    for (uint32_t j = chain.first; j != kNoItem; j = nextOfKey[j]) {
       SumItem& other = items[j];
       if (SameWithKeys(other.part.first, other.part.last, partKeys[j], item.part.first, item.part.last, key)) {
         const double sum = AddNumbersSnapToZero(other.coefficient, item.coefficient);
@@ -89,9 +110,15 @@ ExprNode* MergeAndOrderTerms(ExprNode* list, std::vector<TermSpan>& terms) {
       changed = true;
       continue;
     }
-    bucket.push_back(index);
+    if (chain.first == kNoItem) {
+      chain = {chainKey, static_cast<uint32_t>(index), static_cast<uint32_t>(index)};
+    } else {
+      nextOfKey[chain.last] = static_cast<uint32_t>(index);
+      chain.last = static_cast<uint32_t>(index);
+    }
     partKeys.push_back(key);
     items.push_back(item);
+    nextOfKey.push_back(kNoItem);
   }
   for (SumItem& item : items) {
     if (item.modified) {
@@ -106,9 +133,20 @@ ExprNode* MergeAndOrderTerms(ExprNode* list, std::vector<TermSpan>& terms) {
         item.written = true;
       }
     }
-    item.wholeKey = ComputeExprKey(item.term.first, item.term.last);
+    // The term is its part with "c *" in front or the part itself: its order key follows from
+    // the part's without walking the term again.
+    if (item.constant) {
+      item.wholeKey = ComputeOrderKey(item.term.first, item.term.last);
+    } else {
+      const ExprKey& part = partKeys[item.index];
+      item.wholeKey = {0, part.length, part.highestKind};
+      if (item.term.first != item.part.first) {
+        item.wholeKey.length += 2;
+        if (item.wholeKey.highestKind < kNodeNumber) item.wholeKey.highestKind = kNodeNumber;
+      }
+    }
   }
-  std::stable_sort(items.begin(), items.end(), [](const SumItem& a, const SumItem& b) {
+  StableSortShort(items, [](const SumItem& a, const SumItem& b) {
     const bool na = a.coefficient < 0, nb = b.coefficient < 0;
     if (na != nb) return !na;
     return CompareWithKeys(a.term.first, a.term.last, a.wholeKey, b.term.first, b.term.last,
@@ -132,7 +170,8 @@ bool IsNumberOrBooleanTerm(const TermSpan& t) { return t.first == t.last && IsNu
 
 // Whether every coefficient of the sum times c is a finite number.
 bool ProductsStayFinite(ExprNode* sum, double c) {
-  std::vector<TermSpan> terms;
+  ScratchVector<TermSpan> termsScratch;
+  std::vector<TermSpan>& terms = *termsScratch;
   SplitTopLevelTerms(sum, terms);
   for (const TermSpan& t : terms) {
     if (!std::isfinite(TermCoefficient(t, nullptr) * c)) return false;
@@ -143,7 +182,8 @@ bool ProductsStayFinite(ExprNode* sum, double c) {
 // Step 3: c * (a + b) = c * a + c * b.
 bool DistributeNumberOverGroup(std::vector<TermSpan>& terms) {
   bool changed = false;
-  std::vector<TermSpan> out;
+  ScratchVector<TermSpan> outScratch;
+  std::vector<TermSpan>& out = *outScratch;
   for (const TermSpan& t : terms) {
     if (IsNumberTimesSomething(t.first) && t.first->next->next->kind == kNodeOpen &&
         FindCloseParen(t.first->next->next) == t.last) {
@@ -185,12 +225,15 @@ bool IsCommonCandidate(const FactorSpan& f) {
 }
 
 void DescribeFactors(const TermSpan& t, std::vector<BaseInfo>& out) {
-  std::vector<FactorSpan> factors;
+  ScratchVector<FactorSpan> factorsScratch;
+  std::vector<FactorSpan>& factors = *factorsScratch;
   SplitFactors(t.first, t.last, factors);
   out.clear();
   for (const FactorSpan& f : factors) {
     if (!IsCommonCandidate(f)) continue;
-    BaseInfo b{f, ComputeExprKey(f.first, f.baseLast), ComputeExprKey(f.first, f.last), false, 1.0};
+    // Without a power the base is the whole factor: one key serves both.
+    const ExprKey baseKey = ComputeExprKey(f.first, f.baseLast);
+    BaseInfo b{f, baseKey, f.HasPower() ? ComputeExprKey(f.first, f.last) : baseKey, false, 1.0};
     b.numeric = NumericExponentOf(f, &b.exponent);
     out.push_back(b);
   }
@@ -206,7 +249,8 @@ bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
     BaseInfo info;
     double smallest;
   };
-  std::vector<Common> common;
+  ScratchVector<Common> commonScratch;
+  std::vector<Common>& common = *commonScratch;
   for (const BaseInfo& candidate : described[0]) {
     double smallest = candidate.exponent;
     bool everywhere = true;
@@ -237,11 +281,14 @@ bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
     if (described[t].empty()) DescribeFactors(terms[t], described[t]);
   }
   // Each term without the common factors (copies, so the list stays whole on the way).
-  std::vector<TermSpan> rest;
+  ScratchVector<TermSpan> restScratch;
+  std::vector<TermSpan>& rest = *restScratch;
   for (size_t t = 0; t < terms.size(); ++t) {
-    std::vector<FactorSpan> factors;
+    ScratchVector<FactorSpan> factorsScratch;
+    std::vector<FactorSpan>& factors = *factorsScratch;
     SplitFactors(terms[t].first, terms[t].last, factors);
-    std::vector<FactorSpan> kept;
+    ScratchVector<FactorSpan> keptScratch;
+    std::vector<FactorSpan>& kept = *keptScratch;
     for (const FactorSpan& f : factors) {
       const BaseInfo* match = nullptr;
       const Common* which = nullptr;
@@ -282,7 +329,8 @@ bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
     ExprRange j = JoinFactors(kept);
     rest.push_back({j.first, j.last});
   }
-  std::vector<FactorSpan> front;
+  ScratchVector<FactorSpan> frontScratch;
+  std::vector<FactorSpan>& front = *frontScratch;
   for (const Common& c : common) {
     ExprRange base = CopyRange(c.info.factor.first, c.info.factor.baseLast);
     if (c.info.numeric) {
@@ -303,7 +351,8 @@ bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
 }  // namespace
 
 bool SumPass(ExprNode*& list) {
-  std::vector<TermSpan> terms;
+  ScratchVector<TermSpan> termsScratch;
+  std::vector<TermSpan>& terms = *termsScratch;
   SplitTopLevelTerms(list, terms);
   if (terms.size() < 2) {
     // A lone term that is a number times a sum is distributed like any term of a sum.
@@ -343,13 +392,19 @@ bool SumPass(ExprNode*& list) {
 }
 
 bool CommonDenominatorPass(ExprNode*& list) {
-  std::vector<TermSpan> terms;
+  ScratchVector<TermSpan> termsScratch;
+  std::vector<TermSpan>& terms = *termsScratch;
   SplitTopLevelTerms(list, terms);
   if (terms.size() < 2) return true;
-  std::vector<FactorSpan> factors;
+  ScratchVector<FactorSpan> factorsScratch;
+  std::vector<FactorSpan>& factors = *factorsScratch;
   std::unordered_map<uint64_t, size_t> firstWith;
-  std::vector<FactorSpan> lastFactors(terms.size());
-  std::vector<ExprKey> lastKeys(terms.size());
+  ScratchVector<FactorSpan> lastFactorsScratch;
+  std::vector<FactorSpan>& lastFactors = *lastFactorsScratch;
+  lastFactors.resize(terms.size());
+  ScratchVector<ExprKey> lastKeysScratch;
+  std::vector<ExprKey>& lastKeys = *lastKeysScratch;
+  lastKeys.resize(terms.size());
   for (size_t i = 0; i < terms.size(); ++i) {
     SplitFactors(terms[i].first, terms[i].last, factors);
     const FactorSpan f = factors.back();
@@ -369,7 +424,10 @@ bool CommonDenominatorPass(ExprNode*& list) {
     // Collect every term that holds this factor.
     const FactorSpan denominator = lastFactors[k];
     const ExprKey key = lastKeys[k];
-    std::vector<TermSpan> kept, cofactors;
+    ScratchVector<TermSpan> keptScratch;
+    std::vector<TermSpan>& kept = *keptScratch;
+    ScratchVector<TermSpan> cofactorsScratch;
+    std::vector<TermSpan>& cofactors = *cofactorsScratch;
     size_t at = SIZE_MAX;
     for (size_t t = 0; t < terms.size(); ++t) {
       SplitFactors(terms[t].first, terms[t].last, factors);
@@ -385,7 +443,8 @@ bool CommonDenominatorPass(ExprNode*& list) {
         kept.push_back(terms[t]);
         continue;
       }
-      std::vector<FactorSpan> rest;
+      ScratchVector<FactorSpan> restScratch;
+      std::vector<FactorSpan>& rest = *restScratch;
       for (size_t m = 0; m < factors.size(); ++m) {
         if (m == hit) continue;
         ExprRange copy = CopyRange(factors[m].first, factors[m].last);

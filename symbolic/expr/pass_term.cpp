@@ -16,6 +16,7 @@
 #include "symbolic/expr/expr_scan.h"
 #include "symbolic/expr/numeric_fold.h"
 #include "symbolic/expr/simplifier_internal.h"
+#include "symbolic/expr/stable_sort_short.h"
 
 namespace {
 
@@ -70,15 +71,19 @@ FactorSpan TrigPower(const FactorSpan& f, uint8_t code, double exponent) {
 // Neighbouring sin, cos and tan of one argument with numeric exponents.
 bool CombineTrigFactors(std::vector<FactorSpan>& factors) {
   bool changed = false;
+  // Most terms hold no sine at all: then no pair combines.
+  bool anySine = false;
+  for (const FactorSpan& f : factors) anySine = anySine || f.first->kind == kFnSin || f.first->kind == kFnCos;
+  if (!anySine) return false;
   for (size_t i = 0; i < factors.size(); ++i) {
     for (size_t j = 0; j < factors.size(); ++j) {
       if (i == j) continue;
       FactorSpan& a = factors[i];
       FactorSpan& b = factors[j];
       const uint8_t ka = a.first->kind, kb = b.first->kind;
+      if (!((ka == kFnSin && (kb == kFnCos || kb == kFnTan)) || (ka == kFnCos && kb == kFnTan))) continue;
       double ea, eb;
       if (!NumericExponentOf(a, &ea) || !NumericExponentOf(b, &eb)) continue;
-      if (!((ka == kFnSin && (kb == kFnCos || kb == kFnTan)) || (ka == kFnCos && kb == kFnTan))) continue;
       if (!SameArgument(a, b)) continue;
       if (ka == kFnSin && kb == kFnCos) {
         if (ea != -eb) continue;
@@ -128,14 +133,33 @@ bool CombineTrigPair(const FactorSpan& source, uint8_t codeA, double a, uint8_t 
 
 // Equal bases merged by adding their exponents. False after a printed failure.
 bool MergeEqualBases(std::vector<FactorSpan>& factors, bool* changed) {
-  std::vector<ExprKey> keys(factors.size());
-  for (size_t i = 0; i < factors.size(); ++i) keys[i] = ComputeExprKey(factors[i].first, factors[i].baseLast);
+  // Keys are made only for bases of several nodes, when first asked: a base of one node
+  // equals only another of one node, and those two are compared as they stand.
+  ScratchVector<ExprKey> keysScratch;
+  std::vector<ExprKey>& keys = *keysScratch;
+  ScratchVector<char> keyedScratch;
+  std::vector<char>& keyed = *keyedScratch;
+  keys.resize(factors.size());
+  keyed.assign(factors.size(), 0);
+  auto keyOf = [&](size_t k) -> const ExprKey& {
+    if (!keyed[k]) {
+      keys[k] = ComputeExprKey(factors[k].first, factors[k].baseLast);
+      keyed[k] = 1;
+    }
+    return keys[k];
+  };
+  auto sameBase = [&](size_t a, size_t b) {
+    const FactorSpan& x = factors[a];
+    const FactorSpan& y = factors[b];
+    const bool oneX = x.first == x.baseLast, oneY = y.first == y.baseLast;
+    if (oneX != oneY) return false;
+    if (oneX) return CompareExpressions(x.first, x.baseLast, y.first, y.baseLast) == 0;
+    return SameWithKeys(x.first, x.baseLast, keyOf(a), y.first, y.baseLast, keyOf(b));
+  };
   for (size_t i = 0; i < factors.size(); ++i) {
     if (IsVectorFactor(factors[i])) continue;
     for (size_t j = i + 1; j < factors.size();) {
-      if (IsVectorFactor(factors[j]) ||
-          !SameWithKeys(factors[i].first, factors[i].baseLast, keys[i], factors[j].first,
-                        factors[j].baseLast, keys[j])) {
+      if (IsVectorFactor(factors[j]) || !sameBase(i, j)) {
         ++j;
         continue;
       }
@@ -157,9 +181,10 @@ bool MergeEqualBases(std::vector<FactorSpan>& factors, bool* changed) {
         return false;
       }
       factors[i] = PowerFactor(CopyRange(factors[i].first, factors[i].baseLast), exponent);
-      keys[i] = ComputeExprKey(factors[i].first, factors[i].baseLast);
+      keyed[i] = 0;
       factors.erase(factors.begin() + static_cast<long>(j));
       keys.erase(keys.begin() + static_cast<long>(j));
+      keyed.erase(keyed.begin() + static_cast<long>(j));
       *changed = true;
     }
   }
@@ -176,11 +201,12 @@ struct SortItem {
 };
 
 void SortFactors(std::vector<FactorSpan>& factors, bool* changed) {
-  std::vector<SortItem> items;
+  ScratchVector<SortItem> itemsScratch;
+  std::vector<SortItem>& items = *itemsScratch;
   items.reserve(factors.size());
   for (size_t i = 0; i < factors.size(); ++i) {
     const FactorSpan& f = factors[i];
-    SortItem item{f, ComputeExprKey(f.first, f.last), 0, 1.0, i};
+    SortItem item{f, ComputeOrderKey(f.first, f.last), 0, 1.0, i};
     double e;
     if (IsVectorFactor(f)) {
       item.cls = 2;
@@ -190,7 +216,7 @@ void SortFactors(std::vector<FactorSpan>& factors, bool* changed) {
     }
     items.push_back(item);
   }
-  std::stable_sort(items.begin(), items.end(), [](const SortItem& a, const SortItem& b) {
+  StableSortShort(items, [](const SortItem& a, const SortItem& b) {
     if (a.cls != b.cls) return a.cls < b.cls;
     if (a.cls == 2) return false;
     if (a.cls == 1 && a.exponent != b.exponent) return a.exponent > b.exponent;
@@ -237,7 +263,8 @@ bool CancelIntoNegativeGroupPower(std::vector<FactorSpan>& factors) {
     if (FindLowestTopLevelOperator(group.first->next) == kNodePlus) continue;
     ExprNode* saved = inside->next;
     inside->next = nullptr;
-    std::vector<FactorSpan> inner;
+    ScratchVector<FactorSpan> innerScratch;
+    std::vector<FactorSpan>& inner = *innerScratch;
     SplitFactors(group.first->next, inside, inner);
     inside->next = saved;
     for (size_t k = 0; k < inner.size(); ++k) {
@@ -259,7 +286,8 @@ bool CancelIntoNegativeGroupPower(std::vector<FactorSpan>& factors) {
           if (!exponent) return false;
         }
         // The inner factor becomes 1, in a copy of the group.
-        std::vector<FactorSpan> innerCopy;
+        ScratchVector<FactorSpan> innerCopyScratch;
+        std::vector<FactorSpan>& innerCopy = *innerCopyScratch;
         for (size_t m = 0; m < inner.size(); ++m) {
           if (m == k) {
             innerCopy.push_back(SingleNodeFactor(NewNumberNode(1.0)));
@@ -290,9 +318,11 @@ bool CancelIntoNegativeGroupPower(std::vector<FactorSpan>& factors) {
             !SameArgument(factors[o], inner[k])) {
           continue;
         }
-        std::vector<FactorSpan> combined;
+        ScratchVector<FactorSpan> combinedScratch;
+        std::vector<FactorSpan>& combined = *combinedScratch;
         if (!CombineTrigPair(factors[o], outerCode, outerExponent, innerCode, d * innerExponent, combined)) continue;
-        std::vector<FactorSpan> innerCopy;
+        ScratchVector<FactorSpan> innerCopyScratch;
+        std::vector<FactorSpan>& innerCopy = *innerCopyScratch;
         for (size_t m = 0; m < inner.size(); ++m) {
           if (m == k) {
             innerCopy.push_back(SingleNodeFactor(NewNumberNode(1.0)));
@@ -323,7 +353,8 @@ bool GatherNegativePowers(std::vector<FactorSpan>& factors) {
   const size_t run = factors.size() - start;
   if (run == 0) return false;
   if (run >= 2) {
-    std::vector<FactorSpan> inner;
+    ScratchVector<FactorSpan> innerScratch;
+    std::vector<FactorSpan>& inner = *innerScratch;
     for (size_t k = start; k < factors.size(); ++k) {
       double e;
       NumericExponentOf(factors[k], &e);
@@ -345,14 +376,16 @@ bool GatherNegativePowers(std::vector<FactorSpan>& factors) {
     const FactorSpan& group = factors[k];
     if (!IsGroupFactor(group) || group.HasPower()) continue;
     ExprNode* contents = GroupContentsCopy(group);
-    std::vector<TermSpan> terms;
+    ScratchVector<TermSpan> termsScratch;
+    std::vector<TermSpan>& terms = *termsScratch;
     SplitTopLevelTerms(contents, terms);
     if (terms.size() < 2) continue;
     for (size_t t = 0; t < terms.size(); ++t) {
       // The factor D^e may stand anywhere in the inner term: the canonical order decides
       // where it sits.
       TermSpan part = TermPart(terms[t]);
-      std::vector<FactorSpan> partFactors;
+      ScratchVector<FactorSpan> partFactorsScratch;
+      std::vector<FactorSpan>& partFactors = *partFactorsScratch;
       SplitFactors(part.first, part.last, partFactors);
       FactorSpan lead{};
       bool found = false;
@@ -366,9 +399,11 @@ bool GatherNegativePowers(std::vector<FactorSpan>& factors) {
       }
       if (!found) continue;
       // Rebuild the group: term t loses its D^e, the other terms keep D^-e.
-      std::vector<TermSpan> rebuilt;
+      ScratchVector<TermSpan> rebuiltScratch;
+      std::vector<TermSpan>& rebuilt = *rebuiltScratch;
       for (size_t u = 0; u < terms.size(); ++u) {
-        std::vector<FactorSpan> fs;
+        ScratchVector<FactorSpan> fsScratch;
+        std::vector<FactorSpan>& fs = *fsScratch;
         SplitFactors(terms[u].first, terms[u].last, fs);
         if (u == t) {
           std::vector<FactorSpan> kept;
@@ -419,7 +454,8 @@ void FindInnerPowers(const std::vector<FactorSpan>& termFactors, std::vector<Inn
       ExprNode* saved = inside->next;
       inside->next = nullptr;
       const bool product = FindLowestTopLevelOperator(f.first->next) != kNodePlus;
-      std::vector<FactorSpan> inner;
+      ScratchVector<FactorSpan> innerScratch;
+      std::vector<FactorSpan>& inner = *innerScratch;
       if (product) SplitFactors(f.first->next, inside, inner);
       inside->next = saved;
       for (size_t m = 0; m < inner.size(); ++m) {
@@ -445,10 +481,12 @@ std::vector<FactorSpan> WithoutInnerPower(const std::vector<FactorSpan>& termFac
     ExprNode* inside = FindMatchingParen(f.first);
     ExprNode* saved = inside->next;
     inside->next = nullptr;
-    std::vector<FactorSpan> inner;
+    ScratchVector<FactorSpan> innerScratch;
+    std::vector<FactorSpan>& inner = *innerScratch;
     SplitFactors(f.first->next, inside, inner);
     inside->next = saved;
-    std::vector<FactorSpan> copy;
+    ScratchVector<FactorSpan> copyScratch;
+    std::vector<FactorSpan>& copy = *copyScratch;
     for (size_t m = 0; m < inner.size(); ++m) {
       copy.push_back(m == p.groupFactor ? SingleNodeFactor(NewNumberNode(1.0))
                                         : MakeFactorSpan(CopyRange(inner[m].first, inner[m].last).first));
@@ -462,7 +500,8 @@ std::vector<FactorSpan> WithoutInnerPower(const std::vector<FactorSpan>& termFac
 // x^2 * (x^-1 * a + b)^2 = (a + x * b)^2: a negative power inside a group power cancels
 // against a factor before the group.
 bool CancelIntoGroupPower(std::vector<FactorSpan>& factors) {
-  std::vector<InnerPower> powers;
+  ScratchVector<InnerPower> powersScratch;
+  std::vector<InnerPower>& powers = *powersScratch;
   for (size_t g = 1; g < factors.size(); ++g) {
     const FactorSpan& group = factors[g];
     double n;
@@ -472,10 +511,12 @@ bool CancelIntoGroupPower(std::vector<FactorSpan>& factors) {
     }
     ExprNode* contents = GroupContentsCopy(group);
     if (FindLowestTopLevelOperator(contents) != kNodePlus) continue;
-    std::vector<TermSpan> terms;
+    ScratchVector<TermSpan> termsScratch;
+    std::vector<TermSpan>& terms = *termsScratch;
     SplitTopLevelTerms(contents, terms);
     for (size_t t = 0; t < terms.size(); ++t) {
-      std::vector<FactorSpan> termFactors;
+      ScratchVector<FactorSpan> termFactorsScratch;
+      std::vector<FactorSpan>& termFactors = *termFactorsScratch;
       SplitFactors(terms[t].first, terms[t].last, termFactors);
       FindInnerPowers(termFactors, powers);
       for (const InnerPower& p : powers) {
@@ -486,9 +527,11 @@ bool CancelIntoGroupPower(std::vector<FactorSpan>& factors) {
           if (!NumericExponentOf(factors[o], &u) || u != -c * n || CompareBases(factors[o], p.power) != 0) {
             continue;
           }
-          std::vector<TermSpan> rebuilt;
+          ScratchVector<TermSpan> rebuiltScratch;
+          std::vector<TermSpan>& rebuilt = *rebuiltScratch;
           for (size_t v = 0; v < terms.size(); ++v) {
-            std::vector<FactorSpan> fs;
+            ScratchVector<FactorSpan> fsScratch;
+            std::vector<FactorSpan>& fs = *fsScratch;
             SplitFactors(terms[v].first, terms[v].last, fs);
             if (v == t) {
               fs = WithoutInnerPower(fs, p);
@@ -538,7 +581,8 @@ bool CombineExpAndAbs(std::vector<FactorSpan>& factors) {
     if (!FunctionArgument(f, &first, &last)) continue;
     if (!f.HasPower()) {
       ExprNode* arg = CopyRange(first, last).first;
-      std::vector<TermSpan> terms;
+      ScratchVector<TermSpan> termsScratch;
+      std::vector<TermSpan>& terms = *termsScratch;
       SplitTopLevelTerms(arg, terms);
       if (terms.size() < 2) continue;
       for (size_t t = 0; t < terms.size(); ++t) {
@@ -584,7 +628,8 @@ bool CombineExpAndAbs(std::vector<FactorSpan>& factors) {
       return true;
     }
   }
-  std::vector<size_t> absFactors;
+  ScratchVector<size_t> absFactorsScratch;
+  std::vector<size_t>& absFactors = *absFactorsScratch;
   for (size_t k = 0; k < factors.size(); ++k) {
     double e;
     if (IsFunctionFactor(factors[k], kFnAbs) && NumericExponentOf(factors[k], &e) && IsWhole(e)) {
@@ -664,9 +709,11 @@ bool SimplifyTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors)
 bool TermPass(ExprNode*& list, bool) {
   ExprNode head{};
   head.next = list;
-  std::vector<TermSpan> terms;
+  ScratchVector<TermSpan> termsScratch;
+  std::vector<TermSpan>& terms = *termsScratch;
   SplitTopLevelTerms(list, terms);
-  std::vector<FactorSpan> factors;
+  ScratchVector<FactorSpan> factorsScratch;
+  std::vector<FactorSpan>& factors = *factorsScratch;
   ExprNode* prev = &head;
   for (TermSpan& t : terms) {
     if (!SimplifyTerm(t, prev, factors)) return false;

@@ -26,7 +26,8 @@ struct TermModel {
 };
 
 void ModelTerms(ExprNode* list, std::vector<TermModel>& models) {
-  std::vector<TermSpan> terms;
+  ScratchVector<TermSpan> termsScratch;
+  std::vector<TermSpan>& terms = *termsScratch;
   SplitTopLevelTerms(list, terms);
   models.clear();
   for (const TermSpan& t : terms) {
@@ -39,7 +40,8 @@ void ModelTerms(ExprNode* list, std::vector<TermModel>& models) {
 
 // A fresh list: the factors of m except those skipped, times the coefficient when asked.
 ExprNode* RestOf(const TermModel& m, size_t skip1, size_t skip2, bool withCoefficient) {
-  std::vector<FactorSpan> fs;
+  ScratchVector<FactorSpan> fsScratch;
+  std::vector<FactorSpan>& fs = *fsScratch;
   if (withCoefficient && m.coefficient != 1.0) {
     ExprNode* c = NewNumberNode(m.coefficient);
     fs.push_back({c, c, c});
@@ -138,7 +140,8 @@ struct RestCache {
 
 // 9.1: tan^2 = cos^-2 - 1 and tan^-2 = sin^-2 - 1. Returns 1 changed, 0 nothing, -1 failure.
 int TangentSquares(ExprNode*& list) {
-  std::vector<TermModel> models;
+  ScratchVector<TermModel> modelsScratch;
+  std::vector<TermModel>& models = *modelsScratch;
   ModelTerms(list, models);
   if (models.size() < 2) return 0;
   RestCache cache(models);
@@ -189,7 +192,8 @@ int TangentSquares(ExprNode*& list) {
 }
 
 int CountSquares(ExprNode* list, const FactorSpan& sinFactor) {
-  std::vector<TermModel> models;
+  ScratchVector<TermModel> modelsScratch;
+  std::vector<TermModel>& models = *modelsScratch;
   ModelTerms(list, models);
   int n = 0;
   for (const TermModel& m : models) {
@@ -226,10 +230,12 @@ bool IsWholeSquareOrMore(const FactorSpan& f, uint8_t code, double* e) {
 // 9.2: cos(u)^n = cos(u)^(n-2) (1 - sin(u)^2) where that shortens the list.
 int CosineSquaresIntoSine(ExprNode*& list) {
   SimplifierState& state = GetSimplifierState();
-  std::vector<TermModel> models;
+  ScratchVector<TermModel> modelsScratch;
+  std::vector<TermModel>& models = *modelsScratch;
   ModelTerms(list, models);
   // Arguments that have a cos^n somewhere: only those can change.
-  std::vector<std::pair<ExprKey, const FactorSpan*>> cosines;
+  ScratchVector<std::pair<ExprKey, const FactorSpan*>> cosinesScratch;
+  std::vector<std::pair<ExprKey, const FactorSpan*>>& cosines = *cosinesScratch;
   for (const TermModel& t : models) {
     for (const FactorSpan& f : t.factors) {
       double e;
@@ -237,7 +243,8 @@ int CosineSquaresIntoSine(ExprNode*& list) {
     }
   }
   if (cosines.empty()) return 0;
-  std::vector<FactorSpan> tried;
+  ScratchVector<FactorSpan> triedScratch;
+  std::vector<FactorSpan>& tried = *triedScratch;
   for (const TermModel& tm : models) {
     for (const FactorSpan& sf : tm.factors) {
       double m;
@@ -252,7 +259,8 @@ int CosineSquaresIntoSine(ExprNode*& list) {
         anyCos = anyCos || (cosKey.hash == key.hash && SameArgument(*cosFactor, sf));
       }
       if (!anyCos) continue;
-      std::vector<ExprNode*> terms;
+      ScratchVector<ExprNode*> termsScratch;
+      std::vector<ExprNode*>& terms = *termsScratch;
       for (const TermModel& t : models) {
         size_t at = SIZE_MAX;
         double n = 0;
@@ -301,15 +309,21 @@ int CosineSquaresIntoSine(ExprNode*& list) {
 // 9.3: T sin^n - T sin^(n-2) = -T sin^(n-2) cos^2 (likewise cos); T tan^n + T tan^(n-2) =
 // T tan^(n-2) cos^-2.
 int PowersOfTrig(ExprNode*& list) {
-  std::vector<TermModel> models;
+  ScratchVector<TermModel> modelsScratch;
+  std::vector<TermModel>& models = *modelsScratch;
   ModelTerms(list, models);
   if (models.size() < 2) return 0;
   std::unordered_map<uint64_t, std::vector<size_t>> byKey;
-  std::vector<ExprKey> keys(models.size());
+  ScratchVector<ExprKey> keysScratch;
+  std::vector<ExprKey>& keys = *keysScratch;
+  keys.resize(models.size());
   bool indexed = false;
   // Every term takes part in at most one rewrite per call; disjoint pairs go together.
-  std::vector<bool> used(models.size(), false);
-  std::vector<ExprNode*> terms;
+  ScratchVector<bool> usedScratch;
+  std::vector<bool>& used = *usedScratch;
+  used.assign(models.size(), false);
+  ScratchVector<ExprNode*> termsScratch;
+  std::vector<ExprNode*>& terms = *termsScratch;
   bool any = false;
   for (size_t i = 0; i < models.size(); ++i) {
     if (used[i]) continue;
@@ -371,7 +385,8 @@ uint8_t Swapped(uint8_t code) { return code == kFnSin ? kFnCos : kFnSin; }
 
 // 9.4: angle addition.
 int AngleAddition(ExprNode*& list) {
-  std::vector<TermModel> models;
+  ScratchVector<TermModel> modelsScratch;
+  std::vector<TermModel>& models = *modelsScratch;
   ModelTerms(list, models);
   if (models.size() < 2) return 0;
   // Every ordered pair of plain sin or cos factors of distinct arguments, by functions and
@@ -397,8 +412,11 @@ int AngleAddition(ExprNode*& list) {
     }
   }
   if (pairs.empty()) return 0;
-  std::vector<bool> used(models.size(), false);
-  std::vector<ExprNode*> terms;
+  ScratchVector<bool> usedScratch;
+  std::vector<bool>& used = *usedScratch;
+  used.assign(models.size(), false);
+  ScratchVector<ExprNode*> termsScratch;
+  std::vector<ExprNode*>& terms = *termsScratch;
   bool any = false;
   for (size_t i = 0; i < models.size(); ++i) {
     const TermModel& ti = models[i];
@@ -473,11 +491,13 @@ struct Harmonic {
 
 // 9.5: A W sin(x + p) + B W sin(x + q) = R W sin(x + f).
 int HarmonicAddition(ExprNode*& list) {
-  std::vector<TermModel> models;
+  ScratchVector<TermModel> modelsScratch;
+  std::vector<TermModel>& models = *modelsScratch;
   ModelTerms(list, models);
   if (models.size() < 2) return 0;
   const bool degrees = AnglesInDegrees();
-  std::vector<Harmonic> candidates;
+  ScratchVector<Harmonic> candidatesScratch;
+  std::vector<Harmonic>& candidates = *candidatesScratch;
   std::unordered_map<uint64_t, std::vector<size_t>> buckets;
   for (size_t i = 0; i < models.size(); ++i) {
     const TermModel& t = models[i];
@@ -492,7 +512,8 @@ int HarmonicAddition(ExprNode*& list) {
     if (count != 1) continue;
     const FactorSpan& f = t.factors[at];
     ExprNode* argument = ArgumentCopy(f);
-    std::vector<TermSpan> terms;
+    ScratchVector<TermSpan> termsScratch;
+    std::vector<TermSpan>& terms = *termsScratch;
     SplitTopLevelTerms(argument, terms);
     double p = 0.0;
     for (size_t k = 0; k < terms.size(); ++k) {
@@ -511,13 +532,18 @@ int HarmonicAddition(ExprNode*& list) {
     buckets[h].push_back(candidates.size());
     candidates.push_back({i, at, t.coefficient, p, x, w});
   }
-  std::vector<uint64_t> hashes(candidates.size());
+  ScratchVector<uint64_t> hashesScratch;
+  std::vector<uint64_t>& hashes = *hashesScratch;
+  hashes.resize(candidates.size());
   for (auto& [hash, members] : buckets) {
     for (size_t member : members) hashes[member] = hash;
   }
   // In term order: the first term pairs with the first later partner.
-  std::vector<bool> used(candidates.size(), false);
-  std::vector<ExprNode*> terms;
+  ScratchVector<bool> usedScratch;
+  std::vector<bool>& used = *usedScratch;
+  used.assign(candidates.size(), false);
+  ScratchVector<ExprNode*> termsScratch;
+  std::vector<ExprNode*>& terms = *termsScratch;
   bool any = false;
   for (size_t ia = 0; ia < candidates.size(); ++ia) {
     const std::vector<size_t>& members = buckets[hashes[ia]];

@@ -2,6 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "interpreter/messages/print_message.h"
@@ -98,10 +101,12 @@ class DepthGuard {
   SimplifierState& state_;
 };
 
-// The outermost simplification owns the memory of fixed points.
+// The outermost simplification owns the memory of its fixed points (a checked re-simplification
+// runs inside another one, whatever its depth).
 class MemoScope {
  public:
-  explicit MemoScope(SimplifierState& state) : state_(state), outermost_(state.depth == 1) {}
+  explicit MemoScope(SimplifierState& state)
+      : state_(state), outermost_(state.depth == 1 && !state.memoSuspended) {}
   ~MemoScope() {
     if (outermost_) {
       state_.memo.Clear();
@@ -131,6 +136,43 @@ class SweepDepthGuard {
   uint32_t before_;
 };
 
+#ifdef KINETRA_CHECKED_MEMO
+constexpr bool kCheckedMemo = true;
+#else
+constexpr bool kCheckedMemo = false;
+#endif
+
+// Checked builds (the tests' build): a list the memory calls a fixed point is simplified once
+// more with the memory suspended, at the depth its sweep would run at; a list that changes
+// stops the program, naming it.
+void CheckKnownFixedPoint(const ExprNode* list, SimplifierState& state) {
+  const ListDigest before = state.memo.DigestOf(list, state);
+  const uint32_t depth = state.depth;
+  const uint32_t deepest = state.deepest;
+  const uint8_t changed = state.changed;
+  ExprNode* again;
+  {
+    SettingGuard<bool> suspended(state.memoSuspended, true);
+    SettingGuard<uint32_t> level(state.depth, depth - 1);
+    again = RunSimplifierPasses(CopyExpression(list, nullptr).first);
+  }
+  state.deepest = deepest;
+  state.changed = changed;
+  if (again && state.memo.DigestOf(again, state) == before) return;
+  ExprRange copy = CopyExpression(list, nullptr);
+  std::fprintf(stderr, "\nSimplifier memory check failed: a remembered fixed point changed: %s\n",
+               ExpressionToText(copy.first).c_str());
+  std::fflush(stderr);
+  std::abort();
+}
+
+// A list the memory knows to be a fixed point of a sweep at this depth.
+bool IsKnownFixedPoint(const ExprNode* list, const ListDigest& digest, SimplifierState& state) {
+  if (!state.memo.IsFixedPoint(digest, state)) return false;
+  if constexpr (kCheckedMemo) CheckKnownFixedPoint(list, state);
+  return true;
+}
+
 }  // namespace
 
 ExprNode* RunSimplifierPasses(ExprNode* list) {
@@ -146,7 +188,7 @@ ExprNode* RunSimplifierPasses(ExprNode* list) {
   if (state.depth > state.deepest) state.deepest = state.depth;
   if (!list || !NeedsSimplifying(list)) return list;
   ListDigest digest = state.memo.DigestOf(list, state);
-  if (state.memo.IsFixedPoint(digest, state)) return list;
+  if (IsKnownFixedPoint(list, digest, state)) return list;
   const uint8_t saved = state.changed;
   state.changed = 1;
   uint32_t sweeps = 0;
@@ -158,7 +200,11 @@ ExprNode* RunSimplifierPasses(ExprNode* list) {
       state.unsettled = true;
       break;
     }
-    if (sweeps > 1) digest = state.memo.DigestOf(list, state);
+    if (sweeps > 1) {
+      digest = state.memo.DigestOf(list, state);
+      // The last sweep made it a list already known to be settled: another would change nothing.
+      if (IsKnownFixedPoint(list, digest, state)) break;
+    }
     const uint32_t deepestBefore = state.deepest;
     state.deepest = state.depth;
     SweepDepthGuard sweepDepth(state, deepestBefore);

@@ -44,7 +44,8 @@ struct SimplifierState {
   uint32_t depth = 0;                  // nesting of the running simplifications (groups)
   uint32_t depthLimit = 300;           // deeper nesting is refused rather than overflowing the stack
   uint32_t deepest = 0;                // the deepest nesting reached by the running sweep
-  SimplifierMemo memo;                 // fixed points met in the running outermost simplification
+  SimplifierMemo memo;                 // fixed points met in this simplification and command
+  bool memoSuspended = false;          // checked builds: a remembered fixed point is re-simplified
 };
 SimplifierState& GetSimplifierState();
 void ResetSimplifierState();

@@ -38,7 +38,10 @@ ExprNode* JoinTerms(const std::vector<TermSpan>& terms) {
 
 FactorSpan MakeFactorSpan(ExprNode* first) {
   ExprNode* baseLast = FindFactorEnd(first, false);
-  ExprNode* last = FindFactorEnd(first, true);
+  // The walk with the power goes on where the base ends: only a power token after the base
+  // takes it further.
+  ExprNode* power = baseLast ? baseLast->next : nullptr;
+  ExprNode* last = power && power->kind == kNodePower ? FindFactorEnd(power, true) : baseLast;
   return {first, baseLast, last};
 }
 
@@ -59,7 +62,8 @@ ExprRange JoinFactors(const std::vector<FactorSpan>& factors) {
   if (factors.empty()) return {};
   // The times tokens that followed the factors are reused: rebuilding a term then costs no
   // new nodes (each factor is followed by at most one token, so none is taken twice).
-  std::vector<ExprNode*> spare;
+  ScratchVector<ExprNode*> spareScratch;
+  std::vector<ExprNode*>& spare = *spareScratch;
   for (const FactorSpan& f : factors) {
     if (f.last->next && f.last->next->kind == kNodeTimes) spare.push_back(f.last->next);
   }

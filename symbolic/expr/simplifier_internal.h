@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "interpreter/memory/scratch_vector.h"  // the passes' term and factor lists
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_order.h"
 #include "symbolic/expr/simplifier.h"

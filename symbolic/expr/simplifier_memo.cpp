@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "interpreter/memory/memory_pools.h"
 #include "interpreter/settings/settings.h"
+#include "interpreter/symbols/symbol.h"
 #include "symbolic/expr/simplifier.h"
 
 namespace {
@@ -71,6 +73,7 @@ void AddContext(DigestBuilder& b, const SimplifierState& state) {
 ListDigest SimplifierMemo::DigestOf(const ExprNode* list, const SimplifierState& state) const {
   DigestBuilder b;
   AddContext(b, state);
+  bool lasting = true;
   for (const ExprNode* p = list; p; p = p->next) {
     // The tokens exactly: a number by its bits, a reference by its referent; the link of a
     // parenthesis is no part of the expression.
@@ -79,14 +82,79 @@ ListDigest SimplifierMemo::DigestOf(const ExprNode* list, const SimplifierState&
     // The kind enters each hash its own way, so that no two tokens give both the same words.
     b.Add(value ^ (uint64_t{p->kind} * 0x9e3779b97f4a7c15ull), value + (uint64_t{p->kind} << 57) + p->kind);
     ++b.length;
+    if (!IsSymbolNodeKind(p->kind) || !p->value.referent) continue;
+    // What the passes read of a referred Symbol: its kind (a reference keeps the kind it was
+    // made with, the Symbol's may have changed since), its sign, its name and its number,
+    // which order the terms. A matrix is read through its cells and an object through its
+    // record: a list referring to one is remembered for the running simplification only.
+    const Symbol* s = p->GetSymbol();
+    if (IsObjectNodeKind(p->kind) || p->kind == kNodeMatrix || s->kind == kKindMatrix) {
+      lasting = false;
+      continue;
+    }
+    const uint64_t attributes = uint64_t{static_cast<uint8_t>(s->kind)} |
+                                uint64_t{static_cast<uint32_t>(s->signAttribute) & 0xffffffu} << 8 |
+                                uint64_t{s->rows} << 32;
+    b.Add(attributes * 0x9e3779b97f4a7c15ull, attributes + reinterpret_cast<uintptr_t>(s->name));
   }
-  return {Scramble(b.h1 ^ b.length), Scramble(b.h2 + b.length), b.length};
+  return {Scramble(b.h1 ^ b.length), Scramble(b.h2 + b.length), b.length, lasting};
+}
+
+namespace {
+
+constexpr size_t kFirstLastingSlots = size_t{1} << 12;
+constexpr size_t kMostLastingSlots = size_t{1} << 17;
+
+// The stamp of the running command: the per-command scratch is emptied before each one.
+uint64_t CommandStamp() { return GetCommandScratchGeneration() + 1; }
+
+}  // namespace
+
+const SimplifierMemo::LastingEntry* SimplifierMemo::FindLasting(const ListDigest& digest) const {
+  if (!digest.lasting || lasting_.empty() || lastingCommand_ != CommandStamp()) return nullptr;
+  const LastingEntry& e = lasting_[digest.h1 & (lasting_.size() - 1)];
+  if (e.command != lastingCommand_ || e.h1 != digest.h1 || e.h2 != digest.h2 || e.length != digest.length) {
+    return nullptr;
+  }
+  return &e;
+}
+
+void SimplifierMemo::AddLasting(const ListDigest& digest, uint32_t nested) {
+  if (digest.length > UINT32_MAX) return;
+  const uint64_t command = CommandStamp();
+  if (command != lastingCommand_) {
+    // The entries of an earlier command carry its stamp: they are no entries any more.
+    lastingCommand_ = command;
+    lastingAdded_ = 0;
+  }
+  if (lasting_.empty()) lasting_.assign(kFirstLastingSlots, LastingEntry{});
+  if (++lastingAdded_ > lasting_.size() / 2 && lasting_.size() < kMostLastingSlots) {
+    std::vector<LastingEntry> larger(2 * lasting_.size(), LastingEntry{});
+    for (const LastingEntry& e : lasting_) {
+      if (e.command == command) larger[e.h1 & (larger.size() - 1)] = e;
+    }
+    lasting_.swap(larger);
+  }
+  lasting_[digest.h1 & (lasting_.size() - 1)] =
+      LastingEntry{digest.h1, digest.h2, static_cast<uint32_t>(digest.length), nested, command};
+}
+
+void SimplifierMemo::AddFixedPoint(const ListDigest& digest, uint32_t nested) {
+  fixedPoints_[digest] = nested;
+  if (digest.lasting) AddLasting(digest, nested);
 }
 
 bool SimplifierMemo::IsFixedPoint(const ListDigest& digest, SimplifierState& state) const {
-  auto found = fixedPoints_.find(digest);
-  if (found == fixedPoints_.end()) return false;
-  const uint32_t reached = state.depth + found->second;
+  if (state.memoSuspended) return false;
+  uint32_t nested = 0;
+  if (auto found = fixedPoints_.find(digest); found != fixedPoints_.end()) {
+    nested = found->second;
+  } else if (const LastingEntry* e = FindLasting(digest)) {
+    nested = e->nested;
+  } else {
+    return false;
+  }
+  const uint32_t reached = state.depth + nested;
   if (reached > state.depthLimit) return false;  // the sweep itself reports the depth
   if (reached > state.deepest) state.deepest = reached;
   return true;

@@ -18,6 +18,7 @@
 #include "symbolic/expr/expr_scan.h"
 #include "symbolic/expr/simplifier.h"
 #include "symbolic/expr/simplifier_internal.h"
+#include "symbolic/expr/stable_sort_short.h"
 
 int VectorTerm::Order() const {
   int order = 0;
@@ -72,7 +73,8 @@ bool ReportBadVectorFactor(const ExprNode* first, const ExprNode* last) {
 
 // Every partial term times the terms of a group (the cartesian product).
 bool MultiplyByTerms(std::vector<VectorTerm>& partial, const std::vector<VectorTerm>& group) {
-  std::vector<VectorTerm> product;
+  ScratchVector<VectorTerm> productScratch;
+  std::vector<VectorTerm>& product = *productScratch;
   product.reserve(partial.size() * group.size());
   for (const VectorTerm& p : partial) {
     for (const VectorTerm& g : group) {
@@ -91,9 +93,12 @@ bool MultiplyByTerms(std::vector<VectorTerm>& partial, const std::vector<VectorT
 bool SplitRange(const ExprNode* list, std::vector<VectorTerm>& terms, int depth);
 
 bool SplitTerm(ExprNode* first, ExprNode* last, std::vector<VectorTerm>& out, int depth) {
-  std::vector<FactorSpan> factors;
+  ScratchVector<FactorSpan> factorsScratch;
+  std::vector<FactorSpan>& factors = *factorsScratch;
   SplitFactors(first, last, factors);
-  std::vector<VectorTerm> partial(1);
+  ScratchVector<VectorTerm> partialScratch;
+  std::vector<VectorTerm>& partial = *partialScratch;
+  partial.resize(1);
   for (const FactorSpan& f : factors) {
     const bool vectorInside = RangeHasVectorNode(f.first, f.last);
     if (!vectorInside) {
@@ -101,7 +106,8 @@ bool SplitTerm(ExprNode* first, ExprNode* last, std::vector<VectorTerm>& out, in
       continue;
     }
     if (f.HasPower() || IsFunctionNodeKind(f.first->kind)) return ReportBadVectorFactor(first, last);
-    std::vector<VectorTerm> group;
+    ScratchVector<VectorTerm> groupScratch;
+    std::vector<VectorTerm>& group = *groupScratch;
     if (f.first->kind == kNodeOpen) {
       ExprNode* inner = FindMatchingParen(f.first);
       if (!inner || inner == f.first) return ReportBadVectorFactor(first, last);
@@ -130,7 +136,8 @@ bool SplitRange(const ExprNode* list, std::vector<VectorTerm>& terms, int depth)
   if (depth > kSplitDepthLimit) return PrintMessage("988", {"(nested too deeply)"}), false;
   if (!list || IsZeroSentinel(list)) return true;
   ExprNode* copy = CopyExpression(list, nullptr).first;
-  std::vector<TermSpan> spans;
+  ScratchVector<TermSpan> spansScratch;
+  std::vector<TermSpan>& spans = *spansScratch;
   SplitTopLevelTerms(copy, spans);
   for (const TermSpan& t : spans) {
     if (RangeHasMatrixNode(t.first, t.last) && RangeHasVectorNode(copy, nullptr)) {
@@ -227,7 +234,8 @@ ExprNode* BuildCollectedVector(std::vector<VectorTerm>& terms, int order, bool c
     ExprNode* sum;
     ExprRange units;
   };
-  std::vector<Group> groups;
+  ScratchVector<Group> groupsScratch;
+  std::vector<Group>& groups = *groupsScratch;
   for (VectorTerm& t : terms) {
     if (t.HasZeroVector() || IsZeroNumberCoefficient(t.coefficient)) continue;
     ExprNode* c = t.coefficient ? t.coefficient : NewNumberNode(1.0);
@@ -239,7 +247,8 @@ ExprNode* BuildCollectedVector(std::vector<VectorTerm>& terms, int order, bool c
       if (!found->sum) return nullptr;
     }
   }
-  std::vector<Group> kept;
+  ScratchVector<Group> keptScratch;
+  std::vector<Group>& kept = *keptScratch;
   for (Group& g : groups) {
     ExprNode* c = EvaluateAndSimplify(g.sum);
     if (!c) return nullptr;
@@ -250,7 +259,7 @@ ExprNode* BuildCollectedVector(std::vector<VectorTerm>& terms, int order, bool c
   }
   if (kept.empty()) return MakeZeroOfOrder(order);
   if (canonicalOrder) {
-    std::stable_sort(kept.begin(), kept.end(), [](const Group& a, const Group& b) {
+    StableSortShort(kept, [](const Group& a, const Group& b) {
       return CompareExpressions(a.units.first, a.units.last, b.units.first, b.units.last) < 0;
     });
   }
@@ -271,7 +280,8 @@ namespace {
 ExprNode* Collect(ExprNode* list, char* kindOut, bool canonicalOrder) {
   if (kindOut) *kindOut = 0;
   if (!list) return nullptr;
-  std::vector<VectorTerm> terms;
+  ScratchVector<VectorTerm> termsScratch;
+  std::vector<VectorTerm>& terms = *termsScratch;
   if (!SplitVectorTerms(list, terms)) return nullptr;
   const int order = CommonOrder(list, terms);
   if (order < -1) return nullptr;

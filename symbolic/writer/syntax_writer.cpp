@@ -31,6 +31,15 @@ static_assert(sizeof kBaseFunctionNames / sizeof kBaseFunctionNames[0] ==
 // Letters tried after "z" for intermediate-variable stems; the last one is never used.
 constexpr char kLoopStemLetters[] = "zijklmnopqrstuvwxyabcdefgh";
 
+// The stem MakeLoopIndexName found last, with what the search depends on.
+struct LoopStemMemo {
+  uint64_t names = 0;  // GetSymbolNamesGeneration() when it was found
+  bool fortran = false;
+  const char* nameCase = nullptr;
+  std::string stem;
+};
+LoopStemMemo gLoopStem;
+
 bool IsScalarKind(char kind) { return kind >= kKindImaginary && kind <= kKindUnassignedScalar; }
 
 // Room for the ODE states or derivatives: every variable and specified quantity and their
@@ -361,9 +370,20 @@ const char* SyntaxWriter::GetVariableNameText(const Symbol& symbol) {
 void SyntaxWriter::MakeLoopIndexName(std::string& out) {
   const bool fortran = LanguageId() == kLanguageFortran;
   const bool exact = !fortran;
+  // Every intermediate variable written asks for the stem: the last one found holds while
+  // the names the symbol table answers to, the language and its name-case rule are as they
+  // were. An exhausted search is not kept (its message belongs to the search).
+  const uint64_t names = GetSymbolNamesGeneration();
+  const char* nameCase = GetSettings().nameCaseSensitive;
+  if (gLoopStem.names == names && gLoopStem.fortran == fortran && (exact || gLoopStem.nameCase == nameCase)) {
+    out = gLoopStem.stem;
+    return;
+  }
   auto isFree = [&](const char* candidate) {
     out = candidate;
-    return FindSymbolWithCaseOption(out.data(), false, exact) == nullptr;
+    if (FindSymbolWithCaseOption(out.data(), false, exact) != nullptr) return false;
+    gLoopStem = {names, fortran, nameCase, out};
+    return true;
   };
   if (isFree(fortran ? "Z" : "z")) return;
   if (!fortran && isFree("Z")) return;

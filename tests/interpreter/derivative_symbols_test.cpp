@@ -84,13 +84,19 @@ TEST_F(DerivativeSymbolsTest, ShortDerivativesAreStoredAsOneZeroNode) {
   ExprNode* stored = GetStoredPartialDerivative(w->partials, Find("q"), 0, nullptr);
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(DumpExpression(stored), "3");
-  // A new intermediate Symbol keeps the store; a new value of w empties it.
+  // A new intermediate Symbol or matrix keeps the store; a new value of w empties it, and so
+  // does a new value of a matrix that had one.
   Line("z9 = p*q");
+  EXPECT_NE(w->partials, nullptr);
+  Line("M = [p, q]");
   EXPECT_NE(w->partials, nullptr);
   Line("SetAutoOverwrite(ON)");
   Line("w = 4*q");
   EXPECT_EQ(w->partials, nullptr);
   EXPECT_EQ(D("w", "q"), "4");
+  ASSERT_NE(w->partials, nullptr);
+  Line("M = [q, p]");
+  EXPECT_EQ(w->partials, nullptr);
 }
 
 TEST_F(DerivativeSymbolsTest, AutoDifferentiateDefinesTheDerivativeSymbols) {

@@ -83,6 +83,19 @@ TEST_F(ExpressionOperationsTest, FactorTables) {
   EXPECT_EQ(Op(BuiltinOperation::kFactorLinear, "x^2+x", nullptr, "[x]"), "(failed)");
   EXPECT_EQ(Numbers(), "121 294");
   log->Clear();
+  // Several symbols: groups shared by them, the symbols in another order than they occur,
+  // and the first symbol that cannot be split named.
+  EXPECT_EQ(Op(BuiltinOperation::kFactorLinear, "a*x+b*y+c*(x+y)+d", nullptr, "[x,y]"), "d + x*(a+c) + y*(b+c)");
+  EXPECT_EQ(Op(BuiltinOperation::kFactorLinear, "a*(b*(x+y*c)+d*x)+y", nullptr, "[y,x]"), "a*x*(b+d) + y*(1+a*b*c)");
+  EXPECT_EQ(Numbers(), "");
+  EXPECT_EQ(Op(BuiltinOperation::kFactorLinear, "a*x+b*y+x*(c+d*y)", nullptr, "[x,y]"), "(failed)");
+  EXPECT_EQ(Numbers(), "025 294");
+  EXPECT_EQ(log->ArgumentsOf("294"), (std::vector<std::string>{"x"}));
+  log->Clear();
+  EXPECT_EQ(Op(BuiltinOperation::kFactorLinear, "a*x+b*y^2+c", nullptr, "[x,y]"), "(failed)");
+  EXPECT_EQ(Numbers(), "121 294");
+  EXPECT_EQ(log->ArgumentsOf("294"), (std::vector<std::string>{"y"}));
+  log->Clear();
   EXPECT_EQ(Op(BuiltinOperation::kFactorQuadratic, "a*x^3+y", nullptr, "[x,y]"), "(failed)");
   EXPECT_EQ(Numbers(), "292");
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "interpreter/memory/memory_pools.h"
+#include "interpreter/memory/scratch_vector.h"
 #include "support/test_session.h"
 
 namespace {
@@ -124,6 +125,29 @@ TEST_F(MemoryPoolsTest, MarkGuardRestoresOnEveryPath) {
     for (int i = 0; i < 10; ++i) AppendSegmentedArrayElement(pools.exprNodeArena);
   }
   EXPECT_EQ(GetNodeArenaMark(), 1u);
+}
+
+// A borrowed scratch vector is always empty, whatever its last borrower left in it, and
+// borrowers alive at once never share one.
+TEST(ScratchVectorTest, BorrowedVectorsAreEmptyAndNeverShared) {
+  const int* firstStorage = nullptr;
+  {
+    ScratchVector<int> outer;
+    (*outer).assign(100, 7);
+    firstStorage = (*outer).data();
+    ScratchVector<int> inner;
+    EXPECT_TRUE((*inner).empty());
+    (*inner).push_back(1);
+    EXPECT_NE((*inner).data(), firstStorage);
+  }
+  ScratchVector<int> again;
+  EXPECT_TRUE((*again).empty());
+  (*again).resize(3);
+  EXPECT_EQ((*again)[0], 0);
+  ScratchVector<int> other;
+  EXPECT_TRUE((*other).empty());
+  (*other).push_back(2);
+  EXPECT_NE((*other).data(), (*again).data());
 }
 
 }  // namespace

@@ -40,6 +40,17 @@ TEST_F(ExpressionCoreTest, CanonicalOrder) {
             CompareExpressions(a, nullptr, b, nullptr));
   ExprNode* c = Build("X * y ^ 2");
   EXPECT_FALSE(SameWithKeys(a, nullptr, ComputeExprKey(a, nullptr), c, nullptr, ComputeExprKey(c, nullptr)));
+  // Ordering needs no hash: the order keys give what the full keys give, pair by pair.
+  const char* lists[] = {"x * y ^ 2", "x * y ^ 3", "2 * x", "x", "k * k * k", "a + b", "-1 * x", "X"};
+  for (const char* p : lists) {
+    for (const char* q : lists) {
+      ExprNode* u = Build(p);
+      ExprNode* v = Build(q);
+      EXPECT_EQ(CompareWithKeys(u, nullptr, ComputeOrderKey(u, nullptr), v, nullptr, ComputeOrderKey(v, nullptr)),
+                CompareExpressions(u, nullptr, v, nullptr))
+          << p << " against " << q;
+    }
+  }
 }
 
 TEST_F(ExpressionCoreTest, ScanningHelpers) {
