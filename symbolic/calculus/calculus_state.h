@@ -4,12 +4,12 @@
 // so that tests can reset it.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <unordered_map>
 #include <vector>
 
 #include "interpreter/memory/segmented_array.h"
 #include "interpreter/symbols/symbol.h"
+#include "symbolic/calculus/partial_record_index.h"
 
 struct FrameObject;
 
@@ -43,31 +43,13 @@ struct AutoTaylorSeriesArguments {
   long highest = 1;
 };
 
-struct PartialDerivativeRecord;
-// The records of one (chain, variable) pair, in chain order: at most one per mode, so two.
-// Keyed by the chain's first record, which never changes once the chain exists.
-struct PartialRecordKey {
-  const PartialDerivativeRecord* chain;
-  const Symbol* variable;
-  bool operator==(const PartialRecordKey&) const = default;
-};
-struct PartialRecordKeyHash {
-  size_t operator()(const PartialRecordKey& k) const {
-    const auto a = reinterpret_cast<uintptr_t>(k.chain), b = reinterpret_cast<uintptr_t>(k.variable);
-    return std::hash<uintptr_t>{}(a ^ (b * 0x9E3779B97F4A7C15ull));
-  }
-};
-struct PartialRecordPair {
-  PartialDerivativeRecord* first = nullptr;
-  PartialDerivativeRecord* second = nullptr;
-};
-
 struct CalculusState {
   DifferentiationContext context;
   uint8_t taylorFlag = 0;            // set while a Taylor series is formed: stored partials bypassed
   SegmentedArray records;            // PartialDerivativeRecords, created on first use
   // Finds a variable's records without walking a chain as long as the variables differentiated by.
-  std::unordered_map<PartialRecordKey, PartialRecordPair, PartialRecordKeyHash> recordIndex;
+  // Keyed by the chain's first record, which never changes once the chain exists.
+  PartialRecordIndex recordIndex;
   std::unordered_map<const PartialDerivativeRecord*, PartialDerivativeRecord*> chainTails;  // by first record
   bool consistencyReported = false;  // one of the messages 545-548 has been printed
   // Predicate functions (IsNegative .. IsPositive) whose derivative the user accepted as 0.

@@ -51,9 +51,8 @@ void WriteDerivative(PartialDerivativeRecord& r, const ExprNode* derivative) {
 // The records of variable in chain, in chain order (both null when it has none).
 PartialRecordPair RecordsOf(PartialDerivativeRecord* chain, const Symbol* variable) {
   if (!chain) return {};
-  const auto& index = GetCalculusState().recordIndex;
-  const auto it = index.find(PartialRecordKey{chain, variable});
-  return it == index.end() ? PartialRecordPair{} : it->second;
+  const PartialRecordPair* p = GetCalculusState().recordIndex.Find(chain, variable);
+  return p ? *p : PartialRecordPair{};
 }
 
 PartialDerivativeRecord* FindExact(PartialDerivativeRecord* chain, const Symbol* variable, uint8_t mode) {
@@ -84,7 +83,7 @@ void Append(Symbol& owner, PartialDerivativeRecord* record) {
     *slot = record;
   }
   state.chainTails[owner.partials] = record;
-  PartialRecordPair& p = state.recordIndex[PartialRecordKey{owner.partials, record->variable}];
+  PartialRecordPair& p = state.recordIndex.FindOrAdd(owner.partials, record->variable);
   (p.first ? p.second : p.first) = record;
 }
 
@@ -94,7 +93,7 @@ PartialDerivativeRecord* PartialDerivativeStore(StoreReset mode) {
   SegmentedArray& records = Records();
   if (mode == StoreReset::kEmpty) {
     ResetSegmentedArray(records);
-    GetCalculusState().recordIndex.clear();
+    GetCalculusState().recordIndex.Clear();
     GetCalculusState().chainTails.clear();
     return nullptr;
   }

@@ -1,0 +1,65 @@
+#include "symbolic/calculus/partial_record_index.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Stand-ins for records and Symbols: only their addresses are used as keys.
+struct Dummy {
+  char byte;
+};
+
+// Every pair added is found with what was stored in it, through many growths, beside pairs
+// never added (the same chain with another variable, another chain with the same variable,
+// a null variable).
+TEST(PartialRecordIndex, FindsEveryAddedPairAndNothingElseThroughGrowth) {
+  std::vector<Dummy> chains(300), variables(40);
+  auto chain = [&](size_t i) { return reinterpret_cast<const PartialDerivativeRecord*>(&chains[i]); };
+  auto variable = [&](size_t i) { return reinterpret_cast<const Symbol*>(&variables[i]); };
+  auto record = [&](size_t i) { return reinterpret_cast<PartialDerivativeRecord*>(&chains[i]); };
+
+  PartialRecordIndex index;
+  std::map<std::pair<size_t, size_t>, PartialDerivativeRecord*> expected;
+  for (size_t c = 0; c < chains.size(); c += 2) {
+    for (size_t v = 0; v < variables.size(); v += 1 + c % 3) {
+      PartialRecordPair& p = index.FindOrAdd(chain(c), variable(v));
+      EXPECT_EQ(p.first, nullptr);
+      p.first = record((c + v) % chains.size());
+      expected[{c, v}] = p.first;
+    }
+  }
+  EXPECT_EQ(index.size(), expected.size());
+  for (size_t c = 0; c < chains.size(); ++c) {
+    for (size_t v = 0; v < variables.size(); ++v) {
+      const PartialRecordPair* p = index.Find(chain(c), variable(v));
+      const auto it = expected.find({c, v});
+      if (it == expected.end()) {
+        EXPECT_EQ(p, nullptr) << c << " " << v;
+      } else {
+        ASSERT_NE(p, nullptr) << c << " " << v;
+        EXPECT_EQ(p->first, it->second);
+      }
+    }
+    EXPECT_EQ(index.Find(chain(c), nullptr), nullptr);
+  }
+  // Adding again gives the stored pair back, not a new one.
+  index.FindOrAdd(chain(0), variable(0)).second = record(1);
+  EXPECT_EQ(index.size(), expected.size());
+  EXPECT_EQ(index.Find(chain(0), variable(0))->second, record(1));
+  // A null variable is a key of its own.
+  index.FindOrAdd(chain(1), nullptr).first = record(2);
+  EXPECT_EQ(index.Find(chain(1), nullptr)->first, record(2));
+  EXPECT_EQ(index.Find(chain(1), variable(0)), nullptr);
+
+  index.Clear();
+  EXPECT_EQ(index.size(), 0u);
+  EXPECT_EQ(index.Find(chain(0), variable(0)), nullptr);
+  index.FindOrAdd(chain(0), variable(0)).first = record(3);
+  EXPECT_EQ(index.Find(chain(0), variable(0))->first, record(3));
+}
+
+}  // namespace
