@@ -62,7 +62,9 @@ TEST_P(SessionEnergyPartsTest, ThePartsOfTheKineticEnergyAddUpToIt) {
   const SessionModel model = GetParam();
   const std::string name = model.name;
   if (name.rfind("rates", 0) == 0) {
-    if (name == "ratesWithoutAutoRhs") ASSERT_EQ(Line("SetAutoRhs OFF"), 1);
+    if (name == "ratesWithoutAutoRhs") {
+      ASSERT_EQ(Line("SetAutoRhs OFF"), 1);
+    }
     for (const char* line : kRateModel) ASSERT_NE(Line(line), 0) << line << "\n" << console->Text();
   } else {
     const std::string path = std::string(KINETRA_SOURCE_DIR) + "/tests/sessions/" + name + ".txt";
