@@ -148,15 +148,21 @@ ExprNode* CompactExpression(ExprNode* result, uint64_t mark) {
   return CopyExpression(up, nullptr).first;
 }
 
-void CompactExpressionArray(ExprNode** lists, uint64_t count, uint64_t mark) {
-  if (GetNodeArenaMark() <= mark) return;  // every list lies below the mark already
+bool CompactExpressionArray(ExprNode** lists, uint64_t count, uint64_t mark, ExprNode** lasts) {
+  if (GetNodeArenaMark() <= mark) return false;  // every list lies below the mark already
   for (uint64_t i = 0; i < count; ++i) {
     if (lists[i] && !IsZeroSentinel(lists[i])) lists[i] = CopyExpression(lists[i], nullptr).first;
   }
   SetNodeArenaMark(mark);
   for (uint64_t i = 0; i < count; ++i) {
-    if (lists[i] && !IsZeroSentinel(lists[i])) lists[i] = CopyExpression(lists[i], nullptr).first;
+    ExprRange copy;
+    if (lists[i] && !IsZeroSentinel(lists[i])) {
+      copy = CopyExpression(lists[i], nullptr);
+      lists[i] = copy.first;
+    }
+    if (lasts) lasts[i] = copy.last;
   }
+  return true;
 }
 
 ExprNode* ResetArenaAndCopyValue(const ExprNode* value, uint64_t mark) {
