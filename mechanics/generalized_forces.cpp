@@ -14,6 +14,7 @@
 #include "interpreter/symbols/symbol_display_name.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "mechanics/auto_rhs.h"
+#include "mechanics/partial_velocity_reuse.h"
 #include "mechanics/system_members.h"
 #include "mechanics/vector_products.h"
 #include "symbolic/matrix/symbolic_matrix.h"
@@ -146,10 +147,14 @@ ExprNode* WithDependentSpeedsSolved(ExprNode* cell, const DependentSpeedValues& 
   return cell;
 }
 
-}  // namespace
+#ifdef KINETRA_CHECKED_PARTIALS
+constexpr bool kCheckedPartials = true;
+#else
+constexpr bool kCheckedPartials = false;
+#endif
 
-ExprNode** GetPartialsWithRespectToSpeeds(const ExprNode* expression, uint32_t count) {
-  if (ReportMissingGeneralizedVariables(true)) return nullptr;
+// The partial velocities formed anew; see GetPartialsWithRespectToSpeeds.
+ExprNode** FormPartialsWithRespectToSpeeds(const ExprNode* expression, uint32_t count) {
   const uint64_t mark = GetNodeArenaMark();
   const uint32_t all = CountAllSpeeds();
   ExprNode** array = GetPartialVelocityArray();
@@ -180,6 +185,30 @@ ExprNode** GetPartialsWithRespectToSpeeds(const ExprNode* expression, uint32_t c
   }
   CompactExpressionArray(array, count, mark);
   return array;
+}
+
+}  // namespace
+
+ExprNode** GetPartialsWithRespectToSpeeds(const ExprNode* expression, uint32_t count) {
+  if (ReportMissingGeneralizedVariables(true)) return nullptr;
+  PartialVelocityReuse* reuse = PartialVelocityReuse::Active();
+  if (!reuse) return FormPartialsWithRespectToSpeeds(expression, count);
+  ExprNode** array = GetPartialVelocityArray();
+  if (kCheckedPartials && reuse->Knows(expression, count)) {
+    // Formed again whenever they are remembered: they must come out the same.
+    const uint64_t mark = GetNodeArenaMark();
+    ExprNode** formed = FormPartialsWithRespectToSpeeds(expression, count);
+    if (!formed || !reuse->SameAsRemembered(expression, count, formed)) {
+      std::fprintf(stderr, "\nPartial velocity check failed: the remembered partials differ from new ones\n");
+      std::fflush(stderr);
+      std::abort();
+    }
+    SetNodeArenaMark(mark);
+  }
+  if (reuse->Restore(expression, count, array)) return array;
+  ExprNode** formed = FormPartialsWithRespectToSpeeds(expression, count);
+  if (formed) reuse->Remember(expression, count, formed);
+  return formed;
 }
 
 void EliminateConstrainedSpeedPartials(ExprNode** array, uint32_t count) {
