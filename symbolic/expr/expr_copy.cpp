@@ -62,8 +62,16 @@ class ParenPairing {
 ExprRange CopyExpression(const ExprNode* first, const ExprNode* stop) {
   ExprRange out;
   ParenPairing pairing;
+  // Copies make most of the nodes: the arena is looked up once for the whole list, and each
+  // node is taken from it as AllocateExprNode takes it.
+  SegmentedArray& arena = GetMemoryPools().exprNodeArena;
   for (const ExprNode* p = first; p && p != stop; p = p->next) {
-    ExprNode* copy = CopyExprNode(p);
+    auto* copy = AppendElement<ExprNode>(arena);
+    copy->next = nullptr;
+    copy->kind = p->kind;
+    // A lone copy of a parenthesis belongs to no group yet.
+    copy->value.referent = nullptr;
+    if (!IsParenNode(p)) copy->value = p->value;
     if (copy->kind == kNodeOpen) {
       pairing.Opened(copy);
     } else if (copy->kind == kNodeClose) {
