@@ -149,10 +149,9 @@ namespace {
 // where its end is needed). With last given, *last is the sum's last node.
 ExprNode* AddKnowingLast(ExprNode* a, ExprNode* lastA, ExprNode* b, char op, bool checkTypes, ExprNode** last) {
   if (!a || !b) return nullptr;
-  if (a != WritableList(a)) {
-    a = WritableList(a);
-    lastA = a;
-  }
+  ExprNode* writable = WritableList(a);  // the zero sentinel gives a node of its own
+  if (writable != a) lastA = writable;
+  a = writable;
   b = WritableList(b);
   auto lastOf = [last](ExprNode* list, ExprNode* known) {
     if (last) *last = known ? known : FindLastNode(list);

@@ -69,7 +69,7 @@ ExprRange CopyExpression(const ExprNode* first, const ExprNode* stop) {
     auto* copy = AppendElement<ExprNode>(arena);
     copy->next = nullptr;
     copy->kind = p->kind;
-    // A lone copy of a parenthesis belongs to no group yet.
+    // A parenthesis gets its partner from the pairing, not from the node it copies.
     copy->value.referent = nullptr;
     if (!IsParenNode(p)) copy->value = p->value;
     if (copy->kind == kNodeOpen) {
