@@ -13,6 +13,7 @@
 #include "interpreter/symbols/symbol_display_name.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "mechanics/generalized_forces.h"
+#include "mechanics/partial_velocity_reuse.h"
 #include "mechanics/system_members.h"
 #include "mechanics/system_objects.h"
 #include "symbolic/calculus/differentiate.h"
@@ -207,6 +208,9 @@ Symbol* GetGeneralizedEffectiveForces(const char* methodName) {
 }
 
 Symbol* GetKaneDynamics(const char* methodName) {
+  // The inertia forces and the active forces ask for the partial velocities of the same
+  // mass centres: they are formed once.
+  const PartialVelocityReuse reuse;
   WarnSpeedsSolvedFromOtherSpeeds(methodName);
   if (!ForEachSystemMember(GetDefaultSystem(), methodName, kOpGeneralizedEffectiveForce, nullptr, nullptr)) {
     return nullptr;

@@ -1,6 +1,8 @@
 // Partial velocities, the per-speed accumulator and the folding of constrained speeds.
 #include "mechanics/generalized_forces.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "interpreter/symbols/symbol_display_name.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "mechanics/auto_rhs.h"
+#include "mechanics/partial_velocity_reuse.h"
 #include "mechanics/system_members.h"
 #include "mechanics/vector_products.h"
 #include "symbolic/matrix/symbolic_matrix.h"
@@ -62,8 +65,36 @@ void CompactSumsWhenGrown(uint64_t mark) {
   DynamicSystem& d = GetDynamicSystem();
   const uint64_t used = GetNodeArenaMark() - mark;
   if (used <= 2 * d.compactedSumNodes + 65536) return;
-  CompactExpressionArray(GetGeneralizedForceArray(), GetSpeedArraySize(), mark);
+  // The cells are copies now: their ends are those of the copies.
+  ExprNode** cells = GetGeneralizedForceArray();
+  const uint32_t n = GetSpeedArraySize();
+  std::vector<ExprNode*> lasts(n);
+  if (CompactExpressionArray(cells, n, mark, lasts.data())) {
+    d.sumEnds.resize(n);
+    for (uint32_t i = 0; i < n; ++i) d.sumEnds[i] = {cells[i], lasts[i]};
+  }
   d.compactedSumNodes = GetNodeArenaMark() - mark;
+}
+
+#ifdef KINETRA_CHECKED_SUM_ENDS
+constexpr bool kCheckedSumEnds = true;
+#else
+constexpr bool kCheckedSumEnds = false;
+#endif
+
+// The last node of accumulator cell i as the last addition left it, when it still is (the
+// cell starts at the same node and that node still ends the list); null when unknown.
+// Checked builds walk the cell to make sure.
+ExprNode* KnownSumEnd(const std::vector<SumEnd>& ends, uint32_t i, const ExprNode* cell) {
+  if (i >= ends.size() || ends[i].first != cell || !ends[i].last || ends[i].last->next) return nullptr;
+  if constexpr (kCheckedSumEnds) {
+    if (FindLastNode(const_cast<ExprNode*>(cell)) != ends[i].last) {
+      std::fprintf(stderr, "\nAccumulator check failed: cell %u does not end where it was left\n", i);
+      std::fflush(stderr);
+      std::abort();
+    }
+  }
+  return ends[i].last;
 }
 
 // The dependent speeds and speed derivatives that have solved values, and those values.
@@ -116,10 +147,14 @@ ExprNode* WithDependentSpeedsSolved(ExprNode* cell, const DependentSpeedValues& 
   return cell;
 }
 
-}  // namespace
+#ifdef KINETRA_CHECKED_PARTIALS
+constexpr bool kCheckedPartials = true;
+#else
+constexpr bool kCheckedPartials = false;
+#endif
 
-ExprNode** GetPartialsWithRespectToSpeeds(const ExprNode* expression, uint32_t count) {
-  if (ReportMissingGeneralizedVariables(true)) return nullptr;
+// The partial velocities formed anew; see GetPartialsWithRespectToSpeeds.
+ExprNode** FormPartialsWithRespectToSpeeds(const ExprNode* expression, uint32_t count) {
   const uint64_t mark = GetNodeArenaMark();
   const uint32_t all = CountAllSpeeds();
   ExprNode** array = GetPartialVelocityArray();
@@ -152,6 +187,30 @@ ExprNode** GetPartialsWithRespectToSpeeds(const ExprNode* expression, uint32_t c
   return array;
 }
 
+}  // namespace
+
+ExprNode** GetPartialsWithRespectToSpeeds(const ExprNode* expression, uint32_t count) {
+  if (ReportMissingGeneralizedVariables(true)) return nullptr;
+  PartialVelocityReuse* reuse = PartialVelocityReuse::Active();
+  if (!reuse) return FormPartialsWithRespectToSpeeds(expression, count);
+  ExprNode** array = GetPartialVelocityArray();
+  if (kCheckedPartials && reuse->Knows(expression, count)) {
+    // Formed again whenever they are remembered: they must come out the same.
+    const uint64_t mark = GetNodeArenaMark();
+    ExprNode** formed = FormPartialsWithRespectToSpeeds(expression, count);
+    if (!formed || !reuse->SameAsRemembered(expression, count, formed)) {
+      std::fprintf(stderr, "\nPartial velocity check failed: the remembered partials differ from new ones\n");
+      std::fflush(stderr);
+      std::abort();
+    }
+    SetNodeArenaMark(mark);
+  }
+  if (reuse->Restore(expression, count, array)) return array;
+  ExprNode** formed = FormPartialsWithRespectToSpeeds(expression, count);
+  if (formed) reuse->Remember(expression, count, formed);
+  return formed;
+}
+
 void EliminateConstrainedSpeedPartials(ExprNode** array, uint32_t count) {
   const DynamicSystem& d = GetDynamicSystem();
   const uint32_t all = CountAllSpeeds();
@@ -166,14 +225,26 @@ ExprNode** ClearGeneralizedForceSums() {
   const uint32_t n = GetSpeedArraySize();
   for (uint32_t i = 0; i < n; ++i) cells[i] = GetZeroNode();
   GetDynamicSystem().compactedSumNodes = 0;
+  GetDynamicSystem().sumEnds.clear();
   return cells;
 }
 
 void AddToGeneralizedForceArray(ExprNode** cells, uint32_t count) {
   ExprNode** sums = GetGeneralizedForceArray();
+  // Every member adds to every cell: walking each cell to its end every time would cost the
+  // size of all the sums once per member.
+  std::vector<SumEnd>& ends = GetDynamicSystem().sumEnds;
+  if (ends.size() < count) ends.resize(count);
   for (uint32_t i = 0; i < count; ++i) {
     if (!cells[i] || IsZeroSentinel(cells[i])) continue;
-    sums[i] = IsZeroSentinel(sums[i]) ? cells[i] : AddExpressions(sums[i], cells[i], '+', false);
+    if (IsZeroSentinel(sums[i])) {
+      sums[i] = cells[i];
+      ends[i] = {cells[i], FindLastNode(cells[i])};
+      continue;
+    }
+    const ExprRange sum = AddToSum({sums[i], KnownSumEnd(ends, i, sums[i])}, cells[i]);
+    sums[i] = sum.first;
+    ends[i] = {sum.first, sum.last};
   }
 }
 
@@ -235,6 +306,7 @@ bool FinishGeneralizedForceSums(bool negate, uint64_t mark) {
   // the sums still to be done (copying those each time would cost their size again and again).
   DynamicSystem& d = GetDynamicSystem();
   d.compactedSumNodes = 0;
+  d.sumEnds.clear();  // the cells are zeed in place and compacted from here on
   uint64_t pending = 0;  // once set: the sums still to be done lie below it
   uint64_t compacted = 0;
   for (uint32_t i = 0; i < all; ++i) {

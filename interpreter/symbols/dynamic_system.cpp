@@ -115,6 +115,7 @@ void InitializeDynamicSystem() {
   d.auxiliaryCoefficients = nullptr;
   d.dependentCoefficients = nullptr;
   d.compactedSumNodes = 0;
+  std::vector<SumEnd>().swap(d.sumEnds);
 }
 
 void ReleaseDynamicSystem() {

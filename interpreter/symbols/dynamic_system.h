@@ -5,8 +5,15 @@
 // the solved constraints. Every list is a matrix Symbol used as a one-column list (an empty
 // list has 0 rows and 1 column) whose cells refer to the listed Symbols.
 #include <cstdint>
+#include <vector>
 
 #include "interpreter/symbols/symbol.h"
+
+// Where an accumulator cell started and ended after the last addition into it.
+struct SumEnd {
+  const ExprNode* first = nullptr;
+  ExprNode* last = nullptr;
+};
 
 struct DynamicSystem {
   Symbol coordinates;              // generalized coordinates
@@ -30,6 +37,10 @@ struct DynamicSystem {
   // Nodes the accumulator's cells took above their operation's mark when they were last
   // compacted (they are compacted again once the scratch above them outgrows them).
   uint64_t compactedSumNodes;
+  // The last node of each accumulator cell, so that adding to a cell does not walk it again:
+  // an entry counts only while its cell still starts at the same node and its last node
+  // still ends the list; compacting or clearing the cells forgets them all.
+  std::vector<SumEnd> sumEnds;
 };
 
 DynamicSystem& GetDynamicSystem();

@@ -143,19 +143,29 @@ ExprNode* AddNumberToExpression(ExprNode* list, double x) {
   return number;
 }
 
-ExprNode* AddExpressions(ExprNode* a, ExprNode* b, char op, bool checkTypes) {
+namespace {
+
+// a + b or a - b; lastA is a's last node when the caller knows it (else null: a is walked
+// where its end is needed). With last given, *last is the sum's last node.
+ExprNode* AddKnowingLast(ExprNode* a, ExprNode* lastA, ExprNode* b, char op, bool checkTypes, ExprNode** last) {
   if (!a || !b) return nullptr;
-  a = WritableList(a);
+  ExprNode* writable = WritableList(a);  // the zero sentinel gives a node of its own
+  if (writable != a) lastA = writable;
+  a = writable;
   b = WritableList(b);
-  if (IsZeroValuedExpression(b)) return a;
+  auto lastOf = [last](ExprNode* list, ExprNode* known) {
+    if (last) *last = known ? known : FindLastNode(list);
+    return list;
+  };
+  if (IsZeroValuedExpression(b)) return lastOf(a, lastA);
   if (op == '-') {
     b = MultiplyInfixExpressionByNumber(b, -1.0);
     if (!b) return nullptr;
   }
-  if (IsZeroValuedExpression(a)) return b;
+  if (IsZeroValuedExpression(a)) return lastOf(b, nullptr);
   if (IsNumberExpression(a) && IsNumberExpression(b) && std::isfinite(a->Number() + b->Number())) {
     a->value.number = AddNumbersSnapToZero(a->Number(), b->Number());
-    return a;
+    return lastOf(a, a);
   }
   if (checkTypes && GetExpressionType(a) != GetExpressionType(b)) {
     PrintExpressionLine(a);
@@ -163,15 +173,30 @@ ExprNode* AddExpressions(ExprNode* a, ExprNode* b, char op, bool checkTypes) {
     PrintExpressionLine(b);
     return nullptr;
   }
-  ExprNode* lastA = FindLastNode(a);
+  if (!lastA) lastA = FindLastNode(a);
   if (IsConstantTermStart(a) && IsConstantTermStart(b) && std::isfinite(a->Number() + b->Number())) {
     lastA->next = b->next;  // b's first plus token, or nothing
-    return AddNumberToExpression(a, b->Number());
+    // The constant goes into a's first term: the end stays b's end, or a's without b's rest.
+    ExprNode* bLast = b->next ? FindLastNode(b->next) : lastA;
+    return lastOf(AddNumberToExpression(a, b->Number()), bLast);
   }
   ExprNode* plus = NewOperatorNode(kNodePlus);
   lastA->next = plus;
   plus->next = b;
+  if (last) *last = FindLastNode(b);
   return a;
+}
+
+}  // namespace
+
+ExprNode* AddExpressions(ExprNode* a, ExprNode* b, char op, bool checkTypes) {
+  return AddKnowingLast(a, nullptr, b, op, checkTypes, nullptr);
+}
+
+ExprRange AddToSum(ExprRange sum, ExprNode* b) {
+  ExprNode* last = nullptr;
+  ExprNode* first = AddKnowingLast(sum.first, sum.last, b, '+', false, &last);
+  return first ? ExprRange{first, last} : ExprRange{};
 }
 
 ExprNode* MultiplyExpressions(ExprNode* a, ExprNode* b) {

@@ -12,6 +12,10 @@
 // a + b (op '+') or a - b (op '-'). With checkTypes, operands of different expression types
 // are printed with a note and the result is null.
 ExprNode* AddExpressions(ExprNode* a, ExprNode* b, char op, bool checkTypes);
+// sum + b as AddExpressions makes it, for a sum whose last node is known (sum.last, or null
+// where it is not): a running sum grows without being walked each time. The sum's range
+// comes back; an empty range when an operand is null.
+ExprRange AddToSum(ExprRange sum, ExprNode* b);
 // The product with an absent factor read as 1; null when neither is given.
 ExprNode* ConcatenateExpressions(std::optional<ExprNode*> a, std::optional<ExprNode*> b);
 ExprNode* MultiplyExpressions(ExprNode* a, ExprNode* b);

@@ -62,8 +62,16 @@ class ParenPairing {
 ExprRange CopyExpression(const ExprNode* first, const ExprNode* stop) {
   ExprRange out;
   ParenPairing pairing;
+  // Copies make most of the nodes: the arena is looked up once for the whole list, and each
+  // node is taken from it as AllocateExprNode takes it.
+  SegmentedArray& arena = GetMemoryPools().exprNodeArena;
   for (const ExprNode* p = first; p && p != stop; p = p->next) {
-    ExprNode* copy = CopyExprNode(p);
+    auto* copy = AppendElement<ExprNode>(arena);
+    copy->next = nullptr;
+    copy->kind = p->kind;
+    // A parenthesis gets its partner from the pairing, not from the node it copies.
+    copy->value.referent = nullptr;
+    if (!IsParenNode(p)) copy->value = p->value;
     if (copy->kind == kNodeOpen) {
       pairing.Opened(copy);
     } else if (copy->kind == kNodeClose) {
@@ -148,15 +156,21 @@ ExprNode* CompactExpression(ExprNode* result, uint64_t mark) {
   return CopyExpression(up, nullptr).first;
 }
 
-void CompactExpressionArray(ExprNode** lists, uint64_t count, uint64_t mark) {
-  if (GetNodeArenaMark() <= mark) return;  // every list lies below the mark already
+bool CompactExpressionArray(ExprNode** lists, uint64_t count, uint64_t mark, ExprNode** lasts) {
+  if (GetNodeArenaMark() <= mark) return false;  // every list lies below the mark already
   for (uint64_t i = 0; i < count; ++i) {
     if (lists[i] && !IsZeroSentinel(lists[i])) lists[i] = CopyExpression(lists[i], nullptr).first;
   }
   SetNodeArenaMark(mark);
   for (uint64_t i = 0; i < count; ++i) {
-    if (lists[i] && !IsZeroSentinel(lists[i])) lists[i] = CopyExpression(lists[i], nullptr).first;
+    ExprRange copy;
+    if (lists[i] && !IsZeroSentinel(lists[i])) {
+      copy = CopyExpression(lists[i], nullptr);
+      lists[i] = copy.first;
+    }
+    if (lasts) lasts[i] = copy.last;
   }
+  return true;
 }
 
 ExprNode* ResetArenaAndCopyValue(const ExprNode* value, uint64_t mark) {

@@ -28,7 +28,10 @@ void FreeExpression(ExprNode* block);
 // matrix reference has each cell compacted (sentinel cells stay the sentinel). Null and the
 // sentinel just restore the mark.
 ExprNode* CompactExpression(ExprNode* result, uint64_t mark);
-void CompactExpressionArray(ExprNode** lists, uint64_t count, uint64_t mark);
+// With lasts given (count slots), each list's last node is written there (null for null and
+// the sentinel); false when nothing was above the mark and the lists stayed where they were
+// (lasts untouched).
+bool CompactExpressionArray(ExprNode** lists, uint64_t count, uint64_t mark, ExprNode** lasts = nullptr);
 // Sets the arena count to mark and returns a fresh copy of a stored value (a matrix
 // reference gets a copied matrix).
 ExprNode* ResetArenaAndCopyValue(const ExprNode* value, uint64_t mark);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "interpreter/settings/setting_words.h"
@@ -224,11 +225,11 @@ bool IsCommonCandidate(const FactorSpan& f) {
   return true;
 }
 
+// Appends what the term's candidate factors are to out.
 void DescribeFactors(const TermSpan& t, std::vector<BaseInfo>& out) {
   ScratchVector<FactorSpan> factorsScratch;
   std::vector<FactorSpan>& factors = *factorsScratch;
   SplitFactors(t.first, t.last, factors);
-  out.clear();
   for (const FactorSpan& f : factors) {
     if (!IsCommonCandidate(f)) continue;
     // Without a power the base is the whole factor: one key serves both.
@@ -242,22 +243,37 @@ void DescribeFactors(const TermSpan& t, std::vector<BaseInfo>& out) {
 // Step 4: factors common to all terms taken out with their smallest exponent.
 bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
   if (terms.size() < 2 || GetExpressionType(list) != kTypeScalar) return false;
-  std::vector<std::vector<BaseInfo>> described(terms.size());
-  DescribeFactors(terms[0], described[0]);
-  if (described[0].empty()) return false;
+  // The terms' descriptions in one borrowed vector, each term's run [first, second) made
+  // the first time it is needed (in term order); a term not yet described has no run.
+  ScratchVector<BaseInfo> describedScratch;
+  std::vector<BaseInfo>& described = *describedScratch;
+  ScratchVector<std::pair<size_t, size_t>> runsScratch;
+  std::vector<std::pair<size_t, size_t>>& runs = *runsScratch;
+  constexpr size_t kNotDescribed = SIZE_MAX;
+  runs.assign(terms.size(), {kNotDescribed, kNotDescribed});
+  auto describe = [&](size_t t) {
+    if (runs[t].first != kNotDescribed) return;
+    runs[t].first = described.size();
+    DescribeFactors(terms[t], described);
+    runs[t].second = described.size();
+  };
+  describe(0);
+  if (runs[0].first == runs[0].second) return false;
   struct Common {
     BaseInfo info;
     double smallest;
   };
   ScratchVector<Common> commonScratch;
   std::vector<Common>& common = *commonScratch;
-  for (const BaseInfo& candidate : described[0]) {
+  for (size_t c = runs[0].first; c < runs[0].second; ++c) {
+    const BaseInfo candidate = described[c];  // a copy: describing more terms may move it
     double smallest = candidate.exponent;
     bool everywhere = true;
     for (size_t t = 1; t < terms.size() && everywhere; ++t) {
-      if (described[t].empty()) DescribeFactors(terms[t], described[t]);
+      describe(t);
       bool found = false;
-      for (const BaseInfo& b : described[t]) {
+      for (size_t i = runs[t].first; i < runs[t].second; ++i) {
+        const BaseInfo& b = described[i];
         if (candidate.numeric && b.numeric &&
             SameWithKeys(candidate.factor.first, candidate.factor.baseLast, candidate.baseKey,
                          b.factor.first, b.factor.baseLast, b.baseKey)) {
@@ -277,9 +293,7 @@ bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
     if (everywhere) common.push_back({candidate, smallest});
   }
   if (common.empty()) return false;
-  for (size_t t = 1; t < terms.size(); ++t) {
-    if (described[t].empty()) DescribeFactors(terms[t], described[t]);
-  }
+  for (size_t t = 1; t < terms.size(); ++t) describe(t);
   // Each term without the common factors (copies, so the list stays whole on the way).
   ScratchVector<TermSpan> restScratch;
   std::vector<TermSpan>& rest = *restScratch;
@@ -292,8 +306,8 @@ bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
     for (const FactorSpan& f : factors) {
       const BaseInfo* match = nullptr;
       const Common* which = nullptr;
-      for (const BaseInfo& b : described[t]) {
-        if (b.factor.first == f.first) match = &b;
+      for (size_t i = runs[t].first; i < runs[t].second; ++i) {
+        if (described[i].factor.first == f.first) match = &described[i];
       }
       if (match) {
         for (const Common& c : common) {

@@ -108,49 +108,70 @@ constexpr size_t kMostLastingSlots = size_t{1} << 17;
 // The stamp of the running command: the per-command scratch is emptied before each one.
 uint64_t CommandStamp() { return GetCommandScratchGeneration() + 1; }
 
+// The slot's tag: differs for most other digests and for the same digest under another command.
+uint32_t TagOf(const ListDigest& digest, uint64_t command) {
+  return static_cast<uint32_t>((digest.h1 >> 32) ^ (command * 0x9e3779b97f4a7c15ull >> 32));
+}
+
 }  // namespace
 
 const SimplifierMemo::LastingEntry* SimplifierMemo::FindLasting(const ListDigest& digest) const {
   if (!digest.lasting || lasting_.empty() || lastingCommand_ != CommandStamp()) return nullptr;
-  const LastingEntry& e = lasting_[digest.h1 & (lasting_.size() - 1)];
+  const size_t slot = digest.h1 & (lasting_.size() - 1);
+  if (tags_[slot] != TagOf(digest, lastingCommand_)) return nullptr;
+  const LastingEntry& e = lasting_[slot];
   if (e.command != lastingCommand_ || e.h1 != digest.h1 || e.h2 != digest.h2 || e.length != digest.length) {
     return nullptr;
   }
   return &e;
 }
 
-void SimplifierMemo::AddLasting(const ListDigest& digest, uint32_t nested) {
-  if (digest.length > UINT32_MAX) return;
+bool SimplifierMemo::AddLasting(const ListDigest& digest, uint32_t nested) {
+  if (digest.length > UINT32_MAX) return false;
   const uint64_t command = CommandStamp();
   if (command != lastingCommand_) {
     // The entries of an earlier command carry its stamp: they are no entries any more.
     lastingCommand_ = command;
     lastingAdded_ = 0;
   }
-  if (lasting_.empty()) lasting_.assign(kFirstLastingSlots, LastingEntry{});
+  if (lasting_.empty()) {
+    lasting_.assign(kFirstLastingSlots, LastingEntry{});
+    tags_.assign(kFirstLastingSlots, 0);
+  }
   if (++lastingAdded_ > lasting_.size() / 2 && lasting_.size() < kMostLastingSlots) {
     std::vector<LastingEntry> larger(2 * lasting_.size(), LastingEntry{});
-    for (const LastingEntry& e : lasting_) {
-      if (e.command == command) larger[e.h1 & (larger.size() - 1)] = e;
+    std::vector<uint32_t> largerTags(larger.size(), 0);
+    for (size_t i = 0; i < lasting_.size(); ++i) {
+      const LastingEntry& e = lasting_[i];
+      if (e.command != command) continue;
+      const size_t slot = e.h1 & (larger.size() - 1);
+      larger[slot] = e;
+      largerTags[slot] = tags_[i];
     }
     lasting_.swap(larger);
+    tags_.swap(largerTags);
   }
-  lasting_[digest.h1 & (lasting_.size() - 1)] =
-      LastingEntry{digest.h1, digest.h2, static_cast<uint32_t>(digest.length), nested, command};
+  const size_t slot = digest.h1 & (lasting_.size() - 1);
+  lasting_[slot] = LastingEntry{digest.h1, digest.h2, static_cast<uint32_t>(digest.length), nested, command};
+  tags_[slot] = TagOf(digest, command);
+  return true;
 }
 
 void SimplifierMemo::AddFixedPoint(const ListDigest& digest, uint32_t nested) {
+  if (digest.lasting && AddLasting(digest, nested)) return;
   fixedPoints_[digest] = nested;
-  if (digest.lasting) AddLasting(digest, nested);
 }
 
 bool SimplifierMemo::IsFixedPoint(const ListDigest& digest, SimplifierState& state) const {
   if (state.memoSuspended) return false;
   uint32_t nested = 0;
-  if (auto found = fixedPoints_.find(digest); found != fixedPoints_.end()) {
-    nested = found->second;
-  } else if (const LastingEntry* e = FindLasting(digest)) {
+  if (digest.lasting && digest.length <= UINT32_MAX) {
+    // Kept by the command's memory only.
+    const LastingEntry* e = FindLasting(digest);
+    if (!e) return false;
     nested = e->nested;
+  } else if (auto found = fixedPoints_.find(digest); found != fixedPoints_.end()) {
+    nested = found->second;
   } else {
     return false;
   }

@@ -7,9 +7,11 @@
 // by a 128-bit digest of its tokens and of everything else the passes read: the settings,
 // the simplifier's own flags and, for each referred Symbol, what the passes read of it (its
 // kind, sign, name and number); simplifying an equal list again returns it at once, as the
-// sweep would. Two memories hold them: one for the running outermost simplification, and
-// one that lasts for the command, of the lists that refer to no matrix and no object (those
-// are read through their contents, which may change between simplifications).
+// sweep would. Two memories hold them: one that lasts for the command, of the lists that
+// refer to no matrix and no object, and one for the running outermost simplification, of the
+// lists that do (those are read through their contents, which may change between
+// simplifications). A fixed point the memory has lost is simplified again, which finds it
+// settled once more.
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -42,7 +44,10 @@ class SimplifierMemo {
   // Forgets the running simplification's fixed points; those of the command stay.
   void Clear() { fixedPoints_.clear(); }
   // Forgets the command's fixed points as well (a new command does so by itself).
-  void ClearLasting() { lasting_.clear(); }
+  void ClearLasting() {
+    lasting_.clear();
+    tags_.clear();
+  }
 
  private:
   struct LastingEntry {
@@ -53,12 +58,17 @@ class SimplifierMemo {
     uint64_t command;  // the command stamp it was made under; another stamp is no entry
   };
   const LastingEntry* FindLasting(const ListDigest& digest) const;
-  void AddLasting(const ListDigest& digest, uint32_t nested);
+  // False when the fixed point cannot be kept there (it is then kept with the running ones).
+  bool AddLasting(const ListDigest& digest, uint32_t nested);
 
+  // The fixed points of the running simplification that the command's memory does not keep.
   std::unordered_map<ListDigest, uint32_t, ListDigestHash> fixedPoints_;
   // Direct-mapped by h1: a newer fixed point takes the place of an older one, so the memory
-  // stays bounded; it grows with the number of fixed points the command meets.
+  // stays bounded; it grows with the number of fixed points the command meets. Most lookups
+  // find nothing: a short tag per slot (from h1 and the command) turns most of them away
+  // without reading the larger entry.
   std::vector<LastingEntry> lasting_;
+  std::vector<uint32_t> tags_;
   uint64_t lastingCommand_ = 0;
   uint64_t lastingAdded_ = 0;
 };

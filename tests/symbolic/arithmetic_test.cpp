@@ -32,6 +32,40 @@ TEST_F(ArithmeticTest, Addition) {
             std::string::npos);
 }
 
+// A running sum that knows its end grows as AddExpressions would make it, and hands back the
+// sum's true last node on every path (the next addition writes after it).
+TEST_F(ArithmeticTest, AddingToASumWithAKnownEnd) {
+  struct Case {
+    const char* sum;
+    const char* added;
+    const char* expected;
+  } cases[] = {
+      {"x + y", "z", "x + y + z"},          {"x", "0", "x"},
+      {"0", "y + z", "y + z"},              {"2", "3", "5"},
+      {"3 + x", "2 + y", "5 + x + y"},      {"3 + x", "2", "5 + x"},
+      {"3 + x", "-3 + y", "x + y"},         {"x * ( a + b )", "( c + d ) * y", "x * ( a + b ) + ( c + d ) * y"},
+  };
+  for (const Case& c : cases) {
+    for (bool known : {false, true}) {
+      ExprNode* sum = Build(c.sum);
+      const ExprRange result = AddToSum({sum, known ? FindLastNode(sum) : nullptr}, Build(c.added));
+      ASSERT_NE(result.first, nullptr) << c.sum;
+      EXPECT_EQ(Dump(result.first), c.expected) << c.sum << " + " << c.added;
+      EXPECT_EQ(result.last, FindLastNode(result.first)) << c.sum << " + " << c.added;
+      EXPECT_EQ(Dump(AddExpressions(Build(c.sum), Build(c.added), '+', false)), c.expected);
+    }
+  }
+  // The zero sentinel as the sum, and a chain of additions that never walks the sum.
+  const ExprRange fromZero = AddToSum({GetZeroNode(), nullptr}, Build("x"));
+  EXPECT_EQ(Dump(fromZero.first), "x");
+  EXPECT_EQ(fromZero.last, FindLastNode(fromZero.first));
+  ExprRange running{Build("1"), nullptr};
+  for (const char* term : {"a", "2 + b", "c * d", "0", "-3"}) running = AddToSum(running, Build(term));
+  EXPECT_EQ(Dump(running.first), "a + b + c * d");  // the constants cancelled at the last step
+  EXPECT_EQ(running.last, FindLastNode(running.first));
+  EXPECT_EQ(AddToSum({nullptr, nullptr}, Build("x")).first, nullptr);
+}
+
 TEST_F(ArithmeticTest, SnappingOfCancellingSums) {
   bool snapped = false;
   EXPECT_EQ(AddNumbersSnapToZero(0.1 + 0.2, -0.3, &snapped), 0.0);

@@ -94,6 +94,24 @@ TEST_F(SimplifierMemoTest, AFixedPointOutlivesItsSimplificationOnlyWhileItsSymbo
   EXPECT_FALSE(memo.IsFixedPoint(memo.DigestOf(Build(list), state), state));
 }
 
+// A list that refers to no matrix is kept by the command's memory alone, which may lose it
+// (a newer fixed point takes its slot): it is then simplified again, to the same list.
+TEST_F(SimplifierMemoTest, AFixedPointTheMemoryLostIsSimplifiedAgainToTheSameList) {
+  SimplifierState& state = GetSimplifierState();
+  SimplifierMemo& memo = state.memo;
+  const char* whole = "( ( a + b ) ^ 2 * ( c + d ) + x * ( c + d ) ) * ( ( c + d ) * y + u )";
+  const std::string remembered = Simplify(whole);
+  const ListDigest digest = memo.DigestOf(Build("a + b"), state);
+  memo.AddFixedPoint(digest, 0);
+  EXPECT_TRUE(memo.IsFixedPoint(digest, state));
+  memo.ClearLasting();  // lost while the running simplification still goes on
+  EXPECT_FALSE(memo.IsFixedPoint(digest, state));
+  EXPECT_EQ(Simplify(whole), remembered);
+  memo.Clear();
+  memo.ClearLasting();
+  EXPECT_EQ(Simplify(whole), remembered);
+}
+
 TEST_F(SimplifierMemoTest, ASymbolThatChangesBetweenSimplificationsIsReadAnew) {
   // x * |y| is settled while y has no sign; once y is declared positive the same tokens
   // simplify further, and the fixed point remembered before must not be taken for them.
