@@ -5,6 +5,7 @@
 
 #include "codegen/output_file_format.h"
 #include "codegen/output_requests.h"
+#include "codegen/pending_program_files.h"
 #include "interpreter/console/file_services.h"
 #include "interpreter/dispatch/statement_commands.h"
 #include "interpreter/messages/print_message.h"
@@ -87,9 +88,12 @@ void WriteOutputFileListing(SyntaxWriter& writer) {
   if (!GetSettings().legacyDefaults && !IsAnimateRequested()) return;
   const std::string base = writer.fileBaseName;
   const std::string name = base + ".dir";
-  std::FILE* f = std::fopen(name.c_str(), "w");
+  // Within a Code command the listing is put in place with the program, so a failed write
+  // never leaves a broken listing where the old one was.
+  PendingProgramFiles* set = ActivePendingProgramFiles();
+  std::FILE* f = set ? set->Open(name, false) : std::fopen(name.c_str(), "w");
   if (!f) {
-    ReportUnopenableFile(name.c_str(), false);
+    if (!set) ReportUnopenableFile(name.c_str(), false);  // the set has said why
     return;
   }
   std::fprintf(f, "FILE: %s\n", name.c_str());
@@ -108,6 +112,12 @@ void WriteOutputFileListing(SyntaxWriter& writer) {
     }
     std::fprintf(f, "%s\n", names.c_str());
   }
-  std::fclose(f);
-  PrintMessage("047", {base.c_str(), "dir"});
+  auto report = [base] { PrintMessage("047", {base.c_str(), "dir"}); };
+  if (set) {
+    set->Close(f);
+    set->ReportWhenInPlace(report);
+  } else {
+    std::fclose(f);
+    report();
+  }
 }

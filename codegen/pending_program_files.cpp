@@ -114,6 +114,9 @@ bool PendingProgramFiles::Commit() {
     ForgetPartialFile(entry.scratch.c_str());
     entries_.pop_back();
   }
+  std::vector<std::function<void()>> reports = std::move(reports_);
+  reports_.clear();
+  for (const auto& report : reports) report();
   return true;
 }
 
@@ -125,6 +128,7 @@ void PendingProgramFiles::Discard() {
     ForgetPartialFile(entry.scratch.c_str());
   }
   entries_.clear();
+  reports_.clear();
 }
 
 std::FILE* OpenProgramOutputFile(const std::string& name) {

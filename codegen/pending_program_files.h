@@ -6,6 +6,7 @@
 // older file of that name as it was; the scratch files are removed on every way out, the
 // end of the program by a signal included.
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ class PendingProgramFiles {
   bool Commit();
   // Removes every scratch file not yet put in place.
   void Discard();
+  // A report that a file was written, given only once a Commit has put every file in place.
+  void ReportWhenInPlace(std::function<void()> report) { reports_.push_back(std::move(report)); }
 
  private:
   struct Entry {
@@ -41,6 +44,7 @@ class PendingProgramFiles {
   };
   void CloseEntry(Entry& entry);
   std::vector<Entry> entries_;
+  std::vector<std::function<void()>> reports_;
   PendingProgramFiles* previous_ = nullptr;
 };
 

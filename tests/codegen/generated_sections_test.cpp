@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "codegen/codegen_fixture.h"
 #include "codegen/language_writers.h"
 #include "codegen/output_requests.h"
+#include "codegen/pending_program_files.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/text/text_utils.h"
 #include "codegen/output_file_format.h"
@@ -119,6 +121,35 @@ TEST_F(GeneratedSectionsTest, ListingFileNamesTheOutputFiles) {
             "simulate.1    a,b\n"
             "simulate.2    c\n");
   EXPECT_EQ(log->ArgumentsOf("047").at(1), "dir");
+}
+
+// Within a Code command the listing goes in place with the program: a generation that fails
+// leaves the old listing, and the listing is reported only once it is in place.
+TEST_F(GeneratedSectionsTest, WithinACodeCommandTheListingIsPutInPlaceWithTheProgram) {
+  Line("Constant a");
+  Line("Output a");
+  GetSettings().legacyDefaults = true;
+  PlainWriter writer(kLanguageC);
+  writer.fileBaseName = "simulate";
+  writer.extension = "c";
+  std::ofstream("simulate.dir") << "old listing\n";
+  {
+    PendingProgramFiles files;
+    WriteOutputFileListing(writer);
+    EXPECT_EQ(Read("simulate.dir"), "old listing\n");
+    files.Discard();
+  }
+  EXPECT_EQ(Read("simulate.dir"), "old listing\n");
+  EXPECT_FALSE(log->Has("047"));
+  {
+    PendingProgramFiles files;
+    WriteOutputFileListing(writer);
+    EXPECT_FALSE(log->Has("047"));
+    ASSERT_TRUE(files.Commit());
+  }
+  GetSettings().legacyDefaults = false;
+  EXPECT_EQ(Read("simulate.dir").rfind("FILE: simulate.dir\n", 0), 0u);
+  EXPECT_TRUE(log->Has("047"));
 }
 
 TEST(OutputFileRows, ReadBackWithTwoAndThreeDigitExponents) {
