@@ -9,6 +9,7 @@
 #include "interpreter/console/console_output.h"
 #include "interpreter/console/file_services.h"
 #include "interpreter/console/program_files.h"
+#include "interpreter/console/replaced_file.h"
 #include "interpreter/dispatch/statement_keywords.h"
 #include "interpreter/keywords/keyword_match.h"
 #include "interpreter/messages/print_message.h"
@@ -303,14 +304,15 @@ bool SearchHelpFile(const char* topic, const char* helpFileName) {
   if (!file) return false;
   std::FILE* html = nullptr;
   const bool page = CompareNoCase(topic, kHelpPageName) == 0;
+  // The page is the user's file once written: it is never overwritten without asking, an
+  // old page survives a failed write, and it is reported once it is whole.
+  ReplacedFile pageFile;
   if (page) {
-    // The page is the user's file once written: it is never overwritten without asking. It
-    // is reported once it is whole.
-    html = OpenOutputFile(kHelpPageName, "w+", false, true);
-    if (!html) {
+    if (!pageFile.Open(kHelpPageName, false, true)) {
       std::fclose(file);
       return true;
     }
+    html = pageFile.stream();
     WriteHelpPageHead(html);
   }
   bool found = false;
@@ -337,7 +339,7 @@ bool SearchHelpFile(const char* topic, const char* helpFileName) {
   if (html) {
     WriteHelpPageFoot(html);
     // A failed write is reported (message 972); a written page is named.
-    if (FinishWrittenFile(html, kHelpPageName)) PrintFileCreatedAndDirectory(kHelpPageName, kHelpPageName);
+    if (pageFile.Commit()) PrintFileCreatedAndDirectory(kHelpPageName, kHelpPageName);
   }
   return found || page;
 }

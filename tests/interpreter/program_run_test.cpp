@@ -376,6 +376,17 @@ TEST_F(ProgramRunTest, AFailedSaveSaysSoAndLeavesTheSessionUnsaved) {
   EXPECT_FALSE(folder.Exists("old.html.ktpart"));
 }
 
+TEST_F(ProgramRunTest, AFailedHelpPageLeavesTheOldPage) {
+  folder.Write("KinetraHelp.html", "old page");
+  Faults faults;
+  faults.fileSizeLimit = 3000;  // far below the page, above the transcripts
+  RunTyped("Help KinetraHelp.html\ny\nQuit\n", "out.log", faults);
+  const std::string said = folder.Read("out.log");
+  EXPECT_NE(said.find("Writing to the file  KinetraHelp.html  failed"), std::string::npos) << said;
+  EXPECT_EQ(folder.Read("KinetraHelp.html"), "old page");
+  EXPECT_FALSE(folder.Exists("KinetraHelp.html.ktpart"));
+}
+
 TEST_F(ProgramRunTest, SaveWritesADeviceAsNamedAndTheSessionStaysUnsaved) {
   ASSERT_EQ(symlink("/dev/null", "sink"), 0);
   EXPECT_EQ(RunTyped("x = 1\nSaveOverwrite sink\nQuit\n"), 3);
