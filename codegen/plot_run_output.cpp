@@ -72,10 +72,10 @@ bool PlotRunOutput(const std::vector<RunOutputFile>& files, bool odeOrLoops) {
     PrintMessage("803", {"Kinetra"});
     PrintMessage("801");
     std::string hint = "      Plot  ";
+    // The names as the run wrote them, folder and all, so that the hint can be typed as it
+    // stands wherever the files went.
     for (size_t i = 0; i < files.size() && i < kHintedFiles; ++i) {
-      const size_t slash = files[i].baseName.find_last_of('/');
-      const std::string base = slash == std::string::npos ? files[i].baseName : files[i].baseName.substr(slash + 1);
-      hint += base + "." + std::to_string(files[i].number) + "  ";
+      hint += files[i].baseName + "." + std::to_string(files[i].number) + "  ";
     }
     PutConsoleText(hint);
     PutConsoleChar('\n');

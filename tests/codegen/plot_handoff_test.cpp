@@ -383,7 +383,8 @@ TEST_F(PlotHandoffTest, RunOutputIsPlottedThroughGnuplotOrExplained) {
   EXPECT_FALSE(PlotRunOutput(plain, true));
   EXPECT_EQ(log->ArgumentsOf("803"), std::vector<std::string>{"Kinetra"});
   EXPECT_TRUE(log->Has("801"));
-  EXPECT_NE(console.Text().find("      Plot  a.1  a.2  b.3  \n"), std::string::npos) << console.Text();
+  // The names keep their folder: the hint is typed as it stands, wherever the files went.
+  EXPECT_NE(console.Text().find("      Plot  a.1  a.2  /x/b.3  \n"), std::string::npos) << console.Text();
   log->Clear();
   EXPECT_FALSE(PlotRunOutput(plain, false));  // neither an ODE nor loops: nothing said
   EXPECT_TRUE(log->messages().empty());
