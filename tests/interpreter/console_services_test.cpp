@@ -25,6 +25,23 @@
 
 namespace {
 
+// A pseudo-terminal pair, closed on every way out of the test.
+struct PseudoTerminal {
+  int master = -1;
+  int terminal = -1;
+  PseudoTerminal() {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0) terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+  }
+  ~PseudoTerminal() {
+    if (terminal >= 0) close(terminal);
+    if (master >= 0) close(master);
+  }
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+  bool Opened() const { return terminal >= 0; }
+};
+
 class ConsoleServicesTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetSessionForTest(); }
@@ -59,12 +76,9 @@ TEST_F(ConsoleServicesTest, YesNoQuestionsAndPauses) {
 }
 
 TEST_F(ConsoleServicesTest, AtATerminalAYesNoQuestionTakesOneKey) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
-  ASSERT_GE(terminal, 0);
+  const PseudoTerminal pty;
+  ASSERT_TRUE(pty.Opened());
+  const int master = pty.master, terminal = pty.terminal;
   const int savedStdin = GetStdinDescriptor();
   SetStdinDescriptor(terminal);
   // Read as lines, "qy" would be no answer and "n" the answer; read as keys, 'q' is no
@@ -74,8 +88,6 @@ TEST_F(ConsoleServicesTest, AtATerminalAYesNoQuestionTakesOneKey) {
   EXPECT_TRUE(AskYesNo());
   EXPECT_NE(console.Text().find("q\n\nEnter Y for YES, N for NO. y\n"), std::string::npos) << console.Text();
   SetStdinDescriptor(savedStdin);
-  close(terminal);
-  close(master);
 }
 
 TEST_F(ConsoleServicesTest, OverLongConsoleLinesAreReadAgain) {
@@ -252,12 +264,9 @@ TEST_F(ConsoleServicesTest, StatusLineOnATerminalIsErasedBeforeOtherOutput) {
 
 // Whether standard output is a terminal is the system's answer for descriptor 1.
 TEST_F(ConsoleServicesTest, StandardOutputIsATerminalOnlyOnATerminal) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
-  ASSERT_GE(terminal, 0);
+  const PseudoTerminal pty;
+  ASSERT_TRUE(pty.Opened());
+  const int terminal = pty.terminal;
   const int file = open(folder.path().c_str(), O_TMPFILE | O_WRONLY, 0600);
   ASSERT_GE(file, 0);
   std::fflush(stdout);
@@ -274,8 +283,6 @@ TEST_F(ConsoleServicesTest, StandardOutputIsATerminalOnlyOnATerminal) {
   dup2(saved, STDOUT_FILENO);
   close(saved);
   close(file);
-  close(terminal);
-  close(master);
   EXPECT_TRUE(onTerminal);
   EXPECT_TRUE(consoleOnTerminal);
   EXPECT_FALSE(onFile);
