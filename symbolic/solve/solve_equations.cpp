@@ -391,8 +391,9 @@ Symbol* SolveLinearSystem(Symbol& a, Symbol& b, const Symbol& unknowns, int meth
 
 namespace {
 
-// Where the numeric path starts: guesses (numbers or expressions in the units typed), their
-// unit factors into the unit system (number nodes; 0 or 1 for none) and units texts.
+// Where the numeric path starts: guesses (numbers in the unit system, as the Newton
+// iteration works in it), their unit factors into the unit system (number nodes; 0 or 1 for
+// none) and units texts, which give the solutions back in the units typed.
 struct NumericStart {
   const Symbol* guesses = nullptr;
   const Symbol* factors = nullptr;
@@ -408,17 +409,15 @@ double FactorAt(const Symbol* factors, uint64_t j) {
 
 const char* UnitsAt(const NumericStart& start, uint64_t j) { return start.units ? start.units[j] : nullptr; }
 
-// The Newton iteration works in the unit system, so guesses typed in other units are
-// converted first.
-Symbol* GuessesInUnitSystem(const NumericStart& start) {
-  Symbol* guesses = CopyMatrix(*start.guesses);
-  for (uint64_t j = 0; j < CountMatrixCells(*guesses); ++j) {
-    const double f = FactorAt(start.factors, j);
-    ExprNode*& cell = guesses->value.cells[j];
+// Input values are read as typed: their factors bring them into the unit system.
+Symbol* ConvertedIntoUnitSystem(Symbol* typed, const Symbol* factors) {
+  for (uint64_t j = 0; j < CountMatrixCells(*typed); ++j) {
+    const double f = FactorAt(factors, j);
+    ExprNode*& cell = typed->value.cells[j];
     if (f == 1.0 || IsZeroCell(cell)) continue;
     cell = MultiplyInfixExpressionByNumber(cell, f);
   }
-  return guesses;
+  return typed;
 }
 
 // The equations (the first rows of them) as residuals, A their Jacobian and b = -residual,
@@ -605,9 +604,8 @@ Symbol* SolveDtDriver(Symbol& a, Symbol& b, const Symbol& unknowns, const SolveR
 
   Symbol* solutions = nullptr;
   if (numeric) {
-    Symbol* guesses = GuessesInUnitSystem(start);
     const double relative = request.relativeError > 0 ? request.relativeError : GetRelErrorInputValue();
-    solutions = SolveNonlinearNumerically(a, *residuals, unknowns, *guesses, start.factors, start.units, true,
+    solutions = SolveNonlinearNumerically(a, *residuals, unknowns, *start.guesses, start.factors, start.units, true,
                                           request.method == kSolveRelError ? kAcceptWithinRelativeTolerance : 0,
                                           relative);
   } else {
@@ -719,8 +717,9 @@ Symbol* SolveNumerically(const Symbol& equations, const Symbol& unknowns, const 
     // The unknowns' Input values are the starting guesses.
     const char** unitTexts = nullptr;
     Symbol* inputFactors = nullptr;
-    start.guesses = GetInputValuesOfMatrix(unknowns, &unitTexts, &inputFactors, InputTextMode::kNoteDefault);
-    if (!start.guesses) return nullptr;
+    Symbol* typed = GetInputValuesOfMatrix(unknowns, &unitTexts, &inputFactors, InputTextMode::kNoteDefault);
+    if (!typed) return nullptr;
+    start.guesses = ConvertedIntoUnitSystem(typed, inputFactors);
     start.factors = inputFactors;
     start.units = unitTexts;
   }

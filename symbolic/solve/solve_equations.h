@@ -45,9 +45,9 @@ struct SolveRequest {
 // A x' = b' - A' x and assigned. Null after a message.
 Symbol* SolveEquations(const Symbol& equations, const Symbol& unknowns, const SolveRequest& request);
 
-// The equations solved by the Newton solver from the guesses (a column of numbers, with
-// their unit factors and units texts), or from the unknowns' Input values when none are
-// given.
+// The equations solved by the Newton solver from the guesses (a column of numbers in the
+// unit system, with the unit factors and units texts they were typed in), or from the
+// unknowns' Input values when none are given.
 Symbol* SolveNumerically(const Symbol& equations, const Symbol& unknowns, const SolveRequest& request,
                          const Symbol* guesses, const Symbol* factors, const char* const* units);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "interpreter/assignment/assign.h"
+#include "interpreter/input/input_command.h"
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
@@ -190,6 +191,56 @@ TEST_F(SolveTest, NonlinearSetsAreSolvedNumerically) {
   EXPECT_TRUE(log.Has("199"));
   ASSERT_NE(fromInput, nullptr);
   EXPECT_NEAR(fromInput->value.cells[0]->Number(), 2.0, 1e-9);
+}
+
+// The Newton iteration runs on values in the unit system: a guess typed in other units starts
+// it from its converted value, whatever the unit, whether the guess is given with the unknown
+// or is its Input value. Each equation has roots at 0, r and 3r, so a guess near r read in
+// the wrong scale (too small or too large) lands on another root and converges there.
+TEST_F(SolveTest, GuessesInOtherUnitsStartFromTheirValueInTheUnitSystem) {
+  const struct {
+    const char* units;
+    double factor;  // one unit in the unit system
+  } units[] = {
+      {"deg", M_PI / 180.0}, {"arcMin", M_PI / 10800.0}, {"rev", 2.0 * M_PI}, {"rad", 1.0}, {"cm", 0.01},
+      {"mm", 0.001},         {"ft", 0.3048},             {"inch", 0.0254},    {"km", 1000.0},
+  };
+  auto number = [](double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return std::string(text);
+  };
+  auto first = [](const Symbol* m, uint64_t i) {
+    return m && i < CountMatrixCells(*m) && !IsZeroCell(m->value.cells[i]) ? m->value.cells[i]->Number() : 0.0;
+  };
+  for (const auto& u : units) {
+    const double r = 1.3 * u.factor;  // the root next to the guess, in the unit system
+    const std::string s = "x/" + number(r);  // scaled, so that the residual does not shrink with r
+    const std::string equation = s + "*(" + s + "-1)*(" + s + "-3)";
+    const std::string typed = number(1.1 * r / u.factor) + " " + u.units;
+    Symbol* fromTyped = Solve({equation, "x = " + typed});
+    Symbol* fromSystem = Solve({equation, "x = " + number(1.1 * r)});
+    ASSERT_NE(fromTyped, nullptr) << u.units;
+    ASSERT_NE(fromSystem, nullptr) << u.units;
+    EXPECT_NEAR(first(fromTyped, 0), r, 1e-9 * r) << u.units;
+    EXPECT_EQ(first(fromTyped, 0), first(fromSystem, 0)) << u.units;
+    // A system of two equations, each unknown with a guess in its own units.
+    const std::string second = "y*(y-2)*(y-6)";
+    Symbol* pair = Solve({"[" + equation + "," + second + "]", "x = " + typed, "y = 2.2"});
+    ASSERT_NE(pair, nullptr) << u.units;
+    EXPECT_NEAR(first(pair, 0), r, 1e-9 * r) << u.units;
+    EXPECT_NEAR(first(pair, 1), 2.0, 1e-9) << u.units;
+    // The same guess as the unknown's Input value.
+    std::string input = "x := " + typed;
+    ASSERT_NE(ExecuteInputCommand(input.data()), 0) << u.units;
+    Symbol* fromInput = Solve({equation, "x"});
+    ASSERT_NE(fromInput, nullptr) << u.units;
+    EXPECT_NEAR(first(fromInput, 0), r, 1e-9 * r) << u.units;
+  }
+  // Closed forms: sin(q)*(1 - 3.6*cos(q)) = 0 next to 74 degrees is acos(1/3.6), and
+  // sin(q)*cos(q) = 1/4 next to 60 degrees is 75 degrees.
+  EXPECT_NEAR(first(Solve({"sin(x)*(1-3.6*cos(x))", "x = 74 deg"}), 0), std::acos(1 / 3.6), 1e-12);
+  EXPECT_NEAR(first(Solve({"sin(x)*cos(x)-0.25", "x = 60 deg"}), 0), 5 * M_PI / 12, 1e-12);
 }
 
 }  // namespace
