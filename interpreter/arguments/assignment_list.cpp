@@ -165,6 +165,7 @@ struct Columns {
   std::vector<Symbol*> secondary;
   std::vector<const char*> units;
   std::vector<double> factors;
+  std::vector<char> given;  // the item had "= value"
 };
 
 void Flatten(const std::vector<Item>& items, Columns& c) {
@@ -175,6 +176,7 @@ void Flatten(const std::vector<Item>& items, Columns& c) {
       c.secondary.push_back(item.secondary == item.name ? name : item.secondary);
       c.units.push_back(item.units);
       c.factors.push_back(item.factor);
+      c.given.push_back(item.hasEquals ? 1 : 0);
     };
     if (item.name->kind != kKindMatrix) {
       add(item.name);
@@ -232,6 +234,7 @@ void DropRepeatedNames(Columns& c) {
     kept.secondary.push_back(c.secondary[i]);
     kept.units.push_back(c.units[i]);
     kept.factors.push_back(c.factors[i]);
+    kept.given.push_back(c.given[i]);
     if (parallelValues) kept.values.push_back(c.values[i]);
   }
   if (!parallelValues) kept.values = c.values;
@@ -293,6 +296,7 @@ Symbol* ParseAssignmentList(const char* command, char* items, unsigned count, co
       SwapAt(c.secondary, i, taken);
       SwapAt(c.units, i, taken);
       SwapAt(c.factors, i, taken);
+      SwapAt(c.given, i, taken);
       ++taken;
     }
     names = ColumnOfSymbols(c.names);
@@ -306,7 +310,12 @@ Symbol* ParseAssignmentList(const char* command, char* items, unsigned count, co
   }
   if (!out) return names;
   out->names = names;
-  if (request.wantValues) out->values = ColumnOfExpressions(c.values);
+  if (request.wantValues) {
+    out->values = ColumnOfExpressions(c.values);
+    bool* given = static_cast<bool*>(AllocateTemporaryBytes(c.given.size() * sizeof(bool)));
+    for (size_t i = 0; i < c.given.size(); ++i) given[i] = c.given[i] != 0;
+    out->valueGiven = given;
+  }
   if (request.wantSecondaryNames) out->secondaryNames = ColumnOfSymbols(c.secondary);
   if (request.wantUnitsTexts) {
     out->unitsTexts = static_cast<const char**>(AllocateTemporaryBytes(c.units.size() * sizeof(const char*)));

@@ -29,6 +29,7 @@ struct AssignmentLists {
   Symbol* secondaryNames = nullptr;  // references, the name itself when none was given
   const char** unitsTexts = nullptr; // one per name (per-command texts), null for none
   Symbol* factors = nullptr;         // number nodes, 1 when no units
+  const bool* valueGiven = nullptr;  // with values: one per name (per command), the item had "="
 };
 
 // Parses count NUL-separated items (cut in place). Returns the names matrix (per command), or

@@ -139,7 +139,8 @@ CallResult HandleCoefficients(BuiltinCall& call) {
 }
 
 // Evaluate (name = value items), EvaluateAtInput and EvaluateToNumber: symbol values
-// substituted in the mode of the word.
+// substituted in the mode of the word, the listed values first. A name listed without a
+// value by the two numeric words stays as it is.
 CallResult HandleEvaluate(BuiltinCall& call) {
   const bool listed = call.keyword == kEvaluate;
   if (call.count < (listed ? 2u : 1u)) return RefuseWith("187", call.name);
@@ -156,6 +157,11 @@ CallResult HandleEvaluate(BuiltinCall& call) {
     request.valuesRequired = listed;
     symbols = ParseAssignmentList(call.name, call.args[1], call.count - 1, request, &lists);
     if (!symbols) return RefuseWith("181", call.name);
+    if (!listed) {
+      for (uint64_t i = 0; i < CountMatrixCells(*lists.values); ++i) {
+        if (!lists.valueGiven[i]) lists.values->value.cells[i] = nullptr;
+      }
+    }
   }
   ExprNode* result = SubstituteSymbolValues(value, mode, symbols, lists.values);
   if (!result) return Failed();

@@ -85,6 +85,26 @@ void AppendNode(ExprRange& out, const ExprNode* node) {
 
 ExprNode* WalkList(const ExprNode* list, Walk& w, bool* involves);
 
+// In the numeric modes a listed Symbol stands for its listed value, whose own Symbols are
+// then numbers as the mode finds them; listed without a value (or met again inside its own
+// value) it stays as it is.
+const ExprNode* ListedValueInNumericMode(Symbol& s, int index, Walk& w) {
+  const ExprNode* v = w.hasValues ? w.values[index] : nullptr;
+  if (!v) return nullptr;
+  SymbolState& state = w.states[&s];
+  if (state.done) return state.result;
+  if (state.inProgress) return nullptr;
+  state.inProgress = true;
+  bool inner = false;
+  ExprNode* walked = WalkList(v, w, &inner);
+  SymbolState& after = w.states[&s];  // the map may have grown
+  after.inProgress = false;
+  after.done = true;
+  if (w.failed || !walked) return nullptr;
+  after.result = walked;
+  return walked;
+}
+
 // The replacement of a reference to s (null: the reference stays).
 const ExprNode* ReplacementFor(Symbol& s, Walk& w, bool* involves) {
   const int index = w.ListedIndex(&s);
@@ -94,6 +114,7 @@ const ExprNode* ReplacementFor(Symbol& s, Walk& w, bool* involves) {
       const ExprNode* v = w.hasValues ? w.values[index] : nullptr;
       return v ? v : GetZeroNode();
     }
+    if (w.Numeric()) return ListedValueInNumericMode(s, index, w);
     return nullptr;  // modes 3 and 4 keep the listed Symbols
   }
   if (!IsSubstitutableKind(s.kind)) return nullptr;
@@ -114,9 +135,12 @@ const ExprNode* ReplacementFor(Symbol& s, Walk& w, bool* involves) {
     const bool known = number != kNoValueMarker && number != kEvaluationInProgressMarker &&
                        number != -kEvaluationInProgressMarker && number != kNotANumberMarker;
     if (!known && s.inputValueText) {
-      // Mode 12 takes a value as typed only when its units need no conversion (272 else).
+      // Numbers are in the unit system, as numeric evaluation and the runs take them; only
+      // the modes of the Input functions that say so take a value as typed (mode 12 only
+      // when its units need no conversion, 272 else).
       const bool whereNeeded = w.mode == SubstitutionMode::kInputWhereNeeded;
-      number = GetQuantityInputNumber(s, w.mode == SubstitutionMode::kInputConverted, whereNeeded);
+      const bool asTyped = w.mode == SubstitutionMode::kInputAsTyped || whereNeeded;
+      number = GetQuantityInputNumber(s, !asTyped, whereNeeded);
       if (whereNeeded && number == kNoInputValueMarker) {
         w.failed = true;
         return nullptr;

@@ -1,5 +1,6 @@
 // The built-in expression operations: expansion, factoring, term selection, substitution,
 // and their lifting to matrices.
+#include <cmath>
 #include <string>
 
 #include "interpreter/settings/setting_words.h"
@@ -148,6 +149,67 @@ TEST_F(ExpressionOperationsTest, EvaluateAtInputAndEvaluateToNumber) {
     const std::string name = "e" + std::to_string(++n);
     EXPECT_EQ(Line((name + " = " + c.call).c_str()), 1) << c.call << " " << Numbers();
     EXPECT_EQ(ValueOf(name.c_str()), c.expected) << c.call;
+  }
+}
+
+// The name = value items of EvaluateAtInput and EvaluateToNumber mean what they mean to
+// Evaluate: the listed Symbols take the listed values, before any numeric or Input value, and
+// defined values that involve them see them too. A name listed without a value stays.
+TEST_F(ExpressionOperationsTest, TheNumericEvaluateWordsTakeTheirListedValues) {
+  Line("Input x = 2, a = 0.5");
+  Line("w = b*x");
+  struct Case {
+    const char* call;
+    const char* expected;
+  } cases[] = {
+      {"EvaluateToNumber(x^2 + 1, x = 3)", "10"},
+      {"EvaluateToNumber(x^2 + a*y, x = 2, y = 3, a = 1)", "7"},
+      {"EvaluateAtInput(x^2 + a*y, x = 3, y = 4)", "11"},
+      {"EvaluateAtInput(w + x, x = 1)", "1 + b"},
+      {"EvaluateAtInput(w, b = 2, x = 5)", "10"},
+      {"EvaluateAtInput(x^2 + a, x)", "0.5 + x^2"},
+      {"EvaluateAtInput(x^2, x = a + 1)", "2.25"},
+      {"EvaluateToNumber(x*y, y = x)", "4"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string name = "l" + std::to_string(++n);
+    EXPECT_EQ(Line((name + " = " + c.call).c_str()), 1) << c.call << " " << Numbers();
+    EXPECT_EQ(ValueOf(name.c_str()), c.expected) << c.call;
+  }
+  // A central difference written with them is the derivative at the Input point.
+  for (const char* word : {"EvaluateAtInput", "EvaluateToNumber"}) {
+    const std::string f = std::string(word) + "(a*sin(x)*x, x = ";
+    Line(("fPlus = " + f + "2.001)").c_str());
+    Line(("fMinus = " + f + "1.999)").c_str());
+    Line("slope = (fPlus - fMinus)/0.002");
+    const double slope = std::stod(ValueOf("slope"));
+    EXPECT_NEAR(slope, 0.5 * (std::sin(2.0) + 2.0 * std::cos(2.0)), 1e-5) << word;
+  }
+}
+
+// Input values typed in other units are numbers in the unit system here, as the numeric
+// evaluation of an Input value, the runs and the generated programs take them.
+TEST_F(ExpressionOperationsTest, TheNumericEvaluateWordsTakeInputValuesInTheUnitSystem) {
+  Line("Constant L, M, c");
+  Line("Input L = 50 cm, q = 30 deg, M = 3 lbm");
+  Line("Input c = L*sin(q)");  // evaluated numerically when it is stored
+  struct Case {
+    const char* call;
+    double expected;
+  } cases[] = {
+      {"EvaluateAtInput(L)", 0.5},
+      {"EvaluateToNumber(sin(q))", 0.5},
+      {"EvaluateAtInput(L*cos(q))", 0.5 * std::cos(M_PI / 6)},
+      {"EvaluateAtInput(M*L^2)", 3 * 0.45359237 * 0.25},
+      {"EvaluateAtInput(c)", 0.25},
+      {"EvaluateAtInput(x*L, x = 2)", 1.0},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string name = "u" + std::to_string(++n);
+    EXPECT_EQ(Line((name + " = " + c.call).c_str()), 1) << c.call << " " << Numbers();
+    EXPECT_NEAR(std::stod(ValueOf(name.c_str())), c.expected, 1e-6) << c.call;
   }
 }
 
