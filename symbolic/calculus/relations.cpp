@@ -156,22 +156,74 @@ int IsKnownNonZero(const ExprNode* list) {
   return 2;
 }
 
+namespace {
+
+// An exponent written as a sum whose every term has a negative leading coefficient: -n,
+// -1 - n, -n/2 (a single name or a product without a negative number is not negative).
+bool IsNegativeExponentExpression(ExprNode* exponent) {
+  if (!exponent || exponent->kind != kNodeOpen) return false;
+  ExprNode* close = FindCloseParen(exponent);
+  if (!close) return false;
+  for (ExprNode* t = exponent->next; t && t != close;) {
+    if (!(GetLeadingCoefficient(t) < 0.0)) return false;
+    ExprNode* after = FindTermEnd(t)->next;
+    if (after == close) return true;
+    if (!after || after->kind != kNodePlus) return false;
+    t = after->next;
+  }
+  return false;
+}
+
+// base ^ (-1*(exponent)), for the simplifier to bring to its form.
+ExprRange PowerWithNegatedExponent(const FactorSpan& f) {
+  ExprNode* exponent = f.Exponent();
+  ExprRange negated = JoinWith(NumberRange(-1.0), kNodeTimes, CopyRange(exponent, f.last));
+  negated = WrapInParentheses(negated.first, negated.last);
+  return JoinWith(CopyRange(f.first, f.baseLast), kNodePower, negated);
+}
+
+}  // namespace
+
 bool SplitNumeratorDenominator(const ExprNode* term, ExprNode** numeratorOut, ExprNode** denominatorOut) {
   if (!term || IsZeroSentinel(term) || CountTopLevelTerms(const_cast<ExprNode*>(term)) != 1) return false;
   ExprNode* copy = CopyExpression(term, nullptr).first;
   std::vector<FactorSpan> factors;
   SplitFactors(copy, FindLastNode(copy), factors);
   ExprRange numerator, denominator;
-  for (const FactorSpan& f : factors) {
+  bool symbolicExponent = false;
+  auto place = [&](const FactorSpan& f) {
     double e = 1.0;
     if (f.HasPower() && NumericExponentOf(f, &e) && e < 0) {
       denominator = JoinWith(denominator, kNodeTimes, BuildPower(CopyRange(f.first, f.baseLast), -e));
+    } else if (f.HasPower() && IsNegativeExponentExpression(f.Exponent())) {
+      denominator = JoinWith(denominator, kNodeTimes, PowerWithNegatedExponent(f));
+      symbolicExponent = true;
     } else {
       numerator = JoinWith(numerator, kNodeTimes, CopyRange(f.first, f.last));
     }
+  };
+  for (const FactorSpan& f : factors) {
+    // Each factor in its normal form, whatever its spelling: (1/b)^2, b^(-(2)),
+    // (b^(-1))^2 and b^(2*(-1)) are all b^(-2) there. The term as a whole keeps its
+    // factors: its normal form might share them out over a sum.
+    const ExprRange typed = CopyRange(f.first, f.last);
+    ExprNode* normal = SimplifyDeep(typed.first);
+    if (!normal) return false;
+    if (IsZeroSentinel(normal) || CountTopLevelTerms(normal) != 1) {
+      place(f);
+      continue;
+    }
+    std::vector<FactorSpan> parts;
+    SplitFactors(normal, FindLastNode(normal), parts);
+    for (const FactorSpan& part : parts) place(part);
+  }
+  ExprNode* bottom = denominator.first;
+  if (bottom && symbolicExponent) {
+    bottom = SimplifyDeep(bottom);
+    if (!bottom) return false;
   }
   if (numeratorOut) *numeratorOut = numerator.first ? numerator.first : NewNumberNode(1.0);
-  if (denominatorOut) *denominatorOut = denominator.first ? denominator.first : NewNumberNode(1.0);
+  if (denominatorOut) *denominatorOut = bottom ? bottom : NewNumberNode(1.0);
   return true;
 }
 

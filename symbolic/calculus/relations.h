@@ -16,9 +16,9 @@ int TestRelationByDifference(const ExprNode* a, const ExprNode* b, double absolu
                              double relativeTolerance, uint8_t code);
 // 1 known non-zero, 0 known zero, 2 not known.
 int IsKnownNonZero(const ExprNode* list);
-// For one term: the factors raised to negative numbers go to the denominator (with the
-// positive exponent), the others form the numerator; an empty part is the number 1. False
-// for a list of more than one term.
+// For one term, in its simplified form: the factors raised to negative numbers or to
+// negative expressions (-n) go to the denominator (with the exponent negated), the others
+// form the numerator; an empty part is the number 1. False for a list of more than one term.
 bool SplitNumeratorDenominator(const ExprNode* term, ExprNode** numeratorOut, ExprNode** denominatorOut);
 // The smallest coefficient magnitude when all are whole multiples of each other (1 skipped),
 // else 1.
