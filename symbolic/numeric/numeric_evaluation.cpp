@@ -10,6 +10,7 @@
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_reports.h"
 #include "interpreter/symbols/symbol_resets.h"
+#include "symbolic/expr/builtin_symbols.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/simplifier.h"
@@ -50,6 +51,22 @@ bool FindIntegrationValue(const Symbol* s, double* value) {
   return false;
 }
 
+// The sign tests fold to truth values; as a number, as the generated programs compute them,
+// a truth value is 1 or 0. True when the list held one (its nodes are now numbers).
+bool TruthValuesAsNumbers(ExprNode* list) {
+  bool any = false;
+  for (ExprNode* p = list; p; p = p->next) {
+    if (!IsSymbolNodeKind(p->kind) || IsObjectNodeKind(p->kind)) continue;
+    const Symbol* s = p->GetSymbol();
+    if (s != GetTrueSymbol() && s != GetFalseSymbol()) continue;
+    const double v = s == GetTrueSymbol() ? 1.0 : 0.0;
+    p->kind = kNodeNumber;
+    p->value.number = v;
+    any = true;
+  }
+  return any;
+}
+
 // Scalar Symbols that numeric evaluation replaces; the imaginary unit and the truth values
 // are left to the fold.
 bool IsReplacedSymbolKind(char kind) { return IsScalarKind(kind) && kind != kKindImaginary && kind != kKindBoolean; }
@@ -78,8 +95,11 @@ class NumericEvaluator {
       p->kind = kNodeNumber;
       p->value.number = v;
     }
-    const ExprNode* folded = copy.first;
+    ExprNode* folded = copy.first;
     if (copy.first->next) folded = SimplifyDeep(copy.first);
+    if (folded && !IsNumberExpression(folded) && TruthValuesAsNumbers(folded)) {
+      folded = folded->next ? SimplifyDeep(folded) : folded;
+    }
     if (!folded || !IsNumberExpression(folded)) return kNotANumberMarker;
     const double value = folded->Number();
     return std::isfinite(value) ? value : kNotANumberMarker;
