@@ -79,10 +79,11 @@ void CSyntaxWriter::WriteIndentedText(unsigned column, const char* text) {
 
 void CSyntaxWriter::WriteHelperFunctions() {
   // In flag order: the node kinds round, sign, sign0IsPositive1, sign0IsNegative1,
-  // signDerivative, IsNegative, IsNegativeOr0, IsPositiveOr0, IsPositive.
+  // signDerivative, IsNegative, IsNegativeOr0, IsPositiveOr0, IsPositive. Halves round away
+  // from zero on both sides, as Kinetra's own numbers do.
   static constexpr const char* kBodies[kHelperFunctionFlagCount] = {
       "double rem = fmod(x, 1.0);  if(rem > 0) x = rem < 0.5 ? floor(x) : ceil(x);  "
-      "else if(rem < 0) x = rem < -0.5 ? floor(x) : ceil(x);  return x; }",
+      "else if(rem < 0) x = rem <= -0.5 ? floor(x) : ceil(x);  return x; }",
       "return x >  0 ? 1 : (x < 0 ? -1 : 0); }",
       "return x >= 0 ? 1 : -1; }",
       "return x <= 0 ? -1 : 1; }",

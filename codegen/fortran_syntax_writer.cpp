@@ -14,10 +14,14 @@
 
 namespace {
 
+// The whole-number functions give double precision numbers, as everywhere else in the
+// program: CEILING, FLOOR, INT and NINT give integers, which divide as integers (1/FLOOR(x)
+// is 0 for x from 2 on), overflow beyond 2**31 and cannot be passed to a double precision
+// argument. DINT and DNINT are intrinsics; the ceiling and the floor are the program's own.
 constexpr const char* kFortranFunctionNames[] = {
     "SQRT", "ABS",   "SIN",   "COS", "TAN",  "EXP",      "ASIN",     "ACOS",     "ATAN",
-    "ATAN2", "LOG",  "LOG10", "SINH", "COSH", "TANH",    "CEILING",  "FLOOR",    "INT",
-    "NINT", "sgn0Zero", "sgn0Pos1", "sgn0Neg1", "sgnDeriv", "FACTORIAL"};
+    "ATAN2", "LOG",  "LOG10", "SINH", "COSH", "TANH",    "dCeil",    "dFloor",   "DINT",
+    "DNINT", "sgn0Zero", "sgn0Pos1", "sgn0Neg1", "sgnDeriv", "FACTORIAL"};
 static_assert(sizeof kFortranFunctionNames / sizeof kFortranFunctionNames[0] ==
               static_cast<size_t>(WriterFunction::kFactorial) + 1);
 
@@ -74,6 +78,8 @@ const char* FortranSyntaxWriter::ImaginaryUnitName(const Symbol& unit) {
 
 const char* FortranSyntaxWriter::FunctionName(WriterFunction function) const {
   if (function == WriterFunction::kFactorial) factorialUsed_ = true;
+  if (function == WriterFunction::kCeil) ceilingUsed_ = true;
+  if (function == WriterFunction::kFloor) floorUsed_ = true;
   return kFortranFunctionNames[static_cast<size_t>(function)];
 }
 
@@ -152,7 +158,7 @@ void FortranSyntaxWriter::WriteIndentedText(unsigned column, const char* text) {
 }
 
 void FortranSyntaxWriter::WriteHelperFunctions() {
-  // In flag order: round is NINT (intrinsic), then sign, sign0IsPositive1,
+  // In flag order: round is DNINT (intrinsic), then sign, sign0IsPositive1,
   // sign0IsNegative1, signDerivative, IsNegative, IsNegativeOr0, IsPositiveOr0, IsPositive.
   struct Helper {
     unsigned flag;
@@ -184,6 +190,15 @@ void FortranSyntaxWriter::WriteHelperFunctions() {
       WriteRaw(line);
     }
     WriteRaw("\n\tRETURN\n\tEND\n");
+  }
+  // DINT is exact for every double (beyond 2**52 every double is a whole number).
+  if (ceilingUsed_) {
+    WriteRaw("\n\tDOUBLE PRECISION FUNCTION  dCeil( X )\n\tDOUBLE PRECISION X\n\tdCeil = DINT( X )"
+             "\n\tIF( dCeil .LT. X ) dCeil = dCeil + 1.0D0\n\tRETURN\n\tEND\n");
+  }
+  if (floorUsed_) {
+    WriteRaw("\n\tDOUBLE PRECISION FUNCTION  dFloor( X )\n\tDOUBLE PRECISION X\n\tdFloor = DINT( X )"
+             "\n\tIF( dFloor .GT. X ) dFloor = dFloor - 1.0D0\n\tRETURN\n\tEND\n");
   }
   if (factorialUsed_) {
     // The product 1*2*...*n of the nearest whole number n (1 for n < 2), counted by an

@@ -86,4 +86,6 @@ class FortranSyntaxWriter final : public SyntaxWriter {
   bool fixedForm_ = true;
   // FACTORIAL is no intrinsic: the program defines it once an expression used it.
   mutable bool factorialUsed_ = false;
+  mutable bool ceilingUsed_ = false;  // the same for dCeil and dFloor
+  mutable bool floorUsed_ = false;
 };

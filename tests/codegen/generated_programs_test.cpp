@@ -4,6 +4,7 @@
 // the closed-form solution where there is no in-program run).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -817,6 +818,102 @@ TEST_F(GeneratedProgramTest, InputValuesInDegreesInEveryLanguage) {
   for (const Language& language : kLanguages) {
     const std::string name = std::string("turn") + language.suffix;
     if (WriteBuildRun("ODE(), [n = 1, 2, 1]", name, language)) ExpectSameFiles(name, "turn");
+  }
+}
+
+// Every built-in function a generated program computes, with its closed form; # stands for
+// the argument. The arguments run through negative, zero and positive values and the halves,
+// where rounding decides.
+struct BuiltinFunctionCase {
+  const char* name;
+  const char* value;
+  double (*closedForm)(double);
+};
+constexpr BuiltinFunctionCase kBuiltinFunctions[] = {
+    {"Ceil", "ceil(#)", [](double s) { return std::ceil(s); }},
+    {"Floor", "floor(#)", [](double s) { return std::floor(s); }},
+    {"OneOverFloor", "1/floor(# + 4)", [](double s) { return 1 / std::floor(s + 4); }},
+    {"Int", "int(#)", [](double s) { return std::trunc(s); }},
+    {"Round", "round(#)", [](double s) { return std::round(s); }},  // halves away from zero
+    {"Sign", "sign(#)", [](double s) { return s > 0 ? 1.0 : s < 0 ? -1.0 : 0.0; }},
+    {"SignP", "sign0IsPositive1(#)", [](double s) { return s >= 0 ? 1.0 : -1.0; }},
+    {"SignN", "sign0IsNegative1(#)", [](double s) { return s > 0 ? 1.0 : -1.0; }},
+    {"SignD", "signDerivative(# + 0.1)", [](double) { return 0.0; }},
+    {"Neg", "IsNegative(#)", [](double s) { return s < 0 ? 1.0 : 0.0; }},
+    {"Neg0", "3*IsNegativeOr0(#)", [](double s) { return s <= 0 ? 3.0 : 0.0; }},
+    {"Pos0", "IsPositiveOr0(#) + #", [](double s) { return (s >= 0 ? 1.0 : 0.0) + s; }},
+    {"Pos", "IsPositive(#)*IsPositive(# + 1)", [](double s) { return s > 0 ? 1.0 : 0.0; }},
+    {"Fact", "factorial(round(#) + 3)", [](double s) { return std::tgamma(std::round(s) + 4); }},
+    {"Abs", "abs(#)", [](double s) { return std::fabs(s); }},
+    {"Sin", "sin(#)", [](double s) { return std::sin(s); }},
+    {"Cos", "cos(#)", [](double s) { return std::cos(s); }},
+    {"Tan", "tan(#/2)", [](double s) { return std::tan(s / 2); }},
+    {"Exp", "exp(#)", [](double s) { return std::exp(s); }},
+    {"Asin", "asin(#/3)", [](double s) { return std::asin(s / 3); }},
+    {"Acos", "acos(#/3)", [](double s) { return std::acos(s / 3); }},
+    {"Atan", "atan(#)", [](double s) { return std::atan(s); }},
+    {"Atan2", "atan2(#, # - 1)", [](double s) { return std::atan2(s, s - 1); }},
+    {"Log", "log(# + 3)", [](double s) { return std::log(s + 3); }},
+    {"Log10", "log10(# + 3)", [](double s) { return std::log10(s + 3); }},
+    {"Sinh", "sinh(#)", [](double s) { return std::sinh(s); }},
+    {"Cosh", "cosh(#)", [](double s) { return std::cosh(s); }},
+    {"Tanh", "tanh(#)", [](double s) { return std::tanh(s); }},
+    {"Sqrt", "sqrt(# + 3)", [](double s) { return std::sqrt(s + 3); }},
+};
+constexpr size_t kBuiltinFunctionsFirstFile = std::size(kBuiltinFunctions) / 2;
+
+class BuiltinFunctionsTest : public GeneratedProgramTest {
+ protected:
+  // Defines prefix + name as each function of the argument and asks for them in two output
+  // files (the argument's column first).
+  void DefineBuiltinFunctions(const std::string& prefix, const std::string& argument) {
+    std::string first = "Output " + argument, second = first;
+    for (size_t i = 0; i < std::size(kBuiltinFunctions); ++i) {
+      std::string value = kBuiltinFunctions[i].value;
+      for (size_t at = value.find('#'); at != std::string::npos; at = value.find('#', at)) {
+        value.replace(at, 1, argument);
+      }
+      const std::string name = prefix + kBuiltinFunctions[i].name;
+      ASSERT_EQ(Line((name + " = " + value).c_str()), 1) << value;
+      (i < kBuiltinFunctionsFirstFile ? first : second) += ", " + name;
+    }
+    Line(first.c_str());
+    Line(second.c_str());
+  }
+};
+
+// Every row of the two files against the closed forms of the argument in its first column.
+void ExpectBuiltinFunctionValues(const std::vector<std::vector<double>>& rows, unsigned file, size_t count,
+                                 const std::string& what) {
+  ASSERT_EQ(rows.size(), count) << what << "." << file;
+  const size_t offset = file == 1 ? 0 : kBuiltinFunctionsFirstFile;
+  for (const auto& row : rows) {
+    for (size_t c = 1; c < row.size(); ++c) {
+      const BuiltinFunctionCase& f = kBuiltinFunctions[offset + c - 1];
+      const double expected = f.closedForm(row[0]);
+      EXPECT_NEAR(row[c], expected, 1e-6 * std::max(1.0, std::fabs(expected)))
+          << what << ": " << f.value << " at " << row[0];
+    }
+  }
+}
+
+// The in-program run evaluates every one of them, as the programs do.
+TEST_F(BuiltinFunctionsTest, InTheRun) {
+  Line("Variable x'");
+  Line("x' = 0");
+  DefineBuiltinFunctions("f", "t");
+  Line("Input x = 0, tInitial = -2.5, tFinal = 2.5, tStep = 0.25, absError = 1.0E-10, relError = 1.0E-10");
+  ASSERT_EQ(Line("ODE() functions"), 1) << Numbers();
+  for (unsigned file = 1; file <= 2; ++file) ExpectBuiltinFunctionValues(Rows("functions", file), file, 21, "run");
+}
+
+TEST_F(BuiltinFunctionsTest, InEveryLanguage) {
+  Line("Constant m");
+  DefineBuiltinFunctions("g", "m");
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("functions") + language.suffix;
+    if (!WriteBuildRun("Algebraic() [m = -2.5, 2.5, 0.25]", name, language)) continue;
+    for (unsigned file = 1; file <= 2; ++file) ExpectBuiltinFunctionValues(Rows(name, file), file, 21, name);
   }
 }
 

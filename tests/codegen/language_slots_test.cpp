@@ -53,8 +53,9 @@ TEST_F(LanguageSlotsTest, FunctionNamesPowersAndNumbersOfEachLanguage) {
       {"x ^ 2", "pow(x,2)", "x**2", "x^2"},
       {"abs ( x )", "fabs(x)", "ABS(x)", "abs(x)"},
       {"sign ( x )", "sign0IsZero(x)", "sgn0Zero(x)", "sign(x)"},
-      {"round ( x )", "roundToNearest(x)", "NINT(x)", "round(x)"},
-      {"int ( x )", "trunc(x)", "INT(x)", "fix(x)"},
+      {"round ( x )", "roundToNearest(x)", "DNINT(x)", "round(x)"},
+      {"int ( x )", "trunc(x)", "DINT(x)", "fix(x)"},
+      {"ceil ( x ) + floor ( x )", "ceil(x) + floor(x)", "dCeil(x) + dFloor(x)", "ceil(x) + floor(x)"},
       {"factorial ( x )", "factorial(x)", "FACTORIAL(x)", "factorial(x)"},
       {"0.1 * x + 1e-05", "0.1*x + 1.0E-05", "0.1D0*x + 1.0D-05", "0.1*x + 1.0E-05"},
       {"3.141592653589793 * x", "Pi*x", "Pi*x", "pi*x"},
@@ -179,7 +180,7 @@ TEST_F(LanguageSlotsTest, CLongLinesContinueOutsideStringsAndCompileWithoutWarni
   const CommandResult run = RunInFolder(folder, "./lines");
   ASSERT_EQ(run.status, 0);
   EXPECT_NEAR(std::strtod(run.output.c_str(), nullptr), LongExpressionValue(), 1e-12);
-  EXPECT_NE(run.output.find(literal + " 100% done\n3 -2 -1 1 -1 0 1 1 1 0\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(literal + " 100% done\n3 -3 -1 1 -1 0 1 1 1 0\n"), std::string::npos) << run.output;
 }
 
 TEST_F(LanguageSlotsTest, FortranHelperFunctionsCompileAndAnswer) {
