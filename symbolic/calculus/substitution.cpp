@@ -26,6 +26,8 @@ struct SymbolState {
   bool inProgress = false;
   bool done = false;
   bool involves = false;     // its value involves a listed Symbol
+  bool isNumber = false;     // the result is the number below
+  double number = 0.0;
   ExprNode* result = nullptr;  // what replaces a reference (null: the reference stays)
 };
 
@@ -49,7 +51,53 @@ struct Walk {
   }
   bool Numeric() const { return mode >= SubstitutionMode::kNumericOrDefined; }
   bool ListDependent() const { return mode <= SubstitutionMode::kVariableValuesInvolving && !allValues; }
+  // The modes that give each defined value one result for the whole substitution, brought
+  // to its normal form where the walk changed it: a definition shared by many others is
+  // then substituted once, and one that comes to a number is copied as that number (a chain
+  // of definitions that each use the one before twice would otherwise double at every link).
+  bool FoldsDefinitions() const {
+    return Numeric() || mode == SubstitutionMode::kListed || mode == SubstitutionMode::kListedKeepMarks;
+  }
+  unsigned Insertions() const { return singleInsertions + multiInsertions; }
+  // Before the next cell of a matrix: the numbers found stay (their nodes are gone with the
+  // compacted cell), other results are found again, and what stays a reference stays one.
+  void StartNextCell() {
+    for (auto it = states.begin(); it != states.end();) {
+      SymbolState& state = it->second;
+      if (state.isNumber) {
+        state.result = nullptr;
+        ++it;
+      } else if (state.done && !state.result && !state.inProgress) {
+        ++it;
+      } else {
+        it = states.erase(it);
+      }
+    }
+    singleInsertions = multiInsertions = 0;
+    substituted = failed = false;
+  }
 };
+
+// The memoised result of a Symbol: its number as a node of this cell, or its list.
+const ExprNode* ResultOf(SymbolState& state) {
+  if (state.isNumber && !state.result) state.result = NewNumberNode(state.number);
+  return state.result;
+}
+
+// Keeps the result; one number node is kept as its number too.
+void KeepResult(SymbolState& state, ExprNode* result) {
+  state.result = result;
+  state.isNumber = result && !result->next && IsNumberNode(result);
+  if (state.isNumber) state.number = result->Number();
+}
+
+// A defined value the walk changed, in its normal form (consumed); null after a message.
+ExprNode* FoldedDefinition(ExprNode* walked, Walk& w) {
+  if (IsZeroSentinel(walked) || !walked->next) return walked;
+  ExprNode* folded = SimplifyDeep(walked);
+  if (!folded) w.failed = true;
+  return folded;
+}
 
 bool IsSubstitutableKind(char k) { return IsScalarKind(k) && k != kKindImaginary && k != kKindBoolean; }
 
@@ -92,16 +140,18 @@ const ExprNode* ListedValueInNumericMode(Symbol& s, int index, Walk& w) {
   const ExprNode* v = w.hasValues ? w.values[index] : nullptr;
   if (!v) return nullptr;
   SymbolState& state = w.states[&s];
-  if (state.done) return state.result;
+  if (state.done) return ResultOf(state);
   if (state.inProgress) return nullptr;
   state.inProgress = true;
   bool inner = false;
+  const unsigned before = w.Insertions();
   ExprNode* walked = WalkList(v, w, &inner);
+  if (!w.failed && walked && w.Insertions() > before) walked = FoldedDefinition(walked, w);
   SymbolState& after = w.states[&s];  // the map may have grown
   after.inProgress = false;
   after.done = true;
   if (w.failed || !walked) return nullptr;
-  after.result = walked;
+  KeepResult(after, walked);
   return walked;
 }
 
@@ -123,7 +173,7 @@ const ExprNode* ReplacementFor(Symbol& s, Walk& w, bool* involves) {
   SymbolState& state = w.states[&s];
   if (state.done) {
     if (state.involves) *involves = true;
-    return state.result;
+    return ResultOf(state);
   }
   if (state.inProgress) {
     ReportRecursiveDefinition(s);
@@ -149,7 +199,7 @@ const ExprNode* ReplacementFor(Symbol& s, Walk& w, bool* involves) {
     if (number != kNoValueMarker && number != kNotANumberMarker && number != kNoInputValueMarker &&
         number != kEvaluationInProgressMarker && number != -kEvaluationInProgressMarker) {
       state.done = true;
-      state.result = NewNumberNode(number);
+      KeepResult(state, NewNumberNode(number));
       return state.result;
     }
   }
@@ -178,7 +228,12 @@ const ExprNode* ReplacementFor(Symbol& s, Walk& w, bool* involves) {
   }
   state.inProgress = true;
   bool inner = false;
+  const unsigned before = w.Insertions();
   ExprNode* walked = WalkList(value, w, &inner);
+  const bool listedOnly = w.ListDependent() && !inner;  // the reference stays
+  if (!w.failed && walked && !listedOnly && w.FoldsDefinitions() && w.Insertions() > before) {
+    walked = FoldedDefinition(walked, w);
+  }
   // The map may have grown: look the state up again.
   SymbolState& after = w.states[&s];
   after.inProgress = false;
@@ -186,13 +241,13 @@ const ExprNode* ReplacementFor(Symbol& s, Walk& w, bool* involves) {
   if (w.failed || !walked) return nullptr;
   after.involves = inner;
   if (inner) *involves = true;
-  if (w.ListDependent() && !inner) {
+  if (listedOnly) {
     if (w.mode == SubstitutionMode::kValuesInvolving) {
       for (Symbol* listed : w.listed) RecordZeroPartialDerivative(s, listed);
     }
     return nullptr;
   }
-  after.result = walked;
+  KeepResult(after, walked);
   return walked;
 }
 
@@ -260,9 +315,14 @@ ExprNode* SubstituteSymbolValues(const ExprNode* list, SubstitutionMode mode, co
   }
   if (const Symbol* m = list->next ? nullptr : GetMatrixSymbolOfNode(list)) {
     Symbol* out = NewMatrix(m->rows, m->cols);
+    Walk cellWalk = w;
     for (uint64_t i = 0; i < CountMatrixCells(*m); ++i) {
-      Walk cellWalk = w;
-      cellWalk.states.clear();
+      // The numbers of the definitions serve every cell.
+      if (w.FoldsDefinitions()) {
+        cellWalk.StartNextCell();
+      } else {
+        cellWalk = w;
+      }
       ExprNode* cell = SubstituteScalar(m->value.cells[i], cellWalk);
       if (!cell) return nullptr;
       SetMatrixCell(*out, i, cell);

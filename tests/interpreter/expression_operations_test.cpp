@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "interpreter/memory/memory_pools.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/symbol_table.h"
@@ -210,6 +211,45 @@ TEST_F(ExpressionOperationsTest, TheNumericEvaluateWordsTakeInputValuesInTheUnit
     const std::string name = "u" + std::to_string(++n);
     EXPECT_EQ(Line((name + " = " + c.call).c_str()), 1) << c.call << " " << Numbers();
     EXPECT_NEAR(std::stod(ValueOf(name.c_str())), c.expected, 1e-6) << c.call;
+  }
+}
+
+// Numeric evaluation finds each defined value once: in the chain a1 = x + 1, a_i =
+// a_(i-1)*a_(i-1) - a_(i-1)/2 every definition uses the one before twice (every value is
+// 1.5), and the evaluation's nodes grow with the number of definitions, not with the
+// number of paths through them. Results that keep names copy the numbers only.
+TEST_F(ExpressionOperationsTest, SharedDefinitionsAreEvaluatedOnceEach) {
+  Line("SetAutoOverwrite ALL");
+  Line("Variable y");
+  Line("Input x = 0.5");
+  Line("a1 = x + 1");
+  for (int i = 2; i <= 64; ++i) {
+    const std::string a = "a" + std::to_string(i - 1);
+    ASSERT_EQ(Line(("a" + std::to_string(i) + " = " + a + "*" + a + " - " + a + "/2").c_str()), 1) << Numbers();
+  }
+  const struct Case {
+    const char* call;  // # is the chain's last link
+    const char* expected;
+  } cases[] = {
+      {"EvaluateAtInput(a#)", "1.5"},
+      {"EvaluateAtInput(a#, x = 0.5)", "1.5"},
+      {"Evaluate(a#, x = 0.5)", "1.5"},
+      {"EvaluateAtInput(a#*y + a#)", "1.5 + 1.5*y"},
+      {"EvaluateAtInput([a#; a#/3])", "[1.5, 0.5]"},
+  };
+  // Sixteen links first: without the sharing they already take millions of nodes.
+  for (int n : {16, 64}) {
+    for (const Case& c : cases) {
+      std::string call = c.call;
+      for (size_t at = call.find('#'); at != std::string::npos; at = call.find('#', at)) {
+        call.replace(at, 1, std::to_string(n));
+      }
+      const std::string name = "r" + std::to_string(&c - cases);
+      ASSERT_EQ(Line((name + " = " + call).c_str()), 1) << call << " " << Numbers();
+      const SegmentedArray& nodes = GetMemoryPools().exprNodeArena;
+      ASSERT_LE((nodes.blockCount - 1) * nodes.perBlock, 64u * n) << call;  // the first block stays
+      EXPECT_EQ(ValueOf(name.c_str()), c.expected) << call;
+    }
   }
 }
 

@@ -1,0 +1,146 @@
+// Numeric evaluation of shared definitions, one statement timed in a prepared session:
+//  - the chain a1 = x + 1, a_i = a_(i-1)*a_(i-1) - a_(i-1)/2 (each definition used twice,
+//    every value 1.5), EvaluateAtInput(a_n);
+//  - the equations of motion of the spherical chain of bench/multibody_models.h at a state
+//    (every constant, coordinate and speed with an Input value, the speed derivatives left as
+//    names): EvaluateAtInput(Kane), the last equation with two coordinates given by Evaluate,
+//    and its linearization about them.
+// The display goes to /dev/null (KINETRA_BENCH_SHOW=1 shows it).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/multibody_models.h"
+#include "interpreter/console/console_state.h"
+#include "interpreter/console/line_normalizer.h"
+#include "interpreter/declarations/workspace_roots.h"
+#include "interpreter/memory/memory_pools.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/session/command_loop.h"
+#include "interpreter/session/loop_state.h"
+#include "interpreter/settings/settings.h"
+
+namespace {
+
+// The build folder (the one holding KtToolbox/), from this program's own path.
+const char* ProgramFolder() {
+  static std::string folder = [] {
+    char path[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return std::string(".");
+    std::string exe(path, static_cast<size_t>(n));
+    exe.resize(exe.rfind('/'));  // bench/
+    exe.resize(exe.rfind('/'));  // the build folder
+    return exe;
+  }();
+  return folder.c_str();
+}
+
+std::FILE* Sink() {
+  const char* show = std::getenv("KINETRA_BENCH_SHOW");
+  static std::FILE* sink = show && *show == '1' ? stdout : std::fopen("/dev/null", "w");
+  return sink;
+}
+
+// One line as the command loop runs it (scratch reset, blanks compressed); false on failure.
+bool Run(const std::string& line) {
+  ResetCommandScratch();
+  std::string text = line;
+  text.resize(2 * line.size() + 16, '\0');
+  NormalizeCommandLine(text.data(), text.size());
+  return ExecuteInputLine(text.data()) != 0;
+}
+
+// A fresh session that has run the text; false with the failed line.
+bool Prepare(const std::string& text, std::string* failed) {
+  DestroyMemoryPools();
+  ResetSettings();
+  ResetWorkspaceRoots();
+  LoopState& loop = GetLoopState();
+  loop.inputMode = InputMode::kCommandFile;
+  loop.homeFolder = ProgramFolder();
+  GetMessageState() = MessageState{};
+  GetSettings().pauseOnWarning = 0;
+  GetConsoleState().output = Sink();
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!Run(line)) {
+      *failed = line;
+      return false;
+    }
+  }
+  return true;
+}
+
+void Time(benchmark::State& state, const std::string& session, const std::string& statement) {
+  std::string failed;
+  if (!Prepare(session, &failed)) {
+    GetConsoleState().output = stdout;
+    state.SkipWithError(("statement failed: " + failed).c_str());
+    return;
+  }
+  for (auto _ : state) {
+    if (!Run(statement)) {
+      state.SkipWithError(("statement failed: " + statement).c_str());
+      break;
+    }
+  }
+  GetConsoleState().output = stdout;
+}
+
+std::string Chain(int n) {
+  std::string s = "SetAutoOverwrite ALL\nVariable x\nInput x = 0.5\na1 = x + 1\n";
+  for (int i = 2; i <= n; ++i) {
+    const std::string previous = "a" + std::to_string(i - 1);
+    s += "a" + std::to_string(i) + " = " + previous + "*" + previous + " - " + previous + "/2\n";
+  }
+  return s;
+}
+
+void BM_EvaluateAtInputChain(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Time(state, Chain(n), "EvaluateAtInput(a" + std::to_string(n) + ")");
+  state.counters["definitions"] = n;
+}
+
+// The spherical chain of n bodies with Input values for everything but the speed derivatives.
+std::string ChainAtState(int n) {
+  std::string s = multibody_models::SphericalChain(n);
+  s += "Input L = 1.1, m = 2, g = 9.8, Ixx = 0.2, Iyy = 0.3, Izz = 0.4\n";
+  for (int k = 1; k <= 3 * n; ++k) {
+    const std::string q = "q" + std::to_string(k), u = "u" + std::to_string(k);
+    s += "Input " + q + " = " + std::to_string(0.1 + 0.05 * k) + ", " + u + " = " + std::to_string(0.02 * k) + "\n";
+  }
+  return s;
+}
+
+void BM_KaneAtState(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Time(state, ChainAtState(n), "EvaluateAtInput(Kane)");
+  state.counters["bodies"] = n;
+}
+
+void BM_KaneEquationEvaluate(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Time(state, ChainAtState(n), "Evaluate(Kane[" + std::to_string(3 * n) + "], q1 = 0, q2 = 0)");
+  state.counters["bodies"] = n;
+}
+
+void BM_KaneEquationLinearize(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Time(state, ChainAtState(n), "Linearize(Kane[" + std::to_string(3 * n) + "], q1 = 0, q2 = 0)");
+  state.counters["bodies"] = n;
+}
+
+BENCHMARK(BM_EvaluateAtInputChain)->Arg(10)->Arg(14)->Arg(18)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KaneAtState)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KaneEquationEvaluate)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KaneEquationLinearize)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+
+}  // namespace
