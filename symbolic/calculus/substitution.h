@@ -15,7 +15,7 @@ enum class SubstitutionMode : uint8_t {
   kVariableValuesInvolving = 4,// the same for kinds '@' and higher only
   kZeeValues = 5,              // only z variables
   kOneLevel = 6,               // every defined value, one level, no numeric values
-  kNumericOrDefined = 7,       // numeric (or Input) values where they exist, else defined values
+  kNumericOrDefined = 7,       // numeric (or Input, converted) values where they exist, else defined values
   kNumericOrComplex = 8,       // as 7, defined values only when they are complex constants
   kNumericOnly = 9,            // numeric values only; the result must be one number
   kInputConverted = 10,        // numeric values, Input values included (converted)
@@ -24,9 +24,12 @@ enum class SubstitutionMode : uint8_t {
 };
 
 // symbols: a matrix of Symbol references (null or empty: none); values: a matrix parallel to
-// it (modes 1 and 2; null: every listed Symbol by 0). An empty symbol list leaves the list
-// unchanged, except in mode 3, where it substitutes every defined value. A matrix list has
-// each cell substituted. Recursive definitions are reported (093).
+// it (modes 1 and 2: null gives every listed Symbol 0; the numeric modes 7 to 12: a listed
+// Symbol takes its value, whose Symbols are then numbers too, and one with a null cell stays
+// as it is). An empty symbol list leaves the list unchanged, except in mode 3, where it
+// substitutes every defined value. A matrix list has each cell substituted. Recursive
+// definitions are reported (093). In modes 1, 2 and 7 to 12 each defined value is
+// substituted once per call and brought to its normal form.
 ExprNode* SubstituteSymbolValues(const ExprNode* list, SubstitutionMode mode, const Symbol* symbols,
                                  const Symbol* values);
 // The listed Symbols replaced once, all at the same time, by copies of the values (a value
