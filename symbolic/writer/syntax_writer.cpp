@@ -299,12 +299,20 @@ void SyntaxWriter::GetVariableName(const Symbol& symbol, std::string& out) {
       return;
     }
   }
+  if ((&symbol == GetTrueSymbol() || &symbol == GetFalseSymbol()) && LanguageId() != kLanguageDisplay) {
+    // A program computes with truth values as the numbers 1 and 0 (its sign tests return
+    // them), as the in-program run does; only the display shows the words.
+    const bool fortran = LanguageId() == kLanguageFortran;
+    out = &symbol == GetTrueSymbol() ? (fortran ? "1.0D0" : "1.0") : (fortran ? "0.0D0" : "0.0");
+    return;
+  }
   switch (symbol.kind) {
     case 0:
       return;
     case kKindImaginary:
       out = ImaginaryUnitName(symbol);
       return;
+
     case kKindUnitVector:
       if (hasName && symbol.rows < 3) {
         out = name;

@@ -859,6 +859,8 @@ constexpr BuiltinFunctionCase kBuiltinFunctions[] = {
     {"Cosh", "cosh(#)", [](double s) { return std::cosh(s); }},
     {"Tanh", "tanh(#)", [](double s) { return std::tanh(s); }},
     {"Sqrt", "sqrt(# + 3)", [](double s) { return std::sqrt(s + 3); }},
+    // Sign tests of numbers are truth values as soon as they are written.
+    {"Truth", "2*IsPositive(3)*# + IsNegative(3)", [](double s) { return 2 * s; }},
 };
 constexpr size_t kBuiltinFunctionsFirstFile = std::size(kBuiltinFunctions) / 2;
 
