@@ -138,8 +138,14 @@ pid_t StartProgram(const std::string& folder) {
   return pid;
 }
 
-// Runs the examples, a few at a time; the output of each, by name.
-std::map<std::string, std::string> RunExamples(const std::vector<Example>& examples, std::map<std::string, int>& exitCodes) {
+struct RunResult {
+  std::string output;
+  int exitCode = -1;
+  std::string folder;  // where it ran (gone by now): its name is masked in transcripts
+};
+
+// Runs the examples, a few at a time; the result of each, by name.
+std::map<std::string, RunResult> RunExamples(const std::vector<Example>& examples) {
   const std::filesystem::path base = std::filesystem::temp_directory_path() / "kinetra-help-examples";
   std::string pattern = (base.string() + "-XXXXXX");
   const char* made = mkdtemp(pattern.data());
@@ -172,16 +178,79 @@ std::map<std::string, std::string> RunExamples(const std::vector<Example>& examp
     }
     --running;
   }
-  std::map<std::string, std::string> outputs;
+  std::map<std::string, RunResult> results;
   for (const Run& run : runs) {
     std::ifstream in(run.folder + "/out.txt");
     std::stringstream text;
     text << in.rdbuf();
-    outputs[run.example->name] = text.str();
-    exitCodes[run.example->name] = WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
+    // The prompt begins with a carriage return: it starts a line of its own.
+    std::string output = text.str();
+    for (char& c : output) {
+      if (c == '\r') c = '\n';
+    }
+    results[run.example->name] = {output, WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1, run.folder};
   }
   std::filesystem::remove_all(made);
-  return outputs;
+  return results;
+}
+
+// The session an example block shows: from its first command on, without blank lines, the
+// lines that name its folders, and the closing Quit.
+std::vector<std::string> ShownTranscript(const RunResult& run) {
+  static const std::regex first(R"(^\s+\(1\) .*)");
+  static const std::regex quit(R"(^\s+\(\d+\) Quit$)");
+  const std::string programFolder = std::filesystem::path(TestProgramPath()).parent_path().string();
+  std::vector<std::string> shown;
+  std::istringstream lines(run.output);
+  bool started = false;
+  for (std::string line; std::getline(lines, line);) {
+    line = TrimRight(line);
+    started = started || std::regex_match(line, first);
+    if (!started || line.empty() || line.find(run.folder) != std::string::npos ||
+        line.find(programFolder) != std::string::npos || line.rfind("The current working directory is", 0) == 0) {
+      continue;
+    }
+    shown.push_back(line);
+  }
+  if (!shown.empty() && std::regex_match(shown.back(), quit)) shown.pop_back();
+  return shown;
+}
+
+// With KINETRA_UPDATE_EXPECTED=1 the example blocks of the help file in the source tree are
+// written anew from the sessions (review the difference!). A line that differs from the old
+// one only in the time an ODE run took keeps the old text.
+void UpdateHelpFile(const char* helpFile, const std::map<std::string, RunResult>& results) {
+  const std::filesystem::path path = std::filesystem::path(TestSourceFolder()) / "resources" / "KtProgramFiles" / helpFile;
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  in.close();
+  static const std::regex seconds(R"(in  \S+  seconds)");
+  std::vector<std::string> written;
+  std::string entry;
+  bool previousWasText = true;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (previousWasText && line.size() > 1 && line[0] == '%' && line[1] != ' ' && line[1] != '\t') {
+      entry = line.substr(1, line.find_first_of(" \t") == std::string::npos ? std::string::npos : line.find_first_of(" \t") - 1);
+    }
+    previousWasText = line.empty() || line[0] != '%';
+    written.push_back(line);
+    const auto found = results.find(std::string(helpFile) + " " + entry);
+    if (TrimRight(line) != "% Example:" || found == results.end()) continue;
+    std::vector<std::string> old;
+    while (i + 1 < lines.size() && lines[i + 1].size() > 1 && lines[i + 1][0] == '%') old.push_back(lines[++i]);
+    for (const std::string& shown : ShownTranscript(found->second)) {
+      std::string text = "%" + shown;
+      for (const std::string& o : old) {
+        if (o != text && std::regex_replace(o, seconds, "") == std::regex_replace(text, seconds, "")) text = o;
+      }
+      written.push_back(text);
+    }
+    previousWasText = false;
+  }
+  std::ofstream out(path);
+  for (const std::string& line : written) out << line << "\n";
 }
 
 class HelpExamplesTest : public ::testing::Test {
@@ -197,17 +266,17 @@ TEST_F(HelpExamplesTest, EveryExampleRunsAndAnswersAsTheHelpShows) {
   for (const Example& e : ExamplesFolderFiles()) examples.push_back(e);
   // Most entries show an example; the help would have lost them if only a few were found.
   ASSERT_GT(examples.size(), 150u);
-  std::map<std::string, int> exitCodes;
-  const std::map<std::string, std::string> outputs = RunExamples(examples, exitCodes);
+  const std::map<std::string, RunResult> runs = RunExamples(examples);
+  const char* update = std::getenv("KINETRA_UPDATE_EXPECTED");
+  if (update && std::string(update) == "1") {
+    UpdateHelpFile(kHelpFileName, runs);
+    UpdateHelpFile(kLegacyHelpFileName, runs);
+    GTEST_SKIP() << "the example blocks of the help files were written anew";
+  }
   for (const Example& example : examples) {
-    const std::string& output = outputs.at(example.name);
-    EXPECT_EQ(exitCodes[example.name], 0) << example.name << ":\n" << output;
-    // The prompt begins with a carriage return: it starts a line of its own.
-    std::string text = output;
-    for (char& c : text) {
-      if (c == '\r') c = '\n';
-    }
-    std::istringstream lines(text);
+    const std::string& output = runs.at(example.name).output;
+    EXPECT_EQ(runs.at(example.name).exitCode, 0) << example.name << ":\n" << output;
+    std::istringstream lines(output);
     std::vector<std::string> results;
     for (std::string line; std::getline(lines, line);) {
       line = TrimRight(line);
