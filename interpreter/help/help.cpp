@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "interpreter/commands/command_keywords.h"
 #include "interpreter/console/console_input.h"
@@ -11,6 +12,7 @@
 #include "interpreter/console/program_files.h"
 #include "interpreter/console/replaced_file.h"
 #include "interpreter/dispatch/statement_keywords.h"
+#include "interpreter/help/help_file.h"
 #include "interpreter/keywords/keyword_match.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/platform/processes.h"
@@ -25,7 +27,6 @@
 
 namespace {
 
-constexpr size_t kHelpLineSize = 301;  // 300 characters and the terminator
 constexpr char kHelpTopic[] = "Help";
 
 // The closing notice of the general help waits 2048 ms the first time, a quarter as long
@@ -57,37 +58,28 @@ bool BeginsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && CompareNoCaseN(text.data(), prefix.data(), prefix.size()) == 0;
 }
 
-// Reads one line of at most 300 characters (the rest of a longer line is dropped); false at
-// the end of the file.
-bool ReadHelpLine(std::FILE* file, std::string& line) {
-  char buffer[kHelpLineSize];
-  const int r = ReadFileLine(buffer, sizeof buffer, file, true, false, false);
-  if (r == kLineEndOfFile) return false;
-  line = buffer;
-  if (r == kLinePiece) {
-    // Skip the pieces after the first.
-    while (ReadFileLine(buffer, sizeof buffer, file, true, false, false) == kLinePiece) {
-    }
-  }
-  return true;
-}
-
-// The first word of a key line: the text after the '%' up to white space.
-std::string KeyLineWord(const std::string& line) {
-  size_t end = 1;
-  while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
-  return line.substr(1, end - 1);
-}
-
-bool IsKeyLine(const std::string& line, bool previousWasText) {
-  return previousWasText && line.size() > 1 && line[0] == '%' && line[1] != ' ' && line[1] != '\t';
-}
-
 void PutHtml(std::FILE* html, std::string_view text) { std::fwrite(text.data(), 1, text.size(), html); }
 
-// One line of an entry written into the page: with linking on, every word the keyword
-// chain knows becomes a link to that keyword's entry. Returns whether a link was written.
-bool WriteLinkedLine(std::FILE* html, const std::string& line, bool& linking) {
+// An entry name as the fragment of a link: a '%' (the comment entry) starts an escape in a
+// link, so it is written as the escape of itself; the anchor keeps the name as it is.
+std::string FragmentText(const std::string& name) {
+  std::string fragment;
+  for (char c : name) fragment += c == '%' ? std::string("%25") : std::string(1, c);
+  return fragment;
+}
+
+// The entry a word of the page links to: the entry that names the word, else the entry of
+// the keyword the keyword chain makes of it; empty when neither exists.
+std::string LinkTarget(const HelpTopics& targets, const std::string& word) {
+  std::string entry = targets.FindEntryName(word.c_str());
+  if (entry.empty()) entry = targets.FindEntryName(GetCanonicalKeywordQuietly(word.c_str()));
+  return entry;
+}
+
+// One line of an entry written into the page: with linking on, every word that names an
+// entry, or that the keyword chain knows, becomes a link to that entry. Returns whether a
+// link was written.
+bool WriteLinkedLine(std::FILE* html, const std::string& line, bool& linking, const HelpTopics& targets) {
   bool linked = false;
   size_t i = 0;
   while (i < line.size()) {
@@ -107,13 +99,13 @@ bool WriteLinkedLine(std::FILE* html, const std::string& line, bool& linking) {
     }
     // Punctuation after a word ("Save," "Run.") is not part of the keyword.
     std::string tail;
-    while (!word.empty() && std::strchr(",.;:", word.back())) {
+    while (word.size() > 1 && std::strchr(",.;:", word.back())) {
       tail.insert(tail.begin(), word.back());
       word.pop_back();
     }
-    const char* canonical = linking && !word.empty() ? GetCanonicalKeywordQuietly(word.c_str()) : nullptr;
-    if (canonical) {
-      PutHtml(html, "<a href=\"#" + EscapeHtml(canonical) + "\"><b>" + EscapeHtml(word) + "</b></a>");
+    const std::string target = linking && !word.empty() ? LinkTarget(targets, word) : std::string();
+    if (!target.empty()) {
+      PutHtml(html, "<a href=\"#" + EscapeHtml(FragmentText(target)) + "\"><b>" + EscapeHtml(word) + "</b></a>");
       linked = true;
     } else {
       PutHtml(html, EscapeHtml(word));
@@ -138,9 +130,9 @@ void WriteHelpPageFoot(std::FILE* html) {
           "</div></body></html>\n");
 }
 
-// Prints (or writes into the page) the entry whose key line was just read; the file is left
-// at the start of the first line after the entry.
-void PrintHelpEntry(std::FILE* file, const char* topic, const std::string& name, std::FILE* html) {
+// Prints the entry on the console, or writes it into the page with its links.
+void PrintHelpEntry(const HelpEntry& entry, const char* topic, std::FILE* html, const HelpTopics* targets) {
+  const std::string& name = entry.name;
   const bool helpTopic = CompareNoCase(topic, kHelpTopic) == 0;
   if (html) {
     const std::string shown = EscapeHtml(name);
@@ -157,15 +149,7 @@ void PrintHelpEntry(std::FILE* file, const char* topic, const std::string& name,
   }
   bool linking = false;
   bool afterRule = false;
-  std::string line;
-  for (;;) {
-    const long at = std::ftell(file);
-    if (!ReadHelpLine(file, line)) break;
-    if (line.empty() || line[0] != '%') {
-      std::fseek(file, at, SEEK_SET);
-      break;
-    }
-    const std::string text = line.substr(1);
+  for (const std::string& text : entry.lines) {
     if (!html) {
       // The line end goes through the wrapping writer too, so that each line counts from 0.
       WrapText((text + "\n").c_str(), true);
@@ -176,10 +160,10 @@ void PrintHelpEntry(std::FILE* file, const char* topic, const std::string& name,
       const bool rule = BeginsWithNoCase(text, "------");
       linking = !rule && !afterRule;
       afterRule = rule;
-      WriteLinkedLine(html, text, linking);
+      WriteLinkedLine(html, text, linking, *targets);
       continue;
     }
-    if (!WriteLinkedLine(html, text, linking)) linking = false;
+    if (!WriteLinkedLine(html, text, linking, *targets)) linking = false;
   }
   MapHelpSymbolTopic(name.empty() ? topic : name.c_str(), html);
   if (html) {
@@ -259,16 +243,17 @@ bool ShowTopicFileHelp(const char* topic, bool recognised) {
     PrintMessage(recognised ? "326" : "196", {topic});
     return false;
   }
-  const long start = std::ftell(file);
+  // The run of '%' lines at the start of the file, read as the text of one entry.
+  HelpEntry entry;
+  entry.name = topic;
   std::string line;
-  if (!ReadHelpLine(file, line) || line.empty() || line[0] != '%') {
-    std::fclose(file);
+  while (ReadHelpLine(file, line) && !line.empty() && line[0] == '%') entry.lines.push_back(line.substr(1));
+  std::fclose(file);
+  if (entry.lines.empty()) {
     PrintMessage("326", {topic});
     return false;
   }
-  std::fseek(file, start, SEEK_SET);
-  PrintHelpEntry(file, topic, topic, nullptr);
-  std::fclose(file);
+  PrintHelpEntry(entry, topic, nullptr, nullptr);
   return true;
 }
 
@@ -302,46 +287,28 @@ void MapHelpSymbolTopic(const char* topic, std::FILE* html) {
 bool SearchHelpFile(const char* topic, const char* helpFileName) {
   std::FILE* file = OpenProgramFileForReading(helpFileName, false, false);
   if (!file) return false;
-  std::FILE* html = nullptr;
-  const bool page = CompareNoCase(topic, kHelpPageName) == 0;
+  const std::vector<HelpEntry> entries = ReadHelpEntries(file);
+  std::fclose(file);
+  if (CompareNoCase(topic, kHelpPageName) != 0) {
+    for (const HelpEntry& entry : entries) {
+      if (!HelpEntryNamesTopic(entry, topic)) continue;
+      PrintHelpEntry(entry, topic, nullptr, nullptr);
+      return true;
+    }
+    return false;
+  }
   // The page is the user's file once written: it is never overwritten without asking, an
   // old page survives a failed write, and it is reported once it is whole.
   ReplacedFile pageFile;
-  if (page) {
-    if (!pageFile.Open(kHelpPageName, false, true)) {
-      std::fclose(file);
-      return true;
-    }
-    html = pageFile.stream();
-    WriteHelpPageHead(html);
-  }
-  bool found = false;
-  bool previousWasText = true;
-  std::string line;
-  while (ReadHelpLine(file, line)) {
-    const bool key = IsKeyLine(line, previousWasText);
-    previousWasText = line.empty() || line[0] != '%';
-    if (!key) continue;
-    const std::string word = KeyLineWord(line);
-    if (page) {
-      PrintHelpEntry(file, word.c_str(), word, html);
-      found = true;
-      previousWasText = true;
-      continue;
-    }
-    if (CompareNoCase(word.c_str(), topic) == 0) {
-      PrintHelpEntry(file, topic, word, nullptr);
-      found = true;
-      break;
-    }
-  }
-  std::fclose(file);
-  if (html) {
-    WriteHelpPageFoot(html);
-    // A failed write is reported (message 972); a written page is named.
-    if (pageFile.Commit()) PrintFileCreatedAndDirectory(kHelpPageName, kHelpPageName);
-  }
-  return found || page;
+  if (!pageFile.Open(kHelpPageName, false, true)) return true;
+  std::FILE* html = pageFile.stream();
+  WriteHelpPageHead(html);
+  const HelpTopics targets = HelpTopics::FromEntries(entries);
+  for (const HelpEntry& entry : entries) PrintHelpEntry(entry, entry.name.c_str(), html, &targets);
+  WriteHelpPageFoot(html);
+  // A failed write is reported (message 972); a written page is named.
+  if (pageFile.Commit()) PrintFileCreatedAndDirectory(kHelpPageName, kHelpPageName);
+  return true;
 }
 
 bool ShowHelpTopic(const char* topic, bool recognised) {
@@ -377,14 +344,18 @@ uint8_t ExecuteHelpCommand(const char* typed) {
   bool recognised = false;
   bool general = topic.empty() || IsHelpWord(topic.c_str());
   if (!general) {
-    if (const char* canonical = GetCanonicalKeyword(topic.c_str(), &flags)) {
-      topic = canonical;
-      recognised = true;
-    } else if (CompareNoCase(topic.c_str(), "FORTRAN") == 0 || CompareNoCase(topic.c_str(), "C") == 0 ||
-               CompareNoCase(topic.c_str(), "MATLAB") == 0) {
-      topic = kCode;
-      recognised = true;
+    // The chain names the keyword a word stands for (and tells of an old word); the word's
+    // own entry comes first, so that a word the chain folds into another keyword (Stop into
+    // Pause, OutputPlot into Output) still shows what it does itself.
+    const char* canonical = GetCanonicalKeyword(topic.c_str(), &flags);
+    if (!canonical && (CompareNoCase(topic.c_str(), "FORTRAN") == 0 || CompareNoCase(topic.c_str(), "C") == 0 ||
+                       CompareNoCase(topic.c_str(), "MATLAB") == 0)) {
+      canonical = kCode;
     }
+    const HelpTopics topics = HelpTopics::Load();
+    const std::string chosen = topics.ChooseTopic(topic.c_str(), canonical);
+    recognised = canonical != nullptr || !topics.FindEntryName(chosen.c_str()).empty();
+    topic = chosen;
     if (IsHelpWord(topic.c_str())) general = true;
   }
   if (general || flags.product) {

@@ -189,11 +189,16 @@ TEST(SessionFilesTest, TheWholeHelpPageIsSoundAndNotOverwrittenWithoutAsking) {
   EXPECT_NE(page.find("<a href=\"#List\"><b>List</b></a>"), std::string::npos);
   for (size_t at = page.find("<a href=\"#"); at != std::string::npos; at = page.find("<a href=\"#", at + 1)) {
     const size_t end = page.find('"', at + 10);
-    const std::string target = page.substr(at + 10, end - at - 10);
+    std::string target = page.substr(at + 10, end - at - 10);
+    // A link writes the comment entry's '%' as its escape.
+    for (size_t p = target.find("%25"); p != std::string::npos; p = target.find("%25", p + 1)) target.replace(p, 3, "%");
     EXPECT_NE(page.find("<a ID=\"" + target + "\""), std::string::npos) << target;
   }
-  // The operator entries' names are escaped in their anchors.
+  // The operator entries' names are escaped in their anchors, and the index links them.
   EXPECT_NE(page.find("<a ID=\"&amp;\">"), std::string::npos);
+  EXPECT_NE(page.find("<a href=\"#%25\"><b>%</b></a>"), std::string::npos);
+  // The index links every entry by its name: the one for Stop is its own, not Pause's.
+  EXPECT_NE(page.find("<a href=\"#Stop\"><b>Stop</b></a>"), std::string::npos);
 
   // A second time the page exists: answering No keeps it as it is.
   std::ofstream("KinetraHelp.html") << "mine";
