@@ -318,6 +318,8 @@ void MatlabSyntaxWriter::WriteOdeProgram(bool withIntegrator) {
 //          leave after the finished point;
 //          tEnd = t + tStep, clamped to tFinal in the direction of integration;
 //          [tV, VM, tE, VE, iE] = ode45( @mdlDerivatives, [t tEnd], VAR, OdeMatlabOptions );
+//          a step below 1e-7*tStep (not the last one, which may be cut short to end the
+//            interval) ends tV and VM at its start, with the events after it dropped;
 //          no event: t = tV(end), VAR = VM(end,:); t short of tEnd (by more than rounding):
 //            warning 'numerical integration failed', that point and the error text written,
 //            and leave;
@@ -353,6 +355,18 @@ void MatlabSyntaxWriter::MatlabIntegrationLoop() {
            "\n   else                         tEndOfStep = max( tEndOfStep, tFinal );  end");
   WriteRaw(("\n   [tVector, VARMatrix, tEvent, VAREvent, nIndexOfEvents] = ode45( @mdlDerivatives, [" + t +
             " tEndOfStep], VAR, OdeMatlabOptions );").c_str());
+  // Octave's ode45 goes on with ever smaller steps where MATLAB's gives up: a step below
+  // the smallest one the other programs' integrator takes is a failure at the point it
+  // started from, so no row is written past it.
+  WriteRaw("\n   nStepTooSmall = find( abs(diff(tVector(1:end-1))) < 1.0E-7*abs(tStep), 1 );"
+           "\n   if( ~isempty(nStepTooSmall) ),"
+           "\n      tVector = tVector(1:nStepTooSmall);"
+           "\n      VARMatrix = VARMatrix(1:nStepTooSmall,:);"
+           "\n      if( isIntegrationForward ),  isEventBefore = tEvent <= tVector(end);"
+           "\n      else                         isEventBefore = tEvent >= tVector(end);  end"
+           "\n      tEvent = tEvent(isEventBefore);"
+           "\n      VAREvent = VAREvent(isEventBefore,:);"
+           "\n   end");
   WriteRaw("\n   if( isempty(tEvent) ),");
   WriteRaw(("\n      " + t + " = tVector(end);\n      VAR = VARMatrix(end,:);").c_str());
   // ode45 ends a successful call at the end of its interval; short of it, it failed. The

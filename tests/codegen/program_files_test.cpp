@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -251,7 +252,7 @@ FileEnd ReadFileEnd(const std::string& text) {
 
 // x' = x^2 from x = 1 is 1/(1 - t), which no integration passes t = 1. Every program and
 // the in-program run end their file with the point where the integration stopped, then the
-// error line; before it, the rows are the solution.
+// error line; every row is the solution, the last one too.
 TEST_F(ProgramFilesTest, AFailedRunEndsWithItsFailurePointAndTheError) {
   Line("Variable x'");
   Line("x' = x^2");
@@ -266,12 +267,13 @@ TEST_F(ProgramFilesTest, AFailedRunEndsWithItsFailurePointAndTheError) {
   EXPECT_GT(failedAt, 0.99);
   EXPECT_LT(failedAt, 1.01);
   EXPECT_FALSE(run.rowAfterError);
+  // Every row lies on the solution, the failure point included: 1/x = 1 - t within the
+  // printed digits of t (and of x), and short of t = 1, which no integration passes.
+  auto onSolution = [](const std::vector<double>& row) {
+    return row[0] < 1.0 && std::fabs(1 / row[1] - (1 - row[0])) < 1e-7 + 1e-6 / row[1];
+  };
   const auto rows = Rows("blow");
-  for (const auto& row : rows) {
-    if (row[0] < 0.95) {
-      EXPECT_NEAR(row[1], 1 / (1 - row[0]), 1e-4 / (1 - row[0])) << row[0];
-    }
-  }
+  for (const auto& row : rows) EXPECT_TRUE(onSolution(row)) << row[0] << " " << row[1];
   for (const Language& language : kEveryLanguage) {
     const std::string base = std::string("blow_") + language.file;
     ASSERT_EQ(Line(("ODE() " + base + "." + language.extension).c_str()), 1) << Numbers();
@@ -290,11 +292,7 @@ TEST_F(ProgramFilesTest, AFailedRunEndsWithItsFailurePointAndTheError) {
     }
     // ode45 stops elsewhere near t = 1; the rows before are the solution, and the last row
     // is the point the error names, not a point past the failure.
-    for (const auto& row : generated) {
-      if (row[0] < 0.95) {
-        EXPECT_NEAR(row[1], 1 / (1 - row[0]), 1e-4 / (1 - row[0])) << base << " " << row[0];
-      }
-    }
+    for (const auto& row : generated) EXPECT_TRUE(onSolution(row)) << base << " " << row[0] << " " << row[1];
     const double matlabFailedAt = std::strtod(end.errorLine.c_str() + end.errorLine.find('=') + 1, nullptr);
     EXPECT_NEAR(end.lastRow[0], matlabFailedAt, 1e-6 * matlabFailedAt) << end.errorLine;
     EXPECT_GT(matlabFailedAt, 0.99);
