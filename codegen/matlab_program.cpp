@@ -88,6 +88,45 @@ void MatlabSyntaxWriter::WriteGlobals(bool withParameters) {
   WriteRaw((line + ";").c_str());
 }
 
+void MatlabSyntaxWriter::WriteFunctionHead(const std::string& results) {
+  const std::string name = FunctionFileName();
+  std::string head = results.empty() ? "function " + name : "function " + results + " = " + name;
+  unsigned count = 0;
+  for (const CodeArgument* a = codeArguments; a; a = a->next) {
+    head += count++ == 0 ? "( " : ", ";
+    head += GetVariableName(*a->symbol);
+  }
+  if (count) {
+    // The name is a MATLAB name (the file name was checked), so it can stand in the format.
+    char check[256];
+    std::snprintf(check, sizeof check,
+                  " )\nif( nargin ~= %u ) error( '%s expects %u (not %%d) command line arguments.', nargin ),  end", count,
+                  name.c_str(), count);
+    head += check;
+  }
+  WriteRaw((head + "\n").c_str());
+}
+
+void MatlabSyntaxWriter::WriteMainGlobals() {
+  // The program's arguments are shared with its functions as globals like every other
+  // input. A name cannot be declared global while an argument of that name exists, so the
+  // values are kept aside, the arguments cleared, and the globals take the values.
+  std::string names;
+  for (const CodeArgument* a = codeArguments; a; a = a->next) names += (names.empty() ? "" : ", ") + GetVariableName(*a->symbol);
+  if (names.empty()) {
+    WriteGlobals();
+    return;
+  }
+  std::string blankSeparated = names;
+  for (char& c : blankSeparated) {
+    if (c == ',') c = ' ';
+  }
+  WriteRaw(("\nprogramArgumentValues = { " + names + " };").c_str());
+  WriteRaw(("\nclear " + blankSeparated + ";").c_str());
+  WriteGlobals();
+  WriteRaw(("\n[" + names + "] = programArgumentValues{:};").c_str());
+}
+
 void MatlabSyntaxWriter::WriteInputRow(const std::string& name, const std::string& value, const std::string& units,
                                        const std::string& description) {
   char row[512];
@@ -464,17 +503,15 @@ bool MatlabSyntaxWriter::Generate() {
   PlanProgram();
   if (problemKind == kProblemNonlinear) return GenerateNonlinearProgram();
   const bool ode = problemKind == kProblemOde;
-  const std::string name = FunctionFileName();
   const bool unknowns = !ode && CountCoupledEquations();
   std::string results;
   if (ode) results = plan_.time + ",VAR";
   if (unknowns) results = DerivativeArrayName();
   if (plan_.outputCount) results += results.empty() ? "Output" : ",Output";
-  WriteRaw(results.empty() ? ("function " + name).c_str() : ("function [" + results + "] = " + name).c_str());
-  WriteRaw("\n");
+  WriteFunctionHead(results.empty() ? results : "[" + results + "]");
   WriteFileHeader();
   WriteSessionComments();
-  WriteGlobals();
+  WriteMainGlobals();
   // The input values come first: the loop bounds may use them. Every pass of a looped ODE
   // starts from the initial values, kept before the first; constants are evaluated inside
   // the loops in both kinds, as they may depend on the loop variables.

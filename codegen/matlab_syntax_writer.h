@@ -76,6 +76,10 @@ class MatlabSyntaxWriter : public SyntaxWriter {
     std::string time;
   };
   void PlanProgram();
+  // "function results = name( arguments )", and with arguments the check of their number.
+  void WriteFunctionHead(const std::string& results);
+  // The main function's global declarations, its arguments among them.
+  void WriteMainGlobals();
   // withParameters: the integration parameters too when expressions use them (not in the
   // integration function, whose arguments they are).
   void WriteGlobals(bool withParameters = true);

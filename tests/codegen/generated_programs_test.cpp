@@ -420,6 +420,42 @@ TEST_F(GeneratedProgramTest, LoopsAndProgramArguments) {
   ASSERT_EQ(run.status, 0) << run.output;
 }
 
+// Program arguments reach the program as its command line (C, C++) or as the function's
+// arguments (MATLAB), and are checked for their number; their values are those an Input
+// of the in-program run gives.
+TEST_F(GeneratedProgramTest, ProgramArgumentsInEveryLanguageThatTakesThem) {
+  Line("Variable x'");
+  Line("Constant a, b");
+  Line("x' = -a*x + b");
+  Line("Input x = 1, tFinal = 1, tStep = 0.25, absError = 1.0E-10, relError = 1.0E-10");
+  Line("Output t, x");
+  Line("Input a = 0.5, b = 2");
+  ASSERT_EQ(Line("ODE() argrun"), 1) << Numbers();
+  Line("ClearInput a, b");
+  for (const Language& language : kLanguages) {
+    if (language.extension[0] == 'F') continue;  // Fortran programs take no arguments
+    const std::string name = std::string("args") + language.suffix;
+    if (WriteBuildRun("ODE()", name, language, "(a, b)", " 0.5 2")) ExpectSameFiles(name, "argrun");
+  }
+  // The number of arguments is checked.
+  const CommandResult few = RunInFolder(folder->path(), "octave-cli --no-gui --norc --quiet --no-window-system "
+                                                         "--eval 'args_m(0.5)'");
+  EXPECT_NE(few.status, 0);
+  EXPECT_NE(few.output.find("args_m expects 2 (not 1) command line arguments."), std::string::npos) << few.output;
+  // An algebraic program returns the solution for the arguments it is given.
+  Line("Variable u, w");
+  Line("Eqs = [a*u + w - 3; u - b*w]");
+  Line("ClearOutput");
+  Line("Output u, w");
+  for (const Language& language : kLanguages) {
+    if (language.extension[0] == 'F') continue;
+    const std::string name = std::string("algargs") + language.suffix;
+    if (!WriteBuildRun("Algebraic(Eqs, u, w)", name, language, "(a, b)", " 2 1")) continue;
+    std::string why;
+    EXPECT_TRUE(TablesAgree(Rows(name), {{1, 1}}, 1e-12, &why)) << name << ": " << why;
+  }
+}
+
 // A looped ODE: every program runs one integration per loop value into the same file, as
 // the in-program run does.
 TEST_F(GeneratedProgramTest, LoopedDecayInEveryLanguage) {
