@@ -605,6 +605,33 @@ TEST_F(GeneratedProgramTest, SFunctions) {
                                "\n#define MDL_INITIALIZE_CONDITIONS\n#define MDL_DERIVATIVES\n");
 }
 
+// The MATLAB S-function writes its Output files: a row each time Simulink asks for the
+// outputs, the files closed when it ends the simulation. Octave plays Simulink here: sizes
+// and initial values (flag 0), derivatives for ode45 (flag 1), outputs at each point
+// (flag 3) and the end (flag 9).
+TEST_F(GeneratedProgramTest, MatlabSFunctionWritesItsOutputFiles) {
+  Line("Variable x'");
+  Line("Constant k");
+  Line("x' = -k*x");
+  Line("Input k = 3, x = 1, tFinal = 1, tStep = 0.25, absError = 1.0E-12, relError = 1.0E-12");
+  Line("Output t, x");
+  Line("Output x, k");
+  ASSERT_EQ(Line("ODE() decayrun"), 1) << Numbers();
+  ASSERT_EQ(Line("ODE() blockm.MSFunction"), 1) << Numbers();
+  folder->Write("simsizes.m", "function s = simsizes( s )\nif( nargin == 0 ), s = struct(); end\nend\n");
+  folder->Write("simulate.m",
+                "[s, x0] = blockm( 0, [], [], 0 );\n"
+                "options = odeset( 'RelTol', 1e-12, 'AbsTol', 1e-14 );\n"
+                "[tv, X] = ode45( @(t, x) blockm( t, x, [], 1 ), 0:0.25:1, x0, options );\n"
+                "for i = 1:length(tv),  blockm( tv(i), X(i,:), [], 3 );  end\n"
+                "blockm( tv(end), X(end,:), [], 9 );\n");
+  const CommandResult run =
+      RunInFolder(folder->path(), "octave-cli --no-gui --norc --quiet --no-window-system --eval 'simulate;'");
+  ASSERT_EQ(run.status, 0) << run.output << Read("blockm.m");
+  EXPECT_NE(run.output.find("Output is in the files blockm.i  (i=1,2)."), std::string::npos) << run.output;
+  ExpectSameFiles("blockm", "decayrun", 2);
+}
+
 // ---- Quantities named after the words of a program ------------------------------------
 
 // Words that no program text need hold but each language keeps for itself: keywords, and
