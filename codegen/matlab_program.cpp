@@ -12,6 +12,7 @@
 #include "codegen/program_output_columns.h"
 #include "codegen/quantity_walk.h"
 #include "interpreter/input/input_defaults.h"
+#include "interpreter/messages/print_message.h"
 #include "interpreter/input/input_units.h"
 #include "interpreter/input/input_values.h"
 #include "interpreter/symbols/symbol_matrix.h"
@@ -195,6 +196,12 @@ void MatlabSyntaxWriter::WriteOutputFunctions() {
            "\n      for( nFile = 1:length(FileIdentifier) ),  fclose( FileIdentifier(nFile) );  end");
   const std::string message = FormatOutputFileMessage(*this);
   if (!message.empty()) WriteRaw(("\n      fprintf( 1, '\\n%s\\n', " + Quoted(message) + " );").c_str());
+  const std::vector<std::string> hint = PlotHintLines();
+  for (const std::string& line : hint) WriteRaw(("\n      fprintf( 1, '%s\\n', " + Quoted(line) + " );").c_str());
+  if (!hint.empty() && GetWriterSessionState().plotHintNotes < 2) {
+    ++GetWriterSessionState().plotHintNotes;
+    PrintMessage("800", {"OutputPlot"});
+  }
   WriteRaw("\n   end");
   if (problemKind != kProblemOde) {
     // What the program's function returns: each quantity of Output with its units.
@@ -260,6 +267,25 @@ void MatlabSyntaxWriter::WriteOutputFunctions() {
   WriteRaw(("\nfor( i = 1:length(Output) ),  fprintf( fileIdentifier, ' " + MakeNumberColumnFormat() +
             "', Output(i) );  end\nfprintf( fileIdentifier, '\\n' );").c_str());
   WriteFunctionEnd();
+}
+
+std::vector<std::string> MatlabSyntaxWriter::PlotHintLines() const {
+  // A program whose numbers run over a range (an ODE, or loops) and that draws nothing
+  // itself says how its first file of two or more columns is drawn. A Simulink block is
+  // drawn by Simulink.
+  std::vector<std::string> lines;
+  if (IsSFunctionWriter() || (problemKind != kProblemOde && !loopRanges)) return lines;
+  if (CountOutputPlotRequests() != 0) return lines;
+  const std::string base = fileBaseName ? fileBaseName : "";
+  for (size_t k = 0; k < plan_.files.size(); ++k) {
+    if (plan_.files[k].columns.size() < 2) continue;
+    const std::string file = base + "." + std::to_string(k + 1);
+    lines.push_back("To plot the output file, type for example");
+    lines.push_back("   data = load( " + Quoted(file) + " );  plot( data(:,1), data(:,2) );");
+    lines.push_back("To automate plotting, issue the command OutputPlot in Kinetra.");
+    break;
+  }
+  return lines;
 }
 
 void MatlabSyntaxWriter::WriteOutputAssignments() {

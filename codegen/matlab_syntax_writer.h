@@ -88,6 +88,9 @@ class MatlabSyntaxWriter : public SyntaxWriter {
   void WriteInputSection();
   void WriteOutputAssignments();
   void WriteOutputFunctions();
+  // What the program prints after the output-file message on how to plot its output (none
+  // when it plots, or has nothing to plot against).
+  std::vector<std::string> PlotHintLines() const;
   // A rule, the function line and the global declarations.
   void OpenFunction(const std::string& head, bool withParameters = true);
   // The subfunctions of an ODE program (the integration loop only for a program of its own).

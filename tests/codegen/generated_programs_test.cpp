@@ -19,6 +19,7 @@
 #include "symbolic/expr_node.h"
 #include "program_identifiers.h"
 #include "program_runner.h"
+#include "support/message_log.h"
 
 namespace {
 
@@ -555,6 +556,36 @@ TEST_F(GeneratedProgramTest, MatlabPlotsTheOutputPlotFiles) {
                             "xlabel t (second)\nfigure\nplot [1x11] [11x1] -b LineWidth 3\nlegend x (UNITS)\nxlabel index\n"),
             std::string::npos)
       << run.output;
+}
+
+// Without OutputPlot a MATLAB ODE program says, as it ends, how its file is drawn; the line
+// it prints draws the file's columns. Kinetra notes it for the first two such programs.
+TEST_F(GeneratedProgramTest, MatlabProgramSaysHowToPlotItsFile) {
+  Line("Variable x'");
+  Line("x' = -x");
+  Line("Input x = 1, tFinal = 1, tStep = 0.5");
+  Line("Output t, x");
+  MessageLog log;
+  for (const char* name : {"hint1", "hint2", "hint3"}) {
+    ASSERT_EQ(Line((std::string("ODE() ") + name + ".m").c_str()), 1) << Numbers();
+  }
+  EXPECT_EQ(log.Count("800"), 2u);
+  EXPECT_EQ(log.ArgumentsOf("800"), (std::vector<std::string>{"OutputPlot"}));
+  folder->Write("plot.m", "function plot( varargin )\nfprintf( 'plot %dx%d %dx%d\\n', size(varargin{1}), size(varargin{2}) );\nend\n");
+  const CommandResult run =
+      RunInFolder(folder->path(), "octave-cli --no-gui --norc --quiet --no-window-system --eval 'hint1;'");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::string shown = "\nOutput is in the file hint1.1.\nTo plot the output file, type for example\n"
+                            "   data = load( 'hint1.1' );  plot( data(:,1), data(:,2) );\n"
+                            "To automate plotting, issue the command OutputPlot in Kinetra.\n";
+  ASSERT_NE(run.output.find(shown), std::string::npos) << run.output;
+  const CommandResult typed = RunInFolder(folder->path(), "octave-cli --no-gui --norc --quiet --no-window-system "
+                                                           "--eval \"data = load( 'hint1.1' );  plot( data(:,1), data(:,2) );\"");
+  EXPECT_NE(typed.output.find("plot 3x1 3x1"), std::string::npos) << typed.output;
+  // A program that plots its files itself says nothing of the kind.
+  Line("OutputPlot t, x");
+  ASSERT_EQ(Line("ODE() plotted.m"), 1) << Numbers();
+  EXPECT_EQ(Read("plotted.m").find("To automate plotting"), std::string::npos);
 }
 
 TEST_F(GeneratedProgramTest, FailuresAreReportedByTheProgram) {
