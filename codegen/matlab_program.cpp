@@ -68,24 +68,31 @@ void MatlabSyntaxWriter::PlanProgram() {
 }
 
 void MatlabSyntaxWriter::WriteGlobals(bool withParameters) {
+  // A global declaration is no expression that can be continued: each line is a
+  // declaration of its own, kept within the width.
+  const size_t width = EffectiveLineWidth();
   std::string line = "\nglobal  ";
-  if (withParameters && problemKind == kProblemOde && UsesIntegrationParameters()) {
-    line += " tInitial tFinal tStep absError relError";
-  }
-  for (const Symbol* s : plan_.globals) {
-    line += " " + GetVariableName(*s);
-    if (line.size() > 110) {
+  auto add = [&](const std::string& name) {
+    if (line.size() > 9 && line.size() + 1 + name.size() + 1 > width + 1) {
       WriteRaw((line + ";").c_str());
       line = "\nglobal  ";
     }
+    line += " " + name;
+  };
+  if (withParameters && problemKind == kProblemOde && UsesIntegrationParameters()) {
+    for (const char* name : {"tInitial", "tFinal", "tStep", "absError", "relError"}) add(name);
   }
-  line += " DEGtoRAD RADtoDEG";
+  for (const Symbol* s : plan_.globals) add(GetVariableName(*s));
+  add("DEGtoRAD");
+  add("RADtoDEG");
   if (plan_.zCount) {
     std::string stem;
     MakeLoopIndexName(stem);
-    line += " " + stem;
+    add(stem);
   }
-  if (CountCoupledEquations()) line += " COEF RHS SolutionToAlgebraicEquations";
+  if (CountCoupledEquations()) {
+    for (const char* name : {"COEF", "RHS", "SolutionToAlgebraicEquations"}) add(name);
+  }
   WriteRaw((line + ";").c_str());
 }
 
@@ -525,7 +532,7 @@ void MatlabSyntaxWriter::WritePlotOutputFiles() {
   WriteFunctionEnd();
 }
 
-bool MatlabSyntaxWriter::Generate() {
+bool MatlabSyntaxWriter::WriteProgram() {
   PlanProgram();
   if (problemKind == kProblemNonlinear) return GenerateNonlinearProgram();
   const bool ode = problemKind == kProblemOde;

@@ -47,7 +47,10 @@ class MatlabSyntaxWriter : public SyntaxWriter {
   void WriteContinuation() override;
   void WriteSeparatorLine(unsigned before, unsigned after) override;
   void WriteIndentedText(unsigned column, const char* text) override;
-  bool Generate() override;
+  // The program (WriteProgram), its long lines continued within the width.
+  bool Generate() final;
+  // The whole program file; the S-function writer writes its own.
+  virtual bool WriteProgram();
   void WriteHelperFunctions() override;
   // The end of the file: the closing rule around the name of the function.
   void SubclassOperation() override;

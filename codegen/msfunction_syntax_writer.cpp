@@ -7,7 +7,7 @@
 // Simulink calls the function with a flag: sizes and initial values, derivatives, update,
 // outputs, next sample time, termination. The methods are the ODE program's own, so the
 // S-function and the program compute alike.
-bool MSFunctionSyntaxWriter::Generate() {
+bool MSFunctionSyntaxWriter::WriteProgram() {
   if (problemKind != kProblemOde) return false;
   PlanProgram();
   const std::string name = FunctionFileName();

@@ -977,6 +977,36 @@ TEST_F(GeneratedProgramTest, TheProgramsAsText) {
 // Names longer than Fortran and MATLAB take (63 characters), also once a derivative's
 // suffix lengthens them, are shortened there, each to a name of its own; the outputs need
 // not use the time.
+// A MATLAB program keeps within its width of 128: long expressions and long fixed lines
+// (function heads, calls) are continued with "  ..." and a line that begins with a tab,
+// and the program still computes what the in-program run does.
+TEST_F(GeneratedProgramTest, MatlabLinesKeepWithinTheWidth) {
+  const std::string k = "k" + std::string(40, 'a');
+  Line("Variable x'");
+  Line(("Constant " + k + ", c1, c2, c3, c4, c5, c6, c7").c_str());
+  Line(("x' = -" + k + "*x + c1*sin(x)*cos(x)*exp(-x) + c2*x^2*sin(x)*cos(x)*exp(-x^2) + c3*x^3*sin(x)*cos(x)*exp(-x^3)"
+        " + c4*x^4*sin(x)*cos(x)*exp(-x^4) + c5*x^5*sin(x)*cos(x)*exp(-x^5) + c6*x^6*sin(x)*cos(x)*exp(-x^6)"
+        " + c7*x^7*sin(x)*cos(x)*exp(-x^7)").c_str());
+  Line(("Input x = 1, " + k + " = 0.5, c1 = 0.1, c2 = 0.2, c3 = 0.3, c4 = 0.4, c5 = 0.5, c6 = 0.6, c7 = 0.7").c_str());
+  Line("Input tFinal = 1, tStep = 0.25, absError = 1.0E-10, relError = 1.0E-10");
+  Line("Output t, x");
+  ASSERT_EQ(Line("ODE() widthrun"), 1) << Numbers();
+  const Language& matlab = kLanguages[4];
+  ASSERT_TRUE(WriteBuildRun("ODE()", "width_m", matlab));
+  ExpectSameFiles("width_m", "widthrun");
+  const auto lines = SplitLines(Read("width_m.m"));
+  size_t continued = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_LE(lines[i].size(), 128u) << i + 1 << ": " << lines[i];
+    if (lines[i].size() >= 5 && lines[i].compare(lines[i].size() - 5, 5, "  ...") == 0) {
+      ++continued;
+      ASSERT_LT(i + 1, lines.size());
+      EXPECT_EQ(lines[i + 1].substr(0, 1), "\t") << i + 2 << ": " << lines[i + 1];
+    }
+  }
+  EXPECT_GE(continued, 3u);  // the right side, the head of EventDetection, the integration call
+}
+
 TEST_F(GeneratedProgramTest, LongNamesInEveryLanguage) {
   const std::string k = "k" + std::string(63, 'a'), v = "v" + std::string(61, 'b');
   Line(("Variable x', " + v + "''").c_str());
