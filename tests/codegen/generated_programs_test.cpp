@@ -588,6 +588,21 @@ TEST_F(GeneratedProgramTest, MatlabProgramSaysHowToPlotItsFile) {
   EXPECT_EQ(Read("plotted.m").find("To automate plotting"), std::string::npos);
 }
 
+// A MATLAB program with OutputPlot runs through in Octave without a display, drawing with
+// Octave's own plotting functions (which need the font Octave draws its text with).
+TEST_F(GeneratedProgramTest, MatlabProgramWithOutputPlotRunsWithoutADisplay) {
+  Line("Variable x'");
+  Line("x' = -x");
+  Line("Input x = 1, tFinal = 1, tStep = 0.5");
+  Line("OutputPlot t, x");
+  ASSERT_EQ(Line("ODE() drawn.m"), 1) << Numbers();
+  const CommandResult run = RunInFolder(folder->path(), "env -u DISPLAY -u WAYLAND_DISPLAY octave-cli --no-gui --norc "
+                                                        "--quiet --no-window-system --eval 'drawn;'");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("ft_"), std::string::npos) << run.output;
+  EXPECT_EQ(Rows("drawn").size(), 3u);
+}
+
 TEST_F(GeneratedProgramTest, FailuresAreReportedByTheProgram) {
   Line("Variable x'");
   Line("x' = -x");
