@@ -1,9 +1,11 @@
 #include "codegen/gnuplot_script.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "codegen/plot_handoff.h"
 #include "interpreter/dispatch/statement_keywords.h"
+#include "interpreter/input/input_value_parse.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/platform/environment.h"
 #include "interpreter/platform/files.h"
@@ -20,10 +22,23 @@ unsigned CurveLineType(unsigned i) {
 }
 unsigned CurveLineWidth(unsigned i) { return i < 4 ? 9 - i : 5; }
 
-// The quantity's name without its units: the text before a blank and an opening parenthesis.
+// The quantity's name without its units, as the request splits them off ("q1 rad" is q1).
 std::string WithoutUnits(const std::string& quantity) {
-  const size_t paren = quantity.find(" (");
-  std::string name = paren == std::string::npos ? quantity : quantity.substr(0, paren);
+  std::vector<char> text(quantity.begin(), quantity.end());
+  text.push_back('\0');
+  {
+    // The request was checked when it was given: a trailing part that is no unit belongs
+    // to the quantity, and is no news now.
+    QuietMessagesScope quiet;
+    bool notAUnit = false;
+    SplitTrailingUnits(text.data(), &notAUnit, false);
+  }
+  std::string name = text.data();
+  // Units written in parentheses after the name.
+  if (name.size() == quantity.size()) {
+    const size_t paren = name.find(" (");
+    if (paren != std::string::npos && name.back() == ')') name.resize(paren);
+  }
   while (!name.empty() && name.back() == ' ') name.pop_back();
   return name;
 }

@@ -175,6 +175,17 @@ TEST_F(PlotHandoffTest, SeveralQuantitiesGiveCurvesAgainstTheFirstWithTheKey) {
   EXPECT_GT(fs::file_size(work.path() + "/several.png"), 0u);
 }
 
+// A legend is the quantity's name without the units typed after it (the axis labels keep
+// them); a text after the name that is no unit is part of the name.
+TEST_F(PlotHandoffTest, LegendsAreTheNamesWithoutTheirUnits) {
+  RunOutputFile file{"run", 1, true, {"t sec", "q1 rad", "q2 deg", "x + y", "v (m/s)"}};
+  const std::string text = GnuplotScriptText(file, "runGnuplot01.txt", "/d/run.1", "x11");
+  EXPECT_NE(text.find("\nset xlabel \"t sec\"  offset 0.0,  0.4 \n"), std::string::npos) << text;
+  for (const char* title : {"q1", "q2", "x + y", "v"}) {
+    EXPECT_NE(text.find(std::string(" title \"") + title + "\"   with"), std::string::npos) << title << "\n" << text;
+  }
+}
+
 TEST_F(PlotHandoffTest, TwoQuantitiesLabelBothAxesWithoutAKey) {
   RunOutputFile file{"run", 3, true, {"t (s)", "q"}};
   const std::string text = GnuplotScriptText(file, "runGnuplot03.txt", "/d/run.3", "wxt");
