@@ -251,6 +251,20 @@ bool StartPlotViewer(const char* text, bool wait, const char* command) {
     PrintMessage("501", {kSetPlotInterface});
     return true;
   }
+  // The viewer is a window: without a display it could not show one, and would only say
+  // so in its toolkit's words. Nothing is plotted and the files stay.
+  if (!HasDisplay()) {
+    std::string files;
+    if (haveText) {
+      for (const std::string& word : SplitPlotArguments(text)) {
+        if (word.empty() || word[0] == '[') continue;  // the columns of the file before
+        files += (files.empty() ? "" : ", ") + word;
+      }
+    }
+    if (files.empty()) PrintMessage("690", {kViewerName});
+    else PrintMessage("666", {files.c_str()});
+    return true;
+  }
   const std::string viewer = FindPlotViewer();
   if (viewer.empty()) {
     ReportMissingProgramFile(JoinPath(kToolboxFolder, kViewerFolder, kViewerProgram));

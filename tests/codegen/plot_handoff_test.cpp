@@ -297,6 +297,7 @@ exit 254
 )SH";
 
 TEST_F(PlotHandoffTest, HandBackScriptsAreRunWhileTheViewerRuns) {
+  DisplayGuard display(":99");
   WriteExecutable(work.path() + "/KtToolbox/Chartix/chartix", kFakeViewer);
   GetSettings().plotInterface = kGnuplot;
   EXPECT_FALSE(StartPlotViewer("run.1 [1,2]", true));  // the viewer showed nothing: -2
@@ -315,6 +316,7 @@ TEST_F(PlotHandoffTest, HandBackScriptsAreRunWhileTheViewerRuns) {
 }
 
 TEST_F(PlotHandoffTest, WithoutHandBackTheViewerIsWaitedForWhenAsked) {
+  DisplayGuard display(":99");
   WriteExecutable(work.path() + "/KtToolbox/Chartix/chartix", "#!/bin/sh\necho \"$#\" \"$@\" > \"$PWD/viewer-log\"\nexit 0\n");
   GetSettings().plotInterface = kChartix;
   EXPECT_TRUE(StartPlotViewer("\"a b.1\" [1,2]", true));
@@ -325,7 +327,29 @@ TEST_F(PlotHandoffTest, WithoutHandBackTheViewerIsWaitedForWhenAsked) {
   EXPECT_EQ(log->ArgumentsOf("501"), std::vector<std::string>{"SetPlotInterface"});
 }
 
+// Without a display neither viewer is started, under either plot interface, for Plot as
+// for a run's OutputPlot: the note names the files, which stay.
+TEST_F(PlotHandoffTest, WithoutADisplayTheViewerIsNotStartedAndTheFilesAreNamed) {
+  WriteExecutable(work.path() + "/KtToolbox/Chartix/chartix", "#!/bin/sh\ntouch \"$PWD/viewer-ran\"\n");
+  DisplayGuard display(nullptr);
+  for (const char* interface : {kChartix, kGnuplot}) {
+    GetSettings().plotInterface = interface;
+    log->Clear();
+    EXPECT_TRUE(StartPlotViewer("run.1 [1,2] \"my run.2\"", true)) << interface;
+    EXPECT_EQ(log->ArgumentsOf("666"), std::vector<std::string>{"run.1, my run.2"}) << interface;
+    log->Clear();
+    EXPECT_TRUE(PlotOutputFileWithViewer({"out/run", 3, true, {"t", "x"}})) << interface;
+    EXPECT_EQ(log->ArgumentsOf("666"), std::vector<std::string>{"out/run.3"}) << interface;
+    log->Clear();
+    EXPECT_TRUE(StartPlotViewer("", true)) << interface;
+    EXPECT_EQ(log->ArgumentsOf("690"), std::vector<std::string>{"Chartix"}) << interface;
+  }
+  EXPECT_FALSE(fs::exists(work.path() + "/viewer-ran"));
+  EXPECT_EQ(console.Text().find("qt."), std::string::npos);
+}
+
 TEST_F(PlotHandoffTest, AMissingViewerIsReported) {
+  DisplayGuard display(":99");
   GetSettings().plotInterface = kChartix;
   GetLoopState().homeFolder = "";
   PathGuard path("/nonexistent");
