@@ -9,6 +9,7 @@
 #include "interpreter/messages/print_message.h"
 #include "interpreter/platform/environment.h"
 #include "interpreter/platform/files.h"
+#include "interpreter/session/partial_files.h"
 #include "interpreter/session/paths.h"
 
 namespace {
@@ -152,10 +153,14 @@ bool WriteGnuplotScript(const RunOutputFile& file) {
       GnuplotScriptText(file, GnuplotScriptFileName(file), OutputFilePath(file), GetGnuplotWindowTerminal());
   std::FILE* out = std::fopen(commandFile.c_str(), "w+");
   if (!out) return false;
+  // Removed after gnuplot has run, and on every other way out too (a signal while its window
+  // is open): it is of no use once the plot is gone.
+  RegisterPartialFile(commandFile.c_str());
   const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
   const bool closed = std::fclose(out) == 0;
   bool ok = false;
   if (written && closed) ok = RunGnuplot(commandFile, "", false, kOde);
+  ForgetPartialFile(commandFile.c_str());
   RemoveFile(commandFile.c_str());
   return ok;
 }

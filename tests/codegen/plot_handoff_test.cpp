@@ -18,6 +18,8 @@
 #include "interpreter/dispatch/plot_test.h"
 #include "interpreter/platform/environment.h"
 #include "interpreter/platform/processes.h"
+#include "interpreter/platform/signals.h"
+#include "interpreter/session/end_program.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
@@ -423,6 +425,50 @@ TEST_F(PlotHandoffTest, RunOutputIsPlottedThroughGnuplotOrExplained) {
   log->Clear();
   EXPECT_FALSE(PlotRunOutput(plain, false));  // neither an ODE nor loops: nothing said
   EXPECT_TRUE(log->messages().empty());
+}
+
+// gnuplot's complaints reach the transcript when it ends with an error: message 691 gives
+// its exit status, the command file and what it said. A gnuplot that ends well says nothing
+// there.
+TEST_F(PlotHandoffTest, GnuplotEndingWithAnErrorIsReportedWithItsText) {
+  WriteExecutable(work.path() + "/bin/gnuplot",
+                  "#!/bin/sh\necho \"\\\"$1\\\" line 3: undefined variable: foo\" >&2\nexit 1\n");
+  PathGuard path(work.path() + "/bin:/usr/bin:/bin");
+  DisplayGuard display(":99");
+  fs::create_directories(work.path() + "/tmp");
+  EnvironmentGuard tmp("TMPDIR", (work.path() + "/tmp").c_str());
+  GetSettings().plotInterface = kGnuplot;
+  EXPECT_FALSE(PlotRunOutput({{"run", 1, true, {"t", "x"}}}, true));
+  const std::string file = work.path() + "/runGnuplot01.txt";
+  EXPECT_EQ(log->ArgumentsOf("691"),
+            (std::vector<std::string>{"1", file, "\"" + file + "\" line 3: undefined variable: foo"}));
+  EXPECT_NE(console.Text().find("line 3: undefined variable: foo"), std::string::npos) << console.Text();
+  EXPECT_FALSE(fs::exists(file));
+  // The error text is kept only while gnuplot runs.
+  EXPECT_TRUE(fs::is_empty(work.path() + "/tmp"));
+  log->Clear();
+  WriteExecutable(work.path() + "/bin/gnuplot", "#!/bin/sh\necho 'a warning only' >&2\nexit 0\n");
+  EXPECT_TRUE(PlotRunOutput({{"run", 1, true, {"t", "x"}}}, true));
+  EXPECT_FALSE(log->Has("691"));
+}
+
+// A termination while gnuplot's window is open (Kinetra waits for it) removes the command
+// file, as every other way out does.
+TEST_F(PlotHandoffTest, ATerminationWhileGnuplotRunsRemovesItsCommandFile) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child plots in this test's folder
+  WriteExecutable(work.path() + "/bin/gnuplot", "#!/bin/sh\ntouch \"$PWD/gnuplot-ran\"\nkill -TERM $PPID\nsleep 5\n");
+  PathGuard path(work.path() + "/bin:/usr/bin:/bin");
+  DisplayGuard display(":99");
+  EXPECT_EXIT(
+      {
+        InstallSignalHandlers(OnSignal, OnSignalInHandler);
+        GetSettings().plotInterface = kGnuplot;
+        PlotRunOutput({{"run", 1, true, {"t", "x"}}}, true);
+        std::_Exit(9);
+      },
+      ::testing::ExitedWithCode(3), "");
+  EXPECT_TRUE(fs::exists(work.path() + "/gnuplot-ran"));
+  EXPECT_FALSE(fs::exists(work.path() + "/runGnuplot01.txt"));
 }
 
 // A gnuplot that ends abnormally is reported with the command the plot was made for.
