@@ -1,9 +1,11 @@
 #include "codegen/gnuplot_script.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
 #include "codegen/plot_handoff.h"
+#include "interpreter/console/file_services.h"
 #include "interpreter/dispatch/statement_keywords.h"
 #include "interpreter/input/input_value_parse.h"
 #include "interpreter/messages/print_message.h"
@@ -152,7 +154,10 @@ bool WriteGnuplotScript(const RunOutputFile& file) {
   const std::string text =
       GnuplotScriptText(file, GnuplotScriptFileName(file), OutputFilePath(file), GetGnuplotWindowTerminal());
   std::FILE* out = std::fopen(commandFile.c_str(), "w+");
-  if (!out) return false;
+  if (!out) {
+    ReportUnwritableFile(commandFile.c_str(), errno, false);
+    return false;
+  }
   // Removed after gnuplot has run, and on every other way out too (a signal while its window
   // is open): it is of no use once the plot is gone.
   RegisterPartialFile(commandFile.c_str());
