@@ -563,6 +563,11 @@ uint8_t CodeCommand(char* statement) {
   // 12. The output files, asked about before anything is generated.
   std::optional<PendingProgramFiles> files;
   if (!CheckProgramFileName(setup.writer, baseName)) return 0;
+  // A blank in a name typed without quotes is noted, for a run's output files as for a
+  // program: it may have been meant as a separator.
+  if (setup.writer == kWriterOdeRun && !quoted && baseName.find(' ') != std::string::npos) {
+    PrintMessage("037", {baseName.c_str()});
+  }
   if (setup.writer != kWriterOdeRun) {
     const std::string name = baseName + "." + choice.written;
     if (!quoted && name.find(' ') != std::string::npos) PrintMessage("037", {name.c_str()});

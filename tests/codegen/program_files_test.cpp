@@ -122,6 +122,34 @@ TEST_F(ProgramFilesTest, QuotedTextIsOneName) {
   EXPECT_FALSE(Exists("q.1"));
 }
 
+// The names of a run's output files are checked as a program's name is: a blank typed
+// without quotes is noted (037), and the files are written under the name as it stands.
+TEST_F(ProgramFilesTest, RunNamesAreCheckedAsProgramNamesAre) {
+  DeclareDecay();
+  const struct {
+    const char* command;
+    const char* noted;  // the name 037 gives, or null
+    const char* file;
+  } cases[] = {
+      {"ODE() your prog", "your prog", "your prog.1"},
+      {"ODE() your prog.c", "your prog.c", "your prog.c"},
+      {"ODE() c, [d > 0]", "c,[d >0]", "c,[d >0].1"},
+      {"ODE() c, [d > 0].c", "c,[d >0].c", "c,[d >0].c"},
+      {"ODE() \"her prog\"", nullptr, "her prog.1"},
+      {"ODE() plain", nullptr, "plain.1"},
+  };
+  for (const auto& c : cases) {
+    log->Clear();
+    EXPECT_EQ(Line(c.command), 1) << c.command << " " << Numbers();
+    if (c.noted) {
+      EXPECT_EQ(log->ArgumentsOf("037"), std::vector<std::string>{c.noted}) << c.command;
+    } else {
+      EXPECT_FALSE(log->Has("037")) << c.command;
+    }
+    EXPECT_TRUE(Exists(c.file)) << c.command;
+  }
+}
+
 // A file name that begins with '/' or '.' follows ODE() as it follows Code ODE().
 TEST_F(ProgramFilesTest, PathsAfterOdeAreNames) {
   DeclareDecay();
