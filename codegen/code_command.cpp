@@ -30,7 +30,9 @@
 #include "interpreter/symbols/dynamic_system.h"
 #include "interpreter/symbols/symbol_derivatives.h"
 #include "interpreter/symbols/symbol_kinds.h"
+#include "interpreter/symbols/definition_cycles.h"
 #include "interpreter/symbols/symbol_matrix.h"
+#include "interpreter/symbols/symbol_reports.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "interpreter/text/text_utils.h"
 #include "symbolic/expr/builtin_symbols.h"
@@ -333,6 +335,15 @@ bool GenerateCode(SyntaxWriter& writer) {
     const bool found = writer.CollectOdeStates();
     writer.walkMode = 0;
     if (!found) {
+      // Quantities defined in a circle (a = b + 1, b = a) leave nothing to integrate, and
+      // their derivatives go round the same circle: say which definitions form it.
+      bool circleNamed = false;
+      ForEachProgramQuantity([&](Symbol& s) {
+        // (A value that refers to itself was noted when it was assigned.)
+        if (circleNamed || !IsScalarKind(s.kind) || FindDefinitionCycle(s).size() < 2) return;
+        ReportRecursiveDefinition(s);
+        circleNamed = true;
+      });
       if (CountOutputRequests(kOutputRequest) + CountOutputRequests(kOutputPlotRequest) == 0) {
         PrintMessage("092", {"Output", "OutputPlot", "OutputEncode"});
       }
@@ -563,6 +574,11 @@ uint8_t CodeCommand(char* statement) {
   // 12. The output files, asked about before anything is generated.
   std::optional<PendingProgramFiles> files;
   if (!CheckProgramFileName(setup.writer, baseName)) return 0;
+  // A blank in a name typed without quotes is noted, for a run's output files as for a
+  // program: it may have been meant as a separator.
+  if (setup.writer == kWriterOdeRun && !quoted && baseName.find(' ') != std::string::npos) {
+    PrintMessage("037", {baseName.c_str()});
+  }
   if (setup.writer != kWriterOdeRun) {
     const std::string name = baseName + "." + choice.written;
     if (!quoted && name.find(' ') != std::string::npos) PrintMessage("037", {name.c_str()});

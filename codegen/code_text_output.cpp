@@ -41,6 +41,10 @@ void CodeTextOutput::WriteRaw(SyntaxWriter& writer, const char* text) {
   }
 }
 
+void CodeTextOutput::WriteVerbatim(SyntaxWriter& writer, const char* text) {
+  for (const char* p = text; p && *p; ++p) Put(writer, *p);
+}
+
 unsigned CodeTextOutput::Write(SyntaxWriter& writer, const char* text) {
   if (!text) return writer.Column();
   // C escapes: a backslash inside a literal keeps the next character (an escaped quote).

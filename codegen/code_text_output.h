@@ -23,6 +23,8 @@ class CodeTextOutput {
   // Text without any break test (continuation texts, fixed program pieces); tabs still
   // become the indent.
   void WriteRaw(SyntaxWriter& writer, const char* text);
+  // Text as it is: a tab stays a tab.
+  void WriteVerbatim(SyntaxWriter& writer, const char* text);
   bool InsideQuotes() const { return inQuote_; }
   // Appends a program file of KtToolbox/KtProgramFiles to the writer's output after
   // `before` line ends; a missing file is skipped (the program then needs it linked).

@@ -1,12 +1,17 @@
 #include "codegen/gnuplot_script.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <vector>
 
 #include "codegen/plot_handoff.h"
+#include "interpreter/console/file_services.h"
 #include "interpreter/dispatch/statement_keywords.h"
+#include "interpreter/input/input_value_parse.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/platform/environment.h"
 #include "interpreter/platform/files.h"
+#include "interpreter/session/partial_files.h"
 #include "interpreter/session/paths.h"
 
 namespace {
@@ -20,10 +25,23 @@ unsigned CurveLineType(unsigned i) {
 }
 unsigned CurveLineWidth(unsigned i) { return i < 4 ? 9 - i : 5; }
 
-// The quantity's name without its units: the text before a blank and an opening parenthesis.
+// The quantity's name without its units, as the request splits them off ("q1 rad" is q1).
 std::string WithoutUnits(const std::string& quantity) {
-  const size_t paren = quantity.find(" (");
-  std::string name = paren == std::string::npos ? quantity : quantity.substr(0, paren);
+  std::vector<char> text(quantity.begin(), quantity.end());
+  text.push_back('\0');
+  {
+    // The request was checked when it was given: a trailing part that is no unit belongs
+    // to the quantity, and is no news now.
+    QuietMessagesScope quiet;
+    bool notAUnit = false;
+    SplitTrailingUnits(text.data(), &notAUnit, false);
+  }
+  std::string name = text.data();
+  // Units written in parentheses after the name.
+  if (name.size() == quantity.size()) {
+    const size_t paren = name.find(" (");
+    if (paren != std::string::npos && name.back() == ')') name.resize(paren);
+  }
   while (!name.empty() && name.back() == ' ') name.pop_back();
   return name;
 }
@@ -136,11 +154,18 @@ bool WriteGnuplotScript(const RunOutputFile& file) {
   const std::string text =
       GnuplotScriptText(file, GnuplotScriptFileName(file), OutputFilePath(file), GetGnuplotWindowTerminal());
   std::FILE* out = std::fopen(commandFile.c_str(), "w+");
-  if (!out) return false;
+  if (!out) {
+    ReportUnwritableFile(commandFile.c_str(), errno, false);
+    return false;
+  }
+  // Removed after gnuplot has run, and on every other way out too (a signal while its window
+  // is open): it is of no use once the plot is gone.
+  RegisterPartialFile(commandFile.c_str());
   const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
   const bool closed = std::fclose(out) == 0;
   bool ok = false;
   if (written && closed) ok = RunGnuplot(commandFile, "", false, kOde);
+  ForgetPartialFile(commandFile.c_str());
   RemoveFile(commandFile.c_str());
   return ok;
 }

@@ -142,13 +142,11 @@ void MatlabSyntaxWriter::WriteNonlinearFunctions() {
 }
 
 bool MatlabSyntaxWriter::GenerateNonlinearProgram() {
-  const std::string name = FunctionFileName();
   const unsigned n = plan_.stateCount;
-  WriteRaw(plan_.outputCount ? ("function Output = " + name).c_str() : ("function " + name).c_str());
-  WriteRaw("\n");
+  WriteFunctionHead(plan_.outputCount ? "Output" : "");
   WriteFileHeader();
   WriteSessionComments();
-  WriteGlobals();
+  WriteMainGlobals();
   WriteInputSection();
   WriteUnitConversions("\n");
   if (plan_.zCount) {

@@ -12,6 +12,7 @@
 #include "codegen/program_output_columns.h"
 #include "codegen/quantity_walk.h"
 #include "interpreter/input/input_defaults.h"
+#include "interpreter/messages/print_message.h"
 #include "interpreter/input/input_units.h"
 #include "interpreter/input/input_values.h"
 #include "interpreter/symbols/symbol_matrix.h"
@@ -67,25 +68,71 @@ void MatlabSyntaxWriter::PlanProgram() {
 }
 
 void MatlabSyntaxWriter::WriteGlobals(bool withParameters) {
+  // A global declaration is no expression that can be continued: each line is a
+  // declaration of its own, kept within the width.
+  const size_t width = EffectiveLineWidth();
   std::string line = "\nglobal  ";
-  if (withParameters && problemKind == kProblemOde && UsesIntegrationParameters()) {
-    line += " tInitial tFinal tStep absError relError";
-  }
-  for (const Symbol* s : plan_.globals) {
-    line += " " + GetVariableName(*s);
-    if (line.size() > 110) {
+  auto add = [&](const std::string& name) {
+    if (line.size() > 9 && line.size() + 1 + name.size() + 1 > width + 1) {
       WriteRaw((line + ";").c_str());
       line = "\nglobal  ";
     }
+    line += " " + name;
+  };
+  if (withParameters && problemKind == kProblemOde && UsesIntegrationParameters()) {
+    for (const char* name : {"tInitial", "tFinal", "tStep", "absError", "relError"}) add(name);
   }
-  line += " DEGtoRAD RADtoDEG";
+  for (const Symbol* s : plan_.globals) add(GetVariableName(*s));
+  add("DEGtoRAD");
+  add("RADtoDEG");
   if (plan_.zCount) {
     std::string stem;
     MakeLoopIndexName(stem);
-    line += " " + stem;
+    add(stem);
   }
-  if (CountCoupledEquations()) line += " COEF RHS SolutionToAlgebraicEquations";
+  if (CountCoupledEquations()) {
+    for (const char* name : {"COEF", "RHS", "SolutionToAlgebraicEquations"}) add(name);
+  }
   WriteRaw((line + ";").c_str());
+}
+
+void MatlabSyntaxWriter::WriteFunctionHead(const std::string& results) {
+  const std::string name = FunctionFileName();
+  std::string head = results.empty() ? "function " + name : "function " + results + " = " + name;
+  unsigned count = 0;
+  for (const CodeArgument* a = codeArguments; a; a = a->next) {
+    head += count++ == 0 ? "( " : ", ";
+    head += GetVariableName(*a->symbol);
+  }
+  if (count) {
+    // The name is a MATLAB name (the file name was checked), so it can stand in the format.
+    char check[256];
+    std::snprintf(check, sizeof check,
+                  " )\nif( nargin ~= %u ) error( '%s expects %u (not %%d) command line arguments.', nargin ),  end", count,
+                  name.c_str(), count);
+    head += check;
+  }
+  WriteRaw((head + "\n").c_str());
+}
+
+void MatlabSyntaxWriter::WriteMainGlobals() {
+  // The program's arguments are shared with its functions as globals like every other
+  // input. A name cannot be declared global while an argument of that name exists, so the
+  // values are kept aside, the arguments cleared, and the globals take the values.
+  std::string names;
+  for (const CodeArgument* a = codeArguments; a; a = a->next) names += (names.empty() ? "" : ", ") + GetVariableName(*a->symbol);
+  if (names.empty()) {
+    WriteGlobals();
+    return;
+  }
+  std::string blankSeparated = names;
+  for (char& c : blankSeparated) {
+    if (c == ',') c = ' ';
+  }
+  WriteRaw(("\nprogramArgumentValues = { " + names + " };").c_str());
+  WriteRaw(("\nclear " + blankSeparated + ";").c_str());
+  WriteGlobals();
+  WriteRaw(("\n[" + names + "] = programArgumentValues{:};").c_str());
 }
 
 void MatlabSyntaxWriter::WriteInputRow(const std::string& name, const std::string& value, const std::string& units,
@@ -156,6 +203,12 @@ void MatlabSyntaxWriter::WriteOutputFunctions() {
            "\n      for( nFile = 1:length(FileIdentifier) ),  fclose( FileIdentifier(nFile) );  end");
   const std::string message = FormatOutputFileMessage(*this);
   if (!message.empty()) WriteRaw(("\n      fprintf( 1, '\\n%s\\n', " + Quoted(message) + " );").c_str());
+  const std::vector<std::string> hint = PlotHintLines();
+  for (const std::string& line : hint) WriteRaw(("\n      fprintf( 1, '%s\\n', " + Quoted(line) + " );").c_str());
+  if (!hint.empty() && GetWriterSessionState().plotHintNotes < 2) {
+    ++GetWriterSessionState().plotHintNotes;
+    PrintMessage("800", {"OutputPlot"});
+  }
   WriteRaw("\n   end");
   if (problemKind != kProblemOde) {
     // What the program's function returns: each quantity of Output with its units.
@@ -221,6 +274,25 @@ void MatlabSyntaxWriter::WriteOutputFunctions() {
   WriteRaw(("\nfor( i = 1:length(Output) ),  fprintf( fileIdentifier, ' " + MakeNumberColumnFormat() +
             "', Output(i) );  end\nfprintf( fileIdentifier, '\\n' );").c_str());
   WriteFunctionEnd();
+}
+
+std::vector<std::string> MatlabSyntaxWriter::PlotHintLines() const {
+  // A program whose numbers run over a range (an ODE, or loops) and that draws nothing
+  // itself says how its first file of two or more columns is drawn. A Simulink block is
+  // drawn by Simulink.
+  std::vector<std::string> lines;
+  if (IsSFunctionWriter() || (problemKind != kProblemOde && !loopRanges)) return lines;
+  if (CountOutputPlotRequests() != 0) return lines;
+  const std::string base = fileBaseName ? fileBaseName : "";
+  for (size_t k = 0; k < plan_.files.size(); ++k) {
+    if (plan_.files[k].columns.size() < 2) continue;
+    const std::string file = base + "." + std::to_string(k + 1);
+    lines.push_back("To plot the output file, type for example");
+    lines.push_back("   data = load( " + Quoted(file) + " );  plot( data(:,1), data(:,2) );");
+    lines.push_back("To automate plotting, issue the command OutputPlot in Kinetra.");
+    break;
+  }
+  return lines;
 }
 
 void MatlabSyntaxWriter::WriteOutputAssignments() {
@@ -318,6 +390,8 @@ void MatlabSyntaxWriter::WriteOdeProgram(bool withIntegrator) {
 //          leave after the finished point;
 //          tEnd = t + tStep, clamped to tFinal in the direction of integration;
 //          [tV, VM, tE, VE, iE] = ode45( @mdlDerivatives, [t tEnd], VAR, OdeMatlabOptions );
+//          a step below 1e-7*tStep (not the last one, which may be cut short to end the
+//            interval) ends tV and VM at its start, with the events after it dropped;
 //          no event: t = tV(end), VAR = VM(end,:); t short of tEnd (by more than rounding):
 //            warning 'numerical integration failed', that point and the error text written,
 //            and leave;
@@ -353,6 +427,18 @@ void MatlabSyntaxWriter::MatlabIntegrationLoop() {
            "\n   else                         tEndOfStep = max( tEndOfStep, tFinal );  end");
   WriteRaw(("\n   [tVector, VARMatrix, tEvent, VAREvent, nIndexOfEvents] = ode45( @mdlDerivatives, [" + t +
             " tEndOfStep], VAR, OdeMatlabOptions );").c_str());
+  // Octave's ode45 goes on with ever smaller steps where MATLAB's gives up: a step below
+  // the smallest one the other programs' integrator takes is a failure at the point it
+  // started from, so no row is written past it.
+  WriteRaw("\n   nStepTooSmall = find( abs(diff(tVector(1:end-1))) < 1.0E-7*abs(tStep), 1 );"
+           "\n   if( ~isempty(nStepTooSmall) ),"
+           "\n      tVector = tVector(1:nStepTooSmall);"
+           "\n      VARMatrix = VARMatrix(1:nStepTooSmall,:);"
+           "\n      if( isIntegrationForward ),  isEventBefore = tEvent <= tVector(end);"
+           "\n      else                         isEventBefore = tEvent >= tVector(end);  end"
+           "\n      tEvent = tEvent(isEventBefore);"
+           "\n      VAREvent = VAREvent(isEventBefore,:);"
+           "\n   end");
   WriteRaw("\n   if( isempty(tEvent) ),");
   WriteRaw(("\n      " + t + " = tVector(end);\n      VAR = VARMatrix(end,:);").c_str());
   // ode45 ends a successful call at the end of its interval; short of it, it failed. The
@@ -446,21 +532,19 @@ void MatlabSyntaxWriter::WritePlotOutputFiles() {
   WriteFunctionEnd();
 }
 
-bool MatlabSyntaxWriter::Generate() {
+bool MatlabSyntaxWriter::WriteProgram() {
   PlanProgram();
   if (problemKind == kProblemNonlinear) return GenerateNonlinearProgram();
   const bool ode = problemKind == kProblemOde;
-  const std::string name = FunctionFileName();
   const bool unknowns = !ode && CountCoupledEquations();
   std::string results;
   if (ode) results = plan_.time + ",VAR";
   if (unknowns) results = DerivativeArrayName();
   if (plan_.outputCount) results += results.empty() ? "Output" : ",Output";
-  WriteRaw(results.empty() ? ("function " + name).c_str() : ("function [" + results + "] = " + name).c_str());
-  WriteRaw("\n");
+  WriteFunctionHead(results.empty() ? results : "[" + results + "]");
   WriteFileHeader();
   WriteSessionComments();
-  WriteGlobals();
+  WriteMainGlobals();
   // The input values come first: the loop bounds may use them. Every pass of a looped ODE
   // starts from the initial values, kept before the first; constants are evaluated inside
   // the loops in both kinds, as they may depend on the loop variables.

@@ -1,5 +1,8 @@
 #include "codegen/matlab_syntax_writer.h"
 
+#include "codegen/matlab_line_wrap.h"
+#include "symbolic/writer/memory_text_stream.h"
+
 #include <cstring>
 #include <string>
 
@@ -61,8 +64,26 @@ bool MatlabSyntaxWriter::OpenInputFile() {
 }
 
 void MatlabSyntaxWriter::WriteContinuation() {
+  // The continuation line begins with a tab, though statements are not indented.
   if (walkOperation != 4) WriteRaw("  ...");
-  WriteRaw("\n\t");
+  text_.WriteVerbatim(*this, "\n\t");
+}
+
+bool MatlabSyntaxWriter::Generate() {
+  // The program is written into memory, and its lines that are still too long are
+  // continued on the way to the file.
+  MemoryTextStream memory;
+  if (!memory.file()) return WriteProgram();
+  std::FILE* file = outputStream;
+  bool written = false;
+  {
+    ScopedValue<std::FILE*> output(outputStream, memory.file());
+    ScopedValue<std::FILE*> input(inputFileStream, inputFileStream);
+    written = WriteProgram();
+  }
+  if (!written) return false;
+  const std::string text = WrapMatlabLines(memory.Take(), EffectiveLineWidth());
+  return file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
 }
 
 void MatlabSyntaxWriter::WriteSeparatorLine(unsigned before, unsigned after) {

@@ -47,7 +47,10 @@ class MatlabSyntaxWriter : public SyntaxWriter {
   void WriteContinuation() override;
   void WriteSeparatorLine(unsigned before, unsigned after) override;
   void WriteIndentedText(unsigned column, const char* text) override;
-  bool Generate() override;
+  // The program (WriteProgram), its long lines continued within the width.
+  bool Generate() final;
+  // The whole program file; the S-function writer writes its own.
+  virtual bool WriteProgram();
   void WriteHelperFunctions() override;
   // The end of the file: the closing rule around the name of the function.
   void SubclassOperation() override;
@@ -76,6 +79,10 @@ class MatlabSyntaxWriter : public SyntaxWriter {
     std::string time;
   };
   void PlanProgram();
+  // "function results = name( arguments )", and with arguments the check of their number.
+  void WriteFunctionHead(const std::string& results);
+  // The main function's global declarations, its arguments among them.
+  void WriteMainGlobals();
   // withParameters: the integration parameters too when expressions use them (not in the
   // integration function, whose arguments they are).
   void WriteGlobals(bool withParameters = true);
@@ -84,6 +91,9 @@ class MatlabSyntaxWriter : public SyntaxWriter {
   void WriteInputSection();
   void WriteOutputAssignments();
   void WriteOutputFunctions();
+  // What the program prints after the output-file message on how to plot its output (none
+  // when it plots, or has nothing to plot against).
+  std::vector<std::string> PlotHintLines() const;
   // A rule, the function line and the global declarations.
   void OpenFunction(const std::string& head, bool withParameters = true);
   // The subfunctions of an ODE program (the integration loop only for a program of its own).

@@ -7,5 +7,5 @@ class MSFunctionSyntaxWriter final : public MatlabSyntaxWriter {
  public:
   explicit MSFunctionSyntaxWriter(const CodeWriterSetup& options) : MatlabSyntaxWriter(options) {}
   SyntaxLanguage LanguageId() const override { return kLanguageMatlabSFunction; }
-  bool Generate() override;
+  bool WriteProgram() override;
 };

@@ -545,7 +545,7 @@ bool OdeRunWriter::RunOde() {
   NumericRunScope numericRun;
   ForEachProgramQuantity([](Symbol& s) { s.numericValue = kNoValueMarker; });
   // The animation tools read the model's numbers from the input file.
-  if (IsAnimateRequested() && !WriteInputFile()) ReportUnopenableFile((std::string(fileBaseName) + ".in").c_str(), false);
+  if (IsAnimateRequested()) WriteInputFile();  // a file it cannot write is reported
   // States from their Input values.
   const uint32_t n = StateCount();
   EnsureDoubleVectorSize(state_, n);

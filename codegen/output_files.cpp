@@ -91,11 +91,8 @@ void WriteOutputFileListing(SyntaxWriter& writer) {
   // Within a Code command the listing is put in place with the program, so a failed write
   // never leaves a broken listing where the old one was.
   PendingProgramFiles* set = ActivePendingProgramFiles();
-  std::FILE* f = set ? set->Open(name, false) : std::fopen(name.c_str(), "w");
-  if (!f) {
-    if (!set) ReportUnopenableFile(name.c_str(), false);  // the set has said why
-    return;
-  }
+  std::FILE* f = OpenProgramOutputFile(name);  // reports why it could not
+  if (!f) return;
   std::fprintf(f, "FILE: %s\n", name.c_str());
   std::fprintf(f, "\nOutput files created by  %s.%s:\n\n", base.c_str(), writer.extension ? writer.extension : "");
   const std::string pad(base.size() > 6 ? base.size() - 6 : 0, ' ');

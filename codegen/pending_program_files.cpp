@@ -1,6 +1,7 @@
 #include "codegen/pending_program_files.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "interpreter/console/console_output.h"
 #include "interpreter/console/file_services.h"
@@ -16,16 +17,6 @@ namespace {
 PendingProgramFiles* gActivePendingProgramFiles = nullptr;
 
 constexpr unsigned kScratchNameTries = 100;
-
-// As a failed open of an output file is reported: the name, the folder, and the end of a
-// running command file (it stays open for a later Run).
-void ReportUnwritableFile(const std::string& name) {
-  GetLoopState().inputMode = InputMode::kConsole;
-  PutConsoleText("\nUnable to open the file ");
-  PutConsoleText(name.c_str());
-  PutConsoleText("\nFile may be write-protected.\n");
-  PrintFileCreatedAndDirectory(name.c_str(), nullptr);
-}
 
 }  // namespace
 
@@ -50,7 +41,7 @@ std::FILE* PendingProgramFiles::Open(const std::string& name, bool ask) {
     // An old file that may not be written is not replaced behind its owner's back.
     std::FILE* probe = OpenFileReportingReadOnly(name.c_str(), "r+");
     if (!probe) {
-      ReportUnwritableFile(name);
+      ReportUnwritableFile(name.c_str(), errno, true);
       return nullptr;
     }
     std::fclose(probe);
@@ -59,18 +50,24 @@ std::FILE* PendingProgramFiles::Open(const std::string& name, bool ask) {
     if (!resolved.empty()) entry.target = resolved;
   }
   int fd = -1;
+  int error = 0;
   for (unsigned i = 0; i < kScratchNameTries && fd < 0; ++i) {
     entry.scratch = entry.target + ".ktpart" + (i ? std::to_string(i) : std::string());
     fd = CreateNewFileLike(entry.scratch.c_str(), exists ? entry.target.c_str() : nullptr);
+    error = errno;
     if (fd < 0 && !PathExists(entry.scratch.c_str())) break;  // not a name taken: the folder refuses
   }
-  if (fd >= 0) entry.stream = OpenStreamOnDescriptor(fd, "w");
+  if (fd >= 0) {
+    entry.stream = OpenStreamOnDescriptor(fd, "w");
+    error = errno;
+  }
   if (!entry.stream) {
     if (fd >= 0) {
       CloseDescriptor(fd);
       RemoveFile(entry.scratch.c_str());
     }
-    ReportUnwritableFile(name);
+    ReportUnwritableFile(name.c_str(), error, true);
+    PrintFileCreatedAndDirectory(name.c_str(), nullptr);
     return nullptr;
   }
   RegisterPartialFile(entry.scratch.c_str());
@@ -133,7 +130,9 @@ void PendingProgramFiles::Discard() {
 
 std::FILE* OpenProgramOutputFile(const std::string& name) {
   if (PendingProgramFiles* set = ActivePendingProgramFiles()) return set->Open(name, false);
-  return std::fopen(name.c_str(), "w");
+  std::FILE* file = std::fopen(name.c_str(), "w");
+  if (!file) ReportUnwritableFile(name.c_str(), errno, false);
+  return file;
 }
 
 void CloseProgramOutputFile(std::FILE* stream) {

@@ -14,6 +14,7 @@
 #include "interpreter/platform/files.h"
 #include "interpreter/platform/processes.h"
 #include "interpreter/platform/sleep.h"
+#include "interpreter/session/partial_files.h"
 #include "interpreter/session/paths.h"
 #include "interpreter/session/program_services.h"
 #include "interpreter/settings/setting_keywords.h"
@@ -75,6 +76,7 @@ void ReportViewerEnd(int exitCode) {
 }
 
 void RemoveHandBackFile(const std::string& path) {
+  ForgetPartialFile(path.c_str());
   RemoveFile(path.c_str());
   RemoveEmptyFolder(std::string(FolderOfPath(path)).c_str());
 }
@@ -85,6 +87,8 @@ std::string AskGnuplotForWindowTerminal() {
   const std::string folder = CreatePrivateFolder(TemporaryFolder().c_str(), "kinetra-");
   if (folder.empty()) return "x11";
   const std::string script = folder + "/terminals.gp", answer = folder + "/terminals.txt";
+  RegisterPartialFile(script.c_str());
+  RegisterPartialFile(answer.c_str(), true);
   std::string terminals;
   if (std::FILE* out = std::fopen(script.c_str(), "w")) {
     std::fprintf(out, "set print \"%s\"\nprint GPVAL_TERMINALS\nunset print\n", QuoteForGnuplot(answer).c_str());
@@ -98,6 +102,8 @@ std::string AskGnuplotForWindowTerminal() {
       }
     }
   }
+  ForgetPartialFile(script.c_str());
+  ForgetPartialFile(answer.c_str());
   RemoveFile(script.c_str());
   RemoveFile(answer.c_str());
   RemoveEmptyFolder(folder.c_str());
@@ -106,6 +112,40 @@ std::string AskGnuplotForWindowTerminal() {
     if (padded.find(std::string(" ") + t + " ") != std::string::npos || padded.find(std::string(" ") + t + "\n") != std::string::npos)
       return t;
   return "x11";
+}
+
+// gnuplot says what went wrong on its standard error, which is no part of the transcript:
+// while it runs that goes to a scratch file, and when gnuplot ends with an error its text
+// is reported (691) with the command file it ran; otherwise the text is passed on to this
+// program's standard error, where it went before.
+ProcessResult RunGnuplotReportingErrors(const std::vector<std::string>& argv, bool inputFromNull,
+                                        const std::string& commandFile) {
+  const std::string folder = CreatePrivateFolder(TemporaryFolder().c_str(), "kinetra-gnuplot-");
+  const std::string errors = folder.empty() ? std::string() : folder + "/errors.txt";
+  if (!errors.empty()) RegisterPartialFile(errors.c_str(), true);
+  FlushConsole();
+  const ProcessResult run =
+      StartProcessWithEnvironment(argv, true, {}, inputFromNull, errors.empty() ? nullptr : errors.c_str());
+  std::string text;
+  if (!errors.empty()) {
+    if (std::FILE* in = std::fopen(errors.c_str(), "r")) {
+      char buffer[4096];
+      for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, n);
+      std::fclose(in);
+    }
+    ForgetPartialFile(errors.c_str());
+    RemoveFile(errors.c_str());
+    RemoveEmptyFolder(folder.c_str());
+  }
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  while (!text.empty() && text.front() == '\n') text.erase(0, 1);
+  if (run.started && run.exitCode > 0) {
+    const std::string status = std::to_string(run.exitCode);
+    PrintMessage("691", {status.c_str(), commandFile.c_str(), text.empty() ? "(nothing)" : text.c_str()});
+  } else if (!text.empty()) {
+    std::fputs((text + "\n").c_str(), stderr);
+  }
+  return run;
 }
 
 // A script of the viewer draws in a window and ends with "pause -1": gnuplot reads
@@ -117,8 +157,7 @@ void RunHandedBackScript(const std::string& path, const char* command) {
     PrintMessage("983");
     return;
   }
-  FlushConsole();
-  const ProcessResult run = StartProcessWithEnvironment({gnuplot, "-persist", path}, true, {}, true);
+  const ProcessResult run = RunGnuplotReportingErrors({gnuplot, "-persist", path}, true, path);
   if (!run.started || run.exitCode < 0) {
     PrintMessage("402", {"gnuplot"});
     PrintMessage("802", {command});
@@ -211,6 +250,7 @@ std::string CreateHandBackFile() {
     return {};
   }
   CloseDescriptor(fd);
+  RegisterPartialFile(path.c_str(), true);  // gone with its folder on every way out
   return path;
 }
 
@@ -249,6 +289,20 @@ bool StartPlotViewer(const char* text, bool wait, const char* command) {
   const bool haveText = text && *text;
   if (haveText && settings.plotInterface == kOff) {
     PrintMessage("501", {kSetPlotInterface});
+    return true;
+  }
+  // The viewer is a window: without a display it could not show one, and would only say
+  // so in its toolkit's words. Nothing is plotted and the files stay.
+  if (!HasDisplay()) {
+    std::string files;
+    if (haveText) {
+      for (const std::string& word : SplitPlotArguments(text)) {
+        if (word.empty() || word[0] == '[') continue;  // the columns of the file before
+        files += (files.empty() ? "" : ", ") + word;
+      }
+    }
+    if (files.empty()) PrintMessage("690", {kViewerName});
+    else PrintMessage("666", {files.c_str()});
     return true;
   }
   const std::string viewer = FindPlotViewer();
@@ -308,12 +362,14 @@ bool RunGnuplot(const std::string& commandFile, const std::string& graphicsFile,
         copiedPrologue = target;
     }
   }
-  const int result = SpawnProgram(true, gnuplot, {commandFile}, "gnuplot");
+  const ProcessResult run = RunGnuplotReportingErrors({gnuplot, commandFile}, false, commandFile);
   if (!copiedPrologue.empty()) RemoveFile(copiedPrologue.c_str());
-  if (result < 0) {
+  if (!run.started || run.exitCode < 0) {
+    PrintMessage("402", {"gnuplot"});
     PrintMessage("802", {command});
     return false;
   }
+  if (run.exitCode > 0) return false;  // reported with gnuplot's own words
   if (!graphicsFile.empty() && !OpenWithAssociatedProgram(graphicsFile, true)) {
     PrintMessage("793", {kOpener, graphicsFile.c_str()});
     return false;

@@ -42,8 +42,8 @@ bool IsTakenMatlabName(const std::string& name) {
                "mdlDerivatives", "mdlGetTimeOfNextVarHit", "mdlInitializeSizes", "mdlOutputs", "mdlTerminate",
                "mdlUpdate", "sign0IsNegative1", "sign0IsPositive1", "signDerivative",
                // the functions and constants it calls
-               "abs", "acos", "asin", "atan", "atan2", "ceil", "clear", "cos", "cosh", "disp", "eps", "error", "exp",
-               "factorial", "false", "fclose", "figure", "fix", "floor", "fopen", "fprintf", "isempty", "length",
+               "abs", "acos", "asin", "atan", "atan2", "ceil", "clear", "cos", "cosh", "diff", "disp", "eps", "error", "exp",
+               "factorial", "false", "fclose", "figure", "find", "fix", "floor", "fopen", "fprintf", "isempty", "length",
                "legend", "load", "log", "log10", "max", "min", "nargin", "norm", "num2str", "ode45", "odeset", "pi",
                "pinv", "plot", "round", "sign", "simsizes", "sin", "sinh", "sprintf", "sqrt", "tan", "tanh", "title",
                "transpose", "true", "warning", "xlabel", "ylabel", "zeros"});

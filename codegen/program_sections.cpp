@@ -18,6 +18,7 @@
 #include "interpreter/input/input_units.h"
 #include "interpreter/input/input_values.h"
 #include "interpreter/messages/print_message.h"
+#include "interpreter/symbols/symbol_reports.h"
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/settings/settings.h"
@@ -224,7 +225,7 @@ int32_t SyntaxWriter::WriteQuantityAssignmentOnce(Symbol& s) {
   const int32_t c = s.codeGenClass;
   if (IsWrittenClass(c) || IsProvidedClass(c) || c == 0 || c == kClassUnused) return c;
   if (c == kClassBeingWritten) {
-    PrintMessage("093", {GetVariableNameText(s)});
+    ReportRecursiveDefinition(s);  // in the user's names, not the program's
     return c;
   }
   if (c > classLimit) return c;

@@ -83,7 +83,7 @@ constexpr std::string_view kMatlabKeywords[] = {
 };
 constexpr std::string_view kMatlabLibraryNames[] = {
     "abs", "acos", "asin", "atan", "atan2", "ceil", "clear", "cos", "cosh", "diff", "disp", "eps", "error", "exp",
-    "factorial", "fclose", "figure", "fix", "floor", "fopen", "fprintf", "ischar", "isempty", "legend", "length",
+    "factorial", "fclose", "figure", "find", "fix", "floor", "fopen", "fprintf", "ischar", "isempty", "legend", "length",
     "load", "log", "log10", "max", "min", "norm", "num2str", "ode45", "odeset", "pinv", "plot", "round",
     "sign", "simsizes", "sin", "sinh", "sort", "sprintf", "sqrt", "tan", "tanh", "title", "transpose", "warning",
     "xlabel", "ylabel", "zeros",
@@ -99,9 +99,9 @@ constexpr std::string_view kMatlabProgramNames[] = {
     "WriteNumericalData", "absError", "data", "epsilonT", "errorMessage", "eventDetectedByIntegratorTerminate1OrContinue0",
     "eventDirection_AscendingIs1_CrossingIs0_DescendingIsNegative1",
     "eventTerminatesIntegration1Otherwise0ToContinue", "functionsToEvaluateForEvent",
-    "hasHeaderInformationBeenWritten", "initialValuesOfVariables", "isEventFinish", "isIntegrationFinished", "isIntegrationForward",
-    "mdlDerivatives", "mdlOutputs", "nIndexOfEvents", "printCounterFile", "printCounterScreen",
-    "printIntFile", "printIntScreen", "relError", "shouldPrintToFile", "shouldPrintToScreen",
+    "hasHeaderInformationBeenWritten", "initialValuesOfVariables", "isEventBefore", "isEventFinish", "isIntegrationFinished", "isIntegrationForward",
+    "mdlDerivatives", "mdlOutputs", "nIndexOfEvents", "nStepTooSmall", "printCounterFile", "printCounterScreen",
+    "printIntFile", "printIntScreen", "programArgumentValues", "relError", "shouldPrintToFile", "shouldPrintToScreen",
     "sign0IsNegative1", "sign0IsPositive1", "signDerivative", "sys", "tEndOfStep", "tEvent", "tFinal",
     "tInitial", "tStep", "tVector", "uSimulink",
 };

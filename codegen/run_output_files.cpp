@@ -1,5 +1,7 @@
 #include "codegen/run_output_files.h"
 
+#include <cerrno>
+
 #include "interpreter/console/file_services.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/platform/signals.h"
@@ -8,7 +10,7 @@
 bool RunOutputFiles::Open(const std::string& name) {
   std::FILE* stream = std::fopen(name.c_str(), "w");
   if (!stream) {
-    ReportUnopenableFile(name.c_str(), false);
+    ReportUnwritableFile(name.c_str(), errno, false);
     return false;
   }
   files_.push_back({stream, name, false});

@@ -5,7 +5,8 @@
 # Optional: NAME.files/ is copied into the working folder first (preferences, nested command
 # files); NAME.args holds extra command-line arguments (one line); NAME.stdin is standard
 # input instead of /dev/null (answers to pauses and questions, commands typed after the
-# command file stopped or ended).
+# command file stopped or ended); NAME.env holds NAME=value lines added to the program's
+# environment (a display for a stand-in viewer).
 # Output that holds an internal placeholder or an internal program error fails in any case.
 # With KINETRA_UPDATE_EXPECTED=1 the expected transcript is written instead (review it!).
 set -u
@@ -31,11 +32,15 @@ for i in "${!args[@]}"; do
 done
 [ $placed = 1 ] || args=("$name.txt" "${args[@]}")
 actual="$work/$name.actual"
+environment=()
+if [ -f "$dir/$name.env" ]; then
+  mapfile -t environment < "$dir/$name.env"
+fi
 input=/dev/null
 [ -f "$dir/$name.stdin" ] && input="$(cd "$dir" && pwd)/$name.stdin"
 (
   cd "$work" || exit 99
-  KINETRA_NO_WAIT=1 "$program" "${args[@]}" < "$input" > "$actual.raw" 2>&1
+  KINETRA_NO_WAIT=1 env "${environment[@]}" "$program" "${args[@]}" < "$input" > "$actual.raw" 2>&1
   echo "[exit $?]" >> "$actual.raw"
 )
 # Mask what truly varies: the working folder and the program folder.

@@ -1,13 +1,16 @@
 #include "interpreter/console/file_services.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "interpreter/console/console_input.h"
 #include "interpreter/console/console_output.h"
+#include "interpreter/console/working_directory.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/platform/files.h"
 #include "interpreter/session/loop_state.h"
+#include "interpreter/session/paths.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 
@@ -162,12 +165,14 @@ std::FILE* OpenOutputFile(const char* name, const char* mode, bool reportCreated
     if (!AskOverwriteQuestion(name)) return nullptr;
   }
   std::FILE* file = OpenFileReportingReadOnly(name, mode);
-  if (!file) {
+  if (!file && !reading) {
+    ReportUnwritableFile(name, errno, true);
+  } else if (!file) {
     // A failed open ends a running command file (it stays open for a later Run).
     GetLoopState().inputMode = InputMode::kConsole;
     PutConsoleText("\nUnable to open the file ");
     PutConsoleText(name);
-    PutConsoleText(reading ? "\nFile may be missing or read-protected.\n" : "\nFile may be write-protected.\n");
+    PutConsoleText("\nFile may be missing or read-protected.\n");
   }
   if (!directoryReported && (reportCreated || !file)) PrintFileCreatedAndDirectory(name, nullptr);
   return file;
@@ -193,6 +198,18 @@ void ReportUnopenableFile(const char* name, bool expectedMissing) {
   PutConsoleText("\nUnable to open the file ");
   PutConsoleText(name ? name : "");
   PutConsoleText("\nFile may be missing or read-protected.\n");
+}
+
+void ReportUnwritableFile(const char* name, int error, bool stopCommandFile) {
+  if (stopCommandFile) GetLoopState().inputMode = InputMode::kConsole;
+  const std::string path = name ? name : "";
+  const std::string_view folder = FolderOfPath(path);
+  const char* working = GetWorkingDirectory(false);
+  const std::string absolute = folder.empty() ? std::string(working ? working : ".") : MakeAbsolutePath(folder);
+  // A folder that is not there is the likeliest reason, and the system's words for it
+  // ("No such file or directory") would point at the file.
+  const char* reason = IsExistingFolder(absolute.c_str()) ? std::strerror(error) : "there is no such folder";
+  PrintMessage("692", {path.c_str(), absolute.c_str(), reason});
 }
 
 void CopyFileRange(std::FILE* file, long from, long to, std::FILE* target) {

@@ -49,6 +49,11 @@ void ReportFailedWrites(std::FILE* file, const char* name, bool* reported);
 bool FinishWrittenFile(std::FILE* file, const char* name);
 // When the file cannot be read and that was not expected, says so.
 void ReportUnopenableFile(const char* name, bool expectedMissing);
+// A file that could not be opened for writing (error: the system's error number of the
+// open): message 692 with the file, its folder and the reason. With stopCommandFile a
+// running command file stops (it stays open for a later Run), as a failed OpenOutputFile
+// stops it.
+void ReportUnwritableFile(const char* name, int error, bool stopCommandFile);
 // Copies the bytes between two positions of a file (500 at a time) to a stream, or to the
 // console through the wrapping writer when the stream is null or standard output. The
 // file's position is restored.

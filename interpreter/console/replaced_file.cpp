@@ -1,5 +1,7 @@
 #include "interpreter/console/replaced_file.h"
 
+#include <cerrno>
+
 #include "interpreter/console/file_services.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/platform/files.h"
@@ -53,7 +55,7 @@ bool ReplacedFile::Open(const std::string& name, bool reportCreated, bool ask) {
   // A folder that takes no new file (the old one may still be written): as it is, then.
   scratch_.clear();
   stream_ = std::fopen(name.c_str(), "w");
-  if (!stream_) ReportUnopenableFile(name.c_str(), false);
+  if (!stream_) ReportUnwritableFile(name.c_str(), errno, false);
   return stream_ != nullptr;
 }
 

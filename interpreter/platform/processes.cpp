@@ -84,7 +84,8 @@ ProcessPoll PollProcess(pid_t pid) {
 }
 
 ProcessResult StartProcessWithEnvironment(const std::vector<std::string>& argv, bool wait,
-                                          const std::vector<std::string>& environment, bool inputFromNull) {
+                                          const std::vector<std::string>& environment, bool inputFromNull,
+                                          const char* errorOutputFile) {
   ProcessResult result;
   if (argv.empty() || argv[0].empty()) {
     result.error = ENOENT;
@@ -115,6 +116,7 @@ ProcessResult StartProcessWithEnvironment(const std::vector<std::string>& argv, 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (inputFromNull) posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (errorOutputFile) posix_spawn_file_actions_addopen(&actions, 2, errorOutputFile, O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const int rc = posix_spawnp(&pid, args[0], &actions, &attr, args.data(),
                               environment.empty() ? environ : childEnvironment.data());
   posix_spawn_file_actions_destroy(&actions);

@@ -22,10 +22,11 @@ int MapExitStatus(int waitStatus);
 ProcessResult StartProcess(const std::vector<std::string>& argv, bool wait);
 // The same with the child's own environment ("NAME=value" entries) in place of this
 // program's, which stays unchanged (an empty list: this program's). With inputFromNull the
-// child reads /dev/null instead of this program's standard input.
+// child reads /dev/null instead of this program's standard input; with errorOutputFile its
+// standard error goes to that file (created or emptied, readable by this user only).
 ProcessResult StartProcessWithEnvironment(const std::vector<std::string>& argv, bool wait,
                                           const std::vector<std::string>& environment,
-                                          bool inputFromNull = false);
+                                          bool inputFromNull = false, const char* errorOutputFile = nullptr);
 // Whether a child started without waiting has ended, without blocking; when it has, it is
 // reaped and exitCode holds its mapped status.
 struct ProcessPoll {

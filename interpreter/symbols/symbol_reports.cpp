@@ -1,12 +1,14 @@
 #include "interpreter/symbols/symbol_reports.h"
 
 #include <string>
+#include <vector>
 
 #include "interpreter/messages/print_message.h"
 #include "interpreter/platform/sleep.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
+#include "interpreter/symbols/definition_cycles.h"
 #include "interpreter/symbols/dynamic_system.h"
 #include "interpreter/symbols/symbol_derivatives.h"
 #include "interpreter/symbols/symbol_display_name.h"
@@ -39,7 +41,22 @@ void ReportSymbolHasValue(const Symbol& symbol) {
   }
 }
 
-void ReportRecursiveDefinition(const Symbol& symbol) { ReportName("093", symbol); }
+void ReportRecursiveDefinition(const Symbol& symbol) {
+  const std::vector<const Symbol*> cycle = FindDefinitionCycle(symbol);
+  if (cycle.size() < 2) {
+    ReportName("093", symbol);
+    return;
+  }
+  // Through other quantities: each one's use of the next, in the user's names.
+  std::string uses;
+  for (size_t i = 0; i < cycle.size(); ++i) {
+    const Symbol& next = *cycle[(i + 1) % cycle.size()];
+    if (i > 0) uses += i + 1 == cycle.size() ? ", and " : ", ";
+    uses += GetSymbolName(*cycle[i]) + " uses " + GetSymbolName(next);
+  }
+  const std::string name = GetSymbolName(symbol);
+  PrintMessage("693", {name.c_str(), uses.c_str()});
+}
 void ReportSymbolNotice292(const Symbol& symbol) { ReportName("292", symbol); }
 void ReportMissingDerivative(const Symbol& symbol) { ReportName("300", symbol); }
 

@@ -10,7 +10,9 @@ char* CopySymbolName(const Symbol& symbol, char* buffer, size_t size);
 
 // Message 085 with the name; for a matrix of Symbols, for each listed Symbol that has a value.
 void ReportSymbolHasValue(const Symbol& symbol);
-void ReportRecursiveDefinition(const Symbol& symbol);  // 093
+// 093 for a value that refers to the quantity itself; 693 naming the circle when the value
+// leads back to it through other quantities.
+void ReportRecursiveDefinition(const Symbol& symbol);
 void ReportSymbolNotice292(const Symbol& symbol);      // 292
 void ReportMissingDerivative(const Symbol& symbol);    // 300
 // 720 when the Symbol has a value or lies in the list, 719 for the independent variable, 721

@@ -7,6 +7,7 @@
 
 #include "interpreter/messages/print_message.h"
 #include "interpreter/symbols/symbol_display_name.h"
+#include "interpreter/symbols/symbol_reports.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_predicates.h"
@@ -157,8 +158,7 @@ int ExamineSymbol(ExprNode* node, RemoveContext& c) {
     case 1: return 0;
     case 2: return 1;
     case 3: {
-      const std::string name = GetSymbolName(*s);
-      PrintMessage("093", {name.c_str()});
+      ReportRecursiveDefinition(*s);
       c.failed = true;
       return 0;
     }

@@ -12,6 +12,7 @@
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/substitution_policy.h"
 #include "interpreter/symbols/symbol_display_name.h"
+#include "interpreter/symbols/symbol_reports.h"
 #include "symbolic/calculus/autozee.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_predicates.h"
@@ -334,8 +335,7 @@ bool InlineNode(ExprNode*& p, InlineContext& context) {
     }
     if (!s->value.expr || !ShouldSubstituteValue(*s)) break;
     if (context.OnStack(s)) {
-      const std::string name = GetSymbolName(*s);
-      PrintMessage("093", {name.c_str()});
+      ReportRecursiveDefinition(*s);
       ok = false;
       break;
     }

@@ -3,34 +3,8 @@
 #include <cstdlib>
 
 #include "interpreter/settings/settings.h"
+#include "symbolic/writer/memory_text_stream.h"
 #include "symbolic/writer/syntax_writer.h"
-
-namespace {
-
-// A stdio stream into a growing memory buffer; Take() closes it and hands back the text.
-class MemoryTextStream {
- public:
-  MemoryTextStream() : file_(open_memstream(&buffer_, &size_)) {}
-  ~MemoryTextStream() {
-    if (file_) std::fclose(file_);
-    std::free(buffer_);
-  }
-  MemoryTextStream(const MemoryTextStream&) = delete;
-  MemoryTextStream& operator=(const MemoryTextStream&) = delete;
-  std::FILE* file() const { return file_; }
-  std::string Take() {
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
-    return buffer_ ? std::string(buffer_, size_) : std::string();
-  }
-
- private:
-  char* buffer_ = nullptr;
-  size_t size_ = 0;
-  std::FILE* file_;
-};
-
-}  // namespace
 
 std::string SyntaxWriter::WriteExpressionToText(ExprNode* expression, unsigned digits) {
   MemoryTextStream memory;

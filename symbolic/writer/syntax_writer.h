@@ -370,6 +370,7 @@ struct WriterSessionState {
   SyntaxWriter* currentWriter = nullptr;
   bool loopStemsExhaustedReported = false;  // message 208
   bool imaginaryUnitReported = false;       // message 342 (code writers)
+  unsigned plotHintNotes = 0;               // message 800 (MATLAB programs), at most twice
   uint64_t unnamedReferencesWritten = 0;    // references spelled kUnnamedQuantityText
 };
 WriterSessionState& GetWriterSessionState();

@@ -20,6 +20,7 @@
 #include "symbolic/expr_node.h"
 #include "program_identifiers.h"
 #include "program_runner.h"
+#include "support/message_log.h"
 
 namespace {
 
@@ -421,6 +422,42 @@ TEST_F(GeneratedProgramTest, LoopsAndProgramArguments) {
   ASSERT_EQ(run.status, 0) << run.output;
 }
 
+// Program arguments reach the program as its command line (C, C++) or as the function's
+// arguments (MATLAB), and are checked for their number; their values are those an Input
+// of the in-program run gives.
+TEST_F(GeneratedProgramTest, ProgramArgumentsInEveryLanguageThatTakesThem) {
+  Line("Variable x'");
+  Line("Constant a, b");
+  Line("x' = -a*x + b");
+  Line("Input x = 1, tFinal = 1, tStep = 0.25, absError = 1.0E-10, relError = 1.0E-10");
+  Line("Output t, x");
+  Line("Input a = 0.5, b = 2");
+  ASSERT_EQ(Line("ODE() argrun"), 1) << Numbers();
+  Line("ClearInput a, b");
+  for (const Language& language : kLanguages) {
+    if (language.extension[0] == 'F') continue;  // Fortran programs take no arguments
+    const std::string name = std::string("args") + language.suffix;
+    if (WriteBuildRun("ODE()", name, language, "(a, b)", " 0.5 2")) ExpectSameFiles(name, "argrun");
+  }
+  // The number of arguments is checked.
+  const CommandResult few = RunInFolder(folder->path(), "octave-cli --no-gui --norc --quiet --no-window-system "
+                                                         "--eval 'args_m(0.5)'");
+  EXPECT_NE(few.status, 0);
+  EXPECT_NE(few.output.find("args_m expects 2 (not 1) command line arguments."), std::string::npos) << few.output;
+  // An algebraic program returns the solution for the arguments it is given.
+  Line("Variable u, w");
+  Line("Eqs = [a*u + w - 3; u - b*w]");
+  Line("ClearOutput");
+  Line("Output u, w");
+  for (const Language& language : kLanguages) {
+    if (language.extension[0] == 'F') continue;
+    const std::string name = std::string("algargs") + language.suffix;
+    if (!WriteBuildRun("Algebraic(Eqs, u, w)", name, language, "(a, b)", " 2 1")) continue;
+    std::string why;
+    EXPECT_TRUE(TablesAgree(Rows(name), {{1, 1}}, 1e-12, &why)) << name << ": " << why;
+  }
+}
+
 // A looped ODE: every program runs one integration per loop value into the same file, as
 // the in-program run does.
 TEST_F(GeneratedProgramTest, LoopedDecayInEveryLanguage) {
@@ -522,6 +559,51 @@ TEST_F(GeneratedProgramTest, MatlabPlotsTheOutputPlotFiles) {
       << run.output;
 }
 
+// Without OutputPlot a MATLAB ODE program says, as it ends, how its file is drawn; the line
+// it prints draws the file's columns. Kinetra notes it for the first two such programs.
+TEST_F(GeneratedProgramTest, MatlabProgramSaysHowToPlotItsFile) {
+  Line("Variable x'");
+  Line("x' = -x");
+  Line("Input x = 1, tFinal = 1, tStep = 0.5");
+  Line("Output t, x");
+  MessageLog log;
+  for (const char* name : {"hint1", "hint2", "hint3"}) {
+    ASSERT_EQ(Line((std::string("ODE() ") + name + ".m").c_str()), 1) << Numbers();
+  }
+  EXPECT_EQ(log.Count("800"), 2u);
+  EXPECT_EQ(log.ArgumentsOf("800"), (std::vector<std::string>{"OutputPlot"}));
+  folder->Write("plot.m", "function plot( varargin )\nfprintf( 'plot %dx%d %dx%d\\n', size(varargin{1}), size(varargin{2}) );\nend\n");
+  const CommandResult run =
+      RunInFolder(folder->path(), "octave-cli --no-gui --norc --quiet --no-window-system --eval 'hint1;'");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::string shown = "\nOutput is in the file hint1.1.\nTo plot the output file, type for example\n"
+                            "   data = load( 'hint1.1' );  plot( data(:,1), data(:,2) );\n"
+                            "To automate plotting, issue the command OutputPlot in Kinetra.\n";
+  ASSERT_NE(run.output.find(shown), std::string::npos) << run.output;
+  const CommandResult typed = RunInFolder(folder->path(), "octave-cli --no-gui --norc --quiet --no-window-system "
+                                                           "--eval \"data = load( 'hint1.1' );  plot( data(:,1), data(:,2) );\"");
+  EXPECT_NE(typed.output.find("plot 3x1 3x1"), std::string::npos) << typed.output;
+  // A program that plots its files itself says nothing of the kind.
+  Line("OutputPlot t, x");
+  ASSERT_EQ(Line("ODE() plotted.m"), 1) << Numbers();
+  EXPECT_EQ(Read("plotted.m").find("To automate plotting"), std::string::npos);
+}
+
+// A MATLAB program with OutputPlot runs through in Octave without a display, drawing with
+// Octave's own plotting functions (which need the font Octave draws its text with).
+TEST_F(GeneratedProgramTest, MatlabProgramWithOutputPlotRunsWithoutADisplay) {
+  Line("Variable x'");
+  Line("x' = -x");
+  Line("Input x = 1, tFinal = 1, tStep = 0.5");
+  Line("OutputPlot t, x");
+  ASSERT_EQ(Line("ODE() drawn.m"), 1) << Numbers();
+  const CommandResult run = RunInFolder(folder->path(), "env -u DISPLAY -u WAYLAND_DISPLAY octave-cli --no-gui --norc "
+                                                        "--quiet --no-window-system --eval 'drawn;'");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("ft_"), std::string::npos) << run.output;
+  EXPECT_EQ(Rows("drawn").size(), 3u);
+}
+
 TEST_F(GeneratedProgramTest, FailuresAreReportedByTheProgram) {
   Line("Variable x'");
   Line("x' = -x");
@@ -568,6 +650,33 @@ TEST_F(GeneratedProgramTest, SFunctions) {
   ASSERT_NE(body, std::string::npos) << text;
   EXPECT_EQ(text.substr(body), "\n#define S_FUNCTION_NAME  plant\n#define S_FUNCTION_LEVEL 2\n#include \"simstruc.h\""
                                "\n#define MDL_INITIALIZE_CONDITIONS\n#define MDL_DERIVATIVES\n");
+}
+
+// The MATLAB S-function writes its Output files: a row each time Simulink asks for the
+// outputs, the files closed when it ends the simulation. Octave plays Simulink here: sizes
+// and initial values (flag 0), derivatives for ode45 (flag 1), outputs at each point
+// (flag 3) and the end (flag 9).
+TEST_F(GeneratedProgramTest, MatlabSFunctionWritesItsOutputFiles) {
+  Line("Variable x'");
+  Line("Constant k");
+  Line("x' = -k*x");
+  Line("Input k = 3, x = 1, tFinal = 1, tStep = 0.25, absError = 1.0E-12, relError = 1.0E-12");
+  Line("Output t, x");
+  Line("Output x, k");
+  ASSERT_EQ(Line("ODE() decayrun"), 1) << Numbers();
+  ASSERT_EQ(Line("ODE() blockm.MSFunction"), 1) << Numbers();
+  folder->Write("simsizes.m", "function s = simsizes( s )\nif( nargin == 0 ), s = struct(); end\nend\n");
+  folder->Write("simulate.m",
+                "[s, x0] = blockm( 0, [], [], 0 );\n"
+                "options = odeset( 'RelTol', 1e-12, 'AbsTol', 1e-14 );\n"
+                "[tv, X] = ode45( @(t, x) blockm( t, x, [], 1 ), 0:0.25:1, x0, options );\n"
+                "for i = 1:length(tv),  blockm( tv(i), X(i,:), [], 3 );  end\n"
+                "blockm( tv(end), X(end,:), [], 9 );\n");
+  const CommandResult run =
+      RunInFolder(folder->path(), "octave-cli --no-gui --norc --quiet --no-window-system --eval 'simulate;'");
+  ASSERT_EQ(run.status, 0) << run.output << Read("blockm.m");
+  EXPECT_NE(run.output.find("Output is in the files blockm.i  (i=1,2)."), std::string::npos) << run.output;
+  ExpectSameFiles("blockm", "decayrun", 2);
 }
 
 // ---- Quantities named after the words of a program ------------------------------------
@@ -982,6 +1091,36 @@ TEST_F(GeneratedProgramTest, TheProgramsAsText) {
 // Names longer than Fortran and MATLAB take (63 characters), also once a derivative's
 // suffix lengthens them, are shortened there, each to a name of its own; the outputs need
 // not use the time.
+// A MATLAB program keeps within its width of 128: long expressions and long fixed lines
+// (function heads, calls) are continued with "  ..." and a line that begins with a tab,
+// and the program still computes what the in-program run does.
+TEST_F(GeneratedProgramTest, MatlabLinesKeepWithinTheWidth) {
+  const std::string k = "k" + std::string(40, 'a');
+  Line("Variable x'");
+  Line(("Constant " + k + ", c1, c2, c3, c4, c5, c6, c7").c_str());
+  Line(("x' = -" + k + "*x + c1*sin(x)*cos(x)*exp(-x) + c2*x^2*sin(x)*cos(x)*exp(-x^2) + c3*x^3*sin(x)*cos(x)*exp(-x^3)"
+        " + c4*x^4*sin(x)*cos(x)*exp(-x^4) + c5*x^5*sin(x)*cos(x)*exp(-x^5) + c6*x^6*sin(x)*cos(x)*exp(-x^6)"
+        " + c7*x^7*sin(x)*cos(x)*exp(-x^7)").c_str());
+  Line(("Input x = 1, " + k + " = 0.5, c1 = 0.1, c2 = 0.2, c3 = 0.3, c4 = 0.4, c5 = 0.5, c6 = 0.6, c7 = 0.7").c_str());
+  Line("Input tFinal = 1, tStep = 0.25, absError = 1.0E-10, relError = 1.0E-10");
+  Line("Output t, x");
+  ASSERT_EQ(Line("ODE() widthrun"), 1) << Numbers();
+  const Language& matlab = kLanguages[4];
+  ASSERT_TRUE(WriteBuildRun("ODE()", "width_m", matlab));
+  ExpectSameFiles("width_m", "widthrun");
+  const auto lines = SplitLines(Read("width_m.m"));
+  size_t continued = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_LE(lines[i].size(), 128u) << i + 1 << ": " << lines[i];
+    if (lines[i].size() >= 5 && lines[i].compare(lines[i].size() - 5, 5, "  ...") == 0) {
+      ++continued;
+      ASSERT_LT(i + 1, lines.size());
+      EXPECT_EQ(lines[i + 1].substr(0, 1), "\t") << i + 2 << ": " << lines[i + 1];
+    }
+  }
+  EXPECT_GE(continued, 3u);  // the right side, the head of EventDetection, the integration call
+}
+
 TEST_F(GeneratedProgramTest, LongNamesInEveryLanguage) {
   const std::string k = "k" + std::string(63, 'a'), v = "v" + std::string(61, 'b');
   Line(("Variable x', " + v + "''").c_str());

@@ -18,6 +18,8 @@
 #include "interpreter/dispatch/plot_test.h"
 #include "interpreter/platform/environment.h"
 #include "interpreter/platform/processes.h"
+#include "interpreter/platform/signals.h"
+#include "interpreter/session/end_program.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
@@ -175,6 +177,17 @@ TEST_F(PlotHandoffTest, SeveralQuantitiesGiveCurvesAgainstTheFirstWithTheKey) {
   EXPECT_GT(fs::file_size(work.path() + "/several.png"), 0u);
 }
 
+// A legend is the quantity's name without the units typed after it (the axis labels keep
+// them); a text after the name that is no unit is part of the name.
+TEST_F(PlotHandoffTest, LegendsAreTheNamesWithoutTheirUnits) {
+  RunOutputFile file{"run", 1, true, {"t sec", "q1 rad", "q2 deg", "x + y", "v (m/s)"}};
+  const std::string text = GnuplotScriptText(file, "runGnuplot01.txt", "/d/run.1", "x11");
+  EXPECT_NE(text.find("\nset xlabel \"t sec\"  offset 0.0,  0.4 \n"), std::string::npos) << text;
+  for (const char* title : {"q1", "q2", "x + y", "v"}) {
+    EXPECT_NE(text.find(std::string(" title \"") + title + "\"   with"), std::string::npos) << title << "\n" << text;
+  }
+}
+
 TEST_F(PlotHandoffTest, TwoQuantitiesLabelBothAxesWithoutAKey) {
   RunOutputFile file{"run", 3, true, {"t (s)", "q"}};
   const std::string text = GnuplotScriptText(file, "runGnuplot03.txt", "/d/run.3", "wxt");
@@ -286,6 +299,7 @@ exit 254
 )SH";
 
 TEST_F(PlotHandoffTest, HandBackScriptsAreRunWhileTheViewerRuns) {
+  DisplayGuard display(":99");
   WriteExecutable(work.path() + "/KtToolbox/Chartix/chartix", kFakeViewer);
   GetSettings().plotInterface = kGnuplot;
   EXPECT_FALSE(StartPlotViewer("run.1 [1,2]", true));  // the viewer showed nothing: -2
@@ -304,6 +318,7 @@ TEST_F(PlotHandoffTest, HandBackScriptsAreRunWhileTheViewerRuns) {
 }
 
 TEST_F(PlotHandoffTest, WithoutHandBackTheViewerIsWaitedForWhenAsked) {
+  DisplayGuard display(":99");
   WriteExecutable(work.path() + "/KtToolbox/Chartix/chartix", "#!/bin/sh\necho \"$#\" \"$@\" > \"$PWD/viewer-log\"\nexit 0\n");
   GetSettings().plotInterface = kChartix;
   EXPECT_TRUE(StartPlotViewer("\"a b.1\" [1,2]", true));
@@ -314,7 +329,29 @@ TEST_F(PlotHandoffTest, WithoutHandBackTheViewerIsWaitedForWhenAsked) {
   EXPECT_EQ(log->ArgumentsOf("501"), std::vector<std::string>{"SetPlotInterface"});
 }
 
+// Without a display neither viewer is started, under either plot interface, for Plot as
+// for a run's OutputPlot: the note names the files, which stay.
+TEST_F(PlotHandoffTest, WithoutADisplayTheViewerIsNotStartedAndTheFilesAreNamed) {
+  WriteExecutable(work.path() + "/KtToolbox/Chartix/chartix", "#!/bin/sh\ntouch \"$PWD/viewer-ran\"\n");
+  DisplayGuard display(nullptr);
+  for (const char* interface : {kChartix, kGnuplot}) {
+    GetSettings().plotInterface = interface;
+    log->Clear();
+    EXPECT_TRUE(StartPlotViewer("run.1 [1,2] \"my run.2\"", true)) << interface;
+    EXPECT_EQ(log->ArgumentsOf("666"), std::vector<std::string>{"run.1, my run.2"}) << interface;
+    log->Clear();
+    EXPECT_TRUE(PlotOutputFileWithViewer({"out/run", 3, true, {"t", "x"}})) << interface;
+    EXPECT_EQ(log->ArgumentsOf("666"), std::vector<std::string>{"out/run.3"}) << interface;
+    log->Clear();
+    EXPECT_TRUE(StartPlotViewer("", true)) << interface;
+    EXPECT_EQ(log->ArgumentsOf("690"), std::vector<std::string>{"Chartix"}) << interface;
+  }
+  EXPECT_FALSE(fs::exists(work.path() + "/viewer-ran"));
+  EXPECT_EQ(console.Text().find("qt."), std::string::npos);
+}
+
 TEST_F(PlotHandoffTest, AMissingViewerIsReported) {
+  DisplayGuard display(":99");
   GetSettings().plotInterface = kChartix;
   GetLoopState().homeFolder = "";
   PathGuard path("/nonexistent");
@@ -388,6 +425,50 @@ TEST_F(PlotHandoffTest, RunOutputIsPlottedThroughGnuplotOrExplained) {
   log->Clear();
   EXPECT_FALSE(PlotRunOutput(plain, false));  // neither an ODE nor loops: nothing said
   EXPECT_TRUE(log->messages().empty());
+}
+
+// gnuplot's complaints reach the transcript when it ends with an error: message 691 gives
+// its exit status, the command file and what it said. A gnuplot that ends well says nothing
+// there.
+TEST_F(PlotHandoffTest, GnuplotEndingWithAnErrorIsReportedWithItsText) {
+  WriteExecutable(work.path() + "/bin/gnuplot",
+                  "#!/bin/sh\necho \"\\\"$1\\\" line 3: undefined variable: foo\" >&2\nexit 1\n");
+  PathGuard path(work.path() + "/bin:/usr/bin:/bin");
+  DisplayGuard display(":99");
+  fs::create_directories(work.path() + "/tmp");
+  EnvironmentGuard tmp("TMPDIR", (work.path() + "/tmp").c_str());
+  GetSettings().plotInterface = kGnuplot;
+  EXPECT_FALSE(PlotRunOutput({{"run", 1, true, {"t", "x"}}}, true));
+  const std::string file = work.path() + "/runGnuplot01.txt";
+  EXPECT_EQ(log->ArgumentsOf("691"),
+            (std::vector<std::string>{"1", file, "\"" + file + "\" line 3: undefined variable: foo"}));
+  EXPECT_NE(console.Text().find("line 3: undefined variable: foo"), std::string::npos) << console.Text();
+  EXPECT_FALSE(fs::exists(file));
+  // The error text is kept only while gnuplot runs.
+  EXPECT_TRUE(fs::is_empty(work.path() + "/tmp"));
+  log->Clear();
+  WriteExecutable(work.path() + "/bin/gnuplot", "#!/bin/sh\necho 'a warning only' >&2\nexit 0\n");
+  EXPECT_TRUE(PlotRunOutput({{"run", 1, true, {"t", "x"}}}, true));
+  EXPECT_FALSE(log->Has("691"));
+}
+
+// A termination while gnuplot's window is open (Kinetra waits for it) removes the command
+// file, as every other way out does.
+TEST_F(PlotHandoffTest, ATerminationWhileGnuplotRunsRemovesItsCommandFile) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child plots in this test's folder
+  WriteExecutable(work.path() + "/bin/gnuplot", "#!/bin/sh\ntouch \"$PWD/gnuplot-ran\"\nkill -TERM $PPID\nsleep 5\n");
+  PathGuard path(work.path() + "/bin:/usr/bin:/bin");
+  DisplayGuard display(":99");
+  EXPECT_EXIT(
+      {
+        InstallSignalHandlers(OnSignal, OnSignalInHandler);
+        GetSettings().plotInterface = kGnuplot;
+        PlotRunOutput({{"run", 1, true, {"t", "x"}}}, true);
+        std::_Exit(9);
+      },
+      ::testing::ExitedWithCode(3), "");
+  EXPECT_TRUE(fs::exists(work.path() + "/gnuplot-ran"));
+  EXPECT_FALSE(fs::exists(work.path() + "/runGnuplot01.txt"));
 }
 
 // A gnuplot that ends abnormally is reported with the command the plot was made for.

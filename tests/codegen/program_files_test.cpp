@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -119,6 +120,34 @@ TEST_F(ProgramFilesTest, QuotedTextIsOneName) {
   EXPECT_EQ(Line("ODE() q(x)"), 0);
   EXPECT_TRUE(log->Has("651")) << Numbers();
   EXPECT_FALSE(Exists("q.1"));
+}
+
+// The names of a run's output files are checked as a program's name is: a blank typed
+// without quotes is noted (037), and the files are written under the name as it stands.
+TEST_F(ProgramFilesTest, RunNamesAreCheckedAsProgramNamesAre) {
+  DeclareDecay();
+  const struct {
+    const char* command;
+    const char* noted;  // the name 037 gives, or null
+    const char* file;
+  } cases[] = {
+      {"ODE() your prog", "your prog", "your prog.1"},
+      {"ODE() your prog.c", "your prog.c", "your prog.c"},
+      {"ODE() c, [d > 0]", "c,[d >0]", "c,[d >0].1"},
+      {"ODE() c, [d > 0].c", "c,[d >0].c", "c,[d >0].c"},
+      {"ODE() \"her prog\"", nullptr, "her prog.1"},
+      {"ODE() plain", nullptr, "plain.1"},
+  };
+  for (const auto& c : cases) {
+    log->Clear();
+    EXPECT_EQ(Line(c.command), 1) << c.command << " " << Numbers();
+    if (c.noted) {
+      EXPECT_EQ(log->ArgumentsOf("037"), std::vector<std::string>{c.noted}) << c.command;
+    } else {
+      EXPECT_FALSE(log->Has("037")) << c.command;
+    }
+    EXPECT_TRUE(Exists(c.file)) << c.command;
+  }
 }
 
 // A file name that begins with '/' or '.' follows ODE() as it follows Code ODE().
@@ -251,7 +280,7 @@ FileEnd ReadFileEnd(const std::string& text) {
 
 // x' = x^2 from x = 1 is 1/(1 - t), which no integration passes t = 1. Every program and
 // the in-program run end their file with the point where the integration stopped, then the
-// error line; before it, the rows are the solution.
+// error line; every row is the solution, the last one too.
 TEST_F(ProgramFilesTest, AFailedRunEndsWithItsFailurePointAndTheError) {
   Line("Variable x'");
   Line("x' = x^2");
@@ -266,12 +295,13 @@ TEST_F(ProgramFilesTest, AFailedRunEndsWithItsFailurePointAndTheError) {
   EXPECT_GT(failedAt, 0.99);
   EXPECT_LT(failedAt, 1.01);
   EXPECT_FALSE(run.rowAfterError);
+  // Every row lies on the solution, the failure point included: 1/x = 1 - t within the
+  // printed digits of t (and of x), and short of t = 1, which no integration passes.
+  auto onSolution = [](const std::vector<double>& row) {
+    return row[0] < 1.0 && std::fabs(1 / row[1] - (1 - row[0])) < 1e-7 + 1e-6 / row[1];
+  };
   const auto rows = Rows("blow");
-  for (const auto& row : rows) {
-    if (row[0] < 0.95) {
-      EXPECT_NEAR(row[1], 1 / (1 - row[0]), 1e-4 / (1 - row[0])) << row[0];
-    }
-  }
+  for (const auto& row : rows) EXPECT_TRUE(onSolution(row)) << row[0] << " " << row[1];
   for (const Language& language : kEveryLanguage) {
     const std::string base = std::string("blow_") + language.file;
     ASSERT_EQ(Line(("ODE() " + base + "." + language.extension).c_str()), 1) << Numbers();
@@ -290,11 +320,7 @@ TEST_F(ProgramFilesTest, AFailedRunEndsWithItsFailurePointAndTheError) {
     }
     // ode45 stops elsewhere near t = 1; the rows before are the solution, and the last row
     // is the point the error names, not a point past the failure.
-    for (const auto& row : generated) {
-      if (row[0] < 0.95) {
-        EXPECT_NEAR(row[1], 1 / (1 - row[0]), 1e-4 / (1 - row[0])) << base << " " << row[0];
-      }
-    }
+    for (const auto& row : generated) EXPECT_TRUE(onSolution(row)) << base << " " << row[0] << " " << row[1];
     const double matlabFailedAt = std::strtod(end.errorLine.c_str() + end.errorLine.find('=') + 1, nullptr);
     EXPECT_NEAR(end.lastRow[0], matlabFailedAt, 1e-6 * matlabFailedAt) << end.errorLine;
     EXPECT_GT(matlabFailedAt, 0.99);

@@ -179,8 +179,11 @@ TEST_F(ConsoleServicesTest, FailedOpensAreReportedAndStopTheCommandFile) {
   EXPECT_EQ(OpenOutputFile("no/such/folder/out.txt", "w", false, false), nullptr);
   EXPECT_EQ(GetLoopState().inputMode, InputMode::kConsole);
   const std::string shown = console.Take();
-  EXPECT_NE(shown.find("\nUnable to open the file no/such/folder/out.txt\nFile may be write-protected.\n"),
-            std::string::npos);
+  // The file, its folder and the reason.
+  EXPECT_NE(shown.find("Error: Unable to write the file\n       no/such/folder/out.txt\n       in the folder  " +
+                       folder.path() + "/no/such/folder  (there is no such folder).\n"),
+            std::string::npos)
+      << shown;
   EXPECT_NE(shown.find("The current working directory is"), std::string::npos);
   EXPECT_EQ(OpenOutputFile("/no/such/in.txt", "r", false, false), nullptr);
   const std::string absolute = console.Take();

@@ -28,6 +28,7 @@
 #include "mechanics/system_objects.h"
 #include "symbolic/calculus/calculus_state.h"
 #include "symbolic/display/console_transcripts.h"
+#include "symbolic/writer/syntax_writer.h"
 
 void ResetMemoryForTest() {
   ReleaseWorkspaceLists();
@@ -75,6 +76,7 @@ void ResetSessionForTest() {
   ResetUnitSystems();
   ForgetMacroFileLookups();
   ResetStatementCommandState();
+  GetWriterSessionState().plotHintNotes = 0;
 }
 
 ConsoleCapture::ConsoleCapture() : saved_(GetConsoleState().output) {

@@ -133,7 +133,8 @@ TEST_F(MendedFaultsTest, InliningDetectsCyclesOfAnyLength) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(Simplify("q1 + x"), "(failed)");
   testing::internal::GetCapturedStdout();
-  EXPECT_TRUE(log.Has("093"));
+  // The circle is named, each quantity's use of the next.
+  EXPECT_EQ(log.ArgumentsOf("693"), (std::vector<std::string>{"q1", "q1 uses q2, q2 uses q3, and q3 uses q1"}));
   log.Clear();
   refer(q1, q1);
   testing::internal::CaptureStdout();

@@ -100,12 +100,13 @@ TEST_F(NumericEvaluationTest, ARecursiveDefinitionIsReportedNotFollowed) {
   SetValue("a", "b + 1");
   SetValue("b", "2*a");
   EXPECT_EQ(Eval(Expr("a")), kNotANumberMarker);
-  EXPECT_TRUE(log->Has("093"));
+  // The circle through b is named (693); a value that refers to itself alone is 093.
+  EXPECT_TRUE(log->Has("693"));
   EXPECT_EQ(Find("a")->numericValue, kNoValueMarker);
   EXPECT_EQ(Find("b")->numericValue, kNoValueMarker);
   log->Clear();
   EXPECT_EQ(ClassifyDependency(Expr("a"), nullptr, nullptr), 0);
-  EXPECT_TRUE(log->Has("093"));
+  EXPECT_TRUE(log->Has("693"));
 }
 
 TEST_F(NumericEvaluationTest, DependencyClasses) {
