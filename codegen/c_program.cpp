@@ -609,6 +609,9 @@ void CSyntaxWriter::WriteOutputFunctions(const std::string& qualifier) {
           WriteExpression(v.expression, OutputStream());
         }
         WriteText(";");
+        if (v.scale != 1.0 && !v.units.empty()) {
+          WriteTrailingComment(("Converted to " + v.units).c_str(), 54, CommentPlacement::kEndsAt);
+        }
       }
     }
   }

@@ -10,6 +10,7 @@
 #include "codegen/output_file_format.h"
 #include "codegen/program_output_columns.h"
 #include "codegen/quantity_walk.h"
+#include "interpreter/input/input_units.h"
 #include "interpreter/input/input_values.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_table.h"
@@ -304,7 +305,11 @@ void FortranSyntaxWriter::WriteFortranLoopHeaders() {
     WriteText((line + stop + " - " + start + ")/" + step + " + 1.0D-9 )").c_str());
     std::snprintf(line, sizeof line, "\n\tDO %u  ILOOP%u = 0, NLOOP%u", label, index, index);
     WriteText(line);
-    WriteText(("\n\t  " + name + " = " + start + " + ILOOP" + std::to_string(index) + "*" + step).c_str());
+    std::string value = start + " + ILOOP" + std::to_string(index) + "*" + step;
+    // The bounds are in the loop's units: the count is their ratio, the value is converted.
+    const double factor = r->units ? GetUnitsTextConversionFactor(r->units, true) : 0.0;
+    if (factor != 0.0 && factor != 1.0) value = "(" + value + ")*" + FormatNumber(factor, false, true, true);
+    WriteText(("\n\t  " + name + " = " + value).c_str());
   }
 }
 
@@ -590,7 +595,9 @@ void FortranSyntaxWriter::WriteNonlinearResultTable() {
     if (i < n) {
       std::snprintf(item, sizeof item, ",/4X,%s,%uX,1PE%u.%uE3,%uX,1PE%u.%uE3", Quoted(label).c_str(), blanks, w, p,
                     25 - w > 0 ? 25 - w : 1, w, p);
-      list += "GUESS(" + std::to_string(i + 1) + "),";
+      // The guess in the units of the result beside it.
+      const double scale = file->values[i].scale;
+      list += "GUESS(" + std::to_string(i + 1) + ")" + (scale != 1.0 ? "*" + FormatNumber(scale, false, true, false) : "") + ",";
     } else {
       // A requested quantity has no guess: its result stands in the result column.
       std::snprintf(item, sizeof item, ",/4X,%s,%uX,1PE%u.%uE3", Quoted(label).c_str(), blanks + w + (25 - w > 0 ? 25 - w : 1), w,

@@ -242,6 +242,9 @@ void MatlabSyntaxWriter::WriteOutputAssignments() {
         WriteExpression(v.expression, OutputStream());
       }
       WriteText(";");
+      if (v.scale != 1.0 && !v.units.empty()) {
+        WriteTrailingComment(("Converted to " + v.units).c_str(), 59, CommentPlacement::kEndsAt);
+      }
     }
   }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "codegen/code_command.h"
+#include "codegen/output_column_units.h"
 #include "codegen/output_file_format.h"
 #include "codegen/output_requests.h"
 #include "codegen/plot_run_output.h"
@@ -261,38 +262,29 @@ void OdeRunWriter::CompileOutputs() {
     OutputName(name, title.c_str(), title.size());
     columns.push_back(FormatOutputColumnTitle(name, units));
   };
-  auto unitsOf = [](const Symbol* s) {
-    const char* u = s ? GetQuantityUnitsText(s, nullptr, true) : nullptr;
-    return std::string(u ? u : "");
+  auto addQuantity = [&](std::vector<OutputColumn>& columns, Symbol* s) {
+    const OutputColumnUnits units = GetOutputColumnUnits("", s);
+    instructions.push_back(Instruction{nullptr, NewSymbolNode(s), units.scale});
+    addColumn(columns, s->name, units.units);
   };
   const uint32_t n = CountOutputFiles();
   for (uint32_t k = 1; k <= n; ++k) {
     std::vector<OutputColumn> columns;
     const bool isDefault = HasDefaultOutputFile() && k == 1;
     if (isDefault) {
-      instructions.push_back(Instruction{nullptr, NewSymbolNode(independent_), 1.0});
-      addColumn(columns, independent_->name, unitsOf(independent_));
-      for (uint32_t i = 0; i < StateCount(); ++i) {
-        Symbol* s = StateSymbol(i);
-        instructions.push_back(Instruction{nullptr, NewSymbolNode(s), 1.0});
-        addColumn(columns, s->name, unitsOf(s));
-      }
+      addQuantity(columns, independent_);
+      for (uint32_t i = 0; i < StateCount(); ++i) addQuantity(columns, StateSymbol(i));
     } else {
       for (const OutputRequestItem& item : SplitOutputRequestItems(GetOutputFileQuantityList(k).c_str())) {
-        double scale = 1.0;
-        std::string units = item.units;
-        if (!units.empty()) {
-          const double f = GetUnitsTextConversionFactor(units, false);
-          if (f != 0.0) scale = f;
-        }
         Symbol* s = FindSymbol(item.name.c_str(), false, false);
         if (s && s->kind == kKindMatrix) {
+          const OutputColumnUnits units = GetOutputColumnUnits(item.units, nullptr);
           for (uint32_t r = 0; r < s->rows; ++r) {
             for (uint32_t c = 0; c < s->cols; ++c) {
-              instructions.push_back(Instruction{nullptr, s->value.cells[r * s->cols + c], scale});
+              instructions.push_back(Instruction{nullptr, s->value.cells[r * s->cols + c], units.scale});
               std::string element;
               MakeElementName(kLanguageOdeRun, element, item.name.c_str(), s->cols == 1, r + 1, c + 1);
-              addColumn(columns, element, units);
+              addColumn(columns, element, units.units);
             }
           }
           continue;
@@ -300,8 +292,9 @@ void OdeRunWriter::CompileOutputs() {
         ExprNode* expression = s && IsScalarKind(s->kind)
                                    ? NewSymbolNode(s)
                                    : EvaluateExpressionCopy(item.name.c_str(), true, nullptr, 'M', ReportMode::kFull);
-        instructions.push_back(Instruction{nullptr, expression, scale});
-        addColumn(columns, item.name, units.empty() ? unitsOf(s) : units);
+        const OutputColumnUnits units = GetOutputColumnUnits(item.units, s);
+        instructions.push_back(Instruction{nullptr, expression, units.scale});
+        addColumn(columns, item.name, units.units);
       }
     }
     fileEnds.push_back(static_cast<uint32_t>(instructions.size()));

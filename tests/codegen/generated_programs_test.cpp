@@ -820,6 +820,116 @@ TEST_F(GeneratedProgramTest, InputValuesInDegreesInEveryLanguage) {
   }
 }
 
+// Inputs in every kind of unit (mass, length, time, angle, a compound unit and rpm): every
+// program converts them into the unit system as the in-program run does, each conversion
+// marked by a comment the compilers take as one, and every file's columns hold their numbers
+// in the units the headings name: the quantity's own units (those of its Input value), or
+// those typed after it in the request.
+TEST_F(GeneratedProgramTest, InputsInUnitsInEveryLanguage) {
+  Line("Variable q'', x'");
+  Line("Constant J, k, tau, m");
+  Line("q'' = -k/J*q");
+  Line("x' = -x/tau");
+  Line("E = 0.5*J*q'^2 + 0.5*k*q^2");
+  Line("p = m*x'");
+  ASSERT_EQ(Line("Input J = 2000 g*m^2, k = 8, tau = 0.05 min, m = 500 g, q = 30 deg, q' = 60 rpm, x = 10 cm"), 1)
+      << Numbers();
+  Line("Input tFinal = 0.05 min, tStep = 0.25, absError = 1.0E-10, relError = 1.0E-11");
+  Line("Output t, q, q', x, E, p");
+  Line("Output t min, q rad, q' deg/s, x mm, p g*m/s");
+  CompareOdeInEveryLanguage("units", 2);
+  // J = 2 kg*m^2: q = q0*cos(2t) + q0'/2*sin(2t) with q0 = pi/6, q0' = 2*pi; x = 0.1*exp(-t/3).
+  const double pi = 3.14159265358979323846, q0 = pi / 6, w0 = 2 * pi;
+  const auto q = [&](double t) { return q0 * std::cos(2 * t) + w0 / 2 * std::sin(2 * t); };
+  const auto qDt = [&](double t) { return -2 * q0 * std::sin(2 * t) + w0 * std::cos(2 * t); };
+  const auto x = [](double t) { return 0.1 * std::exp(-t / 3); };
+  const double energy = 0.5 * 2 * w0 * w0 + 0.5 * 8 * q0 * q0;
+  std::vector<std::vector<double>> first, second;
+  for (int i = 0; i <= 12; ++i) {
+    const double t = 0.25 * i;
+    first.push_back({t, q(t) * 180 / pi, qDt(t) * 60 / (2 * pi), x(t) * 100, energy, 0.5 * -x(t) / 3});
+    second.push_back({t / 60, q(t), qDt(t) * 180 / pi, x(t) * 1000, 500 * -x(t) / 3});
+  }
+  std::string why;
+  EXPECT_TRUE(TablesAgree(Rows("units"), first, 1e-6, &why)) << why << "\n" << Read("units.1");
+  EXPECT_TRUE(TablesAgree(Rows("units", 2), second, 1e-6, &why)) << why << "\n" << Read("units.2");
+  EXPECT_EQ(SplitLines(Read("units.1")).at(3), "%   (second)         (deg)          (rpm)          (cm)          (UNITS)        (UNITS)");
+  EXPECT_EQ(SplitLines(Read("units.2")).at(3), "%     (min)          (rad)         (deg/s)         (mm)          (g*m/s)");
+  // Each conversion with its comment, as the language writes a comment.
+  for (const auto& [file, line] : {std::pair{"units_c.c", "\n   x *= 0.01;                  /* Converted from cm */\n"},
+                                   std::pair{"units_cc.cc", "\n  tau *= 60;                     // Converted from min\n"},
+                                   std::pair{"units_m.m", "\nJ = J * 0.001;                       % Converted from g*m^2\n"},
+                                   std::pair{"units_c.c", " /* Converted to rpm */\n"},
+                                   std::pair{"units_m.m", " % Converted to g*m/s\n"}}) {
+    EXPECT_NE(Read(file).find(line), std::string::npos) << file << ": " << line << "\n" << Read(file);
+  }
+}
+
+// Algebraic and nonlinear programs with Inputs in units and a loop over a length in cm: the
+// closed forms in every language, in the units the headings name.
+TEST_F(GeneratedProgramTest, AlgebraicAndNonlinearInputsInUnitsInEveryLanguage) {
+  Line("Constant m, L, J0, a, w, d");
+  ASSERT_EQ(Line("Input m = 250 g, L = 40 cm, J0 = 500 g*m^2, a = 30 deg, w = 30 rpm, d = 2 min"), 1) << Numbers();
+  Line("I = J0 + m*L^2");
+  Line("s = L*sin(a)");
+  Line("v = w*L");
+  Line("n = w*d");
+  Line("Output I, I g*m^2, s, s cm, v, n, a, L");
+  const double pi = 3.14159265358979323846, I = 0.5 + 0.25 * 0.4 * 0.4, rate = 30 * 2 * pi / 60;
+  const std::vector<std::vector<double>> expected = {{I, I * 1000, 0.2, 20, rate * 0.4, rate * 120, 30, 40}};
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("alg") + language.suffix;
+    if (!WriteBuildRun("Algebraic()", name, language)) continue;
+    std::string why;
+    EXPECT_TRUE(TablesAgree(Rows(name), expected, 1e-6, &why)) << name << ": " << why << "\n" << Read(name + "." + language.file);
+    EXPECT_EQ(SplitLines(Read(name + ".1")).at(3),
+              "%    (UNITS)        (g*m^2)        (UNITS)         (cm)          (UNITS)        (UNITS)         (deg)          (cm)")
+        << name;
+  }
+  // The loop's bounds are in cm, converted in every language.
+  Line("ClearOutput");
+  Line("Output I, s");
+  std::vector<std::vector<double>> looped;
+  for (double length : {0.1, 0.2, 0.3}) looped.push_back({0.5 + 0.25 * length * length, length / 2});
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("lp") + language.suffix;
+    if (!WriteBuildRun("Algebraic(), [L cm = 10, 30, 10]", name, language)) continue;
+    std::string why;
+    EXPECT_TRUE(TablesAgree(Rows(name), looped, 1e-6, &why)) << name << ": " << why << "\n" << Read(name + "." + language.file);
+  }
+  // A root in cm from guesses in cm: x = R*sin(a), y = R*cos(a).
+  Line("ClearOutput");
+  Line("Variable x, y");
+  Line("Constant R");
+  ASSERT_EQ(Line("Input R = 50 cm, x = 40 cm, y = 20 cm"), 1) << Numbers();
+  Line("Eqs = [x^2 + y^2 - R^2; x - y*tan(a)]");
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("nl") + language.suffix;
+    if (!WriteBuildRun("Nonlinear(Eqs, x, y)", name, language)) continue;
+    const std::string text = Read(name + ".1");
+    if (language.file[0] == 'f') {
+      // The result table: each unknown's guess and result in its units.
+      EXPECT_NE(text.find("    x (cm)                  4.000000E+001            2.500000E+001"), std::string::npos) << text;
+      EXPECT_NE(text.find("    y (cm)                  2.000000E+001            4.330127E+001"), std::string::npos) << text;
+      continue;
+    }
+    const auto rows = Rows(name);
+    ASSERT_FALSE(rows.empty()) << text;
+    EXPECT_NEAR(rows.back()[1], 25, 1e-5) << text;
+    EXPECT_NEAR(rows.back()[2], 50 * std::cos(pi / 6), 1e-5) << text;
+    EXPECT_EQ(SplitLines(text).at(3), "%    (UNITS)         (cm)           (cm)") << name;
+  }
+  // The MATLAB S-function converts its initial values as well.
+  Line("Variable z'");
+  Line("z' = -z/d");
+  ASSERT_EQ(Line("Input z = 10 cm"), 1) << Numbers();
+  ASSERT_EQ(Line("ODE() splant.MSFunction"), 1) << Numbers();
+  folder->Write("simsizes.m", "function s = simsizes( s )\nif( nargin == 0 ), s = struct(); end\nend\n");
+  const CommandResult run = RunInFolder(folder->path(), "octave-cli --no-gui --norc --quiet --no-window-system --eval "
+                                                        "'[s, z0] = splant(0, [], [], 0); disp(z0); disp(splant(0, 0.12, [], 1))'");
+  EXPECT_NE(run.output.find("0.1000\n-1.0000e-03\n"), std::string::npos) << run.output << Read("splant.m");
+}
+
 // The MATLAB program's input section takes the defaults of the other languages' input files
 // (and of the in-program run) for what Input does not give.
 TEST_F(GeneratedProgramTest, MatlabInputDefaultsAgreeWithTheInputFiles) {
