@@ -217,7 +217,9 @@ void FortranSyntaxWriter::WriteMainProgram() {
     WriteConstantsComment();
     WriteClassAssignments(4);
     WriteCommentLine("\n\nInitialize time, print counter, variables array for integrator", false);
-    WriteText(("\n\t" + plan_.time + "      = tInitial\n\tIPRINT = 0").c_str());
+    // tLastRow: the point of the row written last, so that a failure right there (the next
+    // interval failed before its first step) does not write the row again.
+    WriteText(("\n\t" + plan_.time + "      = tInitial\n\tIPRINT = 0\n\ttLastRow = HUGE(tLastRow)").c_str());
     if (loopsOpen) {
       std::snprintf(line, sizeof line, "\n\tDO 3000 ILOOP = 1, %u\n\t  VAR(ILOOP) = varsave(ILOOP)\n3000  CONTINUE\n",
                     plan_.stateCount);
@@ -236,7 +238,7 @@ void FortranSyntaxWriter::WriteMainProgram() {
     // itself: the last interval is shortened.
     const std::string& t = plan_.time;
     WriteText(("\n5900  IF( (" + t + " - tFinal + 1.0D-7*tStep)*tStep .GT. 0.0D0 ) IPRINT = -7").c_str());
-    WriteText(("\n\tIF( IPRINT .LE. 0 ) THEN\n\t  CALL IO(" + t + ")").c_str());
+    WriteText(("\n\tIF( IPRINT .LE. 0 ) THEN\n\t  CALL IO(" + t + ")\n\t  tLastRow = " + t).c_str());
     WriteText(loopsOpen ? "\n\t  IF( IPRINT .EQ. -7 ) GOTO 4000" : "\n\t  IF( IPRINT .EQ. -7 ) GOTO 5930");
     WriteText("\n\t  IPRINT = printInt\n\tENDIF");
     WriteText(("\n\tIF( (" + t + " + 1.0000001D0*tStep - tFinal)*tStep .GE. 0.0D0 ) THEN").c_str());
@@ -250,7 +252,7 @@ void FortranSyntaxWriter::WriteMainProgram() {
     WriteText("\n\tENDIF\n\tIPRINT = IPRINT - 1\n\tGOTO 5900");
     WriteLoopClosers();
     WriteCommentLine("\n\nPrint message if numerical integration fails to converge", false);
-    WriteText(("\n5920  CALL IO(" + t + ")\n\tWRITE(*, 6997)").c_str());
+    WriteText(("\n5920  IF( " + t + " .NE. tLastRow ) CALL IO(" + t + ")\n\tWRITE(*, 6997)").c_str());
     for (size_t k = 0; k < plan_.files.size(); ++k) {
       std::snprintf(line, sizeof line, "\n\tWRITE(%zu,6996)", 21 + k);
       WriteText(line);

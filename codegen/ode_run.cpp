@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,6 +155,14 @@ class OdeRunWriter final : public NumericRunWriter, public IntegratorDerivativeS
   int32_t printIntFile_ = 1;
   RunOutputFiles files_;
   bool filesOpened_ = false;
+  // The row written last in this pass: its point and where it went. A failure at that very
+  // point (the next interval failed before its first step) does not write it again there.
+  struct WrittenRow {
+    bool any = false;
+    double t = 0.0;
+    bool toScreen = false;
+    bool toFiles = false;
+  } lastRow_;
   std::vector<Symbol*> pointTargets_;    // quantities whose values belong to one point
   std::vector<int64_t> derivativeState_;  // per state: the state its derivative is, or -1
   std::vector<ExprNode*> derivativeNodes_;  // per state: a reference to its derivative
@@ -489,10 +498,16 @@ bool OdeRunWriter::WriteIntegratorOutput(double x, bool withoutError, Integrator
   if (!withoutError) {
     // The point where the integration stopped is written as every other point is (as the
     // generated programs write it), then the error line. When its quantities cannot be
-    // computed either, the error line alone says why the rows end.
-    if (toScreen || toFiles) {
+    // computed either, the error line alone says why the rows end. A point whose row was
+    // just written is not written twice.
+    const bool again = lastRow_.any && lastRow_.t == x;
+    const bool rowToScreen = toScreen && !(again && lastRow_.toScreen);
+    const bool rowToFiles = toFiles && !(again && lastRow_.toFiles);
+    if (rowToScreen || rowToFiles) {
       QuietMessagesScope quiet;
-      IntegratorRowCounters due{};  // both due, as the integrator's own are at a failure
+      // Each due as the integrator's own counters are at a failure, or not at all.
+      const int32_t never = std::numeric_limits<int32_t>::max();
+      IntegratorRowCounters due{rowToScreen ? 0 : never, rowToFiles ? 0 : never};
       WriteIntegratorOutput(x, true, due);
     }
     const std::string line = FormatOutputErrorLine(x);
@@ -517,6 +532,7 @@ bool OdeRunWriter::WriteIntegratorOutput(double x, bool withoutError, Integrator
     WriteRunDataRows(file, values, toScreen, toFiles);
     start = fileEnds[file];
   }
+  lastRow_ = {true, x, toScreen, toFiles};
   // A file that cannot be written (message 972) ends the run.
   return !files_.Failed();
 }
@@ -704,6 +720,7 @@ void OdeRunWriter::ResetPassValues() {
 
 bool OdeRunWriter::RunPass(const RunSpan& span, RunTotals& totals) {
   if (loopRanges) ResetPassValues();
+  lastRow_ = {};
   t_ = span.tInitial;
   if (!bindings_) bindings_ = std::make_unique<NumericBindings>(odeStates, state_.data, independent_, t_);
   bindings_->SetValues(state_.data);

@@ -61,9 +61,10 @@ class GeneratedProgramTest : public CodegenTest {
   }
   // Writes the program with the command (kind and arguments before the name), builds it
   // without warnings from the compilers, and runs it, with the numbers of runArguments on its
-  // command line. False after a failed expectation.
+  // command line; a run that may fail (an integration that fails) need not end with 0.
+  // False after a failed expectation.
   bool WriteBuildRun(const std::string& command, const std::string& name, const Language& language,
-                     const std::string& arguments = "", const std::string& runArguments = "") {
+                     const std::string& arguments = "", const std::string& runArguments = "", bool mayFail = false) {
     const std::string line = command + " " + name + "." + language.extension + arguments;
     const uint8_t result = Line(line.c_str());
     EXPECT_EQ(result, 1) << line << " " << Numbers();
@@ -83,6 +84,7 @@ class GeneratedProgramTest : public CodegenTest {
       run = Fill(language.run, name + "(" + list + ")");
     }
     const CommandResult ran = RunInFolder(folder->path(), run);
+    if (mayFail) return ran.status >= 0;
     EXPECT_EQ(ran.status, 0) << ran.output << ReadTextFile(program);
     return ran.status == 0;
   }
@@ -928,6 +930,45 @@ TEST_F(GeneratedProgramTest, AlgebraicAndNonlinearInputsInUnitsInEveryLanguage) 
   const CommandResult run = RunInFolder(folder->path(), "octave-cli --no-gui --norc --quiet --no-window-system --eval "
                                                         "'[s, z0] = splant(0, [], [], 0); disp(z0); disp(splant(0, 0.12, [], 1))'");
   EXPECT_NE(run.output.find("0.1000\n-1.0000e-03\n"), std::string::npos) << run.output << Read("splant.m");
+}
+
+// A run that fails right at an output point (x' = sqrt(0.5 - t) has no value past 0.5) ends
+// with that point's row once, then the error, in every language as in the in-program run;
+// with every second point written the failure point is new and is written. Octave's ode45
+// takes sqrt of a negative number to a complex value and goes on: the MATLAB program is run
+// over a stand-in for ode45 that cannot leave 0.5.
+TEST_F(GeneratedProgramTest, AFailureAtAnOutputPointWritesItsRowOnce) {
+  Line("Variable x'");
+  Line("x' = sqrt(0.5 - t)");
+  Line("Output t, x");
+  folder->Write("ode45.m",
+                "function [tv, y, te, ye, ie] = ode45( f, tspan, y0, opts )\nte = [];  ye = [];  ie = [];\n"
+                "x = @(t) 1 + 2/3*(0.5^1.5 - (0.5 - t).^1.5);\n"
+                "if( tspan(1) < 0.45 ),  tv = tspan(:);  y = x(tv);  else  tv = tspan(1);  y = y0;  end\nend\n");
+  for (const int every : {1, 2}) {
+    const std::string stem = "fails" + std::to_string(every);
+    ASSERT_EQ(Line(("Input x = 1, tFinal = 1, tStep = 0.1, absError = 1.0E-9, relError = 1.0E-9, printIntScreen = " +
+                    std::to_string(every) + ", printIntFile = " + std::to_string(every))
+                       .c_str()),
+              1)
+        << Numbers();
+    Line(("ODE() " + stem).c_str());
+    std::vector<std::vector<double>> expected;
+    for (int i = 0; i <= 5; i += every) expected.push_back({0.1 * i, 1 + 2.0 / 3 * (std::pow(0.5, 1.5) - std::pow(0.5 - 0.1 * i, 1.5))});
+    if (every == 2) expected.push_back({0.5, 1 + 2.0 / 3 * std::pow(0.5, 1.5)});
+    std::string why;
+    EXPECT_TRUE(TablesAgree(Rows(stem), expected, 1e-6, &why)) << why << "\n" << Read(stem + ".1");
+    EXPECT_NE(Read(stem + ".1").find("\n\n% ERROR: Numerical method failed at t =  5.00000000E-01\n"), std::string::npos);
+    for (const Language& language : kLanguages) {
+      const std::string name = stem + language.suffix;
+      if (!WriteBuildRun("ODE()", name, language, "", "", true)) continue;
+      const std::string text = Read(name + ".1");
+      EXPECT_TRUE(TablesAgree(Rows(name), expected, 1e-6, &why)) << name << ": " << why << "\n" << text;
+      // The rows end with an empty line and the program's error.
+      EXPECT_NE(text.find("\n\n% Error: Numerical integration failed"), std::string::npos) << name << "\n" << text;
+    }
+    Line("SetAutoOverwrite ALL");
+  }
 }
 
 // The MATLAB program's input section takes the defaults of the other languages' input files
