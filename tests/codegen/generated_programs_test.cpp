@@ -971,6 +971,54 @@ TEST_F(GeneratedProgramTest, AFailureAtAnOutputPointWritesItsRowOnce) {
   }
 }
 
+// Coefficients and right-hand sides of coupled equations that hold the time, solved in
+// closed form (two equations) and by the solver routine (three) in every language:
+// (1+t)*p' = 1, p' + (1+t)*q' = t and q' + r' = cos(t) give p = ln(1+t),
+// q = t - ln(1+t) + 1/(1+t) - 1 and r = sin(t) - q. A forced cart pendulum by Kane's method
+// without intermediate variables has the time in its right-hand sides.
+TEST_F(GeneratedProgramTest, TimeInCoupledEquationsInEveryLanguage) {
+  Line("Variable p', q', r'");
+  Line("Two = [(1+t)*p' - 1; p' + (1+t)*q' - t]");
+  Line("Three = [(1+t)*p' - 1; p' + (1+t)*q' - t; q' + r' - cos(t)]");
+  Line("Input tFinal = 2, tStep = 0.25, absError = 1.0E-10, relError = 1.0E-11");
+  Line("Output t, p, q, r");
+  for (const auto& [equations, unknowns] : {std::pair{"Two", "p', q'"}, std::pair{"Three", "p', q', r'"}}) {
+    const std::string command = std::string("ODE(") + equations + ", " + unknowns + ")";
+    const std::string stem = std::string("coupled") + equations;
+    ASSERT_EQ(Line((command + " " + stem).c_str()), 1) << Numbers();
+    const auto rows = Rows(stem);
+    ASSERT_EQ(rows.size(), 9u);
+    for (const auto& row : rows) {
+      const double t = row[0], q = t - std::log(1 + t) + 1 / (1 + t) - 1;
+      // The files hold 7 digits.
+      EXPECT_NEAR(row[1], std::log(1 + t), 1e-6) << t;
+      EXPECT_NEAR(row[2], q, 1e-6) << t;
+      if (std::string(equations) == "Three") {
+        EXPECT_NEAR(row[3], std::sin(t) - q, 1e-6) << t;
+      }
+    }
+    for (const Language& language : kLanguages) {
+      const std::string name = stem + language.suffix;
+      if (WriteBuildRun(command, name, language)) ExpectSameFiles(name, stem);
+    }
+  }
+  for (const char* line : {"SetAutoZee OFF", "NewtonianFrame N", "RigidBody C", "Particle Q", "Constant L, mC, mQ, g",
+                           "Variable x'', a''", "SetGeneralizedSpeed(x', a')", "SetGeneralizedCoordinate(x, a)",
+                           "C.SetMass(mC)", "Q.SetMass(mQ)", "C.SetInertia(Ccm, 0, 0, 0)", "Ccm.Translate(No, x*Nx>)",
+                           "Q.Translate(Ccm, L*(sin(a)*Nx> - cos(a)*Ny>))", "System.AddForceGravity(-g*Ny>)",
+                           "Ccm.AddForce(2*sin(3*t)*Nx>)", "Cart = GetDynamicsKane()",
+                           "Input L = 0.5, mC = 2, mQ = 1, g = 9.81, x = 0, a = 0.3, x' = 0, a' = 0, tFinal = 2, tStep = 0.1",
+                           "Input absError = 1.0E-10, relError = 1.0E-11", "ClearOutput", "Output t, x, a"}) {
+    ASSERT_NE(Line(line), 0) << line << " " << Numbers();
+  }
+  ASSERT_EQ(Line("ODE(Cart, x'', a'') cart"), 1) << Numbers();
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("cart") + language.suffix;
+    if (WriteBuildRun("ODE(Cart, x'', a'')", name, language)) ExpectSameFiles(name, "cart");
+  }
+  EXPECT_NE(Read("cart_c.c").find("sin(3*t)"), std::string::npos);
+}
+
 // The MATLAB program's input section takes the defaults of the other languages' input files
 // (and of the in-program run) for what Input does not give.
 TEST_F(GeneratedProgramTest, MatlabInputDefaultsAgreeWithTheInputFiles) {
