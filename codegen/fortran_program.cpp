@@ -363,7 +363,15 @@ void FortranSyntaxWriter::WriteFormats() {
     WriteText(("6999  FORMAT(//1X,' '" + files + ",/)").c_str());
   }
   if (!plan_.readsInput) return;
-  WriteText("\n7000  FORMAT(///)\n7010  FORMAT( 1000(59X,E30.0,/) )");
+  // One READ takes a whole group (the constants, the initial values) through 7010. A group
+  // longer than the format's repeat count would go on by format reversion, which starts a
+  // new record and so skips a row of the file: the count is never below the largest group.
+  size_t constants = 0;
+  for (const Symbol* s : plan_.constants) {
+    if (!IsProgramArgumentOrLoopVariable(*s)) ++constants;
+  }
+  const size_t repeats = std::max<size_t>({1000, constants, plan_.states.size()});
+  WriteText(("\n7000  FORMAT(///)\n7010  FORMAT( " + std::to_string(repeats) + "(59X,E30.0,/) )").c_str());
   if (problemKind == kProblemOde) WriteText("\n7011  FORMAT( 3(59X,E30.0,/), 1(59X,I30,/), 2(59X,E30.0,/) )");
 }
 

@@ -1019,6 +1019,60 @@ TEST_F(GeneratedProgramTest, TimeInCoupledEquationsInEveryLanguage) {
   EXPECT_NE(Read("cart_c.c").find("sin(3*t)"), std::string::npos);
 }
 
+// One group of the input file with 1000, 1001 and 3000 values (the constants of an
+// algebraic program, the initial values of an ODE program) is read whole in every language:
+// Fortran's format does not start a new record past its repeat count.
+TEST_F(GeneratedProgramTest, LargeGroupsOfInputValuesInEveryLanguage) {
+  Line("SetAutoOverwrite ALL");
+  // stem1..stemn declared (those from `from` on) and given the Input values 1..n.
+  auto declare = [&](const std::string& word, const std::string& stem, size_t from, size_t n, const std::string& suffix) {
+    for (size_t first = from; first <= n; first += 100) {
+      std::string line = word + " ";
+      for (size_t i = first; i < first + 100 && i <= n; ++i) line += (i > first ? ", " : "") + stem + std::to_string(i) + suffix;
+      ASSERT_EQ(Line(line.c_str()), 1) << line.substr(0, 80) << " " << Numbers();
+      line = "Input ";
+      for (size_t i = first; i < first + 100 && i <= n; ++i) {
+        line += (i > first ? ", " : "") + stem + std::to_string(i) + " = " + std::to_string(i);
+      }
+      ASSERT_EQ(Line(line.c_str()), 1) << line.substr(0, 80) << " " << Numbers();
+    }
+  };
+  size_t declared = 0;
+  for (const size_t n : {1000, 1001, 3000}) {
+    // Constants k1..kn: their sum n(n+1)/2 and the last one.
+    declare("Constant", "k", declared + 1, n, "");
+    declared = n;
+    // The sum in parts of 100 terms, as a user would write it.
+    std::string sum = "S = 0";
+    for (size_t first = 1; first <= n; first += 100) {
+      const std::string part = "P" + std::to_string(first / 100);
+      std::string line = part + " = 0";
+      for (size_t i = first; i < first + 100 && i <= n; ++i) line += "+k" + std::to_string(i);
+      ASSERT_EQ(Line(line.c_str()), 1) << Numbers();
+      sum += "+" + part;
+    }
+    ASSERT_EQ(Line(sum.c_str()), 1) << Numbers();
+    Line("ClearOutput");
+    ASSERT_EQ(Line(("Output S, k" + std::to_string(n)).c_str()), 1) << Numbers();
+    for (const Language& language : kLanguages) {
+      const std::string name = "sum" + std::to_string(n) + language.suffix;
+      if (!WriteBuildRun("Algebraic()", name, language)) continue;
+      std::string why;
+      EXPECT_TRUE(TablesAgree(Rows(name), {{n * (n + 1) / 2.0, static_cast<double>(n)}}, 1e-9, &why)) << name << ": " << why;
+    }
+  }
+  // 1001 states x1'..x1001', each xi' = -xi from xi = i.
+  declare("Variable", "x", 1, 1001, "'");
+  for (size_t i = 1; i <= 1001; ++i) ASSERT_EQ(Line(("x" + std::to_string(i) + "' = -x" + std::to_string(i)).c_str()), 1);
+  Line("Input tFinal = 1, tStep = 0.5, absError = 1.0E-10, relError = 1.0E-10");
+  Line("ClearOutput");
+  Line("Output t, x1, x1001");
+  CompareOdeInEveryLanguage("states");
+  const auto rows = Rows("states_fix");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_NEAR(rows.back()[2], 1001 * std::exp(-1.0), 1e-6 * 1001);
+}
+
 // The MATLAB program's input section takes the defaults of the other languages' input files
 // (and of the in-program run) for what Input does not give.
 TEST_F(GeneratedProgramTest, MatlabInputDefaultsAgreeWithTheInputFiles) {
