@@ -348,8 +348,9 @@ void FortranSyntaxWriter::WriteFormats() {
     WriteText("/)\n");
   }
   if (plan_.stateCount) {
-    // In an output file the error is a '%' line, as every reader of the files skips.
-    WriteText("6996  FORMAT(/'% Error: Numerical integration failed to converge')\n");
+    // In an output file the error is a '%' line, as every reader of the files skips (a
+    // program without output files has none to write it to).
+    if (!plan_.files.empty()) WriteText("6996  FORMAT(/'% Error: Numerical integration failed to converge')\n");
     WriteText("6997  FORMAT(/7X,'Error: Numerical integration failed to converge',/)\n");
   }
   std::string files;

@@ -1073,6 +1073,24 @@ TEST_F(GeneratedProgramTest, LargeGroupsOfInputValuesInEveryLanguage) {
   EXPECT_NEAR(rows.back()[2], 1001 * std::exp(-1.0), 1e-6 * 1001);
 }
 
+// Without an Output request the other languages write the default file of the states; a
+// Fortran program writes no file and still compiles without a warning.
+TEST_F(GeneratedProgramTest, OdeProgramsWithoutOutputRequests) {
+  Line("Variable x'");
+  Line("x' = -x");
+  Line("Input x = 1, tFinal = 1, tStep = 0.5, absError = 1.0E-10, relError = 1.0E-10");
+  ASSERT_EQ(Line("ODE() bare"), 1) << Numbers();
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("bare") + language.suffix;
+    if (!WriteBuildRun("ODE()", name, language)) continue;
+    if (language.file[0] == 'f') {
+      EXPECT_FALSE(Exists(name + ".1")) << name;
+    } else {
+      ExpectSameFiles(name, "bare");
+    }
+  }
+}
+
 // The MATLAB program's input section takes the defaults of the other languages' input files
 // (and of the in-program run) for what Input does not give.
 TEST_F(GeneratedProgramTest, MatlabInputDefaultsAgreeWithTheInputFiles) {
