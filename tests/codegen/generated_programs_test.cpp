@@ -118,7 +118,8 @@ TEST_F(GeneratedProgramTest, DecayInEveryLanguage) {
   Line("Variable x'");
   Line("Constant k");
   Line("x' = -k*x");
-  Line("Input k = 0.7, x = 2, tFinal = 5, tStep = 0.25, absError = 1.0E-10, relError = 1.0E-10");
+  // k = 0.7 per second.
+  Line("Input k = 42 1/min, x = 2, tFinal = 5, tStep = 0.25, absError = 1.0E-10, relError = 1.0E-10");
   // A Fortran program writes the requested files only (no default file).
   Line("Output t, x");
   CompareOdeInEveryLanguage("decay");
@@ -151,7 +152,8 @@ TEST_F(GeneratedProgramTest, HarmonicOscillatorInEveryLanguage) {
   Line("Variable x''");
   Line("Constant w");
   Line("x'' = -w^2*x");
-  Line("Input w = 2, x = 1, x' = 0, tFinal = 3, tStep = 0.1, absError = 1.0E-10, relError = 1.0E-10");
+  // w = 2 rad/s.
+  Line("Input w = 19.09859317102744 rpm, x = 1, x' = 0, tFinal = 3, tStep = 0.1, absError = 1.0E-10, relError = 1.0E-10");
   Line("Output t, x, x'");
   Line("Output t, x''");
   CompareOdeInEveryLanguage("spring", 2);
@@ -169,7 +171,8 @@ TEST_F(GeneratedProgramTest, PendulumInEveryLanguage) {
   Line("Constant g, L");
   Line("q'' = -g/L*sin(q)");
   Line("Energy = 0.5*L^2*q'^2 - g*L*cos(q)");
-  Line("Input g = 9.81, L = 0.5, q = 1.2, q' = 0, tFinal = 4, tStep = 0.2, absError = 1.0E-10, relError = 1.0E-11");
+  // L = 0.5 m, q = 1.2 rad (the q column is in degrees).
+  Line("Input g = 981 cm/s^2, L = 50 cm, q = 68.75493541569878 deg, q' = 0, tFinal = 4, tStep = 0.2, absError = 1.0E-10, relError = 1.0E-11");
   Line("Output t, q, Energy");
   CompareOdeInEveryLanguage("pendulum");
   const double e0 = -9.81 * 0.5 * std::cos(1.2);
@@ -242,7 +245,7 @@ TEST_F(GeneratedProgramTest, ArrowPatternOfCoupledEquationsInEveryLanguage) {
   Line("Variable v1', v2', v3'");
   Line("Constant k");
   Line("Zero = [3*v1' + v2' + v3' + k*v1; v1' + 3*v2' + k*v2; v1' + 3*v3' + k*v3]");
-  Line("Input k = 1, v1 = 1, v2 = 2, v3 = 3, tFinal = 1, tStep = 0.1, absError = 1.0E-10, relError = 1.0E-11");
+  Line("Input k = 60 1/min, v1 = 1, v2 = 2, v3 = 3, tFinal = 1, tStep = 0.1, absError = 1.0E-10, relError = 1.0E-11");
   Line("Output t, v1, v2, v3");
   ASSERT_EQ(Line("ODE(Zero, v1', v2', v3') arrow"), 1) << Numbers();
   for (const Language& language : kLanguages) {
@@ -283,7 +286,7 @@ TEST_F(GeneratedProgramTest, SphericalChainMassMatrixInEveryLanguage) {
         "P1.SetVelocityAcceleration(N, O)", "P2.SetVelocityAcceleration(N, P1)", "System.AddForceGravity(-g*Nz>)",
         "Chain = GetDynamicsKane()",
         "Energy = GetKineticEnergy() + g*(m1*Dot(P1.GetPosition(O), Nz>) + m2*Dot(P2.GetPosition(O), Nz>))",
-        "Input L1 = 1, L2 = 0.7, m1 = 2, m2 = 1, g = 9.81, a1 = 0.8, b1 = 0, a2 = 1.1, b2 = 0.5",
+        "Input L1 = 100 cm, L2 = 0.7, m1 = 2000 g, m2 = 1, g = 9.81, a1 = 0.8, b1 = 0, a2 = 1.1, b2 = 0.5",
         "Input a1' = 0, b1' = 1.5, a2' = 0.3, b2' = -1, tFinal = 2, tStep = 0.1",
         "Input absError = 1.0E-10, relError = 1.0E-11", "Output t, a1, b1, a2, b2, Energy"}) {
     ASSERT_NE(Line(line), 0) << line << " " << Numbers();
@@ -758,7 +761,8 @@ TEST_F(HostileNamesTest, NonlinearAndAlgebraicQuantitiesNamedAfterTheWordsOfThei
 TEST_F(GeneratedProgramTest, IntegrationParametersInTheDerivativesInEveryLanguage) {
   Line("Variable x'");
   Line("x' = -(tStep + tInitial + tFinal/10 + 1000000*(absError + relError))*x");
-  Line("Input x = 1, tInitial = 0.1, tFinal = 2.1, tStep = 0.5, absError = 1.0E-10, relError = 1.0E-10");
+  // tFinal = 2.1 seconds, converted before the derivatives read it.
+  Line("Input x = 1, tInitial = 0.1, tFinal = 0.035 min, tStep = 0.5, absError = 1.0E-10, relError = 1.0E-10");
   Line("Output t, x");
   CompareOdeInEveryLanguage("rate");
   const auto rows = Rows("rate_free");
