@@ -856,9 +856,11 @@ TEST_F(GeneratedProgramTest, InputsInUnitsInEveryLanguage) {
     first.push_back({t, q(t) * 180 / pi, qDt(t) * 60 / (2 * pi), x(t) * 100, energy, 0.5 * -x(t) / 3});
     second.push_back({t / 60, q(t), qDt(t) * 180 / pi, x(t) * 1000, 500 * -x(t) / 3});
   }
-  std::string why;
-  EXPECT_TRUE(TablesAgree(Rows("units"), first, 1e-6, &why)) << why << "\n" << Read("units.1");
-  EXPECT_TRUE(TablesAgree(Rows("units", 2), second, 1e-6, &why)) << why << "\n" << Read("units.2");
+  for (const std::string suffix : {"", "_c", "_cc", "_fix", "_free", "_m"}) {
+    std::string why;
+    EXPECT_TRUE(TablesAgree(Rows("units" + suffix), first, 1e-6, &why)) << why << "\n" << Read("units" + suffix + ".1");
+    EXPECT_TRUE(TablesAgree(Rows("units" + suffix, 2), second, 1e-6, &why)) << why << "\n" << Read("units" + suffix + ".2");
+  }
   EXPECT_EQ(SplitLines(Read("units.1")).at(3), "%   (second)         (deg)          (rpm)          (cm)          (UNITS)        (UNITS)");
   EXPECT_EQ(SplitLines(Read("units.2")).at(3), "%     (min)          (rad)         (deg/s)         (mm)          (g*m/s)");
   // Each conversion with its comment, as the language writes a comment.
