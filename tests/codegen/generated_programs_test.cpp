@@ -894,16 +894,29 @@ TEST_F(GeneratedProgramTest, AlgebraicAndNonlinearInputsInUnitsInEveryLanguage) 
               "%    (UNITS)        (g*m^2)        (UNITS)         (cm)          (UNITS)        (UNITS)         (deg)          (cm)")
         << name;
   }
-  // The loop's bounds are in cm, converted in every language.
+  // A loop over a length h in cm (h has no Input value): its bounds are converted in every
+  // language, and it is written back in them.
+  Line("Constant h");
+  Line("Ih = J0 + m*h^2");
+  Line("sh = h*sin(a)");
   Line("ClearOutput");
-  Line("Output I, s");
+  Line("Output h, Ih, sh");
   std::vector<std::vector<double>> looped;
-  for (double length : {0.1, 0.2, 0.3}) looped.push_back({0.5 + 0.25 * length * length, length / 2});
+  for (double length : {0.1, 0.2, 0.3}) looped.push_back({100 * length, 0.5 + 0.25 * length * length, length / 2});
   for (const Language& language : kLanguages) {
     const std::string name = std::string("lp") + language.suffix;
-    if (!WriteBuildRun("Algebraic(), [L cm = 10, 30, 10]", name, language)) continue;
+    if (!WriteBuildRun("Algebraic(), [h cm = 10, 30, 10]", name, language)) continue;
     std::string why;
     EXPECT_TRUE(TablesAgree(Rows(name), looped, 1e-6, &why)) << name << ": " << why << "\n" << Read(name + "." + language.file);
+    EXPECT_EQ(SplitLines(Read(name + ".1")).at(3), "%     (cm)          (UNITS)        (UNITS)") << name;
+  }
+  // A program argument given in cm on the command line of the C and C++ programs.
+  for (const Language& language : kLanguages) {
+    if (language.file[0] != 'c') continue;
+    const std::string name = std::string("arg") + language.suffix;
+    if (!WriteBuildRun("Algebraic()", name, language, "(h cm)", " 20")) continue;
+    std::string why;
+    EXPECT_TRUE(TablesAgree(Rows(name), {{20, 0.5 + 0.25 * 0.2 * 0.2, 0.1}}, 1e-6, &why)) << name << ": " << why;
   }
   // A root in cm from guesses in cm: x = R*sin(a), y = R*cos(a).
   Line("ClearOutput");
