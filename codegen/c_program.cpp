@@ -229,12 +229,17 @@ std::vector<std::pair<std::string, std::string>> CSyntaxWriter::ProgramPrototype
       list.emplace_back("CalculateSpecifiedInCodeQuantities", "void  CalculateSpecifiedInCodeQuantities" + sectionParameters);
     }
     if (plan_.coupled) {
-      list.emplace_back("SolveCoupledLinearEquations", "char*  SolveCoupledLinearEquations( double *coef[], double rhs[] )");
+      list.emplace_back("SolveCoupledLinearEquations", CoupledSolvePrototype());
     }
     list.emplace_back("CalculateRemainingQuantities", "void  CalculateRemainingQuantities" + sectionParameters);
     if (plan_.stateCount) list.emplace_back("SetDerivativeArray", "void  SetDerivativeArray( double VARp[] )");
   }
   return list;
+}
+
+std::string CSyntaxWriter::CoupledSolvePrototype() const {
+  const std::string time = problemKind == kProblemOde ? "double " + plan_.time + ", " : "";
+  return "char*  SolveCoupledLinearEquations( " + time + "double *coef[], double rhs[] )";
 }
 
 std::string CSyntaxWriter::PrototypeOf(const char* name) const {
@@ -513,8 +518,8 @@ void CSyntaxWriter::WriteDefinitions(const std::string& qualifier) {
   if (plan_.coupled && !nonlinear) {
     // Coefficients, right-hand side, solution and the update of the unknowns in one
     // function: the coefficient and right-hand-side arrays are its parameters.
-    WriteRaw(("\n\n" + DefinitionHead("char*  SolveCoupledLinearEquations( double *coef[], double rhs[] )", qualifier))
-                 .c_str());
+    WriteRaw(("\n\n" + DefinitionHead(CoupledSolvePrototype(), qualifier)).c_str());
+    if (problemKind == kProblemOde) WriteRaw(("\n\t(void)" + plan_.time + ";").c_str());
     char line[128];
     if (plan_.solver) {
       std::snprintf(line, sizeof line, "\n\tchar*  errorMessage;\n\tdouble %s[%u];", DerivativeArrayName(), plan_.coupled);
@@ -560,7 +565,9 @@ void CSyntaxWriter::WriteDefinitions(const std::string& qualifier) {
   for (size_t i = 0; i < calls.size(); ++i) {
     const bool remaining = calls[i].rfind("CalculateRemainingQuantities", 0) == 0;
     if (remaining && plan_.coupled && !nonlinear) {
-      WriteRaw("\n\tif( (errorMessage = SolveCoupledLinearEquations( COEF, RHS )) != NULL ) return errorMessage;");
+      const std::string time = problemKind == kProblemOde ? plan_.time + ", " : "";
+      WriteRaw(("\n\tif( (errorMessage = SolveCoupledLinearEquations( " + time + "COEF, RHS )) != NULL ) return errorMessage;")
+                   .c_str());
     }
     WriteRaw(("\n\t" + calls[i]).c_str());
   }
@@ -609,6 +616,9 @@ void CSyntaxWriter::WriteOutputFunctions(const std::string& qualifier) {
           WriteExpression(v.expression, OutputStream());
         }
         WriteText(";");
+        if (v.scale != 1.0 && !v.units.empty()) {
+          WriteTrailingComment(("Converted to " + v.units).c_str(), 54, CommentPlacement::kEndsAt);
+        }
       }
     }
   }

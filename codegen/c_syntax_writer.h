@@ -92,6 +92,9 @@ class CSyntaxWriter : public SyntaxWriter {
   // members: the C++ class, which declares every function but the support sources' own.
   std::vector<std::pair<std::string, std::string>> ProgramPrototypes(bool members) const;
   std::string PrototypeOf(const char* name) const;
+  // The function that builds and solves the coupled linear equations: an ODE's coefficients
+  // and right-hand sides may hold the time, which it is given.
+  std::string CoupledSolvePrototype() const;
   void WriteIncludes();
   void WritePrototypes(const char* prefix, bool members);
   // prefix: "" in C, "inline " for the C++ header's namespace variables.

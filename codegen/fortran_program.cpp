@@ -10,6 +10,7 @@
 #include "codegen/output_file_format.h"
 #include "codegen/program_output_columns.h"
 #include "codegen/quantity_walk.h"
+#include "interpreter/input/input_units.h"
 #include "interpreter/input/input_values.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_table.h"
@@ -216,7 +217,9 @@ void FortranSyntaxWriter::WriteMainProgram() {
     WriteConstantsComment();
     WriteClassAssignments(4);
     WriteCommentLine("\n\nInitialize time, print counter, variables array for integrator", false);
-    WriteText(("\n\t" + plan_.time + "      = tInitial\n\tIPRINT = 0").c_str());
+    // tLastRow: the point of the row written last, so that a failure right there (the next
+    // interval failed before its first step) does not write the row again.
+    WriteText(("\n\t" + plan_.time + "      = tInitial\n\tIPRINT = 0\n\ttLastRow = HUGE(tLastRow)").c_str());
     if (loopsOpen) {
       std::snprintf(line, sizeof line, "\n\tDO 3000 ILOOP = 1, %u\n\t  VAR(ILOOP) = varsave(ILOOP)\n3000  CONTINUE\n",
                     plan_.stateCount);
@@ -235,7 +238,7 @@ void FortranSyntaxWriter::WriteMainProgram() {
     // itself: the last interval is shortened.
     const std::string& t = plan_.time;
     WriteText(("\n5900  IF( (" + t + " - tFinal + 1.0D-7*tStep)*tStep .GT. 0.0D0 ) IPRINT = -7").c_str());
-    WriteText(("\n\tIF( IPRINT .LE. 0 ) THEN\n\t  CALL IO(" + t + ")").c_str());
+    WriteText(("\n\tIF( IPRINT .LE. 0 ) THEN\n\t  CALL IO(" + t + ")\n\t  tLastRow = " + t).c_str());
     WriteText(loopsOpen ? "\n\t  IF( IPRINT .EQ. -7 ) GOTO 4000" : "\n\t  IF( IPRINT .EQ. -7 ) GOTO 5930");
     WriteText("\n\t  IPRINT = printInt\n\tENDIF");
     WriteText(("\n\tIF( (" + t + " + 1.0000001D0*tStep - tFinal)*tStep .GE. 0.0D0 ) THEN").c_str());
@@ -249,7 +252,7 @@ void FortranSyntaxWriter::WriteMainProgram() {
     WriteText("\n\tENDIF\n\tIPRINT = IPRINT - 1\n\tGOTO 5900");
     WriteLoopClosers();
     WriteCommentLine("\n\nPrint message if numerical integration fails to converge", false);
-    WriteText(("\n5920  CALL IO(" + t + ")\n\tWRITE(*, 6997)").c_str());
+    WriteText(("\n5920  IF( " + t + " .NE. tLastRow ) CALL IO(" + t + ")\n\tWRITE(*, 6997)").c_str());
     for (size_t k = 0; k < plan_.files.size(); ++k) {
       std::snprintf(line, sizeof line, "\n\tWRITE(%zu,6996)", 21 + k);
       WriteText(line);
@@ -304,7 +307,11 @@ void FortranSyntaxWriter::WriteFortranLoopHeaders() {
     WriteText((line + stop + " - " + start + ")/" + step + " + 1.0D-9 )").c_str());
     std::snprintf(line, sizeof line, "\n\tDO %u  ILOOP%u = 0, NLOOP%u", label, index, index);
     WriteText(line);
-    WriteText(("\n\t  " + name + " = " + start + " + ILOOP" + std::to_string(index) + "*" + step).c_str());
+    std::string value = start + " + ILOOP" + std::to_string(index) + "*" + step;
+    // The bounds are in the loop's units: the count is their ratio, the value is converted.
+    const double factor = r->units ? GetUnitsTextConversionFactor(r->units, true) : 0.0;
+    if (factor != 0.0 && factor != 1.0) value = "(" + value + ")*" + FormatNumber(factor, false, true, true);
+    WriteText(("\n\t  " + name + " = " + value).c_str());
   }
 }
 
@@ -341,8 +348,9 @@ void FortranSyntaxWriter::WriteFormats() {
     WriteText("/)\n");
   }
   if (plan_.stateCount) {
-    // In an output file the error is a '%' line, as every reader of the files skips.
-    WriteText("6996  FORMAT(/'% Error: Numerical integration failed to converge')\n");
+    // In an output file the error is a '%' line, as every reader of the files skips (a
+    // program without output files has none to write it to).
+    if (!plan_.files.empty()) WriteText("6996  FORMAT(/'% Error: Numerical integration failed to converge')\n");
     WriteText("6997  FORMAT(/7X,'Error: Numerical integration failed to converge',/)\n");
   }
   std::string files;
@@ -356,7 +364,15 @@ void FortranSyntaxWriter::WriteFormats() {
     WriteText(("6999  FORMAT(//1X,' '" + files + ",/)").c_str());
   }
   if (!plan_.readsInput) return;
-  WriteText("\n7000  FORMAT(///)\n7010  FORMAT( 1000(59X,E30.0,/) )");
+  // One READ takes a whole group (the constants, the initial values) through 7010. A group
+  // longer than the format's repeat count would go on by format reversion, which starts a
+  // new record and so skips a row of the file: the count is never below the largest group.
+  size_t constants = 0;
+  for (const Symbol* s : plan_.constants) {
+    if (!IsProgramArgumentOrLoopVariable(*s)) ++constants;
+  }
+  const size_t repeats = std::max<size_t>({1000, constants, plan_.states.size()});
+  WriteText(("\n7000  FORMAT(///)\n7010  FORMAT( " + std::to_string(repeats) + "(59X,E30.0,/) )").c_str());
   if (problemKind == kProblemOde) WriteText("\n7011  FORMAT( 3(59X,E30.0,/), 1(59X,I30,/), 2(59X,E30.0,/) )");
 }
 
@@ -590,7 +606,9 @@ void FortranSyntaxWriter::WriteNonlinearResultTable() {
     if (i < n) {
       std::snprintf(item, sizeof item, ",/4X,%s,%uX,1PE%u.%uE3,%uX,1PE%u.%uE3", Quoted(label).c_str(), blanks, w, p,
                     25 - w > 0 ? 25 - w : 1, w, p);
-      list += "GUESS(" + std::to_string(i + 1) + "),";
+      // The guess in the units of the result beside it.
+      const double scale = file->values[i].scale;
+      list += "GUESS(" + std::to_string(i + 1) + ")" + (scale != 1.0 ? "*" + FormatNumber(scale, false, true, false) : "") + ",";
     } else {
       // A requested quantity has no guess: its result stands in the result column.
       std::snprintf(item, sizeof item, ",/4X,%s,%uX,1PE%u.%uE3", Quoted(label).c_str(), blanks + w + (25 - w > 0 ? 25 - w : 1), w,

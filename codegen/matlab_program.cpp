@@ -314,6 +314,9 @@ void MatlabSyntaxWriter::WriteOutputAssignments() {
         WriteExpression(v.expression, OutputStream());
       }
       WriteText(";");
+      if (v.scale != 1.0 && !v.units.empty()) {
+        WriteTrailingComment(("Converted to " + v.units).c_str(), 59, CommentPlacement::kEndsAt);
+      }
     }
   }
 }
@@ -393,8 +396,8 @@ void MatlabSyntaxWriter::WriteOdeProgram(bool withIntegrator) {
 //          a step below 1e-7*tStep (not the last one, which may be cut short to end the
 //            interval) ends tV and VM at its start, with the events after it dropped;
 //          no event: t = tV(end), VAR = VM(end,:); t short of tEnd (by more than rounding):
-//            warning 'numerical integration failed', that point and the error text written,
-//            and leave;
+//            warning 'numerical integration failed', that point (unless ode45 did not leave
+//            the point just written) and the error text written, and leave;
 //          event: t = tE(1), VAR = VE(1,:); EventDetectedByIntegrator decides whether to finish
 //            (a finish writes that point and leaves);
 //          both counters decrease by one.
@@ -442,17 +445,18 @@ void MatlabSyntaxWriter::MatlabIntegrationLoop() {
   WriteRaw("\n   if( isempty(tEvent) ),");
   WriteRaw(("\n      " + t + " = tVector(end);\n      VAR = VARMatrix(end,:);").c_str());
   // ode45 ends a successful call at the end of its interval; short of it, it failed. The
-  // point it reached is written as every other point, then the error into every file.
+  // point it reached is written as every other point (unless it is the point it started
+  // from, whose row was just written), then the error into every file.
   WriteRaw(("\n      if( abs(tEndOfStep - " + t + ") > 8*eps(tEndOfStep) ),"
             "\n         warning( 'numerical integration failed' );"
             "\n         errorMessage = sprintf( 'Error: Numerical integration failed at t = %15.8E.', " + t + " );"
-            "\n         shouldPrintToScreen = printIntScreen ~= 0;"
-            "\n         shouldPrintToFile   = printIntFile   ~= 0;"
+            "\n         shouldPrintToScreen = printIntScreen ~= 0 && ~( " + t + " == tVector(1) && shouldPrintToScreen );"
+            "\n         shouldPrintToFile   = printIntFile   ~= 0 && ~( " + t + " == tVector(1) && shouldPrintToFile );"
             "\n         if( shouldPrintToScreen || shouldPrintToFile ),"
             "\n            Output = mdlOutputs( " + t + ", VAR, 0 );"
             "\n            OutputToScreenOrFile( Output, shouldPrintToScreen, shouldPrintToFile );"
             "\n         end"
-            "\n         OutputToScreenOrFile( errorMessage, shouldPrintToScreen, shouldPrintToFile );"
+            "\n         OutputToScreenOrFile( errorMessage, printIntScreen ~= 0, printIntFile ~= 0 );"
             "\n         break;"
             "\n      end").c_str());
   WriteRaw("\n   else");

@@ -4,11 +4,13 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "codegen/code_command.h"
+#include "codegen/output_column_units.h"
 #include "codegen/output_file_format.h"
 #include "codegen/output_requests.h"
 #include "codegen/plot_run_output.h"
@@ -153,6 +155,14 @@ class OdeRunWriter final : public NumericRunWriter, public IntegratorDerivativeS
   int32_t printIntFile_ = 1;
   RunOutputFiles files_;
   bool filesOpened_ = false;
+  // The row written last in this pass: its point and where it went. A failure at that very
+  // point (the next interval failed before its first step) does not write it again there.
+  struct WrittenRow {
+    bool any = false;
+    double t = 0.0;
+    bool toScreen = false;
+    bool toFiles = false;
+  } lastRow_;
   std::vector<Symbol*> pointTargets_;    // quantities whose values belong to one point
   std::vector<int64_t> derivativeState_;  // per state: the state its derivative is, or -1
   std::vector<ExprNode*> derivativeNodes_;  // per state: a reference to its derivative
@@ -261,38 +271,29 @@ void OdeRunWriter::CompileOutputs() {
     OutputName(name, title.c_str(), title.size());
     columns.push_back(FormatOutputColumnTitle(name, units));
   };
-  auto unitsOf = [](const Symbol* s) {
-    const char* u = s ? GetQuantityUnitsText(s, nullptr, true) : nullptr;
-    return std::string(u ? u : "");
+  auto addQuantity = [&](std::vector<OutputColumn>& columns, Symbol* s) {
+    const OutputColumnUnits units = GetOutputColumnUnits("", s);
+    instructions.push_back(Instruction{nullptr, NewSymbolNode(s), units.scale});
+    addColumn(columns, s->name, units.units);
   };
   const uint32_t n = CountOutputFiles();
   for (uint32_t k = 1; k <= n; ++k) {
     std::vector<OutputColumn> columns;
     const bool isDefault = HasDefaultOutputFile() && k == 1;
     if (isDefault) {
-      instructions.push_back(Instruction{nullptr, NewSymbolNode(independent_), 1.0});
-      addColumn(columns, independent_->name, unitsOf(independent_));
-      for (uint32_t i = 0; i < StateCount(); ++i) {
-        Symbol* s = StateSymbol(i);
-        instructions.push_back(Instruction{nullptr, NewSymbolNode(s), 1.0});
-        addColumn(columns, s->name, unitsOf(s));
-      }
+      addQuantity(columns, independent_);
+      for (uint32_t i = 0; i < StateCount(); ++i) addQuantity(columns, StateSymbol(i));
     } else {
       for (const OutputRequestItem& item : SplitOutputRequestItems(GetOutputFileQuantityList(k).c_str())) {
-        double scale = 1.0;
-        std::string units = item.units;
-        if (!units.empty()) {
-          const double f = GetUnitsTextConversionFactor(units, false);
-          if (f != 0.0) scale = f;
-        }
         Symbol* s = FindSymbol(item.name.c_str(), false, false);
         if (s && s->kind == kKindMatrix) {
+          const OutputColumnUnits units = GetOutputColumnUnits(item.units, nullptr);
           for (uint32_t r = 0; r < s->rows; ++r) {
             for (uint32_t c = 0; c < s->cols; ++c) {
-              instructions.push_back(Instruction{nullptr, s->value.cells[r * s->cols + c], scale});
+              instructions.push_back(Instruction{nullptr, s->value.cells[r * s->cols + c], units.scale});
               std::string element;
               MakeElementName(kLanguageOdeRun, element, item.name.c_str(), s->cols == 1, r + 1, c + 1);
-              addColumn(columns, element, units);
+              addColumn(columns, element, units.units);
             }
           }
           continue;
@@ -300,8 +301,9 @@ void OdeRunWriter::CompileOutputs() {
         ExprNode* expression = s && IsScalarKind(s->kind)
                                    ? NewSymbolNode(s)
                                    : EvaluateExpressionCopy(item.name.c_str(), true, nullptr, 'M', ReportMode::kFull);
-        instructions.push_back(Instruction{nullptr, expression, scale});
-        addColumn(columns, item.name, units.empty() ? unitsOf(s) : units);
+        const OutputColumnUnits units = GetOutputColumnUnits(item.units, s);
+        instructions.push_back(Instruction{nullptr, expression, units.scale});
+        addColumn(columns, item.name, units.units);
       }
     }
     fileEnds.push_back(static_cast<uint32_t>(instructions.size()));
@@ -496,10 +498,16 @@ bool OdeRunWriter::WriteIntegratorOutput(double x, bool withoutError, Integrator
   if (!withoutError) {
     // The point where the integration stopped is written as every other point is (as the
     // generated programs write it), then the error line. When its quantities cannot be
-    // computed either, the error line alone says why the rows end.
-    if (toScreen || toFiles) {
+    // computed either, the error line alone says why the rows end. A point whose row was
+    // just written is not written twice.
+    const bool again = lastRow_.any && lastRow_.t == x;
+    const bool rowToScreen = toScreen && !(again && lastRow_.toScreen);
+    const bool rowToFiles = toFiles && !(again && lastRow_.toFiles);
+    if (rowToScreen || rowToFiles) {
       QuietMessagesScope quiet;
-      IntegratorRowCounters due{};  // both due, as the integrator's own are at a failure
+      // Each due as the integrator's own counters are at a failure, or not at all.
+      const int32_t never = std::numeric_limits<int32_t>::max();
+      IntegratorRowCounters due{rowToScreen ? 0 : never, rowToFiles ? 0 : never};
       WriteIntegratorOutput(x, true, due);
     }
     const std::string line = FormatOutputErrorLine(x);
@@ -524,6 +532,7 @@ bool OdeRunWriter::WriteIntegratorOutput(double x, bool withoutError, Integrator
     WriteRunDataRows(file, values, toScreen, toFiles);
     start = fileEnds[file];
   }
+  lastRow_ = {true, x, toScreen, toFiles};
   // A file that cannot be written (message 972) ends the run.
   return !files_.Failed();
 }
@@ -711,6 +720,7 @@ void OdeRunWriter::ResetPassValues() {
 
 bool OdeRunWriter::RunPass(const RunSpan& span, RunTotals& totals) {
   if (loopRanges) ResetPassValues();
+  lastRow_ = {};
   t_ = span.tInitial;
   if (!bindings_) bindings_ = std::make_unique<NumericBindings>(odeStates, state_.data, independent_, t_);
   bindings_->SetValues(state_.data);

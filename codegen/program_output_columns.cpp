@@ -2,29 +2,27 @@
 
 #include <algorithm>
 
+#include "codegen/output_column_units.h"
 #include "codegen/output_requests.h"
-#include "interpreter/input/input_units.h"
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_kinds.h"
-#include "interpreter/units/unit_format.h"
 #include "symbolic/expr/builtin_symbols.h"
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/scanner/expression_text.h"
 
 namespace {
 
-std::string UnitsOf(const Symbol* s) {
-  const char* u = s ? GetQuantityUnitsText(s, nullptr, true) : nullptr;
-  return u ? u : "";
-}
-
 // The titles are kept as typed: each writer escapes them where it writes them into a
 // literal of its language (escaping here as well would show x' as x'' or x\').
-void AddColumn(ProgramOutputFile& file, ExprNode* expression, double scale, const std::string& title,
-               const std::string& units) {
-  file.values.push_back({expression, scale});
-  file.columns.push_back(FormatOutputColumnTitle(title, units));
+void AddColumn(ProgramOutputFile& file, ExprNode* expression, const OutputColumnUnits& units, const std::string& title) {
+  file.values.push_back({expression, units.scale, false, units.units});
+  file.columns.push_back(FormatOutputColumnTitle(title, units.units));
+}
+
+// A quantity's column: in its own units.
+void AddQuantityColumn(ProgramOutputFile& file, Symbol* s) {
+  AddColumn(file, NewSymbolNode(s), GetOutputColumnUnits("", s), s->name);
 }
 
 // b_c: half of what the field holds beyond the number, plus one, plus what the previous
@@ -48,11 +46,11 @@ std::vector<ProgramOutputFile> CollectProgramOutputFiles(SyntaxWriter& writer) {
     ProgramOutputFile file;
     if (writer.HasDefaultOutputFile() && k == 1 && writer.problemKind == kProblemOde) {
       Symbol* t = GetIndependentVariableSymbol();
-      AddColumn(file, NewSymbolNode(t), 1.0, t->name, UnitsOf(t));
+      AddQuantityColumn(file, t);
       const Symbol* states = writer.odeStates;
       for (uint32_t i = 0; states && states->value.cells && i < states->rows; ++i) {
         Symbol* s = states->value.cells[i]->GetSymbol();
-        if (s) AddColumn(file, NewSymbolNode(s), 1.0, s->name, UnitsOf(s));
+        if (s) AddQuantityColumn(file, s);
       }
       ComputeBlanks(file);
       files.push_back(std::move(file));
@@ -64,32 +62,25 @@ std::vector<ProgramOutputFile> CollectProgramOutputFiles(SyntaxWriter& writer) {
       // unknowns, then the requested quantities.
       size_t skip = 0;
       if (!items.empty() && items[0].name == "ResidualSum") {
-        AddColumn(file, nullptr, 1.0, "ResidualSum", "");
+        AddColumn(file, nullptr, OutputColumnUnits{}, "ResidualSum");
         file.values.back().residual = true;
         skip = 1;
       }
       const Symbol* unknowns = writer.solvedFor;
       for (uint64_t i = 0; unknowns && i < CountMatrixCells(*unknowns); ++i, ++skip) {
-        if (Symbol* u = GetMatrixCellSymbol(*unknowns, i)) AddColumn(file, NewSymbolNode(u), 1.0, u->name, UnitsOf(u));
+        if (Symbol* u = GetMatrixCellSymbol(*unknowns, i)) AddQuantityColumn(file, u);
       }
       items.erase(items.begin(), items.begin() + static_cast<long>(std::min(skip, items.size())));
     }
     for (const OutputRequestItem& item : items) {
-      double scale = 1.0;
-      std::string units = item.units;
-      if (!units.empty()) {
-        const double f = GetUnitsTextConversionFactor(units, false);
-        if (f != 0.0) scale = f;
-        const std::string spelled = GetSystemUnitName(units);
-        if (!spelled.empty()) units = spelled;
-      }
       Symbol* s = FindSymbol(item.name.c_str(), false, false);
       if (s && s->kind == kKindMatrix) {
+        const OutputColumnUnits units = GetOutputColumnUnits(item.units, nullptr);
         for (uint32_t r = 0; r < s->rows; ++r) {
           for (uint32_t c = 0; c < s->cols; ++c) {
             std::string element;
             SyntaxWriter::MakeElementName(kLanguageOdeRun, element, item.name.c_str(), s->cols == 1, r + 1, c + 1);
-            AddColumn(file, s->value.cells[r * s->cols + c], scale, element, units);
+            AddColumn(file, s->value.cells[r * s->cols + c], units, element);
           }
         }
         continue;
@@ -97,7 +88,7 @@ std::vector<ProgramOutputFile> CollectProgramOutputFiles(SyntaxWriter& writer) {
       ExprNode* expression = s && IsScalarKind(s->kind)
                                  ? NewSymbolNode(s)
                                  : EvaluateExpressionCopy(item.name.c_str(), true, nullptr, 'M', ReportMode::kFull);
-      AddColumn(file, expression, scale, item.name, units.empty() ? UnitsOf(s) : units);
+      AddColumn(file, expression, GetOutputColumnUnits(item.units, s), item.name);
     }
     ComputeBlanks(file);
     files.push_back(std::move(file));

@@ -10,8 +10,9 @@
 
 struct ProgramOutputValue {
   ExprNode* expression = nullptr;
-  double scale = 1.0;
+  double scale = 1.0;     // into the column's units
   bool residual = false;  // the sum of the equations' absolute values (nonlinear problems)
+  std::string units;      // the column's units, named in the comment on a conversion
 };
 
 struct ProgramOutputFile {

@@ -656,11 +656,9 @@ void SyntaxWriter::WriteUnitConversions(const char* prefix) {
       std::snprintf(line, sizeof line, "\n\t%s = %s * %s%s", quantity.c_str(), quantity.c_str(), number, end.c_str());
     }
     WriteText(line);
-    if (unitsInUse && IsCommentPaddingWriter()) {
-      const unsigned column = IsCOrCppWriter() ? 54 : 59;
-      char note[256];
-      std::snprintf(note, sizeof note, " Converted from %s ", units);
-      WriteIndentedText(column, note);
+    if (unitsInUse) {
+      const std::string note = std::string("Converted from ") + units;
+      WriteTrailingComment(note.c_str(), IsCOrCppWriter() ? 54 : 59, CommentPlacement::kEndsAt);
     }
   };
   ForEachProgramQuantity([&](Symbol& s) {
@@ -741,9 +739,8 @@ void SyntaxWriter::WriteLoopHeaders() {
     }
     WriteText(line.c_str());
     if (factor != 0.0 && factor != 1.0 && r->units) {
-      char note[256];
-      std::snprintf(note, sizeof note, IsCOrCppWriter() ? " Converted from %s " : "Converted from %s", r->units);
-      WriteIndentedText(70, note);
+      const std::string note = std::string("Converted from ") + r->units;
+      WriteTrailingComment(note.c_str(), 70, CommentPlacement::kStartsAt);
     }
   }
 }

@@ -71,7 +71,7 @@ constexpr std::string_view kFortranWords[] = {
     "PARAMETER", "PI", "PRECISION", "PRINTINT", "PROGRAM", "RADTODEG", "READ", "REAL", "RELERROR", "RETURN",
     "RHS", "RHSGUESS", "SAVE", "SGN0NEG1", "SGN0POS1", "SGN0ZERO", "SGNDERIV", "SIGN", "SIN", "SINH",
     "SOLVE", "SPECFIED", "SQRT", "STATUS", "STOP", "SUBROUTINE", "TAN", "TANH", "TAUFINAL", "TFINAL", "THEN",
-    "TINITIAL", "TSTEP", "UNIT", "VAR", "VARIBLES", "VARP", "VARSAVE", "WRITE",
+    "TINITIAL", "TLASTROW", "TSTEP", "UNIT", "VAR", "VARIBLES", "VARP", "VARSAVE", "WRITE",
 };
 constexpr std::string_view kMatlabKeywords[] = {
     "ans", "arguments", "break", "case", "catch", "classdef", "continue", "do", "else", "elseif", "end",

@@ -291,8 +291,18 @@ ExprNode* GetResultantForceBetween(PointObject& p, PointObject& q) {
 }
 
 ExprNode* GetResultantTorqueBetween(FrameObject& b, FrameObject& c) {
-  ExprNode* x = CopyOf(StoredValue('W', b.name, c.name));
-  ExprNode* y = CopyOf(StoredValue('W', c.name, b.name));
+  // The torque on one from the other; a torque filed without a reaction body acts from the
+  // Newtonian frame.
+  const FrameObject* newtonian = GetMechanicsObjects().newtonianFrame;
+  auto torqueOn = [&](FrameObject& on, FrameObject& from) -> ExprNode* {
+    ExprNode* t = CopyOf(StoredValue('W', on.name, from.name));
+    if (&from != newtonian) return t;
+    ExprNode* own = CopyOf(StoredValue('V', on.name, ""));
+    if (!own) return t;
+    return t ? CollectAndOrderVectorTerms(AddExpressions(t, own, '+', false), 'I', false) : own;
+  };
+  ExprNode* x = torqueOn(b, c);
+  ExprNode* y = torqueOn(c, b);
   if (!x) x = NewZeroVectorNode();
   if (!y) return ApplyAutoZee(x, 'I');
   return ApplyAutoZee(Difference(x, y), 'I');

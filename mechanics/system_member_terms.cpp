@@ -287,21 +287,48 @@ bool ApplyFrameTorques(const SystemOperation& o, FrameObject& b, bool (*inSystem
 }
 
 bool ApplyOneObjectForce(const SystemOperation& o, PointObject& p, PointObject* partner) {
-  const char kind = partner ? 'U' : 'T';
-  const Symbol* s = GetQuantityOwnerSlot(kind, p.name, partner ? partner->name : "", true);
-  const ExprNode* f = s ? GetSymbolValue(*s) : nullptr;
-  if (!f) return true;
-  const std::string name = FormatKinematicQuantityName(kind, p.name, partner ? partner->name : "");
-  if (!ApplyOne(o, PointMotion(p, 'Q'), f, name.c_str(), false)) return false;
-  return !partner || ApplyOne(o, PointMotion(*partner, 'Q'), f, name.c_str(), true);
+  if (!partner) {
+    const Symbol* s = GetQuantityOwnerSlot('T', p.name, "", true);
+    const ExprNode* f = s ? GetSymbolValue(*s) : nullptr;
+    if (!f) return true;
+    return ApplyOne(o, PointMotion(p, 'Q'), f, FormatKinematicQuantityName('T', p.name, "").c_str(), false);
+  }
+  // The forces between the two points, whichever of them each was filed on, each with its
+  // reaction on the other.
+  auto pair = [&](PointObject& on, PointObject& from) {
+    const Symbol* s = GetQuantityOwnerSlot('U', on.name, from.name, true);
+    const ExprNode* f = s ? GetSymbolValue(*s) : nullptr;
+    if (!f) return true;
+    const std::string name = FormatKinematicQuantityName('U', on.name, from.name);
+    return ApplyOne(o, PointMotion(on, 'Q'), f, name.c_str(), false) &&
+           ApplyOne(o, PointMotion(from, 'Q'), f, name.c_str(), true);
+  };
+  return pair(p, *partner) && pair(*partner, p);
 }
 
 bool ApplyOneObjectTorque(const SystemOperation& o, FrameObject& b, FrameObject* partner) {
-  const char kind = partner ? 'W' : 'V';
-  const Symbol* s = GetQuantityOwnerSlot(kind, b.name, partner ? partner->name : "", true);
-  const ExprNode* t = s ? GetSymbolValue(*s) : nullptr;
-  if (!t) return true;
-  const std::string name = FormatKinematicQuantityName(kind, b.name, partner ? partner->name : "");
-  if (!ApplyOne(o, BodyQuantity(b, 'P', FrameName()), t, name.c_str(), false)) return false;
-  return !partner || ApplyOne(o, BodyQuantity(*partner, 'P', FrameName()), t, name.c_str(), true);
+  // A torque filed without a reaction body acts from the Newtonian frame: it is the body's
+  // own torque, and one of the torques between the body and that frame.
+  auto own = [&](FrameObject& on, FrameObject* from) {
+    const Symbol* s = GetQuantityOwnerSlot('V', on.name, "", true);
+    const ExprNode* t = s ? GetSymbolValue(*s) : nullptr;
+    if (!t) return true;
+    const std::string name = FormatKinematicQuantityName('V', on.name, "");
+    return ApplyOne(o, BodyQuantity(on, 'P', FrameName()), t, name.c_str(), false) &&
+           (!from || ApplyOne(o, BodyQuantity(*from, 'P', FrameName()), t, name.c_str(), true));
+  };
+  if (!partner) return own(b, nullptr);
+  auto pair = [&](FrameObject& on, FrameObject& from) {
+    const Symbol* s = GetQuantityOwnerSlot('W', on.name, from.name, true);
+    const ExprNode* t = s ? GetSymbolValue(*s) : nullptr;
+    if (!t) return true;
+    const std::string name = FormatKinematicQuantityName('W', on.name, from.name);
+    return ApplyOne(o, BodyQuantity(on, 'P', FrameName()), t, name.c_str(), false) &&
+           ApplyOne(o, BodyQuantity(from, 'P', FrameName()), t, name.c_str(), true);
+  };
+  if (!pair(b, *partner) || !pair(*partner, b)) return false;
+  const FrameObject* newtonian = GetMechanicsObjects().newtonianFrame;
+  if (partner == newtonian) return own(b, partner);
+  if (&b == newtonian) return own(*partner, &b);
+  return true;
 }

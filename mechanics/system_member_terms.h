@@ -15,7 +15,9 @@ bool AddBodyTerm(const SystemOperation& operation, FrameObject& body);
 // whether another object belongs to the System (the reactions of forces between members).
 bool ApplyPointForces(const SystemOperation& operation, PointObject& point, bool (*inSystem)(const void*));
 bool ApplyFrameTorques(const SystemOperation& operation, FrameObject& frame, bool (*inSystem)(const void*));
-// The power sum (op 20) of one object's load alone: its own force (torque), or the force
-// (torque) a partner exerts on it, with the partner's velocity (angular velocity) taken off.
+// The power sum (op 20) of one object's load alone: its own force (torque), or the forces
+// (torques) between it and a partner, filed on either of them, each with its reaction. The
+// torques between a body and the Newtonian frame include the body's own torque, which acts
+// from that frame.
 bool ApplyOneObjectForce(const SystemOperation& operation, PointObject& point, PointObject* partner);
 bool ApplyOneObjectTorque(const SystemOperation& operation, FrameObject& frame, FrameObject* partner);

@@ -142,10 +142,18 @@ void ReportUnrecognizedUnit(std::string_view text) {
 }
 
 const char* GetQuantityUnitsText(const Symbol* symbol, const char* name, bool fallback) {
-  // A code writer's own per-quantity units (its program arguments and loop variables) come
-  // first while it is set up; the writers keep none yet, so the quantity's text decides.
   if (!symbol && name) symbol = FindInputQuantity(name);
   if (!symbol) return nullptr;
+  // A code writer's own per-quantity units come first while it is set up: those typed after
+  // a program argument or a loop variable in the Code command, in which its value is given.
+  if (const SyntaxWriter* writer = FindMarkedWriter(nullptr)) {
+    for (const CodeArgument* a = writer->codeArguments; a; a = a->next) {
+      if (a->symbol == symbol && a->units && *a->units) return a->units;
+    }
+    for (const LoopRange* r = writer->loopRanges; r; r = r->next) {
+      if (r->variable == symbol && r->units && *r->units) return r->units;
+    }
+  }
   if (symbol->unitsText && *symbol->unitsText) return symbol->unitsText;
   if (!fallback || AreUnitsAssignmentsInForce()) return nullptr;
   if (IsStepOrTimeQuantity(*symbol) && TimeQuantitiesUseTimeUnits()) {

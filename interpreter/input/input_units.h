@@ -30,10 +30,12 @@ double GetUnitsTextConversionFactor(std::string_view text, bool direction);
 // mistakes, 455 with the whole text when that differs, then 461.
 void ReportUnrecognizedUnit(std::string_view text);
 
-// The units of a quantity, given by Symbol or else by name: its UNITS text; with fallback,
-// outside the UNITS style, the time unit of the active system for the independent variable,
-// tInitial, tFinal and tStep while none of the four carries anything but a time unit. Null
-// for none. The text is a session copy or a unit-system field.
+// The units of a quantity, given by Symbol or else by name: while a code writer is set up,
+// the units typed after it as a program argument or loop variable; else its UNITS text;
+// with fallback, outside the UNITS style, the time unit of the active system for the
+// independent variable, tInitial, tFinal and tStep while none of the four carries anything
+// but a time unit. Null for none. The text is a session copy, a unit-system field or the
+// Code command's own.
 const char* GetQuantityUnitsText(const Symbol* symbol, const char* name, bool fallback);
 // The same with fallback, else the default.
 const char* GetQuantityUnitsOrDefault(const char* name, const char* defaultText);

@@ -116,6 +116,10 @@ static char*  KtIntegrateForwardOrBackward( int numVariables, double varArrayToI
    double* w;
    int     code = 0, finished, last, isPrintToScreen, isPrintToFile;
    int     screenCounter = 0, fileCounter = 0;
+   /* The row written last: its point and where it went.  A failure at that very
+      point (the next interval failed before its first step) is not written twice. */
+   double  rowT = 0.0;
+   int     isRow = 0, isRowOnScreen = 0, isRowInFile = 0;
    unsigned long k;
 
    if( !(absError > 0.0) || !(relError >= 0.0) || tStep == 0.0 || (tStep > 0.0) != (direction > 0.0) )
@@ -147,7 +151,14 @@ static char*  KtIntegrateForwardOrBackward( int numVariables, double varArrayToI
       isPrintToFile   = printIntFile   != 0 && --fileCounter   <= 0;
       if( isPrintToScreen ) screenCounter = printIntScreen;
       if( isPrintToFile )   fileCounter   = printIntFile;
-      if( isPrintToScreen || isPrintToFile ) OutputToScreenOrFile( t, OutputToFill, isPrintToScreen, isPrintToFile );
+      if( code != 0 && isRow && rowT == t ) {
+         if( isRowOnScreen ) isPrintToScreen = 0;
+         if( isRowInFile )   isPrintToFile   = 0;
+      }
+      if( isPrintToScreen || isPrintToFile ) {
+         OutputToScreenOrFile( t, OutputToFill, isPrintToScreen, isPrintToFile );
+         isRow = 1;  rowT = t;  isRowOnScreen = isPrintToScreen;  isRowInFile = isPrintToFile;
+      }
       if( code != 0 || finished ) break;
    }
    free( w );

@@ -1,5 +1,6 @@
 #include "symbolic/writer/syntax_writer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -504,14 +505,7 @@ void SyntaxWriter::WriteCommentLine(const char* text, bool pad) {
   }
   const size_t commentStart = line.size();
   line += CommentStart();
-  std::string body = p;
-  if (IsCOrCppWriter()) {
-    // A file name or a session comment must not end the comment early: "*/" would close a
-    // C comment, and a backslash at the end of a "//" comment would join the next line.
-    for (size_t at; (at = body.find("*/")) != std::string::npos;) body.insert(at + 1, " ");
-    if (!body.empty() && body.back() == '\\') body += '.';
-  }
-  line += body;
+  line += CommentBody(p);
   if (pad) {
     const size_t width = CommentWidth();
     const size_t written = line.size() - commentStart + std::strlen(CommentEnd());
@@ -521,6 +515,29 @@ void SyntaxWriter::WriteCommentLine(const char* text, bool pad) {
   for (char c : line) {
     PutOutputChar(static_cast<unsigned char>(c));
     Column() = c == '\n' ? 0 : Column() + 1;
+  }
+}
+
+std::string SyntaxWriter::CommentBody(std::string_view text) const {
+  std::string body(text);
+  if (IsCOrCppWriter()) {
+    // A file name or a session comment must not end the comment early: "*/" would close a
+    // C comment, and a backslash at the end of a "//" comment would join the next line.
+    for (size_t at; (at = body.find("*/")) != std::string::npos;) body.insert(at + 1, " ");
+    if (!body.empty() && body.back() == '\\') body += '.';
+  }
+  return body;
+}
+
+void SyntaxWriter::WriteTrailingComment(const char* text, unsigned column, CommentPlacement placement) {
+  if (!text || !IsCommentPaddingWriter()) return;
+  const std::string comment = CommentStart() + CommentBody(text) + CommentEnd();
+  const size_t start = placement == CommentPlacement::kEndsAt ? column - std::min<size_t>(column, comment.size()) : column;
+  const size_t blanks = start > Column() + 1 ? start - Column() : 1;
+  const std::string line = std::string(blanks, ' ') + comment;
+  for (char c : line) {
+    PutOutputChar(static_cast<unsigned char>(c));
+    ++Column();
   }
 }
 

@@ -171,6 +171,12 @@ class SyntaxWriter {
   // the writer's output or column; digits, when non-zero, replaces the number digits.
   std::string WriteExpressionToText(ExprNode* expression, unsigned digits = 0);
   void WriteCommentLine(const char* text, bool pad);
+  // A comment after the statement on the current line, with the language's comment marks:
+  // right-aligned so that it ends at the column, or (kStartsAt) starting there; at least
+  // one blank separates it from the statement. Written only by the languages whose comments
+  // may follow a statement on its line (C, C++ and MATLAB).
+  enum class CommentPlacement : unsigned char { kEndsAt, kStartsAt };
+  void WriteTrailingComment(const char* text, unsigned column, CommentPlacement placement);
   void WriteSectionComment(const char* text);
   std::string GetStatementEnd() const;
   void WriteResponseComment(const char* text, std::FILE* stream);
@@ -328,6 +334,8 @@ class SyntaxWriter {
   void EmitNumber(Walk& walk, const char* text);
   void WriteSign(Walk& walk, char sign, const ExprNode* following);
   bool IsBreakDue(const ExprNode* following) const;
+  // A comment's text made safe inside the language's comment marks.
+  std::string CommentBody(std::string_view text) const;
   ExprNode* WriteLeadingMinus(Walk& walk, ExprNode* node, const ExprNode* stop);
   ExprNode* StartFactor(Walk& walk, ExprNode* node, bool first, const ExprNode* stop);
   ExprNode* WritePowerFactor(Walk& walk, ExprNode* factor, bool first, const ExprNode* stop);

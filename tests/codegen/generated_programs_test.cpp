@@ -63,9 +63,10 @@ class GeneratedProgramTest : public CodegenTest {
   }
   // Writes the program with the command (kind and arguments before the name), builds it
   // without warnings from the compilers, and runs it, with the numbers of runArguments on its
-  // command line. False after a failed expectation.
+  // command line; a run that may fail (an integration that fails) need not end with 0.
+  // False after a failed expectation.
   bool WriteBuildRun(const std::string& command, const std::string& name, const Language& language,
-                     const std::string& arguments = "", const std::string& runArguments = "") {
+                     const std::string& arguments = "", const std::string& runArguments = "", bool mayFail = false) {
     const std::string line = command + " " + name + "." + language.extension + arguments;
     const uint8_t result = Line(line.c_str());
     EXPECT_EQ(result, 1) << line << " " << Numbers();
@@ -85,6 +86,7 @@ class GeneratedProgramTest : public CodegenTest {
       run = Fill(language.run, name + "(" + list + ")");
     }
     const CommandResult ran = RunInFolder(folder->path(), run);
+    if (mayFail) return ran.status >= 0;
     EXPECT_EQ(ran.status, 0) << ran.output << ReadTextFile(program);
     return ran.status == 0;
   }
@@ -118,7 +120,8 @@ TEST_F(GeneratedProgramTest, DecayInEveryLanguage) {
   Line("Variable x'");
   Line("Constant k");
   Line("x' = -k*x");
-  Line("Input k = 0.7, x = 2, tFinal = 5, tStep = 0.25, absError = 1.0E-10, relError = 1.0E-10");
+  // k = 0.7 per second.
+  Line("Input k = 42 1/min, x = 2, tFinal = 5, tStep = 0.25, absError = 1.0E-10, relError = 1.0E-10");
   // A Fortran program writes the requested files only (no default file).
   Line("Output t, x");
   CompareOdeInEveryLanguage("decay");
@@ -151,7 +154,8 @@ TEST_F(GeneratedProgramTest, HarmonicOscillatorInEveryLanguage) {
   Line("Variable x''");
   Line("Constant w");
   Line("x'' = -w^2*x");
-  Line("Input w = 2, x = 1, x' = 0, tFinal = 3, tStep = 0.1, absError = 1.0E-10, relError = 1.0E-10");
+  // w = 2 rad/s.
+  Line("Input w = 19.09859317102744 rpm, x = 1, x' = 0, tFinal = 3, tStep = 0.1, absError = 1.0E-10, relError = 1.0E-10");
   Line("Output t, x, x'");
   Line("Output t, x''");
   CompareOdeInEveryLanguage("spring", 2);
@@ -169,7 +173,8 @@ TEST_F(GeneratedProgramTest, PendulumInEveryLanguage) {
   Line("Constant g, L");
   Line("q'' = -g/L*sin(q)");
   Line("Energy = 0.5*L^2*q'^2 - g*L*cos(q)");
-  Line("Input g = 9.81, L = 0.5, q = 1.2, q' = 0, tFinal = 4, tStep = 0.2, absError = 1.0E-10, relError = 1.0E-11");
+  // L = 0.5 m, q = 1.2 rad (the q column is in degrees).
+  Line("Input g = 981 cm/s^2, L = 50 cm, q = 68.75493541569878 deg, q' = 0, tFinal = 4, tStep = 0.2, absError = 1.0E-10, relError = 1.0E-11");
   Line("Output t, q, Energy");
   CompareOdeInEveryLanguage("pendulum");
   const double e0 = -9.81 * 0.5 * std::cos(1.2);
@@ -242,7 +247,7 @@ TEST_F(GeneratedProgramTest, ArrowPatternOfCoupledEquationsInEveryLanguage) {
   Line("Variable v1', v2', v3'");
   Line("Constant k");
   Line("Zero = [3*v1' + v2' + v3' + k*v1; v1' + 3*v2' + k*v2; v1' + 3*v3' + k*v3]");
-  Line("Input k = 1, v1 = 1, v2 = 2, v3 = 3, tFinal = 1, tStep = 0.1, absError = 1.0E-10, relError = 1.0E-11");
+  Line("Input k = 60 1/min, v1 = 1, v2 = 2, v3 = 3, tFinal = 1, tStep = 0.1, absError = 1.0E-10, relError = 1.0E-11");
   Line("Output t, v1, v2, v3");
   ASSERT_EQ(Line("ODE(Zero, v1', v2', v3') arrow"), 1) << Numbers();
   for (const Language& language : kLanguages) {
@@ -283,7 +288,7 @@ TEST_F(GeneratedProgramTest, SphericalChainMassMatrixInEveryLanguage) {
         "P1.SetVelocityAcceleration(N, O)", "P2.SetVelocityAcceleration(N, P1)", "System.AddForceGravity(-g*Nz>)",
         "Chain = GetDynamicsKane()",
         "Energy = GetKineticEnergy() + g*(m1*Dot(P1.GetPosition(O), Nz>) + m2*Dot(P2.GetPosition(O), Nz>))",
-        "Input L1 = 1, L2 = 0.7, m1 = 2, m2 = 1, g = 9.81, a1 = 0.8, b1 = 0, a2 = 1.1, b2 = 0.5",
+        "Input L1 = 100 cm, L2 = 0.7, m1 = 2000 g, m2 = 1, g = 9.81, a1 = 0.8, b1 = 0, a2 = 1.1, b2 = 0.5",
         "Input a1' = 0, b1' = 1.5, a2' = 0.3, b2' = -1, tFinal = 2, tStep = 0.1",
         "Input absError = 1.0E-10, relError = 1.0E-11", "Output t, a1, b1, a2, b2, Energy"}) {
     ASSERT_NE(Line(line), 0) << line << " " << Numbers();
@@ -866,7 +871,8 @@ TEST_F(HostileNamesTest, NonlinearAndAlgebraicQuantitiesNamedAfterTheWordsOfThei
 TEST_F(GeneratedProgramTest, IntegrationParametersInTheDerivativesInEveryLanguage) {
   Line("Variable x'");
   Line("x' = -(tStep + tInitial + tFinal/10 + 1000000*(absError + relError))*x");
-  Line("Input x = 1, tInitial = 0.1, tFinal = 2.1, tStep = 0.5, absError = 1.0E-10, relError = 1.0E-10");
+  // tFinal = 2.1 seconds, converted before the derivatives read it.
+  Line("Input x = 1, tInitial = 0.1, tFinal = 0.035 min, tStep = 0.5, absError = 1.0E-10, relError = 1.0E-10");
   Line("Output t, x");
   CompareOdeInEveryLanguage("rate");
   const auto rows = Rows("rate_free");
@@ -1025,6 +1031,295 @@ TEST_F(BuiltinFunctionsTest, InEveryLanguage) {
     const std::string name = std::string("functions") + language.suffix;
     if (!WriteBuildRun("Algebraic() [m = -2.5, 2.5, 0.25]", name, language)) continue;
     for (unsigned file = 1; file <= 2; ++file) ExpectBuiltinFunctionValues(Rows(name, file), file, 21, name);
+  }
+}
+
+// Inputs in every kind of unit (mass, length, time, angle, a compound unit and rpm): every
+// program converts them into the unit system as the in-program run does, each conversion
+// marked by a comment the compilers take as one, and every file's columns hold their numbers
+// in the units the headings name: the quantity's own units (those of its Input value), or
+// those typed after it in the request.
+TEST_F(GeneratedProgramTest, InputsInUnitsInEveryLanguage) {
+  Line("Variable q'', x'");
+  Line("Constant J, k, tau, m");
+  Line("q'' = -k/J*q");
+  Line("x' = -x/tau");
+  Line("E = 0.5*J*q'^2 + 0.5*k*q^2");
+  Line("p = m*x'");
+  ASSERT_EQ(Line("Input J = 2000 g*m^2, k = 8, tau = 0.05 min, m = 500 g, q = 30 deg, q' = 60 rpm, x = 10 cm"), 1)
+      << Numbers();
+  Line("Input tFinal = 0.05 min, tStep = 0.25, absError = 1.0E-10, relError = 1.0E-11");
+  Line("Output t, q, q', x, E, p");
+  Line("Output t min, q rad, q' deg/s, x mm, p g*m/s");
+  CompareOdeInEveryLanguage("units", 2);
+  // J = 2 kg*m^2: q = q0*cos(2t) + q0'/2*sin(2t) with q0 = pi/6, q0' = 2*pi; x = 0.1*exp(-t/3).
+  const double pi = 3.14159265358979323846, q0 = pi / 6, w0 = 2 * pi;
+  const auto q = [&](double t) { return q0 * std::cos(2 * t) + w0 / 2 * std::sin(2 * t); };
+  const auto qDt = [&](double t) { return -2 * q0 * std::sin(2 * t) + w0 * std::cos(2 * t); };
+  const auto x = [](double t) { return 0.1 * std::exp(-t / 3); };
+  const double energy = 0.5 * 2 * w0 * w0 + 0.5 * 8 * q0 * q0;
+  std::vector<std::vector<double>> first, second;
+  for (int i = 0; i <= 12; ++i) {
+    const double t = 0.25 * i;
+    first.push_back({t, q(t) * 180 / pi, qDt(t) * 60 / (2 * pi), x(t) * 100, energy, 0.5 * -x(t) / 3});
+    second.push_back({t / 60, q(t), qDt(t) * 180 / pi, x(t) * 1000, 500 * -x(t) / 3});
+  }
+  for (const std::string suffix : {"", "_c", "_cc", "_fix", "_free", "_m"}) {
+    std::string why;
+    EXPECT_TRUE(TablesAgree(Rows("units" + suffix), first, 1e-6, &why)) << why << "\n" << Read("units" + suffix + ".1");
+    EXPECT_TRUE(TablesAgree(Rows("units" + suffix, 2), second, 1e-6, &why)) << why << "\n" << Read("units" + suffix + ".2");
+  }
+  EXPECT_EQ(SplitLines(Read("units.1")).at(3), "%   (second)         (deg)          (rpm)          (cm)          (UNITS)        (UNITS)");
+  EXPECT_EQ(SplitLines(Read("units.2")).at(3), "%     (min)          (rad)         (deg/s)         (mm)          (g*m/s)");
+  // Each conversion with its comment, as the language writes a comment.
+  for (const auto& [file, line] : {std::pair{"units_c.c", "\n   x *= 0.01;                  /* Converted from cm */\n"},
+                                   std::pair{"units_cc.cc", "\n  tau *= 60;                     // Converted from min\n"},
+                                   std::pair{"units_m.m", "\nJ = J * 0.001;                       % Converted from g*m^2\n"},
+                                   std::pair{"units_c.c", " /* Converted to rpm */\n"},
+                                   std::pair{"units_m.m", " % Converted to g*m/s\n"}}) {
+    EXPECT_NE(Read(file).find(line), std::string::npos) << file << ": " << line << "\n" << Read(file);
+  }
+}
+
+// Algebraic and nonlinear programs with Inputs in units and a loop over a length in cm: the
+// closed forms in every language, in the units the headings name.
+TEST_F(GeneratedProgramTest, AlgebraicAndNonlinearInputsInUnitsInEveryLanguage) {
+  Line("Constant m, L, J0, a, w, d");
+  ASSERT_EQ(Line("Input m = 250 g, L = 40 cm, J0 = 500 g*m^2, a = 30 deg, w = 30 rpm, d = 2 min"), 1) << Numbers();
+  Line("I = J0 + m*L^2");
+  Line("s = L*sin(a)");
+  Line("v = w*L");
+  Line("n = w*d");
+  Line("Output I, I g*m^2, s, s cm, v, n, a, L");
+  const double pi = 3.14159265358979323846, I = 0.5 + 0.25 * 0.4 * 0.4, rate = 30 * 2 * pi / 60;
+  const std::vector<std::vector<double>> expected = {{I, I * 1000, 0.2, 20, rate * 0.4, rate * 120, 30, 40}};
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("alg") + language.suffix;
+    if (!WriteBuildRun("Algebraic()", name, language)) continue;
+    std::string why;
+    EXPECT_TRUE(TablesAgree(Rows(name), expected, 1e-6, &why)) << name << ": " << why << "\n" << Read(name + "." + language.file);
+    EXPECT_EQ(SplitLines(Read(name + ".1")).at(3),
+              "%    (UNITS)        (g*m^2)        (UNITS)         (cm)          (UNITS)        (UNITS)         (deg)          (cm)")
+        << name;
+  }
+  // A loop over a length h in cm (h has no Input value): its bounds are converted in every
+  // language, and it is written back in them.
+  Line("Constant h");
+  Line("Ih = J0 + m*h^2");
+  Line("sh = h*sin(a)");
+  Line("ClearOutput");
+  Line("Output h, Ih, sh");
+  std::vector<std::vector<double>> looped;
+  for (double length : {0.1, 0.2, 0.3}) looped.push_back({100 * length, 0.5 + 0.25 * length * length, length / 2});
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("lp") + language.suffix;
+    if (!WriteBuildRun("Algebraic(), [h cm = 10, 30, 10]", name, language)) continue;
+    std::string why;
+    EXPECT_TRUE(TablesAgree(Rows(name), looped, 1e-6, &why)) << name << ": " << why << "\n" << Read(name + "." + language.file);
+    EXPECT_EQ(SplitLines(Read(name + ".1")).at(3), "%     (cm)          (UNITS)        (UNITS)") << name;
+  }
+  // A program argument given in cm on the command line of the C and C++ programs.
+  for (const Language& language : kLanguages) {
+    if (language.file[0] != 'c') continue;
+    const std::string name = std::string("arg") + language.suffix;
+    if (!WriteBuildRun("Algebraic()", name, language, "(h cm)", " 20")) continue;
+    std::string why;
+    EXPECT_TRUE(TablesAgree(Rows(name), {{20, 0.5 + 0.25 * 0.2 * 0.2, 0.1}}, 1e-6, &why)) << name << ": " << why;
+  }
+  // A root in cm from guesses in cm: x = R*sin(a), y = R*cos(a).
+  Line("ClearOutput");
+  Line("Variable x, y");
+  Line("Constant R");
+  ASSERT_EQ(Line("Input R = 50 cm, x = 40 cm, y = 20 cm"), 1) << Numbers();
+  Line("Eqs = [x^2 + y^2 - R^2; x - y*tan(a)]");
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("nl") + language.suffix;
+    if (!WriteBuildRun("Nonlinear(Eqs, x, y)", name, language)) continue;
+    const std::string text = Read(name + ".1");
+    if (language.file[0] == 'f') {
+      // The result table: each unknown's guess and result in its units.
+      EXPECT_NE(text.find("    x (cm)                  4.000000E+001            2.500000E+001"), std::string::npos) << text;
+      EXPECT_NE(text.find("    y (cm)                  2.000000E+001            4.330127E+001"), std::string::npos) << text;
+      continue;
+    }
+    const auto rows = Rows(name);
+    ASSERT_FALSE(rows.empty()) << text;
+    EXPECT_NEAR(rows.back()[1], 25, 1e-5) << text;
+    EXPECT_NEAR(rows.back()[2], 50 * std::cos(pi / 6), 1e-5) << text;
+    EXPECT_EQ(SplitLines(text).at(3), "%    (UNITS)         (cm)           (cm)") << name;
+  }
+  // The MATLAB S-function converts its initial values as well.
+  Line("Variable z'");
+  Line("z' = -z/d");
+  ASSERT_EQ(Line("Input z = 10 cm"), 1) << Numbers();
+  ASSERT_EQ(Line("ODE() splant.MSFunction"), 1) << Numbers();
+  folder->Write("simsizes.m", "function s = simsizes( s )\nif( nargin == 0 ), s = struct(); end\nend\n");
+  const CommandResult run = RunInFolder(folder->path(), "octave-cli --no-gui --norc --quiet --no-window-system --eval "
+                                                        "'[s, z0] = splant(0, [], [], 0); disp(z0); disp(splant(0, 0.12, [], 1))'");
+  EXPECT_NE(run.output.find("0.1000\n-1.0000e-03\n"), std::string::npos) << run.output << Read("splant.m");
+}
+
+// A run that fails right at an output point (x' = sqrt(0.5 - t) has no value past 0.5) ends
+// with that point's row once, then the error, in every language as in the in-program run;
+// with every second point written the failure point is new and is written. Octave's ode45
+// takes sqrt of a negative number to a complex value and goes on: the MATLAB program is run
+// over a stand-in for ode45 that cannot leave 0.5.
+TEST_F(GeneratedProgramTest, AFailureAtAnOutputPointWritesItsRowOnce) {
+  Line("Variable x'");
+  Line("x' = sqrt(0.5 - t)");
+  Line("Output t, x");
+  folder->Write("ode45.m",
+                "function [tv, y, te, ye, ie] = ode45( f, tspan, y0, opts )\nte = [];  ye = [];  ie = [];\n"
+                "x = @(t) 1 + 2/3*(0.5^1.5 - (0.5 - t).^1.5);\n"
+                "if( tspan(1) < 0.45 ),  tv = tspan(:);  y = x(tv);  else  tv = tspan(1);  y = y0;  end\nend\n");
+  for (const int every : {1, 2}) {
+    const std::string stem = "fails" + std::to_string(every);
+    ASSERT_EQ(Line(("Input x = 1, tFinal = 1, tStep = 0.1, absError = 1.0E-9, relError = 1.0E-9, printIntScreen = " +
+                    std::to_string(every) + ", printIntFile = " + std::to_string(every))
+                       .c_str()),
+              1)
+        << Numbers();
+    Line(("ODE() " + stem).c_str());
+    std::vector<std::vector<double>> expected;
+    for (int i = 0; i <= 5; i += every) expected.push_back({0.1 * i, 1 + 2.0 / 3 * (std::pow(0.5, 1.5) - std::pow(0.5 - 0.1 * i, 1.5))});
+    if (every == 2) expected.push_back({0.5, 1 + 2.0 / 3 * std::pow(0.5, 1.5)});
+    std::string why;
+    EXPECT_TRUE(TablesAgree(Rows(stem), expected, 1e-6, &why)) << why << "\n" << Read(stem + ".1");
+    EXPECT_NE(Read(stem + ".1").find("\n\n% ERROR: Numerical method failed at t =  5.00000000E-01\n"), std::string::npos);
+    for (const Language& language : kLanguages) {
+      const std::string name = stem + language.suffix;
+      if (!WriteBuildRun("ODE()", name, language, "", "", true)) continue;
+      const std::string text = Read(name + ".1");
+      EXPECT_TRUE(TablesAgree(Rows(name), expected, 1e-6, &why)) << name << ": " << why << "\n" << text;
+      // The rows end with an empty line and the program's error.
+      EXPECT_NE(text.find("\n\n% Error: Numerical integration failed"), std::string::npos) << name << "\n" << text;
+    }
+    Line("SetAutoOverwrite ALL");
+  }
+}
+
+// Coefficients and right-hand sides of coupled equations that hold the time, solved in
+// closed form (two equations) and by the solver routine (three) in every language:
+// (1+t)*p' = 1, p' + (1+t)*q' = t and q' + r' = cos(t) give p = ln(1+t),
+// q = t - ln(1+t) + 1/(1+t) - 1 and r = sin(t) - q. A forced cart pendulum by Kane's method
+// without intermediate variables has the time in its right-hand sides.
+TEST_F(GeneratedProgramTest, TimeInCoupledEquationsInEveryLanguage) {
+  Line("Variable p', q', r'");
+  Line("Two = [(1+t)*p' - 1; p' + (1+t)*q' - t]");
+  Line("Three = [(1+t)*p' - 1; p' + (1+t)*q' - t; q' + r' - cos(t)]");
+  Line("Input tFinal = 2, tStep = 0.25, absError = 1.0E-10, relError = 1.0E-11");
+  Line("Output t, p, q, r");
+  for (const auto& [equations, unknowns] : {std::pair{"Two", "p', q'"}, std::pair{"Three", "p', q', r'"}}) {
+    const std::string command = std::string("ODE(") + equations + ", " + unknowns + ")";
+    const std::string stem = std::string("coupled") + equations;
+    ASSERT_EQ(Line((command + " " + stem).c_str()), 1) << Numbers();
+    const auto rows = Rows(stem);
+    ASSERT_EQ(rows.size(), 9u);
+    for (const auto& row : rows) {
+      const double t = row[0], q = t - std::log(1 + t) + 1 / (1 + t) - 1;
+      // The files hold 7 digits.
+      EXPECT_NEAR(row[1], std::log(1 + t), 1e-6) << t;
+      EXPECT_NEAR(row[2], q, 1e-6) << t;
+      if (std::string(equations) == "Three") {
+        EXPECT_NEAR(row[3], std::sin(t) - q, 1e-6) << t;
+      }
+    }
+    for (const Language& language : kLanguages) {
+      const std::string name = stem + language.suffix;
+      if (WriteBuildRun(command, name, language)) ExpectSameFiles(name, stem);
+    }
+  }
+  for (const char* line : {"SetAutoZee OFF", "NewtonianFrame N", "RigidBody C", "Particle Q", "Constant L, mC, mQ, g",
+                           "Variable x'', a''", "SetGeneralizedSpeed(x', a')", "SetGeneralizedCoordinate(x, a)",
+                           "C.SetMass(mC)", "Q.SetMass(mQ)", "C.SetInertia(Ccm, 0, 0, 0)", "Ccm.Translate(No, x*Nx>)",
+                           "Q.Translate(Ccm, L*(sin(a)*Nx> - cos(a)*Ny>))", "System.AddForceGravity(-g*Ny>)",
+                           "Ccm.AddForce(2*sin(3*t)*Nx>)", "Cart = GetDynamicsKane()",
+                           "Input L = 0.5, mC = 2, mQ = 1, g = 9.81, x = 0, a = 0.3, x' = 0, a' = 0, tFinal = 2, tStep = 0.1",
+                           "Input absError = 1.0E-10, relError = 1.0E-11", "ClearOutput", "Output t, x, a"}) {
+    ASSERT_NE(Line(line), 0) << line << " " << Numbers();
+  }
+  ASSERT_EQ(Line("ODE(Cart, x'', a'') cart"), 1) << Numbers();
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("cart") + language.suffix;
+    if (WriteBuildRun("ODE(Cart, x'', a'')", name, language)) ExpectSameFiles(name, "cart");
+  }
+  EXPECT_NE(Read("cart_c.c").find("sin(3*t)"), std::string::npos);
+}
+
+// One group of the input file with 1000, 1001 and 3000 values (the constants of an
+// algebraic program, the initial values of an ODE program) is read whole in every language:
+// Fortran's format does not start a new record past its repeat count.
+TEST_F(GeneratedProgramTest, LargeGroupsOfInputValuesInEveryLanguage) {
+  Line("SetAutoOverwrite ALL");
+  // stem1..stemn declared (those from `from` on) and given the Input values 1..n.
+  auto declare = [&](const std::string& word, const std::string& stem, size_t from, size_t n, const std::string& suffix) {
+    for (size_t first = from; first <= n; first += 100) {
+      std::string line = word + " ";
+      for (size_t i = first; i < first + 100 && i <= n; ++i) line += (i > first ? ", " : "") + stem + std::to_string(i) + suffix;
+      ASSERT_EQ(Line(line.c_str()), 1) << line.substr(0, 80) << " " << Numbers();
+      line = "Input ";
+      for (size_t i = first; i < first + 100 && i <= n; ++i) {
+        line += (i > first ? ", " : "") + stem + std::to_string(i) + " = " + std::to_string(i);
+      }
+      ASSERT_EQ(Line(line.c_str()), 1) << line.substr(0, 80) << " " << Numbers();
+    }
+  };
+  size_t declared = 0;
+  for (const size_t n : {1000, 1001, 3000}) {
+    // Constants k1..kn: their sum n(n+1)/2 and the last one.
+    declare("Constant", "k", declared + 1, n, "");
+    declared = n;
+    // The sum in parts of 100 terms, as a user would write it.
+    std::string sum = "S = 0";
+    for (size_t first = 1; first <= n; first += 100) {
+      const std::string part = "P" + std::to_string(first / 100);
+      std::string line = part + " = 0";
+      for (size_t i = first; i < first + 100 && i <= n; ++i) line += "+k" + std::to_string(i);
+      ASSERT_EQ(Line(line.c_str()), 1) << Numbers();
+      sum += "+" + part;
+    }
+    ASSERT_EQ(Line(sum.c_str()), 1) << Numbers();
+    Line("ClearOutput");
+    ASSERT_EQ(Line(("Output S, k" + std::to_string(n)).c_str()), 1) << Numbers();
+    for (const Language& language : kLanguages) {
+      const std::string name = "sum" + std::to_string(n) + language.suffix;
+      if (!WriteBuildRun("Algebraic()", name, language)) continue;
+      std::string why;
+      EXPECT_TRUE(TablesAgree(Rows(name), {{n * (n + 1) / 2.0, static_cast<double>(n)}}, 1e-9, &why)) << name << ": " << why;
+    }
+  }
+  // 1001 states x1'..x1001', each xi' = -xi from xi = i.
+  declare("Variable", "x", 1, 1001, "'");
+  for (size_t i = 1; i <= 1001; ++i) ASSERT_EQ(Line(("x" + std::to_string(i) + "' = -x" + std::to_string(i)).c_str()), 1);
+  Line("Input tFinal = 1, tStep = 0.5, absError = 1.0E-10, relError = 1.0E-10");
+  Line("ClearOutput");
+  Line("Output t, x1, x1001");
+  // The other languages' readers took the largest groups above: the Fortran forms here.
+  ASSERT_EQ(Line("ODE() states"), 1) << Numbers();
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("states") + language.suffix;
+    if (language.file[0] == 'f' && WriteBuildRun("ODE()", name, language)) ExpectSameFiles(name, "states");
+  }
+  const auto rows = Rows("states_fix");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_NEAR(rows.back()[2], 1001 * std::exp(-1.0), 1e-6 * 1001);
+}
+
+// Without an Output request the other languages write the default file of the states; a
+// Fortran program writes no file and still compiles without a warning.
+TEST_F(GeneratedProgramTest, OdeProgramsWithoutOutputRequests) {
+  Line("Variable x'");
+  Line("x' = -x");
+  Line("Input x = 1, tFinal = 1, tStep = 0.5, absError = 1.0E-10, relError = 1.0E-10");
+  ASSERT_EQ(Line("ODE() bare"), 1) << Numbers();
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("bare") + language.suffix;
+    if (!WriteBuildRun("ODE()", name, language)) continue;
+    if (language.file[0] == 'f') {
+      EXPECT_FALSE(Exists(name + ".1")) << name;
+    } else {
+      ExpectSameFiles(name, "bare");
+    }
   }
 }
 

@@ -251,7 +251,8 @@ TEST_F(OdeRunTest, NestedLoopsAndTheirBounds) {
       EXPECT_NEAR(row[2], static_cast<double>(r) * (passes[p][0] + passes[p][1]), 1e-9) << p;
     }
   }
-  // 0 to 2 centimetres in steps of 1 centimetre, in meters.
+  // 0 to 2 centimetres in steps of 1 centimetre: y integrates them in meters, and c is
+  // written back in the loop's centimetres, as its heading names them.
   Line("Constant c");
   Line("Variable y'");
   Line("y' = c");
@@ -260,8 +261,9 @@ TEST_F(OdeRunTest, NestedLoopsAndTheirBounds) {
   ASSERT_EQ(Line("ODE(), [c cm = 0, 2, 1] units"), 1) << Numbers();
   const auto scaled = DataRows(Read("units.1"));
   ASSERT_EQ(scaled.size(), 6u);
+  EXPECT_EQ(SplitLines(Read("units.1")).at(3), "%     (cm)          (UNITS)");
   for (size_t p = 0; p < 3; ++p) {
-    EXPECT_NEAR(scaled[2 * p][0], 0.01 * static_cast<double>(p), 1e-15);
+    EXPECT_NEAR(scaled[2 * p][0], static_cast<double>(p), 1e-13);
     EXPECT_NEAR(scaled[2 * p + 1][1], 0.01 * static_cast<double>(p), 1e-12);
   }
 }

@@ -174,15 +174,15 @@ TEST(SupportSources, CIntegratorPrintIntervalsAndFailure) {
   // One boundary evaluation per output point (eleven), not per step.
   EXPECT_NE(run.output.find("boundary 11"), std::string::npos) << run.output;
 
-  // A derivative that is not a number fails the run with a message naming t; the failure
-  // point is still written.
+  // A derivative that is not a number fails the run with a message naming t. The run fails
+  // right at the output point 0.5, whose row was just written: it is not written again.
   run = CompileAndRunC(folder, IntegratorDriver(2, 0.0, 2.0, 0.1, 1e-9, 1, 1, true));
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("Error: Numerical integration failed at t =  5.00000000E-01"), std::string::npos)
       << run.output;
   const auto rows = ParseRows(run.output);
-  ASSERT_GE(rows.size(), 7u);
-  EXPECT_NEAR(rows[5][2], 0.5, 1e-12);  // the last accepted point is written after the failure
+  ASSERT_EQ(rows.size(), 6u) << run.output;
+  EXPECT_NEAR(rows.back()[2], 0.5, 1e-12);
 
   // Arguments that could never reach the end are refused before anything is integrated.
   run = CompileAndRunC(folder, IntegratorDriver(1, 0.0, 1.0, -0.1, 1e-9, 1, 1, false));

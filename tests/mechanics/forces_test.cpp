@@ -96,7 +96,9 @@ TEST_F(ForcesTest, FilingAddsResetsAndNotices) {
   Run("B.AddTorque(Bx>)");
   EXPECT_EQ(log().Count("895"), 1u);
   EXPECT_EQ(Show("Torque_B>"), "Bx> + Bz>");
-  EXPECT_EQ(Show("B.GetResultantTorque(N)"), "0>");
+  // It acts from the Newtonian frame: the torque of N on B, and minus it on N from B.
+  EXPECT_EQ(Show("B.GetResultantTorque(N)"), "Bx> + Bz>");
+  EXPECT_EQ(Show("N.GetResultantTorque(B)"), "-Bx> - Bz>");
   // The legacy GRAVITY pairs.
   log().Clear();
   EXPECT_TRUE(AddInverseSquareGravity("G", "S", "R"));
@@ -155,6 +157,44 @@ TEST_F(ForcesTest, ThePowerOfOneForceOrTorque) {
 }  // namespace
 
 namespace {
+
+// The loads between two objects: a partner-named power is that of every force (torque)
+// between the two, whichever of them it was filed on, and a torque filed without a reaction
+// body acts from the Newtonian frame. The resultants take the same torques.
+TEST_F(ForcesTest, LoadsBetweenTwoObjectsWhicheverWayTheyWereFiled) {
+  ASSERT_EQ(Declare("RigidBody", "C"), 1);
+  ASSERT_EQ(Declare("Variable", "q', u', F, T1, T2, T3"), 1);
+  // w_B_N> = u*Nz>, w_C_N> = 2*u*Nz>, v_R_N> = x'*Nx> + y'*Ny>, S at rest.
+  RunAll({"SetGeneralizedSpeed(u)", "q' = u", "B.RotateZ(N, q)", "C.RotateZ(B, q)", "S.SetVelocity(N, 0>)",
+          "v_R_N> = x'*Nx> + y'*Ny>", "B.AddTorque(T1*Nz>)", "N.AddTorque(B, T2*Nz>)", "C.AddTorque(B, T3*Bz>)",
+          "S.AddForce(R, F*Nx>)"});
+  const std::map<std::string, double> v{{"x'", 0.3}, {"y'", -1.1}, {"u", 0.7}, {"q", 0.4},
+                                        {"F", 2.0},  {"T1", 1.5}, {"T2", -0.25}, {"T3", 0.6}};
+  const double u = 0.7, T1 = 1.5, T2 = -0.25, T3 = 0.6;
+  const struct {
+    const char* call;
+    double value;
+  } cases[] = {
+      {"B.GetPowerTorque(N)", (T1 - T2) * u},  // its own torque and the one filed on N
+      {"N.GetPowerTorque(B)", (T1 - T2) * u},
+      {"B.GetPowerTorque()", T1 * u},
+      {"B.GetPowerTorque(C)", T3 * (2 * u - u)},  // filed on C
+      {"C.GetPowerTorque(B)", T3 * (2 * u - u)},
+      {"C.GetPowerTorque(N)", 0.0},
+      {"R.GetPowerForce(S)", -2.0 * 0.3},  // filed on S: F*Nx> . (v_S - v_R)
+      {"S.GetPowerForce(R)", -2.0 * 0.3},
+      {"Dot(B.GetResultantTorque(N), Nz>)", T1 - T2},
+      {"Dot(N.GetResultantTorque(B), Nz>)", T2 - T1},
+      {"Dot(C.GetResultantTorque(B), Nz>)", T3},
+      {"Dot(B.GetResultantTorque(C), Nz>)", -T3},
+  };
+  for (const auto& k : cases) {
+    const NodeArenaMarkGuard mark;
+    ExprNode* value = Eval(k.call);
+    ASSERT_NE(value, nullptr) << k.call << "\n" << console_.Text();
+    EXPECT_NEAR(Value(value, v), k.value, 1e-14) << k.call << ": " << Text(value);
+  }
+}
 
 // Gravity before a mass: the member without one is named with SetMass, and the method says
 // why it needs it, with no word about "Mass" failing to evaluate.
