@@ -502,3 +502,68 @@ TEST_F(ProgramRunTest, ClearTakesTheProgramsPlaceAndReadsOnInThePipedInput) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs the command file with the text as its piped standard input (the answers to its
+// questions).
+int RunAnswered(const std::vector<std::string>& arguments, const std::string& typed,
+                const std::string& outputFile = "out.log") {
+  ProgramRun run = Start(arguments, outputFile, true);
+  const ssize_t written = write(run.input, typed.data(), typed.size());
+  EXPECT_EQ(written, static_cast<ssize_t>(typed.size()));
+  return Wait(run);
+}
+
+}  // namespace
+
+// Nobody can answer a question once redirected input has ended: the session ends there with
+// message 309 as an abnormal end (exit code 3, transcripts kept), instead of taking a No
+// that nobody gave and running the rest of the command file on it.
+TEST_F(ProgramRunTest, AQuestionAtTheEndOfRedirectedInputEndsTheSession) {
+  const struct {
+    const char* commands;
+    const char* question;
+  } cases[] = {
+      {"Variable a\nInput a = 1\nInput a = 2\n", "a  already has an Input value.  Overwrite it?  (Y/N): "},
+      {"x = 2\nx = 3\n", "x has already been defined.  Overwrite it?  (Y/N): "},
+      {"SetDefaults Vexlor\nUNITS tFinal = min\nUNITS tFinal = sec\n",
+       "tFinal  already has units.  Overwrite them?  (Y/N): "},
+      {"x = 1\nSave kept.txt\n", "The file kept.txt exists.  Overwrite it?  (Y/N): "},
+      {"GetMagnitude(3)\n", "Go on with the scalar?  (Y/N): "},
+      {"Variable x\nD(IsPositive(x), x)\n", "May its derivative be taken as 0? (Y/N): "},
+      {"!echo ran > ran.txt\n", "To confirm you want a system command, enter  "},
+  };
+  const std::string ended = "\nError: End of input reached (the input is not a console).\n";
+  for (const auto& c : cases) {
+    std::remove((folder.path() + "/_ktTmp.00").c_str());
+    std::remove((folder.path() + "/_ktTmp.01").c_str());
+    folder.Write("kept.txt", "old\n");
+    folder.Write("asks.txt", std::string(c.commands) + "after = 1\nQuit\n");
+    EXPECT_EQ(RunToEnd({"asks.txt"}), 3) << c.commands;
+    const std::string shown = folder.Read("out.log");
+    EXPECT_NE(shown.find(std::string(c.question)), std::string::npos) << shown;
+    EXPECT_NE(shown.find(ended), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Error: Abnormal program termination."), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("after = 1"), std::string::npos) << shown;
+    EXPECT_EQ(folder.Read("kept.txt"), "old\n");
+    EXPECT_FALSE(folder.Exists("ran.txt"));
+    // The transcripts hold the session up to the command that asked.
+    EXPECT_EQ(folder.Read("_ktTmp.00"), c.commands);
+    EXPECT_TRUE(folder.Exists("_ktTmp.01"));
+  }
+  // Typed at the console, the Quit question meets the end of input the same way.
+  EXPECT_EQ(RunTyped("x = 1\nQuit\n"), 3);
+  const std::string typed = folder.Read("out.log");
+  EXPECT_NE(typed.find("Quit anyway?  (Y/N): " + ended), std::string::npos) << typed;
+}
+
+TEST_F(ProgramRunTest, AQuestionAnsweredFromPipedInputTakesItsAnswer) {
+  folder.Write("asks.txt", "Variable a\nInput a = 1\nInput a = 2\nEvaluateAtInput(a)\nQuit\n");
+  for (const auto& [answer, result] : {std::pair{"y\n", "Result = 2"}, std::pair{"n\n", "Result = 1"}}) {
+    EXPECT_EQ(RunAnswered({"asks.txt"}, answer), 0) << answer;
+    const std::string shown = folder.Read("out.log");
+    EXPECT_NE(shown.find(result), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("End of input"), std::string::npos) << shown;
+  }
+}
