@@ -7,7 +7,6 @@
 #include "interpreter/console/console_input.h"
 #include "interpreter/keywords/keyword_match.h"
 #include "interpreter/messages/print_message.h"
-#include "interpreter/session/loop_state.h"
 #include "mechanics/object_records.h"
 #include "mechanics/object_trees.h"
 #include "mechanics/system_members.h"
@@ -76,16 +75,11 @@ ExprNode* InertiaAbout(SystemObject& system, bool massless, const char* objectNa
   return sum ? CollectVectorByUnitVectors(sum, nullptr) : nullptr;
 }
 
-// The Y/N question of a component matrix asked without a frame. Where no one can answer (a
-// quiet evaluation, a command file, input that is not a terminal) the question is shown
-// with the answer No, so that nothing waits.
+// The Y/N question of a component matrix asked without a frame. A quiet evaluation asks
+// nothing and goes on as if told No.
 bool ConfirmSoleFrame(const char* method, const char* point, const char* frame) {
   if (GetMessageState().quietMessages) return false;
   PrintMessage("496", {method, point, frame});
-  if (GetLoopState().inputMode != InputMode::kConsole && !IsStdinConsole()) {
-    PrintLiteralMessage("N\n");
-    return false;
-  }
   return AskYesNo();
 }
 

@@ -20,6 +20,12 @@ bool ReadConsoleAnswer(std::string& line, size_t limit) {
   return ReadStdinLine(line, limit > 0 ? limit - 1 : 0, nullptr) == InputStatus::kLine;
 }
 
+bool ReadQuestionAnswer(std::string& line, size_t limit) {
+  if (ReadConsoleAnswer(line, limit)) return true;
+  if (!IsStdinConsole()) HandleConsoleEndOfFile();
+  return false;
+}
+
 bool IsStdinConsole() { return StdinIsTerminal(); }
 
 void HandleConsoleEndOfFile() {
@@ -91,11 +97,15 @@ bool AskYesNo() {
     int c;
     if (terminal) {
       c = ReadConsoleKey(false);
-      if (c < 0) return false;
+      if (c < 0) {
+        // A terminal that has gone away is input that has ended.
+        if (!IsStdinConsole()) HandleConsoleEndOfFile();
+        return false;
+      }
       if (c > ' ' && c <= '~') PutConsoleChar(c);
       PutConsoleChar('\n');
     } else {
-      if (!ReadAnswerLine(line)) return false;
+      if (!ReadQuestionAnswer(line, kAnswerLineSize)) return false;
       c = line.empty() ? '\0' : static_cast<unsigned char>(line[0]);
     }
     if (c == 'Y' || c == 'y') return true;

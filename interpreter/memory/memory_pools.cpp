@@ -4,10 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "interpreter/console/console_input.h"
 #include "interpreter/console/console_output.h"
+#include "interpreter/memory/memory_ceiling.h"
+#include "interpreter/messages/print_message.h"
 #include "interpreter/platform/process_memory.h"
 #include "interpreter/session/end_program.h"
 #include "interpreter/symbols/symbol.h"
@@ -47,12 +50,20 @@ void PrintText(const char* text) {
 }
 
 [[noreturn]] void OutOfMemory(uint64_t bytes) {
+  // The way out prints, records the transcripts and closes files, which takes memory too.
+  MemoryCeiling& ceiling = GetMemoryCeiling();
+  const uint64_t limit = ceiling.limit;
+  ceiling.limit = kNoMemoryCeiling;
   char line[160];
   PrintMemoryUsed();
-  std::snprintf(line, sizeof line, " %lu bytes of memory were requested when allocation failed.\n",
-                static_cast<unsigned long>(bytes));
-  PrintText(line);
+  const int written = std::snprintf(line, sizeof line, " %lu bytes of memory were requested when allocation failed.\n",
+                                    static_cast<unsigned long>(bytes));
+  if (written > 0 && static_cast<size_t>(written) < sizeof line) PrintText(line);
   PrintText("\nOUT OF MEMORY (memory could not be allocated).  Session terminated.\n");
+  if (ceiling.reached) {
+    const std::string shown = std::to_string(limit);
+    PrintMessage("667", {shown.c_str(), kMemoryLimitVariable});
+  }
   PressEnterToContinue("\nPress Enter to continue. ");
   ResetCommandScratch();
   if (gPools.printPrompt) gPools.printPrompt();
@@ -66,8 +77,13 @@ MemoryPools& GetMemoryPools() { return gPools; }
 void* AllocateMemory(uint64_t bytes, bool counted) {
   if (bytes == 0) return nullptr;
   if (counted) gPools.bytesRequested += bytes;
+  if (!MemoryCeilingAllows(bytes)) {
+    GetMemoryCeiling().reached = true;
+    OutOfMemory(bytes);
+  }
   void* block = std::malloc(bytes);
   if (!block) OutOfMemory(bytes);
+  CountHeapBlockTaken(block);
   return block;
 }
 
@@ -76,11 +92,15 @@ void* ReallocateMemory(void* old, uint64_t oldBytes, uint64_t newBytes) {
   if (old && oldBytes == newBytes) return old;
   void* block = AllocateMemory(newBytes, false);
   if (old && block) std::memcpy(block, old, oldBytes < newBytes ? oldBytes : newBytes);
-  std::free(old);
+  FreeMemory(old);
   return block;
 }
 
-void FreeMemory(void* block) { std::free(block); }
+void FreeMemory(void* block) {
+  if (!block) return;
+  CountHeapBlockFreed(block);
+  std::free(block);
+}
 
 void* AllocatePersistentBigBlock(uint64_t bytes) {
   void* block = AllocateMemory(bytes, true);

@@ -21,7 +21,10 @@ struct SegmentedArray {
 };
 
 // Heap allocation for the whole interpreter. Zero bytes give null. A failed request ends
-// the session (out-of-memory report); callers never see null for a non-zero request.
+// the session (out-of-memory report), and so does a request above the session's memory
+// ceiling (memory_ceiling.h); callers never see null for a non-zero request. Every block is
+// counted against the ceiling while it is held, so blocks from AllocateMemory go back
+// through FreeMemory (or ReallocateMemory) only.
 void* AllocateMemory(uint64_t bytes, bool counted);
 void* ReallocateMemory(void* old, uint64_t oldBytes, uint64_t newBytes);
 void FreeMemory(void* block);

@@ -99,7 +99,7 @@ void ConfirmSystemCommand(const char* command) {
     PutConsoleText(code);
     PutConsoleText("  (otherwise press ENTER): ");
     std::string answer;
-    if (!ReadConsoleAnswer(answer, 100)) return;
+    if (!ReadQuestionAnswer(answer, 100)) return;
     std::string typed;
     for (char c : answer) {
       if (c != ' ' && c != '\t') typed += c;

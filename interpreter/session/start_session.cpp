@@ -10,6 +10,7 @@
 #include "interpreter/console/file_services.h"
 #include "interpreter/console/working_directory.h"
 #include "interpreter/declarations/workspace_roots.h"
+#include "interpreter/memory/memory_ceiling.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/platform/console_io.h"
@@ -98,6 +99,7 @@ void StartSession(int argc, char** argv) {
   // A plot request whose viewer cannot start does not run its data files as commands.
   const bool plotRequest = RunCommandLinePlot(argc, argv);
   PrintBanner();
+  ApplySessionMemoryCeiling();
   LoadDefaultPreferences();
   LoopState& loop = GetLoopState();
   if (GetSettings().legacyDefaults) {

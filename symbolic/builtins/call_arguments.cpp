@@ -7,7 +7,6 @@
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/names/object_lookup.h"
-#include "interpreter/session/loop_state.h"
 #include "interpreter/symbols/dynamic_system.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "mechanics/object_trees.h"
@@ -107,14 +106,9 @@ bool ReadFrameArgument(const BuiltinCall& call, const char* text, ObjectRef* fra
 
 Symbol* MatrixOfNode(const ExprNode* node) { return node ? GetMatrixSymbolOfNode(node) : nullptr; }
 
-// Where no one can answer (a command file, input that is not a terminal) the question is
-// shown with the answer No, so that the refusal that follows has its reason on the screen.
+// A quiet evaluation asks nothing and goes on as if told No.
 bool AskVectorQuestion(const char* name, const char* given, const char* wanted) {
   if (GetMessageState().quietMessages) return false;
   PrintMessage("880", {name, given, wanted});
-  if (GetLoopState().inputMode != InputMode::kConsole && !IsStdinConsole()) {
-    PrintLiteralMessage("N\n");
-    return false;
-  }
   return AskYesNo();
 }

@@ -12,7 +12,6 @@
 #include "interpreter/console/console_output.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
-#include "interpreter/session/loop_state.h"
 #include "interpreter/settings/scoped_value.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
@@ -111,20 +110,12 @@ const char* PredicateName(uint8_t code) {
   }
 }
 
-// Whether a question may be read now: never while messages are silenced (a quiet test),
-// nor from a command file whose input is redirected (the answer would be taken from the
-// data that follows); the end of input answers no by itself.
-bool MayAskUser() {
-  if (GetMessageState().quietMessages) return false;
-  if (GetLoopState().inputMode != InputMode::kConsole && !IsStdinConsole()) return false;
-  return true;
-}
-
 bool ConfirmPredicateDerivative(uint8_t code) {
   bool& confirmed = GetCalculusState().predicateConfirmed[code - kFnIsNegative];
   if (confirmed) return true;
+  // Never asked while messages are silenced: a quiet test takes no answer from the user.
+  if (GetMessageState().quietMessages) return false;
   PrintMessage("192", {PredicateName(code)});
-  if (!MayAskUser()) return false;
   PutConsoleText(" (Y/N): ");
   confirmed = AskYesNo();
   return confirmed;

@@ -9,6 +9,7 @@
 #include <map>
 #include <ostream>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "codegen/codegen_fixture.h"
@@ -70,6 +71,12 @@ TEST_P(SessionEnergyPartsTest, ThePartsOfTheKineticEnergyAddUpToIt) {
     const std::string path = std::string(KINETRA_SOURCE_DIR) + "/tests/sessions/" + name + ".txt";
     std::ifstream in(path);
     ASSERT_TRUE(in) << path;
+    // The answers the session test gives to the session's questions.
+    std::ostringstream answers;
+    if (std::ifstream typed(std::string(KINETRA_SOURCE_DIR) + "/tests/sessions/" + name + ".stdin"); typed) {
+      answers << typed.rdbuf();
+    }
+    const ConsoleInput input(answers.str());
     for (std::string line; std::getline(in, line);) {
       if (line == "Quit" || line.rfind("!", 0) == 0) continue;
       Line(line.c_str());  // the sessions try failing commands on purpose

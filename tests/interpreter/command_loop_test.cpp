@@ -125,7 +125,8 @@ TEST_F(CommandLoopTest, ColonBeforeSemicolonForcesOverwriteForThatPiece) {
 
 TEST_F(CommandLoopTest, CommentsAndSystemCommands) {
   EXPECT_EQ(Line("% a;b"), 1);
-  // The confirmation is not given (end of input): nothing runs and no number is used.
+  // The confirmation is not given (an empty answer): nothing runs and no number is used.
+  const ConsoleInput input("\n");
   EXPECT_EQ(Line("!echo   hi"), 254);
   EXPECT_TRUE(gScript.statements.empty());
   EXPECT_NE(console.Text().find("To confirm you want a system command, enter  "), std::string::npos);

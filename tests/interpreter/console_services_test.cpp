@@ -61,10 +61,6 @@ TEST_F(ConsoleServicesTest, YesNoQuestionsAndPauses) {
     ConsoleInput input("n\n");
     EXPECT_FALSE(AskYesNo());
   }
-  {
-    ConsoleInput input("");  // the end of input answers No
-    EXPECT_FALSE(AskYesNo());
-  }
   console.Take();
   {
     ConsoleInput input("go\n\n");
@@ -73,6 +69,17 @@ TEST_F(ConsoleServicesTest, YesNoQuestionsAndPauses) {
     EXPECT_FALSE(PressEnterToContinue(nullptr));  // end of input
   }
   EXPECT_EQ(console.Text(), "\nPress Enter to continue. \nWaiting      : \nPress Enter to continue. ");
+}
+
+// Nobody is left to answer at the end of redirected input: a question ends the session
+// there (message 309, exit code 3) instead of taking an answer no one gave, while a pause
+// simply returns.
+TEST_F(ConsoleServicesTest, AQuestionAtTheEndOfRedirectedInputEndsTheSession) {
+  const ConsoleInput input("");
+  EXPECT_FALSE(PressEnterToContinue(nullptr));
+  EXPECT_EXIT(AskYesNo(), ::testing::ExitedWithCode(3), "");
+  std::string answer;
+  EXPECT_EXIT(ReadQuestionAnswer(answer, kAnswerLineSize), ::testing::ExitedWithCode(3), "");
 }
 
 TEST_F(ConsoleServicesTest, AtATerminalAYesNoQuestionTakesOneKey) {

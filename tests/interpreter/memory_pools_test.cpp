@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "interpreter/memory/memory_ceiling.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/memory/scratch_vector.h"
+#include "interpreter/platform/process_memory.h"
 #include "support/test_session.h"
 
 namespace {
@@ -129,6 +131,58 @@ TEST_F(MemoryPoolsTest, MarkGuardRestoresOnEveryPath) {
 
 // A borrowed scratch vector is always empty, whatever its last borrower left in it, and
 // borrowers alive at once never share one.
+TEST_F(MemoryPoolsTest, TheCeilingCountsTheHeapBlocksHeldAndStopsARequestAboveIt) {
+  const MemoryCeiling& ceiling = GetMemoryCeiling();
+  const uint64_t before = ceiling.held;
+  void* block = AllocateMemory(100000, false);
+  EXPECT_GE(ceiling.held, before + 100000);
+  FreeMemory(block);
+  EXPECT_EQ(ceiling.held, before);
+  // The blocks of a command, and an arena's growth, are counted until the command's end, and
+  // given back then: command after command, the count comes back to the same.
+  uint64_t afterCommand = 0;
+  for (int command = 0; command < 2; ++command) {
+    AllocateTemporaryBytes(50000);
+    for (int i = 0; i < 3 * 2048; ++i) AppendElement<char>(pools.exprNodeArena);
+    EXPECT_GE(ceiling.held, before + 50000 + 3 * 2048 * pools.exprNodeArena.elementSize);
+    ResetCommandScratch();
+    if (command == 0) afterCommand = ceiling.held;
+    EXPECT_EQ(ceiling.held, afterCommand);
+  }
+  EXPECT_LT(afterCommand, before + 50000 + 2048 * pools.exprNodeArena.elementSize);  // the first block stays
+  {
+    const ScopedMemoryCeiling small(ceiling.held + 4096);
+    void* fits = AllocateMemory(2048, false);
+    EXPECT_NE(fits, nullptr);
+    FreeMemory(fits);
+    EXPECT_EXIT(AllocateMemory(8192, false), ::testing::ExitedWithCode(3), "");
+    EXPECT_EXIT(AllocateTemporaryBytes(8192), ::testing::ExitedWithCode(3), "");
+  }
+  EXPECT_EQ(ceiling.limit, kNoMemoryCeiling);
+}
+
+TEST(MemoryCeilingTest, SizesAndTheDefaultCeiling) {
+  const struct {
+    const char* text;
+    uint64_t bytes;  // 0: no size
+  } cases[] = {{"4096", 4096},          {"64K", 64 << 10},  {"3m", 3 << 20}, {"2G", uint64_t{2} << 30},
+               {"1t", uint64_t{1} << 40}, {"", 0},          {"0", 0},        {"0M", 0},
+               {"12X", 0},            {"1.5G", 0},        {"-1", 0},       {"K", 0},
+               {"12KB", 0},           {" 12", 0},         {"18446744073709551616", 0},
+               {"16777216T", 0}};
+  for (const auto& c : cases) {
+    uint64_t bytes = 0;
+    EXPECT_EQ(ParseMemorySize(c.text, &bytes), c.bytes != 0) << c.text;
+    if (c.bytes != 0) EXPECT_EQ(bytes, c.bytes) << c.text;
+  }
+  // Half of what the machine (or the control group) gives the program.
+  const uint64_t physical = PhysicalMemoryBytes();
+  ASSERT_GT(physical, 0u);
+  EXPECT_GT(DefaultMemoryCeiling(), 0u);
+  EXPECT_LE(DefaultMemoryCeiling(), physical / 2);
+  if (const uint64_t group = ControlGroupMemoryLimit()) EXPECT_LE(DefaultMemoryCeiling(), group / 2);
+}
+
 TEST(ScratchVectorTest, BorrowedVectorsAreEmptyAndNeverShared) {
   const int* firstStorage = nullptr;
   {

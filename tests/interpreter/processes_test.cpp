@@ -86,7 +86,7 @@ TEST_F(ProcessesTest, SystemCommandsNeedTheConfirmationCodeOnce) {
   EXPECT_FALSE(GetLoopState().systemCommandConfirmed);
   // The code shown is the one to type.
   {
-    ConsoleInput input("");
+    ConsoleInput input("\n");
     ConfirmSystemCommand("true");
   }
   const std::string prompt = console.Take();

@@ -32,6 +32,7 @@ struct Faults {
   rlim_t fileSizeLimit = RLIM_INFINITY;  // bytes; a write beyond it fails as on a full disk
   const char* standardOutput = nullptr;  // a file of its own for standard output (else the log)
   const char* workingFolder = nullptr;   // where the program starts (else the test's folder)
+  const char* memoryLimit = nullptr;     // the value of KINETRA_MEMORY_LIMIT (else unset)
 };
 
 // Starts the program in the current folder with output to `outputFile`. With a pipe, the
@@ -58,6 +59,11 @@ ProgramRun Start(const std::vector<std::string>& arguments, const std::string& o
     }
     if (pipeInput) close(fds[1]);
     setenv("KINETRA_NO_WAIT", "1", 1);
+    if (faults.memoryLimit) {
+      setenv("KINETRA_MEMORY_LIMIT", faults.memoryLimit, 1);
+    } else {
+      unsetenv("KINETRA_MEMORY_LIMIT");
+    }
     std::vector<char*> argv{const_cast<char*>(TestProgramPath())};
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -358,7 +364,7 @@ TEST_F(ProgramRunTest, AFailedSaveSaysSoAndLeavesTheSessionUnsaved) {
     const std::string said = folder.Read("out.log");
     EXPECT_EQ(CountOf(said, std::string("Writing to the file  ") + name + "  failed"), 1u) << said;
     EXPECT_EQ(said.find("are saved in the file"), std::string::npos) << said;
-    // Quit still asks (the end of input answers No, and then ends the session).
+    // Quit still asks (and the end of input ends the session there).
     EXPECT_NE(said.find("The workspace contents have not been saved."), std::string::npos) << said;
   }
   EXPECT_FALSE(folder.Exists("full.txt"));
@@ -502,3 +508,108 @@ TEST_F(ProgramRunTest, ClearTakesTheProgramsPlaceAndReadsOnInThePipedInput) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs the command file with the text as its piped standard input (the answers to its
+// questions).
+int RunAnswered(const std::vector<std::string>& arguments, const std::string& typed,
+                const std::string& outputFile = "out.log") {
+  ProgramRun run = Start(arguments, outputFile, true);
+  const ssize_t written = write(run.input, typed.data(), typed.size());
+  EXPECT_EQ(written, static_cast<ssize_t>(typed.size()));
+  return Wait(run);
+}
+
+}  // namespace
+
+// Nobody can answer a question once redirected input has ended: the session ends there with
+// message 309 as an abnormal end (exit code 3, transcripts kept), instead of taking a No
+// that nobody gave and running the rest of the command file on it.
+TEST_F(ProgramRunTest, AQuestionAtTheEndOfRedirectedInputEndsTheSession) {
+  const struct {
+    const char* commands;
+    const char* question;
+  } cases[] = {
+      {"Variable a\nInput a = 1\nInput a = 2\n", "a  already has an Input value.  Overwrite it?  (Y/N): "},
+      {"x = 2\nx = 3\n", "x has already been defined.  Overwrite it?  (Y/N): "},
+      {"SetDefaults Vexlor\nUNITS tFinal = min\nUNITS tFinal = sec\n",
+       "tFinal  already has units.  Overwrite them?  (Y/N): "},
+      {"x = 1\nSave kept.txt\n", "The file kept.txt exists.  Overwrite it?  (Y/N): "},
+      {"GetMagnitude(3)\n", "Go on with the scalar?  (Y/N): "},
+      {"Variable x\nD(IsPositive(x), x)\n", "May its derivative be taken as 0? (Y/N): "},
+      {"!echo ran > ran.txt\n", "To confirm you want a system command, enter  "},
+  };
+  const std::string ended = "\nError: End of input reached (the input is not a console).\n";
+  for (const auto& c : cases) {
+    std::remove((folder.path() + "/_ktTmp.00").c_str());
+    std::remove((folder.path() + "/_ktTmp.01").c_str());
+    folder.Write("kept.txt", "old\n");
+    folder.Write("asks.txt", std::string(c.commands) + "after = 1\nQuit\n");
+    EXPECT_EQ(RunToEnd({"asks.txt"}), 3) << c.commands;
+    const std::string shown = folder.Read("out.log");
+    EXPECT_NE(shown.find(std::string(c.question)), std::string::npos) << shown;
+    EXPECT_NE(shown.find(ended), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Error: Abnormal program termination."), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("after = 1"), std::string::npos) << shown;
+    EXPECT_EQ(folder.Read("kept.txt"), "old\n");
+    EXPECT_FALSE(folder.Exists("ran.txt"));
+    // The transcripts hold the session up to the command that asked.
+    EXPECT_EQ(folder.Read("_ktTmp.00"), c.commands);
+    EXPECT_TRUE(folder.Exists("_ktTmp.01"));
+  }
+  // Typed at the console, the Quit question meets the end of input the same way.
+  EXPECT_EQ(RunTyped("x = 1\nQuit\n"), 3);
+  const std::string typed = folder.Read("out.log");
+  EXPECT_NE(typed.find("Quit anyway?  (Y/N): " + ended), std::string::npos) << typed;
+}
+
+TEST_F(ProgramRunTest, AQuestionAnsweredFromPipedInputTakesItsAnswer) {
+  folder.Write("asks.txt", "Variable a\nInput a = 1\nInput a = 2\nEvaluateAtInput(a)\nQuit\n");
+  for (const auto& [answer, result] : {std::pair{"y\n", "Result = 2"}, std::pair{"n\n", "Result = 1"}}) {
+    EXPECT_EQ(RunAnswered({"asks.txt"}, answer), 0) << answer;
+    const std::string shown = folder.Read("out.log");
+    EXPECT_NE(shown.find(result), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("End of input"), std::string::npos) << shown;
+  }
+}
+
+// Allocation does not fail on Linux before the machine is exhausted: the session's own ceiling
+// stops an expression that outgrows it, with the out-of-memory report and an abnormal end
+// that keeps the transcripts.
+TEST_F(ProgramRunTest, AnExpressionThatOutgrowsTheMemoryCeilingEndsTheSession) {
+  // Expanded in full, this power holds 135751 terms (some 400 MB as the program works on it).
+  const std::string commands = "Variable x, y, z, w\ne = Expand((x + y + z + w + 1)^40)\n";
+  folder.Write("grows.txt", commands + "after = 1\nQuit\n");
+  Faults faults;
+  faults.memoryLimit = "16M";
+  EXPECT_EQ(RunToEnd({"grows.txt"}, "out.log", faults), 3);
+  const std::string shown = folder.Read("out.log");
+  for (const char* text : {" bytes of memory used.\n ",
+                           " bytes of memory were requested when allocation failed.\n\n"
+                           "OUT OF MEMORY (memory could not be allocated).  Session terminated.\n",
+                           "at most  16777216  bytes of memory", "KINETRA_MEMORY_LIMIT  sets another ceiling",
+                           "Error: Abnormal program termination."}) {
+    EXPECT_NE(shown.find(text), std::string::npos) << text << "\nin:\n" << shown;
+  }
+  EXPECT_EQ(shown.find("after = 1"), std::string::npos) << shown;
+  EXPECT_EQ(folder.Read("_ktTmp.00"), commands);
+  EXPECT_NE(folder.Read("_ktTmp.01").find("   (2) e = Expand((x + y + z + w + 1)^40)\n"), std::string::npos);
+}
+
+TEST_F(ProgramRunTest, AMemoryLimitThatIsNoSizeIsNotedAndTheDefaultCeilingTaken) {
+  folder.Write("small.txt", "x = 1\nQuit\n");
+  for (const char* value : {"lots", "1.5G", "0", "12KB"}) {
+    Faults faults;
+    faults.memoryLimit = value;
+    EXPECT_EQ(RunToEnd({"small.txt"}, "out.log", faults), 0) << value;
+    const std::string shown = folder.Read("out.log");
+    EXPECT_NE(shown.find(std::string("Note: KINETRA_MEMORY_LIMIT = ") + value + "  is not a size"), std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("-> (2) x = 1"), std::string::npos) << shown;
+  }
+  Faults faults;
+  faults.memoryLimit = "1M";  // enough for a small session
+  EXPECT_EQ(RunToEnd({"small.txt"}, "out.log", faults), 0);
+  EXPECT_EQ(folder.Read("out.log").find("is not a size"), std::string::npos);
+}

@@ -263,15 +263,12 @@ TEST_F(BuiltinEvaluatorTest, AutoExpressReportsWhyItRefuses) {
   });
 }
 
-TEST_F(BuiltinEvaluatorTest, TheVectorQuestionNeverBlocksInFilesOrQuietEvaluation) {
-  // In a command file whose standard input is no console the question is shown with the
-  // answer no, so that the refusal has its reason on the screen.
+TEST_F(BuiltinEvaluatorTest, TheVectorQuestionTakesItsAnswerFromInputButNeverInQuietEvaluation) {
+  // In a command file the answers come from standard input all the same.
   GetLoopState().inputMode = InputMode::kCommandFile;
   {
-    ConsoleCapture console;
-    Check({{"GetMagnitude(x)", "(failed)", "880 077"}});
-    EXPECT_NE(console.Take().find("N\n"), std::string::npos);
-    Check({{"Squared([1,2])", "(failed)", "880 077"}});
+    const ConsoleInput input("n\ny\n");
+    Check({{"GetMagnitude(x)", "(failed)", "880 077"}, {"GetMagnitude([6,8])", "10", "880"}});
   }
   GetLoopState().inputMode = InputMode::kConsole;
   {
@@ -283,7 +280,7 @@ TEST_F(BuiltinEvaluatorTest, TheVectorQuestionNeverBlocksInFilesOrQuietEvaluatio
     Check({{"GetMagnitude([3,4])", "5", "880"}, {"Squared([1,2;3,4])", "[7; 10; 15; 22]", "880"}});
   }
   {
-    const ConsoleInput input("");  // end of input: no
+    const ConsoleInput input("N\n");
     Check({{"GetMagnitudeSquared(x)", "(failed)", "880 077"}});
   }
   {

@@ -11,6 +11,7 @@
 #include "interpreter/symbols/symbol_table.h"
 #include "scanner_fixture.h"
 #include "support/expr_builder.h"
+#include "support/test_session.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/scanner/expression_text.h"
 
@@ -244,6 +245,7 @@ TEST_F(ScannerTest, WholeExpandCalls) {
 
 // Calls that later parts of the program evaluate are reported, never taken silently.
 TEST_F(ScannerTest, CallsHandedOnAreReportedUntilTheirEvaluatorsExist) {
+  const ConsoleInput answers("n\n");  // to the question whether a scalar will do
   for (const char* text : {"GetMagnitude(x)", "B.GetVelocity(N)", "x+Dt(y)"}) {
     MessageLog log;
     EXPECT_EQ(Scan(text), "(failed)") << text;

@@ -108,8 +108,8 @@ TEST_F(NewtonSolverTest, AnUnreachableToleranceFallsBackToTheRelativeCheck) {
   ASSERT_TRUE(log->Has("869")) << Numbers();
   {
     EXPECT_FALSE(log->Has("871"));
-    // Asked otherwise; the end of input answers No.
-    ConsoleInput input("");
+    // Asked otherwise; the answer here is No.
+    ConsoleInput input("n\n");
     log->Clear();
     EXPECT_EQ(solve(0), nullptr);
     EXPECT_TRUE(log->Has("871"));
