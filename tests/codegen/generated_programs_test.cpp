@@ -1204,6 +1204,7 @@ TEST_F(GeneratedProgramTest, AFailureAtAnOutputPointWritesItsRowOnce) {
 // q = t - ln(1+t) + 1/(1+t) - 1 and r = sin(t) - q. A forced cart pendulum by Kane's method
 // without intermediate variables has the time in its right-hand sides.
 TEST_F(GeneratedProgramTest, TimeInCoupledEquationsInEveryLanguage) {
+  Line("SetAutoOverwrite ALL");  // the cart's Input gives tFinal and tStep anew
   Line("Variable p', q', r'");
   Line("Two = [(1+t)*p' - 1; p' + (1+t)*q' - t]");
   Line("Three = [(1+t)*p' - 1; p' + (1+t)*q' - t; q' + r' - cos(t)]");
