@@ -17,6 +17,7 @@
 #include "symbolic/display/screen_syntax_writer.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/expr_helpers.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/expr_print.h"
 #include "symbolic/expr/simplifier.h"
@@ -160,7 +161,12 @@ ExprNode* CollapseMatrixExpression(ExprNode* list) {
     if (result->rows == 1 && result->cols == 1) {
       CombineElement(*result, 0, rest, '+');
     } else {
-      PrintMessage(GetExpressionType(rest) == kTypeScalar ? "907" : "908");
+      const char kind = GetExpressionKind(rest);
+      if (kind == kTypeDyadic || kind == kTypeTriadic) {
+        PrintMessage("645", {kind == kTypeDyadic ? "dyadic" : "triadic"});
+      } else {
+        PrintMessage(kind == kTypeScalar ? "907" : "908");
+      }
       return nullptr;
     }
   }
