@@ -163,6 +163,25 @@ TEST_F(PointsTest, NoticesOfZeroInertiaAxesAndForcesOnLoosePoints) {
   Run("B.SetAngularVelocity(N, q'*Bx>)");
   Run("B.SetAngularVelocity(N, 2*q'*Bx>)");
   EXPECT_EQ(log().Count("816"), 1u);
+  // The zero is found whatever the other moments and products hold: a symbolic moment
+  // decides nothing but its own axis.
+  ASSERT_EQ(Declare("Constant", "J, K"), 1);
+  const struct {
+    const char* body;
+    const char* measures;
+    const char* axis;
+    bool notice;
+  } cases[] = {
+      {"D1", "0, 0, J", "y", true},  {"D2", "0, 0, J", "z", false},         {"D3", "J, K, J", "y", false},
+      {"D4", "J, 0, K, J, 0, 0", "y", true}, {"D5", "J - J, K, K", "x", true}, {"D6", "K, J, 0", "z", true},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Declare("RigidBody", c.body), 1) << c.body;
+    RunAll({(std::string(c.body) + ".SetInertia(" + c.body + "cm, " + c.measures + ")").c_str()});
+    log().Clear();
+    RunAll({(std::string(c.body) + ".SetAngularVelocity(N, q'*" + c.body + c.axis + ">)").c_str()});
+    EXPECT_EQ(log().Has("816"), c.notice) << c.body << ": " << c.measures << " about " << c.axis;
+  }
   // A force on a point fixed in nothing, whose velocity holds variables: notice 765, once.
   Run("P.SetVelocity(N, x*Nx>)");
   log().Clear();
