@@ -191,7 +191,13 @@ ExprNode* SetInertiaDyadic(FrameObject& body, PointObject& point, const char* co
   for (unsigned i = 0; i < count; ++i) {
     const MassPropertyResult r = AssignMassPropertyValue(command, measures[i], 0, InertiaUnits());
     if (r == MassPropertyResult::kFailed) return nullptr;
-    if (declaration && r != MassPropertyResult::kCreated) PrintMessage("612", {measures[i], body.name});
+    // Only a name can have been defined before; a number or an expression is the measure.
+    if (declaration && r == MassPropertyResult::kExisted) {
+      std::string shown = measures[i];
+      shown.erase(0, shown.find_first_not_of(" \t"));
+      shown.erase(shown.find_last_not_of(" \t") + 1);
+      PrintMessage("612", {shown.c_str(), body.name});
+    }
   }
   std::vector<std::string> m;
   for (unsigned i = 0; i < count; ++i) m.push_back(ValuePart(measures[i]));

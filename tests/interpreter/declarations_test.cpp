@@ -283,7 +283,7 @@ TEST_F(DeclarationsTest, MassPropertyValuesDeclareTheirNames) {
   EXPECT_EQ(AssignMassPropertyValue("SetMass", "m", 0, MassUnits()), MassPropertyResult::kExisted);
   EXPECT_EQ(AssignMassPropertyValue("SetMass", "m2 = 3", 0, MassUnits()), MassPropertyResult::kCreated);
   EXPECT_STREQ(FindSymbol("m2")->inputValueText, "A3");
-  EXPECT_EQ(AssignMassPropertyValue("SetMass", "2*m", 0, MassUnits()), MassPropertyResult::kExisted);
+  EXPECT_EQ(AssignMassPropertyValue("SetMass", "2*m", 0, MassUnits()), MassPropertyResult::kValue);
   EXPECT_EQ(AssignMassPropertyValue("SetMass", "true", 0, MassUnits()), MassPropertyResult::kFailed);
   EXPECT_EQ(AssignMassPropertyValue("SetMass", "m(", 0, MassUnits()), MassPropertyResult::kFailed);
   EXPECT_EQ(Declare("Constant", "k"), 1);

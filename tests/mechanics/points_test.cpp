@@ -156,6 +156,17 @@ TEST_F(PointsTest, VelocitiesAndAccelerationsAgainstFiniteDifferences) {
   EXPECT_EQ(Show("P.GetAcceleration(N, Bcm, B, Q)"), "x''*Bx>");
 }
 
+TEST_F(PointsTest, TheInertiaDeclarationNotesOnlyNamesDefinedBefore) {
+  // The declaration belongs to the older dialect.
+  GetSettings().legacyDefaults = true;
+  ASSERT_EQ(Declare("Constant", "J"), 1);
+  log().Clear();
+  // I1 is new, J was declared, 2 and 3*m are values: only J was defined before.
+  ASSERT_EQ(Declare("Inertia", "B, I1, J, 2, 3*m, 0, 0"), 1) << console_.Text();
+  EXPECT_EQ(log().Count("612"), 1u);
+  EXPECT_EQ(log().ArgumentsOf("612"), (std::vector<std::string>{"J", "B"}));
+}
+
 TEST_F(PointsTest, NoticesOfZeroInertiaAxesAndForcesOnLoosePoints) {
   // A body turning about an axis of zero inertia: notice 816, once.
   Run("B.SetInertia(Bcm, 0, 0, 3)");
