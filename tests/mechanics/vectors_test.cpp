@@ -125,9 +125,20 @@ TEST_F(VectorsTest, AMatrixAmongVectorsIsReportedByHowItStandsThere) {
     const bool sum = std::string_view(c.message) == "902" || std::string_view(c.message) == "905";
     EXPECT_EQ(shown.find("Cannot add") != std::string::npos, sum) << c.statement << "\n" << shown;
   }
-  // A matrix written first takes the vector into its cells.
+  // A matrix written first takes the vectors into its cells, each on the side it was written:
+  // a dyad keeps the order of its vectors.
   log().Clear();
-  EXPECT_EQ(Show("M*Nx>"), "[Nx>, 2*Nx>;  3*Nx>, 4*Nx>]");
+  const struct {
+    const char* text;
+    const char* cells;
+  } products[] = {
+      {"M*Nx>", "[Nx>, 2*Nx>;  3*Nx>, 4*Nx>]"},
+      {"(M*Nx>)*Ny>", "[Nx>*Ny>, 2*Nx>*Ny>;  3*Nx>*Ny>, 4*Nx>*Ny>]"},
+      {"M*Nx>*Ny>", "[Nx>*Ny>, 2*Nx>*Ny>;  3*Nx>*Ny>, 4*Nx>*Ny>]"},
+      {"[Nx>, Ny>]*Nz>", "[Nx>*Nz>, Ny>*Nz>]"},
+      {"2*[Nx>, Ny>]*a*Nz>", "[2*a*Nx>*Nz>, 2*a*Ny>*Nz>]"},
+  };
+  for (const auto& p : products) EXPECT_EQ(Show(p.text), p.cells) << p.text;
   EXPECT_TRUE(log().messages().empty());
 }
 
