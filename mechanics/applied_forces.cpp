@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "interpreter/keywords/keyword_match.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/settings/scoped_value.h"
 #include "interpreter/settings/setting_words.h"
@@ -12,6 +13,7 @@
 #include "mechanics/quantity_slots.h"
 #include "mechanics/vector_products.h"
 #include "mechanics/vector_quantity_assignment.h"
+#include "symbolic/builtins/builtin_recognisers.h"
 #include "symbolic/calculus/autozee.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
@@ -469,9 +471,9 @@ ExprNode* EvaluateForceMethod(const MethodReceiver& receiver, const char* method
     if (count == 2 && !other) return nullptr;
     return ExecuteAddTorque(*b, other, m, arguments[count - 1], Word(m, {"AddTorque"}));
   }
-  const bool gravityForce = Word(m, {"AddForceGravity", "GRAVITY", "AddGravitationalForce", "AddForceGravitational",
-                                     "AddGravityForce", "AddGravity"}) &&
-                            count == 2;
+  // The shared recognisers take every form of the force words and give the notice of an
+  // older or replaced one.
+  const bool gravityForce = count == 2 && RecogniseKeyword(kAddForceGravityNames, m);
   const bool gravityEnergy = Word(m, {"GetPotentialEnergyGravity", "GetGravityPotentialEnergy",
                                       "GetGravitationalPotentialEnergy", "GetForceGravityPotentialEnergy",
                                       "PotentialEnergyGravity", "GravityPotentialEnergy",
@@ -484,7 +486,8 @@ ExprNode* EvaluateForceMethod(const MethodReceiver& receiver, const char* method
     if (!q || q == p) return PrintMessage("180", {arguments[0], m}), nullptr;
     return AddMutualGravityOrGetEnergy(*p, *q, arguments[1], gravityForce, m);
   }
-  if (Word(m, {"AddForceSpring", "AddSpringForce", "GetForceSpringPotentialEnergy", "ForceSpringPotentialEnergy"})) {
+  if (Word(m, {"GetForceSpringPotentialEnergy", "ForceSpringPotentialEnergy"}) ||
+      RecogniseKeyword(kAddForceSpringNames, m)) {
     PointObject* p = c.Point();
     if (!p || !c.Count(3, 4)) return nullptr;
     PointObject* q = c.Other(*p, 0);
@@ -494,7 +497,7 @@ ExprNode* EvaluateForceMethod(const MethodReceiver& receiver, const char* method
     if (!f) return PrintMessage("180", {arguments[1], m}), nullptr;
     return energy ? f : FileForce(*p, *q, f);
   }
-  if (Word(m, {"AddForceDamper", "AddDamperForce"})) {
+  if (RecogniseKeyword(kAddForceDamperNames, m)) {
     PointObject* p = c.Point();
     if (!p || !c.Count(2, 3)) return nullptr;
     PointObject* q = c.Other(*p, 0);
@@ -506,8 +509,7 @@ ExprNode* EvaluateForceMethod(const MethodReceiver& receiver, const char* method
   if (Word(m, {"GetForceDamperDissipationFunction", "GetTorqueDamperDissipationFunction"})) {
     return nullptr;  // recognised, but these give no value
   }
-  if (Word(m, {"AddForceInverseSquare", "AddForceInverseSquareLaw", "AddForceElectrostatic",
-               "AddElectrostaticForce", "AddForceElectrostatics"})) {
+  if (Word(m, {"AddForceInverseSquare", "AddForceInverseSquareLaw"}) || RecogniseKeyword(kAddForceElectrostaticNames, m)) {
     PointObject* p = c.Point();
     if (!p || !c.Count(2, 2)) return nullptr;
     PointObject* q = c.Other(*p, 0);
@@ -539,7 +541,7 @@ ExprNode* EvaluateForceMethod(const MethodReceiver& receiver, const char* method
     PointObject* q = c.Other(*p, 0);
     return q ? FileForce(*p, *q, AddLinearActuatorForce(*p, *q, arguments[1])) : nullptr;
   }
-  if (Word(m, {"AddTorqueDamper", "AddDamperTorque"})) {
+  if (RecogniseKeyword(kAddTorqueDamperNames, m)) {
     FrameObject* b = c.Frame();
     if (!b || !c.Count(2, 3)) return nullptr;
     FrameObject* other = FindObjectOrReport(arguments[0], m);

@@ -23,7 +23,7 @@ ExprNode* InvertDyadic(const ExprNode* dyadic, int method) {
   if (!components) return nullptr;
   if (zero) {
     if (method == 8) return CompactExpression(MakeZeroOfOrder(2), mark);
-    PrintMessage("330");
+    PrintMessage("330", {"dyadic"});
     return nullptr;
   }
   if (unit) {

@@ -29,11 +29,13 @@
 #include "symbolic/expr/builtin_symbols.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/expr_helpers.h"
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_order.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/vector_terms.h"
 #include "symbolic/matrix/matrix_builtins.h"
+#include "symbolic/matrix/symbolic_matrix.h"
 #include "symbolic/scanner/expression_text.h"
 
 namespace {
@@ -189,7 +191,13 @@ ExprNode* SetInertiaDyadic(FrameObject& body, PointObject& point, const char* co
   for (unsigned i = 0; i < count; ++i) {
     const MassPropertyResult r = AssignMassPropertyValue(command, measures[i], 0, InertiaUnits());
     if (r == MassPropertyResult::kFailed) return nullptr;
-    if (declaration && r != MassPropertyResult::kCreated) PrintMessage("612", {measures[i], body.name});
+    // Only a name can have been defined before; a number or an expression is the measure.
+    if (declaration && r == MassPropertyResult::kExisted) {
+      std::string shown = measures[i];
+      shown.erase(0, shown.find_first_not_of(" \t"));
+      shown.erase(shown.find_last_not_of(" \t") + 1);
+      PrintMessage("612", {shown.c_str(), body.name});
+    }
   }
   std::vector<std::string> m;
   for (unsigned i = 0; i < count; ++i) m.push_back(ValuePart(measures[i]));
@@ -497,20 +505,22 @@ void WarnRotationAboutZeroInertiaAxis(FrameObject& body, const ExprNode* inertia
   uint32_t count = 0;
   FrameObject* frame = GetSoleFrameOfVector(inertia, &count);
   if (!frame) return;
-  double m[3][3];
+  // Which diagonal coefficients are exactly zero: only that matters, so a symbolic moment or
+  // product of inertia decides nothing but its own place.
+  bool diagonal[3] = {false, false, false};
   std::vector<VectorTerm> terms;
   {
     const QuietMessagesScope quiet;
     const NodeArenaMarkGuard mark;
-    if (!DyadicNumbers(inertia, *frame, m)) {
-      // Only the diagonal matters: a symbolic product leaves the test undecided.
-      return;
-    }
+    // The components in the dyadic's frame, simplified: K*1>> - K*Fx>*Fx> has no moment about x.
+    const Symbol* components = GetMatrixSymbolOfNode(VectorToComponentMatrix(inertia, *frame));
+    if (!components || components->rows != 3 || components->cols != 3) return;
+    for (unsigned k = 0; k < 3; ++k) diagonal[k] = !IsZeroCell(GetMatrixCellAt(*components, k, k));
     if (!SplitVectorTerms(angularVelocity, terms) || terms.size() != 1 || terms[0].count != 1) return;
   }
   const Symbol* u = terms[0].units[0];
-  if (u->name != frame->name) return;
-  if (m[u->rows][u->rows] == 0) {
+  if (u->name != frame->name || u->rows > 2) return;
+  if (!diagonal[u->rows]) {
     body.warnedOnce = 1;
     PrintMessage("816", {body.name});
   }

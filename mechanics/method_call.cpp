@@ -44,7 +44,7 @@ ExprNode* ReportMassMissing(const char* objectName) {
 }
 
 ExprNode* EvaluateMethodCall(const char* objectName, SystemObject* system, const char* method,
-                             char** arguments, unsigned count) {
+                             char** arguments, unsigned count, bool functionForm) {
   if ((objectName == nullptr) == (system == nullptr) && !system) return nullptr;
   MethodReceiver receiver;
   const bool plainObject = system == nullptr;
@@ -84,7 +84,7 @@ ExprNode* EvaluateMethodCall(const char* objectName, SystemObject* system, const
   if (result) return FinishCallResult(method, result);
   if (!handled) {
     bool builtin = false;
-    {
+    if (functionForm) {
       const QuietMessagesScope quiet;
       builtin = RecogniseBuiltinName(method) != nullptr;
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "interpreter/commands/command_keywords.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/quantity_names.h"
@@ -141,7 +142,7 @@ ExprNode* MassAndCharge(const Call& c) {
     FrameObject* b = c.Body();
     return b ? ExecuteSetInertia(*b, m, c.args, c.count) : nullptr;
   }
-  if (Is(m, "SetMassInertia")) {
+  if (Is(m, "SetMassInertia") || RecogniseSetMassInertia(m)) {
     c.Claim();
     FrameObject* b = c.Body();
     return b ? ExecuteSetMassInertia(*b, m, c.args, c.count) : nullptr;
@@ -345,10 +346,12 @@ bool ReportVectorWithoutFrame(const Call& c) {
 
 ExprNode* TranslationalKinematics(const Call& c) {
   const char* m = c.method;
-  if (IsAny(m, {"SetPositionVector", "SetPosition"}) && c.count == 2) {
+  // SetPosition with other counts sets the motion too (below); SetPositionVector takes two.
+  if (Is(m, "SetPositionVector") || (Is(m, "SetPosition") && c.count == 2)) {
     c.Claim();
     PointObject* p = c.Point();
-    PointObject* q = p ? c.PointArg(0) : nullptr;
+    if (!p || !c.Count(2, 2)) return nullptr;
+    PointObject* q = c.PointArg(0);
     if (!q) return nullptr;
     const uint64_t mark = GetNodeArenaMark();
     ExprNode* r = c.Evaluate(1, kTypeVector);
@@ -392,7 +395,7 @@ ExprNode* TranslationalKinematics(const Call& c) {
     const std::string text = std::string("Dt(") + p->name + ".GetDistance(" + q->name + "))";
     return EvaluateScalarText(text.c_str());
   }
-  if (IsAny(m, {"GetUnitVector", "GetUnitPositionVector", "GetUnitPosition"})) {
+  if (RecogniseGetUnitVector(m, true)) {
     c.Claim();
     PointObject* p = c.Point();
     if (!p || !c.Count(1, 2)) return nullptr;

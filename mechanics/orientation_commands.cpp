@@ -373,12 +373,14 @@ uint8_t ExecuteRotateCommand(const char* object, const char* method, char* argum
                  (MatchKeywordEulerParameter(rest[0]) && n == 5))) {
     return RotateWithParameters(*a, *b, method, rest, n);
   }
+  // The frame alone: there is no form to name in message 193.
+  if (n == 0) return PrintMessage("187", {method});
   SimpleAxis axis;
   if (axisCode) {
     axis.code = axisCode;
     if (n == 1) return RotateSimple(*a, *b, axis, rest[0], false);
     if (n == 2) return RotateWithSpeed(*a, *b, axis, rest[0], rest[1], false);
-    return PrintMessage("193", {method, n >= 1 ? rest[0] : ""});
+    return PrintMessage("193", {method, rest[0]});
   }
   switch (n) {
     case 1:
@@ -399,7 +401,7 @@ uint8_t ExecuteRotateCommand(const char* object, const char* method, char* argum
       return RotateWithParameters(*a, *b, method, rest, n);
     }
     default:
-      return PrintMessage("193", {method, n >= 1 ? rest[0] : ""});
+      return PrintMessage("193", {method, rest[0]});
   }
 }
 

@@ -48,6 +48,12 @@ ExprNode* SetPointPosition(PointObject& p, const char* command, char** args, uns
   const char* text = args[i + 1];
   FrameObject* b = rest >= 3 ? FindObjectOrReport(args[i + 2], command) : nullptr;
   if (rest >= 3 && !b) return nullptr;
+  const uint64_t mark = GetNodeArenaMark();
+  char kind = 0;
+  ExprNode* r = EvaluateExpressionCopy(text, true, &kind, kTypeVector, ReportMode::kFull);
+  if (!r) return PrintMessage("180", {text, command}), nullptr;
+  // The coinciding point is declared only once the position is known to be good: a command
+  // that fails on its position declares nothing.
   PointObject* o = nullptr;
   if (rest == 4) {
     o = FindPointOrParticle(args[i + 3]);
@@ -59,10 +65,6 @@ ExprNode* SetPointPosition(PointObject& p, const char* command, char** args, uns
     }
     if (o == &p || o == q) return PrintMessage("180", {args[i + 3], command}), nullptr;
   }
-  const uint64_t mark = GetNodeArenaMark();
-  char kind = 0;
-  ExprNode* r = EvaluateExpressionCopy(text, true, &kind, kTypeVector, ReportMode::kFull);
-  if (!r) return PrintMessage("180", {text, command}), nullptr;
   ExprNode* filed = MakeNamedVectorQuantity(r, 'O', q->name, p.name, mark, true);
   if (!filed) return nullptr;
   const uint64_t afterPosition = GetNodeArenaMark();

@@ -634,6 +634,18 @@ ExprNode* GetRigidTransformMatrix(FrameObject& a, FrameObject& b, bool threeByFo
   return NewMatrixReferenceNode(m);
 }
 
+namespace {
+
+// The components of a position given as numbers or scalar expressions (absent ones are 0).
+bool AreScalarComponents(const ExprNode* x, const ExprNode* y, const ExprNode* z) {
+  for (const ExprNode* c : {x, y, z}) {
+    if (c && GetExpressionKind(c) != kTypeScalar) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 uint8_t SetOrientationFromTransformMatrix(FrameObject& a, FrameObject& b, const char* command, char** args,
                                           unsigned count) {
   const bool rigid = CompareNoCaseN(command, "SetRigidTransform", 17) == 0;
@@ -650,6 +662,9 @@ uint8_t SetOrientationFromTransformMatrix(FrameObject& a, FrameObject& b, const 
       }
     }
     // The fourth column holds the components in B of A's origin from B's origin.
+    if (!AreScalarComponents(GetMatrixCellAt(*m, 0, 3), GetMatrixCellAt(*m, 1, 3), GetMatrixCellAt(*m, 2, 3))) {
+      return PrintMessage("850", {command});
+    }
     position = MakeVectorFromComponents(b, GetMatrixCellAt(*m, 0, 3), GetMatrixCellAt(*m, 1, 3),
                                         GetMatrixCellAt(*m, 2, 3));
   } else if (count == 2) {
@@ -673,7 +688,10 @@ uint8_t SetOrientationFromTransformMatrix(FrameObject& a, FrameObject& b, const 
     if (!value) return 0;
     if (kind == kTypeMatrix) {
       Symbol* column = GetMatrixSymbolOfNode(value);
-      if (!column || CountMatrixCells(*column) != 3) return PrintMessage("852", {command, args[1]});
+      if (!column || CountMatrixCells(*column) != 3 ||
+          !AreScalarComponents(column->value.cells[0], column->value.cells[1], column->value.cells[2])) {
+        return PrintMessage("852", {command, args[1]});
+      }
       position = MakeVectorFromComponents(b, column->value.cells[0], column->value.cells[1], column->value.cells[2]);
     } else if (kind == kTypeVector) {
       position = value;
@@ -683,10 +701,15 @@ uint8_t SetOrientationFromTransformMatrix(FrameObject& a, FrameObject& b, const 
   } else {
     return PrintMessage("187", {command});
   }
+  if (!position) return 0;
+  // Both quantities stand or fall together: the position is checked as its filing will check
+  // it before the matrix is filed, so that a refused position leaves no matrix behind.
+  const bool filesPosition = a.origin && b.origin && a.origin != b.origin;
+  if (filesPosition && !CheckQuantityBeforeFiling(&position, 'O', b.origin->name, a.origin->name)) return 0;
   // The position was built above the entry mark: filing the matrix must not give its nodes
   // back to the arena before the position is filed too.
-  if (!position || !StoreRotationMatrix(a, b, *rotation, GetNodeArenaMark())) return 0;
-  if (!a.origin || !b.origin || a.origin == b.origin) return 1;
+  if (!StoreRotationMatrix(a, b, *rotation, GetNodeArenaMark())) return 0;
+  if (!filesPosition) return 1;
   ExprNode* filed = MakeNamedVectorQuantity(position, 'O', b.origin->name, a.origin->name, GetNodeArenaMark(), true);
   return filed ? 1 : 253;
 }

@@ -88,7 +88,8 @@ bool CheckRotationMatrixElement(const ExprNode* element, unsigned row, unsigned 
 ExprNode* GetRigidTransformMatrix(FrameObject& a, FrameObject& b, bool threeByFour);
 // A.SetRigidTransform(B, M) and A.SetRotationMatrixAndPosition(B, form, position): files
 // A_B and the position of A's origin from B's origin (p_Bo_Ao>), its components (the fourth
-// column, or a 3-element matrix) taken in B. Result code 1 done, 0 failed, 253 failed after
-// filing.
+// column, or a 3-element matrix) taken in B. Both are checked before either is filed, so a
+// refused matrix or position files nothing. Result code 1 done, 0 failed, 253 when the
+// position could not be filed after the matrix was.
 uint8_t SetOrientationFromTransformMatrix(FrameObject& a, FrameObject& b, const char* command, char** arguments,
                                           unsigned count);

@@ -20,6 +20,7 @@
 #include "mechanics/quantity_slots.h"
 #include "mechanics/system_members.h"
 #include "mechanics/system_objects.h"
+#include "symbolic/builtins/builtin_recognisers.h"
 #include "symbolic/calculus/autozee.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
@@ -222,18 +223,19 @@ ExprNode* EvaluateMassMethod(SystemObject& systemOfCall, const char* method, cha
     std::initializer_list<const char*> words;
     int op;
     char zee;
+    Form form = Form::kWithOrWithoutGet;
   };
   for (const FrameRow& row : {FrameRow{{"GetCenterOfMassVelocity", "GetCMVelocity"}, kOpMassCentreVelocity, 0},
                               FrameRow{{"GetCenterOfMassAcceleration", "GetCMAcceleration"}, kOpMassCentreAcceleration, 0},
                               FrameRow{{"GetTranslationalMomentum", "GetTranslationalMomenta", "GetLinearMomentum",
                                         "GetLinearMomenta"},
                                        kOpTranslationalMomentum, 'D'},
-                              FrameRow{{"GetEffectiveForce"}, kOpEffectiveForce, 0},
+                              FrameRow{{"GetEffectiveForce"}, kOpEffectiveForce, 0, Form::kGetForm},
                               FrameRow{{"GetKineticEnergy"}, kOpKineticEnergy, 0},
                               FrameRow{{"GetKineticEnergy0"}, kOpKineticEnergy0, 0},
                               FrameRow{{"GetKineticEnergy1"}, kOpKineticEnergy1, 0},
                               FrameRow{{"GetKineticEnergy2"}, kOpKineticEnergy2, 0}}) {
-    if (!Matches(method, Form::kWithOrWithoutGet, row.words)) continue;
+    if (!Matches(method, row.form, row.words)) continue;
     if (count > 1) return Fail187(method);
     if (massless || !system) return PrintMessage("804", {objectName}), nullptr;
     WarnMembersFixedInNewtonianFrame(*system, method);
@@ -254,7 +256,7 @@ ExprNode* EvaluateMassMethod(SystemObject& systemOfCall, const char* method, cha
     ExprNode* inertia = EvaluateInertiaMethod(*system, massless, objectName, method, arguments, count, &inertiaWord);
     if (inertiaWord) return inertia;
   }
-  if (Matches(method, Form::kWithOrWithoutGet, {"GetAngularMomentum", "GetAngularMomenta", "ANGMOM"})) {
+  if (RecogniseKeyword(kGetAngularMomentumNames, method)) {
     if (count < 1 || count > 2) return Fail187(method);
     if (massless) return PrintMessage("804", {objectName}), nullptr;
     PointObject* about = FindPointOrReport(arguments[0], method);
@@ -318,9 +320,7 @@ ExprNode* EvaluateMassMethod(SystemObject& systemOfCall, const char* method, cha
     WarnMembersFixedInNewtonianFrame(*system, method);
     return GetSystemEnergyCheckTerm(*system, method);
   }
-  if (Matches(method, Form::kWithOrWithoutGet,
-              {"AddForceGravity", "AddGravityForce", "AddGravity", "AddGravitationalForce", "AddForceGravitational",
-               "GRAVITY"})) {
+  if (RecogniseKeyword(kAddForceGravityNames, method)) {
     if (count != 1) return Fail187(method);
     if (!system) return PrintMessage("804", {objectName}), nullptr;
     return GetSystemGravityPotentialEnergy(*system, method, arguments[0], nullptr);

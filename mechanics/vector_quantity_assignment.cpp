@@ -194,6 +194,31 @@ Symbol* CheckForceTorqueAssignment(const ExprNode* value, const char* name, char
   return FindSymbol(name, true, false);
 }
 
+bool CheckQuantityBeforeFiling(ExprNode** value, char kind, const char* firstName, const char* secondName) {
+  if (!value || !*value || !firstName) return false;
+  const std::string name = FormatKinematicQuantityName(kind, firstName, secondName ? secondName : "");
+  if (name.empty()) return false;
+  const char wanted = WantedType(kind);
+  if (ValueType(*value) != wanted) {
+    ExprNode* cell = GetOneByOneMatrixElement(*value);
+    if (!cell || ValueType(cell) != wanted) {
+      ReportExpressionKindMismatch(*value, wanted, nullptr, name.c_str());
+      return PrintMessage("228", {name.c_str()}), false;
+    }
+    *value = cell;
+  }
+  ObjectRef first, second;
+  const char parsed = ParseKinematicQuantityName(name.c_str(), &first, &second, kind != '^');
+  if (!parsed || !SuitsLookup(parsed, kind)) return true;
+  {
+    // Notices belong to the filing itself; only a refusal is reported here.
+    const QuietMessagesScope quiet;
+    if (CheckQuantityValue(parsed, first, second, *value)) return true;
+  }
+  CheckQuantityValue(parsed, first, second, *value);
+  return false;
+}
+
 Symbol* CheckVectorQuantityAssignment(const ExprNode* value, const char* name, char requiredKind) {
   return CheckForceTorqueAssignment(value, name, requiredKind);
 }

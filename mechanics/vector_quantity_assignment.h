@@ -41,6 +41,13 @@ bool HasAxisymmetricInertiaOfFrame(const Symbol& basisVector);
 // when the body turns about an axis of zero central inertia.
 void CheckRotationAboutZeroInertiaAxis(const Symbol& angularVelocity, const ExprNode* value);
 
+// The checks that MakeNamedVectorQuantity makes of a value for the quantity of the kind (its
+// kind, a 1x1 matrix taken through its element, and the refusals of
+// CheckForceTorqueAssignment), made before anything is filed by a command that files this
+// value after another quantity. Nothing is created or filed; notices are left to the filing.
+// False after the refusal's message.
+bool CheckQuantityBeforeFiling(ExprNode** value, char kind, const char* firstName, const char* secondName);
+
 // Files a computed value as the quantity of the kind for the two objects (the second ignored
 // for 'T' and 'V'): the value is checked, the redefinition confirmed unless noConfirm, the
 // value assigned and displayed under its automatic name; then the node arena is reset to

@@ -49,8 +49,11 @@ progdir=$(dirname "$(readlink -f "$program")")
 sed -e "s|$work|<WORKDIR>|g" -e "s|$progdir|<PROGRAMDIR>|g" \
     -e "s|derivative function in  *[^ ]*  seconds|derivative function in  <SECONDS>  seconds|" "$actual.raw" > "$actual"
 # Internal faults never belong in a transcript, expected or not: a reference without a name,
-# a message short of its arguments, an internal program error.
-if grep -n -e 'BugIn' -e '__Missing_' -e '\[Matrix\]' -e 'Internal program error' "$actual" >&2; then
+# a matrix written in place of its elements, a message short of its arguments, an operator
+# sign standing alone as a message's argument (where a word or an expression belongs), an
+# internal program error.
+if grep -n -e 'BugIn' -e '__Missing_' -e '\[Matrix\]' -e 'Internal program error' "$actual" >&2 ||
+   grep -n -E '^(Error|Warning|Note):.*  [-*+^=/%]  ' "$actual" >&2; then
   echo "session $name: the output holds an internal placeholder or internal error" >&2
   exit 1
 fi

@@ -172,6 +172,12 @@ void NoteInputValues(const Symbol& s, const std::string& name) {
   }
 }
 
+bool IsListedGeneralizedSpeed(const Symbol& s) {
+  if (!IsGeneralizedSpeedKind(s.kind)) return false;
+  const Symbol* speeds = GetGeneralizedSpeedsOrDerivatives(true);
+  return speeds && FindSymbolIndexInMatrix(s, *speeds) != 0;
+}
+
 ExprNode* AssignScalarValue(Symbol& s, ExprNode* value, const char* display, const std::string& name) {
   AssignmentState& state = GetAssignmentState();
   if (FindSymbolOrDependentInRange(value, nullptr, &s, false)) PrintMessage("264", {name.c_str()});
@@ -191,10 +197,14 @@ ExprNode* AssignScalarValue(Symbol& s, ExprNode* value, const char* display, con
       GetHighestKindInRange(value, nullptr, false) <= 'M') {
     PrintMessage("034", {name.c_str()});
   }
+  const bool listedSpeed = IsListedGeneralizedSpeed(s);
   ReportRedefinition(s, value, display);
   // An assigned scalar takes the class of what it now holds (a new name was made unassigned).
   UpdateKindForAssignedValue(s);
   NoteInputValues(s, name);
+  // Under SetAutoRhs ALL the value now stands for the speed in later results: said once it is
+  // stored (a command that forms equations, Constrain, says it when it has succeeded).
+  if (listedSpeed && GetSettings().autoRhs == kAll && !state.formingEquations) PrintMessage("015");
   return value;
 }
 
@@ -225,13 +235,7 @@ bool ReportRedefinitionOfName(const char* name, bool confirm) {
 
 bool ConfirmRedefinition(Symbol* symbol, const char* name, const ExprNode* value, int noticeType,
                          const char* noticeText) {
-  if (symbol) {
-    if (IsImaginaryUnit(*symbol)) return false;
-    if (GetSettings().autoRhs == kAll && IsGeneralizedSpeedKind(symbol->kind)) {
-      const Symbol* speeds = GetGeneralizedSpeedsOrDerivatives(true);
-      if (speeds && FindSymbolIndexInMatrix(*symbol, *speeds) != 0) PrintMessage("015");
-    }
-  }
+  if (symbol && IsImaginaryUnit(*symbol)) return false;
   if (AutoOverwriteOn()) return true;
   if (symbol && IsZeeNotList(*symbol) && IsOneByOneZeroMatrix(*symbol)) return true;
   if (symbol || !name) {

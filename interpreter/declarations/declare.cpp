@@ -17,6 +17,7 @@
 #include "interpreter/declarations/mass_declarations.h"
 #include "interpreter/declarations/newtonian_frame.h"
 #include "interpreter/keywords/keyword_match.h"
+#include "interpreter/keywords/old_words.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/names/name_classification.h"
@@ -156,11 +157,16 @@ uint8_t DeclareByKeyword(const char* keyword, char* list) {
   }
   if (const char* canonical = RecogniseInertiaDeclaration(keyword)) return ExecuteInertiaDeclaration(canonical, list);
   if (const char* canonical = RecogniseMassDeclaration(keyword)) return ExecuteSetMassList(canonical, list);
-  // The legacy-only declarations were reported by their recognisers (the word that replaces
-  // them); they declare nothing.
-  for (const char* legacy : {"MotionVariable", "MotionVariables", "MotionVariable'", "MotionVariables'", kMass,
-                             kInertia}) {
-    if (CompareNoCase(keyword, legacy) == 0) return 0;
+  // The legacy-only declarations were noted by their recognisers (the word that replaces
+  // them); they declare nothing, and say so.
+  static constexpr struct {
+    const char* word;
+    const char* replacement;
+  } kLegacyOnly[] = {{"MotionVariable", kSetGeneralizedSpeed}, {"MotionVariables", kSetGeneralizedSpeed},
+                     {"MotionVariable'", kSetGeneralizedSpeed}, {"MotionVariables'", kSetGeneralizedSpeed},
+                     {kMass, kSetMass}, {kInertia, kSetInertia}};
+  for (const auto& legacy : kLegacyOnly) {
+    if (CompareNoCase(keyword, legacy.word) == 0) return ReportReplacedWordNotCarriedOut(keyword, legacy.replacement);
   }
   if (RecogniseQuantityDeclarationWord(keyword)) return 0;
   return 255;  // RigidSystem and the flexible-body words are recognised elsewhere, or nowhere

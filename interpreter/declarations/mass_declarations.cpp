@@ -70,7 +70,7 @@ MassPropertyResult AssignMassPropertyValue(const char* keyword, const char* text
   DeclarationState& state = GetDeclarationState();
 
   if (!equals) {
-    if (!IsPlainName(name)) return MassPropertyResult::kExisted;  // a value: nothing to declare
+    if (!IsPlainName(name)) return MassPropertyResult::kValue;  // nothing to declare
     if (CheckAssignableName(name.c_str())) return MassPropertyResult::kFailed;
     Symbol* symbol = FindSymbol(name.c_str(), false, false);
     if (!symbol) {

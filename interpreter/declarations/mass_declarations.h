@@ -14,13 +14,15 @@ struct QuantityUnits {
 QuantityUnits MassUnits();
 QuantityUnits InertiaUnits();
 
-enum class MassPropertyResult : uint8_t { kFailed = 0, kCreated = 1, kExisted = 2 };
+// kValue: the text is a value (a number or an expression) that names nothing to declare.
+enum class MassPropertyResult : uint8_t { kFailed = 0, kCreated = 1, kExisted = 2, kValue = 3 };
 
 // Declares the names of a mass, charge or inertia text ("name", "name = value" or a value)
 // as constants where needed: a new plain name becomes a constant (kind '3' for unit-free
 // and inertia-like quantities outside the legacy defaults, else '4') with the sign mark; a
 // plain number after "name =" becomes the constant's Input value; any other value is
-// assigned. The result says whether a Symbol was created, existed, or the text failed; it
+// assigned. The result says whether a Symbol was created or existed, the text was a value, or
+// it failed; it
 // is not a statement result code, and callers translate it.
 MassPropertyResult AssignMassPropertyValue(const char* keyword, const char* text, int32_t sign,
                                            const QuantityUnits& units);

@@ -12,6 +12,7 @@
 #include "interpreter/dispatch/macro_files.h"
 #include "interpreter/dispatch/statement_commands.h"
 #include "interpreter/keywords/keyword_match.h"
+#include "interpreter/keywords/old_words.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/session/command_file_state.h"
 #include "interpreter/session/command_loop.h"
@@ -93,7 +94,7 @@ uint8_t TranslateLegacyKinematicsCommand(const char* name, char* arguments) {
     if (MatchKeyword(name, t.word)) found = &t;
   }
   if (!found) return kNotMine;
-  if (found->legacyOnly && !IsLegacyDialect()) return PrintMessage("030", {name, found->replacement});
+  if (found->legacyOnly && !IsLegacyDialect()) return RefuseReplacedWord(name, found->replacement);
   // Notice 029 once: not again for a word inside a statement the program rewrote.
   if (!found->legacyOnly && !IsLegacyDialect() && !gTranslatedStatement) {
     PrintMessage("029", {name, found->replacement});

@@ -15,6 +15,7 @@
 #include "interpreter/dispatch/statement_keywords.h"
 #include "interpreter/dispatch/statement_links.h"
 #include "interpreter/keywords/keyword_match.h"
+#include "interpreter/keywords/old_words.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/session/workspace_listings.h"
@@ -150,7 +151,7 @@ uint8_t RunSetWorkOde(const char* name, const CallArguments& a) {
 }
 
 uint8_t RunKane(const CallArguments& a) {
-  if (!IsLegacyDialect()) return PrintMessage("030", {kKane, "GetDynamicsKane"});
+  if (!IsLegacyDialect()) return RefuseReplacedWord(kKane, "GetDynamicsKane");
   std::vector<char> text = a.WholeCopy();
   return ExecuteKaneCommand(text.data());
 }
@@ -243,7 +244,7 @@ uint8_t ExecuteStatementCommand(const char* name, char* arguments) {
     if (!read()) return 0;
     if (a.count() == 3) return RunEig(a);
   }
-  if (const char* replacement = ReplacedForceWord(name)) return PrintMessage("030", {name, replacement});
+  if (const char* replacement = ReplacedForceWord(name)) return RefuseReplacedWord(name, replacement);
   if (MatchKeyword(name, "GRAVITY")) {
     if (!IsLegacyDialect()) PrintMessage("029", {name, kAddForceGravity});
     return read() ? RunLegacyGravity(name, a) : 0;

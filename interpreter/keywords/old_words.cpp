@@ -30,9 +30,24 @@ const char* MatchOldKeywordAndReport(const char* w, const char* old, const char*
 }
 
 const char* ReportReplacedKeyword(const char* w, const char* replacement) {
-  PrintMessage("030", {w, replacement});
+  if (!Equal(w, GetMessageState().notedReplacedWord)) PrintMessage("030", {w, replacement});
   return replacement;
 }
+
+uint8_t RefuseReplacedWord(const char* w, const char* replacement) {
+  ReportReplacedKeyword(w, replacement);
+  return ReportReplacedWordNotCarriedOut(w, replacement);
+}
+
+uint8_t ReportReplacedWordNotCarriedOut(const char* w, const char* replacement) {
+  return PrintMessage("648", {w, replacement});
+}
+
+ReplacedWordNotedScope::ReplacedWordNotedScope(const char* word) : saved_(GetMessageState().notedReplacedWord) {
+  GetMessageState().notedReplacedWord = word;
+}
+
+ReplacedWordNotedScope::~ReplacedWordNotedScope() { GetMessageState().notedReplacedWord = saved_; }
 
 const char* NoticeObsoleteKeyword(const char* w, const char* replacement) {
   PrintMessage("029", {w, replacement});

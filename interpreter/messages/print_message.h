@@ -49,6 +49,9 @@ struct MessageState {
   uint32_t lastBeepCommand = UINT32_MAX;  // command number of the last beep
   uint32_t pendingPause = 0;            // ms to wait before the next command of a file
   bool notice492Shown = false;
+  // A replaced word whose notice 030 was given already by the caller that hands it on (the
+  // function form of a method): while set, the word is not noted again.
+  const char* notedReplacedWord = nullptr;
 };
 MessageState& GetMessageState();
 

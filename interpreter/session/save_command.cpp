@@ -64,25 +64,35 @@ uint8_t ExecuteSaveCommand(char* arguments, bool print, bool ask) {
 
   LineRange range;
   if (!ParseLineRange(rangeText.c_str(), &range)) return 0;
+  const char* extension = GetFileExtension(name.c_str());
+  const bool html = HasExtension(extension, "html") || HasExtension(extension, "htm");
+  const bool plain = HasExtension(extension, "all");
+  const TranscriptKind kind = html || plain ? TranscriptKind::kInputAndResponses : TranscriptKind::kInputLines;
+  // Commands that only showed responses have no input lines: an empty file would say they
+  // were saved, and would replace a file of that name for nothing.
+  if (!HasRecordedText(range, kind)) {
+    const std::string commands = range.first == range.last
+                                     ? "command " + std::to_string(range.first)
+                                     : "commands " + std::to_string(range.first) + " to " + std::to_string(range.last);
+    PrintMessage("649", {commands.c_str(), html || plain ? "input or responses" : "input lines", name.c_str()});
+    return 0;
+  }
   // An old file of the name is replaced only by a whole new one.
   ReplacedFile replaced;
   if (!replaced.Open(name, true, ask || print)) return 0;
   std::FILE* file = replaced.stream();
 
-  const char* extension = GetFileExtension(name.c_str());
-  const bool html = HasExtension(extension, "html") || HasExtension(extension, "htm");
-  const bool plain = HasExtension(extension, "all");
   bool complete;
   if (html) {
     WriteHtmlHead(file, name);
-    complete = WriteRecordedLines(range, file, TranscriptKind::kInputAndResponses, true);
+    complete = WriteRecordedLines(range, file, kind, true);
     WriteHtmlFoot(file);
   } else if (plain) {
     PrintMessage("768");
-    complete = WriteRecordedLines(range, file, TranscriptKind::kInputAndResponses);
+    complete = WriteRecordedLines(range, file, kind);
   } else {
     if (!IsCommandFileExtension(extension)) PrintMessage("221", {name.c_str()});
-    complete = WriteRecordedLines(range, file, TranscriptKind::kInputLines);
+    complete = WriteRecordedLines(range, file, kind);
   }
   if (!complete) {
     // The transcript lost text on a full disk (reported then): a copy would lack it.

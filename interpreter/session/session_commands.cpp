@@ -60,6 +60,12 @@ bool ParseLineRange(const char* text, LineRange* range) {
   return true;
 }
 
+bool HasRecordedText(const LineRange& range, TranscriptKind kind) {
+  if (!TranscriptFile(kind) || range.last < range.first) return false;
+  const bool inputLines = kind == TranscriptKind::kInputLines;
+  return GetTranscriptOffset(inputLines, range.last + 1) > GetTranscriptOffset(inputLines, range.first);
+}
+
 bool WriteRecordedLines(const LineRange& range, std::FILE* target, TranscriptKind kind, bool escapeHtml) {
   std::FILE* file = TranscriptFile(kind);
   if (!file || range.last < range.first) return true;

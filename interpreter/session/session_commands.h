@@ -23,6 +23,9 @@ bool ParseLineRange(const char* text, LineRange* range);
 // markup are written as entities. False when the transcript could not record all of it (a
 // write to it failed), so that the copy is incomplete.
 bool WriteRecordedLines(const LineRange& range, std::FILE* target, TranscriptKind kind, bool escapeHtml = false);
+// Whether the commands of the range recorded any text in the transcript (a command may only
+// have shown a response, and then has no input line).
+bool HasRecordedText(const LineRange& range, TranscriptKind kind);
 
 // Save (ask), SaveOverwrite (no question before overwriting) and Print: "name[, range]".
 // 255 when the argument cannot begin a file name, 0 after a message, else 254.

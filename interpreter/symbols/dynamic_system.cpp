@@ -259,14 +259,9 @@ bool CheckGeneralizedVariableClash(const char* name, const char* command) {
   const Symbol* s = name ? FindSymbol(name, false, false) : nullptr;
   if (!s) return false;
   const DynamicSystem& d = gDynamicSystem;
-  bool clash;
-  if (IsCoordinateCommand(command)) {
-    clash = Listed(s, d.speeds);
-  } else if (IsSpeedCommand(command)) {
-    clash = Listed(s, d.coordinates);
-  } else {
-    clash = Listed(s, d.coordinates) || Listed(s, d.speeds);
-  }
-  if (clash) PrintMessage("390", {name, command});
-  return clash;
+  const bool coordinate = !IsCoordinateCommand(command) && Listed(s, d.coordinates);
+  const bool speed = !IsSpeedCommand(command) && Listed(s, d.speeds);
+  if (!coordinate && !speed) return false;
+  PrintMessage("390", {name, command, coordinate ? "a generalized coordinate" : "a generalized speed"});
+  return true;
 }

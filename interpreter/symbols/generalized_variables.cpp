@@ -99,7 +99,7 @@ bool CheckListedSymbol(const Symbol& s, const Symbol& target, const char* comman
       return PrintMessage("384", {name.c_str(), command, kResetGeneralizedCoordinate});
     }
     if (IsSetSpeedCommand(command)) return PrintMessage("384", {name.c_str(), command, kResetGeneralizedSpeed});
-    return PrintMessage("390", {name.c_str(), command});
+    return PrintMessage("390", {name.c_str(), command, "listed"});
   }
   if (IsIndependentVariableSymbol(s)) return PrintMessage("510", {name.c_str(), command});
   if (IsImaginaryUnit(s)) return PrintMessage("509", {name.c_str(), command});

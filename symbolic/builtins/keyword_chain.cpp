@@ -324,6 +324,9 @@ const char* GetCanonicalKeywordQuietly(const char* word) {
 
 const char* GetReservedNameKeyword(const char* word) {
   if (!word || !*word) return nullptr;
+  // "Time" is in the chain as the singular of Times, a help word for multiplication; as a
+  // name it is the time itself, which models name their quantities with.
+  if (MatchKeyword(word, "Time")) return nullptr;
   const QuietMessagesScope quiet;
   if (const char* k = FirstOf(word, {SyntaxWords, BuiltinSymbolWords, ExpressionFunctions})) return k;
   return MatchKeyword(word, kRoundDigits);

@@ -20,5 +20,5 @@ const char* MatchAnyOfNames4(const char* word, const char* a, const char* b, con
 // The canonical keyword when the word may not name a new quantity: a syntax word, a built-in
 // symbol or a function that expressions call (sin, sqrt, exp, int, if and the like); else
 // null, printing nothing. The other reserved words (commands, methods, operations such as D
-// or Dt) stay usable as names: sessions have always named quantities d, mass or speed.
+// or Dt) stay usable as names: sessions have always named quantities d, mass, speed or time.
 const char* GetReservedNameKeyword(const char* word);

@@ -36,13 +36,20 @@ int MethodOfWord(const char* word) {
   return 0;
 }
 
-// The matrix argument (the last) and the method (the first of two); false after 180.
+// The matrix argument (the last) and the method (the first of two); false after 180, or 647
+// for a method word written last.
 bool ReadMethodAndMatrix(const BuiltinCall& call, char expected, Symbol** matrix, int* method, char* kind,
                          ExprNode** valueOut) {
   *method = ChooseSolveMethod(0, nullptr);
   const char* matrixText = call.args[call.count - 1];
   if (call.count == 2) {
     *method = MethodOfWord(call.args[0]);
+    if (!*method && MethodOfWord(matrixText)) {
+      // The word written after the matrix: the message shows the call as it is meant, rather
+      // than call the matrix a bad method word.
+      PrintMessage("647", {call.name, matrixText, call.args[0]});
+      return false;
+    }
     if (!*method) {
       PrintMessage("180", {call.args[0], call.name});
       return false;

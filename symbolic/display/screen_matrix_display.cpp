@@ -5,6 +5,7 @@
 #include "symbolic/display/console_transcripts.h"
 #include "symbolic/display/screen_syntax_writer.h"
 #include "interpreter/messages/print_message.h"
+#include "interpreter/symbols/symbol_table.h"
 #include "symbolic/writer/unnamed_reference.h"
 
 namespace {
@@ -68,10 +69,25 @@ void ScreenSyntaxWriter::WriteMatrixAssignment(const char* name, const Symbol& m
     WriteString(GetStatementEnd().c_str(), stream);
     return;
   }
-  WriteInlineMatrix(matrix, stream);
+  WriteInlineMatrix(matrix, stream, true);
 }
 
-void ScreenSyntaxWriter::WriteInlineMatrix(const Symbol& matrix, std::FILE* stream) {
+bool ScreenSyntaxWriter::WriteMatrixInExpression(const Symbol& matrix, std::FILE* stream) {
+  if (matrix.kind != kKindMatrix || MatrixHoldsUnnamedReference(matrix)) return false;
+  if (matrix.name && *matrix.name && FindMatrixByName(matrix.name) == &matrix) {
+    WriteString(matrix.name, stream);
+    return true;
+  }
+  if (IsEmptyMatrix(matrix)) {
+    WriteString("[]", stream);
+    return true;
+  }
+  if (!matrix.value.cells) return false;
+  WriteInlineMatrix(matrix, stream, false);
+  return true;
+}
+
+void ScreenSyntaxWriter::WriteInlineMatrix(const Symbol& matrix, std::FILE* stream, bool endStatement) {
   const bool legacy = GetSettings().legacyDefaults;
   const uint64_t cells = static_cast<uint64_t>(matrix.rows) * matrix.cols;
   WriteStringUnlimitedWidth("[", stream);
@@ -95,7 +111,7 @@ void ScreenSyntaxWriter::WriteInlineMatrix(const Symbol& matrix, std::FILE* stre
     const bool rowEnds = (i + 1) % matrix.cols == 0;
     if (i + 1 == cells) {
       WriteStringUnlimitedWidth("]", stream);
-      WriteString(GetStatementEnd().c_str(), stream);
+      if (endStatement) WriteString(GetStatementEnd().c_str(), stream);
     } else if (rowEnds) {
       WriteStringUnlimitedWidth(legacy ? "; " : ";  ", stream);
     } else {

@@ -36,11 +36,15 @@ class ScreenSyntaxWriter final : public SyntaxWriter {
                                    unsigned digits);
   // Clamps to 1..17 and makes it the number of displayed digits.
   unsigned SetDisplayDigits(unsigned digits);
+  // A matrix inside a longer expression (only messages show one): by its name when it is a
+  // matrix of the workspace, else by its elements in brackets.
+  bool WriteMatrixInExpression(const Symbol& matrix, std::FILE* stream) override;
   // A matrix position for messages, counted from the display's index origin.
   std::string FormatDisplayIndex(unsigned index) const;
 
  private:
-  void WriteInlineMatrix(const Symbol& matrix, std::FILE* stream);
+  // The elements in brackets, ended as a statement when asked.
+  void WriteInlineMatrix(const Symbol& matrix, std::FILE* stream, bool endStatement);
 };
 
 ScreenSyntaxWriter& GetScreenSyntaxWriter();

@@ -16,6 +16,7 @@
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/expr_print.h"
 #include "symbolic/expr/expr_scan.h"
+#include "symbolic/expr/matrix_among_vectors.h"
 #include "symbolic/expr/simplifier.h"
 #include "symbolic/expr/simplifier_internal.h"
 #include "symbolic/expr/stable_sort_short.h"
@@ -139,11 +140,8 @@ bool SplitRange(const ExprNode* list, std::vector<VectorTerm>& terms, int depth)
   ScratchVector<TermSpan> spansScratch;
   std::vector<TermSpan>& spans = *spansScratch;
   SplitTopLevelTerms(copy, spans);
+  if (RangeHasMatrixNode(copy, nullptr) && RangeHasVectorNode(copy, nullptr)) return ReportMatrixAmongVectors(list);
   for (const TermSpan& t : spans) {
-    if (RangeHasMatrixNode(t.first, t.last) && RangeHasVectorNode(copy, nullptr)) {
-      const std::string text = ExpressionToText(list);
-      return PrintMessage("902", {text.c_str()}), false;
-    }
     if (!SplitTerm(t.first, t.last, terms, depth)) return false;
   }
   return true;

@@ -234,7 +234,7 @@ Symbol* InvertMatrix(const Symbol& m, int method) {
     for (uint32_t i = 0; i < m.rows; ++i) allZero = allZero && IsZeroCell(GetMatrixElement(m, i, i));
     if (allZero) {
       if (method == 8) return CopyMatrix(m);
-      PrintMessage("330");
+      PrintMessage("330", {"matrix"});
       return nullptr;
     }
     // The reciprocals go into a copy: the matrix inverted may be a named value.

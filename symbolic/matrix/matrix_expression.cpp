@@ -17,6 +17,7 @@
 #include "symbolic/display/screen_syntax_writer.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/expr_helpers.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/expr_print.h"
 #include "symbolic/expr/simplifier.h"
@@ -92,16 +93,23 @@ Symbol* FactorMatrix(const Span& factor, bool* failed) {
 
 // One term as a matrix, or null with *failed; null without *failed for a term without
 // matrices.
+bool IsPlainOne(const ExprNode* coefficient) { return coefficient && IsPlusOneNode(coefficient) && !coefficient->next; }
+
 Symbol* TermMatrix(const Span& term, bool* failed) {
   const std::vector<Span> factors = SplitAtTopLevel(term.first, term.last->next, kNodeTimes);
   Symbol* product = nullptr;
-  ExprNode* coefficient = nullptr;
+  // The factors written before the first matrix and those after it: a cell that holds a
+  // vector keeps them on its own sides (M*Nx> is Nx> times each cell, R*Nz> each vector cell
+  // times Nz>, and a dyad keeps the order of its vectors).
+  ExprNode* left = nullptr;
+  ExprNode* right = nullptr;
   for (const Span& factor : factors) {
     Symbol* m = FactorMatrix(factor, failed);
     if (*failed) return nullptr;
     if (!m) {
       ExprNode* scalar = CopySpan(factor);
-      coefficient = coefficient ? MultiplyExpressions(coefficient, scalar) : scalar;
+      ExprNode*& side = product ? right : left;
+      side = side ? MultiplyExpressions(side, scalar) : scalar;
       continue;
     }
     product = product ? MultiplyMatrices(*product, *m) : m;
@@ -111,17 +119,23 @@ Symbol* TermMatrix(const Span& term, bool* failed) {
     }
   }
   if (!product) return nullptr;
+  if (IsPlainOne(left)) left = nullptr;
+  if (IsPlainOne(right)) right = nullptr;
   // The product may still be one of the operands itself: the cells are replaced, not
   // rewritten, so the operand's own cells are never changed.
-  if (coefficient && !(IsPlusOneNode(coefficient) && !coefficient->next)) {
+  if (left || right) {
     Symbol* scaled = NewMatrix(product->rows, product->cols);
     scaled->name = product->name;
     for (uint64_t i = 0; i < CountMatrixCells(*product); ++i) {
       const ExprNode* cell = product->value.cells[i];
-      scaled->value.cells[i] =
-          IsZeroCell(cell) ? GetZeroNode()
-                           : MultiplyExpressions(CopyExpression(coefficient, nullptr).first,
-                                                 CopyExpression(cell, nullptr).first);
+      if (IsZeroCell(cell)) {
+        scaled->value.cells[i] = GetZeroNode();
+        continue;
+      }
+      ExprNode* value = CopyExpression(cell, nullptr).first;
+      if (left) value = MultiplyExpressions(CopyExpression(left, nullptr).first, value);
+      if (right) value = MultiplyExpressions(value, CopyExpression(right, nullptr).first);
+      scaled->value.cells[i] = value;
     }
     product = scaled;
   }
@@ -160,7 +174,12 @@ ExprNode* CollapseMatrixExpression(ExprNode* list) {
     if (result->rows == 1 && result->cols == 1) {
       CombineElement(*result, 0, rest, '+');
     } else {
-      PrintMessage(GetExpressionType(rest) == kTypeScalar ? "907" : "908");
+      const char kind = GetExpressionKind(rest);
+      if (kind == kTypeDyadic || kind == kTypeTriadic) {
+        PrintMessage("645", {kind == kTypeDyadic ? "dyadic" : "triadic"});
+      } else {
+        PrintMessage(kind == kTypeScalar ? "907" : "908");
+      }
       return nullptr;
     }
   }

@@ -448,9 +448,10 @@ bool ExpressionScanner::ResolvePlainName(const char* name) {
   return ReportUnresolvedName(name);
 }
 
-// Message 917, after 129 for a keyword, and a hint at the name with one '>' less or more.
+// Message 917, after 129 for a reserved word or 646 for another word of the language, and a
+// hint at the name with one '>' less or more.
 bool ExpressionScanner::ReportUnresolvedName(const char* name) {
-  CheckNotBuiltinName(name);
+  ReportWordOfTheLanguage(name);
   PrintMessage("917", {name});
   std::string other(name);
   if (!other.empty() && other.back() == '>') {

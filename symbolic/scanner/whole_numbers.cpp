@@ -5,7 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "interpreter/commands/command_keywords.h"
+#include "interpreter/dispatch/statement_keywords.h"
 #include "interpreter/messages/print_message.h"
+#include "symbolic/builtins/builtin_words.h"
 #include "interpreter/symbols/symbol_nodes.h"
 #include "symbolic/builtins/keyword_chain.h"
 #include "symbolic/expr/expr_predicates.h"
@@ -120,16 +123,46 @@ unsigned long ParseCountArgument(const char* text) {
   return value;
 }
 
+namespace {
+
+// The canonical word as a message shows it: an operator's sign with what it stands for, so
+// that a lone sign does not read as a text left out.
+std::string KeywordForMessage(const char* keyword) {
+  if (keyword == kMultiplicationWord) return "* (multiply or divide)";
+  if (keyword == kPlusWord) return "+ (add or subtract)";
+  if (keyword == kPowerWord) return "^ (power)";
+  if (keyword == kAssignmentWord) return "= (assignment)";
+  if (keyword == kCommentWord) return "% (comment)";
+  return keyword;
+}
+
+bool ReportReservedName(const char* name, const char* keyword) {
+  const std::string shown = KeywordForMessage(keyword);
+  PrintMessage("129", {name, shown.c_str()});
+  return true;
+}
+
+}  // namespace
+
 bool CheckNotBuiltinName(const char* name) {
   const char* keyword = GetCanonicalKeywordQuietly(name);
-  if (!keyword) return false;
-  PrintMessage("129", {name, keyword});
-  return true;
+  return keyword && ReportReservedName(name, keyword);
+}
+
+void ReportWordOfTheLanguage(const char* name) {
+  if (const char* reserved = GetReservedNameKeyword(name)) {
+    ReportReservedName(name, reserved);
+    return;
+  }
+  // The other words of the language (of commands, methods and operations) name a quantity
+  // once it is declared: the note says so instead of refusing the name.
+  if (const char* keyword = GetCanonicalKeywordQuietly(name)) {
+    const std::string shown = KeywordForMessage(keyword);
+    PrintMessage("646", {name, shown.c_str()});
+  }
 }
 
 bool CheckNotReservedName(const char* name) {
   const char* keyword = GetReservedNameKeyword(name);
-  if (!keyword) return false;
-  PrintMessage("129", {name, keyword});
-  return true;
+  return keyword && ReportReservedName(name, keyword);
 }

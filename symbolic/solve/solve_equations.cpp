@@ -510,6 +510,20 @@ Symbol* DerivativeRightSide(const Symbol& a, const Symbol& b, const Symbol& unkn
   return right;
 }
 
+// Whether an equation's cells involve a quantity that varies in time other than the
+// unknowns: only then do the solutions have derivatives that SolveDt would add (equations
+// of constants give constant solutions).
+bool VariesInTimeBesides(const Symbol& cells, const Symbol& unknowns) {
+  for (uint64_t i = 0; i < CountMatrixCells(cells); ++i) {
+    for (const ExprNode* p = cells.value.cells[i]; p; p = p->next) {
+      if (GetNodeKindLetter(p, false) <= kKindAssignedNumeric) continue;
+      if (FindSymbolIndexInMatrix(*p->GetSymbol(), unknowns) != 0) continue;
+      return true;
+    }
+  }
+  return false;
+}
+
 // The advice after a Solve statement whose unknowns all have derivatives, most of them
 // still without values: their derivatives are not solved.
 void AdviseSolveDt(const Symbol& derivatives) {
@@ -599,6 +613,10 @@ Symbol* SolveDtDriver(Symbol& a, Symbol& b, const Symbol& unknowns, const SolveR
     everyHasDerivative = MakeDerivativeSymbolMatrix(*derivatives, unknowns);
   }
   const bool derivativeLevel = request.derivatives && everyHasDerivative;
+  // Taken before solving, which may reorder the equations.
+  const bool adviseDt = request.assign && !request.derivatives && request.dtName && everyHasDerivative &&
+                        (VariesInTimeBesides(a, unknowns) || VariesInTimeBesides(b, unknowns) ||
+                         (residuals && VariesInTimeBesides(*residuals, unknowns)));
   Symbol* keptA = derivativeLevel ? CopyMatrix(a) : nullptr;
   Symbol* keptB = derivativeLevel ? CopyMatrix(b) : nullptr;
 
@@ -634,7 +652,7 @@ Symbol* SolveDtDriver(Symbol& a, Symbol& b, const Symbol& unknowns, const SolveR
         DerivativeRightSide(*keptA, *keptB, unknowns, *derivatives, *solutions, numeric, acceleration, derivativeHint);
     if (!derivativeRight) return nullptr;
   }
-  if (request.assign && !request.derivatives && request.dtName && everyHasDerivative) AdviseSolveDt(*derivatives);
+  if (adviseDt) AdviseSolveDt(*derivatives);
   if (numeric) ReportNumericSolutions(*solutions, unknowns, request, start);
 
   Symbol* result = solutions;

@@ -138,6 +138,8 @@ void SyntaxWriter::WriteMatrixAssignment(const char* name, const Symbol& matrix,
   }
 }
 
+bool SyntaxWriter::WriteMatrixInExpression(const Symbol&, std::FILE*) { return false; }
+
 void SyntaxWriter::WriteOutputInit() {}
 bool SyntaxWriter::WriteAuxiliaryFiles() { return true; }
 bool SyntaxWriter::CheckNames() { return true; }

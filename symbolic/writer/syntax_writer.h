@@ -127,6 +127,10 @@ class SyntaxWriter {
   virtual bool FoldsNameCase() const;
   // The longest name the language takes (0: no limit).
   virtual size_t MaxNameLength() const;
+  // Writes a matrix that stands inside a longer expression; false when the language has no
+  // spelling for it there (a program never holds one: the writer then marks an internal
+  // fault).
+  virtual bool WriteMatrixInExpression(const Symbol& matrix, std::FILE* stream);
 
   // ---- Life cycle ----------------------------------------------------------------------
   // Every field to its start value; for a code writer also empties the units typed at Input

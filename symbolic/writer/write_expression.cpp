@@ -443,6 +443,7 @@ void SyntaxWriter::WalkTokens(Walk& walk, ExprNode* node, const ExprNode* stop) 
         EmitNumber(walk, FormatNumber(text, node->Number(), false, false, true));
         break;
       case kNodeMatrix:
+        if (const Symbol* matrix = node->GetSymbol(); matrix && WriteMatrixInExpression(*matrix, walk.stream)) break;
         // A matrix inside a longer expression has no spelling of its own: an internal fault,
         // counted like a reference without a name.
         NoteUnnamedReferenceWritten();

@@ -1,6 +1,7 @@
 // AutoZee: whole replacement and reuse, the hints that keep speeds explicit, ZEE_NOT, the
 // naming of new z variables and the index that finds an existing one.
 #include <string>
+#include <vector>
 
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
@@ -117,6 +118,24 @@ TEST_F(AutoZeeTest, TheZeeNotListIsOneMatrixHoweverItIsSet) {
   Line("ResetSFunctionInput(s2)");
   EXPECT_EQ(Line("inputs = GetSFunctionInput()"), 1);
   EXPECT_EQ(ValueOf("inputs"), "[s2]");  // a Reset form sets the list anew
+}
+
+// A name listed twice is refused as listed, whatever the list: the message names no role
+// the name does not have.
+TEST_F(AutoZeeTest, ANameListedAgainIsRefusedAsListed) {
+  ASSERT_EQ(Line("Constant k"), 1);
+  ASSERT_EQ(Line("Specified s1"), 1);
+  for (const char* command : {"SetNoZeeSymbol(k)", "SetSFunctionInput(s1)"}) {
+    ASSERT_EQ(Line(command), 1) << command;
+    log->Clear();
+    console->Take();
+    EXPECT_EQ(Line(command), 0) << command;
+    const std::vector<std::string> arguments = log->ArgumentsOf("390");
+    ASSERT_EQ(arguments.size(), 3u) << command << ": " << Numbers();
+    EXPECT_EQ(arguments[2], "listed") << command;
+    EXPECT_EQ(console->Text().find("generalized"), std::string::npos) << console->Text();
+  }
+  EXPECT_EQ(ValueOf("ZEE_NOT"), "[k]");
 }
 
 }  // namespace

@@ -107,6 +107,10 @@ TEST_F(DeclarationsTest, TableOfDeclarations) {
       {"Variable", "cos'", 0, {"129"}, {{"cos", 0}, {"cos'", 0}}},
       {"Specified", "atan2, sinDeg", 0, {"129", "625"}, {{"atan2", 0}}},
       {"Variable", "Output", 1, {}, {{"Output", '@'}}},
+      // Time is what models name the time by; Times stays the help word of multiplication.
+      {"Constant", "time", 1, {}, {{"time", '4'}}},
+      {"Variable", "time''", 1, {}, {{"time", '@'}, {"time''", 'K'}}},
+      {"Constant", "times", 0, {"129"}, {{"times", 0}}},
       {"Specified", "d''", 1, {}, {{"d", ':'}, {"d''", '>'}}},
       {"Variable", "x, x", 253, {"114", "625"}, {{"x", '@'}}},
       {"Variable", "x, x'", 1, {}, {{"x", '@'}, {"x'", 'F'}}},
@@ -279,7 +283,7 @@ TEST_F(DeclarationsTest, MassPropertyValuesDeclareTheirNames) {
   EXPECT_EQ(AssignMassPropertyValue("SetMass", "m", 0, MassUnits()), MassPropertyResult::kExisted);
   EXPECT_EQ(AssignMassPropertyValue("SetMass", "m2 = 3", 0, MassUnits()), MassPropertyResult::kCreated);
   EXPECT_STREQ(FindSymbol("m2")->inputValueText, "A3");
-  EXPECT_EQ(AssignMassPropertyValue("SetMass", "2*m", 0, MassUnits()), MassPropertyResult::kExisted);
+  EXPECT_EQ(AssignMassPropertyValue("SetMass", "2*m", 0, MassUnits()), MassPropertyResult::kValue);
   EXPECT_EQ(AssignMassPropertyValue("SetMass", "true", 0, MassUnits()), MassPropertyResult::kFailed);
   EXPECT_EQ(AssignMassPropertyValue("SetMass", "m(", 0, MassUnits()), MassPropertyResult::kFailed);
   EXPECT_EQ(Declare("Constant", "k"), 1);

@@ -74,6 +74,7 @@ TEST_F(GeneralizedVariables, RefusalsStopBeforeAnyChange) {
   } cases[] = {
       {kSetGeneralizedCoordinate, "q1", kRoleCoordinate, {"384"}, {"q1", "SetGeneralizedCoordinate", "ResetGeneralizedCoordinate"}},
       {kSetGeneralizedCoordinate, "q2", kRoleCoordinate, {"405"}, {"SetGeneralizedCoordinate", "q2"}},
+      {kSetGeneralizedSpeed, "q1", kRoleSpeed, {"390"}, {"q1", "SetGeneralizedSpeed", "a generalized coordinate"}},
       {kSetGeneralizedSpeed, "q3, q2", kRoleSpeed, {"405"}, {"SetGeneralizedSpeed", "q2"}},
       {kSetGeneralizedSpeed, "t", kRoleSpeed, {"510"}, {"t", "SetGeneralizedSpeed"}},
       {kSetGeneralizedSpeed, "imaginary", kRoleSpeed, {"509"}, {"imaginary", "SetGeneralizedSpeed"}},

@@ -127,17 +127,25 @@ TEST(SessionFilesTest, ASavedCommandFileRunsTheSessionAgain) {
 }
 
 // Ranges of command numbers: a number that only shows a response saves nothing, so saving
-// 1:2 and then 3:5 gives each input line once.
+// 1:2 and then 3:5 gives each input line once. A range without input lines writes no file,
+// leaves a file of that name as it was, and says that nothing was saved.
 TEST(SessionFilesTest, SavedRangesHoldTheInputLinesOfTheirOwnNumbers) {
   TemporaryWorkingFolder folder;
+  folder.Write("kept.txt", "kept as it was\n");
   folder.Write("ranges.txt",
                "Variable x\ny = x^2\nz = y + 1\nSave one.txt, 1:2\nSave two.txt, 3:5\nSave three.txt, 3:3\n"
-               "Save four.txt, 2:3\nQuit\n");
+               "SaveOverwrite kept.txt, 3:3\nSave four.txt, 2:3\nQuit\n");
   ASSERT_EQ(RunProgram({"ranges.txt"}), 0);
   EXPECT_EQ(folder.Read("one.txt"), "Variable x\ny = x^2\n");
   EXPECT_EQ(folder.Read("two.txt"), "z = y + 1\n");
-  EXPECT_EQ(folder.Read("three.txt"), "");
+  EXPECT_FALSE(folder.Exists("three.txt"));
+  EXPECT_EQ(folder.Read("kept.txt"), "kept as it was\n");
   EXPECT_EQ(folder.Read("four.txt"), "y = x^2\n");
+  const std::string log = folder.Read("out.log");
+  EXPECT_NE(log.find("Nothing is saved: there are no input lines in command 3, so  three.txt  is not written."),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("saved in the file  three.txt"), std::string::npos) << log;
 }
 
 TEST(SessionFilesTest, ASavedPageEscapesTheTranscriptAndItsName) {

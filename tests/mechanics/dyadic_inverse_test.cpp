@@ -64,6 +64,7 @@ TEST_F(DyadicInverseTest, UnitZeroSingularAndMixedDyadics) {
   EXPECT_EQ(Text(InvertDyadic(Eval("4*a*1>>"), 4)), "0.25/a*1>>");
   EXPECT_EQ(InvertDyadic(Eval("0*Nx>*Ny>"), 4), nullptr);
   EXPECT_EQ(log().Count("330"), 1u);
+  EXPECT_EQ(log().ArgumentsOf("330"), std::vector<std::string>{"dyadic"});
   EXPECT_EQ(Text(InvertDyadic(Eval("0*Nx>*Ny>"), 8)), "0>>");
   EXPECT_EQ(InvertDyadic(Eval("Nx>*Nx>+Ny>*Ny>"), 4), nullptr);
   EXPECT_EQ(log().ArgumentsOf("332"), std::vector<std::string>{"N"});

@@ -537,6 +537,16 @@ TEST_F(OrientationTest, SetAngularVelocityFormsWithTheWrongArguments) {
   }
 }
 
+// A rotation given only its frame has no form to name: it needs its arguments.
+TEST_F(OrientationTest, ARotationWithOnlyItsFrameNeedsItsArguments) {
+  for (const char* method : {"RotateX", "Rotate", "RotateNegativeZ"}) {
+    log().Clear();
+    EXPECT_EQ(Run(("B." + std::string(method) + "(N)").c_str()), 0) << method;
+    EXPECT_EQ(log().ArgumentsOf("187"), std::vector<std::string>{method});
+    EXPECT_FALSE(log().Has("193")) << method;
+  }
+}
+
 }  // namespace
 
 namespace {

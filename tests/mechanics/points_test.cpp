@@ -156,6 +156,17 @@ TEST_F(PointsTest, VelocitiesAndAccelerationsAgainstFiniteDifferences) {
   EXPECT_EQ(Show("P.GetAcceleration(N, Bcm, B, Q)"), "x''*Bx>");
 }
 
+TEST_F(PointsTest, TheInertiaDeclarationNotesOnlyNamesDefinedBefore) {
+  // The declaration belongs to the older dialect.
+  GetSettings().legacyDefaults = true;
+  ASSERT_EQ(Declare("Constant", "J"), 1);
+  log().Clear();
+  // I1 is new, J was declared, 2 and 3*m are values: only J was defined before.
+  ASSERT_EQ(Declare("Inertia", "B, I1, J, 2, 3*m, 0, 0"), 1) << console_.Text();
+  EXPECT_EQ(log().Count("612"), 1u);
+  EXPECT_EQ(log().ArgumentsOf("612"), (std::vector<std::string>{"J", "B"}));
+}
+
 TEST_F(PointsTest, NoticesOfZeroInertiaAxesAndForcesOnLoosePoints) {
   // A body turning about an axis of zero inertia: notice 816, once.
   Run("B.SetInertia(Bcm, 0, 0, 3)");
@@ -163,6 +174,25 @@ TEST_F(PointsTest, NoticesOfZeroInertiaAxesAndForcesOnLoosePoints) {
   Run("B.SetAngularVelocity(N, q'*Bx>)");
   Run("B.SetAngularVelocity(N, 2*q'*Bx>)");
   EXPECT_EQ(log().Count("816"), 1u);
+  // The zero is found whatever the other moments and products hold: a symbolic moment
+  // decides nothing but its own axis.
+  ASSERT_EQ(Declare("Constant", "J, K"), 1);
+  const struct {
+    const char* body;
+    const char* measures;
+    const char* axis;
+    bool notice;
+  } cases[] = {
+      {"D1", "0, 0, J", "y", true},  {"D2", "0, 0, J", "z", false},         {"D3", "J, K, J", "y", false},
+      {"D4", "J, 0, K, J, 0, 0", "y", true}, {"D5", "J - J, K, K", "x", true}, {"D6", "K, J, 0", "z", true},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Declare("RigidBody", c.body), 1) << c.body;
+    RunAll({(std::string(c.body) + ".SetInertia(" + c.body + "cm, " + c.measures + ")").c_str()});
+    log().Clear();
+    RunAll({(std::string(c.body) + ".SetAngularVelocity(N, q'*" + c.body + c.axis + ">)").c_str()});
+    EXPECT_EQ(log().Has("816"), c.notice) << c.body << ": " << c.measures << " about " << c.axis;
+  }
   // A force on a point fixed in nothing, whose velocity holds variables: notice 765, once.
   Run("P.SetVelocity(N, x*Nx>)");
   log().Clear();

@@ -13,11 +13,13 @@
 
 #include "frames_fixture.h"
 #include "interpreter/names/find_symbol.h"
+#include "interpreter/names/quantity_names.h"
 #include "interpreter/settings/scoped_value.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "mechanics/object_records.h"
+#include "mechanics/object_trees.h"
 #include "mechanics/relation_composer.h"
 #include "mechanics/relation_registry.h"
 #include "mechanics/rotation_matrices.h"
@@ -333,6 +335,37 @@ TEST_F(RotationsTest, RigidTransformsFileTheOriginOfTheRotatedFrameFromTheRefere
   EXPECT_EQ(Text(a->value.cells[15]), "1");
   EXPECT_EQ(Text(a->value.cells[12]), "0");
   EXPECT_EQ(console_.Text().find("BugIn"), std::string::npos) << console_.Text();
+}
+
+TEST_F(RotationsTest, ARefusedRigidTransformFilesNeitherTheMatrixNorThePosition) {
+  const struct {
+    const char* statement;
+    const char* message;
+  } cases[] = {
+      {"A.SetRigidTransform(N, [0,1,0,Nx>; -1,0,0,0; 0,0,1,0])", "850"},
+      {"A.SetRigidTransform(N, [0,1,0,0; -1,0,0,Ny>*Nz>; 0,0,1,0; 0,0,0,1])", "850"},
+      {"A.SetRotationMatrixAndPosition(N, BODY3(q), [Nx>; 0; 0])", "852"},
+      {"A.SetRotationMatrixAndPosition(N, BODY3(q), Nx>*Ny>)", "852"},
+  };
+  for (const auto& c : cases) {
+    log().Clear();
+    EXPECT_EQ(Run(c.statement), 0) << c.statement;
+    EXPECT_TRUE(log().Has(c.message)) << c.statement;
+    const Symbol* matrix = GetQuantityOwnerSlot('^', "A", "N", true);
+    EXPECT_TRUE(!matrix || !matrix->value.cells) << c.statement;
+    const Symbol* position = GetQuantityOwnerSlot('O', "No", "Ao", true);
+    EXPECT_TRUE(!position || !GetSymbolValue(*position)) << c.statement;
+  }
+  EXPECT_EQ(console_.Text().find("A_N ="), std::string::npos) << console_.Text();
+}
+
+TEST_F(RotationsTest, APositionRefusedWithACoincidingPointDeclaresNoPoint) {
+  ASSERT_EQ(Declare("Point", "P, Q"), 1);
+  log().Clear();
+  EXPECT_EQ(Run("P.SetPositionVelocity(Q, Nx>*Ny>, A, O)"), 0);
+  EXPECT_TRUE(log().Has("180"));
+  EXPECT_FALSE(log().Has("751"));
+  EXPECT_EQ(FindPointOrParticle("O"), nullptr);
 }
 
 TEST_F(RotationsTest, TheFunctionsTypedInExpressionsGiveTheSameRotations) {

@@ -6,6 +6,8 @@
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "frames_fixture.h"
 #include "interpreter/names/find_symbol.h"
@@ -79,6 +81,65 @@ TEST_F(VectorsTest, KindErrorsAreReportedAndNothingIsStored) {
     EXPECT_TRUE(!f || !GetSymbolValue(*f)) << c.statement;
   }
   EXPECT_NE(console_.Text().find("Cannot add expressions of different types"), std::string::npos);
+}
+
+TEST_F(VectorsTest, AMatrixAmongVectorsIsReportedByHowItStandsThere) {
+  ASSERT_EQ(Run("M = [1, 2; 3, 4]"), 1);
+  ASSERT_EQ(Run("D>> = Nx>*Ny>"), 1);
+  const struct {
+    const char* statement;
+    const char* message;
+    const char* kind;  // the first argument, when the message names a kind
+    const char* text;  // the expression the message shows
+  } cases[] = {
+      {"f> = Nx> + M", "902", nullptr, "Nx> + [1, 2;  3, 4]"},
+      {"f> = Nx>*M", "643", "vector", "Nx>*[1, 2;  3, 4]"},
+      {"f> = Nx>/M", "644", "vector", "Nx>/[1, 2;  3, 4]"},
+      {"f> = Nx>*M*Ny>", "643", "vector", "Nx>*[1, 2;  3, 4]*Ny>"},
+      {"f> = Nx> + M*Nx>", "902", nullptr, "Nx> + [1, 2;  3, 4]*Nx>"},
+      {"f>> = D>> + M", "905", nullptr, "(Nx>*Ny>) + [1, 2;  3, 4]"},
+      {"f>> = D>>*M", "643", "dyadic", "(Nx>*Ny>)*[1, 2;  3, 4]"},
+      {"f>> = D>>/M", "644", "dyadic", "(Nx>*Ny>)/[1, 2;  3, 4]"},
+      {"f>> = Nx>*Ny>*Nz>*[5]", "643", "triadic", "Nx>*Ny>*Nz>*[5]"},
+      {"f> = Nx>^M", "988", nullptr, "Nx>^[1, 2;  3, 4]"},
+      {"f> = Nx>*sin(M)", "198", nullptr, nullptr},
+      {"f> = M - D>>", "645", "dyadic", nullptr},
+      {"f> = M + Nx>", "908", nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    log().Clear();
+    console_.Take();
+    EXPECT_EQ(Run(c.statement), 0) << c.statement;
+    ASSERT_TRUE(log().Has(c.message)) << c.statement;
+    const std::vector<std::string> arguments = log().ArgumentsOf(c.message);
+    if (c.kind) {
+      ASSERT_GE(arguments.size(), 1u) << c.statement;
+      EXPECT_EQ(arguments[0], c.kind) << c.statement;
+    }
+    if (c.text) {
+      ASSERT_FALSE(arguments.empty()) << c.statement;
+      EXPECT_EQ(arguments.back(), c.text) << c.statement;
+    }
+    const std::string shown = console_.Text();
+    EXPECT_EQ(shown.find("[Matrix]"), std::string::npos) << c.statement;
+    const bool sum = std::string_view(c.message) == "902" || std::string_view(c.message) == "905";
+    EXPECT_EQ(shown.find("Cannot add") != std::string::npos, sum) << c.statement << "\n" << shown;
+  }
+  // A matrix written first takes the vectors into its cells, each on the side it was written:
+  // a dyad keeps the order of its vectors.
+  log().Clear();
+  const struct {
+    const char* text;
+    const char* cells;
+  } products[] = {
+      {"M*Nx>", "[Nx>, 2*Nx>;  3*Nx>, 4*Nx>]"},
+      {"(M*Nx>)*Ny>", "[Nx>*Ny>, 2*Nx>*Ny>;  3*Nx>*Ny>, 4*Nx>*Ny>]"},
+      {"M*Nx>*Ny>", "[Nx>*Ny>, 2*Nx>*Ny>;  3*Nx>*Ny>, 4*Nx>*Ny>]"},
+      {"[Nx>, Ny>]*Nz>", "[Nx>*Nz>, Ny>*Nz>]"},
+      {"2*[Nx>, Ny>]*a*Nz>", "[2*a*Nx>*Nz>, 2*a*Ny>*Nz>]"},
+  };
+  for (const auto& p : products) EXPECT_EQ(Show(p.text), p.cells) << p.text;
+  EXPECT_TRUE(log().messages().empty());
 }
 
 TEST_F(VectorsTest, SameFrameProducts) {

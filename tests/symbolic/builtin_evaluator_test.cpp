@@ -127,8 +127,10 @@ TEST_F(BuiltinEvaluatorTest, BasisVectorsAndSharedFailures) {
       {"GetBasisVectr(N,1)", "(failed)", "190 077"},
       {"GetDeterminant([1,2;3,4])", "-2", ""},
       {"GetDeterminant(Gauss,[1,2;3,4])", "-2", ""},
-      // A refused method word is followed by 077 like every other refusal of a branch.
-      {"GetDeterminant([1,2;3,4],Gauss)", "(failed)", "180 077"},
+      // A refusal is followed by 077 like every other refusal of a branch; a method word
+      // written after the matrix is named as such, not the matrix as a bad word.
+      {"GetDeterminant([1,2;3,4],Gauss)", "(failed)", "647 077"},
+      {"GetDeterminant(Gaus,[1,2;3,4])", "(failed)", "180 077"},
       {"GetDeterminant(Minors,x)", "(failed)", "180 077"},
       // SVD says on every use that it is a recent addition.
       {"SVD([3,0;0,4])", "[3; 4]", "389"},

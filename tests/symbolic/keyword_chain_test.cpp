@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "interpreter/declarations/builtin_names.h"
 #include "interpreter/settings/settings.h"
@@ -84,9 +85,34 @@ TEST_F(KeywordChainTest, FlagsForHelpAndNoticesWhenNotQuiet) {
 
 TEST_F(KeywordChainTest, ReservedNamesAreRefusedWithTheirKeyword) {
   MessageLog log;
+  // An operator's sign is shown with what it stands for.
   EXPECT_TRUE(CheckNotBuiltinName("Plus"));
-  EXPECT_EQ(log.ArgumentsOf("129"), (std::vector<std::string>{"Plus", "+"}));
+  EXPECT_EQ(log.ArgumentsOf("129"), (std::vector<std::string>{"Plus", "+ (add or subtract)"}));
   EXPECT_FALSE(CheckNotBuiltinName("Tim"));
+  // A name an expression does not know: refused only when no declaration may take it.
+  const struct {
+    const char* name;
+    const char* number;  // null: nothing said
+    std::vector<std::string> arguments;
+  } cases[] = {
+      {"times", "129", {"times", "* (multiply or divide)"}},
+      {"sqrt", "129", {"sqrt", "SquareRoot"}},
+      {"time", "646", {"time", "* (multiply or divide)"}},
+      {"mass", "646", {"mass", "Mass"}},
+      {"Speed", "646", {"Speed", "GetSpeed"}},
+      {"speeds2", nullptr, {}},
+  };
+  for (const auto& c : cases) {
+    log.Clear();
+    ReportWordOfTheLanguage(c.name);
+    if (!c.number) {
+      EXPECT_TRUE(log.messages().empty()) << c.name;
+      continue;
+    }
+    ASSERT_EQ(log.messages().size(), 1u) << c.name;
+    EXPECT_EQ(log.messages()[0].number, c.number) << c.name;
+    EXPECT_EQ(log.messages()[0].arguments, c.arguments) << c.name;
+  }
 }
 
 }  // namespace

@@ -71,9 +71,19 @@ TEST_F(SolveDerivativesTest, SolveDtListsTheUnknownsWithoutDerivatives) {
 }
 
 TEST_F(SolveDerivativesTest, TheSolveStatementAdvisesSolveDt) {
-  ASSERT_EQ(Line("Variables x', y'"), 1);
-  ASSERT_EQ(Statement("Solve", "[x+y-3,x-y-1],x,y)"), 1);
+  ASSERT_EQ(Line("Variables x', y', q'"), 1);
+  ASSERT_EQ(Line("Constants k"), 1);
+  GetSettings().autoOverwrite = kOn;
+  // Equations of constants have constant solutions: SolveDt would add nothing.
+  for (const char* equations : {"[x+y-3,x-y-1],x,y)", "[x+y-k,x-y-1],x,y)"}) {
+    log->Clear();
+    ASSERT_EQ(Statement("Solve", equations), 1) << equations;
+    EXPECT_FALSE(log->Has("299")) << equations;
+  }
+  log->Clear();
+  ASSERT_EQ(Statement("Solve", "[x+y-q,x-y-1],x,y)"), 1);
   EXPECT_EQ(log->ArgumentsOf("299"), (std::vector<std::string>{"SolveDt", "x'"}));
+  ASSERT_EQ(Statement("Solve", "[x+y-3,x-y-1],x,y)"), 1);
   EXPECT_EQ(ValueText(Find("x")), "2");
   EXPECT_EQ(ValueText(Find("y")), "1");
   // In function form there is no advice and nothing is assigned.

@@ -312,7 +312,7 @@ TEST_F(MatrixTest, SingularAndDiagonalInverses) {
   EXPECT_EQ(Cells(&d), "[2, 0; 0, x]");  // the original stays as it was
   MessageLog log;
   EXPECT_EQ(InvertMatrix(*Numeric({{0, 0}, {0, 0}}), 0), nullptr);
-  EXPECT_TRUE(log.Has("330"));
+  EXPECT_EQ(log.ArgumentsOf("330"), std::vector<std::string>{"matrix"});
   Symbol* kept = InvertMatrix(*Numeric({{0, 0}, {0, 0}}), 8);  // the form that passes it on
   EXPECT_EQ(Cells(kept), "[0, 0; 0, 0]");
   Let("Me", "[2, 0; 0, 0]");
