@@ -57,8 +57,8 @@ class ConstrainedLinearizationTest : public CodegenTest, public ::testing::WithP
   }
   // The number the text evaluates to at the Input values.
   double AtInput(const std::string& text) {
-    if (Line(("r = EvaluateAtInput(" + text + ")").c_str()) != 1) return std::nan("");
-    const Symbol* r = Find("r");
+    if (Line(("evaluatedAtInput = EvaluateAtInput(" + text + ")").c_str()) != 1) return std::nan("");
+    const Symbol* r = Find("evaluatedAtInput");
     const ExprNode* value = r ? r->value.expr : nullptr;
     return value && value->kind == kNodeNumber && !value->next ? value->Number() : std::nan("");
   }
