@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <unordered_set>
 
 #include "interpreter/keywords/keyword_match.h"
 #include "interpreter/memory/memory_pools.h"
@@ -11,6 +12,7 @@
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/dynamic_system.h"
 #include "interpreter/symbols/symbol_display_name.h"
+#include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "mechanics/generalized_forces.h"
 #include "mechanics/partial_velocity_reuse.h"
@@ -110,28 +112,42 @@ Symbol* Difference(Symbol& a, const Symbol& b) {
   return SimplifyMatrixElements(*d, 'I', false) ? d : nullptr;
 }
 
-bool IsZeroPartial(const ExprNode* d) { return !d || IsZeroSentinel(d) || IsZeroExpression(d); }
-
 // Lagrange's equations come from the energy's dependence on the coordinate rates: an energy
-// that holds none of them but holds speeds that are not the rates (w = u1*Ax> + ... with
-// kinematical equations for the q') gives rows of zeros that look like equations. The first
-// such speed, or null when the energy is fit for the method.
-const Symbol* SpeedHeldInsteadOfRates(const ExprNode* energy) {
-  Symbol* rates = GetCoordinateDerivatives(false);
-  if (!rates) return nullptr;
-  const NodeArenaMarkGuard mark;
-  const uint64_t n = CountMatrixCells(*rates);
-  for (uint64_t i = 0; i < n; ++i) {
-    const Symbol* rate = GetMatrixCellSymbol(*rates, i);
-    if (rate && !IsZeroPartial(Differentiate(energy, rate, nullptr, 0, true, false))) return nullptr;
+// that holds speeds that are not the rates (w = u1*Ax> + ... with kinematical equations for
+// the q', or body-frame velocity components beside a rate psi') hides that dependence, and
+// the rows it gives look like equations (rows of zeros, or rows without the terms of those
+// speeds). The names of those speeds, joined by ", "; empty when the energy is fit for the
+// method.
+// Whether the list refers to the Symbol, directly or through defined values, but not
+// through the values of the coordinate rates: Lagrange's method takes the rates as free.
+bool HoldsOtherThanThroughRates(const ExprNode* list, const Symbol& s, const Symbol& rates,
+                                std::unordered_set<const Symbol*>& seen) {
+  for (const ExprNode* n = list; n; n = n->next) {
+    const Symbol* r = n->kind >= kNodeSymbolFirst && n->kind < kNodeMatrix ? n->GetSymbol() : nullptr;
+    if (!r) continue;
+    if (r == &s) return true;
+    if (!IsScalarKind(r->kind) || !seen.insert(r).second || FindSymbolIndexInMatrix(*r, rates) != 0) continue;
+    if (const ExprNode* value = GetSymbolValue(*r); value && HoldsOtherThanThroughRates(value, s, rates, seen)) {
+      return true;
+    }
   }
+  return false;
+}
+
+std::string SpeedsHeldInsteadOfRates(const ExprNode* energy) {
+  Symbol* rates = GetCoordinateDerivatives(false);
   const Symbol* speeds = GetGeneralizedSpeedsOrDerivatives(true);
-  for (uint64_t k = 0; speeds && !IsEmptyList(*speeds) && k < CountMatrixCells(*speeds); ++k) {
+  std::string names;
+  if (!rates || !speeds || IsEmptyList(*speeds)) return names;
+  const NodeArenaMarkGuard mark;
+  for (uint64_t k = 0; k < CountMatrixCells(*speeds); ++k) {
     const Symbol* speed = GetMatrixCellSymbol(*speeds, k);
     if (!speed || FindSymbolIndexInMatrix(*speed, *rates) != 0) continue;
-    if (!IsZeroPartial(Differentiate(energy, speed, nullptr, 0, true, false))) return speed;
+    std::unordered_set<const Symbol*> seen;
+    if (!HoldsOtherThanThroughRates(energy, *speed, *rates, seen)) continue;
+    names += (names.empty() ? "" : ", ") + GetSymbolName(*speed);
   }
-  return nullptr;
+  return names;
 }
 
 }  // namespace
@@ -265,9 +281,8 @@ Symbol* GetLagrangeDynamics(const char* methodName, const char* const* arguments
             : nullptr;
   }
   if (!t) return nullptr;
-  if (const Symbol* speed = SpeedHeldInsteadOfRates(t)) {
-    const std::string name = GetSymbolName(*speed);
-    return PrintMessage("622", {methodName, name.c_str()}), nullptr;
+  if (const std::string speeds = SpeedsHeldInsteadOfRates(t); !speeds.empty()) {
+    return PrintMessage("622", {methodName, speeds.c_str()}), nullptr;
   }
   Symbol* lagrange = FormLagrangeEquations(t);
   if (!lagrange) return nullptr;

@@ -340,7 +340,7 @@ TEST_F(EquationsTest, LagrangeRefusesAnEnergyInSpeedsThatAreNotTheRates) {
           "A.SetRotationMatrixODE(N, BODY123, q1, q2, q3)"});
   log().Clear();
   EXPECT_EQ(Eval("GetDynamicsLagrange()"), nullptr);
-  EXPECT_EQ(log().ArgumentsOf("622"), (std::vector<std::string>{"GetDynamicsLagrange", "u1"}));
+  EXPECT_EQ(log().ArgumentsOf("622"), (std::vector<std::string>{"GetDynamicsLagrange", "u1, u2, u3"}));
   Symbol* kane = Matrix("GetDynamicsKane()");
   ASSERT_NE(kane, nullptr);
   std::mt19937 rng(5);
@@ -348,6 +348,23 @@ TEST_F(EquationsTest, LagrangeRefusesAnEnergyInSpeedsThatAreNotTheRates) {
   EXPECT_NEAR(Cell(*kane, 0, 0, v), v["I1"] * v["u1'"] - (v["I2"] - v["I3"]) * v["u2"] * v["u3"], 1e-12);
   // An energy written in the rates is taken as it is.
   ASSERT_NE(Matrix("GetDynamicsLagrange(KineticEnergy = 0.5*I1*q1'^2)"), nullptr) << console_.Text();
+}
+
+// Some speeds the rates, some not: a planar body with the body-frame velocity components u1,
+// u2 and the heading rate psi' as speeds. The energy holds psi', yet its dependence on the
+// velocity is hidden in u1 and u2: Lagrange's method would give rows without it (zeros for x
+// and y). It names u1 and u2 instead.
+TEST_F(EquationsTest, LagrangeRefusesAnEnergyInSomeSpeedsThatAreNotTheRates) {
+  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+  ASSERT_EQ(Declare("RigidBody", "B"), 1);
+  ASSERT_EQ(Declare("Constant", "m, I, Tq"), 1);
+  ASSERT_EQ(Declare("Variable", "x', y', psi'', u1', u2'"), 1);
+  RunAll({"SetGeneralizedCoordinate(x, y, psi)", "SetGeneralizedSpeed(u1, u2, psi')", "B.SetMass(m)",
+          "B.SetInertia(Bcm, I, I, I)", "B.RotateZ(N, psi)", "x' = u1*cos(psi) - u2*sin(psi)",
+          "y' = u1*sin(psi) + u2*cos(psi)", "Bcm.SetVelocity(N, u1*Bx> + u2*By>)", "B.AddTorque(Tq*Nz>)"});
+  log().Clear();
+  EXPECT_EQ(Eval("GetDynamicsLagrange()"), nullptr);
+  EXPECT_EQ(log().ArgumentsOf("622"), (std::vector<std::string>{"GetDynamicsLagrange", "u1, u2"}));
 }
 
 }  // namespace
