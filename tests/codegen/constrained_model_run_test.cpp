@@ -96,6 +96,34 @@ TEST_P(ConstrainedModelRunTest, ARollingDiskSimulatesInTheIndependentSpeed) {
   EXPECT_NEAR(AtInput("Momentum[1]"), inertia * -1.1, 1e-12);
 }
 
+// The same disk with only the spin speed w a generalized speed, the rolling condition solved
+// by SolveDt: x' = -R*w and x'' = -R*w'. Kane's equation holds x'', whose value holds the
+// unknown w' of the run: the run takes the coefficient of w' through it.
+class SolveDtRunTest : public CodegenTest {};
+
+TEST_F(SolveDtRunTest, ADiskRelatedBySolveDtSimulates) {
+  for (const char* line :
+       {"NewtonianFrame N", "RigidBody D", "Constant R, m, J, F, Tq", "Variable x'', th'', w'", "SetGeneralizedSpeed(w)",
+        "th' = w", "D.SetMass(m)", "D.SetInertia(Dcm, J, J, J)", "D.SetAngularVelocityAcceleration(N, w*Nz>)",
+        "Dcm.SetVelocityAcceleration(N, x'*Nx>)", "Dcm.AddForce(F*Nx>)", "D.AddTorque(Tq*Nz>)",
+        "SolveDt([x' + R*w], x')", "Kane = GetDynamicsKane()",
+        "Input R = 0.5, m = 2, J = 0.3, F = 1, Tq = 3, w = 0, x = 0, tFinal = 1, tStep = 0.1, absError = 1.0E-10",
+        "Output t, w, x"}) {
+    ASSERT_NE(Line(line), 0) << line << "\n" << console->Text();
+  }
+  ASSERT_EQ(Line("ODE(Kane, w') disk"), 1) << Numbers() << "\n" << console->Text();
+  EXPECT_FALSE(log->Has("721")) << console->Text();
+  const std::vector<std::string> lines = SplitLines(Read("disk.1"));
+  ASSERT_EQ(lines.size(), 16u);
+  const double rate = (3 - 1 * 0.5) / (0.3 + 2 * 0.25);
+  for (size_t i = 5; i < lines.size(); ++i) {
+    const std::vector<double> row = ReadRow(lines[i]);
+    ASSERT_EQ(row.size(), 3u) << lines[i];
+    EXPECT_NEAR(row[1], rate * row[0], 1e-9) << lines[i];
+    EXPECT_NEAR(row[2], -0.5 * rate * row[0] * row[0] / 2, 1e-9) << lines[i];
+  }
+}
+
 // A disk rolling on a plane, heading q1, lean q2 and spin q3 with q' = u, its centre at
 // x, y with x' = u4, y' = u5, and the contact point at rest: its equations with u4 and u5
 // folded in are those of the disk whose centre's velocity is written through the contact
