@@ -114,12 +114,6 @@ Symbol* Difference(Symbol& a, const Symbol& b) {
   return SimplifyMatrixElements(*d, 'I', false) ? d : nullptr;
 }
 
-// Lagrange's equations come from the energy's dependence on the coordinate rates: an energy
-// that holds speeds that are not the rates (w = u1*Ax> + ... with kinematical equations for
-// the q', or body-frame velocity components beside a rate psi') hides that dependence, and
-// the rows it gives look like equations (rows of zeros, or rows without the terms of those
-// speeds). The names of those speeds, joined by ", "; empty when the energy is fit for the
-// method.
 // Whether the list refers to the Symbol, directly or through defined values, but not
 // through the values of the coordinate rates: Lagrange's method takes the rates as free.
 bool HoldsOtherThanThroughRates(const ExprNode* list, const Symbol& s, const Symbol& rates,
@@ -136,6 +130,12 @@ bool HoldsOtherThanThroughRates(const ExprNode* list, const Symbol& s, const Sym
   return false;
 }
 
+// Lagrange's equations come from the energy's dependence on the coordinate rates: an energy
+// that holds speeds that are not the rates (w = u1*Ax> + ... with kinematical equations for
+// the q', or body-frame velocity components beside a rate psi') hides that dependence, and
+// the rows it gives look like equations (rows of zeros, or rows without the terms of those
+// speeds). The names of those speeds, joined by ", "; empty when the energy is fit for the
+// method.
 std::string SpeedsHeldInsteadOfRates(const ExprNode* energy) {
   Symbol* rates = GetCoordinateDerivatives(false);
   const Symbol* speeds = GetGeneralizedSpeedsOrDerivatives(true);
