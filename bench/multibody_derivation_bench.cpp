@@ -1,9 +1,10 @@
 // The whole derivation of the equations of motion, from the declarations to GetDynamicsKane
-// (and GetDynamicsLagrange), for the models of bench/multibody_models.h,
+// (and GetDynamicsLagrange), for the models of bench/multibody_models.h (the bicycle counts its
+// four bodies),
 // run in-process statement by statement as a command file would be, the display going to
 // /dev/null. With KINETRA_WRITE_MODELS=<folder> the command files are also written there
-// (chain_<n>.txt, cart_<n>.txt, anglechain_<off|on>_<kane|lagrange>_<n>.txt) to be run by the
-// program itself.
+// (chain_<n>.txt, cart_<n>.txt, anglechain_<off|on>_<kane|lagrange>_<n>.txt, bicycle_4.txt) to
+// be run by the program itself.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -119,6 +120,11 @@ void BM_SphericalChainKane(benchmark::State& state) {
 }
 void BM_CartPendulumKane(benchmark::State& state) { BM_Derivation<multibody_models::CartPendulum>(state, "cart"); }
 
+void BM_WhippleBicycleKane(benchmark::State& state) {
+  RunDerivation(state, "bicycle", multibody_models::WhippleBicycle());
+}
+
+BENCHMARK(BM_WhippleBicycleKane)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SphericalChainKane)->Arg(2)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CartPendulumKane)->Arg(2)->Arg(5)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AngleRateChain<false, false>)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);

@@ -10,6 +10,12 @@
 //    the joint axes, products of inertia on the first body and gravity; AutoZee off or on.
 // The first two end with the equations of motion by Kane's method, the third with Kane's
 // and, when asked, Lagrange's too.
+//  - the Whipple bicycle of the linear benchmark (rear frame, front fork, two knife-edge
+//    wheels on level ground, z down), its parameters constants: coordinates q1, q2 (rear
+//    contact), q3 yaw, q4 roll, q5 pitch (lambda at the upright, where the rear frame's axis
+//    Cz is the steer axis), q6 rear wheel, q7 steer, q8 front wheel, with q' = u; the rolling
+//    conditions of both wheels make u1, u2, u3, u5 and u8 dependent (Constrain), and Kane's
+//    equations are formed for u4, u6 and u7.
 #include <string>
 
 namespace multibody_models {
@@ -138,6 +144,40 @@ inline std::string AngleRateChain(int n, bool autoZee, bool lagrange) {
   s += "Kane = GetDynamicsKane()\n";
   if (lagrange) s += "Lagrange = GetDynamicsLagrange()\n";
   return s;
+}
+
+inline std::string WhippleBicycle() {
+  return "% The Whipple bicycle\n"
+         "SetAutoZee ON\nSetAutoOverwrite ALL\nNewtonianFrame N\nRigidFrame A, B, Cb, Eb\nRigidBody C, E, R, F\n"
+         "Point P, Q\n"
+         "Constant w, c, lambda, rR, rF, mR, mB, mH, mF, IRxx, IRyy, IFxx, IFyy, xB, zB, xH, zH\n"
+         "Constant IBxx, IByy, IBzz, IBxz, IHxx, IHyy, IHzz, IHxz, g\n"
+         "Variable q1', q2', q3', q4', q5', q6', q7', q8', u1', u2', u3', u4', u5', u6', u7', u8'\n"
+         "SetGeneralizedSpeed(u1, u2, u3, u4, u5, u6, u7, u8)\n"
+         "q1' = u1\nq2' = u2\nq3' = u3\nq4' = u4\nq5' = u5\nq6' = u6\nq7' = u7\nq8' = u8\n"
+         // The rear wheel centre to the steer axis (d1, along Cx), along the axis (d2), and
+         // from the axis to the front wheel centre (d3), from wheelbase, trail and head angle.
+         "d1 = cos(lambda)*(w + c - rR*tan(lambda))\nd3 = -cos(lambda)*(c - rF*tan(lambda))\n"
+         "d2 = w*sin(lambda) + (rR - rF)*cos(lambda)\n"
+         "A.RotateZ(N, q3)\nB.RotateX(A, q4)\nC.RotateY(B, q5)\nCb.RotateY(C, -lambda)\nR.RotateY(C, q6)\n"
+         "E.RotateZ(C, q7)\nEb.RotateY(E, -lambda)\nF.RotateY(E, q8)\n"
+         "R.SetMass(mR)\nC.SetMass(mB)\nE.SetMass(mH)\nF.SetMass(mF)\n"
+         "R.SetInertia(Rcm, C, IRxx, IRyy, IRxx)\nF.SetInertia(Fcm, E, IFxx, IFyy, IFxx)\n"
+         "C.SetInertia(Ccm, Cb, IBxx, IByy, IBzz, 0, 0, IBxz)\nE.SetInertia(Ecm, Eb, IHxx, IHyy, IHzz, 0, 0, IHxz)\n"
+         "P.SetPosition(No, q1*Nx> + q2*Ny>)\nP.SetVelocityAcceleration(N, u1*Nx> + u2*Ny>)\n"
+         "Rcm.SetPosition(P, -rR*Bz>)\nRcm.SetVelocityAcceleration(N, P, B)\n"
+         "Ccm.SetPosition(Rcm, xB*Cbx> + (zB + rR)*Cbz>)\nCcm.SetVelocityAcceleration(N, Rcm, C)\n"
+         "Q.SetPosition(Rcm, d1*Cx> + d2*Cz>)\nQ.SetVelocityAcceleration(N, Rcm, C)\n"
+         "Fcm.SetPosition(Q, d3*Ex>)\nFcm.SetVelocityAcceleration(N, Q, E)\n"
+         "Ecm.SetPosition(Fcm, (xH - w)*Ebx> + (zH + rF)*Ebz>)\nEcm.SetVelocityAcceleration(N, Fcm, E)\n"
+         // The velocities of the wheels' points in contact with the ground.
+         "vRc> = Rcm.GetVelocity(N) + Cross(R.GetAngularVelocity(N), rR*Bz>)\n"
+         "kF> = Cross(GetUnitVector(Cross(Ey>, Nz>)), Ey>)\n"
+         "vFc> = Fcm.GetVelocity(N) + Cross(F.GetAngularVelocity(N), rF*kF>)\n"
+         "Dependent = [Dot(vRc>, Nx>), Dot(vRc>, Ny>), Dot(vFc>, Nx>), Dot(vFc>, Ny>), Dot(vFc>, Nz>)]\n"
+         "Constrain(Dependent[u1, u2, u3, u5, u8])\n"
+         "System.AddForceGravity(g*Nz>)\n"
+         "Kane = GetDynamicsKane()\n";
 }
 
 }  // namespace multibody_models

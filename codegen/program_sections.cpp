@@ -27,9 +27,11 @@
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "interpreter/units/unit_system.h"
+#include "symbolic/calculus/substitution.h"
 #include "symbolic/display/console_transcripts.h"
 #include "symbolic/expr/builtin_symbols.h"
 #include "symbolic/expr/expr_nodes.h"
+#include "symbolic/expr/expr_order.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/scanner/expression_text.h"
 #include "symbolic/solve/solve_equations.h"
@@ -273,8 +275,26 @@ bool SyntaxWriter::BuildCoupledCoefficientMatrices() {
     }
   }
   if (!ok) return false;
+  // A quantity whose value holds an unknown (x'' = -R*w' after SolveDt) is written out in the
+  // equations: the coefficients of the unknowns are what the equations say through it, and
+  // nothing is evaluated from the unknowns before they are solved for.
+  const Symbol* source = equations;
+  Symbol* written = nullptr;
+  for (uint64_t i = 0; i < CountMatrixCells(*equations); ++i) {
+    const ExprNode* cell = equations->value.cells[i];
+    if (!cell || IsZeroSentinel(cell)) continue;
+    ExprNode* w = SubstituteSymbolValues(cell, SubstitutionMode::kVariableValuesInvolving, solvedFor, nullptr);
+    if (!w) return false;
+    if (CompareExpressions(w, nullptr, cell, nullptr) == 0) continue;
+    if (!written) {
+      written = NewMatrix(equations->rows, equations->cols);
+      for (uint64_t k = 0; k < CountMatrixCells(*equations); ++k) written->value.cells[k] = equations->value.cells[k];
+    }
+    written->value.cells[i] = w;
+  }
+  if (written) source = written;
   Symbol* rhs = nullptr;
-  coefficientMatrix = ExtractLinearCoefficients(*equations, *solvedFor, 0, true, &rhs, false, nullptr);
+  coefficientMatrix = ExtractLinearCoefficients(*source, *solvedFor, 0, true, &rhs, false, nullptr);
   rightHandSide = rhs;
   return coefficientMatrix && rightHandSide;
 }

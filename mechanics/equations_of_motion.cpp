@@ -1,8 +1,11 @@
 // Kane's and Lagrange's equations.
 #include "mechanics/equations_of_motion.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "interpreter/keywords/keyword_match.h"
 #include "interpreter/memory/memory_pools.h"
@@ -11,6 +14,7 @@
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/dynamic_system.h"
 #include "interpreter/symbols/symbol_display_name.h"
+#include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "mechanics/generalized_forces.h"
 #include "mechanics/partial_velocity_reuse.h"
@@ -110,28 +114,116 @@ Symbol* Difference(Symbol& a, const Symbol& b) {
   return SimplifyMatrixElements(*d, 'I', false) ? d : nullptr;
 }
 
-bool IsZeroPartial(const ExprNode* d) { return !d || IsZeroSentinel(d) || IsZeroExpression(d); }
+// Whether the list refers to the Symbol, directly or through defined values, but not
+// through the values of the coordinate rates: Lagrange's method takes the rates as free.
+bool HoldsOtherThanThroughRates(const ExprNode* list, const Symbol& s, const Symbol& rates,
+                                std::unordered_set<const Symbol*>& seen) {
+  for (const ExprNode* n = list; n; n = n->next) {
+    const Symbol* r = n->kind >= kNodeSymbolFirst && n->kind < kNodeMatrix ? n->GetSymbol() : nullptr;
+    if (!r) continue;
+    if (r == &s) return true;
+    if (!IsScalarKind(r->kind) || !seen.insert(r).second || FindSymbolIndexInMatrix(*r, rates) != 0) continue;
+    if (const ExprNode* value = GetSymbolValue(*r); value && HoldsOtherThanThroughRates(value, s, rates, seen)) {
+      return true;
+    }
+  }
+  return false;
+}
 
 // Lagrange's equations come from the energy's dependence on the coordinate rates: an energy
-// that holds none of them but holds speeds that are not the rates (w = u1*Ax> + ... with
-// kinematical equations for the q') gives rows of zeros that look like equations. The first
-// such speed, or null when the energy is fit for the method.
-const Symbol* SpeedHeldInsteadOfRates(const ExprNode* energy) {
+// that holds speeds that are not the rates (w = u1*Ax> + ... with kinematical equations for
+// the q', or body-frame velocity components beside a rate psi') hides that dependence, and
+// the rows it gives look like equations (rows of zeros, or rows without the terms of those
+// speeds). The names of those speeds, joined by ", "; empty when the energy is fit for the
+// method.
+std::string SpeedsHeldInsteadOfRates(const ExprNode* energy) {
   Symbol* rates = GetCoordinateDerivatives(false);
-  if (!rates) return nullptr;
-  const NodeArenaMarkGuard mark;
-  const uint64_t n = CountMatrixCells(*rates);
-  for (uint64_t i = 0; i < n; ++i) {
-    const Symbol* rate = GetMatrixCellSymbol(*rates, i);
-    if (rate && !IsZeroPartial(Differentiate(energy, rate, nullptr, 0, true, false))) return nullptr;
-  }
   const Symbol* speeds = GetGeneralizedSpeedsOrDerivatives(true);
-  for (uint64_t k = 0; speeds && !IsEmptyList(*speeds) && k < CountMatrixCells(*speeds); ++k) {
+  std::string names;
+  if (!rates || !speeds || IsEmptyList(*speeds)) return names;
+  const NodeArenaMarkGuard mark;
+  for (uint64_t k = 0; k < CountMatrixCells(*speeds); ++k) {
     const Symbol* speed = GetMatrixCellSymbol(*speeds, k);
     if (!speed || FindSymbolIndexInMatrix(*speed, *rates) != 0) continue;
-    if (!IsZeroPartial(Differentiate(energy, speed, nullptr, 0, true, false))) return speed;
+    std::unordered_set<const Symbol*> seen;
+    if (!HoldsOtherThanThroughRates(energy, *speed, *rates, seen)) continue;
+    names += (names.empty() ? "" : ", ") + GetSymbolName(*speed);
   }
-  return nullptr;
+  return names;
+}
+
+// For each dependent speed, the row (from 0) of the coordinate whose rate it is. Lagrange's
+// method brings Constrain's relations in through the coordinates' virtual displacements,
+// so every dependent speed must be a coordinate rate, and there are no auxiliary speeds;
+// empty after message 633 otherwise.
+std::vector<int64_t> RowsOfDependentSpeeds(const char* methodName) {
+  Symbol* rates = GetCoordinateDerivatives(false);
+  const Symbol& dependent = *GetDependentSpeedsOrDerivatives(true);
+  std::vector<int64_t> rows;
+  if (rates && IsEmptyList(*GetAuxiliarySpeedsOrDerivatives(true))) {
+    for (uint64_t k = 0; !IsEmptyList(dependent) && k < CountMatrixCells(dependent); ++k) {
+      const Symbol* speed = GetMatrixCellSymbol(dependent, k);
+      const uint64_t at = speed ? FindSymbolIndexInMatrix(*speed, *rates) : 0;
+      if (at == 0) break;
+      rows.push_back(static_cast<int64_t>(at) - 1);
+    }
+  }
+  if (rows.empty() || rows.size() != CountMatrixCells(dependent)) {
+    PrintMessage("633", {methodName});
+    rows.clear();
+  }
+  return rows;
+}
+
+// The rows of free coordinates combined as the constraint lets them move: a virtual
+// displacement of the coordinate whose rate is dependent speed k is C(k, i) times that of
+// the coordinate whose rate is speed i, so row i gains C(k, i) times row k, and the rows of
+// the dependent speeds' coordinates go. The dependent speeds and their derivatives are then
+// written by their values. Null when a step fails.
+Symbol* FoldDependentRows(const Symbol& rows, const std::vector<int64_t>& dependentRows) {
+  const DynamicSystem& d = GetDynamicSystem();
+  Symbol* rates = GetCoordinateDerivatives(false);
+  const Symbol& others = *GetIndependentAndAuxiliarySpeedsOrDerivatives(true);
+  const Symbol& dependent = *GetDependentSpeedsOrDerivatives(true);
+  const Symbol& dependentRates = *GetDependentSpeedsOrDerivatives(false);
+  const uint32_t nondependent = CountNonDependentSpeeds();
+  const uint64_t n = CountMatrixCells(rows);
+  if (!rates || !d.dependentCoefficients || CountMatrixCells(*rates) != n) return nullptr;
+  // The dependent speeds and their derivatives, by their values.
+  std::vector<Symbol*> solved;
+  for (const Symbol* list : {&dependent, &dependentRates}) {
+    for (uint64_t k = 0; !IsEmptyList(*list) && k < CountMatrixCells(*list); ++k) {
+      Symbol* s = GetMatrixCellSymbol(*list, k);
+      if (s && GetSymbolValue(*s)) solved.push_back(s);
+    }
+  }
+  Symbol* names = NewMatrix(static_cast<uint32_t>(solved.size()), 1);
+  Symbol* values = NewMatrix(static_cast<uint32_t>(solved.size()), 1);
+  for (size_t k = 0; k < solved.size(); ++k) {
+    names->value.cells[k] = NewSymbolNode(solved[k]);
+    values->value.cells[k] = CopyExpression(GetSymbolValue(*solved[k]), nullptr).first;
+  }
+  Symbol* folded = NewMatrix(static_cast<uint32_t>(n - dependentRows.size()), 1);
+  uint32_t out = 0;
+  for (uint64_t r = 0; r < n; ++r) {
+    if (std::find(dependentRows.begin(), dependentRows.end(), static_cast<int64_t>(r)) != dependentRows.end()) continue;
+    const ExprNode* own = rows.value.cells[r];
+    ExprNode* cell = own ? CopyExpression(own, nullptr).first : GetZeroNode();
+    const Symbol* rate = GetMatrixCellSymbol(*rates, r);
+    const uint64_t i = rate ? FindSymbolIndexInMatrix(*rate, others) : 0;
+    for (size_t k = 0; i != 0 && k < dependentRows.size(); ++k) {
+      const ExprNode* c = d.dependentCoefficients[k * nondependent + (i - 1)];
+      const ExprNode* row = rows.value.cells[dependentRows[k]];
+      if (!c || IsZeroSentinel(c) || !row || IsZeroSentinel(row)) continue;
+      ExprNode* term = MultiplyExpressions(CopyExpression(c, nullptr).first, CopyExpression(row, nullptr).first);
+      cell = term ? AddExpressions(cell, term, '+', false) : nullptr;
+      if (!cell) return nullptr;
+    }
+    if (!solved.empty() && !IsZeroSentinel(cell)) cell = SubstituteSymbolValues(cell, SubstitutionMode::kListed, names, values);
+    if (!cell) return nullptr;
+    folded->value.cells[out++] = IsZeroSentinel(cell) ? GetZeroNode() : cell;
+  }
+  return SimplifyMatrixElements(*folded, 'I', false) ? folded : nullptr;
 }
 
 }  // namespace
@@ -227,7 +319,10 @@ Symbol* GetKaneDynamics(const char* methodName) {
 Symbol* FormLagrangeEquations(const ExprNode* kineticEnergy) {
   Symbol* rates = GetCoordinateDerivatives(false);
   if (!rates) return PrintMessage("588"), nullptr;
-  ExprNode* d = DifferentiateByCoordinateRates(kineticEnergy, false);
+  // After Constrain the rows are first formed for free coordinates, the dependent speeds
+  // taken as free: the constraint is brought in by folding the rows afterwards.
+  const bool constrainedFree = HasConstrainedSpeeds();
+  ExprNode* d = DifferentiateByCoordinateRates(kineticEnergy, false, constrainedFree);
   Symbol* dm = d ? GetMatrixSymbolOfNode(d) : nullptr;
   if (!dm) return PrintMessage("588"), nullptr;
   Symbol* dt = AsColumn(*dm);
@@ -240,7 +335,7 @@ Symbol* FormLagrangeEquations(const ExprNode* kineticEnergy) {
   }
   Symbol* accelerations = GetCoordinateSecondDerivatives(false);
   FactorElementsIn(*dt, accelerations, true);
-  ExprNode* p = DifferentiateByGeneralizedCoordinates(kineticEnergy, nullptr, true);
+  ExprNode* p = DifferentiateByGeneralizedCoordinates(kineticEnergy, nullptr, true, constrainedFree);
   Symbol* pm = p ? GetMatrixSymbolOfNode(p) : nullptr;
   if (!pm) return PrintMessage("589"), nullptr;
   Symbol* pc = AsColumn(*pm);
@@ -265,13 +360,15 @@ Symbol* GetLagrangeDynamics(const char* methodName, const char* const* arguments
             : nullptr;
   }
   if (!t) return nullptr;
-  if (const Symbol* speed = SpeedHeldInsteadOfRates(t)) {
-    const std::string name = GetSymbolName(*speed);
-    return PrintMessage("622", {methodName, name.c_str()}), nullptr;
+  if (const std::string speeds = SpeedsHeldInsteadOfRates(t); !speeds.empty()) {
+    return PrintMessage("622", {methodName, speeds.c_str()}), nullptr;
   }
+  const std::vector<int64_t> foldedRows = HasConstrainedSpeeds() ? RowsOfDependentSpeeds(methodName) : std::vector<int64_t>{};
+  if (HasConstrainedSpeeds() && foldedRows.empty()) return nullptr;
   Symbol* lagrange = FormLagrangeEquations(t);
   if (!lagrange) return nullptr;
   Symbol* result = Difference(*lagrange, *statics);
+  if (result && !foldedRows.empty()) result = FoldDependentRows(*result, foldedRows);
   if (result) FactorElementsIn(*result, GetCoordinateSecondDerivatives(false), false);
   return result;
 }

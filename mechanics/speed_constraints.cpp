@@ -84,17 +84,30 @@ Symbol* ParallelCells(const Symbol& chosen, const Symbol& all, const Symbol& par
   return out;
 }
 
+// The values of what is formed from the listed speeds (the coordinate rates of q' = u, and
+// what holds them) written out, whatever SetAutoRhs says: the equations are solved for
+// speeds and expressed in speeds, and a constraint written in the rates says the same as one
+// written in the speeds. The listed speeds themselves stay, those solved already too.
+ExprNode* WrittenInSpeeds(ExprNode* e, const Symbol& speeds) {
+  if (!e || IsZeroSentinel(e) || IsEmptyList(speeds)) return e;
+  return SubstituteSymbolValues(e, SubstitutionMode::kVariableValuesInvolving, &speeds, nullptr);
+}
+
 // The equations as a column, values substituted and simplified, differentiated first when
 // asked. Null after message 503 or 505.
 Symbol* PrepareConstraintEquations(const ConstraintSet& set, bool differentiate) {
   const uint64_t n = CountMatrixCells(*set.equations);
   Symbol* column = NewMatrix(static_cast<uint32_t>(n), 1);
+  const Symbol& speeds = *GetGeneralizedSpeedsOrDerivatives(true);
+  const Symbol& speedDerivatives = *GetGeneralizedSpeedsOrDerivatives(false);
   for (uint64_t i = 0; i < n; ++i) {
     const std::string number = std::to_string(i + 1);
     const ExprNode* cell = set.equations->value.cells[i];
-    ExprNode* e = cell ? CopyExpression(cell, nullptr).first : GetZeroNode();
+    ExprNode* e = cell ? WrittenInSpeeds(CopyExpression(cell, nullptr).first, speeds) : GetZeroNode();
+    if (!e) return PrintMessage("503", {number.c_str()}), nullptr;
     if (differentiate && !IsZeroSentinel(e)) {
-      e = DifferentiateWithRespectToTime(e);
+      // The rates of the coordinates the derivative brings in are written in speeds as well.
+      e = WrittenInSpeeds(WrittenInSpeeds(DifferentiateWithRespectToTime(e), speeds), speedDerivatives);
       if (!e) return PrintMessage("505", {"Dt", number.c_str()}), nullptr;
       e = ApplyAutoRhs(e, 4, 'I', true);
     } else if (!IsZeroSentinel(e)) {

@@ -1,5 +1,7 @@
 #include "mechanics/vector_products.h"
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -319,12 +321,50 @@ ExprNode* CrossInPreferredFrame(const ExprNode* a, const ExprNode* b, FrameObjec
   return CrossVectors(a, b);
 }
 
+namespace {
+
+// The sum of the absolute measure numbers of a vector whose measure numbers are all real
+// numbers; a negative number otherwise (a symbolic or complex measure number).
+double SumOfRealMeasureNumbers(const ExprNode* vector) {
+  const NodeArenaMarkGuard mark;
+  std::vector<VectorTerm> terms;
+  {
+    const QuietMessagesScope quiet;
+    if (!SplitVectorTerms(vector, terms)) return -1.0;
+  }
+  double sum = 0.0;
+  for (const VectorTerm& t : terms) {
+    const ExprNode* c = t.coefficient;
+    if (!c) {
+      sum += 1.0;
+    } else if (c->kind == kNodeNumber && !c->next) {
+      sum += std::fabs(c->Number());
+    } else if (!IsZeroSentinel(c)) {
+      return -1.0;
+    }
+  }
+  return sum;
+}
+
+// The square of a real vector is a sum of squares: a negative number there is rounding
+// (a vector that is zero, written across frames whose rotations are numbers), and is 0.
+ExprNode* WithoutNegativeRounding(ExprNode* square, const ExprNode* vector) {
+  if (!square || IsZeroSentinel(square) || square->kind != kNodeNumber || square->next) return square;
+  const double value = square->Number();
+  if (value >= 0.0) return square;
+  const double scale = SumOfRealMeasureNumbers(vector);
+  if (scale > 0.0 && -value <= 1e-12 * scale * scale) return NewNumberNode(0.0);
+  return square;
+}
+
+}  // namespace
+
 ExprNode* GetMagnitudeSquared(const ExprNode* vector, bool zeeResult) {
   if (!vector) return nullptr;
   ExprNode* v = CopyExpression(vector, nullptr).first;
   const bool zee = GetSettings().autoZee == kOn;
   if (zee) v = ApplyAutoZee(v, 0);
-  ExprNode* square = v ? DotVectors(v, v) : nullptr;
+  ExprNode* square = v ? WithoutNegativeRounding(DotVectors(v, v), v) : nullptr;
   if (square && zee && zeeResult) square = ApplyAutoZee(square, 0);
   return square;
 }
@@ -370,6 +410,17 @@ ExprNode* FunctionOf(uint8_t code, ExprNode* argument) {
   return fn;
 }
 
+// The cosine of the angle, when it is a number, kept within [-1, 1]: for parallel vectors
+// rounding leaves it a few units of the last place off 1, where acos turns that into an
+// angle of 1.5E-08 (or into no real angle at all).
+ExprNode* WithinCosineRange(ExprNode* cosine) {
+  if (!cosine || IsZeroSentinel(cosine) || cosine->kind != kNodeNumber || cosine->next) return cosine;
+  const double c = cosine->Number();
+  constexpr double kRounding = 8 * std::numeric_limits<double>::epsilon();
+  if (std::fabs(c) >= 1.0 - kRounding && std::fabs(c) <= 1.0 + 1e-10) return NewNumberNode(c > 0 ? 1.0 : -1.0);
+  return cosine;
+}
+
 }  // namespace
 
 ExprNode* GetAngleBetweenVectors(const ExprNode* a, const ExprNode* b, const ExprNode* axis, bool degrees) {
@@ -391,6 +442,8 @@ ExprNode* GetAngleBetweenVectors(const ExprNode* a, const ExprNode* b, const Exp
     }
     if (!product) return nullptr;
     argument = MultiplyExpressions(dot, RaiseToNumericPower(product, -0.5, false));
+    argument = argument ? WithinCosineRange(EvaluateAndSimplify(argument)) : nullptr;
+    if (!argument) return nullptr;
   }
   ExprNode* angle = FunctionOf(kFnAcos, argument);
   if (axis) {

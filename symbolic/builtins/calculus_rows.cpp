@@ -45,7 +45,9 @@ ExprNode* Derivative(ExprNode* list, char kind, const Symbol* variable, FrameObj
     return NewMatrixReferenceNode(result);
   }
   for (unsigned k = 0; k < order && list; ++k) {
-    list = ComputeDerivative(list, variable, frame, 0, variable && !frame, IsVectorType(kind));
+    // Not the partial derivatives of the dynamics: every defined value is followed, those of
+    // the speeds Constrain solved for too.
+    list = ComputeDerivative(list, variable, frame, 0, false, IsVectorType(kind));
   }
   return list;
 }

@@ -51,7 +51,7 @@ char ZeeHintFromSetting() { return GetSettings().autoZee == kOn ? 'I' : 0; }
 }  // namespace
 
 ExprNode* DifferentiateByList(const ExprNode* list, const Symbol& symbols, bool check, bool byFrame,
-                              FrameObject* frame, bool negate, bool zeeFlag) {
+                              FrameObject* frame, bool negate, bool zeeFlag, bool constrainedFree) {
   if (check && (symbols.kind != kKindMatrix || IsEmptyList(symbols))) return nullptr;
   const Cells source = CellsOf(list);
   const uint64_t n = CountMatrixCells(symbols);
@@ -64,7 +64,7 @@ ExprNode* DifferentiateByList(const ExprNode* list, const Symbol& symbols, bool 
       ExprNode* d = nullptr;
       if (s && source.cells[r]) {
         d = byFrame ? ComputeDerivative(source.cells[r], s, frame, 0, frame == nullptr, false)
-                    : Differentiate(source.cells[r], s, nullptr, 0, false, true);
+                    : Differentiate(source.cells[r], s, nullptr, 0, constrainedFree, true);
       }
       if (!d) {
         PrintMessage("424", {name.c_str()});
@@ -84,16 +84,18 @@ ExprNode* DifferentiateByList(const ExprNode* list, const Symbol& symbols, bool 
   return NewMatrixReferenceNode(result);
 }
 
-ExprNode* DifferentiateByGeneralizedCoordinates(const ExprNode* list, FrameObject* frame, bool negate) {
-  return DifferentiateByList(list, GetDynamicSystem().coordinates, true, frame != nullptr, frame, negate, true);
+ExprNode* DifferentiateByGeneralizedCoordinates(const ExprNode* list, FrameObject* frame, bool negate,
+                                                bool constrainedFree) {
+  return DifferentiateByList(list, GetDynamicSystem().coordinates, true, frame != nullptr, frame, negate, true,
+                             constrainedFree);
 }
 
-ExprNode* DifferentiateByCoordinateRates(const ExprNode* list, bool byFrame) {
+ExprNode* DifferentiateByCoordinateRates(const ExprNode* list, bool byFrame, bool constrainedFree) {
   const Symbol& coordinates = GetDynamicSystem().coordinates;
   if (IsEmptyList(coordinates)) return nullptr;
   Symbol* rates = NewMatrix(static_cast<uint32_t>(CountMatrixCells(coordinates)), 1);
   if (!MakeDerivativeSymbolMatrix(*rates, coordinates)) return nullptr;
-  return DifferentiateByList(list, *rates, true, byFrame, nullptr, false, true);
+  return DifferentiateByList(list, *rates, true, byFrame, nullptr, false, true, constrainedFree);
 }
 
 ExprNode* GetPartialVelocityMatrix(const ExprNode* list, const char* name, const char* speedsText) {

@@ -368,6 +368,13 @@ bool IsListedSpeed(const Symbol& s) {
 
 bool IsSpeedOrSpeedDerivative(const Symbol* s) { return s && IsGeneralizedSpeedOrAccelerationKind(s->kind); }
 
+// A Symbol of a kind that cannot vary in time has no part in a quantity that does (a speed,
+// a coordinate, a specified quantity): its value need not be looked at. With respect to a
+// constant it may well vary (e = a*b^2 with respect to a), and its value is followed.
+bool CannotDependOn(const Symbol& s, const Symbol& v) {
+  return IsNumberLikeKind(s.kind) && (!IsNumberLikeKind(v.kind) || IsGeneralizedSpeedKind(v.kind));
+}
+
 ExprNode* ReportUnknownDerivative(const Symbol& s) {
   const std::string name = GetSymbolName(s);
   GetScreenSyntaxWriter().WriteString(("\nError: " + name).c_str(), nullptr);
@@ -432,7 +439,10 @@ ExprNode* DifferentiateSymbol(Symbol& s, bool& complete) {
                                   s.kind == kKindTriadic
                               ? GetSymbolValue(s)
                               : nullptr;
-  if (v && c.partial && (IsListedSpeed(s) || IsNumberLikeKind(s.kind))) {
+  // The partial derivatives of the dynamics take every listed speed as free, the dependent
+  // and auxiliary ones too: their contributions are folded in afterwards through the
+  // constraint coefficients, so following their values here would count them twice.
+  if (v && c.partial && (IsListedSpeed(s) || CannotDependOn(s, *v))) {
     if (value && ExpressionDependsOnSymbol(value, *v)) {
       complete = false;
       StorePartialDerivative(s, v, 1, 0, GetZeroNode());
@@ -469,8 +479,12 @@ ExprNode* DifferentiateSymbol(Symbol& s, bool& complete) {
     RecursionMark mark(s);
     d = DifferentiateSum(value, nullptr, ownComplete);
   }
-  if (!ownComplete) complete = false;
   if (!d) return nullptr;
+  // Through the value of a listed speed (a dependent or auxiliary one, solved by Constrain)
+  // the derivative differs from the one the dynamics take, where the speed is free: it holds
+  // in this mode only.
+  if (v && !IsZeroSentinel(d) && IsListedSpeed(s)) ownComplete = false;
+  if (!ownComplete) complete = false;
   if (IsScalarKind(s.kind)) d = ShortenDerivative(d, v == nullptr);
   if (!d) return nullptr;
   const bool autoZeeOn = GetSettings().autoZee == kOn;

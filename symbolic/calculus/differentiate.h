@@ -45,11 +45,14 @@ ExprNode* GetCoefficientForm(const ExprNode* list, const Symbol& symbol, bool li
 
 // Matrices of derivatives, one column per generalized coordinate (or coordinate rate q'),
 // one row per cell of the list (a matrix reference or one expression). Null after message
-// 424 (derivative failed) or 425 (simplification failed) naming the symbol.
-ExprNode* DifferentiateByGeneralizedCoordinates(const ExprNode* list, FrameObject* frame, bool negate);
-ExprNode* DifferentiateByCoordinateRates(const ExprNode* list, bool byFrame);
+// 424 (derivative failed) or 425 (simplification failed) naming the symbol. With
+// constrainedFree (without frame) they are the partials of the dynamics: the speeds
+// Constrain solved for are taken as free, their values not followed.
+ExprNode* DifferentiateByGeneralizedCoordinates(const ExprNode* list, FrameObject* frame, bool negate,
+                                                bool constrainedFree = false);
+ExprNode* DifferentiateByCoordinateRates(const ExprNode* list, bool byFrame, bool constrainedFree = false);
 ExprNode* DifferentiateByList(const ExprNode* list, const Symbol& symbols, bool check, bool byFrame,
-                              FrameObject* frame, bool negate, bool zeeFlag);
+                              FrameObject* frame, bool negate, bool zeeFlag, bool constrainedFree = false);
 // The partial velocities of a list (or of each cell of a row or column matrix) with respect
 // to all generalized speeds or to those named in speedsText (null: all), as a matrix
 // reference. name is the calling function's name for messages 180, 181, 426, 427.

@@ -36,7 +36,7 @@ bool DifferentiateMatrixElements(Symbol& m, const Symbol* variable, char zeeHint
   for (uint64_t i = 0; i < CountMatrixCells(m); ++i) {
     ExprNode* cell = m.value.cells[i];
     if (IsZeroCell(cell)) continue;
-    ExprNode* d = variable ? Differentiate(cell, variable, nullptr, zeeHint, true, false)
+    ExprNode* d = variable ? Differentiate(cell, variable, nullptr, zeeHint, false, false)
                            : DifferentiateWithRespectToTime(cell);
     if (!d) return false;
     StoreCell(m, i, d);

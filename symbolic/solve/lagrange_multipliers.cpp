@@ -167,7 +167,7 @@ ExprNode* CreateLagrangeMultipliers(const char* functionName, const char* object
   unknowns.insert(unknowns.end(), multipliers.begin(), multipliers.end());
   Symbol* result = NewMatrix(static_cast<uint32_t>(unknowns.size()), 1);
   for (uint32_t row = 0; row < unknowns.size(); ++row) {
-    ExprNode* derivative = Differentiate(lagrangian, unknowns[row], nullptr, 0, true, false);
+    ExprNode* derivative = Differentiate(lagrangian, unknowns[row], nullptr, 0, false, false);
     if (derivative) derivative = AutoZeeOrSimplify(derivative, 0);
     if (!derivative) {
       const std::string name = GetSymbolName(*unknowns[row]);

@@ -236,7 +236,7 @@ Symbol* MakeJacobian(const Symbol& equations, const Symbol& unknowns, uint32_t r
       const ExprNode* equation = equations.value.cells[i];
       ExprNode* d = IsZeroCell(equation) ? GetZeroNode()
                                          : Differentiate(equation, GetMatrixCellSymbol(unknowns, j), nullptr,
-                                                         0, true, false);
+                                                         0, false, false);
       if (!d) return nullptr;
       jacobian->value.cells[uint64_t{i} * n + j] = IsZeroCell(d) ? GetZeroNode() : d;
     }

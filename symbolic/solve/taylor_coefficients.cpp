@@ -23,7 +23,7 @@ Symbol* TaylorSeriesCoefficients(Symbol& variable, const ExprNode* expression, u
   double factorial = 1.0;
   for (unsigned k = 0; k <= order; ++k) {
     if (k > 0) {
-      derivative = IsZeroCell(derivative) ? GetZeroNode() : Differentiate(derivative, &variable, nullptr, 0, true, false);
+      derivative = IsZeroCell(derivative) ? GetZeroNode() : Differentiate(derivative, &variable, nullptr, 0, false, false);
       if (!derivative) {
         PrintMessage("287", {name.c_str()});
         break;

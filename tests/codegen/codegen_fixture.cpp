@@ -13,6 +13,7 @@
 #include "interpreter/session/command_loop.h"
 #include "interpreter/symbols/dynamic_system.h"
 #include "interpreter/symbols/symbol_table.h"
+#include "mechanics/angular_velocity.h"
 #include "symbolic/expr/simplifier.h"
 #include "support/workspace_release.h"
 
@@ -20,6 +21,8 @@ void CodegenTest::SetUp() {
   ResetSessionForTest();
   ResetSymbolTable();
   InitializeDynamicSystem();
+  // Unit vectors of rotating frames are differentiated through their angular velocities.
+  ConnectFramesToDifferentiation();
   ResetSimplifierState();
   ResetAssignmentState();
   ResetOutputRequests();

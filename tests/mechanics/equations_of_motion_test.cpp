@@ -8,6 +8,7 @@
 #include "frames_fixture.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/symbols/dynamic_system.h"
+#include "interpreter/symbols/symbol_matrix.h"
 #include "mechanics/object_trees.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_helpers.h"
@@ -247,6 +248,74 @@ TEST_F(ConstraintsTest, RollingDiskGivesOneEquationPerIndependentSpeed) {
   }
 }
 
+// Lagrange's method after Constrain, with the coordinate rates as speeds: the rows of the
+// free coordinates combined as the constraint lets them move. A disk rolling on a line
+// (x' = -R*th') gives F*R + (J + m*R^2)*th'' - Tq; a disk rolling on a plane, whose centre's
+// rates depend on its heading, gives Kane's equations.
+TEST_F(ConstraintsTest, LagrangeAfterConstrainFoldsTheRowsOfTheDependentSpeeds) {
+  GetSettings().autoZee = kOff;
+  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+  ASSERT_EQ(Declare("RigidBody", "D"), 1);
+  ASSERT_EQ(Declare("Constant", "R, m, J, F, Tq"), 1);
+  ASSERT_EQ(Declare("Variable", "x'', th''"), 1);
+  RunAll({"SetGeneralizedCoordinate(x, th)", "SetGeneralizedSpeed(x', th')", "D.SetMass(m)",
+          "D.SetInertia(Dcm, J, J, J)", "D.SetAngularVelocity(N, th'*Nz>)", "Dcm.SetVelocity(N, x'*Nx>)",
+          "Dcm.AddForce(F*Nx>)", "D.AddTorque(Tq*Nz>)", "Dependent = [x' + R*th']"});
+  ASSERT_EQ(Constrain("Dependent[x']"), 1) << console_.Text();
+  Symbol* lagrange = Matrix("GetDynamicsLagrange()");
+  ASSERT_NE(lagrange, nullptr);
+  ASSERT_EQ(CountMatrixCells(*lagrange), 1u) << Text(GetMatrixCellAt(*lagrange, 0, 0));
+  std::map<std::string, double> v{{"R", 0.5}, {"m", 2}, {"J", 0.3}, {"F", 1}, {"Tq", 3}, {"th''", 0.7}};
+  EXPECT_NEAR(Cell(*lagrange, 0, 0, v), 1 * 0.5 + (0.3 + 2 * 0.25) * 0.7 - 3, 1e-12)
+      << Text(GetMatrixCellAt(*lagrange, 0, 0));
+}
+
+TEST_F(ConstraintsTest, LagrangeAfterConstrainGivesKanesEquationsOfADiskOnAPlane) {
+  GetSettings().autoZee = kOff;
+  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+  ASSERT_EQ(Declare("RigidFrame", "A, B"), 1);
+  ASSERT_EQ(Declare("RigidBody", "D"), 1);
+  ASSERT_EQ(Declare("Constant", "R, m, g, It, Ia"), 1);
+  ASSERT_EQ(Declare("Variable", "q1'', q2'', q3'', x'', y''"), 1);
+  RunAll({"SetGeneralizedCoordinate(q1, q2, q3, x, y)", "SetGeneralizedSpeed(q1', q2', q3', x', y')",
+          "A.RotateZ(N, q1)", "B.RotateX(A, q2)", "D.RotateY(B, q3)", "D.SetMass(m)", "D.SetInertia(Dcm, B, It, Ia, It)",
+          "Dcm.SetPosition(No, x*Nx> + y*Ny> + R*Bz>)", "Dcm.SetVelocityAcceleration(N, Dt(Dcm.GetPosition(No), N))",
+          "vC> = Dcm.GetVelocity(N) + Cross(D.GetAngularVelocity(N), -R*Bz>)",
+          "Dependent = [Dot(vC>, Nx>), Dot(vC>, Ny>)]"});
+  ASSERT_EQ(Constrain("Dependent[x', y']"), 1) << console_.Text();
+  RunAll({"System.AddForceGravity(-g*Nz>)"});
+  Symbol* kane = Matrix("GetDynamicsKane()");
+  Symbol* lagrange = Matrix("GetDynamicsLagrange()");
+  ASSERT_TRUE(kane && lagrange);
+  ASSERT_EQ(CountMatrixCells(*kane), 3u);
+  ASSERT_EQ(CountMatrixCells(*lagrange), 3u);
+  std::mt19937 rng(13);
+  for (int i = 0; i < 3; ++i) {
+    auto v = RandomState(rng, {"R", "m", "g", "It", "Ia", "q1", "q2", "q3", "q1'", "q2'", "q3'", "q1''", "q2''", "q3''"});
+    for (unsigned r = 0; r < 3; ++r) {
+      const double expected = Cell(*kane, r, 0, v);
+      EXPECT_NEAR(Cell(*lagrange, r, 0, v), expected, 1e-9 * std::max(1.0, std::fabs(expected)))
+          << "row " << r + 1 << ": " << Text(GetMatrixCellAt(*lagrange, r, 0));
+    }
+  }
+}
+
+// An auxiliary speed has no coordinate whose virtual displacement would carry it: Lagrange's
+// method refuses and names Kane's.
+TEST_F(ConstraintsTest, LagrangeRefusesAuxiliarySpeeds) {
+  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+  ASSERT_EQ(Declare("RigidBody", "D"), 1);
+  ASSERT_EQ(Declare("Constant", "R, m, J"), 1);
+  ASSERT_EQ(Declare("Variable", "x'', y'', th''"), 1);
+  RunAll({"SetGeneralizedCoordinate(x, y, th)", "SetGeneralizedSpeed(x', y', th')", "D.SetMass(m)",
+          "D.SetInertia(Dcm, J, J, J)", "D.SetAngularVelocity(N, th'*Nz>)", "Dcm.SetVelocity(N, x'*Nx> + y'*Ny>)",
+          "Dependent = [x' + R*th']", "Auxiliary = [y']"});
+  ASSERT_EQ(Constrain("Dependent[x'], Auxiliary[y']"), 1) << console_.Text();
+  log().Clear();
+  EXPECT_EQ(Eval("GetDynamicsLagrange()"), nullptr);
+  EXPECT_EQ(log().ArgumentsOf("633"), (std::vector<std::string>{"GetDynamicsLagrange"}));
+}
+
 }  // namespace
 
 #include "mechanics/system_statements.h"
@@ -340,7 +409,7 @@ TEST_F(EquationsTest, LagrangeRefusesAnEnergyInSpeedsThatAreNotTheRates) {
           "A.SetRotationMatrixODE(N, BODY123, q1, q2, q3)"});
   log().Clear();
   EXPECT_EQ(Eval("GetDynamicsLagrange()"), nullptr);
-  EXPECT_EQ(log().ArgumentsOf("622"), (std::vector<std::string>{"GetDynamicsLagrange", "u1"}));
+  EXPECT_EQ(log().ArgumentsOf("622"), (std::vector<std::string>{"GetDynamicsLagrange", "u1, u2, u3"}));
   Symbol* kane = Matrix("GetDynamicsKane()");
   ASSERT_NE(kane, nullptr);
   std::mt19937 rng(5);
@@ -348,6 +417,23 @@ TEST_F(EquationsTest, LagrangeRefusesAnEnergyInSpeedsThatAreNotTheRates) {
   EXPECT_NEAR(Cell(*kane, 0, 0, v), v["I1"] * v["u1'"] - (v["I2"] - v["I3"]) * v["u2"] * v["u3"], 1e-12);
   // An energy written in the rates is taken as it is.
   ASSERT_NE(Matrix("GetDynamicsLagrange(KineticEnergy = 0.5*I1*q1'^2)"), nullptr) << console_.Text();
+}
+
+// Some speeds the rates, some not: a planar body with the body-frame velocity components u1,
+// u2 and the heading rate psi' as speeds. The energy holds psi', yet its dependence on the
+// velocity is hidden in u1 and u2: Lagrange's method would give rows without it (zeros for x
+// and y). It names u1 and u2 instead.
+TEST_F(EquationsTest, LagrangeRefusesAnEnergyInSomeSpeedsThatAreNotTheRates) {
+  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+  ASSERT_EQ(Declare("RigidBody", "B"), 1);
+  ASSERT_EQ(Declare("Constant", "m, I, Tq"), 1);
+  ASSERT_EQ(Declare("Variable", "x', y', psi'', u1', u2'"), 1);
+  RunAll({"SetGeneralizedCoordinate(x, y, psi)", "SetGeneralizedSpeed(u1, u2, psi')", "B.SetMass(m)",
+          "B.SetInertia(Bcm, I, I, I)", "B.RotateZ(N, psi)", "x' = u1*cos(psi) - u2*sin(psi)",
+          "y' = u1*sin(psi) + u2*cos(psi)", "Bcm.SetVelocity(N, u1*Bx> + u2*By>)", "B.AddTorque(Tq*Nz>)"});
+  log().Clear();
+  EXPECT_EQ(Eval("GetDynamicsLagrange()"), nullptr);
+  EXPECT_EQ(log().ArgumentsOf("622"), (std::vector<std::string>{"GetDynamicsLagrange", "u1, u2"}));
 }
 
 }  // namespace

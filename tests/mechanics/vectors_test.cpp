@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <random>
 #include <string>
@@ -250,6 +251,41 @@ TEST_F(VectorsTest, MagnitudesUnitVectorsAndAngles) {
   EXPECT_EQ(log().Count("464"), 1u);
   const char* warning = "Warning: The angle is computed in  radians  and converted to  degrees  (times 180/pi).";
   EXPECT_NE(console_.Text().find(warning), std::string::npos) << console_.Text();
+}
+
+// A vector that is zero up to rounding, written across frames (a dyadic times its inverse
+// times Nx>, less Nx>), has a real magnitude near 0, and parallel vectors written across
+// frames have the angle 0 (or pi): the square is a sum of squares and the cosine within
+// [-1, 1] whatever the rounding.
+TEST_F(VectorsTest, RoundingNeverMakesMagnitudesOrAnglesComplex) {
+  ASSERT_NE(Run("SetAutoOverwrite(ALL)"), 0);
+  const double angles[] = {0.3, 1.1, 1.3, 2.1};
+  const double couplings[] = {0.9, 1.7};
+  for (double angle : angles) {
+    for (double coupling : couplings) {
+      char text[200];
+      std::snprintf(text, sizeof text, "B.RotateZ(N, %.17g)", angle);
+      ASSERT_NE(Run(text), 0) << text;
+      std::snprintf(text, sizeof text, "D>> = 2*Bx>*Bx> + 3*Ny>*Ny> + %.17g*Bx>*Ny> + 5*Nz>*Bz> + 1.3*By>*Nx>",
+                    coupling);
+      ASSERT_NE(Run(text), 0) << text;
+      RunAll({"Di>> = GetInverse(D>>)", "r> = Dot(D>>, Dot(Di>>, Nx>)) - Nx>", "a> = 0.1*Nx> + 0.7*Ny> - 0.3*Bx>"});
+      const std::string where = "angle " + std::to_string(angle) + ", coupling " + std::to_string(coupling);
+      for (const char* magnitude : {"GetMagnitude(r>)", "GetMagnitudeSquared(r>)"}) {
+        const ExprNode* m = Eval(magnitude);
+        ASSERT_NE(m, nullptr) << magnitude;
+        ASSERT_TRUE(m->kind == kNodeNumber && !m->next) << magnitude << " = " << Text(m) << ", " << where;
+        EXPECT_GE(m->Number(), 0.0) << magnitude << ", " << where;
+        EXPECT_LT(m->Number(), 1e-7) << magnitude << ", " << where;
+      }
+      for (const char* pair : {"GetAngleBetweenVectors(a>, a>)", "GetAngleBetweenVectors(a>, -2*a>)"}) {
+        const ExprNode* a = Eval(pair);
+        ASSERT_NE(a, nullptr) << pair;
+        ASSERT_TRUE(a->kind == kNodeNumber && !a->next) << pair << " = " << Text(a) << ", " << where;
+        EXPECT_EQ(a->Number(), pair[27] == '-' ? M_PI : 0.0) << pair << ", " << where;
+      }
+    }
+  }
 }
 
 TEST_F(VectorsTest, ComponentMatricesAndVectorsFromThem) {
