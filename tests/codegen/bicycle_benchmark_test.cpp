@@ -63,13 +63,11 @@ class BicycleBenchmarkTest : public CodegenTest {
   }
 };
 
-// A few seconds in the release build; the checked build (sanitizers, every simplifier pass
-// verified) takes minutes over the bicycle's hundreds of intermediate variables, so the test
-// runs in the release build only. bench/multibody_derivation_bench times the derivation.
+// A few seconds in the release build and a few minutes in the checked build (sanitizers,
+// every simplifier pass verified over the bicycle's hundreds of intermediate variables); it
+// runs in both, being the model that shows a wrong derivative at once.
+// bench/multibody_derivation_bench times the derivation.
 TEST_F(BicycleBenchmarkTest, LinearizationByDerivativesIsThePublishedOne) {
-#ifdef KINETRA_CHECKED_LINKS
-  GTEST_SKIP() << "run in the release build: minutes under the checked build";
-#endif
   ASSERT_NO_FATAL_FAILURE(Run(multibody_models::WhippleBicycle()));
   // Rows 1 and 3 of Kane's equations are those of the roll and steer speeds u4 and u7; their
   // derivatives with respect to the accelerations, speeds and angles of roll and steer.
