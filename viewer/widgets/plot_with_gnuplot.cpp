@@ -21,8 +21,9 @@ QxPlotWithGnuplot::CommandDialogOpener& Opener() {
 constexpr int kGraphicsFileChecks = 7;
 
 // Each data file is read again as the plot is made (it may have been written anew since it was
-// loaded); a file with rows the viewer does not plot reaches gnuplot as a data block.
-QMap<QString, QString> GetDataBlocksOfFilesWithSkippedRows(const QxPlotInformation& plot) {
+// loaded); a file with rows the viewer does not plot, or with commas between its values,
+// reaches gnuplot as a data block.
+QMap<QString, QString> GetDataBlocksOfFilesGnuplotCannotRead(const QxPlotInformation& plot) {
   QMap<QString, QString> blocks;
   for (int k = 0; k < plot.GetNumberOfDataAndFunctionCurves(); ++k) {
     const QxPlotData* data = plot.GetPlotData(k);
@@ -31,7 +32,7 @@ QMap<QString, QString> GetDataBlocksOfFilesWithSkippedRows(const QxPlotInformati
     if (blocks.contains(path)) continue;
     QString rows;
     const auto check = QxDataFileRows::CheckDataFileRows(path, data->GetDataFileLayout(), &rows);
-    if (check && check->GetSkippedRows() > 0) blocks.insert(path, rows);
+    if (check && check->NeedsDataBlock()) blocks.insert(path, rows);
   }
   return blocks;
 }
@@ -84,7 +85,7 @@ bool QxPlotWithGnuplot::CreateFileWithGnuplotCommandsAndExecuteGnuplot(
     if (!QxGnuplotSession::GetViewerFolder().isEmpty() && QFileInfo(prologue).isDir())
       context.myPrologueFolder = prologue;
   }
-  context.myDataBlocks = GetDataBlocksOfFilesWithSkippedRows(myPlotInfo);
+  context.myDataBlocks = GetDataBlocksOfFilesGnuplotCannotRead(myPlotInfo);
   const QxGnuplotCommandText text = WriteGnuplotCommandText(myPlotInfo, myTerminal, context);
   if (text.myUnsafeText) {
     IssueUserMessage({QStringLiteral("Error: gnuplot is not given the text  ") + *text.myUnsafeText,
