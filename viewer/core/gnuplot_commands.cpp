@@ -95,7 +95,14 @@ class Writer {
   QString FitVariable() const { return myVariable.isEmpty() ? QStringLiteral("x") : myVariable; }
   // A user's text written outside quotes; the first one that is no plain expression is kept,
   // and the command file is then not run at all.
-  QString Unquoted(const QString& text) const;
+  QString Unquoted(const QString& text) const { return Unquoted(text, text); }
+  // The same for a text written otherwise than typed (lower case, "**" for "^"): the one kept
+  // for the refusal is the text as the user typed it.
+  QString Unquoted(const QString& written, const QString& typed) const;
+  // An expression as gnuplot is given it: "**" for "^", in lower case.
+  QString Expression(const QString& typed) const {
+    return Unquoted(QxString::ReplaceCaretInStringWithDoubleAsterisk(typed).toLower(), typed);
+  }
   double SizeFactorY() const { return mySizeFactorY; }
 
   const QxPlotInformation& myPlot;
@@ -112,9 +119,9 @@ class Writer {
   QString myOut;
 };
 
-QString Writer::Unquoted(const QString& text) const {
-  const QString line = OneLine(text);
-  if (!myUnsafeText && !QxString::IsSafeGnuplotExpression(line)) myUnsafeText = text;
+QString Writer::Unquoted(const QString& written, const QString& typed) const {
+  const QString line = OneLine(written);
+  if (!myUnsafeText && !QxString::IsSafeGnuplotExpression(line)) myUnsafeText = typed;
   return line;
 }
 
@@ -397,7 +404,8 @@ void Writer::WritePlotCommand() {
     if (data && !data->GetLegendLineMarkerScalingBestFit().myScalingFunction.isEmpty())
       Line(u's' + QString::number(k) + QStringLiteral("(x) = ") +
            Unquoted(QxString::ReplaceCaretInStringWithDoubleAsterisk(
-               data->GetLegendLineMarkerScalingBestFit().myScalingFunction)));
+                        data->GetLegendLineMarkerScalingBestFit().myScalingFunction),
+                    data->GetLegendLineMarkerScalingBestFit().myScalingFunction));
   }
   QString command;
   auto startEntry = [&] { command += command.isEmpty() ? QStringLiteral("plot ") : QStringLiteral(",\\\n     "); };
@@ -422,7 +430,7 @@ void Writer::WritePlotCommand() {
       QString expression = myPlot.GetPlotFunction(k)->GetPlotFunctionString();
       if (!style.myScalingFunction.isEmpty())
         expression = u'(' + expression + QStringLiteral(")*(") + style.myScalingFunction + u')';
-      command += Unquoted(QxString::ReplaceCaretInStringWithDoubleAsterisk(expression).toLower());
+      command += Expression(expression);
     }
     command += title(style.myLegendDescription);
     if (lineType == 0) {
@@ -439,8 +447,7 @@ void Writer::WritePlotCommand() {
         // The markers of a bar or step curve are drawn by a second entry without a key line.
         startEntry();
         command += data ? source
-                        : Unquoted(QxString::ReplaceCaretInStringWithDoubleAsterisk(
-                                      myPlot.GetPlotFunction(k)->GetPlotFunctionString()).toLower());
+                        : Expression(myPlot.GetPlotFunction(k)->GetPlotFunctionString());
         command += title(QString()) + QStringLiteral("  with points ") + QStringLiteral("  linetype  ") +
                    position + QStringLiteral("  linewidth ") + width +
                    PointPart(style.myMarkerType, style.myMarkerSize);
@@ -497,7 +504,8 @@ QxGnuplotCommandText Writer::Write() {
   } else {
     Line(QStringLiteral("unset polar"));
   }
-  if (!myVariable.isEmpty()) Line(QStringLiteral("set dummy ") + Unquoted(myVariable));
+  if (!myVariable.isEmpty())
+    Line(QStringLiteral("set dummy ") + Unquoted(myVariable, myPlot.GetFunctionIndependentVarNameXOrTheta()));
   Line(QStringLiteral("set zero ") + GetStringFromDouble(myPlot.GetZeroThreshold()));
   WriteTitles();
   Line(QStringLiteral("set format x ") + Quoted(myPlot.GetXAxisTicFormat()));
