@@ -75,6 +75,7 @@ TEST(ViewerHostileTexts, QuotedTextsReachGnuplotAsTextOnly) {
   EXPECT_EQ(Markers(dir.path()).join(u' ').toStdString(), "") << text.myText.toStdString();
   // gnuplot read every file and wrote the graphics file under the name exactly as given.
   EXPECT_FALSE(err.contains("no valid points")) << err.toStdString();
+  EXPECT_FALSE(err.contains("Cannot find or open file")) << err.toStdString();
   EXPECT_GT(QFileInfo(terminal.myGraphicsFile).size(), 0) << err.toStdString();
   EXPECT_TRUE(QFileInfo::exists(context.myFitLogPath));
 }

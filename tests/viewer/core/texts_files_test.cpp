@@ -49,7 +49,7 @@ TEST(ViewerTexts, EscapingForGnuplotStrings) {
   const Case cases[] = {
       {"plain", "plain"},
       {"say \"hi\"", "say \\\"hi\\\""},
-      {"kept \\\" quote", "kept \\\" quote"},
+      {"kept \\\" quote", "kept \\\\\\\" quote"},
       {"ends in \\", "ends in \\\\"},
       {"a\\nb", "a\\\\nb"},
       {"two\nlines\r\n\"; system \"rm x", "twolines\\\"; system \\\"rm x"},
