@@ -295,18 +295,12 @@ void Writer::WriteArrow(const QxPlotArrow& arrow) {
   const bool hasHead = tip != QxPlotArrow::kNoArrows;
   line += tip == QxPlotArrow::kNoArrows ? QStringLiteral(" nohead")
           : tip == QxPlotArrow::kArrowAtTipAndTail ? QStringLiteral(" heads") : QStringLiteral(" head");
-  if (hasHead) {
-    // The head is a tenth of the distance between the x values. An arrow whose ends share an
-    // x value keeps gnuplot's own head size rather than a head of size 0, which draws none.
-    const double x1v = QxDouble::GetDoubleFromString(arrow.GetStartXLocation());
-    const double x2v = QxDouble::GetDoubleFromString(arrow.GetEndXLocation());
-    if (QxDouble::IsValidDouble(x1v) && QxDouble::IsValidDouble(x2v)) {
-      const double across = std::fabs(x2v - x1v);
-      if (across > 0 && std::isfinite(across))
-        line += QStringLiteral(" size ") + GetStringFromDouble(across / 10.0) + QStringLiteral(",20");
-    }
-    line += QStringLiteral(" filled");
-  }
+  // gnuplot sizes each head from the arrow as drawn (a part of its length, within a few tic
+  // lengths), so every arrow shows one. A length written here would be measured along the x
+  // axis: a tenth of the x distance leaves a steep arrow with a head too small to see, and a
+  // part of the whole length mixes the units of y into x and draws heads far too large when
+  // the axes differ in scale.
+  if (hasHead) line += QStringLiteral(" filled");
   const QxPlotLineType& type = arrow.GetArrowLineType();
   line += QStringLiteral(" linetype ") + QString::number(type.GetGuiLineTypeNumber());
   if (!type.GetGnuplotDashType().isEmpty()) line += QStringLiteral(" dashtype ") + type.GetGnuplotDashType();

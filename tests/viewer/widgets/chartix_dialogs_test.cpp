@@ -270,8 +270,8 @@ TEST_F(ChartixDialogsTest, TextAndArrowRowsBecomeItemsOfThePlot) {
   EXPECT_EQ(plot.GetPlotArrow(0)->GetArrowLineWidth(), 1.0);
   EXPECT_EQ(plot.GetPlotArrow(0)->GetEndXLocation(), "0.0");
 
-  // A view writes the label and the arrow, the arrow from its end with its head (of gnuplot's
-  // own size: the ends share their x value).
+  // A view writes the label and the arrow, the arrow from its end with its head (of the size
+  // gnuplot gives it).
   ASSERT_TRUE(frame.EventViewPlotOrSaveGraphicsFileButton(true)) << myMessages.join('\n').toStdString();
   QFile handBack(myWork.filePath("_ktTmp.01"));
   ASSERT_TRUE(handBack.open(QIODevice::ReadOnly));
