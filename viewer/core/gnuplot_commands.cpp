@@ -1,7 +1,5 @@
 #include "viewer/core/gnuplot_commands.h"
 
-#include <cmath>
-
 #include "viewer/core/numbers.h"
 #include "viewer/core/texts.h"
 
