@@ -7,6 +7,7 @@
 #include "viewer/core/data_file_headings.h"
 #include "viewer/core/data_file_rows.h"
 #include "viewer/core/numbers.h"
+#include "viewer/core/texts.h"
 #include "viewer/core/user_messages.h"
 #include "viewer/widgets/column_dialog.h"
 #include "viewer/widgets/curve_style_controls.h"
@@ -297,7 +298,8 @@ void QxPlotFrame::EventDataFileButton() {
 void QxPlotFrame::EventFunctionButton() {
   using Kind = QxPlotCurveComponents::Kind;
   if (GetNumberOfFunctionCurves() == 0 && GetNumberOfDataCurves() > 0) {
-    // Data curves that share one x heading lend it to the functions as their variable.
+    // Data curves that share one x heading lend it to the functions as their variable, when it
+    // is a name gnuplot takes for one ("Column 1" of a table without headings is not).
     QString heading;
     bool consistent = true;
     for (const auto& curve : myListOfCurves) {
@@ -306,7 +308,8 @@ void QxPlotFrame::EventFunctionButton() {
       if (heading.isEmpty()) heading = x;
       else if (heading != x) consistent = false;
     }
-    if (consistent && !heading.isEmpty()) SetFunctionIndependentVarNameXOrThetaAfterCheck(heading);
+    if (consistent && QxString::IsValidIndependentVariableName(heading))
+      SetFunctionIndependentVarNameXOrThetaAfterCheck(heading);
   }
   QxPlotFunctionDialog::Run(this);
 }

@@ -240,6 +240,35 @@ TEST_F(ChartixDialogsTest, ASecondVariableNameWarnsInTheDialogButIsTaken) {
   EXPECT_EQ(frame.GetNumberOfFunctionCurves(), 2);
 }
 
+// The Function button lends the data curves' x heading to the functions when gnuplot takes it
+// for a name; a table without headings keeps x.
+TEST_F(ChartixDialogsTest, FunctionButtonTakesTheXHeadingOnlyWhenItIsAName) {
+  QFile table(myWork.filePath("table.txt"));
+  ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+  table.write("1 2\n2 3\n");
+  table.close();
+  const struct {
+    const char* file;
+    const char* variable;
+  } cases[] = {{"table.txt", "x"}, {"run.1", "t"}};
+  for (const auto& c : cases) {
+    QxPlotFunction::ResetIndependentVariableNames();
+    QxPlotFrame frame(false, {c.file});
+    ASSERT_EQ(frame.GetNumberOfDataCurves(), 1) << c.file;
+    QString shown;
+    ModalScript script({[&](QWidget* d) {
+      auto* dialog = qobject_cast<QxPlotFunctionDialog*>(d);
+      ASSERT_TRUE(dialog);
+      shown = dialog->GetVariableNameField()->text();
+      dialog->GetCancelButton()->click();
+    }});
+    Button(&frame, "Function")->click();
+    EXPECT_TRUE(script.Done()) << c.file;
+    EXPECT_EQ(shown.toStdString(), c.variable) << c.file;
+    EXPECT_EQ(frame.GetFunctionIndependentVarNameXOrTheta().toStdString(), c.variable) << c.file;
+  }
+}
+
 TEST_F(ChartixDialogsTest, TextAndArrowRowsBecomeItemsOfThePlot) {
   QxPlotFrame frame(false, {});
   AddDataRow(frame);
