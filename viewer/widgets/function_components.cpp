@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 
 #include "viewer/core/help_texts.h"
 #include "viewer/core/numbers.h"
@@ -147,6 +148,10 @@ void QxPlotFunctionDialog::RewriteLabels() {
 }
 
 void QxPlotFunctionDialog::ApplyVariableNameField() {
+  // The warning of the name check opens a dialog, which takes the focus from the name field:
+  // that focus loss must not take the name a second time, with a second warning.
+  if (myApplyingVariableName) return;
+  const QScopedValueRollback<bool> applying(myApplyingVariableName, true);
   const QString oldName = myPlotFrame->GetFunctionIndependentVarNameXOrTheta();
   const QString name = Variable();
   const bool valid = QxString::IsValidIndependentVariableName(name);

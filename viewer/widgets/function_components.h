@@ -72,4 +72,5 @@ class QxPlotFunctionDialog : public QxDialogWithListenersAbstract {
   QPushButton* myOkButton = nullptr;
   QPushButton* myCancelButton = nullptr;
   QPushButton* myMoreHelpButton = nullptr;
+  bool myApplyingVariableName = false;
 };

@@ -269,6 +269,72 @@ TEST_F(ChartixDialogsTest, FunctionButtonTakesTheXHeadingOnlyWhenItIsAName) {
   }
 }
 
+// The focus starts in the expression field: Escape cancels from there, and Enter acts as OK
+// when no range row asks for more.
+TEST_F(ChartixDialogsTest, FunctionDialogTakesEnterAndEscapeInTheExpressionField) {
+  QxPlotFrame frame(false, {});
+  AddDataRow(frame);  // no range row
+  bool closedByEscape = false;
+  ModalScript script({
+      [&](QWidget* d) {
+        auto* dialog = qobject_cast<QxPlotFunctionDialog*>(d);
+        ASSERT_TRUE(dialog);
+        QTest::keyClick(dialog->GetExpressionField(), Qt::Key_Escape);
+        closedByEscape = !dialog->isVisible() && dialog->result() == QDialog::Rejected;
+        if (dialog->isVisible()) dialog->reject();
+      },
+      [&](QWidget* d) {
+        auto* dialog = qobject_cast<QxPlotFunctionDialog*>(d);
+        ASSERT_TRUE(dialog);
+        dialog->GetExpressionField()->setText("cos(t)");
+        QTest::keyClick(dialog->GetExpressionField(), Qt::Key_Return);
+        if (dialog->isVisible()) dialog->reject();
+      },
+  });
+  QxPlotFunctionDialog::Run(&frame);
+  EXPECT_TRUE(closedByEscape);
+  EXPECT_EQ(frame.GetNumberOfFunctionCurves(), 0);
+  QxPlotFunctionDialog::Run(&frame);
+  EXPECT_TRUE(script.Done());
+  ASSERT_EQ(frame.GetNumberOfFunctionCurves(), 1);
+  EXPECT_EQ(frame.GetCurve(1)->GetCurveKind(), QxPlotCurveComponents::Kind::Function);
+}
+
+// A new variable name taken with Enter while a function curve exists warns once, in one dialog.
+TEST_F(ChartixDialogsTest, RenamingTheVariableWithEnterWarnsOnce) {
+  QxPlotFrame frame(false, {"function(t)=sin(t)"});
+  frame.show();
+  ASSERT_EQ(frame.GetNumberOfFunctionCurves(), 1);
+  int warnings = 0;
+  QString name;
+  const auto answerWarning = [&](QWidget* d) {
+    ++warnings;
+    ASSERT_TRUE(qobject_cast<QxMessageDialog*>(d));
+    QTest::keyClick(d, Qt::Key_Return);
+  };
+  ModalScript script({
+      [&](QWidget* d) {
+        auto* dialog = qobject_cast<QxPlotFunctionDialog*>(d);
+        ASSERT_TRUE(dialog);
+        QxTextField* field = dialog->GetVariableNameField();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, "s");
+        QTest::keyClick(field, Qt::Key_Return);
+        name = frame.GetFunctionIndependentVarNameXOrTheta();
+        dialog->GetCancelButton()->click();
+      },
+      answerWarning,
+      answerWarning,
+  });
+  QxMessageDialog::SetCurrentWindowToIssueMessages(&frame);
+  QxMessageDialog::InstallAsUserMessageHandler();
+  QxPlotFunctionDialog::Run(&frame);
+  QxMessageDialog::SetCurrentWindowToIssueMessages(nullptr);
+  EXPECT_EQ(warnings, 1);
+  EXPECT_EQ(name, "s");
+}
+
 TEST_F(ChartixDialogsTest, TextAndArrowRowsBecomeItemsOfThePlot) {
   QxPlotFrame frame(false, {});
   AddDataRow(frame);
