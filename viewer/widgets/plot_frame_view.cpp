@@ -242,6 +242,8 @@ void QxPlotFrame::RecordPlotOutcome(bool success) {
 
 int QxPlotFrame::EventDataFileCurveMaybeButtonOrPreSelectedColumnsEgFromCommandLineArguments(
     const QxDirFileName& file, const QList<int>& columns, bool* viewNow) {
+  // A file that cannot be read is said to be so, once; its data are not then "uninterpretable".
+  if (QxFile::IssueErrorIfDataFileCannotBeRead(file.GetPath())) return 0;
   const auto read = QxDataFileHeadings::GetColumnHeadingAndUnitStringsFromDataFile(file.GetPath());
   if (!read) {
     IssueUserMessage({QStringLiteral("Unable to interpret the data in:  ") + file.GetAbsolutePath()});
