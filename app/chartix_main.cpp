@@ -4,7 +4,9 @@
 
 #include <cstdio>
 
+#include "viewer/core/end_signals.h"
 #include "viewer/core/files.h"
+#include "viewer/core/gnuplot_session.h"
 #include "viewer/core/program_options.h"
 #include "viewer/core/runtime_folder.h"
 #include "viewer/widgets/kt_plot.h"
@@ -23,8 +25,15 @@ int main(int argc, char** argv) {
     std::fputs(QxProgramOptions::GetUnknownOptionText(options.myOption).toLocal8Bit().constData(), stderr);
     return 2;
   }
-  const QxPrivateRuntimeFolder runtimeFolder;
+  QxEndOnSignals::CatchSignals();
+  QxPrivateRuntimeFolder runtimeFolder;
   QApplication app(argc, argv);
+  // Ended by a signal, the viewer leaves no file of its own behind either.
+  const QxEndOnSignals endOnSignals([&runtimeFolder] {
+    QxFile::DeleteFilesMarkedForDeletionOnExit();
+    runtimeFolder.Remove();
+  });
+  QxGnuplotSession::SetScratchFolder(runtimeFolder.GetScratchFolder());
   QStringList arguments = QCoreApplication::arguments();
   arguments.removeFirst();
   QPointer<QxPlotFrame> frame = KtPlot::main(arguments);

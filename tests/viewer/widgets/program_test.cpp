@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -73,6 +74,65 @@ TEST(ChartixProgram, NoRuntimeFolderNoticeReachesTheConsole) {
   const QString err = QString::fromLocal8Bit(chartix.readAllStandardError());
   EXPECT_FALSE(err.contains("XDG_RUNTIME_DIR")) << err.toStdString();
   EXPECT_FALSE(err.contains("runtime")) << err.toStdString();
+  // Ended by the signal, it removed the folder first.
+  EXPECT_EQ(chartix.exitStatus(), QProcess::CrashExit);
+  EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+// Two viewers at once each write their gnuplot commands into a scratch folder of their own in
+// the runtime folder, and a viewer ended by a signal leaves nothing behind there.
+TEST(ChartixProgram, TwoViewersKeepTheirScratchFilesApartAndLeaveNoneBehind) {
+  QTemporaryDir tmp;
+  QDir(tmp.path()).mkpath("bin");
+  QDir(tmp.path()).mkpath("run");
+  QDir(tmp.path()).mkpath("t");
+  QFile::setPermissions(tmp.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QString log = tmp.filePath("gnuplot.log");
+  {
+    // A gnuplot that notes the command file it was given.
+    QFile fake(tmp.filePath("bin/gnuplot"));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write(("#!/bin/sh\nfor last; do :; done\necho \"$last\" >> '" + log + "'\n").toUtf8());
+    fake.close();
+    fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("XDG_RUNTIME_DIR", tmp.filePath("run"));
+  environment.insert("TMPDIR", tmp.filePath("t"));
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.insert("PATH", tmp.filePath("bin") + ":" + environment.value("PATH"));
+  QProcess viewers[2];
+  for (QProcess& chartix : viewers) {
+    chartix.setProcessEnvironment(environment);
+    chartix.start(QStringLiteral(CHARTIX_PROGRAM), {"function=sin(x)"});
+    ASSERT_TRUE(chartix.waitForStarted());
+  }
+  // Each views its function at once.
+  QStringList commandFiles;
+  for (int i = 0; i < 500 && commandFiles.size() < 2; ++i) {
+    QThread::msleep(20);
+    QFile f(log);
+    if (f.open(QIODevice::ReadOnly)) commandFiles = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+  }
+  ASSERT_EQ(commandFiles.size(), 2);
+  EXPECT_NE(commandFiles[0], commandFiles[1]);
+  for (const QString& file : commandFiles) {
+    const QString folder = QFileInfo(file).absolutePath();
+    EXPECT_EQ(QFileInfo(folder).absolutePath(), tmp.filePath("run")) << file.toStdString();
+    struct stat info{};
+    ASSERT_EQ(stat(QFile::encodeName(folder).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+  }
+  for (QProcess& chartix : viewers) {
+    chartix.terminate();
+    chartix.waitForFinished();
+    EXPECT_EQ(chartix.exitStatus(), QProcess::CrashExit);
+  }
+  const auto leftIn = [&](const char* folder) {
+    return QDir(tmp.filePath(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(' ').toStdString();
+  };
+  EXPECT_EQ(leftIn("run"), "");
+  EXPECT_EQ(leftIn("t"), "");
 }
 
 }  // namespace
