@@ -9,8 +9,14 @@
 #include "viewer/core/gnuplot_session.h"
 #include "viewer/core/program_options.h"
 #include "viewer/core/runtime_folder.h"
+#include "viewer/widgets/display_check.h"
 #include "viewer/widgets/kt_plot.h"
 #include "viewer/widgets/plot_frame.h"
+
+namespace {
+// The status of a run that showed and saved nothing (-2 as Kinetra reads it).
+constexpr int kNothingShownStatus = 254;
+}  // namespace
 
 int main(int argc, char** argv) {
   // The usage and a refused option need no window, nor a display to put one on.
@@ -24,6 +30,10 @@ int main(int argc, char** argv) {
   if (options.myAction == QxProgramOptions::Action::RefuseUnknownOption) {
     std::fputs(QxProgramOptions::GetUnknownOptionText(options.myOption).toLocal8Bit().constData(), stderr);
     return 2;
+  }
+  if (const auto reason = QxDisplayCheck::GetReasonNoWindowCanOpen(given)) {
+    std::fputs(QxDisplayCheck::GetNoDisplayText(*reason).toLocal8Bit().constData(), stderr);
+    return kNothingShownStatus;
   }
   QxEndOnSignals::CatchSignals();
   QxPrivateRuntimeFolder runtimeFolder;

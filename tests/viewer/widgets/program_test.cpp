@@ -46,6 +46,42 @@ TEST(ChartixProgram, HelpPrintsTheCommandLineFormsAndAnUnknownOptionIsRefused) {
   EXPECT_TRUE(bad.out.isEmpty());
 }
 
+// Without a display to open the window on, one line says so and the status says nothing was
+// shown; the usage needs no display.
+TEST(ChartixProgram, NoDisplayIsSaidInOneLine) {
+  QTemporaryDir tmp;
+  const struct {
+    const char* display;  // nullptr: not set
+    const char* reason;
+  } cases[] = {{nullptr, "DISPLAY is not set"}, {":9071", "the display :9071 does not answer"}};
+  for (const auto& c : cases) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QT_QPA_PLATFORM");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.remove("DISPLAY");
+    if (c.display) environment.insert("DISPLAY", c.display);
+    environment.insert("TMPDIR", tmp.path());
+    for (const QStringList& arguments : {QStringList{"two.txt"}, QStringList{"--help"}}) {
+      QProcess chartix;
+      chartix.setProcessEnvironment(environment);
+      chartix.start(QStringLiteral(CHARTIX_PROGRAM), arguments);
+      ASSERT_TRUE(chartix.waitForFinished(20000));
+      const QString out = QString::fromLocal8Bit(chartix.readAllStandardOutput());
+      const QString err = QString::fromLocal8Bit(chartix.readAllStandardError());
+      EXPECT_EQ(chartix.exitStatus(), QProcess::NormalExit) << c.reason;
+      if (arguments.front() == "--help") {
+        EXPECT_EQ(chartix.exitCode(), 0);
+        EXPECT_TRUE(out.startsWith("Usage: chartix")) << out.toStdString();
+        continue;
+      }
+      EXPECT_EQ(chartix.exitCode(), 254) << c.reason;
+      EXPECT_EQ(err.toStdString(), std::string("chartix: there is no display to open a window on (") + c.reason + ").\n");
+      EXPECT_TRUE(out.isEmpty()) << out.toStdString();
+    }
+  }
+  EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
 // Started as Kinetra starts it, in an environment without XDG_RUNTIME_DIR: the toolkit says
 // nothing about it, since the viewer gives it a private folder of its own.
 TEST(ChartixProgram, NoRuntimeFolderNoticeReachesTheConsole) {
