@@ -80,7 +80,7 @@ class Writer {
   void WriteTics();
   void WriteLabel(const QString& text, const QString& coordinates, const QString& x,
                   const QString& y, int justification, bool rotate, bool behind,
-                  const std::optional<QxPlotFont>& font, bool smallForm);
+                  const std::optional<QxPlotFont>& font, bool smallForm, const QString& offset = QString());
   void WriteArrow(const QxPlotArrow& arrow);
   void WriteDataBlocks();
   void WriteFitDefinitions();
@@ -263,7 +263,7 @@ void Writer::WriteTics() {
 
 void Writer::WriteLabel(const QString& text, const QString& coordinates, const QString& x,
                         const QString& y, int justification, bool rotate, bool behind,
-                        const std::optional<QxPlotFont>& font, bool smallForm) {
+                        const std::optional<QxPlotFont>& font, bool smallForm, const QString& offset) {
   const QString justify = justification < 0 ? QStringLiteral("left")
                           : justification == 0 ? QStringLiteral("center") : QStringLiteral("right");
   QString line = QStringLiteral("set label  ") + Quoted(text) + QStringLiteral("  at ") + coordinates +
@@ -279,6 +279,7 @@ void Writer::WriteLabel(const QString& text, const QString& coordinates, const Q
     line += QStringLiteral("  font  \"") + QxString::EscapeForGnuplotDoubleQuotes(GetGnuplotFontNameWithStyle(*used, suffix)) +
             ", " + QString::number(static_cast<int>(used->mySize * scale)) + QStringLiteral("\" ");
   }
+  if (!offset.isEmpty()) line += QStringLiteral(" offset ") + offset;
   Line(line);
 }
 
@@ -539,9 +540,15 @@ QxGnuplotCommandText Writer::Write() {
                text.GetTextYLocationAsString(), text.GetTextJustification(), text.IsTextRotateVertical(),
                text.IsTextBehindPlot(), text.GetTextFontChosenOrNull(), false);
   }
-  const double producerY = myType == "postscript" ? 1.0 + 0.028 / (SizeFactorY() + 1e-200) : 1.03;
+  // The producer label stands in the room above the graph. In a window it stands half a line
+  // above the graph's top, a place measured in characters: an X server with few fonts draws it
+  // in its full-size default font, and a place 3 % of the graph above its top put half of that
+  // off the window's top edge.
+  const bool window = myTerminal.IsWindowTerminal();
+  const double producerY = window ? 1.0 : myType == "postscript" ? 1.0 + 0.028 / (SizeFactorY() + 1e-200) : 1.03;
   WriteLabel(QStringLiteral("Created by Kinetra "), QStringLiteral("graph"), QStringLiteral("1.0"),
-             GetStringFromDouble(producerY), QxPlotText::myTextRightJustified, false, true, std::nullopt, true);
+             GetStringFromDouble(producerY), QxPlotText::myTextRightJustified, false, true, std::nullopt, true,
+             window ? QStringLiteral("0, 0.5") : QString());
   for (int i = 0; i < myPlot.GetNumberOfPlotArrows(); ++i) WriteArrow(*myPlot.GetPlotArrow(i));
   WriteDataBlocks();
   WriteFitDefinitions();

@@ -153,7 +153,7 @@ unset logscale y
 set key at 2, 30  Left box
 set boxwidth 1.0 relative
 unset mouse
-set label  "Created by Kinetra "  at graph 1.0, 1.03  right norotate back  font  "Times-Roman, 6" 
+set label  "Created by Kinetra "  at graph 1.0, 1.0  right norotate back  font  "Times-Roman, 6"  offset 0, 0.5
 plot sin(t)*t**2 title "Damped"   with points   pointtype 2  pointsize 1.0,\
      t title "Bars"   with boxes  fill solid 0.5   linetype 2  linewidth 2.0,\
      t title ""   with points   linetype  2  linewidth 2.0  pointtype 4  pointsize 1.0
