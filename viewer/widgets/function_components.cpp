@@ -128,6 +128,13 @@ QxPlotFunctionDialog::QxPlotFunctionDialog(QxPlotFrame* frame)
   myExpressionField->setFocus();
 }
 
+QxPlotFunctionDialog::~QxPlotFunctionDialog() {
+  // A dialog destroyed while it shows loses the focus on the way, when it is no longer this
+  // dialog: its fields must not then ask it for the variable or take the name.
+  myVariableNameField->removeEventFilter(this);
+  myExpressionField->SetVariableNameProvider({});
+}
+
 void QxPlotFunctionDialog::Run(QxPlotFrame* frame) {
   QxPlotFunctionDialog dialog(frame);
   PackLocateShowContainerWithAlignment(&dialog);

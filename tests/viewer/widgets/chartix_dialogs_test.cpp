@@ -300,6 +300,22 @@ TEST_F(ChartixDialogsTest, FunctionDialogTakesEnterAndEscapeInTheExpressionField
   EXPECT_EQ(frame.GetCurve(1)->GetCurveKind(), QxPlotCurveComponents::Kind::Function);
 }
 
+// A Function dialog destroyed while it shows loses the focus on the way; its fields then ask
+// nothing of the half-destroyed dialog (the checked build catches that).
+TEST_F(ChartixDialogsTest, AFunctionDialogDestroyedWhileItShowsIsSafe) {
+  QxPlotFrame frame(false, {});
+  frame.show();
+  auto* dialog = new QxPlotFunctionDialog(&frame);
+  dialog->show();
+  dialog->activateWindow();
+  dialog->GetVariableNameField()->setFocus();
+  dialog->GetVariableNameField()->setText("u");
+  dialog->GetExpressionField()->setFocus();
+  QCoreApplication::processEvents();
+  delete dialog;
+  EXPECT_TRUE(myMessages.isEmpty()) << myMessages.join('\n').toStdString();
+}
+
 // A new variable name taken with Enter while a function curve exists warns once, in one dialog.
 TEST_F(ChartixDialogsTest, RenamingTheVariableWithEnterWarnsOnce) {
   QxPlotFrame frame(false, {"function(t)=sin(t)"});

@@ -117,6 +117,7 @@ TEST_F(ChartixScreenFit, DialogsWiderThanTheScreenAreBoundedToIt) {
     const QPoint corner = farthest->mapTo(scroll->viewport(), QPoint(farthest->width() - 1, farthest->height() - 1));
     EXPECT_TRUE(scroll->viewport()->rect().contains(corner)) << what << ": " << corner.x() << "," << corner.y();
   }
+  function.close();
   help->close();
 }
 
