@@ -137,8 +137,9 @@ bool QxPlotWithGnuplot::CreateFileWithGnuplotCommandsAndExecuteGnuplot(
   bool success = true;
   if (!handBack) success = ExecuteGnuplotUsingSystemCommand();
 
-  // 5. The command file lives on while Kinetra may still read it.
-  if (handBack)
+  // 5. The command file lives on while Kinetra may still read it, or while the user may run it
+  // from the command dialog of a gnuplot that could not be started.
+  if (handBack || myGnuplotCouldNotStart)
     QxFile::DeleteFileOnExit(myCommandFilePath);
   else
     QxFile::DeleteFile(myCommandFilePath);
@@ -170,6 +171,7 @@ bool QxPlotWithGnuplot::ExecuteGnuplotUsingSystemCommand() {
       QxSystemCommands::ExecuteProgramAndWaitWritingErrorsToFile(command, errorFile, true);
   const QString said = TakeGnuplotErrorText(errorFile);
   if (!outcome.myStarted) {
+    myGnuplotCouldNotStart = true;
     if (myOwnerFrameForIssuingMessages && Opener()) Opener()(myOwnerFrameForIssuingMessages, command);
     return false;
   }

@@ -60,4 +60,5 @@ class QxPlotWithGnuplot {
   std::optional<QxDirFileName> myGraphicsDirFileName;
   QString myCommandFilePath;
   bool myFileHasBeenWritten = false;
+  bool myGnuplotCouldNotStart = false;
 };

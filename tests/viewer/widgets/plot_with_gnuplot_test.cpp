@@ -170,6 +170,10 @@ TEST_F(PlotWithGnuplotTest, GnuplotThatCannotStartIsReported) {
   EXPECT_TRUE(myMessages.contains("Unable to execute the following system command:"));
   EXPECT_TRUE(myMessages.contains("gnuplot"));
   EXPECT_FALSE(QFileInfo::exists(myWork.filePath("never.png")));
+  // The command file stays for the command dialog, in which the user may run it after all.
+  EXPECT_TRUE(QFileInfo::exists(writer.GetCommandFilePath()));
+  QxFile::DeleteFilesMarkedForDeletionOnExit();
+  EXPECT_FALSE(QFileInfo::exists(writer.GetCommandFilePath()));
 }
 
 // A window view waits for gnuplot too: gnuplot ends once it has read the file (its window
