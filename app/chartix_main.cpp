@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
   // Ended by a signal, the viewer leaves no file of its own behind either.
   const QxEndOnSignals endOnSignals([&runtimeFolder] {
     QxFile::DeleteFilesMarkedForDeletionOnExit();
+    QxGnuplotSession::Reset();  // a scratch folder made in the temporary folder instead
     runtimeFolder.Remove();
   });
   QxGnuplotSession::SetScratchFolder(runtimeFolder.GetScratchFolder());
