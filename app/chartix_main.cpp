@@ -4,11 +4,19 @@
 
 #include <cstdio>
 
+#include "viewer/core/end_signals.h"
 #include "viewer/core/files.h"
+#include "viewer/core/gnuplot_session.h"
 #include "viewer/core/program_options.h"
 #include "viewer/core/runtime_folder.h"
+#include "viewer/widgets/display_check.h"
 #include "viewer/widgets/kt_plot.h"
 #include "viewer/widgets/plot_frame.h"
+
+namespace {
+// The status of a run that showed and saved nothing (-2 as Kinetra reads it).
+constexpr int kNothingShownStatus = 254;
+}  // namespace
 
 int main(int argc, char** argv) {
   // The usage and a refused option need no window, nor a display to put one on.
@@ -23,8 +31,20 @@ int main(int argc, char** argv) {
     std::fputs(QxProgramOptions::GetUnknownOptionText(options.myOption).toLocal8Bit().constData(), stderr);
     return 2;
   }
-  const QxPrivateRuntimeFolder runtimeFolder;
+  if (const auto reason = QxDisplayCheck::GetReasonNoWindowCanOpen(given)) {
+    std::fputs(QxDisplayCheck::GetNoDisplayText(*reason).toLocal8Bit().constData(), stderr);
+    return kNothingShownStatus;
+  }
+  QxEndOnSignals::CatchSignals();
+  QxPrivateRuntimeFolder runtimeFolder;
   QApplication app(argc, argv);
+  // Ended by a signal, the viewer leaves no file of its own behind either.
+  const QxEndOnSignals endOnSignals([&runtimeFolder] {
+    QxFile::DeleteFilesMarkedForDeletionOnExit();
+    QxGnuplotSession::Reset();  // a scratch folder made in the temporary folder instead
+    runtimeFolder.Remove();
+  });
+  QxGnuplotSession::SetScratchFolder(runtimeFolder.GetScratchFolder());
   QStringList arguments = QCoreApplication::arguments();
   arguments.removeFirst();
   QPointer<QxPlotFrame> frame = KtPlot::main(arguments);

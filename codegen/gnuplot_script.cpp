@@ -108,8 +108,11 @@ std::string GnuplotScriptText(const RunOutputFile& file, const std::string& comm
         "unset logscale y", "set boxwidth 1.0 relative"})
     line(fixed);
   line(n > 2 ? "set key  Right nobox" : "unset key");
+  // Half a line above the graph, measured in characters: an X server with few fonts draws the
+  // label in its full-size default font, which a place 3 % of the graph above put partly off
+  // the window's top edge.
   line(std::string("set label  \"Created by ") + kProductName +
-       " \"  at graph 1.0, 1.03  right norotate back  font  \"Times-Roman, 6\" ");
+       " \"  at graph 1.0, 1.0  right norotate back  font  \"Times-Roman, 6\"  offset 0, 0.5");
 
   // One curve per quantity after the first against the first, or the one quantity against
   // the row index.

@@ -133,7 +133,7 @@ unset logscale x
 unset logscale y
 set boxwidth 1.0 relative
 unset key
-set label  "Created by Kinetra "  at graph 1.0, 1.03  right norotate back  font  "Times-Roman, 6" 
+set label  "Created by Kinetra "  at graph 1.0, 1.0  right norotate back  font  "Times-Roman, 6"  offset 0, 0.5
 plot "DIR/run.1" using 0:1 title "x"   with linespoints  linetype 1  linewidth 9.0  pointtype 0  pointsize 1.0
 set mouse
 pause mouse close "Close the graph window to go back to Kinetra.\n" )GP";

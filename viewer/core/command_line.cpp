@@ -93,7 +93,8 @@ int ParseCommandLineArgumentsDataFilesFunctionsGnuplotDirectory(const QStringLis
         continue;
       }
     }
-    QxFile::IssueFileDoesNotExistMessage(argument);
+    // A folder or a device of that name is not missing: the message says what it is.
+    QxFile::IssueErrorIfDataFileCannotBeRead(argument);
   }
   if (added > 0) target.ViewGraphAfterCommandLine();
   return added;

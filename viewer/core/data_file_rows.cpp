@@ -17,20 +17,25 @@ namespace {
 enum class RowKind { Plotted, Text, NaNOrInf, Ragged };
 
 bool IsBlankChar(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\0'; }
+bool IsSeparatorChar(char c) { return IsBlankChar(c) || c == ','; }
 bool IsCommentChar(char c) { return c == '#' || c == '%'; }
 
-// The values of a row, up to a value that begins a comment.
-void SplitValues(std::string_view line, std::vector<std::string_view>& values) {
+// The values of a row, up to a value that begins a comment; answers whether a comma stood
+// between them.
+bool SplitValues(std::string_view line, std::vector<std::string_view>& values) {
   values.clear();
+  bool comma = false;
   size_t i = 0;
   const size_t n = line.size();
   while (i < n) {
-    while (i < n && IsBlankChar(line[i])) ++i;
+    for (; i < n && IsSeparatorChar(line[i]); ++i)
+      if (line[i] == ',') comma = true;
     if (i == n || IsCommentChar(line[i])) break;
     const size_t start = i;
-    while (i < n && !IsBlankChar(line[i])) ++i;
+    while (i < n && !IsSeparatorChar(line[i])) ++i;
     values.push_back(line.substr(start, i - start));
   }
+  return comma;
 }
 
 bool IsNaNOrInfWord(std::string_view word) {
@@ -81,10 +86,11 @@ std::optional<QxDataFileRowCheck> CheckDataFileRows(const QString& path, const Q
       if (dataBlock) block += '\n';
       continue;
     }
-    SplitValues(line, values);
+    const bool commas = SplitValues(line, values);
     const RowKind kind = Classify(values, layout.myColumnCount);
     if (lineNumber >= layout.myFirstDataLine) {
       ++check.myDataRows;
+      if (commas && kind == RowKind::Plotted) ++check.myRowsWithCommas;
       if (kind == RowKind::Text) ++check.myRowsWithText;
       else if (kind == RowKind::NaNOrInf) ++check.myRowsWithNaNOrInf;
       else if (kind == RowKind::Ragged) ++check.myRaggedRows;

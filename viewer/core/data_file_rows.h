@@ -24,21 +24,26 @@ struct QxDataFileRowCheck {
   long long myRowsWithNaNOrInf = 0;  // NaN or an infinite value
   long long myRaggedRows = 0;        // another number of values than the file has columns
   long long myFirstSkippedLine = 0;  // 1-based, 0 when no row is skipped
+  long long myRowsWithCommas = 0;    // plotted rows whose values are separated by commas
 
   long long GetSkippedRows() const { return myRowsWithText + myRowsWithNaNOrInf + myRaggedRows; }
+  // gnuplot splits rows at blanks only: a file with commas between its values, or with rows
+  // that are not plotted, reaches it as the viewer read it.
+  bool NeedsDataBlock() const { return GetSkippedRows() > 0 || myRowsWithCommas > 0; }
 };
 
 namespace QxDataFileRows {
 
 // Reads the whole file (a last line without a line end included; a trailing carriage return
-// dropped). A row is plotted when it holds exactly the file's number of values and each is a
-// finite decimal number; text after a value that begins with '#' or '%' is a comment. Lines
+// dropped). Values are separated by blanks, tabs and commas. A row is plotted when it holds
+// exactly the file's number of values and each is a finite decimal number; text after a value
+// that begins with '#' or '%' is a comment. Lines
 // whose first character other than white space is '#' or '%' are comments, and blank lines
 // separate blocks as gnuplot reads them.
 //
 // With dataBlock, it receives the file as gnuplot should read it: every row in its place (so
-// that the row index and the skip counts stay those of the file), a row that is not plotted
-// written as NaN in every column, comments left out. Nothing when the file cannot be read.
+// that the row index and the skip counts stay those of the file), its values separated by
+// blanks, a row that is not plotted written as NaN in every column, comments left out. Nothing when the file cannot be read.
 std::optional<QxDataFileRowCheck> CheckDataFileRows(const QString& path, const QxDataFileLayout& layout,
                                                     QString* dataBlock = nullptr);
 

@@ -151,6 +151,32 @@ void IssueFileDoesNotExistInFolderMessage(const QString& name, const QString& fo
                     folder});
 }
 
+namespace {
+const QString kDoesNotExist = QStringLiteral("does not exist");
+}  // namespace
+
+std::optional<QString> GetReasonDataFileCannotBeRead(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.exists()) return kDoesNotExist;
+  if (info.isDir()) return QStringLiteral("is a folder, not a data file");
+  // A device or a pipe may never end (/dev/zero) or never answer.
+  if (!info.isFile()) return QStringLiteral("is not a regular file");
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("cannot be read: ") + file.errorString();
+  return std::nullopt;
+}
+
+bool IssueErrorIfDataFileCannotBeRead(const QString& path) {
+  const std::optional<QString> reason = GetReasonDataFileCannotBeRead(path);
+  if (!reason) return false;
+  if (*reason == kDoesNotExist)
+    IssueFileDoesNotExistMessage(path);
+  else
+    IssueUserMessage({QStringLiteral("Error: The file  ") + QFileInfo(path).absoluteFilePath() + QStringLiteral("  ") +
+                      *reason + u'.'});
+  return true;
+}
+
 QString WrapFileNameInSingleOrDoubleQuotesIfMacintoshOrSpacePresent(const QString& text) {
   if (text.size() >= 3 && (text.front() == u'"' || text.front() == u'\'') &&
       text.back() == text.front())
@@ -167,7 +193,8 @@ QString GetFileNameForUnixLong(const QString& path, bool quote) {
 
 QxFileReader::QxFileReader(const QString& path, bool warn) : myFile(path), myWarn(warn) {
   if (!myFile.open(QIODevice::ReadOnly) && warn)
-    IssueUserMessage({QStringLiteral("Error: unable to open file ") + path});
+    IssueUserMessage({QStringLiteral("Error: unable to open file ") + QFileInfo(path).absoluteFilePath() +
+                      QStringLiteral("  (") + myFile.errorString() + QStringLiteral(").")});
 }
 
 bool QxFileReader::ReadLineFromFile(QString& line, bool keepEmpty) {

@@ -54,6 +54,13 @@ bool IssueErrorIfFileDoesNotExist(const QString& path);
 // "Error: The file  NAME  does not exist." and, for a name without a folder, the working folder.
 void IssueFileDoesNotExistMessage(const QString& name);
 void IssueFileDoesNotExistInFolderMessage(const QString& name, const QString& folder);
+// Why a data file cannot be read: nothing for a regular file that opens for reading; else what
+// is wrong with it ("is a folder", "is not a regular file", the system's reason it does not
+// open), or "does not exist".
+std::optional<QString> GetReasonDataFileCannotBeRead(const QString& path);
+// One message for a data file that cannot be read, naming its whole path and the reason (the
+// "does not exist" message for a missing one); answers whether it was shown.
+bool IssueErrorIfDataFileCannotBeRead(const QString& path);
 
 // On this system (like every Unix) a path is always written in double quotes, unless it is
 // already enclosed in one kind of quotes.

@@ -1,7 +1,5 @@
 #include "viewer/core/gnuplot_commands.h"
 
-#include <cmath>
-
 #include "viewer/core/numbers.h"
 #include "viewer/core/texts.h"
 
@@ -82,7 +80,7 @@ class Writer {
   void WriteTics();
   void WriteLabel(const QString& text, const QString& coordinates, const QString& x,
                   const QString& y, int justification, bool rotate, bool behind,
-                  const std::optional<QxPlotFont>& font, bool smallForm);
+                  const std::optional<QxPlotFont>& font, bool smallForm, const QString& offset = QString());
   void WriteArrow(const QxPlotArrow& arrow);
   void WriteDataBlocks();
   void WriteFitDefinitions();
@@ -95,7 +93,14 @@ class Writer {
   QString FitVariable() const { return myVariable.isEmpty() ? QStringLiteral("x") : myVariable; }
   // A user's text written outside quotes; the first one that is no plain expression is kept,
   // and the command file is then not run at all.
-  QString Unquoted(const QString& text) const;
+  QString Unquoted(const QString& text) const { return Unquoted(text, text); }
+  // The same for a text written otherwise than typed (lower case, "**" for "^"): the one kept
+  // for the refusal is the text as the user typed it.
+  QString Unquoted(const QString& written, const QString& typed) const;
+  // An expression as gnuplot is given it: "**" for "^", in lower case.
+  QString Expression(const QString& typed) const {
+    return Unquoted(QxString::ReplaceCaretInStringWithDoubleAsterisk(typed).toLower(), typed);
+  }
   double SizeFactorY() const { return mySizeFactorY; }
 
   const QxPlotInformation& myPlot;
@@ -112,9 +117,9 @@ class Writer {
   QString myOut;
 };
 
-QString Writer::Unquoted(const QString& text) const {
-  const QString line = OneLine(text);
-  if (!myUnsafeText && !QxString::IsSafeGnuplotExpression(line)) myUnsafeText = text;
+QString Writer::Unquoted(const QString& written, const QString& typed) const {
+  const QString line = OneLine(written);
+  if (!myUnsafeText && !QxString::IsSafeGnuplotExpression(line)) myUnsafeText = typed;
   return line;
 }
 
@@ -258,7 +263,7 @@ void Writer::WriteTics() {
 
 void Writer::WriteLabel(const QString& text, const QString& coordinates, const QString& x,
                         const QString& y, int justification, bool rotate, bool behind,
-                        const std::optional<QxPlotFont>& font, bool smallForm) {
+                        const std::optional<QxPlotFont>& font, bool smallForm, const QString& offset) {
   const QString justify = justification < 0 ? QStringLiteral("left")
                           : justification == 0 ? QStringLiteral("center") : QStringLiteral("right");
   QString line = QStringLiteral("set label  ") + Quoted(text) + QStringLiteral("  at ") + coordinates +
@@ -274,6 +279,7 @@ void Writer::WriteLabel(const QString& text, const QString& coordinates, const Q
     line += QStringLiteral("  font  \"") + QxString::EscapeForGnuplotDoubleQuotes(GetGnuplotFontNameWithStyle(*used, suffix)) +
             ", " + QString::number(static_cast<int>(used->mySize * scale)) + QStringLiteral("\" ");
   }
+  if (!offset.isEmpty()) line += QStringLiteral(" offset ") + offset;
   Line(line);
 }
 
@@ -288,18 +294,12 @@ void Writer::WriteArrow(const QxPlotArrow& arrow) {
   const bool hasHead = tip != QxPlotArrow::kNoArrows;
   line += tip == QxPlotArrow::kNoArrows ? QStringLiteral(" nohead")
           : tip == QxPlotArrow::kArrowAtTipAndTail ? QStringLiteral(" heads") : QStringLiteral(" head");
-  if (hasHead) {
-    // The head is a tenth of the distance between the x values. An arrow whose ends share an
-    // x value keeps gnuplot's own head size rather than a head of size 0, which draws none.
-    const double x1v = QxDouble::GetDoubleFromString(arrow.GetStartXLocation());
-    const double x2v = QxDouble::GetDoubleFromString(arrow.GetEndXLocation());
-    if (QxDouble::IsValidDouble(x1v) && QxDouble::IsValidDouble(x2v)) {
-      const double across = std::fabs(x2v - x1v);
-      if (across > 0 && std::isfinite(across))
-        line += QStringLiteral(" size ") + GetStringFromDouble(across / 10.0) + QStringLiteral(",20");
-    }
-    line += QStringLiteral(" filled");
-  }
+  // gnuplot sizes each head from the arrow as drawn (a part of its length, within a few tic
+  // lengths), so every arrow shows one. A length written here would be measured along the x
+  // axis: a tenth of the x distance leaves a steep arrow with a head too small to see, and a
+  // part of the whole length mixes the units of y into x and draws heads far too large when
+  // the axes differ in scale.
+  if (hasHead) line += QStringLiteral(" filled");
   const QxPlotLineType& type = arrow.GetArrowLineType();
   line += QStringLiteral(" linetype ") + QString::number(type.GetGuiLineTypeNumber());
   if (!type.GetGnuplotDashType().isEmpty()) line += QStringLiteral(" dashtype ") + type.GetGnuplotDashType();
@@ -397,7 +397,8 @@ void Writer::WritePlotCommand() {
     if (data && !data->GetLegendLineMarkerScalingBestFit().myScalingFunction.isEmpty())
       Line(u's' + QString::number(k) + QStringLiteral("(x) = ") +
            Unquoted(QxString::ReplaceCaretInStringWithDoubleAsterisk(
-               data->GetLegendLineMarkerScalingBestFit().myScalingFunction)));
+                        data->GetLegendLineMarkerScalingBestFit().myScalingFunction),
+                    data->GetLegendLineMarkerScalingBestFit().myScalingFunction));
   }
   QString command;
   auto startEntry = [&] { command += command.isEmpty() ? QStringLiteral("plot ") : QStringLiteral(",\\\n     "); };
@@ -422,7 +423,7 @@ void Writer::WritePlotCommand() {
       QString expression = myPlot.GetPlotFunction(k)->GetPlotFunctionString();
       if (!style.myScalingFunction.isEmpty())
         expression = u'(' + expression + QStringLiteral(")*(") + style.myScalingFunction + u')';
-      command += Unquoted(QxString::ReplaceCaretInStringWithDoubleAsterisk(expression).toLower());
+      command += Expression(expression);
     }
     command += title(style.myLegendDescription);
     if (lineType == 0) {
@@ -439,8 +440,7 @@ void Writer::WritePlotCommand() {
         // The markers of a bar or step curve are drawn by a second entry without a key line.
         startEntry();
         command += data ? source
-                        : Unquoted(QxString::ReplaceCaretInStringWithDoubleAsterisk(
-                                      myPlot.GetPlotFunction(k)->GetPlotFunctionString()).toLower());
+                        : Expression(myPlot.GetPlotFunction(k)->GetPlotFunctionString());
         command += title(QString()) + QStringLiteral("  with points ") + QStringLiteral("  linetype  ") +
                    position + QStringLiteral("  linewidth ") + width +
                    PointPart(style.myMarkerType, style.myMarkerSize);
@@ -497,7 +497,8 @@ QxGnuplotCommandText Writer::Write() {
   } else {
     Line(QStringLiteral("unset polar"));
   }
-  if (!myVariable.isEmpty()) Line(QStringLiteral("set dummy ") + Unquoted(myVariable));
+  if (!myVariable.isEmpty())
+    Line(QStringLiteral("set dummy ") + Unquoted(myVariable, myPlot.GetFunctionIndependentVarNameXOrTheta()));
   Line(QStringLiteral("set zero ") + GetStringFromDouble(myPlot.GetZeroThreshold()));
   WriteTitles();
   Line(QStringLiteral("set format x ") + Quoted(myPlot.GetXAxisTicFormat()));
@@ -539,9 +540,15 @@ QxGnuplotCommandText Writer::Write() {
                text.GetTextYLocationAsString(), text.GetTextJustification(), text.IsTextRotateVertical(),
                text.IsTextBehindPlot(), text.GetTextFontChosenOrNull(), false);
   }
-  const double producerY = myType == "postscript" ? 1.0 + 0.028 / (SizeFactorY() + 1e-200) : 1.03;
+  // The producer label stands in the room above the graph. In a window it stands half a line
+  // above the graph's top, a place measured in characters: an X server with few fonts draws it
+  // in its full-size default font, and a place 3 % of the graph above its top put half of that
+  // off the window's top edge.
+  const bool window = myTerminal.IsWindowTerminal();
+  const double producerY = window ? 1.0 : myType == "postscript" ? 1.0 + 0.028 / (SizeFactorY() + 1e-200) : 1.03;
   WriteLabel(QStringLiteral("Created by Kinetra "), QStringLiteral("graph"), QStringLiteral("1.0"),
-             GetStringFromDouble(producerY), QxPlotText::myTextRightJustified, false, true, std::nullopt, true);
+             GetStringFromDouble(producerY), QxPlotText::myTextRightJustified, false, true, std::nullopt, true,
+             window ? QStringLiteral("0, 0.5") : QString());
   for (int i = 0; i < myPlot.GetNumberOfPlotArrows(); ++i) WriteArrow(*myPlot.GetPlotArrow(i));
   WriteDataBlocks();
   WriteFitDefinitions();

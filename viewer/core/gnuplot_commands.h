@@ -35,7 +35,8 @@ struct QxGnuplotCommandFileContext {
   QString myPrologueFolder;   // folder with the PostScript prologue files, or empty
   QString myFitLogPath;       // where a fit writes its log
   // The rows gnuplot is given instead of the file, for each data file (by absolute path) that
-  // has rows the viewer does not plot (QxDataFileRows): the file's rows, those rows as NaN.
+  // gnuplot cannot read as the viewer does (QxDataFileRows): the file's rows with blanks between
+  // their values, the rows the viewer does not plot as NaN.
   QMap<QString, QString> myDataBlocks;
 };
 

@@ -6,8 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <cstdlib>
 
+#include "viewer/core/runtime_folder.h"
 #include "viewer/core/system_commands.h"
 
 namespace QxGnuplotSession {
@@ -18,7 +19,9 @@ struct Session {
   QString handBackFile;
   QString viewerFolder;
   char16_t letter = u'A';
-  QString privateFolder;
+  QString scratchFolder;
+  bool scratchFolderMadeHere = false;
+  bool removalAtExitRegistered = false;
 };
 
 Session& State() {
@@ -26,12 +29,19 @@ Session& State() {
   return session;
 }
 
-// A folder that only this user can enter: an existing one must be a real folder (no link),
-// owned by the user, with no access for others.
+// A folder that only this user can enter: a real folder (no link), owned by the user, with no
+// access for others.
 bool IsPrivateFolder(const QString& path) {
   struct stat info{};
-  if (lstat(QFile::encodeName(path).constData(), &info) != 0) return false;
+  if (path.isEmpty() || lstat(QFile::encodeName(path).constData(), &info) != 0) return false;
   return S_ISDIR(info.st_mode) && info.st_uid == getuid() && (info.st_mode & 077) == 0;
+}
+
+void RemoveScratchFolderMadeHere() {
+  Session& s = State();
+  if (s.scratchFolderMadeHere && !s.scratchFolder.isEmpty()) QDir(s.scratchFolder).removeRecursively();
+  s.scratchFolderMadeHere = false;
+  s.scratchFolder.clear();
 }
 
 }  // namespace
@@ -48,30 +58,20 @@ QChar TakeNextCommandFileLetter() {
   return letter;
 }
 
-QString GetPrivateTemporaryFolder() {
-  Session& s = State();
-  if (!s.privateFolder.isEmpty() && IsPrivateFolder(s.privateFolder)) return s.privateFolder;
-  const QString path = QDir::tempPath() + QStringLiteral("/chartix-") + QString::number(getuid());
-  const QByteArray native = QFile::encodeName(path);
-  if (mkdir(native.constData(), 0700) != 0 && errno != EEXIST) return QString();
-  if (IsPrivateFolder(path)) {
-    s.privateFolder = path;
-    return path;
-  }
-  // The name is taken by someone else (or is not private): a fresh folder of our own instead.
-  QByteArray pattern = QFile::encodeName(QDir::tempPath() + QStringLiteral("/chartix-XXXXXX"));
-  if (mkdtemp(pattern.data()) == nullptr) return QString();
-  s.privateFolder = QFile::decodeName(pattern);
-  return s.privateFolder;
+void SetScratchFolder(const QString& folder) {
+  RemoveScratchFolderMadeHere();
+  State().scratchFolder = folder;
 }
 
-QString GetFolderForCommandFiles() {
-  const QString& viewer = State().viewerFolder;
-  if (!viewer.isEmpty()) {
-    const QFileInfo info(viewer);
-    if (info.isDir() && info.isWritable()) return info.absoluteFilePath();
-  }
-  return GetPrivateTemporaryFolder();
+QString GetScratchFolder() {
+  Session& s = State();
+  if (IsPrivateFolder(s.scratchFolder)) return s.scratchFolder;
+  RemoveScratchFolderMadeHere();
+  s.scratchFolder = MakePrivateFolder(QDir::tempPath(), QStringLiteral("chartix-"));
+  if (s.scratchFolder.isEmpty()) return QString();
+  s.scratchFolderMadeHere = true;
+  if (!s.removalAtExitRegistered) s.removalAtExitRegistered = std::atexit(RemoveScratchFolderMadeHere) == 0;
+  return s.scratchFolder;
 }
 
 QString FindGnuplotProgram() {
@@ -79,7 +79,12 @@ QString FindGnuplotProgram() {
   return found.isEmpty() ? QStringLiteral("gnuplot") : found;
 }
 
-void Reset() { State() = Session(); }
+void Reset() {
+  RemoveScratchFolderMadeHere();
+  const bool registered = State().removalAtExitRegistered;
+  State() = Session();
+  State().removalAtExitRegistered = registered;
+}
 
 }  // namespace QxGnuplotSession
 

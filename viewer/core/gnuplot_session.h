@@ -1,5 +1,6 @@
 // What the gnuplot writer keeps for the whole run: the hand-back file and viewer folder given on
-// the command line, the letter of the next command file, and where command files go.
+// the command line, the letter of the next command file, and the scratch folder where command
+// files and the other passing files go.
 #pragma once
 
 #include <QString>
@@ -16,14 +17,16 @@ const QString& GetViewerFolder();
 
 // The letter for the next command file, "A" to "Z" and then "A" again.
 QChar TakeNextCommandFileLetter();
-// The viewer folder when it is a writable folder, else a private folder of this user in the
-// temporary folder (created with mode 0700), else empty when neither can be had.
-QString GetFolderForCommandFiles();
-QString GetPrivateTemporaryFolder();
+// The scratch folder of this process, made at start-up in the private runtime folder (it is
+// removed on every way out). Without one, a private folder of this process is made in the
+// temporary folder at first use and removed when the process ends; empty when none can be had.
+// Never a folder another viewer could share: two viewers at once keep apart.
+void SetScratchFolder(const QString& folder);
+QString GetScratchFolder();
 // "gnuplot" from PATH; the bare name when PATH has none (starting it then fails visibly).
 QString FindGnuplotProgram();
 
-// Forgets everything (tests).
+// Forgets everything, and removes a scratch folder made at first use (tests).
 void Reset();
 }  // namespace QxGnuplotSession
 

@@ -73,7 +73,8 @@ QString GetUsageText() {
       "The toolkit's own options (-display, -geometry, -style and the like) are accepted too.\n"
       "\n"
       "Exit status: 0 when the window is closed; 254 (-2) when the first view or save failed,\n"
-      "whatever followed; 2 for an unknown option.\n"
+      "whatever followed, or when there is no display to open the window on; 2 for an unknown\n"
+      "option.\n"
       "The Help button of the window says more.\n");
 }
 

@@ -19,14 +19,28 @@ bool IsUsableRuntimeFolder(const QByteArray& path) {
 
 }  // namespace
 
-QxPrivateRuntimeFolder::QxPrivateRuntimeFolder() {
-  if (IsUsableRuntimeFolder(qgetenv("XDG_RUNTIME_DIR"))) return;
-  QByteArray pattern = QFile::encodeName(QDir::tempPath() + QStringLiteral("/chartix-runtime-XXXXXX"));
-  if (mkdtemp(pattern.data()) == nullptr) return;  // Qt then says what it says
-  myMadeFolder = QFile::decodeName(pattern);
-  setenv("XDG_RUNTIME_DIR", pattern.constData(), 1);
+QString MakePrivateFolder(const QString& parent, const QString& prefix) {
+  if (parent.isEmpty()) return QString();
+  QByteArray pattern = QFile::encodeName(QDir(parent).filePath(prefix + QStringLiteral("XXXXXX")));
+  if (mkdtemp(pattern.data()) == nullptr) return QString();
+  return QFile::decodeName(pattern);
 }
 
-QxPrivateRuntimeFolder::~QxPrivateRuntimeFolder() {
-  if (!myMadeFolder.isEmpty()) QDir(myMadeFolder).removeRecursively();
+QxPrivateRuntimeFolder::QxPrivateRuntimeFolder() {
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  if (IsUsableRuntimeFolder(runtime)) {
+    myScratchFolder = MakePrivateFolder(QFile::decodeName(runtime), QStringLiteral("chartix-"));
+    return;
+  }
+  myMadeFolder = MakePrivateFolder(QDir::tempPath(), QStringLiteral("chartix-runtime-"));
+  if (myMadeFolder.isEmpty()) return;  // Qt then says what it says
+  setenv("XDG_RUNTIME_DIR", QFile::encodeName(myMadeFolder).constData(), 1);
+  myScratchFolder = MakePrivateFolder(myMadeFolder, QStringLiteral("chartix-"));
+}
+
+void QxPrivateRuntimeFolder::Remove() {
+  for (QString* folder : {&myScratchFolder, &myMadeFolder}) {
+    if (!folder->isEmpty()) QDir(*folder).removeRecursively();
+    folder->clear();
+  }
 }

@@ -1,5 +1,7 @@
-// A private runtime folder for the toolkit when the environment offers none: without one Qt
-// prints a notice of its own ("XDG_RUNTIME_DIR not set") on the console it shares with Kinetra.
+// The viewer's private folders: a runtime folder for the toolkit when the environment offers
+// none (without one Qt prints a notice of its own, "XDG_RUNTIME_DIR not set", on the console
+// it shares with Kinetra), and in it a scratch folder of this process for the gnuplot command
+// files and the other files the viewer makes for a moment.
 #pragma once
 
 #include <QString>
@@ -7,17 +9,28 @@
 class QxPrivateRuntimeFolder {
  public:
   // Uses XDG_RUNTIME_DIR when it names a folder of this user that only this user may enter;
-  // otherwise makes a new such folder in the temporary folder and names it there. Set up
-  // before the application object, so that the toolkit sees it.
+  // otherwise makes a new such folder in the temporary folder and names it there. Then makes
+  // the scratch folder inside. Set up before the application object, so that the toolkit sees
+  // the runtime folder.
   QxPrivateRuntimeFolder();
-  // Removes the folder it made.
-  ~QxPrivateRuntimeFolder();
+  // Removes what it made.
+  ~QxPrivateRuntimeFolder() { Remove(); }
   QxPrivateRuntimeFolder(const QxPrivateRuntimeFolder&) = delete;
   QxPrivateRuntimeFolder& operator=(const QxPrivateRuntimeFolder&) = delete;
 
-  // The folder made, or empty when the environment's own is used (or none could be made).
+  // The runtime folder made, or empty when the environment's own is used (or none could be made).
   const QString& GetMadeFolder() const { return myMadeFolder; }
+  // This process's scratch folder (mode 0700), or empty when none could be made.
+  const QString& GetScratchFolder() const { return myScratchFolder; }
+  // Removes the scratch folder and the runtime folder made, with all they hold; on every way
+  // out of the program, also on a signal that ends it.
+  void Remove();
 
  private:
   QString myMadeFolder;
+  QString myScratchFolder;
 };
+
+// A new folder that only this user may enter, named prefix and six random characters, in the
+// parent folder; empty when it cannot be made.
+QString MakePrivateFolder(const QString& parent, const QString& prefix);

@@ -23,37 +23,45 @@ LastCommand& Last() {
   return last;
 }
 
-bool Run(const QStringList& command, bool reportFailures, bool wait) {
+void ReportFailureToStart(const QStringList& command, const QString& explanation) {
+  IssueUserMessage({QStringLiteral("Input/Output Exception Error"), explanation});
+  QStringList lines{QStringLiteral("Unable to execute the following system command:")};
+  lines << command;
+  IssueUserMessage(lines);
+}
+
+// Starts the program; with wait, waits for it to end. The errors go to the file when one is
+// named, else to the viewer's own standard error.
+QxCommandOutcome Run(const QStringList& command, bool reportFailures, bool wait, const QString& errorFile = QString()) {
   QString explanation;
-  bool started = false;
+  QxCommandOutcome outcome;
   if (command.isEmpty() || command.front().isEmpty()) {
     explanation = QStringLiteral("No program to run.");
   } else if (wait) {
     QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setProcessChannelMode(errorFile.isEmpty() ? QProcess::ForwardedChannels : QProcess::ForwardedOutputChannel);
     process.setStandardInputFile(QProcess::nullDevice());
+    if (!errorFile.isEmpty()) process.setStandardErrorFile(errorFile);
     process.start(command.front(), command.mid(1));
-    started = process.waitForStarted(-1);
-    if (started)
+    outcome.myStarted = process.waitForStarted(-1);
+    if (outcome.myStarted) {
       process.waitForFinished(-1);
-    else
+      outcome.myCrashed = process.exitStatus() == QProcess::CrashExit;
+      outcome.myExitCode = outcome.myCrashed ? 0 : process.exitCode();
+    } else {
       explanation = process.errorString();
+    }
   } else {
     QProcess process;
     process.setProgram(command.front());
     process.setArguments(command.mid(1));
     process.setStandardInputFile(QProcess::nullDevice());
-    started = process.startDetached();
-    if (!started) explanation = process.errorString();
+    outcome.myStarted = process.startDetached();
+    if (!outcome.myStarted) explanation = process.errorString();
   }
-  Last().myLastAttemptedSystemCommandWasSuccessful = started;
-  if (!started && reportFailures) {
-    IssueUserMessage({QStringLiteral("Input/Output Exception Error"), explanation});
-    QStringList lines{QStringLiteral("Unable to execute the following system command:")};
-    lines << command;
-    IssueUserMessage(lines);
-  }
-  return started;
+  Last().myLastAttemptedSystemCommandWasSuccessful = outcome.myStarted;
+  if (!outcome.myStarted && reportFailures) ReportFailureToStart(command, explanation);
+  return outcome;
 }
 
 }  // namespace
@@ -61,13 +69,20 @@ bool Run(const QStringList& command, bool reportFailures, bool wait) {
 bool ExecuteSystemCommandFromSingleString(const QString& command, bool reportFailures, bool wait) {
   Last().myLastAttemptedSystemCommandAsSingleString = command;
   Last().myLastAttemptedSystemCommandAsArrayOfStrings.clear();
-  return Run({QStringLiteral("/bin/sh"), QStringLiteral("-c"), command}, reportFailures, wait);
+  return Run({QStringLiteral("/bin/sh"), QStringLiteral("-c"), command}, reportFailures, wait).myStarted;
 }
 
 bool ExecuteSystemCommandFromArrayOfStrings(const QStringList& command, bool reportFailures, bool wait) {
   Last().myLastAttemptedSystemCommandAsSingleString.clear();
   Last().myLastAttemptedSystemCommandAsArrayOfStrings = command;
-  return Run(command, reportFailures, wait);
+  return Run(command, reportFailures, wait).myStarted;
+}
+
+QxCommandOutcome ExecuteProgramAndWaitWritingErrorsToFile(const QStringList& command, const QString& errorFile,
+                                                          bool reportFailures) {
+  Last().myLastAttemptedSystemCommandAsSingleString.clear();
+  Last().myLastAttemptedSystemCommandAsArrayOfStrings = command;
+  return Run(command, reportFailures, true, errorFile);
 }
 
 bool GetLastAttemptedSystemCommandWasSuccessful() { return Last().myLastAttemptedSystemCommandWasSuccessful; }

@@ -11,6 +11,20 @@ namespace QxSystemCommands {
 bool ExecuteSystemCommandFromSingleString(const QString& command, bool reportFailures, bool wait);
 bool ExecuteSystemCommandFromArrayOfStrings(const QStringList& command, bool reportFailures, bool wait);
 
+// How a program that was waited for ended.
+struct QxCommandOutcome {
+  bool myStarted = false;
+  bool myCrashed = false;  // ended by a signal
+  int myExitCode = 0;      // when it ended normally
+  bool Succeeded() const { return myStarted && !myCrashed && myExitCode == 0; }
+};
+// Starts a program with its arguments (no shell), waits for it to end and writes what it says
+// on standard error into the file (its standard output goes to the viewer's own; a program it
+// leaves running, such as gnuplot's window, may go on writing there). Recorded as the last
+// attempted command, with failures to start reported when asked.
+QxCommandOutcome ExecuteProgramAndWaitWritingErrorsToFile(const QStringList& command, const QString& errorFile,
+                                                          bool reportFailures);
+
 bool GetLastAttemptedSystemCommandWasSuccessful();
 QString GetLastAttemptedSystemCommandAsSingleString();
 QStringList GetLastAttemptedSystemCommandAsArrayOfStrings();

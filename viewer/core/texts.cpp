@@ -84,26 +84,16 @@ QString ReplaceCaretInStringWithDoubleAsterisk(const QString& text) {
 QString EscapeForGnuplotDoubleQuotes(const QString& text) {
   QString out;
   out.reserve(text.size() + 8);
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
+  for (const QChar c : text) {
     // Line ends would end the command; other control characters have no business there.
     if (c.unicode() < 0x20 || c.unicode() == 0x7f) continue;
-    if (c == u'\\') {
-      // A backslash the user put before a quote escapes that quote; every other one is literal.
-      if (i + 1 < text.size() && text[i + 1] == u'"') {
-        out += QStringLiteral("\\\"");
-        ++i;
-      } else {
-        out += QStringLiteral("\\\\");
-      }
-    } else if (c == u'"') {
-      out += QStringLiteral("\\\"");
-    } else if (c == u'`') {
-      // gnuplot runs the text between backticks through the shell, inside double quotes too.
-      out += QStringLiteral("\\`");
-    } else {
-      out += c;
-    }
+    // Every backslash is the text's own, also one before a quote: a file name or a heading
+    // that holds one must reach gnuplot as it is.
+    if (c == u'\\') out += QStringLiteral("\\\\");
+    else if (c == u'"') out += QStringLiteral("\\\"");
+    // gnuplot runs the text between backticks through the shell, inside double quotes too.
+    else if (c == u'`') out += QStringLiteral("\\`");
+    else out += c;
   }
   return out;
 }

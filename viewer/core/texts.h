@@ -28,7 +28,7 @@ QStringList GetTokenizedStringsFromStringBuffer(const QString& text, const QStri
 QString ReplaceDoubleQuoteInStringWithBackslashDoubleQuote(const QString& text);
 QString ReplaceCaretInStringWithDoubleAsterisk(const QString& text);
 // The text as it may stand between gnuplot's double quotes: quotes, backslashes and backticks
-// escaped (a quote the user already escaped stays as typed), line breaks and other control
+// escaped (each backslash stands for itself, also before a quote), line breaks and other control
 // characters removed, so no typed text can end the string, start a command of its own or run
 // one through the shell.
 QString EscapeForGnuplotDoubleQuotes(const QString& text);

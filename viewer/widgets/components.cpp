@@ -7,11 +7,13 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 #include "viewer/core/numbers.h"
 #include "viewer/widgets/look.h"
@@ -53,25 +55,67 @@ QList<QPointer<QWidget>>& ExistingWindows() {
   return windows;
 }
 
-// The widget that holds a frame's grid, inside a scroll area that fills the frame.
-QWidget* NewScrolledContents(QWidget* frame) {
-  auto* layout = new QVBoxLayout(frame);
+// The screen's area that windows may use (without panels and docks).
+QRect AvailableArea(const QWidget* window) {
+  QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// A window's contents at the size they ask for, bounded by the room the screen offers a window
+// (its available width and 95 % of its available height, less the window's decoration once it
+// is shown), with room for the scroll bars that the bound brings.
+QSize BoundedToScreen(const QWidget* window, QSize want, const QScrollArea* scroll) {
+  const QSize decoration = window->isVisible() ? window->frameGeometry().size() - window->size() : QSize(0, 0);
+  const QRect area = AvailableArea(window);
+  const QSize room(area.width() - decoration.width(), static_cast<int>(0.95 * area.height()) - decoration.height());
+  const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+  // A bound in one direction brings that direction's scroll bar, which takes room across.
+  bool acrossBar = false, downBar = false;
+  for (int pass = 0; pass < 2; ++pass) {
+    if (!acrossBar && want.width() > room.width()) {
+      acrossBar = true;
+      want.rheight() += bar;
+    }
+    if (!downBar && want.height() > room.height()) {
+      downBar = true;
+      want.rwidth() += bar;
+    }
+  }
+  return want.boundedTo(room);
+}
+
+// The scroll area that fills a window: it asks for its contents' size as far as the screen
+// has room for it (a plain scroll area asks for a few dozen characters at most), and follows
+// the contents when they change.
+class QxWindowScrollArea : public QScrollArea {
+ public:
+  explicit QxWindowScrollArea(QWidget* window) : QScrollArea(window) {}
+  QSize sizeHint() const override {
+    return widget() ? BoundedToScreen(window(), widget()->sizeHint(), this) : QScrollArea::sizeHint();
+  }
+  QSize minimumSizeHint() const override { return QSize(100, 60); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+  }
+};
+
+// The widget that holds a window's grid, inside a scroll area that fills the window.
+QWidget* NewScrolledContents(QWidget* window, const QColor& background) {
+  auto* layout = new QVBoxLayout(window);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea(frame);
+  auto* scroll = new QxWindowScrollArea(window);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   layout->addWidget(scroll);
   auto* contents = new QWidget;
   scroll->setWidget(contents);
-  ApplyColors(frame, QxColor::kUserBackground, QxColor::kUserForeground);
-  ApplyColors(scroll->viewport(), QxColor::kUserBackground, QxColor::kUserForeground);
+  contents->installEventFilter(scroll);
+  ApplyColors(window, background, QxColor::kUserForeground);
+  ApplyColors(scroll->viewport(), background, QxColor::kUserForeground);
   return contents;
-}
-
-// The screen's area that windows may use (without panels and docks).
-QRect AvailableArea(const QWidget* window) {
-  QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-  return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
 }  // namespace
@@ -209,7 +253,7 @@ const QList<QPointer<QWidget>>& QxWindowAdapter::GetArrayListOfExistingWindows()
 // ---------------------------------------------------------------------------------------------
 QxFrame::QxFrame(const QString& title, QxWindowAdapter::CloseAction action)
     : QWidget(nullptr),
-      QxContainer(NewScrolledContents(this), false),
+      QxContainer(NewScrolledContents(this, QxColor::kUserBackground), false),
       myWindowAdapter(this, action),
       myScrollArea(findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly)) {
   setWindowTitle(title);
@@ -218,26 +262,7 @@ QxFrame::QxFrame(const QString& title, QxWindowAdapter::CloseAction action)
 }
 
 QSize QxFrame::sizeHint() const {
-  QSize want = GetContainerWidget()->sizeHint();
-  // The decoration is known once the window has been shown.
-  const QSize decoration = isVisible() ? frameGeometry().size() - size() : QSize(0, 0);
-  const QRect area = AvailableArea(this);
-  const QSize room(area.width() - decoration.width(),
-                   static_cast<int>(0.95 * area.height()) - decoration.height());
-  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, myScrollArea);
-  // A bound in one direction brings that direction's scroll bar, which takes room across.
-  bool acrossBar = false, downBar = false;
-  for (int pass = 0; pass < 2; ++pass) {
-    if (!acrossBar && want.width() > room.width()) {
-      acrossBar = true;
-      want.rheight() += bar;
-    }
-    if (!downBar && want.height() > room.height()) {
-      downBar = true;
-      want.rwidth() += bar;
-    }
-  }
-  return want.boundedTo(room).expandedTo(minimumSizeHint());
+  return BoundedToScreen(this, GetContainerWidget()->sizeHint(), myScrollArea).expandedTo(minimumSizeHint());
 }
 
 QSize QxFrame::minimumSizeHint() const { return QSize(200, 100); }
@@ -251,10 +276,13 @@ void QxFrame::closeEvent(QCloseEvent* event) {
 
 // ---------------------------------------------------------------------------------------------
 QxDialog::QxDialog(QWidget* owner, const QString& title, bool modal, bool resizable)
-    : QDialog(owner), QxContainer(this, true) {
+    : QDialog(owner),
+      QxContainer(NewScrolledContents(this, QxColor::kDialogBackground), true),
+      myScrollArea(findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly)) {
   setWindowTitle(title);
   setModal(modal);
   setSizeGripEnabled(resizable);
+  // The dialog takes the size of its contents, bounded by the screen as the main window is.
   if (!resizable) layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -402,14 +430,28 @@ void QxTextField::SetEditableAndBackgroundColor(bool editable) {
 }
 
 QxTextArea::QxTextArea(const QString& text, int rows, int columns, QxContainer& container, int width, int height)
-    : QPlainTextEdit(text, container.GetContainerWidget()) {
+    : QPlainTextEdit(text, container.GetContainerWidget()), myRows(std::max(1, rows)), myColumns(std::max(1, columns)) {
   setFont(QxFont::GetMonospacedUserFont(true));
   setReadOnly(true);
-  const QFontMetrics metrics(font());
-  setMinimumSize(metrics.horizontalAdvance(QString(std::max(1, columns), u'm')) / 2 + 24,
-                 metrics.lineSpacing() * std::max(1, rows) + 12);
+  setLineWrapMode(QPlainTextEdit::NoWrap);
   myConstraintsWhenCreated = container.MakeConstraints(width, height);
   container.AddComponentToLayout(this, myConstraintsWhenCreated);
+}
+
+QSize QxTextArea::sizeHint() const {
+  const QFontMetrics metrics(font());
+  const int margin = static_cast<int>(std::ceil(2 * document()->documentMargin()));
+  const QMargins frame = contentsMargins();
+  // The cursor's width at a line's end, and the vertical scroll bar a long text brings.
+  const int across = metrics.horizontalAdvance(QString(myColumns, u'm')) + margin + frame.left() + frame.right() +
+                     cursorWidth() + verticalScrollBar()->sizeHint().width();
+  const int down = metrics.lineSpacing() * myRows + margin + frame.top() + frame.bottom();
+  return QSize(across, down);
+}
+
+QSize QxTextArea::minimumSizeHint() const {
+  const QFontMetrics metrics(font());
+  return QSize(metrics.horizontalAdvance(QString(10, u'm')), metrics.lineSpacing() * 3);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -433,21 +475,39 @@ QRect ReferenceArea(QWidget* window, const QRect& area) {
   return QRect(0, 0, area.width(), static_cast<int>(0.95 * area.height()));
 }
 
-// A frame takes its bounded size hint (Qt's own packing would cut a window to two thirds of
-// the screen, or let its grid push it past the screen's edge); other windows pack as usual.
+// A frame or dialog takes its bounded size hint (Qt's own packing would cut a window to two
+// thirds of the screen, or let its grid push it past the screen's edge); other windows pack as
+// usual.
 void Pack(QWidget* window) {
-  if (auto* frame = qobject_cast<QxFrame*>(window)) frame->resize(frame->sizeHint());
-  else window->adjustSize();
+  if (auto* frame = qobject_cast<QxFrame*>(window)) {
+    frame->resize(frame->sizeHint());
+  } else if (auto* dialog = qobject_cast<QxDialog*>(window)) {
+    // The bound depends on the decoration, known once the dialog shows: ask again.
+    dialog->GetScrollArea()->updateGeometry();
+    if (QLayout* layout = dialog->layout()) layout->activate();
+    dialog->resize(dialog->sizeHint());
+  } else {
+    window->adjustSize();
+  }
+}
+
+void Place(QWidget* window, double a, double b) {
+  const QRect area = AvailableArea(window);
+  window->move(area.topLeft() + ComputeWindowPlacement(ReferenceArea(window, area), window->frameGeometry().size(),
+                                                       area.size(), a, b));
 }
 
 }  // namespace
 
 void PackLocateShowContainerWithAlignment(QWidget* window, double a, double b) {
   Pack(window);
-  const QRect area = AvailableArea(window);
-  window->move(area.topLeft() + ComputeWindowPlacement(ReferenceArea(window, area), window->frameGeometry().size(),
-                                                       area.size(), a, b));
+  Place(window, a, b);
   window->show();
+  // Once it shows, the window's decoration takes its share of the screen's room.
+  if (window->frameGeometry().size() != window->size()) {
+    Pack(window);
+    Place(window, a, b);
+  }
 }
 
 void PackLocateShowOrRepaintContainerWithAlignment(QWidget* window, double a, double b) {

@@ -145,6 +145,8 @@ class QxFrame : public QWidget, public QxContainer {
   class QScrollArea* myScrollArea;
 };
 
+// A dialog lays its grid out inside a scroll area too: it takes the size of its contents as
+// far as the screen has room for them, and scrolls beyond.
 class QxDialog : public QDialog, public QxContainer {
   Q_OBJECT
  public:
@@ -152,9 +154,13 @@ class QxDialog : public QDialog, public QxContainer {
   void Dispose();
   void SetDialogVisible(bool visible);
   void RepaintDialogEnsureAndRequestFocus();
+  class QScrollArea* GetScrollArea() const { return myScrollArea; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+
+ private:
+  class QScrollArea* myScrollArea;
 };
 
 // A dialog whose buttons and typed Enter (10) or Escape (27) all go to one check.
@@ -248,10 +254,19 @@ class QxTextField : public QLineEdit, public QxComponentCell {
   void SetEditableAndBackgroundColor(bool editable);
 };
 
+// Its lines stand as written, never broken: a text laid out in columns (tables, commands)
+// keeps them, and what does not fit is reached by scrolling.
 class QxTextArea : public QPlainTextEdit, public QxComponentCell {
   Q_OBJECT
  public:
   QxTextArea(const QString& text, int rows, int columns, QxContainer& container, int width, int height);
+  // Room for the rows and columns in the area's font, with its frame, margins and scroll bar.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ private:
+  int myRows;
+  int myColumns;
 };
 
 // Window placement: pack, then place by the fractions a (across) and b (down) of the free room

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 
 #include "viewer/core/help_texts.h"
 #include "viewer/core/numbers.h"
@@ -127,6 +128,13 @@ QxPlotFunctionDialog::QxPlotFunctionDialog(QxPlotFrame* frame)
   myExpressionField->setFocus();
 }
 
+QxPlotFunctionDialog::~QxPlotFunctionDialog() {
+  // A dialog destroyed while it shows loses the focus on the way, when it is no longer this
+  // dialog: its fields must not then ask it for the variable or take the name.
+  myVariableNameField->removeEventFilter(this);
+  myExpressionField->SetVariableNameProvider({});
+}
+
 void QxPlotFunctionDialog::Run(QxPlotFrame* frame) {
   QxPlotFunctionDialog dialog(frame);
   PackLocateShowContainerWithAlignment(&dialog);
@@ -147,6 +155,10 @@ void QxPlotFunctionDialog::RewriteLabels() {
 }
 
 void QxPlotFunctionDialog::ApplyVariableNameField() {
+  // The warning of the name check opens a dialog, which takes the focus from the name field:
+  // that focus loss must not take the name a second time, with a second warning.
+  if (myApplyingVariableName) return;
+  const QScopedValueRollback<bool> applying(myApplyingVariableName, true);
   const QString oldName = myPlotFrame->GetFunctionIndependentVarNameXOrTheta();
   const QString name = Variable();
   const bool valid = QxString::IsValidIndependentVariableName(name);

@@ -33,6 +33,7 @@ class QxPlotFunctionDialog : public QxDialogWithListenersAbstract {
  public:
   // Builds the dialog for the window's current variable and range, not yet shown.
   explicit QxPlotFunctionDialog(QxPlotFrame* frame);
+  ~QxPlotFunctionDialog() override;
   // Shows the dialog and waits until it is closed.
   static void Run(QxPlotFrame* frame);
   // The example expression for a variable in the window's polar state.
@@ -72,4 +73,5 @@ class QxPlotFunctionDialog : public QxDialogWithListenersAbstract {
   QPushButton* myOkButton = nullptr;
   QPushButton* myCancelButton = nullptr;
   QPushButton* myMoreHelpButton = nullptr;
+  bool myApplyingVariableName = false;
 };

@@ -7,6 +7,7 @@
 #include "viewer/core/data_file_headings.h"
 #include "viewer/core/data_file_rows.h"
 #include "viewer/core/numbers.h"
+#include "viewer/core/texts.h"
 #include "viewer/core/user_messages.h"
 #include "viewer/widgets/column_dialog.h"
 #include "viewer/widgets/curve_style_controls.h"
@@ -241,6 +242,8 @@ void QxPlotFrame::RecordPlotOutcome(bool success) {
 
 int QxPlotFrame::EventDataFileCurveMaybeButtonOrPreSelectedColumnsEgFromCommandLineArguments(
     const QxDirFileName& file, const QList<int>& columns, bool* viewNow) {
+  // A file that cannot be read is said to be so, once; its data are not then "uninterpretable".
+  if (QxFile::IssueErrorIfDataFileCannotBeRead(file.GetPath())) return 0;
   const auto read = QxDataFileHeadings::GetColumnHeadingAndUnitStringsFromDataFile(file.GetPath());
   if (!read) {
     IssueUserMessage({QStringLiteral("Unable to interpret the data in:  ") + file.GetAbsolutePath()});
@@ -297,7 +300,8 @@ void QxPlotFrame::EventDataFileButton() {
 void QxPlotFrame::EventFunctionButton() {
   using Kind = QxPlotCurveComponents::Kind;
   if (GetNumberOfFunctionCurves() == 0 && GetNumberOfDataCurves() > 0) {
-    // Data curves that share one x heading lend it to the functions as their variable.
+    // Data curves that share one x heading lend it to the functions as their variable, when it
+    // is a name gnuplot takes for one ("Column 1" of a table without headings is not).
     QString heading;
     bool consistent = true;
     for (const auto& curve : myListOfCurves) {
@@ -306,7 +310,8 @@ void QxPlotFrame::EventFunctionButton() {
       if (heading.isEmpty()) heading = x;
       else if (heading != x) consistent = false;
     }
-    if (consistent && !heading.isEmpty()) SetFunctionIndependentVarNameXOrThetaAfterCheck(heading);
+    if (consistent && QxString::IsValidIndependentVariableName(heading))
+      SetFunctionIndependentVarNameXOrThetaAfterCheck(heading);
   }
   QxPlotFunctionDialog::Run(this);
 }

@@ -21,8 +21,9 @@ QxPlotWithGnuplot::CommandDialogOpener& Opener() {
 constexpr int kGraphicsFileChecks = 7;
 
 // Each data file is read again as the plot is made (it may have been written anew since it was
-// loaded); a file with rows the viewer does not plot reaches gnuplot as a data block.
-QMap<QString, QString> GetDataBlocksOfFilesWithSkippedRows(const QxPlotInformation& plot) {
+// loaded); a file with rows the viewer does not plot, or with commas between its values,
+// reaches gnuplot as a data block.
+QMap<QString, QString> GetDataBlocksOfFilesGnuplotCannotRead(const QxPlotInformation& plot) {
   QMap<QString, QString> blocks;
   for (int k = 0; k < plot.GetNumberOfDataAndFunctionCurves(); ++k) {
     const QxPlotData* data = plot.GetPlotData(k);
@@ -31,7 +32,7 @@ QMap<QString, QString> GetDataBlocksOfFilesWithSkippedRows(const QxPlotInformati
     if (blocks.contains(path)) continue;
     QString rows;
     const auto check = QxDataFileRows::CheckDataFileRows(path, data->GetDataFileLayout(), &rows);
-    if (check && check->GetSkippedRows() > 0) blocks.insert(path, rows);
+    if (check && check->NeedsDataBlock()) blocks.insert(path, rows);
   }
   return blocks;
 }
@@ -62,29 +63,34 @@ bool QxPlotWithGnuplot::CreateFileWithGnuplotCommandsAndExecuteGnuplot(
       return false;
     }
   } else {
-    const QString folder = QxGnuplotSession::GetFolderForCommandFiles();
-    const QString name = QStringLiteral("_ktGnuplotCommandsTemp") +
-                         QxGnuplotSession::TakeNextCommandFileLetter() + QStringLiteral(".txt");
-    myCommandFilePath = folder.isEmpty() ? name : QDir(folder).filePath(name);
+    // In this viewer's own scratch folder: another viewer running beside it has its own.
+    const QString folder = QxGnuplotSession::GetScratchFolder();
+    if (folder.isEmpty()) {
+      IssueUserMessage({QStringLiteral("Error: there is no private folder for the gnuplot command file."),
+                        QStringLiteral("Temporary folder:  ") + QDir::tempPath()});
+      return false;
+    }
+    myCommandFilePath = QDir(folder).filePath(QStringLiteral("_ktGnuplotCommandsTemp") +
+                                              QxGnuplotSession::TakeNextCommandFileLetter() + QStringLiteral(".txt"));
   }
 
-  // 2. Its text; the fit log goes beside the graphics file, or into the working folder.
+  // 2. Its text; a fit log nobody asked for goes into the scratch folder as well.
   QxGnuplotCommandFileContext context;
   context.myCommandFileShortName = QxDirFileName(myCommandFilePath).GetShortName();
   const bool userFitLog = bestFitLogFile.has_value();
   if (userFitLog) {
     context.myFitLogPath = bestFitLogFile->GetAbsolutePath();
   } else {
-    const QString folder = myGraphicsDirFileName ? QFileInfo(myTerminal.myGraphicsFile).absolutePath()
-                                                 : QDir::currentPath();
-    context.myFitLogPath = QDir(folder).filePath(QStringLiteral("ktGnuplotBestFitLogFileTemp.txt"));
+    const QString scratch = QxGnuplotSession::GetScratchFolder();
+    context.myFitLogPath = QDir(scratch.isEmpty() ? QDir::currentPath() : scratch)
+                               .filePath(QStringLiteral("ktGnuplotBestFitLogFileTemp.txt"));
   }
   if (myTerminal.GetType() == "postscript") {
     const QString prologue = QDir(QxGnuplotSession::GetViewerFolder()).filePath(QStringLiteral("PCWindows"));
     if (!QxGnuplotSession::GetViewerFolder().isEmpty() && QFileInfo(prologue).isDir())
       context.myPrologueFolder = prologue;
   }
-  context.myDataBlocks = GetDataBlocksOfFilesWithSkippedRows(myPlotInfo);
+  context.myDataBlocks = GetDataBlocksOfFilesGnuplotCannotRead(myPlotInfo);
   const QxGnuplotCommandText text = WriteGnuplotCommandText(myPlotInfo, myTerminal, context);
   if (text.myUnsafeText) {
     IssueUserMessage({QStringLiteral("Error: gnuplot is not given the text  ") + *text.myUnsafeText,
@@ -125,19 +131,22 @@ bool QxPlotWithGnuplot::CreateFileWithGnuplotCommandsAndExecuteGnuplot(
       copy.Close();
   }
 
-  // 4. gnuplot itself, unless Kinetra runs it.
+  // 4. gnuplot itself, unless Kinetra runs it. It is waited for also when it draws in a
+  // window: gnuplot ends once it has read the whole file, its window staying open, and how it
+  // ended tells whether it drew at all.
   bool success = true;
-  if (!handBack) success = ExecuteGnuplotUsingSystemCommand(!window);
+  if (!handBack) success = ExecuteGnuplotUsingSystemCommand();
 
-  // 5. The command file lives on while someone may still read it.
-  if (handBack || window)
+  // 5. The command file lives on while Kinetra may still read it, or while the user may run it
+  // from the command dialog of a gnuplot that could not be started.
+  if (handBack || myGnuplotCouldNotStart)
     QxFile::DeleteFileOnExit(myCommandFilePath);
   else
     QxFile::DeleteFile(myCommandFilePath);
 
-  // 6. A fit log nobody asked for; a gnuplot still running may yet write it.
+  // 6. A fit log nobody asked for; the gnuplot Kinetra runs may yet write it.
   if (text.myHasFit && !userFitLog) {
-    if (handBack || window)
+    if (handBack)
       QxFile::DeleteFileOnExit(context.myFitLogPath);
     else
       QxFile::DeleteFile(context.myFitLogPath);
@@ -151,15 +160,56 @@ bool QxPlotWithGnuplot::CreateFileWithGnuplotCommandsAndExecuteGnuplot(
   return success;
 }
 
-bool QxPlotWithGnuplot::ExecuteGnuplotUsingSystemCommand(bool wait) {
+bool QxPlotWithGnuplot::ExecuteGnuplotUsingSystemCommand() {
   if (!myFileHasBeenWritten) return false;
   QStringList command{QxGnuplotSession::FindGnuplotProgram()};
   // The window of an on-screen plot stays open after gnuplot has read the whole file.
   if (myTerminal.IsWindowTerminal()) command << QStringLiteral("-persist");
   command << myCommandFilePath;
-  const bool started = QxSystemCommands::ExecuteSystemCommandFromArrayOfStrings(command, true, wait);
-  if (!started && myOwnerFrameForIssuingMessages && Opener()) Opener()(myOwnerFrameForIssuingMessages, command);
-  return started && QxSystemCommands::GetLastAttemptedSystemCommandWasSuccessful();
+  const QString errorFile = myCommandFilePath + QStringLiteral(".errors");
+  const QxSystemCommands::QxCommandOutcome outcome =
+      QxSystemCommands::ExecuteProgramAndWaitWritingErrorsToFile(command, errorFile, true);
+  const QString said = TakeGnuplotErrorText(errorFile);
+  if (!outcome.myStarted) {
+    myGnuplotCouldNotStart = true;
+    if (myOwnerFrameForIssuingMessages && Opener()) Opener()(myOwnerFrameForIssuingMessages, command);
+    return false;
+  }
+  if (outcome.Succeeded()) return true;
+  IssueUserMessage(GetGnuplotFailureMessage(outcome, said));
+  return false;
+}
+
+QString QxPlotWithGnuplot::TakeGnuplotErrorText(const QString& errorFile) {
+  QFile file(errorFile);
+  QByteArray bytes;
+  if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+  file.close();
+  QxFile::DeleteFile(errorFile);
+  // What gnuplot says (the fit's progress, its warnings) still reaches the console.
+  if (!bytes.isEmpty()) {
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+    std::fflush(stderr);
+  }
+  return QString::fromLocal8Bit(bytes);
+}
+
+QStringList QxPlotWithGnuplot::GetGnuplotFailureMessage(const QxSystemCommands::QxCommandOutcome& outcome, const QString& said) {
+  QStringList lines{outcome.myCrashed ? QStringLiteral("Error: gnuplot ended abnormally and drew no graph.")
+                                      : QStringLiteral("Error: gnuplot could not draw the graph.")};
+  QStringList text;
+  for (const QString& line : said.split(u'\n'))
+    if (!line.trimmed().isEmpty()) text << line;
+  // The last lines name the fault; a long fit log before them is on the console.
+  constexpr qsizetype kMostLines = 12;
+  if (text.size() > kMostLines) text = text.mid(text.size() - kMostLines);
+  if (text.isEmpty())
+    lines << (outcome.myCrashed ? QStringLiteral("It said nothing.")
+                                : QStringLiteral("It ended with exit status ") + QString::number(outcome.myExitCode) +
+                                      QStringLiteral(" and said nothing."));
+  else
+    lines << QStringLiteral("gnuplot said:") << text;
+  return lines;
 }
 
 bool QxPlotWithGnuplot::WaitForNewGraphicsFile(const QxFileStamp& before) const {

@@ -13,6 +13,7 @@
 #include "viewer/core/gnuplot_commands.h"
 #include "viewer/core/gnuplot_session.h"
 #include "viewer/core/plot_information.h"
+#include "viewer/core/system_commands.h"
 
 class QxPlotWithGnuplot {
  public:
@@ -44,8 +45,13 @@ class QxPlotWithGnuplot {
   // Line widths and fonts of the window terminal are set from the file on this system: no hint.
   static void WarnLineWidthAndFontNotFullyRelevantForPCWindowsOperatingSystem(QWidget*) {}
 
+  // The message for a gnuplot that failed: how it ended and the last of what it said.
+  static QStringList GetGnuplotFailureMessage(const QxSystemCommands::QxCommandOutcome& outcome, const QString& said);
+
  private:
-  bool ExecuteGnuplotUsingSystemCommand(bool wait);
+  bool ExecuteGnuplotUsingSystemCommand();
+  // What gnuplot wrote on standard error (passed on to the viewer's own); the file goes.
+  static QString TakeGnuplotErrorText(const QString& errorFile);
   bool WaitForNewGraphicsFile(const QxFileStamp& before) const;
 
   QPointer<QWidget> myOwnerFrameForIssuingMessages;
@@ -54,4 +60,5 @@ class QxPlotWithGnuplot {
   std::optional<QxDirFileName> myGraphicsDirFileName;
   QString myCommandFilePath;
   bool myFileHasBeenWritten = false;
+  bool myGnuplotCouldNotStart = false;
 };

@@ -34,7 +34,9 @@ void QxTextFieldWithListenersAbstract::Confirm() {
 void QxTextFieldWithListenersAbstract::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
     Confirm();
-    event->accept();
+    // The key goes on to the window, as it does from a plain field: in a dialog Enter and
+    // Escape then act as its buttons.
+    event->ignore();
     return;
   }
   QxTextField::keyPressEvent(event);

@@ -131,7 +131,9 @@ TEST_F(DataFileHeadingsTest, UnopenableFileIsReportedOnce) {
   });
   EXPECT_FALSE(GetColumnHeadingAndUnitStringsFromDataFile(missing));
   EXPECT_EQ(reports, 1);
-  EXPECT_EQ(reported, QStringList({"Error: unable to open file " + missing}));
+  // The whole path and the reason.
+  EXPECT_EQ(reported.join('\n').toStdString(),
+            ("Error: unable to open file " + missing + "  (No such file or directory).").toStdString());
 }
 
 TEST(HeadingNameAndUnits, BoringUnitsAreLeftOut) {

@@ -126,4 +126,38 @@ TEST(ViewerDataFileRows, GnuplotIsGivenOnlyTheRowsThatCanBePlotted) {
   EXPECT_NE(PlottedPoints(dir.path(), WriteGnuplotCommandText(plot, terminal, context).myText), expected);
 }
 
+// Commas between the values: the headings are found, every row is plotted, and gnuplot (which
+// splits at blanks only) is given the rows as the viewer read them.
+TEST(ViewerDataFileRows, CommaSeparatedRowsArePlotted) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("table.txt");
+  for (const char* table : {"aa,bb\n1,2\n2,3\n", "aa, bb\n1, 2\n2, 3\n", "aa bb\n1 ,2\n2\t,, 3\n"}) {
+    Write(path, table);
+    const auto headings = QxDataFileHeadings::GetColumnHeadingAndUnitStringsFromDataFile(path);
+    ASSERT_TRUE(headings) << table;
+    EXPECT_EQ(headings->headings, QStringList({"aa", "bb"})) << table;
+    QString rows;
+    const auto check = QxDataFileRows::CheckDataFileRows(path, {2, headings->firstDataLine}, &rows);
+    ASSERT_TRUE(check) << table;
+    EXPECT_EQ(check->GetSkippedRows(), 0) << table;
+    EXPECT_EQ(check->myDataRows, 2) << table;
+    EXPECT_TRUE(check->NeedsDataBlock()) << table;
+
+    QxPlotInformation plot;
+    plot.SetXSizeOrScalingFactor(320);
+    plot.SetYSizeOrScalingFactor(200);
+    plot.SetNextPlotData(QxDirFileName(path), QxPlotLegendLineMarkerScalingBestFit(), 1, 2, {2, headings->firstDataLine});
+    QxGnuplotTerminal terminal;
+    terminal.myTerminalType = "png";
+    terminal.myGraphicsFile = dir.filePath("out.png");
+    QxGnuplotCommandFileContext context;
+    context.myDataBlocks.insert(QxDirFileName(path).GetAbsolutePath(), rows);
+    const QList<QPair<double, double>> expected{{1, 2}, {2, 3}};
+    EXPECT_EQ(PlottedPoints(dir.path(), WriteGnuplotCommandText(plot, terminal, context).myText), expected) << table;
+  }
+  // Blank-separated rows need no data block.
+  Write(path, "aa bb\n1 2\n2 3\n");
+  EXPECT_FALSE(QxDataFileRows::CheckDataFileRows(path, {2, 2})->NeedsDataBlock());
+}
+
 }  // namespace

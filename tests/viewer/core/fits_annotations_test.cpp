@@ -173,9 +173,9 @@ TEST(ViewerAnnotations, FunctionLabelAndArrowLines) {
   plot.SetNextPlotText("peak \"A\"", "2", "3.5", QxPlotText::myTextCenterJustified, true, false,
                        QxPlotFont{"Helvetica", 1, 16});
   plot.SetNextPlotText("plain", "", "1", QxPlotText::myTextRightJustified, false, true, std::nullopt);
-  // The head is a tenth of the distance between the x values; a vertical arrow keeps gnuplot's
-  // own head size (a size of 0 would draw none).
+  // gnuplot sizes every head from the arrow as it draws it: vertical, steep, slanted, level.
   plot.SetNextPlotArrow("1", "0", "1", "2", QxPlotArrow::kArrowAtTip, 1, 2.0);
+  plot.SetNextPlotArrow("2", "1", "2.01", "8", QxPlotArrow::kArrowAtTip, 1, 2.0);
   plot.SetNextPlotArrow("0", "0", "3", "4", QxPlotArrow::kArrowAtTipAndTail, 3, 1.5);
   plot.SetNextPlotArrow("0", "1", "2", "1", QxPlotArrow::kArrowAtTail, 4, 1.0);
   plot.SetNextPlotArrow("a", "0", "2", "1", QxPlotArrow::kArrowAtTip, 1, 1.0);
@@ -185,8 +185,9 @@ TEST(ViewerAnnotations, FunctionLabelAndArrowLines) {
       "set label  \"peak \\\"A\\\"\"  at first 2, 3.5  center rotate front  font  \"Helvetica, 16\" \n",
       "set label  \"plain\"  at first 0.0, 1  right norotate back\n",
       "set arrow from 1,0 to 1,2 head filled linetype 1 dashtype solid linewidth 2.0\n",
-      "set arrow from 0,0 to 3,4 heads size 0.3,20 filled linetype 3 dashtype \"_\" linewidth 1.5\n",
-      "set arrow from 2,1 to 0,1 head size 0.2,20 filled linetype 4 dashtype \".\" linewidth 1.0\n",
+      "set arrow from 2,1 to 2.01,8 head filled linetype 1 dashtype solid linewidth 2.0\n",
+      "set arrow from 0,0 to 3,4 heads filled linetype 3 dashtype \"_\" linewidth 1.5\n",
+      "set arrow from 2,1 to 0,1 head filled linetype 4 dashtype \".\" linewidth 1.0\n",
       "set arrow from a,0 to 2,1 head filled linetype 1 dashtype solid linewidth 1.0\n",
       "plot t**2*sin(t) title \"f\"",
   };

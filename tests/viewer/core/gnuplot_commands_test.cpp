@@ -153,7 +153,7 @@ unset logscale y
 set key at 2, 30  Left box
 set boxwidth 1.0 relative
 unset mouse
-set label  "Created by Kinetra "  at graph 1.0, 1.03  right norotate back  font  "Times-Roman, 6" 
+set label  "Created by Kinetra "  at graph 1.0, 1.0  right norotate back  font  "Times-Roman, 6"  offset 0, 0.5
 plot sin(t)*t**2 title "Damped"   with points   pointtype 2  pointsize 1.0,\
      t title "Bars"   with boxes  fill solid 0.5   linetype 2  linewidth 2.0,\
      t title ""   with points   linetype  2  linewidth 2.0  pointtype 4  pointsize 1.0
@@ -216,7 +216,7 @@ unset key
 set boxwidth 1.0 relative
 unset mouse
 set label  "Created by Kinetra "  at graph 1.0, 1.014  right norotate back  font  "Helvetica-BoldOblique, 10" 
-set arrow from 1,1 to 0,0 head size 0.1,20 filled linetype 3 dashtype "_" linewidth 2.0
+set arrow from 1,1 to 0,0 head filled linetype 3 dashtype "_" linewidth 2.0
 set arrow from pi/4,0 to 1,-1 nohead linetype 1 dashtype solid linewidth 1.0
 plot  [0.0 : 6.2831853071795862] 1 + cos(theta)  with linespoints  linetype 6 dashtype "-."  linewidth 3.0  pointtype -1  pointsize 1.0
 unset output

@@ -75,6 +75,7 @@ TEST(ViewerHostileTexts, QuotedTextsReachGnuplotAsTextOnly) {
   EXPECT_EQ(Markers(dir.path()).join(u' ').toStdString(), "") << text.myText.toStdString();
   // gnuplot read every file and wrote the graphics file under the name exactly as given.
   EXPECT_FALSE(err.contains("no valid points")) << err.toStdString();
+  EXPECT_FALSE(err.contains("Cannot find or open file")) << err.toStdString();
   EXPECT_GT(QFileInfo(terminal.myGraphicsFile).size(), 0) << err.toStdString();
   EXPECT_TRUE(QFileInfo::exists(context.myFitLogPath));
 }
@@ -124,13 +125,16 @@ TEST(ViewerHostileTexts, TextsOutsideQuotesAreRefused) {
          p.SetNextPlotFunction("1", style);
        }},
   };
-  for (const char* hostile : {"1`touch MARK`", "1; system \"touch MARK\"", "system(x)", "1, '<touch MARK'", "a = b"}) {
+  // The refusal names the text as typed: capitals and "^" too, though expressions are written in
+  // lower case with "**".
+  for (const char* hostile :
+       {"1`touch MARK`", "1; system \"touch MARK\"", "system(x)", "1, '<touch MARK'", "a = b", "X^2 + SYSTEM(X)"}) {
     for (const auto& [where, set] : places) {
       QxPlotInformation plot;
       set(plot, QString::fromUtf8(hostile));
       const QxGnuplotCommandText text = WriteGnuplotCommandText(plot, QxGnuplotTerminal(), {});
       ASSERT_TRUE(text.myUnsafeText) << where << ": " << hostile;
-      EXPECT_TRUE(text.myUnsafeText->contains(QString::fromUtf8(hostile), Qt::CaseInsensitive)) << where;
+      EXPECT_TRUE(text.myUnsafeText->contains(QString::fromUtf8(hostile))) << where << ": " << text.myUnsafeText->toStdString();
     }
   }
   // Plain expressions pass.

@@ -4,6 +4,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "viewer/core/files.h"
 #include "viewer/core/texts.h"
 #include "viewer/core/user_messages.h"
@@ -49,7 +53,7 @@ TEST(ViewerTexts, EscapingForGnuplotStrings) {
   const Case cases[] = {
       {"plain", "plain"},
       {"say \"hi\"", "say \\\"hi\\\""},
-      {"kept \\\" quote", "kept \\\" quote"},
+      {"kept \\\" quote", "kept \\\\\\\" quote"},
       {"ends in \\", "ends in \\\\"},
       {"a\\nb", "a\\\\nb"},
       {"two\nlines\r\n\"; system \"rm x", "twolines\\\"; system \\\"rm x"},
@@ -144,6 +148,58 @@ TEST(ViewerFiles, MissingFilesAndLines) {
   QxFile::DeleteFileOnExit(dir.filePath("copy.txt"));
   QxFile::DeleteFilesMarkedForDeletionOnExit();
   EXPECT_FALSE(QxFile::DoesFileExist(dir.filePath("copy.txt")));
+}
+
+// The reason a file without read permission gives, found as a user the permission stops (the
+// superuser reads every file: then a child process that has become nobody asks).
+std::optional<QString> ReasonForUnprivilegedUser(const QString& path) {
+  if (geteuid() != 0) return QxFile::GetReasonDataFileCannotBeRead(path);
+  int answer[2];
+  if (pipe(answer) != 0) return QStringLiteral("no pipe");
+  const pid_t child = fork();
+  if (child == 0) {
+    close(answer[0]);
+    const std::optional<QString> reason =
+        setgid(65534) == 0 && setuid(65534) == 0 ? QxFile::GetReasonDataFileCannotBeRead(path) : QStringLiteral("no setuid");
+    const QByteArray bytes = reason ? reason->toUtf8() : QByteArray("readable");
+    if (write(answer[1], bytes.constData(), static_cast<size_t>(bytes.size())) < 0) _exit(2);
+    _exit(0);
+  }
+  close(answer[1]);
+  QByteArray bytes;
+  char buffer[256];
+  for (ssize_t n; (n = read(answer[0], buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
+  close(answer[0]);
+  waitpid(child, nullptr, 0);
+  return bytes == "readable" ? std::nullopt : std::optional<QString>(QString::fromUtf8(bytes));
+}
+
+TEST(ViewerFiles, WhyADataFileCannotBeRead) {
+  QTemporaryDir dir;
+  // The folder must let the unprivileged user reach the file.
+  ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+  const QString readable = dir.filePath("readable.txt"), locked = dir.filePath("locked.txt");
+  for (const QString& path : {readable, locked}) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("1 2\n");
+  }
+  ASSERT_EQ(chmod(QFile::encodeName(locked).constData(), 0), 0);
+  EXPECT_FALSE(QxFile::GetReasonDataFileCannotBeRead(readable));
+  EXPECT_EQ(QxFile::GetReasonDataFileCannotBeRead(dir.filePath("missing.txt")), QString("does not exist"));
+  EXPECT_EQ(QxFile::GetReasonDataFileCannotBeRead(dir.path()), QString("is a folder, not a data file"));
+  EXPECT_EQ(QxFile::GetReasonDataFileCannotBeRead("/dev/zero"), QString("is not a regular file"));
+  EXPECT_EQ(ReasonForUnprivilegedUser(locked), QString("cannot be read: Permission denied"));
+
+  // One message, with the whole path; a missing file keeps the "does not exist" message.
+  QStringList messages;
+  QxUserMessageHandlerGuard collect([&](const QStringList& lines) { messages << lines; });
+  const QString oldCwd = QDir::currentPath();
+  QDir::setCurrent(dir.path());
+  EXPECT_TRUE(QxFile::IssueErrorIfDataFileCannotBeRead("."));
+  EXPECT_FALSE(QxFile::IssueErrorIfDataFileCannotBeRead("readable.txt"));
+  QDir::setCurrent(oldCwd);
+  EXPECT_EQ(messages, QStringList({"Error: The file  " + QDir(dir.path()).absolutePath() + "  is a folder, not a data file."}));
 }
 
 }  // namespace

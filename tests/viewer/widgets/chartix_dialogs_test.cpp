@@ -240,6 +240,117 @@ TEST_F(ChartixDialogsTest, ASecondVariableNameWarnsInTheDialogButIsTaken) {
   EXPECT_EQ(frame.GetNumberOfFunctionCurves(), 2);
 }
 
+// The Function button lends the data curves' x heading to the functions when gnuplot takes it
+// for a name; a table without headings keeps x.
+TEST_F(ChartixDialogsTest, FunctionButtonTakesTheXHeadingOnlyWhenItIsAName) {
+  QFile table(myWork.filePath("table.txt"));
+  ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+  table.write("1 2\n2 3\n");
+  table.close();
+  const struct {
+    const char* file;
+    const char* variable;
+  } cases[] = {{"table.txt", "x"}, {"run.1", "t"}};
+  for (const auto& c : cases) {
+    QxPlotFunction::ResetIndependentVariableNames();
+    QxPlotFrame frame(false, {c.file});
+    ASSERT_EQ(frame.GetNumberOfDataCurves(), 1) << c.file;
+    QString shown;
+    ModalScript script({[&](QWidget* d) {
+      auto* dialog = qobject_cast<QxPlotFunctionDialog*>(d);
+      ASSERT_TRUE(dialog);
+      shown = dialog->GetVariableNameField()->text();
+      dialog->GetCancelButton()->click();
+    }});
+    Button(&frame, "Function")->click();
+    EXPECT_TRUE(script.Done()) << c.file;
+    EXPECT_EQ(shown.toStdString(), c.variable) << c.file;
+    EXPECT_EQ(frame.GetFunctionIndependentVarNameXOrTheta().toStdString(), c.variable) << c.file;
+  }
+}
+
+// The focus starts in the expression field: Escape cancels from there, and Enter acts as OK
+// when no range row asks for more.
+TEST_F(ChartixDialogsTest, FunctionDialogTakesEnterAndEscapeInTheExpressionField) {
+  QxPlotFrame frame(false, {});
+  AddDataRow(frame);  // no range row
+  bool closedByEscape = false;
+  ModalScript script({
+      [&](QWidget* d) {
+        auto* dialog = qobject_cast<QxPlotFunctionDialog*>(d);
+        ASSERT_TRUE(dialog);
+        QTest::keyClick(dialog->GetExpressionField(), Qt::Key_Escape);
+        closedByEscape = !dialog->isVisible() && dialog->result() == QDialog::Rejected;
+        if (dialog->isVisible()) dialog->reject();
+      },
+      [&](QWidget* d) {
+        auto* dialog = qobject_cast<QxPlotFunctionDialog*>(d);
+        ASSERT_TRUE(dialog);
+        dialog->GetExpressionField()->setText("cos(t)");
+        QTest::keyClick(dialog->GetExpressionField(), Qt::Key_Return);
+        if (dialog->isVisible()) dialog->reject();
+      },
+  });
+  QxPlotFunctionDialog::Run(&frame);
+  EXPECT_TRUE(closedByEscape);
+  EXPECT_EQ(frame.GetNumberOfFunctionCurves(), 0);
+  QxPlotFunctionDialog::Run(&frame);
+  EXPECT_TRUE(script.Done());
+  ASSERT_EQ(frame.GetNumberOfFunctionCurves(), 1);
+  EXPECT_EQ(frame.GetCurve(1)->GetCurveKind(), QxPlotCurveComponents::Kind::Function);
+}
+
+// A Function dialog destroyed while it shows loses the focus on the way; its fields then ask
+// nothing of the half-destroyed dialog (the checked build catches that).
+TEST_F(ChartixDialogsTest, AFunctionDialogDestroyedWhileItShowsIsSafe) {
+  QxPlotFrame frame(false, {});
+  frame.show();
+  auto* dialog = new QxPlotFunctionDialog(&frame);
+  dialog->show();
+  dialog->activateWindow();
+  dialog->GetVariableNameField()->setFocus();
+  dialog->GetVariableNameField()->setText("u");
+  dialog->GetExpressionField()->setFocus();
+  QCoreApplication::processEvents();
+  delete dialog;
+  EXPECT_TRUE(myMessages.isEmpty()) << myMessages.join('\n').toStdString();
+}
+
+// A new variable name taken with Enter while a function curve exists warns once, in one dialog.
+TEST_F(ChartixDialogsTest, RenamingTheVariableWithEnterWarnsOnce) {
+  QxPlotFrame frame(false, {"function(t)=sin(t)"});
+  frame.show();
+  ASSERT_EQ(frame.GetNumberOfFunctionCurves(), 1);
+  int warnings = 0;
+  QString name;
+  const auto answerWarning = [&](QWidget* d) {
+    ++warnings;
+    ASSERT_TRUE(qobject_cast<QxMessageDialog*>(d));
+    QTest::keyClick(d, Qt::Key_Return);
+  };
+  ModalScript script({
+      [&](QWidget* d) {
+        auto* dialog = qobject_cast<QxPlotFunctionDialog*>(d);
+        ASSERT_TRUE(dialog);
+        QxTextField* field = dialog->GetVariableNameField();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, "s");
+        QTest::keyClick(field, Qt::Key_Return);
+        name = frame.GetFunctionIndependentVarNameXOrTheta();
+        dialog->GetCancelButton()->click();
+      },
+      answerWarning,
+      answerWarning,
+  });
+  QxMessageDialog::SetCurrentWindowToIssueMessages(&frame);
+  QxMessageDialog::InstallAsUserMessageHandler();
+  QxPlotFunctionDialog::Run(&frame);
+  QxMessageDialog::SetCurrentWindowToIssueMessages(nullptr);
+  EXPECT_EQ(warnings, 1);
+  EXPECT_EQ(name, "s");
+}
+
 TEST_F(ChartixDialogsTest, TextAndArrowRowsBecomeItemsOfThePlot) {
   QxPlotFrame frame(false, {});
   AddDataRow(frame);
@@ -270,8 +381,8 @@ TEST_F(ChartixDialogsTest, TextAndArrowRowsBecomeItemsOfThePlot) {
   EXPECT_EQ(plot.GetPlotArrow(0)->GetArrowLineWidth(), 1.0);
   EXPECT_EQ(plot.GetPlotArrow(0)->GetEndXLocation(), "0.0");
 
-  // A view writes the label and the arrow, the arrow from its end with its head (of gnuplot's
-  // own size: the ends share their x value).
+  // A view writes the label and the arrow, the arrow from its end with its head (of the size
+  // gnuplot gives it).
   ASSERT_TRUE(frame.EventViewPlotOrSaveGraphicsFileButton(true)) << myMessages.join('\n').toStdString();
   QFile handBack(myWork.filePath("_ktTmp.01"));
   ASSERT_TRUE(handBack.open(QIODevice::ReadOnly));

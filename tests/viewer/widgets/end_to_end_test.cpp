@@ -15,6 +15,7 @@
 #include "viewer/widgets/kt_plot.h"
 #include "viewer/widgets/plot_frame.h"
 #include "viewer/widgets/save_graph_dialog.h"
+#include "tests/x11/gnuplot_window.h"
 
 namespace {
 
@@ -51,6 +52,41 @@ TEST(ChartixEndToEnd, ViewThroughGnuplotWindowThenSavePng) {
   EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
   EXPECT_EQ(frame->GetSystemExitStatus(), 0);
   delete frame;
+  QDir::setCurrent(oldCwd);
+  QxGnuplotSession::Reset();
+  QxSystem::ResetStartUpState();
+}
+
+// Xvfb has one font ("fixed"): gnuplot's window draws the producer label in that full-size
+// font, and the label must still stand whole above the graph.
+TEST(ChartixEndToEnd, TheProducerLabelIsWholeInTheGnuplotWindow) {
+  if (qEnvironmentVariableIsEmpty("CHARTIX_UNDER_XVFB")) GTEST_SKIP() << "needs the xvfb run";
+  x11_test::Connection x;
+  ASSERT_TRUE(x.IsOpen());
+  QTemporaryDir work;
+  const QString oldCwd = QDir::currentPath();
+  QDir::setCurrent(work.path());
+  {
+    QFile f("run.1");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("% FILE: run.1\n%\n%   t     y\n%  (s)   (m)\n\n 0.0 1.0\n 1.0 0.5\n 2.0 0.2\n");
+  }
+  QxGnuplotSession::Reset();
+  QxSystem::ResetStartUpState();
+  QxPlotFrame::ResetRunState();
+  QStringList messages;
+  QxUserMessageHandlerGuard collect([&](const QStringList& lines) { messages << lines; });
+  const std::vector<xcb_window_t> old = x11_test::GnuplotWindows(x);
+  {
+    QxPlotFrame frame(false, {"run.1", "[1,2]"});  // viewed at once
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+  }
+  const std::optional<x11_test::Image> image = x11_test::WaitForNewGnuplotGraph(x, old);
+  ASSERT_TRUE(image);
+  const x11_test::TopRightCorner corner = x11_test::LookAtTopRightCorner(*image);
+  EXPECT_GT(corner.inkRows, 0) << "no label above the graph";
+  EXPECT_GT(corner.firstInk, 0) << "the label is cut at the window's top edge";
+  EXPECT_LE(corner.firstInk + corner.inkRows, corner.border);
   QDir::setCurrent(oldCwd);
   QxGnuplotSession::Reset();
   QxSystem::ResetStartUpState();

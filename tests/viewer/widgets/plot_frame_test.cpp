@@ -135,6 +135,23 @@ TEST_F(PlotFrameTest, FilesOfOneAndTwoColumnsAndMissingOrUnreadableFiles) {
   EXPECT_EQ(myMessages, QStringList({"Unable to interpret the data in:  " + myWork.filePath("words.txt")}));
 }
 
+// A folder or a device is no missing file: each is said once, with its whole path, whether
+// named on the command line or chosen with the Data file button.
+TEST_F(PlotFrameTest, FilesThatCannotBeReadAreSaidOnceWithTheirWholePath) {
+  QDir(myWork.path()).mkdir("folder.1");
+  QxPlotFrame frame(false, {"folder.1", "/dev/zero"});
+  EXPECT_EQ(frame.GetNumberOfCurves(), 0);
+  EXPECT_EQ(myMessages, QStringList({"Error: The file  " + myWork.filePath("folder.1") + "  is a folder, not a data file.",
+                                     "Error: The file  /dev/zero  is not a regular file."}));
+  myMessages.clear();
+  for (const QString& chosen : {QString("/dev/zero"), myWork.filePath("folder.1")})
+    EXPECT_EQ(frame.EventDataFileCurveMaybeButtonOrPreSelectedColumnsEgFromCommandLineArguments(
+                  QxDirFileName(chosen), {}, nullptr),
+              0);
+  EXPECT_EQ(myMessages, QStringList({"Error: The file  /dev/zero  is not a regular file.",
+                                     "Error: The file  " + myWork.filePath("folder.1") + "  is a folder, not a data file."}));
+}
+
 TEST_F(PlotFrameTest, TypedTitleAndLegendStopAutomaticChanges) {
   QxPlotFrame frame(false, {"run.1", "[1,2]"});
   QxPlotDataFileComponents* row = DataRow(frame, 0);

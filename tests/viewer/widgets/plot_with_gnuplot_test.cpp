@@ -56,10 +56,12 @@ TEST_F(PlotWithGnuplotTest, PngSaveRunsGnuplotAndCleansUp) {
   ASSERT_TRUE(writer.CreateFileWithGnuplotCommandsAndExecuteGnuplot(
       QxDirFileName(myWork.filePath("copy.txt")), std::nullopt));
   EXPECT_TRUE(myMessages.isEmpty()) << myMessages.join("\n").toStdString();
-  EXPECT_EQ(writer.GetCommandFilePath(), QDir(myViewer.path()).filePath("_ktGnuplotCommandsTempA.txt"));
+  const QString scratch = QxGnuplotSession::GetScratchFolder();
+  EXPECT_EQ(writer.GetCommandFilePath(), QDir(scratch).filePath("_ktGnuplotCommandsTempA.txt"));
   EXPECT_FALSE(QFileInfo::exists(writer.GetCommandFilePath()));  // used, then deleted
   EXPECT_GT(QFileInfo(myWork.filePath("out.png")).size(), 0);
-  EXPECT_FALSE(QFileInfo::exists(myWork.filePath("ktGnuplotBestFitLogFileTemp.txt")));
+  EXPECT_EQ(QDir(scratch).entryList(QDir::Files | QDir::Hidden), QStringList());  // no fit log, no errors
+  EXPECT_EQ(QDir(myViewer.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
   // The copy names itself in its header, not the temporary file it was made beside.
   QFile copy(myWork.filePath("copy.txt"));
   ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
@@ -101,23 +103,30 @@ TEST(ViewerGnuplotSession, LettersCycleThroughTheAlphabet) {
   QxGnuplotSession::Reset();
 }
 
-TEST(ViewerGnuplotSession, CommandFilesGoToAPrivateFolderWithoutAUsableViewerFolder) {
+// Command files go to a scratch folder of this process, never to the viewer folder, which
+// another viewer running at the same time would share.
+TEST(ViewerGnuplotSession, CommandFilesGoToAPrivateFolderOfThisProcess) {
   QTemporaryDir viewer;
   QxGnuplotSession::Reset();
   QxGnuplotSession::SetViewerFolder(viewer.path());
-  EXPECT_EQ(QxGnuplotSession::GetFolderForCommandFiles(), QFileInfo(viewer.path()).absoluteFilePath());
-  for (const QString& unusable : {viewer.filePath("missing"), QString()}) {
-    QxGnuplotSession::SetViewerFolder(unusable);
-    const QString folder = QxGnuplotSession::GetFolderForCommandFiles();
-    ASSERT_FALSE(folder.isEmpty());
-    EXPECT_FALSE(folder.startsWith(viewer.path()));
-    struct stat info{};
-    ASSERT_EQ(lstat(QFile::encodeName(folder).constData(), &info), 0);
-    EXPECT_TRUE(S_ISDIR(info.st_mode));
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
-    EXPECT_EQ(info.st_uid, getuid());
-  }
+  const QString folder = QxGnuplotSession::GetScratchFolder();
+  ASSERT_FALSE(folder.isEmpty());
+  EXPECT_FALSE(folder.startsWith(viewer.path()));
+  EXPECT_EQ(QxGnuplotSession::GetScratchFolder(), folder);
+  struct stat info{};
+  ASSERT_EQ(lstat(QFile::encodeName(folder).constData(), &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  EXPECT_EQ(info.st_uid, getuid());
+  // Made here, it goes when the session does; one given (the runtime folder's) is used.
   QxGnuplotSession::Reset();
+  EXPECT_FALSE(QFileInfo::exists(folder));
+  QTemporaryDir given;
+  QFile::setPermissions(given.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  QxGnuplotSession::SetScratchFolder(given.path());
+  EXPECT_EQ(QxGnuplotSession::GetScratchFolder(), given.path());
+  QxGnuplotSession::Reset();
+  EXPECT_TRUE(QFileInfo::exists(given.path()));
 }
 
 TEST_F(PlotWithGnuplotTest, HandBackModeWritesTheScratchFileAndWantsANewGraphicsFile) {
@@ -161,11 +170,15 @@ TEST_F(PlotWithGnuplotTest, GnuplotThatCannotStartIsReported) {
   EXPECT_TRUE(myMessages.contains("Unable to execute the following system command:"));
   EXPECT_TRUE(myMessages.contains("gnuplot"));
   EXPECT_FALSE(QFileInfo::exists(myWork.filePath("never.png")));
+  // The command file stays for the command dialog, in which the user may run it after all.
+  EXPECT_TRUE(QFileInfo::exists(writer.GetCommandFilePath()));
+  QxFile::DeleteFilesMarkedForDeletionOnExit();
+  EXPECT_FALSE(QFileInfo::exists(writer.GetCommandFilePath()));
 }
 
-// A window view does not wait for gnuplot: its command file and fit log stay until the viewer
-// ends, since the gnuplot that reads them may still be running.
-TEST_F(PlotWithGnuplotTest, WindowViewKeepsItsFilesUntilTheViewerEnds) {
+// A window view waits for gnuplot too: gnuplot ends once it has read the file (its window
+// stays), so the command file and fit log go at once.
+TEST_F(PlotWithGnuplotTest, WindowViewWaitsForGnuplotAndCleansUp) {
   QDir(myWork.path()).mkdir("bin");
   const QString fake = myWork.filePath("bin/gnuplot");
   ASSERT_TRUE(QFile::link("/bin/true", fake));  // a gnuplot that reads nothing and ends
@@ -177,12 +190,55 @@ TEST_F(PlotWithGnuplotTest, WindowViewKeepsItsFilesUntilTheViewerEnds) {
   qputenv("PATH", path);
   ASSERT_TRUE(ok);
   EXPECT_TRUE(myMessages.isEmpty()) << myMessages.join("\n").toStdString();
-  EXPECT_TRUE(QFileInfo::exists(writer.GetCommandFilePath()));
-  const QString fitLog = myWork.filePath("ktGnuplotBestFitLogFileTemp.txt");
-  QFile(fitLog).open(QIODevice::WriteOnly);  // as gnuplot writes it, some time later
-  QxFile::DeleteFilesMarkedForDeletionOnExit();
-  EXPECT_FALSE(QFileInfo::exists(writer.GetCommandFilePath()));
-  EXPECT_FALSE(QFileInfo::exists(fitLog));
+  EXPECT_EQ(QDir(QxGnuplotSession::GetScratchFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A gnuplot that fails, or dies, while it draws: the view fails, and a message shows how it
+// ended with what it said.
+TEST_F(PlotWithGnuplotTest, AGnuplotThatFailsIsShownWithWhatItSaid) {
+  QDir(myWork.path()).mkdir("bin");
+  const QString fake = myWork.filePath("bin/gnuplot");
+  const struct {
+    const char* script;
+    QStringList message;
+  } cases[] = {
+      {"echo 'plot foo(x)' >&2; echo '\"cmd.txt\" line 40: undefined function: foo' >&2; exit 1",
+       {"Error: gnuplot could not draw the graph.", "gnuplot said:", "plot foo(x)",
+        "\"cmd.txt\" line 40: undefined function: foo"}},
+      {"echo 'Segmentation fault' >&2; kill -SEGV $$", {"Error: gnuplot ended abnormally and drew no graph.", "gnuplot said:", "Segmentation fault"}},
+      {"exit 3", {"Error: gnuplot could not draw the graph.", "It ended with exit status 3 and said nothing."}},
+  };
+  for (const auto& c : cases) {
+    QFile script(fake);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    script.write(QByteArray("#!/bin/sh\n") + c.script + "\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const char* terminal : {"x11", "png"}) {
+      myMessages.clear();
+      const QByteArray path = qgetenv("PATH");
+      qputenv("PATH", myWork.filePath("bin").toLocal8Bit());
+      QxPlotWithGnuplot writer(nullptr, PlotWithFit());
+      writer.SetTerminalType(terminal);
+      if (QByteArray(terminal) == "png") writer.SetGraphicsDirFileName(QxDirFileName(myWork.filePath("out.png")));
+      const bool ok = writer.CreateFileWithGnuplotCommandsAndExecuteGnuplot(std::nullopt, std::nullopt);
+      qputenv("PATH", path);
+      EXPECT_FALSE(ok) << c.script << " " << terminal;
+      EXPECT_EQ(myMessages.join('\n').toStdString(), c.message.join('\n').toStdString()) << terminal;
+      EXPECT_EQ(QDir(QxGnuplotSession::GetScratchFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+  }
+  // The real gnuplot's own words for a function it does not know.
+  myMessages.clear();
+  QxPlotInformation plot;
+  plot.SetNextPlotFunction("foo(x)", QxPlotLegendLineMarkerScalingBestFit());
+  QxPlotWithGnuplot writer(nullptr, plot);
+  writer.SetTerminalType("png");
+  writer.SetGraphicsDirFileName(QxDirFileName(myWork.filePath("foo.png")));
+  EXPECT_FALSE(writer.CreateFileWithGnuplotCommandsAndExecuteGnuplot(std::nullopt, std::nullopt));
+  ASSERT_FALSE(myMessages.isEmpty());
+  EXPECT_EQ(myMessages.front(), "Error: gnuplot could not draw the graph.");
+  EXPECT_TRUE(myMessages.back().endsWith("undefined function: foo")) << myMessages.join('\n').toStdString();
 }
 
 }  // namespace

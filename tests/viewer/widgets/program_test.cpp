@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -45,6 +46,42 @@ TEST(ChartixProgram, HelpPrintsTheCommandLineFormsAndAnUnknownOptionIsRefused) {
   EXPECT_TRUE(bad.out.isEmpty());
 }
 
+// Without a display to open the window on, one line says so and the status says nothing was
+// shown; the usage needs no display.
+TEST(ChartixProgram, NoDisplayIsSaidInOneLine) {
+  QTemporaryDir tmp;
+  const struct {
+    const char* display;  // nullptr: not set
+    const char* reason;
+  } cases[] = {{nullptr, "DISPLAY is not set"}, {":9071", "the display :9071 does not answer"}};
+  for (const auto& c : cases) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QT_QPA_PLATFORM");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.remove("DISPLAY");
+    if (c.display) environment.insert("DISPLAY", c.display);
+    environment.insert("TMPDIR", tmp.path());
+    for (const QStringList& arguments : {QStringList{"two.txt"}, QStringList{"--help"}}) {
+      QProcess chartix;
+      chartix.setProcessEnvironment(environment);
+      chartix.start(QStringLiteral(CHARTIX_PROGRAM), arguments);
+      ASSERT_TRUE(chartix.waitForFinished(20000));
+      const QString out = QString::fromLocal8Bit(chartix.readAllStandardOutput());
+      const QString err = QString::fromLocal8Bit(chartix.readAllStandardError());
+      EXPECT_EQ(chartix.exitStatus(), QProcess::NormalExit) << c.reason;
+      if (arguments.front() == "--help") {
+        EXPECT_EQ(chartix.exitCode(), 0);
+        EXPECT_TRUE(out.startsWith("Usage: chartix")) << out.toStdString();
+        continue;
+      }
+      EXPECT_EQ(chartix.exitCode(), 254) << c.reason;
+      EXPECT_EQ(err.toStdString(), std::string("chartix: there is no display to open a window on (") + c.reason + ").\n");
+      EXPECT_TRUE(out.isEmpty()) << out.toStdString();
+    }
+  }
+  EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
 // Started as Kinetra starts it, in an environment without XDG_RUNTIME_DIR: the toolkit says
 // nothing about it, since the viewer gives it a private folder of its own.
 TEST(ChartixProgram, NoRuntimeFolderNoticeReachesTheConsole) {
@@ -73,6 +110,65 @@ TEST(ChartixProgram, NoRuntimeFolderNoticeReachesTheConsole) {
   const QString err = QString::fromLocal8Bit(chartix.readAllStandardError());
   EXPECT_FALSE(err.contains("XDG_RUNTIME_DIR")) << err.toStdString();
   EXPECT_FALSE(err.contains("runtime")) << err.toStdString();
+  // Ended by the signal, it removed the folder first.
+  EXPECT_EQ(chartix.exitStatus(), QProcess::CrashExit);
+  EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+// Two viewers at once each write their gnuplot commands into a scratch folder of their own in
+// the runtime folder, and a viewer ended by a signal leaves nothing behind there.
+TEST(ChartixProgram, TwoViewersKeepTheirScratchFilesApartAndLeaveNoneBehind) {
+  QTemporaryDir tmp;
+  QDir(tmp.path()).mkpath("bin");
+  QDir(tmp.path()).mkpath("run");
+  QDir(tmp.path()).mkpath("t");
+  QFile::setPermissions(tmp.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QString log = tmp.filePath("gnuplot.log");
+  {
+    // A gnuplot that notes the command file it was given.
+    QFile fake(tmp.filePath("bin/gnuplot"));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write(("#!/bin/sh\nfor last; do :; done\necho \"$last\" >> '" + log + "'\n").toUtf8());
+    fake.close();
+    fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("XDG_RUNTIME_DIR", tmp.filePath("run"));
+  environment.insert("TMPDIR", tmp.filePath("t"));
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.insert("PATH", tmp.filePath("bin") + ":" + environment.value("PATH"));
+  QProcess viewers[2];
+  for (QProcess& chartix : viewers) {
+    chartix.setProcessEnvironment(environment);
+    chartix.start(QStringLiteral(CHARTIX_PROGRAM), {"function=sin(x)"});
+    ASSERT_TRUE(chartix.waitForStarted());
+  }
+  // Each views its function at once.
+  QStringList commandFiles;
+  for (int i = 0; i < 500 && commandFiles.size() < 2; ++i) {
+    QThread::msleep(20);
+    QFile f(log);
+    if (f.open(QIODevice::ReadOnly)) commandFiles = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+  }
+  ASSERT_EQ(commandFiles.size(), 2);
+  EXPECT_NE(commandFiles[0], commandFiles[1]);
+  for (const QString& file : commandFiles) {
+    const QString folder = QFileInfo(file).absolutePath();
+    EXPECT_EQ(QFileInfo(folder).absolutePath(), tmp.filePath("run")) << file.toStdString();
+    struct stat info{};
+    ASSERT_EQ(stat(QFile::encodeName(folder).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+  }
+  for (QProcess& chartix : viewers) {
+    chartix.terminate();
+    chartix.waitForFinished();
+    EXPECT_EQ(chartix.exitStatus(), QProcess::CrashExit);
+  }
+  const auto leftIn = [&](const char* folder) {
+    return QDir(tmp.filePath(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(' ').toStdString();
+  };
+  EXPECT_EQ(leftIn("run"), "");
+  EXPECT_EQ(leftIn("t"), "");
 }
 
 }  // namespace

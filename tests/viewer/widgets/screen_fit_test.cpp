@@ -11,11 +11,15 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include "viewer/core/gnuplot_session.h"
 #include "viewer/core/user_messages.h"
 #include "viewer/widgets/curve_style_controls.h"
 #include "viewer/widgets/data_file_components.h"
+#include "viewer/widgets/function_components.h"
+#include "viewer/widgets/help_dialogs.h"
 #include "viewer/widgets/plot_frame.h"
 
 namespace {
@@ -84,6 +88,61 @@ TEST_F(ChartixScreenFit, TheWindowFitsTheScreenAndScrollsToWhatItHolds) {
   ExpectOnScreenAndReachable(frame, Button(&frame, "Less"), "thirty rows, Less");
   EXPECT_TRUE(frame.GetScrollArea()->verticalScrollBar()->isVisible());
   EXPECT_LE(frame.frameGeometry().height(), 0.95 * 800 + 1);
+}
+
+// Dialogs wider than the screen are bounded to it as the main window is: each lies within the
+// available area, and the far end of its farthest control is scrolled to.
+TEST_F(ChartixScreenFit, DialogsWiderThanTheScreenAreBoundedToIt) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  QxPlotFrame frame(false, {});
+  frame.show();
+  QxPlotFunctionDialog function(&frame);
+  auto* help = QxPlotHelpWithOSCommandDialog::Open(&frame, {"gnuplot"});
+  PackLocateShowContainerWithAlignment(&function);
+  const std::pair<QxDialog*, QWidget*> dialogs[] = {
+      {&function, function.GetExpressionField()},
+      {&function, Button(&function, " More Help ")},
+      {help, help->GetCommandFields().back()},
+      {help, help->GetCancelButton()},
+  };
+  for (const auto& [dialog, farthest] : dialogs) {
+    QCoreApplication::processEvents();
+    const std::string what = dialog->windowTitle().toStdString();
+    EXPECT_TRUE(area.contains(dialog->frameGeometry()))
+        << what << ": " << dialog->frameGeometry().width() << "x" << dialog->frameGeometry().height();
+    // Scrolled to the end, the far corner of the farthest control is in view.
+    QScrollArea* scroll = dialog->GetScrollArea();
+    scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    const QPoint corner = farthest->mapTo(scroll->viewport(), QPoint(farthest->width() - 1, farthest->height() - 1));
+    EXPECT_TRUE(scroll->viewport()->rect().contains(corner)) << what << ": " << corner.x() << "," << corner.y();
+  }
+  function.close();
+  help->close();
+}
+
+// The help texts are shown as wide as they are written: no line is broken, none needs scrolling.
+TEST_F(ChartixScreenFit, HelpTextsAreShownAsWideAsTheyAreWritten) {
+  QxPlotFrame frame(false, {});
+  frame.show();
+  auto* help = QxPlotHelpDialog::Open(&frame, QStringLiteral("help"));
+  for (const char* button : {"Gnuplot?", "Function help"}) Button(help, button)->click();
+  QCoreApplication::processEvents();
+  int checked = 0;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QxTextAreaDialog*>(w);
+    if (!dialog || !dialog->isVisible() || dialog == help) continue;
+    ++checked;
+    const std::string what = dialog->windowTitle().toStdString();
+    QxTextArea* text = dialog->GetTextArea();
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(dialog->frameGeometry())) << what;
+    for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next())
+      EXPECT_EQ(block.layout()->lineCount(), 1) << what << ": " << block.text().toStdString();
+    EXPECT_EQ(text->horizontalScrollBar()->maximum(), 0) << what;
+    dialog->close();
+  }
+  EXPECT_EQ(checked, 2);
+  help->close();
 }
 
 }  // namespace
