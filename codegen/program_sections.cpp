@@ -80,6 +80,13 @@ Symbol* ReferencedScalar(const ExprNode* node) {
   return s && IsScalarKind(s->kind) ? s : nullptr;
 }
 
+// A quantity without a definition whose Input value gives its number: it is read with the
+// constants and keeps that value through the run.
+bool HasInputValue(const Symbol& symbol) {
+  const char* text = GetInputValueTextOfQuantity(&symbol, nullptr);
+  return text && *text;
+}
+
 bool AppendToStateList(Symbol* list, Symbol& symbol) {
   if (!list || !list->value.cells) return false;
   list->value.cells[list->rows++] = NewSymbolNode(&symbol);
@@ -141,11 +148,20 @@ bool SyntaxWriter::CollectOdeStates() {
       if (d->codeGenClass != 0) break;
       chain.push_back(d);
     }
-    if (!reached) {
-      if (chain.size() > 1) PrintMessage("141", {s.name});
-      return;
+    if (reached) {
+      chain.push_back(reached);
+    } else {
+      // No definition down the chain: a derivative given an Input value holds that value
+      // through the run (it is read with the constants), and the links above it integrate it.
+      size_t held = chain.size();
+      while (--held > 0 && !HasInputValue(*chain[held])) {
+      }
+      if (held == 0) {
+        if (chain.size() > 1) PrintMessage("141", {s.name});
+        return;
+      }
+      chain.resize(held + 1);
     }
-    chain.push_back(reached);
     for (size_t i = 0; i + 1 < chain.size(); ++i) {
       if (chain[i]->codeGenClass != 0) continue;
       if (!AppendToStateList(odeStates, *chain[i]) || !AppendToStateList(odeDerivatives, *chain[i + 1])) return;
@@ -186,7 +202,9 @@ int32_t SyntaxWriter::ClassifyQuantity(Symbol& s) {
     if (IsSpecifiedKind(s.kind) && UsesIntegratorRoutine()) c = kClassPreviouslySpecified;
     // Reached first from the outputs: needed only once a step is finished.
     if (walkOperation == kWalkOutputExpressions && c >= 8 && c < kClassAfterStep) c = kClassAfterStep;
-  } else if (problemKind == kProblemOde && IsSpecifiedOrVariableKind(s.kind)) {
+  } else if (problemKind == kProblemOde && IsSpecifiedOrVariableKind(s.kind) && !HasInputValue(s)) {
+    // Only a quantity that has no number at all is left to the program's user; one with an
+    // Input value is read with the constants, as an ODE constant is.
     c = kClassToBeSpecified;
   } else {
     c = kClassInput;

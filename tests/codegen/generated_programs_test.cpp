@@ -1324,6 +1324,69 @@ TEST_F(GeneratedProgramTest, OdeProgramsWithoutOutputRequests) {
   }
 }
 
+// Quantities without a definition whose Input value is their number: a variable whose
+// derivative is not defined, a specified quantity, a constant, a derivative that only Input
+// gives (the links above it are integrated with it) and a quantity named in an Output request
+// only. Each keeps its Input value through the run and in every program, and nothing is left
+// to be specified as 0.
+struct HeldColumn {
+  const char* name;
+  double (*closedForm)(double t);
+};
+constexpr HeldColumn kHeldColumns[] = {
+    {"t", [](double t) { return t; }},
+    {"x", [](double t) { return 3 * t; }},  // x' = y
+    {"y", [](double) { return 3.0; }},
+    {"v", [](double t) { return 1 + 2.5 * t; }},  // v' = F + k
+    {"F", [](double) { return 2.0; }},
+    {"z", [](double t) { return 1 + 4 * t; }},
+    {"z'", [](double) { return 4.0; }},
+    {"q", [](double t) { return 1 + t * t; }},
+    {"q'", [](double t) { return 2 * t; }},
+    {"q''", [](double) { return 2.0; }},
+    {"w", [](double) { return 7.0; }},
+};
+
+TEST_F(GeneratedProgramTest, QuantitiesHeldAtTheirInputValuesInEveryLanguage) {
+  Line("Variable x', y', v', z', q'', w");
+  Line("Specified F");
+  Line("Constant k");
+  Line("x' = y");
+  Line("v' = F + k");
+  ASSERT_EQ(Line("Input y = 3, F = 2, k = 0.5, w = 7, x = 0, v = 1, z = 1, z' = 4, q = 1, q'' = 2"), 1) << Numbers();
+  Line("Input tFinal = 2, tStep = 0.25, absError = 1.0E-10, relError = 1.0E-10");
+  std::string request = "Output t";
+  for (const HeldColumn& column : kHeldColumns) {
+    if (column.name != std::string("t")) request += std::string(", ") + column.name;
+  }
+  ASSERT_EQ(Line(request.c_str()), 1) << Numbers();
+  CompareOdeInEveryLanguage("held");
+  // y' leads nowhere: y is not integrated, and it is not left to be specified either.
+  EXPECT_EQ(log->Count("141"), std::size(kLanguages) + 1) << Numbers();
+  EXPECT_FALSE(log->Has("038")) << Numbers();
+  for (const std::string suffix : {"", "_c", "_cc", "_fix", "_free", "_m"}) {
+    const auto rows = Rows("held" + suffix);
+    ASSERT_EQ(rows.size(), 9u) << suffix;
+    for (const auto& row : rows) {
+      ASSERT_EQ(row.size(), std::size(kHeldColumns)) << suffix;
+      for (size_t c = 0; c < row.size(); ++c) {
+        EXPECT_NEAR(row[c], kHeldColumns[c].closedForm(row[0]), 1e-6) << "held" << suffix << ": " << kHeldColumns[c].name
+                                                                      << " at t = " << row[0];
+      }
+    }
+  }
+  // An algebraic program reads the same kinds of quantity from its input values.
+  Line("ClearOutput");
+  Line("a = y*F + k");
+  Line("Output a, y, F, w");
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("heldalg") + language.suffix;
+    if (!WriteBuildRun("Algebraic()", name, language)) continue;
+    std::string why;
+    EXPECT_TRUE(TablesAgree(Rows(name), {{6.5, 3, 2, 7}}, 1e-9, &why)) << name << ": " << why << "\n" << Read(name + ".1");
+  }
+}
+
 // The MATLAB program's input section takes the defaults of the other languages' input files
 // (and of the in-program run) for what Input does not give.
 TEST_F(GeneratedProgramTest, MatlabInputDefaultsAgreeWithTheInputFiles) {
