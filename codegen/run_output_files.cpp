@@ -13,9 +13,13 @@ bool RunOutputFiles::Open(const std::string& name) {
     ReportUnwritableFile(name.c_str(), errno, false);
     return false;
   }
+  Adopt(stream, name);
+  return true;
+}
+
+void RunOutputFiles::Adopt(std::FILE* stream, const std::string& name) {
   files_.push_back({stream, name, false});
   RegisterOpenOutputFile(stream);
-  return true;
 }
 
 void RunOutputFiles::CheckWrites(File& file) {
@@ -28,13 +32,11 @@ void RunOutputFiles::Write(size_t k, const std::string& text) {
   if (k >= files_.size()) return;
   File& file = files_[k];
   {
-    // An interrupt or termination request waits for the row, so that the file it leaves
-    // behind ends with a whole row.
-    const DeferSignalsScope defer;
+    // A signal that ends the program waits for the row (and is acted on before the write is
+    // checked), so that the file it leaves behind ends with a whole row.
+    const HoldSignalsScope row;
     std::fwrite(text.data(), 1, text.size(), file.stream);
   }
-  // Acted on first: a write it broke off is no failure of the disk.
-  HandlePendingSignal();
   CheckWrites(file);
 }
 

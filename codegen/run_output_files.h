@@ -18,6 +18,8 @@ class RunOutputFiles {
 
   // Creates the file (an old one is replaced) as the next one; false after the report.
   bool Open(const std::string& name);
+  // Takes a stream opened for writing as the next file, under the name its reports give.
+  void Adopt(std::FILE* stream, const std::string& name);
   // Writes to file k (in the order opened). A row is written whole before a signal that
   // ends the program is acted on.
   void Write(size_t k, const std::string& text);

@@ -9,6 +9,8 @@ namespace {
 
 volatile sig_atomic_t gDeferDepth = 0;
 volatile sig_atomic_t gPendingSignal = 0;
+volatile sig_atomic_t gHoldDepth = 0;
+volatile sig_atomic_t gHeldSignal = 0;
 SignalCallback gDeferred = nullptr;
 SignalCallback gImmediate = nullptr;
 
@@ -31,6 +33,10 @@ void InstallSignalStack() {
 
 void OnAnySignal(int signalNumber) {
   const bool deferrable = signalNumber == SIGINT || signalNumber == SIGTERM || signalNumber == SIGHUP;
+  if ((deferrable || signalNumber == SIGPIPE) && gHoldDepth > 0) {
+    gHeldSignal = signalNumber;
+    return;
+  }
   if (deferrable && gDeferDepth > 0) {
     gPendingSignal = signalNumber;
     return;
@@ -60,6 +66,16 @@ void InstallSignalHandlers(SignalCallback deferred, SignalCallback immediate) {
 
 DeferSignalsScope::DeferSignalsScope() : saved_(gDeferDepth) { gDeferDepth = saved_ + 1; }
 DeferSignalsScope::~DeferSignalsScope() { gDeferDepth = saved_; }
+
+HoldSignalsScope::HoldSignalsScope() : saved_(gHoldDepth) { gHoldDepth = saved_ + 1; }
+
+HoldSignalsScope::~HoldSignalsScope() {
+  gHoldDepth = saved_;
+  if (saved_ > 0 || gHeldSignal == 0) return;
+  const int s = gHeldSignal;
+  gHeldSignal = 0;
+  std::raise(s);
+}
 
 int TakePendingSignal() {
   const int s = gPendingSignal;

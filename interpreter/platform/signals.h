@@ -25,6 +25,21 @@ class DeferSignalsScope {
   int saved_;
 };
 
+// Marks the writing of one row of an output file. A signal from outside (interrupt,
+// termination, hang-up, a broken-pipe signal) that arrives meanwhile is held and delivered
+// when the row is whole, as if it had come a moment later; so a file the signal ends holds
+// whole rows only. Faults of the program itself are not held.
+class HoldSignalsScope {
+ public:
+  HoldSignalsScope();
+  ~HoldSignalsScope();
+  HoldSignalsScope(const HoldSignalsScope&) = delete;
+  HoldSignalsScope& operator=(const HoldSignalsScope&) = delete;
+
+ private:
+  int saved_;
+};
+
 // The recorded signal (0 when none); taking it clears it.
 int TakePendingSignal();
 // Forgets a recorded interrupt (a child process that received it too has ended).
