@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "interpreter/arguments/argument_split.h"
 #include "interpreter/commands/command_keywords.h"
 #include "interpreter/commands/file_names.h"
 #include "interpreter/console/console_output.h"
@@ -275,7 +276,14 @@ constexpr NoArgumentCommand kNoArgumentCommands[] = {
 uint8_t ExecuteDeclarationCommand(char* keyword, char* arguments) {
   if (const uint8_t r = DeclareByKeyword(keyword, arguments); r != kNotMine) return r;
   if (RecogniseCode(keyword)) return CodeCommand(arguments);
-  if (IsLegacyDialect() && MatchKeyword(keyword, kUnitsAssignment)) return ExecuteUnitsCommand(arguments);
+  if (MatchKeyword(keyword, kUnitsAssignment)) {
+    if (IsLegacyDialect()) return ExecuteUnitsCommand(arguments);
+    // The older dialect's "UNITS name = units": here the units go with the Input values, and
+    // read as an assignment the statement would only be reported for its unit words.
+    char compound = 0;
+    const char* equals = FindAssignment(static_cast<const char*>(arguments), &compound);
+    if (equals && equals > arguments && !compound) return PrintMessage("659");
+  }
   if (RecogniseOde(keyword) || IsCodeFamilyCall(keyword)) {
     // The whole statement, blank and all, is the Code command's.
     char* blank = arguments - 1;
