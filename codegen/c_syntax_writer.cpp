@@ -106,10 +106,11 @@ void CSyntaxWriter::WriteHelperFunctions() {
     WriteRaw(kBodies[i]);
   }
   if (factorialUsed_) {
-    // The product 1*2*...*n of the nearest whole number n (1 for n < 2), counted in doubles
-    // so that a large argument ends at infinity instead of an integer overflow.
-    WriteRaw("\nstatic double  factorial( double x )  { double f = 1.0, i;  x = floor(x + 0.5);  "
-             "for( i = 2.0;  i <= x && f < HUGE_VAL;  i += 1.0 ) f *= i;  return f; }");
+    // The product 1*2*...*n for a whole number n from 0 to 170 (within 1e-14, as Kinetra's
+    // own numbers); any other argument has no factorial, and no number is made up for it.
+    WriteRaw("\nstatic double  factorial( double x )  { double n = floor(x + 0.5), f = 1.0, i;  "
+             "if( fabs(x - n) > 1.0e-14 || n < 0 || n > 170 ) return NAN;  "
+             "for( i = 2.0;  i <= n;  i += 1.0 ) f *= i;  return f; }");
   }
 }
 

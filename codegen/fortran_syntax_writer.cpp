@@ -25,6 +25,9 @@ constexpr const char* kFortranFunctionNames[] = {
 static_assert(sizeof kFortranFunctionNames / sizeof kFortranFunctionNames[0] ==
               static_cast<size_t>(WriterFunction::kFactorial) + 1);
 
+// The module of the IEEE infinity and not-a-number, for the functions that give them.
+constexpr char kIeeeModule[] = "\n\tUSE, INTRINSIC :: IEEE_ARITHMETIC";
+
 bool IsDerivativeKind(char kind) {
   switch (kind) {
     case kKindSpecifiedDt: case kKindAssignedSpecifiedDt: case kKindSpecifiedDt2:
@@ -170,8 +173,9 @@ void FortranSyntaxWriter::WriteHelperFunctions() {
       {1, "sgn0Zero", "SIGN( 1.0D0, X )", "IF( X .EQ. 0.0D0 ) %s = 0.0D0"},
       {2, "sgn0Pos1", "SIGN( 1.0D0, X )", nullptr},
       {3, "sgn0Neg1", "SIGN( 1.0D0, X )", "IF( X .EQ. 0.0D0 ) %s = -1.0D0"},
-      // A literal 1/0 stops the compiler: the largest number stands for the infinite slope.
-      {4, "sgnDeriv", "0.0D0", "IF( X .EQ. 0.0D0 ) %s = HUGE( X )"},
+      // The infinite slope at 0 is the IEEE infinity: a literal 1/0 stops the compiler, and
+      // the largest number would pass for a value (the integrator takes it as a slope).
+      {4, "sgnDeriv", "0.0D0", "IF( X .EQ. 0.0D0 ) %s = IEEE_VALUE( X, IEEE_POSITIVE_INF )"},
       {5, "IsNegative", "0.0D0", "IF( X .LT. 0.0D0 ) %s = 1.0D0"},
       {6, "IsNegativeOr0", "0.0D0", "IF( X .LE. 0.0D0 ) %s = 1.0D0"},
       {7, "IsPositiveOr0", "0.0D0", "IF( X .GE. 0.0D0 ) %s = 1.0D0"},
@@ -180,8 +184,10 @@ void FortranSyntaxWriter::WriteHelperFunctions() {
   char line[160];
   for (const Helper& helper : kHelpers) {
     if (!helperFunctionFlags[helper.flag]) continue;
-    std::snprintf(line, sizeof line, "\n\tDOUBLE PRECISION FUNCTION  %s( X )\n\tDOUBLE PRECISION X", helper.name);
+    std::snprintf(line, sizeof line, "\n\tDOUBLE PRECISION FUNCTION  %s( X )", helper.name);
     WriteRaw(line);
+    if (helper.flag == 4) WriteRaw(kIeeeModule);
+    WriteRaw("\n\tDOUBLE PRECISION X");
     std::snprintf(line, sizeof line, "\n\t%s = %s", helper.name, helper.first);
     WriteRaw(line);
     if (helper.second) {
@@ -201,9 +207,15 @@ void FortranSyntaxWriter::WriteHelperFunctions() {
              "\n\tIF( dFloor .GT. X ) dFloor = dFloor - 1.0D0\n\tRETURN\n\tEND\n");
   }
   if (factorialUsed_) {
-    // The product 1*2*...*n of the nearest whole number n (1 for n < 2), counted by an
-    // integer: a real DO variable is a deleted feature.
-    WriteRaw("\n\tDOUBLE PRECISION FUNCTION  FACTORIAL( X )\n\tDOUBLE PRECISION X\n\tINTEGER I"
+    // The product 1*2*...*n for a whole number n from 0 to 170 (within 1e-14, as Kinetra's
+    // own numbers), counted by an integer: a real DO variable is a deleted feature. Any
+    // other argument has no factorial: the value is not a number.
+    WriteRaw("\n\tDOUBLE PRECISION FUNCTION  FACTORIAL( X )");
+    WriteRaw(kIeeeModule);
+    WriteRaw("\n\tDOUBLE PRECISION X\n\tINTEGER I"
+             "\n\tFACTORIAL = IEEE_VALUE( X, IEEE_QUIET_NAN )"
+             "\n\tIF( ABS( X - ANINT( X ) ) .GT. 1.0D-14 ) RETURN"
+             "\n\tIF( X .LT. -0.5D0 .OR. X .GT. 170.5D0 ) RETURN"
              "\n\tFACTORIAL = 1.0D0\n\tDO 10 I = 2, NINT( X )\n\t  FACTORIAL = FACTORIAL * DBLE( I )"
              "\n10    CONTINUE\n\tRETURN\n\tEND\n");
   }

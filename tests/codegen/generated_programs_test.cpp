@@ -17,6 +17,7 @@
 #include "interpreter/symbols/symbol.h"
 #include "mechanics/object_trees.h"
 #include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/numeric_fold.h"
 #include "symbolic/expr_node.h"
 #include "program_identifiers.h"
 #include "program_runner.h"
@@ -524,6 +525,74 @@ TEST_F(GeneratedProgramTest, FactorialInEveryLanguage) {
     std::string why;
     EXPECT_TRUE(TablesAgree(Rows(name), expected, 1e-12, &why)) << name << ": " << why;
   }
+}
+
+// Where Kinetra's own numbers have none (the factorial of anything but a whole number from 0
+// to 170, the slope of sign at 0), no program makes one up: its value there is no finite
+// number, and MATLAB's factorial refuses such an argument and stops the program. Elsewhere
+// every program has Kinetra's number, which is the closed form.
+struct FunctionColumn {
+  const char* name;
+  const char* value;  // of m
+  uint8_t code;       // the function node
+  double shift;       // its argument is m + shift
+};
+constexpr FunctionColumn kFunctionColumns[] = {
+    {"f", "factorial(m)", kFnFactorial, 0},
+    {"h", "factorial(m + 168)", kFnFactorial, 168},  // 171 has none
+    {"g", "signDerivative(m)", kFnSignDerivative, 0},
+};
+
+// The closed form, or NaN where there is none.
+double ClosedForm(uint8_t code, double x) {
+  if (code == kFnSignDerivative) return x == 0 ? std::nan("") : 0.0;
+  const double n = std::round(x);
+  return n == x && n >= 0 && n <= 170 ? std::tgamma(n + 1) : std::nan("");
+}
+
+TEST_F(GeneratedProgramTest, FunctionValuesThatKinetraDoesNotHaveInEveryLanguage) {
+  Line("Constant m");
+  std::string request = "Output m";
+  for (const FunctionColumn& column : kFunctionColumns) {
+    ASSERT_EQ(Line((std::string(column.name) + " = " + column.value).c_str()), 1) << column.value;
+    request += std::string(", ") + column.name;
+  }
+  Line(request.c_str());
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("none") + language.suffix;
+    const bool matlab = !*language.build;
+    if (!WriteBuildRun("Algebraic() [m = -1, 3, 0.5]", name, language, "", "", matlab)) continue;
+    const auto rows = Rows(name);
+    if (matlab) {
+      EXPECT_TRUE(rows.empty()) << Read(name + ".1");  // stopped at factorial(-1)
+      continue;
+    }
+    ASSERT_EQ(rows.size(), 9u) << name;
+    for (const auto& row : rows) {
+      for (size_t c = 1; c < row.size(); ++c) {
+        const FunctionColumn& column = kFunctionColumns[c - 1];
+        double own = row[0] + column.shift;
+        const bool hasNumber = EvaluateNumericFunction(column.code, &own, 0.0, false);
+        const double expected = ClosedForm(column.code, row[0] + column.shift);
+        ASSERT_EQ(hasNumber, std::isfinite(expected)) << column.value << " at m = " << row[0];
+        if (hasNumber) {
+          EXPECT_NEAR(own, expected, 1e-12 * std::max(1.0, expected));
+          EXPECT_NEAR(row[c], expected, 1e-6 * std::max(1.0, expected)) << name << ": " << column.value << " at m = " << row[0];
+        } else {
+          EXPECT_FALSE(std::isfinite(row[c])) << name << ": " << column.value << " at m = " << row[0] << " is " << row[c];
+        }
+      }
+    }
+  }
+  // The MATLAB slope of sign.
+  Line("ClearOutput");
+  Line("Output m, g");
+  ASSERT_TRUE(WriteBuildRun("Algebraic() [m = -1, 1, 1]", "slope_m", kLanguages[std::size(kLanguages) - 1]));
+  const auto rows = Rows("slope_m");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0][1], 0);
+  EXPECT_TRUE(std::isinf(rows[1][1])) << rows[1][1];
+  EXPECT_EQ(rows[2][1], 0);
 }
 
 // The MATLAB program draws each OutputPlot file. Octave has no display here: stand-ins for
