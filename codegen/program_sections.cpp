@@ -153,9 +153,8 @@ bool SyntaxWriter::CollectOdeStates() {
     } else {
       // No definition down the chain: a derivative given an Input value holds that value
       // through the run (it is read with the constants), and the links above it integrate it.
-      size_t held = chain.size();
-      while (--held > 0 && !HasInputValue(*chain[held])) {
-      }
+      size_t held = chain.size() - 1;
+      while (held > 0 && !HasInputValue(*chain[held])) --held;
       if (held == 0) {
         if (chain.size() > 1) PrintMessage("141", {s.name});
         return;
