@@ -586,14 +586,16 @@ Symbol* AssignSolutions(const Symbol& solutions, const Symbol& unknowns, bool nu
   for (uint64_t j = 0; j < CountMatrixCells(unknowns); ++j) {
     Symbol* unknown = GetMatrixCellSymbol(unknowns, j);
     const std::string name = GetSymbolName(*unknown);
-    if (!AssignSymbolValue(*unknown, CopyCell(solutions.value.cells[j]), name.c_str())) return nullptr;
+    // A solution from a guess in other units carries its value in those units on its line.
+    std::string note;
     const double f = FactorAt(start.factors, j);
     if (numeric && f != 1.0) {
       const ExprNode* cell = solutions.value.cells[j];
       const std::string typed = GetScreenSyntaxWriter().FormatNumber((IsZeroCell(cell) ? 0.0 : cell->Number()) / f);
-      const std::string note = FormatAlternativeValueText(name.c_str(), typed.c_str(), UnitsAt(start, j)) + "\n";
-      GetScreenSyntaxWriter().WriteResponseComment(note.c_str(), nullptr);
+      note = FormatAlternativeValueText(name.c_str(), typed.c_str(), UnitsAt(start, j));
     }
+    AssignmentCommentScope comment(GetScreenSyntaxWriter(), note.empty() ? nullptr : note.c_str());
+    if (!AssignSymbolValue(*unknown, CopyCell(solutions.value.cells[j]), name.c_str())) return nullptr;
   }
   return CopyMatrix(unknowns);
 }

@@ -360,6 +360,23 @@ class SyntaxWriter {
   size_t MeasureRange(const ExprNode* first, const ExprNode* stop);
 };
 
+// Puts a note at the end of the assignment lines a writer writes while it lives, such as the
+// same value in other units beside a numeric solution; restored on every path.
+class AssignmentCommentScope {
+ public:
+  AssignmentCommentScope(SyntaxWriter& writer, const char* text)
+      : writer_(writer), saved_(writer.assignmentComment) {
+    writer.assignmentComment = text;
+  }
+  ~AssignmentCommentScope() { writer_.assignmentComment = saved_; }
+  AssignmentCommentScope(const AssignmentCommentScope&) = delete;
+  AssignmentCommentScope& operator=(const AssignmentCommentScope&) = delete;
+
+ private:
+  SyntaxWriter& writer_;
+  const char* saved_;
+};
+
 // Raises a writer's width for the duration of one piece of text, on every path.
 class WidthRaiseScope {
  public:

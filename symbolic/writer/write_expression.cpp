@@ -556,7 +556,8 @@ void SyntaxWriter::WriteAssignment(const char* name, ExprNode* expression, std::
   WriteString(" = ", stream);
   WriteExpression(expression, stream);
   if (assignmentComment) {
-    WriteText("\r");
+    // The note stays on the line it belongs to.
+    ScopedValue<bool> unbroken(noBreak, true);
     WriteString(assignmentComment, stream);
   }
   WriteString(GetStatementEnd().c_str(), stream);
