@@ -320,8 +320,9 @@ TEST_F(ProgramRunTest, AClosedOutputPipeEndsTheSessionAbnormally) {
 }
 
 // An exponential decay written to decay.1 at every step; the console shows no rows.
-void WriteDecayModel(const TemporaryWorkingFolder& folder, const std::string& name, const std::string& tFinal) {
-  folder.Write(name, "Variable x'\nx' = -x\nInput x = 1, tFinal = " + tFinal +
+void WriteDecayModel(const TemporaryWorkingFolder& folder, const std::string& name, const std::string& tFinal,
+                     const std::string& rate = "-x") {
+  folder.Write(name, "Variable x'\nx' = " + rate + "\nInput x = 1, tFinal = " + tFinal +
                          ", tStep = 0.01, printIntScreen = 0\nOutputPlot t, x\nSetPlotInterface OFF\n"
                          "ODE() decay\nafter = 7\nQuit\n");
 }
@@ -431,7 +432,9 @@ RowsAndEnd SplitRows(const std::string& file) {
 }
 
 TEST_F(ProgramRunTest, ASignalDuringARunLeavesWholeRowsAndSaysTheFileIsCutShort) {
-  WriteDecayModel(folder, "long.txt", "100000");  // far longer than the test waits
+  // Far longer than the test waits, and x = 1 + sin(t) keeps two-digit exponents, whose rows
+  // end with a blank, however far a slow machine lets the run go before the signal.
+  WriteDecayModel(folder, "long.txt", "100000", "cos(t)");
   const struct {
     int signal;
     const char* text;
