@@ -23,9 +23,11 @@ bool IsMassPropertyMethod(const char* method) {
          RecogniseSetMassInertia(method) || RecogniseKeyword(kSetChargeWords, method);
 }
 
+// The words that file something; shown as the assignments they make, not as a result. The
+// Add words are also typed with Apply in place of Add, and then do just the same.
 bool IsSetterMethod(const char* method) {
   return CompareNoCaseN(method, "Set", 3) == 0 || CompareNoCaseN(method, "Add", 3) == 0 ||
-         CompareNoCaseN(method, "Reset", 5) == 0;
+         CompareNoCaseN(method, "Apply", 5) == 0 || CompareNoCaseN(method, "Reset", 5) == 0;
 }
 
 }  // namespace
