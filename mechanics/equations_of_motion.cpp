@@ -346,6 +346,15 @@ Symbol* FormLagrangeEquations(const ExprNode* kineticEnergy) {
   return sum;
 }
 
+Symbol* GetLagrangeStatics(const char* methodName, const char* const* arguments, unsigned count) {
+  // Refused before the forces are visited, as the dynamics refuse.
+  const std::vector<int64_t> foldedRows = HasConstrainedSpeeds() ? RowsOfDependentSpeeds(methodName) : std::vector<int64_t>{};
+  if (HasConstrainedSpeeds() && foldedRows.empty()) return nullptr;
+  Symbol* statics = GetGeneralizedActiveForces(methodName, kOpLagrangeStatics, arguments, count);
+  if (!statics || foldedRows.empty()) return statics;
+  return FoldDependentRows(*statics, foldedRows);
+}
+
 Symbol* GetLagrangeDynamics(const char* methodName, const char* const* arguments, unsigned count) {
   Symbol* statics = GetGeneralizedActiveForces(methodName, kOpLagrangeStatics, arguments, count);
   if (!statics) return nullptr;

@@ -15,6 +15,10 @@ Symbol* GetGeneralizedEffectiveForces(const char* methodName);
 Symbol* GetKaneDynamics(const char* methodName);
 // d/dt(dT/dq') - dT/dq, one row per coordinate; T is read.
 Symbol* FormLagrangeEquations(const ExprNode* kineticEnergy);
+// The Lagrange statics (op 18) as the Lagrange dynamics use them: after Constrain the rows
+// of the dependent speeds' coordinates are folded into the others, as in the dynamics, so
+// the two agree row for row (message 633 and null when the constraint cannot be folded).
+Symbol* GetLagrangeStatics(const char* methodName, const char* const* arguments, unsigned count);
 // FormLagrangeEquations(T) minus the Lagrange statics with the energy arguments.
 Symbol* GetLagrangeDynamics(const char* methodName, const char* const* arguments, unsigned count);
 // Each element rewritten as coefficients of the independent speed derivatives, in place.

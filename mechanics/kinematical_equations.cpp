@@ -5,7 +5,10 @@
 #include "interpreter/keywords/keyword_match.h"
 #include "interpreter/messages/print_message.h"
 #include "mechanics/angular_velocity.h"
+#include "interpreter/memory/memory_pools.h"
+#include "interpreter/names/find_symbol.h"
 #include "mechanics/object_records.h"
+#include "mechanics/relation_registry.h"
 #include "mechanics/vector_products.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
@@ -150,6 +153,29 @@ uint8_t EmitKinematicalEquations(const std::vector<KinematicalEquation>& equatio
     if (!AssignToName(name.c_str(), Copy(e.rate), kTypeScalar, code)) return 253;
   }
   return 1;
+}
+
+bool CheckAngularVelocityForParameterRates(FrameObject& a, FrameObject& b, const char* method,
+                                           const std::vector<std::string>& names) {
+  if (IsAngularVelocityZero(a, b)) return true;
+  bool reversed = false;
+  if (!FindStoredAngularVelocity(a, b, &reversed) && !HasRelationPath(a.name, b.name, 'P')) {
+    PrintMessage("669", {method, a.name, b.name});
+    return false;
+  }
+  const NodeArenaMarkGuard mark;
+  const ExprNode* w = ComposeAngularVelocityBetween(a, b);
+  if (!w) return true;  // the equations report it
+  for (const std::string& name : names) {
+    if (IsAbsent(name) || IsNumberText(name)) continue;
+    const std::string rate = name + "'";
+    const Symbol* s = FindSymbol(rate.c_str(), false, false);
+    if (s && FindSymbolOrDependentInRange(w, nullptr, s, true)) {
+      PrintMessage("670", {method, a.name, b.name, rate.c_str()});
+      return false;
+    }
+  }
+  return true;
 }
 
 ParameterForm RecogniseParameterForm(const char* word) {

@@ -34,6 +34,14 @@ bool MakePoissonKinematicalEquations(FrameObject& a, FrameObject& b, const std::
 // 1 done, 253 when one failed.
 uint8_t EmitKinematicalEquations(const std::vector<KinematicalEquation>& equations, char code);
 
+// The rates of orientation parameters are solved from the angular velocity of A in B, which
+// must therefore be known apart from their rotation matrix: zero, stored, or composed from
+// stored angular velocities, and free of the rates being defined. Formed from the matrix
+// (the only way left once it is filed) it holds those very rates, and every equation would
+// say only q' = q'. False after message 669 (not set) or 670 (it holds a rate: #4#).
+bool CheckAngularVelocityForParameterRates(FrameObject& a, FrameObject& b, const char* method,
+                                           const std::vector<std::string>& names);
+
 // The parameter form a word names: an Euler-parameter keyword, "Rodrigues" or "Poisson"
 // (with their long forms); kNone for anything else.
 enum class ParameterForm : uint8_t { kNone = 0, kEuler = 1, kRodrigues = 2, kPoisson = 3 };

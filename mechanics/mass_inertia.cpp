@@ -18,6 +18,7 @@
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/names/quantity_names.h"
 #include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/scoped_value.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/symbol_display_name.h"
 #include "interpreter/symbols/symbol_matrix.h"
@@ -56,16 +57,25 @@ std::string ValuePart(const char* text) {
 ExprNode* SetPropertyFromText(PointObject& point, ExprNode*& slot, const char* word, const char* command,
                               const char* objectName, const char* text, bool checkSign) {
   if (!text || std::strlen(text) > 200) return PrintMessage("180", {text ? text : "", command}), nullptr;
-  if (AssignMassPropertyValue(command, text, 0, checkSign ? MassUnits() : QuantityUnits{}) ==
-      MassPropertyResult::kFailed) {
-    return nullptr;
+  // The notice of a replaced value follows the user's setting; "m = 2" given here replaces
+  // an old value of m without a question.
+  const bool noticeReplacement = slot && GetSettings().autoOverwrite == kOff;
+  {
+    const ScopedValue<const char*> overwrite(GetSettings().autoOverwrite, kOn);
+    if (AssignMassPropertyValue(command, text, 0, checkSign ? MassUnits() : QuantityUnits{}) ==
+        MassPropertyResult::kFailed) {
+      return nullptr;
+    }
   }
   std::string value = ValuePart(text);
   const NodeArenaMarkGuard mark;
   char kind = 0;
   ExprNode* result = EvaluateExpressionText(value.data(), false, true, &kind, kTypeScalar, ReportMode::kFull);
   if (!result) return PrintMessage("180", {text, command}), nullptr;
-  if (slot && GetSettings().autoOverwrite == kOff) PrintMessage("115", {word, objectName ? objectName : point.name});
+  // The same value again replaces nothing.
+  if (noticeReplacement && CompareExpressions(slot, nullptr, result, nullptr) != 0) {
+    PrintMessage("115", {word, objectName ? objectName : point.name});
+  }
   if (checkSign && IsNumberExpression(result) && GetNumberNodeValue(result) < 0) {
     PrintMessage("819", {objectName ? objectName : point.name});
   }
@@ -297,6 +307,8 @@ ExprNode* ExecuteSetMassInertia(FrameObject& body, const char* command, char** a
   if (count < 3 || count > 9) return PrintMessage("187", {command}), nullptr;
   if (body.kind != kObjectBody || !body.massCentre) return PrintMessage("798", {body.name, command}), nullptr;
   if (!SetMassFromText(*body.massCentre, command, body.name, args[0])) return nullptr;
+  // The inertia replaces the old one without a question.
+  const ScopedValue<const char*> overwrite(GetSettings().autoOverwrite, kOn);
   if (count == 4 || count == 7) {
     return SetInertiaDyadic(body, *body.massCentre, command, nullptr, args + 1, count - 1, false, args[0]);
   }

@@ -1,5 +1,6 @@
 #include "mechanics/method_call.h"
 
+#include "interpreter/commands/reserved_keywords.h"
 #include "interpreter/messages/print_message.h"
 #include "mechanics/make_system.h"
 #include "mechanics/object_trees.h"
@@ -26,6 +27,23 @@ MethodReceiver ResolveReceiver(const char* name) {
   if (r.frameOrBody) r.name = r.frameOrBody->name;
   if (r.pointOrParticle) r.name = r.pointOrParticle->name;
   return r;
+}
+
+// Impulses (their filing, resultants, moments and the impulse-momentum equations) are not
+// built in this version: their words are still the language's, so they are told apart from
+// words that are no method at all, and refused before anything is done.
+bool IsImpulseWord(const char* method) {
+  static constexpr const KeywordRecogniser* kImpulseRecognisers[] = {
+      &kAddImpulseWords,          &kResetImpulseWords,          &kImpulseWords,
+      &kAddImpulseTorqueWords,    &kResetImpulseTorqueWords,    &kGetResultantImpulseWords,
+      &kGetResultantImpulseTorqueWords, &kGetResultantImpulseNames, &kGetResultantImpulseTorqueNames,
+      &kGetMomentOfImpulseForcesNames,  &kGetImpulseMomentumNames};
+  if (!method || !*method) return false;
+  const QuietMessagesScope quiet;
+  for (const KeywordRecogniser* r : kImpulseRecognisers) {
+    if (RecogniseKeyword(*r, method)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -55,6 +73,7 @@ ExprNode* EvaluateMethodCall(const char* objectName, SystemObject* system, const
       if (!system) return PrintMessage("740", {objectName}), nullptr;
     }
   }
+  if (IsImpulseWord(method)) return PrintMessage("672", {method}), nullptr;
   const char* shownName = receiver.frameOrBody || receiver.pointOrParticle ? receiver.name
                           : system && system->name                          ? system->name
                                                                             : objectName;

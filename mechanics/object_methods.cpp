@@ -290,6 +290,7 @@ ExprNode* ParameterEquations(const Call& c, const ParameterOdeWord& word) {
     return ParameterMatrix(names, 3, 3);
   }
   const ParameterForm form = euler ? ParameterForm::kEuler : ParameterForm::kRodrigues;
+  if (!CheckAngularVelocityForParameterRates(*f, *ref, m, names)) return nullptr;
   if (EmitParameterKinematicalEquations(*f, *ref, form, names, word.order1234, false) != 1) return nullptr;
   return ParameterMatrix(names, static_cast<uint32_t>(names.size()), 1);
 }

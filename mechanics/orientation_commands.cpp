@@ -481,6 +481,11 @@ uint8_t SetOrientationWithParameters(FrameObject& a, FrameObject& b, const char*
     form.insert(form.begin(), impliedWord.data());
   }
   if (form.empty()) return PrintMessage("187", {method});
+  // Refused before the matrix is filed: once it is, the angular velocity would be formed
+  // from it, in the very rates the equations are to give.
+  const bool emitsRates = RecogniseParameterForm(form[0]) != ParameterForm::kNone ||
+                          ParseSequenceWord(form[0], &sequence, &malformed);
+  if (emitsRates && !CheckAngularVelocityForParameterRates(a, b, method, names)) return kFailed;
   if (!RotateFrame(a, b, method, form.data(), static_cast<unsigned>(form.size()), true)) return kFailed;
   if (const ParameterForm parameters = RecogniseParameterForm(form[0]); parameters != ParameterForm::kNone) {
     const uint8_t emitted = EmitParameterKinematicalEquations(a, b, parameters, names, order1234, transposed);

@@ -176,7 +176,7 @@ ExprNode* EvaluateSystemMethod(SystemObject* system, const char* method, char** 
               {"GetLagrangeStatics", "GetLagrangeStatic", "GetStaticLagrange", "GetStaticsLagrange"})) {
     if (count != 1) return Fail187(method);
     if (!DefaultOnly(system, method)) return nullptr;
-    return Column(GetGeneralizedActiveForces(method, kOpLagrangeStatics, arguments, count));
+    return Column(GetLagrangeStatics(method, arguments, count));
   }
   if (Matches(method, Form::kWithOrWithoutGet,
               {"GetKaneDynamics", "GetKaneDynamic", "GetDynamicKane", "GetDynamicsKane"})) {

@@ -423,23 +423,34 @@ ExprNode* WithinCosineRange(ExprNode* cosine) {
 
 }  // namespace
 
-ExprNode* GetAngleBetweenVectors(const ExprNode* a, const ExprNode* b, const ExprNode* axis, bool degrees) {
-  if (!CheckVectorOperand(a, "GetAngleBetweenVectors") || !CheckVectorOperand(b, "GetAngleBetweenVectors")) {
-    return nullptr;
-  }
+ExprNode* GetAngleBetweenVectors(const ExprNode* a, const ExprNode* b, const ExprNode* axis, bool degrees,
+                                 const char* command, const char* const* names) {
+  if (!command) command = "GetAngleBetweenVectors";
+  if (!CheckVectorOperand(a, command) || !CheckVectorOperand(b, command)) return nullptr;
   const uint64_t mark = GetNodeArenaMark();
+  const bool unitA = IsSignedUnitVector(a), unitB = IsSignedUnitVector(b);
+  ExprNode* squares[2] = {nullptr, nullptr};
+  const ExprNode* operands[2] = {a, b};
+  for (int k = 0; k < 2; ++k) {
+    if (k == 0 ? unitA : unitB) continue;
+    squares[k] = GetMagnitudeSquared(operands[k], false);
+    if (!squares[k]) return nullptr;
+    // A zero vector has no direction, so no angle to another: the cosine would divide by
+    // its length.
+    if (IsZeroExpression(squares[k]) || IsZeroValuedExpression(operands[k])) {
+      std::string text = names && names[k] ? names[k] : k == 0 ? "the first vector" : "the second vector";
+      SetNodeArenaMark(mark);
+      PrintMessage("671", {command, text.c_str()});
+      return nullptr;
+    }
+  }
   ExprNode* dot = DotVectors(a, b);
   if (!dot) return nullptr;
   if (IsZeroSentinel(dot)) dot = NewNumberNode(0.0);
-  const bool unitA = IsSignedUnitVector(a), unitB = IsSignedUnitVector(b);
   ExprNode* argument = dot;
   if (!(unitA && unitB)) {
-    ExprNode* product = nullptr;
-    if (!unitA) product = GetMagnitudeSquared(a, false);
-    if (!unitB) {
-      ExprNode* sb = GetMagnitudeSquared(b, false);
-      product = product ? MultiplyExpressions(product, sb) : sb;
-    }
+    ExprNode* product = squares[0];
+    if (squares[1]) product = product ? MultiplyExpressions(product, squares[1]) : squares[1];
     if (!product) return nullptr;
     argument = MultiplyExpressions(dot, RaiseToNumericPower(product, -0.5, false));
     argument = argument ? WithinCosineRange(EvaluateAndSimplify(argument)) : nullptr;

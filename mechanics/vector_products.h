@@ -50,7 +50,11 @@ ExprNode* MakeUnitVector(const ExprNode* vector, const ExprNode* magnitude);
 // acos(a . b / sqrt(|a|^2 |b|^2)); a single unit vector (times -1 or not) counts as magnitude
 // 1. With an axis n, times sign0IsPositive1(n . (a x b)); with degrees, warning 464 and the
 // factor 180/pi.
-ExprNode* GetAngleBetweenVectors(const ExprNode* a, const ExprNode* b, const ExprNode* axis, bool degrees);
+// The angle is not defined with a zero vector (also one that simplifies to zero): message 671
+// (command, the vector's text, from names when given) and null.
+ExprNode* GetAngleBetweenVectors(const ExprNode* a, const ExprNode* b, const ExprNode* axis, bool degrees,
+                                 const char* command = "GetAngleBetweenVectors",
+                                 const char* const* names = nullptr);
 
 // The components in the frame: 3x1 for a vector, 3x3 for a dyadic (row r, column c holds the
 // coefficient of f_r f_c), 27x1 for a triadic. A matrix reference node.

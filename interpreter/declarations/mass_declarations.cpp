@@ -79,7 +79,11 @@ MassPropertyResult AssignMassPropertyValue(const char* keyword, const char* text
     }
     if (IsConstantKind(symbol->kind)) {
       WarnUnitMismatch(symbol->name, symbol->unitsText, units.exponents);
-      if (inertiaLike) {
+      // A constant declared with units of its own is not used "without units"; its units
+      // are compared with the quantity's instead.
+      const bool ownUnits = symbol->unitsText && *symbol->unitsText;
+      if (ownUnits) {
+      } else if (inertiaLike) {
         NoticeOnce(state.inertiaLikeNoticeShown, "920", keyword, symbol->name);
       } else if (unitFree) {
         NoticeOnce(state.unitFreeNoticeShown, "919", keyword, symbol->name);

@@ -17,15 +17,16 @@ namespace {
 
 constexpr uint8_t kNotMine = 255;
 
-// Mass and inertia given by a method replace the old ones without a question.
-bool IsMassPropertyMethod(const char* method) {
-  return RecogniseKeyword(kSetMassWords, method) || RecogniseKeyword(kSetInertiaWords, method) ||
-         RecogniseSetMassInertia(method) || RecogniseKeyword(kSetChargeWords, method);
-}
+// An inertia given by a method replaces the old one without a question. SetMass, SetCharge
+// and SetMassInertia see to that themselves, so that their notice of a replaced mass or
+// charge still follows the user's SetAutoOverwrite.
+bool IsMassPropertyMethod(const char* method) { return RecogniseKeyword(kSetInertiaWords, method); }
 
+// The words that file something; shown as the assignments they make, not as a result. The
+// Add words are also typed with Apply in place of Add, and then do just the same.
 bool IsSetterMethod(const char* method) {
   return CompareNoCaseN(method, "Set", 3) == 0 || CompareNoCaseN(method, "Add", 3) == 0 ||
-         CompareNoCaseN(method, "Reset", 5) == 0;
+         CompareNoCaseN(method, "Apply", 5) == 0 || CompareNoCaseN(method, "Reset", 5) == 0;
 }
 
 }  // namespace

@@ -244,7 +244,15 @@ uint8_t ExecuteStatementCommand(const char* name, char* arguments) {
     if (!read()) return 0;
     if (a.count() == 3) return RunEig(a);
   }
-  if (const char* replacement = ReplacedForceWord(name)) return RefuseReplacedWord(name, replacement);
+  if (const char* replacement = ReplacedForceWord(name)) {
+    // The impulse words that replaced the older ones are not available either: say so
+    // rather than send the user to them.
+    if (replacement == kAddImpulse || replacement == kAddImpulseTorque) {
+      ReportReplacedKeyword(name, replacement);
+      return PrintMessage("672", {replacement});
+    }
+    return RefuseReplacedWord(name, replacement);
+  }
   if (MatchKeyword(name, "GRAVITY")) {
     if (!IsLegacyDialect()) PrintMessage("029", {name, kAddForceGravity});
     return read() ? RunLegacyGravity(name, a) : 0;

@@ -69,7 +69,8 @@ CallResult HandleAngleBetweenVectors(BuiltinCall& call) {
     vectors[i] = EvaluateArgument(call.args[i], kTypeVector, &kind);
     if (!vectors[i]) return FailWith("180", call.args[i], call.name);
   }
-  return Done(GetAngleBetweenVectors(vectors[0], vectors[1], vectors[2], degrees));
+  const char* names[2] = {call.args[0], call.count > 1 ? call.args[1] : nullptr};
+  return Done(GetAngleBetweenVectors(vectors[0], vectors[1], vectors[2], degrees, call.name, names));
 }
 
 namespace {

@@ -270,6 +270,47 @@ TEST_F(ConstraintsTest, LagrangeAfterConstrainFoldsTheRowsOfTheDependentSpeeds) 
       << Text(GetMatrixCellAt(*lagrange, 0, 0));
 }
 
+// The statics of Lagrange's method after Constrain are those its dynamics subtract: the row of
+// x folded into the row of th, as a virtual displacement dx = -R*dth carries it. For the
+// rolling disk the generalized force of th is Tq - F*R; a potential V(x) adds R*dV/dx.
+TEST_F(ConstraintsTest, LagrangeStaticsAfterConstrainAgreeWithTheDynamicsAndWithKane) {
+  GetSettings().autoZee = kOff;
+  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+  ASSERT_EQ(Declare("RigidBody", "D"), 1);
+  ASSERT_EQ(Declare("Constant", "R, m, J, F, Tq, k"), 1);
+  ASSERT_EQ(Declare("Variable", "x'', th''"), 1);
+  RunAll({"SetGeneralizedCoordinate(x, th)", "SetGeneralizedSpeed(x', th')", "D.SetMass(m)",
+          "D.SetInertia(Dcm, J, J, J)", "D.SetAngularVelocity(N, th'*Nz>)", "Dcm.SetVelocity(N, x'*Nx>)",
+          "Dcm.AddForce(F*Nx>)", "D.AddTorque(Tq*Nz>)", "Dependent = [x' + R*th']"});
+  // Before Constrain: one row per coordinate.
+  Symbol* free = Matrix("GetStaticsLagrange(AddPotential = 0)");
+  ASSERT_NE(free, nullptr);
+  ASSERT_EQ(CountMatrixCells(*free), 2u);
+  ASSERT_EQ(Constrain("Dependent[x']"), 1) << console_.Text();
+  Symbol* statics = Matrix("GetStaticsLagrange(AddPotential = 0)");
+  Symbol* withSpring = Matrix("GetStaticsLagrange(AddPotential = k*x^2/2)");
+  Symbol* spring = Matrix("GetStaticsLagrange(SystemPotential = k*x^2/2)");
+  Symbol* kane = Matrix("GetStaticsKane()");
+  Symbol* dynamics = Matrix("GetDynamicsLagrange(AddPotential = k*x^2/2)");
+  ASSERT_TRUE(statics && withSpring && spring && kane && dynamics);
+  for (const Symbol* m : {statics, withSpring, spring, kane, dynamics}) {
+    ASSERT_EQ(CountMatrixCells(*m), 1u) << Text(GetMatrixCellAt(*m, 0, 0));
+  }
+  std::mt19937 rng(17);
+  for (int i = 0; i < 3; ++i) {
+    auto v = RandomState(rng, {"R", "m", "J", "F", "Tq", "k", "x", "th", "th'", "th''"});
+    const double q = v["Tq"] - v["F"] * v["R"];
+    const double springForce = -v["k"] * v["x"] * -v["R"];
+    EXPECT_NEAR(Cell(*statics, 0, 0, v), q, 1e-12) << Text(GetMatrixCellAt(*statics, 0, 0));
+    EXPECT_NEAR(Cell(*kane, 0, 0, v), q, 1e-12) << Text(GetMatrixCellAt(*kane, 0, 0));
+    EXPECT_NEAR(Cell(*withSpring, 0, 0, v), q + springForce, 1e-12) << Text(GetMatrixCellAt(*withSpring, 0, 0));
+    EXPECT_NEAR(Cell(*spring, 0, 0, v), springForce, 1e-12) << Text(GetMatrixCellAt(*spring, 0, 0));
+    // The dynamics are the inertia terms minus these very statics.
+    const double inertia = (v["J"] + v["m"] * v["R"] * v["R"]) * v["th''"];
+    EXPECT_NEAR(Cell(*dynamics, 0, 0, v), inertia - (q + springForce), 1e-12) << Text(GetMatrixCellAt(*dynamics, 0, 0));
+  }
+}
+
 TEST_F(ConstraintsTest, LagrangeAfterConstrainGivesKanesEquationsOfADiskOnAPlane) {
   GetSettings().autoZee = kOff;
   ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
@@ -286,9 +327,12 @@ TEST_F(ConstraintsTest, LagrangeAfterConstrainGivesKanesEquationsOfADiskOnAPlane
   RunAll({"System.AddForceGravity(-g*Nz>)"});
   Symbol* kane = Matrix("GetDynamicsKane()");
   Symbol* lagrange = Matrix("GetDynamicsLagrange()");
-  ASSERT_TRUE(kane && lagrange);
+  Symbol* kaneStatics = Matrix("GetStaticsKane()");
+  Symbol* lagrangeStatics = Matrix("GetStaticsLagrange(AddPotential = 0)");
+  ASSERT_TRUE(kane && lagrange && kaneStatics && lagrangeStatics);
   ASSERT_EQ(CountMatrixCells(*kane), 3u);
   ASSERT_EQ(CountMatrixCells(*lagrange), 3u);
+  ASSERT_EQ(CountMatrixCells(*lagrangeStatics), 3u);
   std::mt19937 rng(13);
   for (int i = 0; i < 3; ++i) {
     auto v = RandomState(rng, {"R", "m", "g", "It", "Ia", "q1", "q2", "q3", "q1'", "q2'", "q3'", "q1''", "q2''", "q3''"});
@@ -296,6 +340,9 @@ TEST_F(ConstraintsTest, LagrangeAfterConstrainGivesKanesEquationsOfADiskOnAPlane
       const double expected = Cell(*kane, r, 0, v);
       EXPECT_NEAR(Cell(*lagrange, r, 0, v), expected, 1e-9 * std::max(1.0, std::fabs(expected)))
           << "row " << r + 1 << ": " << Text(GetMatrixCellAt(*lagrange, r, 0));
+      const double force = Cell(*kaneStatics, r, 0, v);
+      EXPECT_NEAR(Cell(*lagrangeStatics, r, 0, v), force, 1e-9 * std::max(1.0, std::fabs(force)))
+          << "statics row " << r + 1 << ": " << Text(GetMatrixCellAt(*lagrangeStatics, r, 0));
     }
   }
 }
@@ -314,6 +361,10 @@ TEST_F(ConstraintsTest, LagrangeRefusesAuxiliarySpeeds) {
   log().Clear();
   EXPECT_EQ(Eval("GetDynamicsLagrange()"), nullptr);
   EXPECT_EQ(log().ArgumentsOf("633"), (std::vector<std::string>{"GetDynamicsLagrange"}));
+  // The statics are refused alike, not given one unfolded row per coordinate.
+  log().Clear();
+  EXPECT_EQ(Eval("GetStaticsLagrange(AddPotential = 0)"), nullptr);
+  EXPECT_EQ(log().ArgumentsOf("633"), (std::vector<std::string>{"GetStaticsLagrange"}));
 }
 
 }  // namespace
