@@ -1,6 +1,7 @@
 // Numeric evaluation of shared definitions, one statement timed in a prepared session:
 //  - the chain a1 = x + 1, a_i = a_(i-1)*a_(i-1) - a_(i-1)/2 (each definition used twice,
-//    every value 1.5), EvaluateAtInput(a_n);
+//    every value 1.5), EvaluateAtInput(a_n), its Taylor series and linearization about
+//    x = 0.5, EvaluateAtInput of D(a_n, x), Evaluate(a_n, x = 0.5) and GetCoefficient(a_n, x);
 //  - the equations of motion of the spherical chain of bench/multibody_models.h at a state
 //    (every constant, coordinate and speed with an Input value, the speed derivatives left as
 //    names): EvaluateAtInput(Kane), the last equation with two coordinates given by Evaluate,
@@ -109,6 +110,36 @@ void BM_EvaluateAtInputChain(benchmark::State& state) {
   state.counters["definitions"] = n;
 }
 
+void BM_TaylorChain(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Time(state, Chain(n), "Taylor(a" + std::to_string(n) + ", 0:1, x = 0.5)");
+  state.counters["definitions"] = n;
+}
+
+void BM_LinearizeChain(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Time(state, Chain(n), "Linearize(a" + std::to_string(n) + ", x = 0.5)");
+  state.counters["definitions"] = n;
+}
+
+void BM_DerivativeOfChainAtInput(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Time(state, Chain(n), "EvaluateAtInput(D(a" + std::to_string(n) + ", x))");
+  state.counters["definitions"] = n;
+}
+
+void BM_EvaluateChainAtValue(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Time(state, Chain(n), "Evaluate(a" + std::to_string(n) + ", x = 0.5)");
+  state.counters["definitions"] = n;
+}
+
+void BM_CoefficientOfChain(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Time(state, Chain(n), "GetCoefficient(a" + std::to_string(n) + ", x)");
+  state.counters["definitions"] = n;
+}
+
 // The spherical chain of n bodies with Input values for everything but the speed derivatives.
 std::string ChainAtState(int n) {
   std::string s = multibody_models::SphericalChain(n);
@@ -139,6 +170,11 @@ void BM_KaneEquationLinearize(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EvaluateAtInputChain)->Arg(10)->Arg(14)->Arg(18)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TaylorChain)->Arg(10)->Arg(14)->Arg(16)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinearizeChain)->Arg(10)->Arg(14)->Arg(16)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DerivativeOfChainAtInput)->Arg(10)->Arg(14)->Arg(16)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EvaluateChainAtValue)->Arg(10)->Arg(16)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoefficientOfChain)->Arg(10)->Arg(14)->Arg(16)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KaneAtState)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KaneEquationEvaluate)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KaneEquationLinearize)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
