@@ -460,12 +460,13 @@ ExprNode* SharedDerivativeOf(const Symbol& s, uint64_t serial, bool& complete) {
   return CopyExpression(shared.kept, nullptr).first;
 }
 
-void KeepSharedDerivative(const Symbol& s, uint64_t serial, const ExprNode* d, bool complete) {
+// simplified: the derivative is in its short form already (SetAutoZee ON shortens it).
+void KeepSharedDerivative(const Symbol& s, uint64_t serial, const ExprNode* d, bool complete, bool simplified) {
   SharedDerivative& shared = gSharedDerivatives[serial][&s];
   if (shared.kept && !IsZeroSentinel(shared.kept)) FreeExpression(shared.kept);
   shared.kept = IsZeroSentinel(d) ? GetZeroNode() : MakePersistentExpression(d);
   shared.complete = complete;
-  shared.simplified = false;
+  shared.simplified = simplified;
 }
 
 }  // namespace
@@ -541,8 +542,8 @@ ExprNode* DifferentiateSymbol(Symbol& s, bool& complete) {
   if (!ownComplete) complete = false;
   if (IsScalarKind(s.kind)) d = ShortenDerivative(d, v == nullptr);
   if (!d) return nullptr;
-  if (share) KeepSharedDerivative(s, c.serial, d, ownComplete);
   const bool autoZeeOn = GetSettings().autoZee == kOn;
+  if (share) KeepSharedDerivative(s, c.serial, d, ownComplete, autoZeeOn);
   const bool small = !IsZeroSentinel(d) && CountNodes(d, nullptr, 4) <= 3;
   if (IsScalarKind(s.kind) && (IsZeroSentinel(d) || (autoZeeOn && small))) {
     if (v) {

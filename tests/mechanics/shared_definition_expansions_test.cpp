@@ -79,9 +79,10 @@ TEST_F(SharedDefinitionExpansionsTest, SeriesThroughNamesAgreeWithSeriesOfTheWri
       const std::string through = std::string("Taylor(") + e + ", " + how + ")";
       const std::string direct = "Taylor(" + written + ", " + how + ")";
       const std::map<std::string, double> point{{"b", 0.7 + pick(rng)}, {"x", 0.3 + pick(rng)}, {"y", pick(rng)}};
-      const double want = At(direct, point);
-      ASSERT_TRUE(std::isfinite(want)) << direct;
-      EXPECT_NEAR(At(through, point), want, 1e-9 * std::max(1.0, std::fabs(want))) << through;
+      // Written out: a long series may have switched SetAutoZee ON and hold z variables.
+      const double want = At("Explicit(" + direct + ")", point);
+      ASSERT_TRUE(std::isfinite(want)) << direct << " = " << Show(direct.c_str());
+      EXPECT_NEAR(At("Explicit(" + through + ")", point), want, 1e-9 * std::max(1.0, std::fabs(want))) << through;
     }
   }
 }
