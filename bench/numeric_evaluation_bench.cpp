@@ -1,10 +1,13 @@
 // Numeric evaluation of shared definitions, one statement timed in a prepared session:
 //  - the chain a1 = x + 1, a_i = a_(i-1)*a_(i-1) - a_(i-1)/2 (each definition used twice,
-//    every value 1.5), EvaluateAtInput(a_n);
+//    every value 1.5), EvaluateAtInput(a_n), its Taylor series and linearization about
+//    x = 0.5, EvaluateAtInput of D(a_n, x), Evaluate(a_n, x = 0.5) and GetCoefficient(a_n, x);
 //  - the equations of motion of the spherical chain of bench/multibody_models.h at a state
 //    (every constant, coordinate and speed with an Input value, the speed derivatives left as
 //    names): EvaluateAtInput(Kane), the last equation with two coordinates given by Evaluate,
-//    and its linearization about them.
+//    and its linearization about them;
+//  - the Whipple bicycle (AutoZee, Constrain, Kane) at the upright straight run:
+//    EvaluateAtInput of the derivative of its roll equation with respect to the roll angle.
 // The display goes to /dev/null (KINETRA_BENCH_SHOW=1 shows it).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -109,6 +112,36 @@ void BM_EvaluateAtInputChain(benchmark::State& state) {
   state.counters["definitions"] = n;
 }
 
+void BM_TaylorChain(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Time(state, Chain(n), "Taylor(a" + std::to_string(n) + ", 0:1, x = 0.5)");
+  state.counters["definitions"] = n;
+}
+
+void BM_LinearizeChain(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Time(state, Chain(n), "Linearize(a" + std::to_string(n) + ", x = 0.5)");
+  state.counters["definitions"] = n;
+}
+
+void BM_DerivativeOfChainAtInput(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Time(state, Chain(n), "EvaluateAtInput(D(a" + std::to_string(n) + ", x))");
+  state.counters["definitions"] = n;
+}
+
+void BM_EvaluateChainAtValue(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Time(state, Chain(n), "Evaluate(a" + std::to_string(n) + ", x = 0.5)");
+  state.counters["definitions"] = n;
+}
+
+void BM_CoefficientOfChain(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Time(state, Chain(n), "GetCoefficient(a" + std::to_string(n) + ", x)");
+  state.counters["definitions"] = n;
+}
+
 // The spherical chain of n bodies with Input values for everything but the speed derivatives.
 std::string ChainAtState(int n) {
   std::string s = multibody_models::SphericalChain(n);
@@ -139,6 +172,26 @@ void BM_KaneEquationLinearize(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EvaluateAtInputChain)->Arg(10)->Arg(14)->Arg(18)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);
+std::string BicycleUpright() {
+  return multibody_models::WhippleBicycle() +
+         "Input w = 1.02, c = 0.08, lambda = 0.31415926535897932, rR = 0.3, rF = 0.35, mR = 2, mB = 85\n"
+         "Input mH = 4, mF = 3, IRxx = 0.0603, IRyy = 0.12, IFxx = 0.1405, IFyy = 0.28, xB = 0.3, zB = -0.9\n"
+         "Input xH = 0.9, zH = -0.7, IBxx = 9.2, IByy = 11, IBzz = 2.8, IBxz = 2.4, IHxx = 0.05892\n"
+         "Input IHyy = 0.06, IHzz = 0.00708, IHxz = -0.00756, g = 9.81\n"
+         "Input q1 = 0, q2 = 0, q3 = 0, q4 = 0, q5 = 0.31415926535897932, q6 = 0, q7 = 0, q8 = 0\n"
+         "Input u4 = 0, u6 = -16.666666666666667, u7 = 0, u4' = 0, u6' = 0, u7' = 0\n";
+}
+
+void BM_BicycleRowDerivativeAtInput(benchmark::State& state) {
+  Time(state, BicycleUpright(), "EvaluateAtInput(D(Kane[1], q4))");
+}
+
+BENCHMARK(BM_TaylorChain)->Arg(10)->Arg(14)->Arg(16)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinearizeChain)->Arg(10)->Arg(14)->Arg(16)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DerivativeOfChainAtInput)->Arg(10)->Arg(14)->Arg(16)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EvaluateChainAtValue)->Arg(10)->Arg(16)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoefficientOfChain)->Arg(10)->Arg(14)->Arg(16)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BicycleRowDerivativeAtInput)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KaneAtState)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KaneEquationEvaluate)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KaneEquationLinearize)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);

@@ -311,7 +311,7 @@ bool SyntaxWriter::BuildCoupledCoefficientMatrices() {
   }
   if (written) source = written;
   Symbol* rhs = nullptr;
-  coefficientMatrix = ExtractLinearCoefficients(*source, *solvedFor, 0, true, &rhs, false, nullptr);
+  coefficientMatrix = ExtractLinearCoefficients(*source, *solvedFor, false, 0, true, &rhs, false, nullptr);
   rightHandSide = rhs;
   return coefficientMatrix && rightHandSide;
 }

@@ -156,6 +156,7 @@ bool SolveConstraintEquations(const ConstraintSet& set, const Symbol& unknowns, 
     request.zeeHint = derivativeLevel ? 'I' : 'D';
     request.assign = false;
     request.symbolicFirst = false;
+    request.substitute = false;  // the constraint equations were written out as wanted
     solutions = SolveEquations(*equations, unknowns, request);
   }
   if (!solutions) return false;

@@ -3,6 +3,8 @@
 // derivative Symbols, values and stored derivatives.
 #include "symbolic/calculus/differentiate.h"
 
+#include <unordered_map>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -418,6 +420,55 @@ ExprNode* ShortenDerivative(ExprNode* d, bool timeDerivative) {
   return AutoZeeLongDerivative(d, hint, 4);
 }
 
+// The derivatives of the defined Symbols met in one Differentiate call with respect to a
+// variable, kept outside the node arena (the terms are compacted as they are done). A name
+// used by many others is differentiated once; from its second use on its derivative is
+// simplified once and copied, so a chain of definitions that each use the one before
+// several times gives a derivative that grows with the chain's length, not exponentially.
+struct SharedDerivative {
+  ExprNode* kept = nullptr;  // persistent
+  bool complete = true;
+  bool simplified = false;
+};
+std::unordered_map<uint64_t, std::unordered_map<const Symbol*, SharedDerivative>> gSharedDerivatives;
+
+void ForgetSharedDerivatives(uint64_t serial) {
+  auto it = gSharedDerivatives.find(serial);
+  if (it == gSharedDerivatives.end()) return;
+  for (auto& entry : it->second) FreeExpression(entry.second.kept);
+  gSharedDerivatives.erase(it);
+}
+
+// A copy of the derivative found before in this call, simplified from its second use on;
+// null when there is none.
+ExprNode* SharedDerivativeOf(const Symbol& s, uint64_t serial, bool& complete) {
+  auto call = gSharedDerivatives.find(serial);
+  if (call == gSharedDerivatives.end()) return nullptr;
+  auto it = call->second.find(&s);
+  if (it == call->second.end()) return nullptr;
+  SharedDerivative& shared = it->second;
+  if (!shared.complete) complete = false;
+  if (IsZeroSentinel(shared.kept)) return GetZeroNode();
+  if (!shared.simplified) {
+    shared.simplified = true;
+    if (ExprNode* simpler = EvaluateAndSimplify(CopyExpression(shared.kept, nullptr).first)) {
+      FreeExpression(shared.kept);
+      shared.kept = IsZeroSentinel(simpler) ? GetZeroNode() : MakePersistentExpression(simpler);
+      if (IsZeroSentinel(shared.kept)) return GetZeroNode();
+    }
+  }
+  return CopyExpression(shared.kept, nullptr).first;
+}
+
+// simplified: the derivative is in its short form already (SetAutoZee ON shortens it).
+void KeepSharedDerivative(const Symbol& s, uint64_t serial, const ExprNode* d, bool complete, bool simplified) {
+  SharedDerivative& shared = gSharedDerivatives[serial][&s];
+  if (shared.kept && !IsZeroSentinel(shared.kept)) FreeExpression(shared.kept);
+  shared.kept = IsZeroSentinel(d) ? GetZeroNode() : MakePersistentExpression(d);
+  shared.complete = complete;
+  shared.simplified = simplified;
+}
+
 }  // namespace
 
 ExprNode* DifferentiateSymbol(Symbol& s, bool& complete) {
@@ -473,6 +524,10 @@ ExprNode* DifferentiateSymbol(Symbol& s, bool& complete) {
     ReportRecursiveDefinition(s);
     return nullptr;
   }
+  const bool share = v && !c.partial && c.serial != 0 && IsScalarKind(s.kind);
+  if (share) {
+    if (ExprNode* shared = SharedDerivativeOf(s, c.serial, complete)) return shared;
+  }
   bool ownComplete = true;
   ExprNode* d;
   {
@@ -488,6 +543,7 @@ ExprNode* DifferentiateSymbol(Symbol& s, bool& complete) {
   if (IsScalarKind(s.kind)) d = ShortenDerivative(d, v == nullptr);
   if (!d) return nullptr;
   const bool autoZeeOn = GetSettings().autoZee == kOn;
+  if (share) KeepSharedDerivative(s, c.serial, d, ownComplete, autoZeeOn);
   const bool small = !IsZeroSentinel(d) && CountNodes(d, nullptr, 4) <= 3;
   if (IsScalarKind(s.kind) && (IsZeroSentinel(d) || (autoZeeOn && small))) {
     if (v) {
@@ -547,6 +603,7 @@ ExprNode* Differentiate(const ExprNode* list, const Symbol* variable, FrameObjec
     result = IsZeroSentinel(list) ? GetZeroNode() : DifferentiateSum(list, nullptr, complete);
     if (result && IsZeroSentinel(result) && keepZeroOrder) result = NewZeroOfOrder(list);
   }
+  ForgetSharedDerivatives(next.serial);
   if (!result) {
     return nullptr;
   }

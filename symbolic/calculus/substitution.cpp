@@ -42,6 +42,7 @@ struct Walk {
   unsigned multiInsertions = 0;
   bool substituted = false;
   bool failed = false;
+  const DefinitionFold* fold = nullptr;  // replaces the normal form of a changed definition
 
   int ListedIndex(const Symbol* s) const {
     for (size_t i = 0; i < listed.size(); ++i) {
@@ -94,7 +95,7 @@ void KeepResult(SymbolState& state, ExprNode* result) {
 // A defined value the walk changed, in its normal form (consumed); null after a message.
 ExprNode* FoldedDefinition(ExprNode* walked, Walk& w) {
   if (IsZeroSentinel(walked) || !walked->next) return walked;
-  ExprNode* folded = SimplifyDeep(walked);
+  ExprNode* folded = w.fold ? (*w.fold)(walked) : SimplifyDeep(walked);
   if (!folded) w.failed = true;
   return folded;
 }
@@ -333,9 +334,10 @@ ExprNode* SubstituteSymbolValues(const ExprNode* list, SubstitutionMode mode, co
 }
 
 ExprNode* SubstituteListedSymbols(const ExprNode* list, const std::vector<Symbol*>& symbols,
-                                  const std::vector<ExprNode*>& values) {
+                                  const std::vector<ExprNode*>& values, const DefinitionFold* fold) {
   if (!list) return nullptr;
   Walk w = MakeWalk(SubstitutionMode::kListed);
+  w.fold = fold;
   w.listed = symbols;
   w.values.assign(values.begin(), values.end());
   w.hasValues = true;

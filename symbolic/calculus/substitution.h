@@ -3,6 +3,7 @@
 // their numeric values. Operands are read, not consumed; results come from the node arena;
 // null after a message.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "interpreter/symbols/symbol.h"
@@ -35,6 +36,10 @@ ExprNode* SubstituteSymbolValues(const ExprNode* list, SubstitutionMode mode, co
 // The listed Symbols replaced once, all at the same time, by copies of the values (a value
 // of several nodes in parentheses); Symbols whose defined values involve a listed Symbol are
 // replaced by their values treated the same way. What was inserted is never substituted
-// again, so x by y + a and then x by x - a cannot loop.
+// again, so x by y + a and then x by x - a cannot loop. Each such defined value is treated
+// once per cell and brought to its normal form, or, with fold, given to fold (which consumes
+// it and returns its replacement, null after a message), and every reference to it shares
+// the result.
+using DefinitionFold = std::function<ExprNode*(ExprNode*)>;
 ExprNode* SubstituteListedSymbols(const ExprNode* list, const std::vector<Symbol*>& symbols,
-                                  const std::vector<ExprNode*>& values);
+                                  const std::vector<ExprNode*>& values, const DefinitionFold* fold = nullptr);

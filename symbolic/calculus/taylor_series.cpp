@@ -7,6 +7,7 @@
 #include "interpreter/arguments/assignment_list.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
+#include "interpreter/settings/scoped_value.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/symbol_derivatives.h"
@@ -149,33 +150,43 @@ ExprNode* TaylorSeries(const ExprNode* list, const std::vector<Symbol*>& variabl
       }
     }
     const bool zeroValue = IsZeroValuedExpression(a);
-    if (y != x || !zeroValue) {
-      ExprNode* ref = NewSymbolNode(y);
-      firstSymbols.push_back(x);
-      firstValues.push_back(zeroValue ? ref : AddExpressions(ref, ParenthesizeIfCompound(Copy(a), true).first, '+', false));
-    }
+    ExprNode* ref = NewSymbolNode(y);
+    firstSymbols.push_back(x);
+    firstValues.push_back(zeroValue ? ref : AddExpressions(ref, ParenthesizeIfCompound(Copy(a), true).first, '+', false));
     if (y == x && !zeroValue) {
       secondSymbols.push_back(x);
       secondValues.push_back(
           AddExpressions(NewSymbolNode(x), ParenthesizeIfCompound(Copy(a), true).first, '-', false));
     }
   }
+  std::vector<Symbol*> results;
+  for (size_t i = 0; i < n; ++i) {
+    results.push_back(i < resultSymbols.size() && resultSymbols[i] ? resultSymbols[i] : variables[i]);
+  }
+  CalculusState& state = GetCalculusState();
+  ScopedFlag taylor(state.taylorFlag);
   // x by y + a and afterwards x by x - a: each substitution replaces the listed Symbols once,
-  // all at the same time, so the second never meets what the first inserted.
-  ExprNode* f = firstSymbols.empty() ? Copy(list) : SubstituteListedSymbols(list, firstSymbols, firstValues);
+  // all at the same time, so the second never meets what the first inserted. A name whose
+  // value involves a variable becomes the series of its value, up to the highest order, once
+  // for all its uses: a series of a product or a function of series agrees with the series of
+  // the whole up to that order, and a definition used by many others is expanded once
+  // instead of being copied into each of them.
+  ExprNode* f = nullptr;
+  {
+    Settings& settings = GetSettings();
+    ScopedValue<const char*> noZee(settings.autoZee, kOff);  // the parts are not results
+    const DefinitionFold fold = [&results, highest](ExprNode* value) -> ExprNode* {
+      return TaylorSeriesOfScalar(value, results, 0, 0, 0, highest);
+    };
+    f = SubstituteListedSymbols(list, firstSymbols, firstValues, &fold);
+  }
   if (!f) {
     PrintMessage("238");
     return nullptr;
   }
   ExprNode* series;
   {
-    CalculusState& state = GetCalculusState();
-    ScopedFlag taylor(state.taylorFlag);
     const std::vector<Symbol*>* saved = gResultSymbols;
-    std::vector<Symbol*> results;
-    for (size_t i = 0; i < n; ++i) {
-      results.push_back(i < resultSymbols.size() && resultSymbols[i] ? resultSymbols[i] : variables[i]);
-    }
     gResultSymbols = &results;
     series = TaylorSeriesByType(f, results, lowest, highest);
     gResultSymbols = saved;

@@ -26,6 +26,7 @@
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/symbol_display_name.h"
 #include "symbolic/calculus/differentiate.h"
+#include "symbolic/calculus/substitution.h"
 #include "symbolic/display/screen_syntax_writer.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_coefficients.h"
@@ -280,8 +281,8 @@ bool CheckEquationCount(const Symbol& equations, const char* command, const Symb
   return true;
 }
 
-Symbol* ExtractLinearCoefficients(const Symbol& equations, const Symbol& unknowns, char zeeHint, bool cleanRight,
-                                  Symbol** rightSide, bool limitRows, bool* nonlinear) {
+Symbol* ExtractLinearCoefficients(const Symbol& equations, const Symbol& unknowns, bool substitute, char zeeHint,
+                                  bool cleanRight, Symbol** rightSide, bool limitRows, bool* nonlinear) {
   const uint32_t n = static_cast<uint32_t>(CountMatrixCells(unknowns));
   uint32_t m = static_cast<uint32_t>(CountMatrixCells(equations));
   if (limitRows && m >= n) m = n;
@@ -289,6 +290,15 @@ Symbol* ExtractLinearCoefficients(const Symbol& equations, const Symbol& unknown
   Symbol* b = NewMatrix(m, 1);
   for (uint32_t i = 0; i < m; ++i) {
     ExprNode* equation = CopyCell(equations.value.cells[i]);
+    if (substitute && !IsZeroCell(equation)) {
+      // The unknowns may stand inside names defined from them; only those names are written out.
+      equation = SubstituteSymbolValues(equation, SubstitutionMode::kValuesInvolving, &unknowns, nullptr);
+      if (!equation) {
+        const std::string at = Position(i);
+        PrintMessage("503", {at.c_str()});
+        return nullptr;
+      }
+    }
     bool anyCoefficient = false;
     for (uint32_t j = 0; j < n; ++j) {
       Symbol* unknown = GetMatrixCellSymbol(unknowns, j);
@@ -367,10 +377,12 @@ Symbol* ExtractLinearCoefficients(const Symbol& equations, const Symbol& unknown
   return a;
 }
 
-Symbol* ExtractLinearCoefficientsKeepingValues(const Symbol& equations, const Symbol& unknowns, char zeeHint,
-                                               bool cleanRight, Symbol** rightSide, bool limitRows, bool* nonlinear) {
+Symbol* ExtractLinearCoefficientsKeepingValues(const Symbol& equations, const Symbol& unknowns, bool substitute,
+                                               char zeeHint, bool cleanRight, Symbol** rightSide, bool limitRows,
+                                               bool* nonlinear) {
   TakenValues taken(unknowns);
-  return ExtractLinearCoefficients(equations, unknowns, zeeHint, cleanRight, rightSide, limitRows, nonlinear);
+  return ExtractLinearCoefficients(equations, unknowns, substitute, zeeHint, cleanRight, rightSide, limitRows,
+                                   nonlinear);
 }
 
 Symbol* SolveLinearSystem(Symbol& a, Symbol& b, const Symbol& unknowns, int method, char zeeHint) {
@@ -704,7 +716,7 @@ Symbol* SolveFromEquations(const Symbol& equations, const Symbol& unknowns, cons
   }
   Symbol* b = nullptr;
   bool nonlinear = false;
-  Symbol* a = ExtractLinearCoefficientsKeepingValues(equations, unknowns, request.zeeHint, true, &b,
+  Symbol* a = ExtractLinearCoefficientsKeepingValues(equations, unknowns, request.substitute, request.zeeHint, true, &b,
                                                      request.method != kSolveSvd,
                                                      request.symbolicFirst ? &nonlinear : nullptr);
   if (a) return SolveDtDriver(*a, *b, unknowns, request, nullptr, NumericStart{});

@@ -14,14 +14,16 @@ bool CheckEquationCount(const Symbol& equations, const char* command, const Symb
                         uint32_t unknownCount, int mode);
 
 // A (m x n) of the coefficients of the unknowns and, through rightSide, b (m x 1) with
-// A x = b. With limitRows only the first n equations are used when there are at least n.
-// Null after a message; *nonlinear (when given) is set instead of message 230 when an
-// equation is not linear in an unknown.
-Symbol* ExtractLinearCoefficients(const Symbol& equations, const Symbol& unknowns, char zeeHint, bool cleanRight,
-                                  Symbol** rightSide, bool limitRows, bool* nonlinear);
+// A x = b. With substitute, a name whose value involves an unknown is first written out in
+// each equation (e = a*b^2 makes e - 2 an equation in a). With limitRows only the first n
+// equations are used when there are at least n. Null after a message; *nonlinear (when
+// given) is set instead of message 230 when an equation is not linear in an unknown.
+Symbol* ExtractLinearCoefficients(const Symbol& equations, const Symbol& unknowns, bool substitute, char zeeHint,
+                                  bool cleanRight, Symbol** rightSide, bool limitRows, bool* nonlinear);
 // The same with the unknowns' own values taken away during the call.
-Symbol* ExtractLinearCoefficientsKeepingValues(const Symbol& equations, const Symbol& unknowns, char zeeHint,
-                                               bool cleanRight, Symbol** rightSide, bool limitRows, bool* nonlinear);
+Symbol* ExtractLinearCoefficientsKeepingValues(const Symbol& equations, const Symbol& unknowns, bool substitute,
+                                               char zeeHint, bool cleanRight, Symbol** rightSide, bool limitRows,
+                                               bool* nonlinear);
 
 // The solutions of A x = b as a column (one per unknown, in the unknowns' order), or null.
 // Independent blocks of equations are solved first and their solutions used in the rest.
@@ -37,6 +39,7 @@ struct SolveRequest {
   bool setInput = false;     // numeric from the Input values; the solutions become Input values
   bool statement = false;
   bool symbolicFirst = true;
+  bool substitute = true;    // names whose values involve an unknown are written out first
   double relativeError = 0.0;  // 0: relError's Input value
 };
 // Equations (a column of expressions meaning = 0) solved for the unknowns (a list matrix).

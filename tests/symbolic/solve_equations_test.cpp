@@ -116,7 +116,7 @@ TEST_F(SolveTest, RowsWithACommonFactorAreDividedFirst) {
   unknowns->value.cells[0] = NewSymbolNode(FindSymbol("x", false, false));
   unknowns->value.cells[1] = NewSymbolNode(FindSymbol("y", false, false));
   Symbol* b = nullptr;
-  Symbol* a = ExtractLinearCoefficients(*equations, *unknowns, 0, true, &b, true, nullptr);
+  Symbol* a = ExtractLinearCoefficients(*equations, *unknowns, true, 0, true, &b, true, nullptr);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(Cells(a), "1, 2, 1, -1");
   EXPECT_EQ(Cells(b), "3, 0");

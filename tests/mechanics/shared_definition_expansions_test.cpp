@@ -1,0 +1,90 @@
+// Series, linearizations and derivatives of names defined from one another: a chain whose
+// every link uses the one before twice (a_n(0.5) = 1.5, d a_n/dx = 2.5^(n-1) at x = 0.5) is
+// expanded without writing it out, and a series through names agrees with the series of the
+// same expression written out in its primitives.
+#include <cmath>
+#include <map>
+#include <random>
+#include <string>
+
+#include "frames_fixture.h"
+#include "interpreter/console/line_normalizer.h"
+#include "interpreter/session/command_loop.h"
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+#include "support/numeric_eval.h"
+
+namespace {
+
+class SharedDefinitionExpansionsTest : public FramesTest {
+ protected:
+  void SetUp() override {
+    FramesTest::SetUp();
+    GetSettings().autoOverwrite = kOn;
+  }
+  void Line(const std::string& line) {
+    std::string text = line;
+    text.resize(2 * line.size() + 16, '\0');
+    NormalizeCommandLine(text.data(), text.size());
+    ASSERT_NE(ExecuteInputLine(text.data()), 0) << line << "\n" << console_.Text();
+  }
+  double At(const std::string& text, const std::map<std::string, double>& values) {
+    const ExprNode* list = Eval(text.c_str());
+    if (!list) return std::nan("");
+    const Complex z = EvaluateTokens(list, values);
+    return std::fabs(z.imag()) < 1e-12 ? z.real() : std::nan("");
+  }
+};
+
+TEST_F(SharedDefinitionExpansionsTest, AChainOfSharedDefinitionsExpandsToItsClosedForm) {
+  ASSERT_EQ(Declare("Variable", "x"), 1);
+  Line("Input x = 0.5");
+  RunAll({"a1 = x + 1"});
+  int defined = 1;
+  for (int n : {5, 16, 40}) {
+    for (; defined < n; ++defined) {
+      const std::string p = "a" + std::to_string(defined);
+      const std::string line = "a" + std::to_string(defined + 1) + " = " + p + "*" + p + " - " + p + "/2";
+      ASSERT_NE(Run(line.c_str()), 0) << line;
+    }
+    const std::string a = "a" + std::to_string(n);
+    const double slope = std::pow(2.5, n - 1);
+    for (const std::string& series : {"Taylor(" + a + ", 0:1, x = 0.5)", "Linearize(" + a + ", x = 0.5)"}) {
+      // A line through (0.5, 1.5) with the slope of the chain.
+      EXPECT_NEAR(At(series, {{"x", 0.5}}), 1.5, 1e-12 * slope) << series << " = " << Show(series.c_str());
+      EXPECT_NEAR(At(series, {{"x", 1.5}}), 1.5 + slope, 1e-12 * slope) << series;
+    }
+    // Order 1 alone: the constant is left out.
+    EXPECT_NEAR(At("Taylor(" + a + ", 1, x = 0.5)", {{"x", 0.5}}), 0.0, 1e-12 * slope);
+    EXPECT_NEAR(At("EvaluateAtInput(D(" + a + ", x))", {}), slope, 1e-12 * slope);
+    EXPECT_NEAR(At("EvaluateAtInput(GetCoefficient(" + a + ", x))", {}), slope, 1e-12 * slope);
+    EXPECT_NEAR(At("Evaluate(" + a + ", x = 0.5)", {}), 1.5, 1e-12);
+  }
+}
+
+// Each series through names and of the same expression written out, evaluated at points
+// near the expansion point.
+TEST_F(SharedDefinitionExpansionsTest, SeriesThroughNamesAgreeWithSeriesOfTheWrittenOutExpression) {
+  ASSERT_EQ(Declare("Constant", "b"), 1);
+  ASSERT_EQ(Declare("Variable", "x, y"), 1);
+  RunAll({"e1 = sin(x)*b + x^2", "e2 = e1*e1 + cos(e1*y)", "e3 = exp(e2/(1 + x))", "e4 = e2*e3 - e1/(2 + y)"});
+  const char* expressions[] = {"e1", "e2", "e3", "e4", "e1*e2 + e3"};
+  const char* expansions[] = {"0:3, x = 0.3", "0:2, x = 0.2, y = 0.1", "0:2, x = 0, y = 0", "2, x = 0.5",
+                              "1:2, x = 0.4, y = -0.2"};
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> pick(-0.3, 0.3);
+  for (const char* e : expressions) {
+    const std::string written = Show((std::string("Explicit(") + e + ")").c_str());
+    for (const char* how : expansions) {
+      const std::string through = std::string("Taylor(") + e + ", " + how + ")";
+      const std::string direct = "Taylor(" + written + ", " + how + ")";
+      const std::map<std::string, double> point{{"b", 0.7 + pick(rng)}, {"x", 0.3 + pick(rng)}, {"y", pick(rng)}};
+      // Written out: a long series may have switched SetAutoZee ON and hold z variables.
+      const double want = At("Explicit(" + direct + ")", point);
+      ASSERT_TRUE(std::isfinite(want)) << direct << " = " << Show(direct.c_str());
+      EXPECT_NEAR(At("Explicit(" + through + ")", point), want, 1e-9 * std::max(1.0, std::fabs(want))) << through;
+    }
+  }
+}
+
+}  // namespace
