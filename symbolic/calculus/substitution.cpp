@@ -43,6 +43,10 @@ struct Walk {
   bool substituted = false;
   bool failed = false;
   const DefinitionFold* fold = nullptr;  // replaces the normal form of a changed definition
+  // When not 0, the walk gives up once it has copied this many nodes into its insertions.
+  uint64_t nodeLimit = 0;
+  uint64_t nodesInserted = 0;
+  bool tooLarge = false;
 
   int ListedIndex(const Symbol* s) const {
     for (size_t i = 0; i < listed.size(); ++i) {
@@ -106,6 +110,13 @@ bool IsSubstitutableKind(char k) { return IsScalarKind(k) && k != kKindImaginary
 void AppendInsertion(ExprRange& out, const ExprNode* value, Walk& w) {
   if (!value || IsZeroSentinel(value)) value = GetZeroNode();
   ExprRange copy = CopyExpression(value, nullptr);
+  if (w.nodeLimit != 0) {
+    for (const ExprNode* n = copy.first; n; n = n == copy.last ? nullptr : n->next) ++w.nodesInserted;
+    if (w.nodesInserted > w.nodeLimit) {
+      w.tooLarge = true;
+      w.failed = true;
+    }
+  }
   if (copy.first != copy.last) {
     copy = WrapInParentheses(copy.first, copy.last);
     ++w.multiInsertions;
@@ -260,6 +271,7 @@ ExprNode* WalkList(const ExprNode* list, Walk& w, bool* involves) {
     if (w.failed) return nullptr;
     if (replacement) {
       AppendInsertion(out, replacement, w);
+      if (w.failed) return nullptr;
     } else {
       AppendNode(out, n);
     }
@@ -331,6 +343,29 @@ ExprNode* SubstituteSymbolValues(const ExprNode* list, SubstitutionMode mode, co
     return NewMatrixReferenceNode(out);
   }
   return SubstituteScalar(list, w);
+}
+
+ExprNode* SubstituteValuesInvolvingWithin(const ExprNode* list, const Symbol& symbols, uint64_t nodeLimit,
+                                          bool* tooLarge) {
+  *tooLarge = false;
+  if (!list) return nullptr;
+  Walk w = MakeWalk(SubstitutionMode::kValuesInvolving);
+  for (uint64_t i = 0; symbols.kind == kKindMatrix && i < CountMatrixCells(symbols); ++i) {
+    if (Symbol* s = GetMatrixCellSymbol(symbols, i)) {
+      w.listed.push_back(s);
+      w.values.push_back(nullptr);
+    }
+  }
+  if (w.listed.empty()) return CopyExpression(list, nullptr).first;
+  w.nodeLimit = nodeLimit;
+  const uint64_t mark = GetNodeArenaMark();
+  ExprNode* result = SubstituteScalar(list, w);
+  if (w.tooLarge) {
+    SetNodeArenaMark(mark);  // nothing of the walk is kept
+    *tooLarge = true;
+    return nullptr;
+  }
+  return result;
 }
 
 ExprNode* SubstituteListedSymbols(const ExprNode* list, const std::vector<Symbol*>& symbols,

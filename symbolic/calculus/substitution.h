@@ -33,6 +33,11 @@ enum class SubstitutionMode : uint8_t {
 // substituted once per call and brought to its normal form.
 ExprNode* SubstituteSymbolValues(const ExprNode* list, SubstitutionMode mode, const Symbol* symbols,
                                  const Symbol* values);
+// Mode 3 for the Symbols of a scalar list, giving up (null, *tooLarge set, no message) once
+// the written-out values would take more than nodeLimit nodes: a chain of definitions that
+// each use the one before twice doubles at every link.
+ExprNode* SubstituteValuesInvolvingWithin(const ExprNode* list, const Symbol& symbols, uint64_t nodeLimit,
+                                          bool* tooLarge);
 // The listed Symbols replaced once, all at the same time, by copies of the values (a value
 // of several nodes in parentheses); Symbols whose defined values involve a listed Symbol are
 // replaced by their values treated the same way. What was inserted is never substituted

@@ -45,6 +45,10 @@ namespace {
 
 ExprNode* CopyCell(const ExprNode* cell) { return IsZeroCell(cell) ? GetZeroNode() : CopyExpression(cell, nullptr).first; }
 
+// The most nodes an equation may take once the names that hold the unknowns are written out
+// in it; beyond that it is not written out at all.
+constexpr uint64_t kWrittenOutNodeLimit = 2000000;
+
 std::string Position(uint64_t index) {
   return GetScreenSyntaxWriter().FormatDisplayIndex(static_cast<unsigned>(index));
 }
@@ -292,7 +296,15 @@ Symbol* ExtractLinearCoefficients(const Symbol& equations, const Symbol& unknown
     ExprNode* equation = CopyCell(equations.value.cells[i]);
     if (substitute && !IsZeroCell(equation)) {
       // The unknowns may stand inside names defined from them; only those names are written out.
-      equation = SubstituteSymbolValues(equation, SubstitutionMode::kValuesInvolving, &unknowns, nullptr);
+      bool tooLarge = false;
+      equation = SubstituteValuesInvolvingWithin(equation, unknowns, kWrittenOutNodeLimit, &tooLarge);
+      if (tooLarge) {
+        // Newton's method needs only the values and derivatives of the names, not their text.
+        const std::string at = Position(i), limit = std::to_string(kWrittenOutNodeLimit);
+        PrintMessage(nonlinear ? "634" : "635", {"Solve", at.c_str(), limit.c_str()});
+        if (nonlinear) *nonlinear = true;
+        return nullptr;
+      }
       if (!equation) {
         const std::string at = Position(i);
         PrintMessage("503", {at.c_str()});

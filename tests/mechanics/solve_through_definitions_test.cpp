@@ -150,3 +150,28 @@ TEST_F(SolveThroughDefinitionsTest, SolveDtSolvesTheDerivativesThroughDefinition
 }
 
 }  // namespace
+
+namespace {
+
+// A chain of definitions that each use the one before twice doubles at every link once
+// written out: Solve does not write it out but solves it numerically, from the Input value
+// or a guess, where x = 0.5 gives 1.5 at every link.
+TEST_F(SolveThroughDefinitionsTest, AChainTooLargeToWriteOutIsSolvedNumerically) {
+  Line("Input x = 0.5000000000002");
+  Line("w1 = x + 1");
+  for (int i = 2; i <= 30; ++i) {
+    const std::string prev = "w" + std::to_string(i - 1);
+    Line("w" + std::to_string(i) + " = " + prev + "*" + prev + " - " + prev + "/2");
+  }
+  // The slope at the root is 2.5^29, about 3.5E+11: the start is well off in the residual.
+  for (const char* call : {"Solve(w30 - 1.5, x)", "Solve(w30 - 1.5, x = 0.5000000000001)"}) {
+    const std::vector<double> numbers = Numbers(call);
+    ASSERT_EQ(numbers.size(), 1u) << call << "\n" << console_.Text();
+    EXPECT_NEAR(numbers[0], 0.5, 1e-14) << call;
+  }
+  EXPECT_NE(console_.Text().find("would take more than 2000000 nodes; it is solved numerically instead."),
+            std::string::npos)
+      << console_.Text();
+}
+
+}  // namespace
