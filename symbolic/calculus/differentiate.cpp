@@ -524,7 +524,7 @@ ExprNode* DifferentiateSymbol(Symbol& s, bool& complete) {
     ReportRecursiveDefinition(s);
     return nullptr;
   }
-  const bool share = v && !c.partial && c.serial != 0 && IsScalarKind(s.kind);
+  const bool share = !c.partial && c.serial != 0 && IsScalarKind(s.kind) && (v || GetSettings().autoZee != kOn);
   if (share) {
     if (ExprNode* shared = SharedDerivativeOf(s, c.serial, complete)) return shared;
   }

@@ -62,6 +62,24 @@ TEST_F(SharedDefinitionExpansionsTest, AChainOfSharedDefinitionsExpandsToItsClos
   }
 }
 
+// The time derivative of the chain: x' times the slope, the rate of each name worked out once.
+TEST_F(SharedDefinitionExpansionsTest, TheTimeDerivativeOfAChainIsItsSlopeTimesTheRate) {
+  ASSERT_EQ(Declare("Variable", "x'"), 1);
+  Line("Input x = 0.5, x' = 3");
+  RunAll({"a1 = x + 1"});
+  for (int i = 1; i < 40; ++i) {
+    const std::string p = "a" + std::to_string(i);
+    const std::string line = "a" + std::to_string(i + 1) + " = " + p + "*" + p + " - " + p + "/2";
+    ASSERT_NE(Run(line.c_str()), 0) << line;
+  }
+  // The longest first: written out, its rate would double at every link.
+  for (int n : {30, 40, 5}) {
+    const double slope = std::pow(2.5, n - 1);
+    const std::string a = "a" + std::to_string(n);
+    EXPECT_NEAR(At("EvaluateAtInput(Dt(" + a + "))", {}), 3 * slope, 1e-12 * slope) << a;
+  }
+}
+
 // Each series through names and of the same expression written out, evaluated at points
 // near the expansion point.
 TEST_F(SharedDefinitionExpansionsTest, SeriesThroughNamesAgreeWithSeriesOfTheWrittenOutExpression) {
