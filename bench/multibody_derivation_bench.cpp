@@ -6,9 +6,7 @@
 // (chain_<n>.txt, cart_<n>.txt, anglechain_<off|on>_<kane|lagrange>_<n>.txt, bicycle_4.txt) to
 // be run by the program itself.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -16,31 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_session.h"
 #include "bench/multibody_models.h"
 #include "interpreter/console/console_state.h"
-#include "interpreter/console/line_normalizer.h"
-#include "interpreter/declarations/workspace_roots.h"
-#include "interpreter/memory/memory_pools.h"
-#include "interpreter/messages/print_message.h"
-#include "interpreter/session/command_loop.h"
-#include "interpreter/session/loop_state.h"
-#include "interpreter/settings/settings.h"
 
 namespace {
-
-// The build folder (the one holding KtToolbox/), from this program's own path.
-const char* ProgramFolder() {
-  static std::string folder = [] {
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return std::string(".");
-    std::string exe(path, static_cast<size_t>(n));
-    exe.resize(exe.rfind('/'));  // bench/
-    exe.resize(exe.rfind('/'));  // the build folder
-    return exe;
-  }();
-  return folder.c_str();
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -49,28 +27,13 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-void FreshSession() {
-  DestroyMemoryPools();
-  ResetSettings();
-  ResetWorkspaceRoots();
-  LoopState& loop = GetLoopState();
-  loop.inputMode = InputMode::kCommandFile;
-  loop.homeFolder = ProgramFolder();
-  GetMessageState() = MessageState{};
-  GetSettings().pauseOnWarning = 0;
-}
-
 // Runs the lines; false when a statement failed (the benchmark then reports an error).
 bool RunModel(const std::vector<std::string>& lines, std::FILE* sink, std::string* failed) {
-  FreshSession();
+  bench_session::FreshSession();
   GetConsoleState().output = sink;
   bool ok = true;
   for (const std::string& line : lines) {
-    // As the command loop reads it: blanks compressed (room left for what that adds).
-    std::string text = line;
-    text.resize(2 * line.size() + 16, '\0');
-    NormalizeCommandLine(text.data(), text.size());
-    if (ExecuteInputLine(text.data()) == 0 && ok) {
+    if (!bench_session::RunLine(line) && ok) {
       ok = false;
       *failed = line;
     }

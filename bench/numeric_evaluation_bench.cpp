@@ -1,7 +1,8 @@
 // Numeric evaluation of shared definitions, one statement timed in a prepared session:
 //  - the chain a1 = x + 1, a_i = a_(i-1)*a_(i-1) - a_(i-1)/2 (each definition used twice,
 //    every value 1.5), EvaluateAtInput(a_n), its Taylor series and linearization about
-//    x = 0.5, EvaluateAtInput of D(a_n, x), Evaluate(a_n, x = 0.5) and GetCoefficient(a_n, x);
+//    x = 0.5, EvaluateAtInput of D(a_n, x) and of Dt(a_n), Evaluate(a_n, x = 0.5) and
+//    GetCoefficient(a_n, x);
 //  - the equations of motion of the spherical chain of bench/multibody_models.h at a state
 //    (every constant, coordinate and speed with an Input value, the speed derivatives left as
 //    names): EvaluateAtInput(Kane), the last equation with two coordinates given by Evaluate,
@@ -10,40 +11,18 @@
 //    EvaluateAtInput of the derivative of its roll equation with respect to the roll angle.
 // The display goes to /dev/null (KINETRA_BENCH_SHOW=1 shows it).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/bench_session.h"
 #include "bench/multibody_models.h"
 #include "interpreter/console/console_state.h"
-#include "interpreter/console/line_normalizer.h"
-#include "interpreter/declarations/workspace_roots.h"
-#include "interpreter/memory/memory_pools.h"
-#include "interpreter/messages/print_message.h"
-#include "interpreter/session/command_loop.h"
-#include "interpreter/session/loop_state.h"
-#include "interpreter/settings/settings.h"
 
 namespace {
-
-// The build folder (the one holding KtToolbox/), from this program's own path.
-const char* ProgramFolder() {
-  static std::string folder = [] {
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return std::string(".");
-    std::string exe(path, static_cast<size_t>(n));
-    exe.resize(exe.rfind('/'));  // bench/
-    exe.resize(exe.rfind('/'));  // the build folder
-    return exe;
-  }();
-  return folder.c_str();
-}
 
 std::FILE* Sink() {
   const char* show = std::getenv("KINETRA_BENCH_SHOW");
@@ -54,22 +33,12 @@ std::FILE* Sink() {
 // One line as the command loop runs it (scratch reset, blanks compressed); false on failure.
 bool Run(const std::string& line) {
   ResetCommandScratch();
-  std::string text = line;
-  text.resize(2 * line.size() + 16, '\0');
-  NormalizeCommandLine(text.data(), text.size());
-  return ExecuteInputLine(text.data()) != 0;
+  return bench_session::RunLine(line);
 }
 
 // A fresh session that has run the text; false with the failed line.
 bool Prepare(const std::string& text, std::string* failed) {
-  DestroyMemoryPools();
-  ResetSettings();
-  ResetWorkspaceRoots();
-  LoopState& loop = GetLoopState();
-  loop.inputMode = InputMode::kCommandFile;
-  loop.homeFolder = ProgramFolder();
-  GetMessageState() = MessageState{};
-  GetSettings().pauseOnWarning = 0;
+  bench_session::FreshSession();
   GetConsoleState().output = Sink();
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
@@ -127,6 +96,15 @@ void BM_LinearizeChain(benchmark::State& state) {
 void BM_DerivativeOfChainAtInput(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Time(state, Chain(n), "EvaluateAtInput(D(a" + std::to_string(n) + ", x))");
+  state.counters["definitions"] = n;
+}
+
+// The same chain with a rate for x: the time derivative of a_n, 2.5^(n-1)*x'.
+void BM_TimeDerivativeOfChainAtInput(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::string chain = Chain(n);
+  chain.replace(chain.find("Variable x\nInput x = 0.5"), 24, "Variable x'\nInput x = 0.5, x' = 1");
+  Time(state, chain, "EvaluateAtInput(Dt(a" + std::to_string(n) + "))");
   state.counters["definitions"] = n;
 }
 
@@ -189,6 +167,7 @@ void BM_BicycleRowDerivativeAtInput(benchmark::State& state) {
 BENCHMARK(BM_TaylorChain)->Arg(10)->Arg(14)->Arg(16)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinearizeChain)->Arg(10)->Arg(14)->Arg(16)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DerivativeOfChainAtInput)->Arg(10)->Arg(14)->Arg(16)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimeDerivativeOfChainAtInput)->Arg(10)->Arg(16)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EvaluateChainAtValue)->Arg(10)->Arg(16)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CoefficientOfChain)->Arg(10)->Arg(14)->Arg(16)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BicycleRowDerivativeAtInput)->Unit(benchmark::kMillisecond);
