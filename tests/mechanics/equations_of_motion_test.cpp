@@ -113,6 +113,18 @@ class ConstraintsTest : public EquationsTest {
     SetMass("P1", "m1");
     SetMass("P2", "m2");
   }
+  // A disk of radius R rolling on a line, pushed by F and turned by Tq, with the coordinate
+  // rates x', th' as speeds and the rolling constraint x' + R*th' = 0 in Dependent.
+  void DeclareDiskOnALine(const char* constants) {
+    GetSettings().autoZee = kOff;
+    ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+    ASSERT_EQ(Declare("RigidBody", "D"), 1);
+    ASSERT_EQ(Declare("Constant", constants), 1);
+    ASSERT_EQ(Declare("Variable", "x'', th''"), 1);
+    RunAll({"SetGeneralizedCoordinate(x, th)", "SetGeneralizedSpeed(x', th')", "D.SetMass(m)",
+            "D.SetInertia(Dcm, J, J, J)", "D.SetAngularVelocity(N, th'*Nz>)", "Dcm.SetVelocity(N, x'*Nx>)",
+            "Dcm.AddForce(F*Nx>)", "D.AddTorque(Tq*Nz>)", "Dependent = [x' + R*th']"});
+  }
   uint8_t Constrain(const char* text) {
     std::string copy(text);
     return ExecuteConstrainLists(copy.data());
@@ -253,14 +265,7 @@ TEST_F(ConstraintsTest, RollingDiskGivesOneEquationPerIndependentSpeed) {
 // (x' = -R*th') gives F*R + (J + m*R^2)*th'' - Tq; a disk rolling on a plane, whose centre's
 // rates depend on its heading, gives Kane's equations.
 TEST_F(ConstraintsTest, LagrangeAfterConstrainFoldsTheRowsOfTheDependentSpeeds) {
-  GetSettings().autoZee = kOff;
-  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
-  ASSERT_EQ(Declare("RigidBody", "D"), 1);
-  ASSERT_EQ(Declare("Constant", "R, m, J, F, Tq"), 1);
-  ASSERT_EQ(Declare("Variable", "x'', th''"), 1);
-  RunAll({"SetGeneralizedCoordinate(x, th)", "SetGeneralizedSpeed(x', th')", "D.SetMass(m)",
-          "D.SetInertia(Dcm, J, J, J)", "D.SetAngularVelocity(N, th'*Nz>)", "Dcm.SetVelocity(N, x'*Nx>)",
-          "Dcm.AddForce(F*Nx>)", "D.AddTorque(Tq*Nz>)", "Dependent = [x' + R*th']"});
+  DeclareDiskOnALine("R, m, J, F, Tq");
   ASSERT_EQ(Constrain("Dependent[x']"), 1) << console_.Text();
   Symbol* lagrange = Matrix("GetDynamicsLagrange()");
   ASSERT_NE(lagrange, nullptr);
@@ -274,14 +279,7 @@ TEST_F(ConstraintsTest, LagrangeAfterConstrainFoldsTheRowsOfTheDependentSpeeds) 
 // x folded into the row of th, as a virtual displacement dx = -R*dth carries it. For the
 // rolling disk the generalized force of th is Tq - F*R; a potential V(x) adds R*dV/dx.
 TEST_F(ConstraintsTest, LagrangeStaticsAfterConstrainAgreeWithTheDynamicsAndWithKane) {
-  GetSettings().autoZee = kOff;
-  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
-  ASSERT_EQ(Declare("RigidBody", "D"), 1);
-  ASSERT_EQ(Declare("Constant", "R, m, J, F, Tq, k"), 1);
-  ASSERT_EQ(Declare("Variable", "x'', th''"), 1);
-  RunAll({"SetGeneralizedCoordinate(x, th)", "SetGeneralizedSpeed(x', th')", "D.SetMass(m)",
-          "D.SetInertia(Dcm, J, J, J)", "D.SetAngularVelocity(N, th'*Nz>)", "Dcm.SetVelocity(N, x'*Nx>)",
-          "Dcm.AddForce(F*Nx>)", "D.AddTorque(Tq*Nz>)", "Dependent = [x' + R*th']"});
+  DeclareDiskOnALine("R, m, J, F, Tq, k");
   // Before Constrain: one row per coordinate.
   Symbol* free = Matrix("GetStaticsLagrange(AddPotential = 0)");
   ASSERT_NE(free, nullptr);
