@@ -306,21 +306,25 @@ Walk MakeWalk(SubstitutionMode mode) {
   return w;
 }
 
+// The Symbols of a matrix of references (null or empty: none) and their values.
+void ListSymbols(Walk& w, const Symbol* symbols, const Symbol* values) {
+  if (!symbols || symbols->kind != kKindMatrix || IsEmptyList(*symbols)) return;
+  for (uint64_t i = 0; i < CountMatrixCells(*symbols); ++i) {
+    if (Symbol* s = GetMatrixCellSymbol(*symbols, i)) {
+      w.listed.push_back(s);
+      w.values.push_back(values && i < CountMatrixCells(*values) ? values->value.cells[i] : nullptr);
+    }
+  }
+  w.hasValues = values != nullptr;
+}
+
 }  // namespace
 
 ExprNode* SubstituteSymbolValues(const ExprNode* list, SubstitutionMode mode, const Symbol* symbols,
                                  const Symbol* values) {
   if (!list) return nullptr;
   Walk w = MakeWalk(mode);
-  if (symbols && symbols->kind == kKindMatrix && !IsEmptyList(*symbols)) {
-    for (uint64_t i = 0; i < CountMatrixCells(*symbols); ++i) {
-      if (Symbol* s = GetMatrixCellSymbol(*symbols, i)) {
-        w.listed.push_back(s);
-        w.values.push_back(values && i < CountMatrixCells(*values) ? values->value.cells[i] : nullptr);
-      }
-    }
-    w.hasValues = values != nullptr;
-  }
+  ListSymbols(w, symbols, values);
   const bool listModes = mode <= SubstitutionMode::kVariableValuesInvolving;
   if (listModes && w.listed.empty()) {
     if (mode != SubstitutionMode::kValuesInvolving) return IsZeroSentinel(list) ? GetZeroNode() : CopyExpression(list, nullptr).first;
@@ -350,22 +354,12 @@ ExprNode* SubstituteValuesInvolvingWithin(const ExprNode* list, const Symbol& sy
   *tooLarge = false;
   if (!list) return nullptr;
   Walk w = MakeWalk(SubstitutionMode::kValuesInvolving);
-  for (uint64_t i = 0; symbols.kind == kKindMatrix && i < CountMatrixCells(symbols); ++i) {
-    if (Symbol* s = GetMatrixCellSymbol(symbols, i)) {
-      w.listed.push_back(s);
-      w.values.push_back(nullptr);
-    }
-  }
+  ListSymbols(w, &symbols, nullptr);
   if (w.listed.empty()) return CopyExpression(list, nullptr).first;
   w.nodeLimit = nodeLimit;
-  const uint64_t mark = GetNodeArenaMark();
-  ExprNode* result = SubstituteScalar(list, w);
-  if (w.tooLarge) {
-    SetNodeArenaMark(mark);  // nothing of the walk is kept
-    *tooLarge = true;
-    return nullptr;
-  }
-  return result;
+  ExprNode* result = SubstituteScalar(list, w);  // a failed walk leaves nothing in the arena
+  *tooLarge = w.tooLarge;
+  return w.tooLarge ? nullptr : result;
 }
 
 ExprNode* SubstituteListedSymbols(const ExprNode* list, const std::vector<Symbol*>& symbols,
