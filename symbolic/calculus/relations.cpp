@@ -5,6 +5,7 @@
 
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
+#include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_nodes.h"
 #include "symbolic/calculus/substitution.h"
 #include "symbolic/expr/expr_arith.h"
@@ -184,6 +185,41 @@ ExprRange PowerWithNegatedExponent(const FactorSpan& f) {
 
 }  // namespace
 
+namespace {
+
+// The value of a name that, written out, is one term with a denominator: such a name stands
+// in a term for that fraction, as if its value had been typed there. Null for any other
+// factor (a name whose value is a sum is one factor, as a sum typed in parentheses is).
+ExprNode* FractionHeldByName(const FactorSpan& f) {
+  if (f.first != f.baseLast) return nullptr;
+  const Symbol* s = GetNodeSymbol(f.first);
+  if (!s || s->kind == kKindMatrix || !IsScalarKind(s->kind)) return nullptr;
+  const ExprNode* value = GetSymbolValue(*s);
+  if (!value || IsZeroSentinel(value)) return nullptr;
+  ExprNode* written = SubstituteSymbolValues(value, SubstitutionMode::kValuesInvolving, nullptr, nullptr);
+  if (written) written = SimplifyDeep(written);
+  ExprNode* denominator = nullptr;
+  if (!written || !SplitNumeratorDenominator(written, nullptr, &denominator)) return nullptr;
+  if (IsNumberExpression(denominator) && denominator->Number() == 1.0) return nullptr;
+  return written;
+}
+
+// A copy of the factor, a name that holds a fraction replaced by the fraction (with the
+// factor's power).
+ExprRange FactorAsTyped(const FactorSpan& f) {
+  ExprNode* fraction = FractionHeldByName(f);
+  if (!fraction) return CopyRange(f.first, f.last);
+  ExprRange typed = WrapInParentheses(fraction, FindLastNode(fraction));
+  if (f.HasPower()) {
+    const ExprRange power = CopyRange(f.baseLast->next, f.last);
+    typed.last->next = power.first;
+    typed.last = power.last;
+  }
+  return typed;
+}
+
+}  // namespace
+
 bool SplitNumeratorDenominator(const ExprNode* term, ExprNode** numeratorOut, ExprNode** denominatorOut) {
   if (!term || IsZeroSentinel(term) || CountTopLevelTerms(const_cast<ExprNode*>(term)) != 1) return false;
   ExprNode* copy = CopyExpression(term, nullptr).first;
@@ -206,7 +242,7 @@ bool SplitNumeratorDenominator(const ExprNode* term, ExprNode** numeratorOut, Ex
     // Each factor in its normal form, whatever its spelling: (1/b)^2, b^(-(2)),
     // (b^(-1))^2 and b^(2*(-1)) are all b^(-2) there. The term as a whole keeps its
     // factors: its normal form might share them out over a sum.
-    const ExprRange typed = CopyRange(f.first, f.last);
+    const ExprRange typed = FactorAsTyped(f);
     ExprNode* normal = SimplifyDeep(typed.first);
     if (!normal) return false;
     if (IsZeroSentinel(normal) || CountTopLevelTerms(normal) != 1) {
