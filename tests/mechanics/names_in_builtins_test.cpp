@@ -76,9 +76,9 @@ class NamesInBuiltinsTest : public FramesTest {
   // Points where the answers are read; the Input values are those of SetUp.
   const std::vector<Point> points_ = {
       {{"x", 0.7}, {"y", -1.3}, {"a", 0.4}, {"b", 2.1}, {"k", 2}, {"u1", 0.3}, {"u2", -0.8}, {"u1'", 1.7},
-       {"u2'", 0.6}, {"sv", 0.3}, {"Nx>", 0.9}, {"Ny>", -0.35}, {"Nz>", 1.4}},
+       {"u2'", 0.6}, {"sv", 0.3}, {"w1", 1 + 3e-10}, {"w2", 1 - 4e-10}, {"Nx>", 0.9}, {"Ny>", -0.35}, {"Nz>", 1.4}},
       {{"x", -1.9}, {"y", 0.45}, {"a", -2.2}, {"b", 0.8}, {"k", 2}, {"u1", -1.1}, {"u2", 0.5}, {"u1'", -0.2},
-       {"u2'", 2.3}, {"sv", -1.2}, {"Nx>", -0.6}, {"Ny>", 1.25}, {"Nz>", 0.15}},
+       {"u2'", 2.3}, {"sv", -1.2}, {"w1", 1 - 2e-10}, {"w2", 1 + 5e-10}, {"Nx>", -0.6}, {"Ny>", 1.25}, {"Nz>", 0.15}},
   };
   int answers_ = 0;
 };
@@ -227,6 +227,27 @@ TEST_F(NamesInBuiltinsTest, NumeratorAndDenominatorSeeTheFractionANameHolds) {
     const std::string a = c.argument;
     ExpectCells("numerator(" + a + ")", [&c](const Point& p) { return std::vector<double>{c.numerator(p)}; });
     ExpectCells("denominator(" + a + ")", [&c](const Point& p) { return std::vector<double>{c.denominator(p)}; });
+  }
+}
+
+// Names that use one fraction ever more often (d(k+1) = d(k)^2 / w2 written through e(k)):
+// the split ends quickly however often the fraction stands, and the numerator over the
+// denominator is the term, d30 = w1^-(2^29) * w2^-(2^29 - 1).
+TEST_F(NamesInBuiltinsTest, NumeratorOverDenominatorOfAFractionUsedManyTimes) {
+  Lines({"Variable w1, w2", "d1 = 1/w1"});
+  for (int k = 1; k < 30; ++k) {
+    const std::string d = "d" + std::to_string(k), e = "ee" + std::to_string(k);
+    ASSERT_NE(Line(e + " = " + d + "/w2"), 0);
+    ASSERT_NE(Line("d" + std::to_string(k + 1) + " = " + d + "*" + e), 0);
+  }
+  const std::vector<const ExprNode*> top = Answer("numerator(b*d30)");
+  const std::vector<const ExprNode*> bottom = Answer("denominator(b*d30)");
+  ASSERT_EQ(top.size(), 1u);
+  ASSERT_EQ(bottom.size(), 1u);
+  for (const Point& p : points_) {
+    const double n = std::ldexp(1.0, 29);
+    const double want = p.at("b") * std::pow(p.at("w1"), -n) * std::pow(p.at("w2"), 1 - n);
+    EXPECT_NEAR(At(top[0], p) / At(bottom[0], p), want, 1e-9 * std::fabs(want));
   }
 }
 
