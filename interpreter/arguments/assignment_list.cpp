@@ -120,7 +120,7 @@ bool ParseItem(const char* command, char* text, const AssignmentListRequest& req
         valueText = Trim(valueText);
       }
     }
-    if (request.unitsAllowed && !SplitUnits(valueText, item)) return false;
+    if ((request.unitsAllowed || request.unitsInValues) && !SplitUnits(valueText, item)) return false;
     item.value = EvaluateExpressionText(valueText, false, true, &item.valueType, 0, ReportMode::kFull);
     if (!item.value) return false;
     if ((item.secondary || item.units) && !IsScalarValue(item.value, item.valueType)) {
@@ -134,7 +134,7 @@ bool ParseItem(const char* command, char* text, const AssignmentListRequest& req
     if (request.valuesRequired) return PrintMessage("709", {item.text.c_str(), command});
     if (!request.wantValues && request.unitsAllowed && !SplitUnits(text, item)) return false;
   }
-  item.name = ResolveName(Trim(namePart), scalarOnly);
+  item.name = ResolveName(Trim(namePart), scalarOnly || item.units);
   if (!item.name) return false;
   if (request.wantSecondaryNames) {
     if (item.secondary == item.name && !IsZeroExpression(item.value)) {

@@ -20,6 +20,7 @@ struct AssignmentListRequest {
   bool valuesRequired = false;      // every item must have a value
   char kindWanted = 0;              // 'M' scalars; a kind below 'M' exactly that kind
   bool unitsAllowed = false;        // a units text after a top-level blank
+  bool unitsInValues = false;       // the same after a value only; such an item must be scalar
   DuplicateNames duplicates = DuplicateNames::kAllowed;
 };
 

@@ -39,7 +39,8 @@ ROW_WORDS(kExpressRow, kExpress, {kExpress, PG});
 ROW_WORDS(kZeeSpeedsRow, kAutoZeeV, {kAutoZeeV, E}, {kAutoZeeA, E}, {kZeeV, E}, {kZeeA, E});
 ROW_WORDS(kAutoZeeRow, kAutoZee, {kAutoZee, E}, {"AutoZ", E}, {kZee, PG});
 ROW_WORDS(kGetBasisVectorRow, kGetBasisVector, {kGetBasisVector, G});
-ROW_WORDS(kCoefShallowRow, kGetCoefShallow, {kGetCoefShallow, G});
+ROW_WORDS(kCoefShallowRow, kGetCoefShallow, {kGetCoefShallow, G}, {"GetShallowCoefficient", G}, {"GetShallowCoef", G},
+          {"GetCoefficientShallow", G});
 ROW_WORDS(kConvolveRow, kConvolve, {kConvolve, PG});
 ROW_WORDS(kCrossRow, kCross, {"CrossProduct", PG}, {kCross, PG});
 ROW_WORDS(kDotRow, kDot, {"DotProduct", PG}, {kDot, PG});

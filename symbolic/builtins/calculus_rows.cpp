@@ -157,6 +157,7 @@ CallResult HandleEvaluate(BuiltinCall& call) {
     AssignmentListRequest request;
     request.wantValues = true;
     request.valuesRequired = listed;
+    request.unitsInValues = true;  // x = 10 cm, as Solve and Input take it
     symbols = ParseAssignmentList(call.name, call.args[1], call.count - 1, request, &lists);
     if (!symbols) return RefuseWith("181", call.name);
     if (!listed) {

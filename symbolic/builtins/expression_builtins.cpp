@@ -26,6 +26,7 @@
 #include "symbolic/builtins/builtin_words.h"
 #include "symbolic/calculus/autozee.h"
 #include "symbolic/calculus/builtin_operations.h"
+#include "symbolic/calculus/substitution.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_coefficients.h"
 #include "symbolic/expr/expr_copy.h"
@@ -49,17 +50,21 @@ const char* TypeName(char type) {
   }
 }
 
-// Each listed Symbol's terms dropped in turn (the zero of the order when none remain).
-ExprNode* ExcludeSymbols(ExprNode* value, const Symbol& list) {
-  for (uint64_t i = 0; value && i < CountMatrixCells(list); ++i) {
-    const Symbol* s = GetMatrixCellSymbol(list, i);
-    if (s) value = ExcludeTermsWithSymbol(value, false, s);
-  }
-  return value;
+// The terms that involve a listed Symbol dropped (the zero of the order when none remain),
+// from every cell of a matrix.
+ExprNode* ExcludeSymbols(const ExprNode* value, const char* name, const Symbol& list) {
+  return ApplyBuiltinOperation(value, name, BuiltinOperation::kExclude, nullptr, &list, nullptr, 0, 0);
 }
 
-// Only the terms that involve the listed Symbols.
+// Only the terms that involve the listed Symbols. The names whose values involve them are
+// written out first, as Exclude looks through them, so that the terms kept and the terms
+// dropped add up to the expression.
 ExprNode* IncludeSymbols(const ExprNode* value, const char* name, const Symbol* list) {
+  // (An empty list would have every value written out; no term involves it anyway.)
+  if (list && !IsEmptyList(*list)) {
+    value = SubstituteSymbolValues(value, SubstitutionMode::kValuesInvolving, list, nullptr);
+    if (!value) return nullptr;
+  }
   return ApplyBuiltinOperation(value, name, BuiltinOperation::kTermsWithSymbols, nullptr, list, nullptr, 0, 0);
 }
 
@@ -134,13 +139,13 @@ CallResult HandleExcludeSpeeds(BuiltinCall& call) {
   const bool accelerations = MatchKeyword(call.name, kExcludeA) || MatchKeyword(call.name, kIncludeA);
   const Symbol* speeds = GetIndependentSpeedsOrDerivatives(!accelerations);
   if (call.keyword == kIncludeA) return Done(IncludeSymbols(value, call.name, speeds));
-  return Done(ExcludeSymbols(value, *speeds));
+  return Done(ExcludeSymbols(value, call.name, *speeds));
 }
 
 CallResult HandleVelocityRemainder(BuiltinCall& call) {
   ExprNode* value = EvaluateArgument(call.args[0], 0, nullptr);
   if (!value) return FailWith("180", call.args[0], call.name);
-  return Done(ExcludeSymbols(value, *GetIndependentSpeedsOrDerivatives(true)));
+  return Done(ExcludeSymbols(value, call.name, *GetIndependentSpeedsOrDerivatives(true)));
 }
 
 CallResult HandleExclude(BuiltinCall& call) {
@@ -149,7 +154,7 @@ CallResult HandleExclude(BuiltinCall& call) {
   const Symbol* list = ReadSymbolListArguments(call, 1, false);
   if (!list) return Failed();
   if (call.keyword == kInclude) return Done(IncludeSymbols(value, call.name, list));
-  return Done(ExcludeSymbols(value, *list));
+  return Done(ExcludeSymbols(value, call.name, *list));
 }
 
 // A scalar or a matrix given to a function meant for vectors is taken only after the

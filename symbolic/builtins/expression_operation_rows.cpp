@@ -21,6 +21,7 @@
 #include "symbolic/expr/expr_helpers.h"
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/expr_scan.h"
 #include "symbolic/expr/simplifier.h"
 #include "symbolic/matrix/symbolic_matrix.h"
 #include "symbolic/scanner/expression_text.h"
@@ -142,6 +143,11 @@ CallResult HandleNumeratorDenominator(BuiltinCall& call) {
   ExprNode* value = GetStoredValueOrParse(call.args[0], &kind);
   if (!value) return FailWith("180", call.args[0], call.name);
   if (MatrixOfNode(value)) return FailWith("180", call.args[0], call.name);
+  if (CountTopLevelTerms(value) > 1) {
+    // A name that holds a sum is one factor, as the sum typed in parentheses is.
+    ExprNode* scanned = ScanArgument(call.args[0], nullptr);
+    if (scanned && !scanned->next && GetNodeSymbol(scanned)) value = scanned;
+  }
   ExprNode* numerator = nullptr;
   ExprNode* denominator = nullptr;
   if (!SplitNumeratorDenominator(value, &numerator, &denominator)) return FailWith("181", call.name);
@@ -169,19 +175,22 @@ CallResult HandleRelationTest(BuiltinCall& call) {
     return Failed();
   }
   constexpr uint8_t kEqualCode = 2;
-  if (call.keyword == kIsSimplifyTrue) {
+  if (!equal) {
+    // A matrix is true, or zero, when every element is.
+    const bool truth = call.keyword == kIsSimplifyTrue;
     if (const Symbol* m = MatrixOfNode(a)) {
       for (uint64_t i = 0; i < CountMatrixCells(*m); ++i) {
         const ExprNode* cell = m->value.cells[i];
-        if (!cell || TestExpressionRelation(cell, call.name, NewTruthNode(true), absolute, relative, kEqualCode) != 1) {
+        if (!truth && (!cell || IsZeroSentinel(cell))) continue;
+        if (!cell) return Done(NewTruthNode(false));
+        const ExprNode* wanted = truth ? NewTruthNode(true) : NewNumberNode(0);
+        if (TestExpressionRelation(cell, call.name, wanted, absolute, relative, kEqualCode) != 1) {
           return Done(NewTruthNode(false));
         }
       }
       return Done(NewTruthNode(true));
     }
-    b = NewTruthNode(true);
-  } else if (!equal) {
-    b = NewNumberNode(0);
+    b = truth ? NewTruthNode(true) : NewNumberNode(0);
   }
   return Done(NewTruthNode(TestExpressionRelation(a, call.name, b, absolute, relative, kEqualCode) == 1));
 }

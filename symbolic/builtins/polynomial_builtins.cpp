@@ -2,6 +2,7 @@
 // coefficient list or a polynomial in the variable named by the second argument.
 #include "symbolic/builtins/polynomial_builtins.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "symbolic/builtins/builtin_call.h"
 #include "symbolic/builtins/builtin_handlers.h"
 #include "symbolic/builtins/builtin_recognisers.h"
+#include "symbolic/calculus/expression_operations.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_helpers.h"
@@ -116,6 +118,19 @@ int PowerOfVariable(ExprNode* factor, ExprNode* factorEnd, const Symbol& variabl
   return ExpressionDependsOnSymbol(copy.first, variable) ? -1 : 0;
 }
 
+// A copy of the polynomial in the form whose terms show the powers of the variable: the
+// names whose values hold the variable written out, and the products and whole powers of the
+// sums that hold it multiplied out. The coefficient of each power is then its Taylor
+// coefficient, found term by term, so that what is no polynomial of the degree is refused
+// instead of cut off. Powers a little above the degree are multiplied out too, so that they
+// are reported as terms of a higher degree; much higher ones are left (and refused) whole.
+// Null after a message.
+ExprNode* MultipliedOut(const ExprNode* polynomial, Symbol& variable, unsigned degree) {
+  const ScopedValue<const char*> factorOff(GetSettings().autoFactor, kOff);
+  const long highest = std::max<long>(degree, 16);
+  return ExpandExpression(Copy(polynomial), 1, highest, MakeOneByOneSymbolMatrix(variable), true);
+}
+
 }  // namespace
 
 const char* RecognisePolynomialName(const char* name) {
@@ -123,10 +138,12 @@ const char* RecognisePolynomialName(const char* name) {
   return FindPolynomialName(name, &canonical) ? canonical : nullptr;
 }
 
-Symbol* GetPolynomialCoefficients(const char* name, const ExprNode* polynomial, const Symbol& variable,
+Symbol* GetPolynomialCoefficients(const char* name, const ExprNode* polynomial, Symbol& variable,
                                   unsigned degree) {
   std::vector<ExprNode*> byPower(degree + 1, nullptr);
-  ExprNode* list = IsZeroSentinel(polynomial) ? nullptr : Copy(polynomial);
+  ExprNode* list = IsZeroSentinel(polynomial) ? nullptr : MultipliedOut(polynomial, variable, degree);
+  if (!list && !IsZeroSentinel(polynomial)) return nullptr;
+  if (IsZeroSentinel(list)) list = nullptr;
   const std::string degreeText = Unsigned(degree);
   for (ExprNode* term = list; term;) {
     ExprNode* termEnd = FindTermEnd(term);

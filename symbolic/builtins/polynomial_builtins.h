@@ -20,6 +20,7 @@ bool EvaluatePolynomialRoots(const char* name, unsigned count, char* first, char
 // The coefficients of the polynomial (highest power first) in the variable up to the
 // degree, as a column matrix; null after message 985 (a term that is not a whole power of
 // the variable times a coefficient free of it) or 984 (a term of a higher degree): no term is
-// ever dropped.
-Symbol* GetPolynomialCoefficients(const char* name, const ExprNode* polynomial, const Symbol& variable,
+// ever dropped. Names whose values hold the variable are written out and the sums that hold
+// it multiplied out first.
+Symbol* GetPolynomialCoefficients(const char* name, const ExprNode* polynomial, Symbol& variable,
                                   unsigned degree);

@@ -1,10 +1,12 @@
 #include "symbolic/calculus/relations.h"
 
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
+#include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_nodes.h"
 #include "symbolic/calculus/substitution.h"
 #include "symbolic/expr/expr_arith.h"
@@ -184,6 +186,70 @@ ExprRange PowerWithNegatedExponent(const FactorSpan& f) {
 
 }  // namespace
 
+namespace {
+
+// Which names hold a fraction, found once per split: 1 yes, 0 no, 2 being looked at (a
+// definition met again inside itself holds none).
+using FractionNames = std::unordered_map<const Symbol*, int>;
+
+bool FactorHoldsFraction(const FactorSpan& f, FractionNames& names);
+
+// The scalar name whose reference is the factor's base, or null.
+const Symbol* NameOfBase(const FactorSpan& f) {
+  if (f.first != f.baseLast) return nullptr;
+  const Symbol* s = GetNodeSymbol(f.first);
+  if (!s || s->kind == kKindMatrix || !IsScalarKind(s->kind)) return nullptr;
+  const ExprNode* value = GetSymbolValue(*s);
+  return value && !IsZeroSentinel(value) ? s : nullptr;
+}
+
+// A name holds a fraction when its value, written out, is one term with a denominator: its
+// value (simplified when it was assigned) is one term with a factor raised to a negative
+// exponent, or with a factor that is such a name. Nothing is written out to find it.
+bool HoldsFraction(const Symbol& s, FractionNames& names) {
+  const auto [at, fresh] = names.emplace(&s, 2);
+  if (!fresh) return at->second == 1;
+  bool holds = false;
+  ExprNode* value = GetSymbolValue(s);
+  if (CountTopLevelTerms(value) == 1) {
+    std::vector<FactorSpan> factors;
+    SplitFactors(value, FindLastNode(value), factors);
+    for (const FactorSpan& f : factors) {
+      if ((holds = FactorHoldsFraction(f, names))) break;
+    }
+  }
+  names[&s] = holds ? 1 : 0;
+  return holds;
+}
+
+bool FactorHoldsFraction(const FactorSpan& f, FractionNames& names) {
+  double e = 1.0;
+  if (f.HasPower() && ((NumericExponentOf(f, &e) && e < 0) || IsNegativeExponentExpression(f.Exponent()))) {
+    return true;
+  }
+  const Symbol* s = NameOfBase(f);
+  return s && HoldsFraction(*s, names);
+}
+
+// A copy of the factor; a name that holds a fraction replaced by its value (one level, with
+// the factor's power), as if the value had been typed there. A name whose value is a sum is
+// one factor, as a sum typed in parentheses is.
+ExprRange FactorAsTyped(const FactorSpan& f, FractionNames& names, bool* replaced) {
+  const Symbol* s = NameOfBase(f);
+  *replaced = s && HoldsFraction(*s, names);
+  if (!*replaced) return CopyRange(f.first, f.last);
+  ExprNode* value = CopyExpression(GetSymbolValue(*s), nullptr).first;
+  ExprRange typed = WrapInParentheses(value, FindLastNode(value));
+  if (f.HasPower()) {
+    const ExprRange power = CopyRange(f.baseLast->next, f.last);
+    typed.last->next = power.first;
+    typed.last = power.last;
+  }
+  return typed;
+}
+
+}  // namespace
+
 bool SplitNumeratorDenominator(const ExprNode* term, ExprNode** numeratorOut, ExprNode** denominatorOut) {
   if (!term || IsZeroSentinel(term) || CountTopLevelTerms(const_cast<ExprNode*>(term)) != 1) return false;
   ExprNode* copy = CopyExpression(term, nullptr).first;
@@ -202,11 +268,23 @@ bool SplitNumeratorDenominator(const ExprNode* term, ExprNode** numeratorOut, Ex
       numerator = JoinWith(numerator, kNodeTimes, CopyRange(f.first, f.last));
     }
   };
-  for (const FactorSpan& f : factors) {
-    // Each factor in its normal form, whatever its spelling: (1/b)^2, b^(-(2)),
-    // (b^(-1))^2 and b^(2*(-1)) are all b^(-2) there. The term as a whole keeps its
-    // factors: its normal form might share them out over a sum.
-    const ExprRange typed = CopyRange(f.first, f.last);
+  // Each factor in its normal form, whatever its spelling: (1/b)^2, b^(-(2)), (b^(-1))^2 and
+  // b^(2*(-1)) are all b^(-2) there. The term as a whole keeps its factors: its normal form
+  // might share them out over a sum. A name that holds a fraction gives the parts of its
+  // value, which may be such names in turn; the replacements are bounded, so that names that
+  // share one fraction in many places cannot make the walk run away (past the bound they stay
+  // whole, and the numerator over the denominator is still the term).
+  constexpr unsigned kMostReplacements = 1000;
+  FractionNames names;
+  std::vector<FactorSpan> pending(factors.rbegin(), factors.rend());
+  unsigned replacements = 0;
+  while (!pending.empty()) {
+    const FactorSpan f = pending.back();
+    pending.pop_back();
+    bool replaced = false;
+    const ExprRange typed = replacements < kMostReplacements ? FactorAsTyped(f, names, &replaced)
+                                                             : CopyRange(f.first, f.last);
+    replacements += replaced;
     ExprNode* normal = SimplifyDeep(typed.first);
     if (!normal) return false;
     if (IsZeroSentinel(normal) || CountTopLevelTerms(normal) != 1) {
@@ -215,7 +293,11 @@ bool SplitNumeratorDenominator(const ExprNode* term, ExprNode** numeratorOut, Ex
     }
     std::vector<FactorSpan> parts;
     SplitFactors(normal, FindLastNode(normal), parts);
-    for (const FactorSpan& part : parts) place(part);
+    if (replaced) {
+      pending.insert(pending.end(), parts.rbegin(), parts.rend());
+    } else {
+      for (const FactorSpan& part : parts) place(part);
+    }
   }
   ExprNode* bottom = denominator.first;
   if (bottom && symbolicExponent) {

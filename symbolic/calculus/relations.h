@@ -18,7 +18,8 @@ int TestRelationByDifference(const ExprNode* a, const ExprNode* b, double absolu
 int IsKnownNonZero(const ExprNode* list);
 // For one term, in its simplified form: the factors raised to negative numbers or to
 // negative expressions (-n) go to the denominator (with the exponent negated), the others
-// form the numerator; an empty part is the number 1. False for a list of more than one term.
+// form the numerator; an empty part is the number 1. A name whose value, written out, is one
+// term with a denominator counts as that value. False for a list of more than one term.
 bool SplitNumeratorDenominator(const ExprNode* term, ExprNode** numeratorOut, ExprNode** denominatorOut);
 // The smallest coefficient magnitude when all are whole multiples of each other (1 skipped),
 // else 1.

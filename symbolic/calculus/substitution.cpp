@@ -234,10 +234,6 @@ const ExprNode* ReplacementFor(Symbol& s, Walk& w, bool* involves) {
     w.failed = true;
     return nullptr;
   }
-  if (w.mode == SubstitutionMode::kNumericOrComplex && !IsComplexNumberExpression(value)) {
-    state.done = true;
-    return nullptr;
-  }
   state.inProgress = true;
   bool inner = false;
   const unsigned before = w.Insertions();
@@ -251,6 +247,12 @@ const ExprNode* ReplacementFor(Symbol& s, Walk& w, bool* involves) {
   after.inProgress = false;
   after.done = true;
   if (w.failed || !walked) return nullptr;
+  // Mode 8 takes a defined value only where it comes to a number once the numbers it holds
+  // are in, at whatever depth the name is used; any other value leaves the name standing.
+  if (w.mode == SubstitutionMode::kNumericOrComplex && !IsZeroSentinel(walked) &&
+      !IsComplexNumberExpression(walked)) {
+    return nullptr;
+  }
   after.involves = inner;
   if (inner) *involves = true;
   if (listedOnly) {

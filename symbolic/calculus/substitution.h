@@ -17,7 +17,7 @@ enum class SubstitutionMode : uint8_t {
   kZeeValues = 5,              // only z variables
   kOneLevel = 6,               // every defined value, one level, no numeric values
   kNumericOrDefined = 7,       // numeric (or Input, converted) values where they exist, else defined values
-  kNumericOrComplex = 8,       // as 7, defined values only when they are complex constants
+  kNumericOrComplex = 8,       // as 7, a defined value only where it comes to a (complex) number
   kNumericOnly = 9,            // numeric values only; the result must be one number
   kInputConverted = 10,        // numeric values, Input values included (converted)
   kInputAsTyped = 11,          // (as typed)

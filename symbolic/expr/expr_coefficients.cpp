@@ -147,8 +147,11 @@ bool CanVary(const Symbol* s) { return s->kind >= kKindVariable && s->kind <= kK
 
 ExprNode* RemoveIn(ExprNode* list, RemoveContext& c, bool* changed);
 
-// 0 keep the reference, 1 it depends (the term goes), 2 replaced by its reduced value.
-int ExamineSymbol(ExprNode* node, RemoveContext& c) {
+// 0 keep the reference, 1 it depends (the term goes), 2 replaced by its reduced value. A
+// reference that is not a whole factor of its term (it is raised to a power, or stands in a
+// function's argument) cannot be split: one whose value involves the symbol at all takes the
+// term with it, as the value written there would.
+int ExamineSymbol(ExprNode* node, RemoveContext& c, bool wholeFactor) {
   Symbol* s = GetNodeSymbol(node);
   if (!s) return 0;
   if (IsTarget(s, c.symbol)) return 1;
@@ -178,6 +181,7 @@ int ExamineSymbol(ExprNode* node, RemoveContext& c) {
     return 1;
   }
   s->dependenceState = 0;  // partly dependent: examined again where it occurs
+  if (!wholeFactor) return 1;
   if (!reduced->next) {
     CopyNodeValue(node, reduced);
   } else {
@@ -216,8 +220,9 @@ ExprNode* RemoveIn(ExprNode* list, RemoveContext& c, bool* changed) {
         FindLastNode(rest)->next = close;
         continue;
       }
+      const bool wholeFactor = f.first == f.last;
       for (ExprNode* p = f.first; p != f.last->next; p = p->next) {
-        const int verdict = ExamineSymbol(p, c);
+        const int verdict = ExamineSymbol(p, c, wholeFactor);
         if (verdict == 1) {
           drop = true;
           break;

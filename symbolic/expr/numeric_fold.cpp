@@ -59,14 +59,30 @@ double SineOfTwelfth(long long n) {
   }
 }
 
-double SpecialAngleTolerance(double x) {
-  return std::min(std::fabs(x) * 6.883382752675971e-16, 2.0650148258027913e-15);
+// Whether x is a whole multiple n of step (a twelfth or an eighth of a turn), to within the
+// rounding that an angle such as 3*pi or 5*pi/2 carries; magnitude is the largest angle x
+// was formed from (a cosine's argument before the quarter turn was added). Beyond 3 the
+// angle is first reduced by whole periods (exactly: a remainder is exact), so that the test
+// does not lose its digits in a quotient that grows with the angle, and the tolerance grows
+// with the angle (in radians) as that rounding does. n is then known modulo the steps of a
+// period, which is all the callers need. Past a million radians an angle is taken as it is:
+// the rounding of such a number is no longer small beside a step.
+bool IsSpecialAngle(double x, double magnitude, double step, double period, double toRadians, double* n) {
+  constexpr double kRelative = 6.883382752675971e-16;
+  constexpr double kSmallest = 2.0650148258027913e-15;
+  if (magnitude <= 3.0) return IsNearInteger(x / step, std::min(magnitude * kRelative, kSmallest), n);
+  if (!(magnitude * toRadians <= 1e6)) return false;
+  const double tolerance = std::max(kSmallest, magnitude * toRadians * kRelative);
+  return IsNearInteger(std::remainder(x, period) / step, tolerance, n);
 }
 
-bool ExactSine(double x, bool degrees, double* out) {
+// The exact sine of a multiple of 30 degrees; magnitude as above.
+bool ExactSine(double x, double magnitude, bool degrees, double* out) {
   double n;
-  const double step = degrees ? 30.0 : kSixthPi;
-  if (!IsNearInteger(x / step, SpecialAngleTolerance(x), &n)) return false;
+  const double toRadians = degrees ? kDegreesToRadians : 1.0;
+  if (!IsSpecialAngle(x, magnitude, degrees ? 30.0 : kSixthPi, degrees ? 360.0 : 2.0 * kPi, toRadians, &n)) {
+    return false;
+  }
   *out = SineOfTwelfth(static_cast<long long>(n));
   return true;
 }
@@ -87,22 +103,23 @@ bool EvaluateNumericFunction(uint8_t code, double* value, double second, bool de
   double r = 0.0;
   switch (code) {
     case 33:  // sin
-      if (!ExactSine(x, degrees, &r)) r = std::sin(x * u);
+      if (!ExactSine(x, std::fabs(x), degrees, &r)) r = std::sin(x * u);
       break;
     case 34: {  // cos: the sine of the angle a quarter turn on
       const double shifted = x + (degrees ? 90.0 : kHalfPi);
-      if (!ExactSine(shifted, degrees, &r)) r = std::cos(x * u);
+      if (!ExactSine(shifted, std::max(std::fabs(x), std::fabs(shifted)), degrees, &r)) r = std::cos(x * u);
       break;
     }
     case 35: {  // tan
       double n;
-      const double step = degrees ? 45.0 : kQuarterPi;
-      if (IsNearInteger(x / step, SpecialAngleTolerance(x), &n)) {
+      if (IsSpecialAngle(x, std::fabs(x), degrees ? 45.0 : kQuarterPi, degrees ? 180.0 : kPi, u, &n)) {
         switch (static_cast<int>(static_cast<long long>(n) % 4)) {
           case 0: r = 0.0; break;
           case 1: case -3: r = 1.0; break;
           case -1: case 3: r = -1.0; break;
-          default: return false;  // odd multiples of a right angle
+          // An odd multiple of a right angle: no number is exactly there, and the tangent of
+          // the one given is merely large (as the compiled programs find it), not a pole.
+          default: r = std::tan(x * u); break;
         }
       } else {
         r = std::tan(x * u);
@@ -126,12 +143,13 @@ bool EvaluateNumericFunction(uint8_t code, double* value, double second, bool de
       if (x == 0.0 && second == 0.0) return false;
       r = std::atan2(x, second) * w;
       break;
+    // Only 0 is a pole of the logarithms; the smallest positive numbers have theirs.
     case 41:
-      if (x < 1e-307) return false;
+      if (!(x > 0.0)) return false;
       r = std::log(x);
       break;
     case 42:
-      if (x < 1e-307) return false;
+      if (!(x > 0.0)) return false;
       r = std::log10(x);
       break;
     case 43:

@@ -93,12 +93,14 @@ inline double AddSnapping(double a, double b) {
 }
 
 // Whether x / step lies clearly away from every whole number: nowhere near the tolerances
-// (about 2e-15) within which the sine and cosine of a multiple of 30 degrees are made exact.
+// (about 2e-15, growing with the angle) within which the sine and cosine of a multiple of 30
+// degrees are made exact.
 inline bool ClearOfSpecialAngle(double x, double step) {
   const double v = x / step;
   if (!(std::fabs(v) < 2e9)) return false;
   const double f = std::fabs(v - static_cast<double>(static_cast<int64_t>(v)));  // exact: |v| < 2^31
-  return f > 1e-12 && f < 1.0 - 1e-12;
+  const double margin = 1e-12 + std::fabs(v) * 1e-14;
+  return f > margin && f < 1.0 - margin;
 }
 
 // The fold of a function of a number; false where the fold leaves it. Away from the special

@@ -1,6 +1,7 @@
 // Roots of polynomials.
 #include "symbolic/solve/polynomial_roots.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -40,6 +41,14 @@ Symbol* SolveNumericQuadratic(double a, double b, double c) {
     b = -b;
     c = -c;
   }
+  // The roots do not change when every coefficient is scaled: scaled by a power of two (which
+  // is exact) to a largest magnitude of about 1, b * b and 4 * a * c can neither overflow (1e200)
+  // nor be lost below the smallest number (1e-200).
+  int exponent = 0;
+  std::frexp(std::max({a, std::fabs(b), std::fabs(c)}), &exponent);
+  a = std::ldexp(a, -exponent);
+  b = std::ldexp(b, -exponent);
+  c = std::ldexp(c, -exponent);
   Symbol* roots = NewMatrix(2, 1);
   const double d = b * b - 4 * a * c;
   if (d < 0) {
@@ -119,6 +128,15 @@ Symbol* PolynomialRoots(Symbol& coefficients, const char* command, const char* v
   uint64_t first = 0;
   while (first < total && IsZeroCell(coefficients.value.cells[first])) ++first;
   const uint64_t count = total - first;
+  if (count < 2 && total >= 2) {
+    // Enough coefficients were given, but every one before the constant is zero.
+    if (variable) {
+      PrintMessage("925", {command, variable});
+    } else {
+      PrintMessage("926", {command});
+    }
+    return nullptr;
+  }
   if (count < 2) {
     if (variable) {
       PrintMessage("822", {command, variable});

@@ -182,6 +182,49 @@ TEST_F(GeneratedProgramTest, PendulumInEveryLanguage) {
   for (const auto& row : Rows("pendulum_free")) EXPECT_NEAR(row[2], e0, 1e-6 * std::fabs(e0)) << row[0];
 }
 
+// A free rigid body oriented by body-fixed 3-1-3 angles, started with q2 at 90 degrees: the
+// kinematical equations divide by tan(q2), which is large there but no pole, so the run goes
+// on as the compiled program does (the same rows), and keeps the body's kinetic energy and
+// its angular momentum in N, formed here from the angles and speeds written out.
+TEST_F(GeneratedProgramTest, BodyThreeOneThreeStartedAtARightAngle) {
+  for (const char* line :
+       {"NewtonianFrame N", "RigidBody B", "Variable w{1:3}', q{1:3}'", "Constant I1, I2, I3", "B.SetMass(1)",
+        "B.SetInertia(Bcm, I1, I2, I3)", "B.SetAngularVelocity(N, w1*Bx> + w2*By> + w3*Bz>)",
+        "B.SetRotationMatrixODE(N, BODY313, q1, q2, q3)", "Bcm.Translate(No, 0>)", "SetGeneralizedSpeed(w1, w2, w3)",
+        "Solve(System.GetDynamicsKane(), w1', w2', w3')",
+        "Input I1 = 1, I2 = 2, I3 = 3, w1 = 0.3, w2 = -0.2, w3 = 1, q1 = 10 deg, q2 = 90 deg, q3 = 20 deg",
+        "Input tFinal = 1, tStep = 0.1, absError = 1.0E-10, relError = 1.0E-11", "Output t, q1, q2, q3, w1, w2, w3"}) {
+    ASSERT_EQ(Line(line), 1) << line << " " << Numbers();
+  }
+  ASSERT_EQ(Line("ODE() body313"), 1) << Numbers();
+  if (WriteBuildRun("ODE()", "body313_c", kLanguages[0])) ExpectSameFiles("body313_c", "body313");
+  const auto rows = Rows("body313");
+  ASSERT_EQ(rows.size(), 11u);
+  EXPECT_EQ(rows[0][2], 90);  // the angles in degrees, as they were given
+  const double inertia[3] = {1, 2, 3};
+  // B_N[i][j] = Bi . Nj for B = R3(q3) R1(q2) R3(q1).
+  auto momentum = [&](const std::vector<double>& r) {
+    const double d = kDegreesToRadians;
+    const double c1 = std::cos(r[1] * d), s1 = std::sin(r[1] * d), c2 = std::cos(r[2] * d), s2 = std::sin(r[2] * d);
+    const double c3 = std::cos(r[3] * d), s3 = std::sin(r[3] * d);
+    const double bn[3][3] = {{c1 * c3 - s1 * s3 * c2, s1 * c3 + c1 * s3 * c2, s3 * s2},
+                             {-c1 * s3 - s1 * c3 * c2, -s1 * s3 + c1 * c3 * c2, c3 * s2},
+                             {s1 * s2, -c1 * s2, c2}};
+    std::vector<double> h(4, 0.0);
+    for (int i = 0; i < 3; ++i) {
+      h[3] += 0.5 * inertia[i] * r[4 + i] * r[4 + i];
+      for (int j = 0; j < 3; ++j) h[j] += inertia[i] * r[4 + i] * bn[i][j];
+    }
+    return h;
+  };
+  const std::vector<double> h0 = momentum(rows[0]);
+  for (const auto& row : rows) {
+    const std::vector<double> h = momentum(row);
+    // The columns hold seven digits.
+    for (int j = 0; j < 4; ++j) EXPECT_NEAR(h[j], h0[j], 1e-5) << "t = " << row[0] << " component " << j;
+  }
+}
+
 // atan2 of symbolic arguments is written as the language's two-argument arc tangent: the
 // angle keeps its quadrant (here the third) in every program as in the run.
 TEST_F(GeneratedProgramTest, Atan2InEveryLanguage) {

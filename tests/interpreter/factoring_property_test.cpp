@@ -204,9 +204,9 @@ TEST_F(FactoringPropertyTest, ResultsKeepTheValueOfTheirInput) {
       ExpectClose(ValueAt(name, at), DerivativeInX(*tree, at, 1, !shallow),
                   call(form) + " gives " + ValueOf(name.c_str()), tree->Value(at));
     }
-    // The terms with and the terms without a symbol add up to the whole (Exclude follows
-    // defined values, Include does not: r is left out).
-    if (e.find('r') == std::string::npos) {
+    // The terms with and the terms without a symbol add up to the whole (both follow defined
+    // values: r is written out where it holds x).
+    {
       const std::string with = NewName(), without = NewName();
       if (Assign(with, call("Include(#, x)")) && Assign(without, call("Exclude(#, x)"))) {
         const Point at = RandomPoint();

@@ -4,9 +4,11 @@
 #include <cstring>
 #include <limits>
 
+#include "interpreter/console/line_normalizer.h"
 #include "interpreter/declarations/declare.h"
 #include "interpreter/declarations/workspace_roots.h"
 #include "interpreter/dispatch/execute_statement.h"
+#include "interpreter/session/command_loop.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/symbols/dynamic_system.h"
 #include "mechanics/object_trees.h"
@@ -52,6 +54,13 @@ std::string WithoutBlanks(const char* text) {
 uint8_t FramesTest::Run(const char* statement) {
   std::string text = WithoutBlanks(statement);
   return ExecuteStatement(text.data());
+}
+
+uint8_t FramesTest::Line(const std::string& line) {
+  std::string text = line;
+  text.resize(2 * line.size() + 16, '\0');
+  NormalizeCommandLine(text.data(), text.size());
+  return ExecuteInputLine(text.data());
 }
 
 ExprNode* FramesTest::Eval(const char* text) {

@@ -23,6 +23,9 @@ class FramesTest : public ::testing::Test {
   uint8_t Declare(const char* keyword, const char* list);
   // Runs one statement through the dispatcher; its result code.
   uint8_t Run(const char* statement);
+  // One input line as the console reads it (blanks, units and several statements as typed);
+  // its result code.
+  uint8_t Line(const std::string& line);
   // Runs each statement; a failing one fails the test, naming it.
   void RunAll(std::initializer_list<const char*> statements) {
     for (const char* s : statements) ASSERT_NE(Run(s), 0) << s << "\n" << console_.Text();

@@ -4,8 +4,19 @@
 #include <limits>
 
 #include "interpreter/symbols/symbol.h"
+#include "interpreter/symbols/symbol_display_name.h"
+#include "interpreter/symbols/symbol_kinds.h"
+#include "interpreter/symbols/symbol_table.h"
+#include "symbolic/expr/expr_nodes.h"
 
 namespace {
+
+// The three unit vectors of a frame share its name, and the z variables share one: they are
+// known by their display names (Nx>, z12).
+std::string KeyOf(const Symbol& s) {
+  if (s.kind == kKindUnitVector || s.name == kZeeVariableName) return GetSymbolName(s);
+  return s.name ? s.name : "";
+}
 
 struct Reader {
   const ExprNode* p;
@@ -88,8 +99,7 @@ struct Reader {
     }
     if (n->kind == kKindImaginary) return {0.0, 1.0};
     if (IsSymbolNodeKind(n->kind) && n->value.referent) {
-      const Symbol* s = n->GetSymbol();
-      auto it = values.find(s->name ? s->name : "");
+      auto it = values.find(KeyOf(*n->GetSymbol()));
       if (it == values.end()) return Fail();
       return it->second;
     }
@@ -104,4 +114,19 @@ Complex EvaluateTokens(const ExprNode* list, const std::map<std::string, double>
   const Complex v = r.Sum();
   if (r.bad || r.p) return {std::numeric_limits<double>::quiet_NaN(), 0.0};
   return v;
+}
+
+Complex EvaluateTokensThroughValues(const ExprNode* list, std::map<std::string, double>& values) {
+  for (const ExprNode* n = list; n; n = n->next) {
+    if (!IsSymbolNodeKind(n->kind) || !n->value.referent) continue;
+    const Symbol* s = n->GetSymbol();
+    const std::string name = KeyOf(*s);
+    if (values.count(name) || s->kind == kKindMatrix) continue;
+    const ExprNode* value = GetSymbolValue(*s);
+    if (!value) continue;
+    values[name] = std::numeric_limits<double>::quiet_NaN();  // met again inside itself
+    const Complex v = IsZeroSentinel(value) ? Complex(0.0, 0.0) : EvaluateTokensThroughValues(value, values);
+    values[name] = v.imag() == 0.0 ? v.real() : std::numeric_limits<double>::quiet_NaN();
+  }
+  return EvaluateTokens(list, values);
 }

@@ -122,8 +122,10 @@ TEST_F(ArithmeticTest, NumericFolding) {
     ASSERT_TRUE(EvaluateNumericFunction(c.code, &v, 0.0, c.degrees)) << int(c.code) << " " << c.x;
     EXPECT_EQ(v, c.expected) << int(c.code) << " " << c.x;
   }
+  // No number is exactly at a right angle: the tangent there is large, not a pole.
   double v = 90;
-  EXPECT_FALSE(EvaluateNumericFunction(kFnTan, &v, 0.0, true));
+  EXPECT_TRUE(EvaluateNumericFunction(kFnTan, &v, 0.0, true));
+  EXPECT_EQ(v, std::tan(90 * kDegreesToRadians));
   v = 710;
   EXPECT_FALSE(EvaluateNumericFunction(kFnExp, &v, 0.0, false));
   v = 171;
@@ -133,6 +135,50 @@ TEST_F(ArithmeticTest, NumericFolding) {
   v = 1;
   EXPECT_TRUE(EvaluateNumericFunction(kFnAtan2, &v, 1.0, true));
   EXPECT_EQ(v, 45.0);
+}
+
+// The sine and cosine of a multiple of 30 degrees, and the tangent of a multiple of 45, are
+// exact however many turns the angle holds and however it was computed in radians (k*pi/6,
+// k*(pi/6), ...): the value is the one of the twelve exact ones nearest to the library's.
+// An angle that only comes near one keeps the library's value.
+TEST_F(ArithmeticTest, SpecialAnglesAreExactAtAnyNumberOfTurns) {
+  const double root3 = std::sqrt(3.0) / 2.0;
+  const double exact[] = {0, 0.5, root3, 1, root3, 0.5, 0, -0.5, -root3, -1, -root3, -0.5};
+  auto sine = [&](long k) { return exact[((k % 12) + 12) % 12]; };
+  auto fold = [](uint8_t code, double x, bool degrees) {
+    EXPECT_TRUE(EvaluateNumericFunction(code, &x, 0.0, degrees));
+    return x;
+  };
+  for (long k = -400; k <= 400; ++k) {
+    const double d = static_cast<double>(k);
+    for (const double x : {d * kPi / 6, d * (kPi / 6), d / 6 * kPi, (d * kPi) / 6.0}) {
+      ASSERT_EQ(fold(kFnSin, x, false), sine(k)) << "sin of " << k << "*pi/6 = " << x;
+      ASSERT_EQ(fold(kFnCos, x, false), sine(k + 3)) << "cos of " << k << "*pi/6 = " << x;
+    }
+    ASSERT_EQ(fold(kFnSin, 30 * d, true), sine(k)) << 30 * k << " degrees";
+    ASSERT_EQ(fold(kFnCos, 30 * d, true), sine(k + 3)) << 30 * k << " degrees";
+    // Tangents at multiples of 45 degrees: 0 and +-1 exactly; at odd multiples of a right
+    // angle the tangent of the number given, as a compiled program computes it.
+    const double quarter = d * kPi / 4;
+    const double wantTan = k % 2 == 0 ? (k % 4 == 0 ? 0.0 : std::tan(quarter)) : ((k % 4 + 4) % 4 == 1 ? 1.0 : -1.0);
+    ASSERT_EQ(fold(kFnTan, quarter, false), wantTan) << "tan of " << k << "*pi/4";
+  }
+  // Near a special angle but not at it, and past a million radians: the library's values.
+  for (const double x : {kPi + 1e-9, 3 * kPi - 1e-12, 100 * kPi + 1e-10, 4e6 * kPi}) {
+    EXPECT_EQ(fold(kFnSin, x, false), std::sin(x)) << x;
+    EXPECT_EQ(fold(kFnCos, x, false), std::cos(x)) << x;
+  }
+  // The powers of i and of 2i go through the polar form there.
+  double re = 0, im = 0;
+  const double cycle[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+  for (int n = 5; n <= 40; ++n) {
+    ASSERT_EQ(ComplexPower(0.0, 1.0, n, &re, &im), kFolded);
+    EXPECT_EQ(re, cycle[n % 4][0]) << "i^" << n;
+    EXPECT_EQ(im, cycle[n % 4][1]) << "i^" << n;
+  }
+  ASSERT_EQ(ComplexPower(0.0, 2.0, 6.0, &re, &im), kFolded);
+  EXPECT_EQ(re, -64.0);
+  EXPECT_EQ(im, 0.0);
 }
 
 TEST_F(ArithmeticTest, UnitsScaling) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,12 +18,14 @@
 #include "scanner_fixture.h"
 #include "support/expr_builder.h"
 #include "support/message_log.h"
+#include "support/numeric_eval.h"
 #include "support/test_session.h"
 #include "symbolic/builtins/builtin_handlers.h"
 #include "symbolic/builtins/builtin_table.h"
 #include "symbolic/builtins/function_call.h"
 #include "symbolic/builtins/polynomial_builtins.h"
 #include "symbolic/expr/expr_predicates.h"
+#include "symbolic/matrix/symbolic_matrix.h"
 #include "symbolic/scanner/expression_text.h"
 
 namespace {
@@ -154,9 +158,14 @@ TEST_F(BuiltinEvaluatorTest, PolynomialsAndTheirRoots) {
       {"GetQuadraticRoots([1,2;3,4])", "(failed)", "305 077"},
       {"GetPolynomial(x^2,x,0)", "(failed)", "068 180 077"},
       // A leading coefficient 0 lowers the degree (with a note); nothing left to solve is
-      // reported.
+      // reported as that, also where enough coefficients were given (only a list too short
+      // is a list too short).
       {"GetQuadraticRoots([0,2,4])", "-2", "825"},
-      {"GetQuadraticRoots([0,0,4])", "(failed)", "823 077"},
+      {"GetQuadraticRoots([0,0,4])", "(failed)", "926 077"},
+      {"GetLinearRoot([0,1])", "(failed)", "926 077"},
+      {"GetPolynomialRoots([0,0,0])", "(failed)", "926 077"},
+      {"GetLinearRoot(0*x+1,x)", "(failed)", "925 077"},
+      {"GetPolynomialRoots([5])", "(failed)", "823 077"},
       {"GetQuadraticRoots([0,0,x^2+1],x)", "(failed)", "187 077"},
       // Terms are never dropped: higher or non-polynomial terms are reported.
       {"GetQuadraticRoots(x^3+x,x)", "(failed)", "984 077"},
@@ -180,6 +189,45 @@ TEST_F(BuiltinEvaluatorTest, QuadraticRootsAreFreeOfCancellation) {
   ASSERT_NE(roots, nullptr);
   EXPECT_NEAR(roots->value.cells[0]->Number(), 2e-8, 1e-22);
   EXPECT_NEAR(roots->value.cells[1]->Number(), 5e7, 1e-7);
+}
+
+// The roots of a quadratic do not change when its coefficients are scaled: not even where b*b
+// or 4*a*c would leave the range of the numbers (1e200 over, 1e-200 under). Roots chosen
+// first, coefficients made from them.
+TEST_F(BuiltinEvaluatorTest, QuadraticRootsOfScaledCoefficients) {
+  struct Roots {
+    double r1, r2;  // real roots, r1 <= r2; or re +- im i when im != 0
+    double im;
+  };
+  const Roots roots[] = {{1, 2, 0}, {-3, 0.25, 0}, {-1e-8, 5, 0}, {4, 4, 0}, {0.5, 0.5, 1.5}, {0, 0, 1}};
+  const double scales[] = {1, 1e200, -1e200, 1e160, 1e-160, 1e-200, 1e300, 1e-300, 0x1p1000, 3.7e-250};
+  for (const Roots& r : roots) {
+    // (x - r1)(x - r2), or (x - re)^2 + im^2.
+    const double b = r.im != 0 ? -2 * r.r1 : -(r.r1 + r.r2);
+    const double c = r.im != 0 ? r.r1 * r.r1 + r.im * r.im : r.r1 * r.r2;
+    for (const double k : scales) {
+      char text[160];
+      std::snprintf(text, sizeof text, "GetQuadraticRoots([%.17g,%.17g,%.17g])", k, b * k, c * k);
+      for (const char* name : {"GetQuadraticRoots", "GetPolynomialRoots"}) {
+        std::string call = text;
+        call.replace(0, std::strlen("GetQuadraticRoots"), name);
+        const Symbol* m = GetMatrixSymbolOfNode(Evaluate(call.c_str()));
+        ASSERT_NE(m, nullptr) << call;
+        ASSERT_EQ(CountMatrixCells(*m), 2u) << call;
+        // Real roots as numbers, complex ones re - im i first; in increasing order.
+        for (uint64_t i = 0; i < 2; ++i) {
+          const ExprNode* cell = m->value.cells[i];
+          const Complex got = IsZeroCell(cell) ? Complex(0, 0) : EvaluateTokens(cell, {});
+          const Complex want = r.im != 0 ? Complex(r.r1, i == 0 ? -r.im : r.im) : Complex(i == 0 ? r.r1 : r.r2, 0);
+          if (r.im == 0) {
+            EXPECT_TRUE(IsZeroCell(cell) || IsNumberExpression(cell)) << call << " " << DumpExpression(cell);
+          }
+          EXPECT_NEAR(std::abs(got - want), 0, 1e-14 * std::max(1.0, std::abs(want))) << call << " root " << i << ": "
+                                                                                     << DumpExpression(cell);
+        }
+      }
+    }
+  }
 }
 
 TEST_F(BuiltinEvaluatorTest, HigherDegreesSolveTheirPolynomials) {

@@ -6,6 +6,7 @@
 
 #include "interpreter/symbols/symbol.h"
 #include "numeric_fixture.h"
+#include "symbolic/scanner/expression_text.h"
 
 namespace {
 
@@ -92,6 +93,41 @@ TEST_F(NumericEvaluationTest, MissingAndNonFiniteValuesAreFailures) {
     log->Clear();
     EXPECT_EQ(Eval(e, vars, &x), kNotANumberMarker) << c.text;
     EXPECT_EQ(Numbers().substr(0, 3), c.messages) << c.text << ": " << Numbers();
+  }
+}
+
+// Only a real pole fails: no number is exactly at a right angle, so the tangent there (and
+// what is divided by it) is a number, as a compiled program finds it; sine and cosine are
+// exactly 0 at their zeros, so dividing by them there fails, as log(0) does. The numbers are
+// the library's for the same doubles.
+TEST_F(NumericEvaluationTest, OnlyARealPoleHasNoNumber) {
+  ASSERT_EQ(Line("Constants q, p, w"), 1);
+  ASSERT_EQ(Line("Input q = 90 deg, p = 180 deg, w = 2"), 1);
+  const double tanHalfPi = std::tan(1.5707963267948966);
+  const struct {
+    const char* text;
+    double value;
+  } numbers[] = {
+      {"tan(q)", tanHalfPi},
+      {"w/tan(q)", 2 / tanHalfPi},
+      {"cot(q)", 1 / tanHalfPi},
+      {"tan(q + p)", std::tan(1.5707963267948966 + 3.141592653589793)},
+      {"tan(-3*q)", std::tan(-3 * 1.5707963267948966)},
+      {"log(1e-310)", std::log(1e-310)},
+      {"log10(1e-310)", std::log10(1e-310)},
+  };
+  for (const auto& c : numbers) {
+    EXPECT_EQ(Eval(Expr(c.text)), c.value) << c.text;
+    // EvaluateToNumber comes to the same number.
+    const std::string call = std::string("EvaluateToNumber(") + c.text + ")";
+    const ExprNode* folded = Expr(call.c_str());
+    ASSERT_TRUE(folded && !folded->next && folded->kind == kNodeNumber) << call;
+    EXPECT_EQ(folded->Number(), c.value) << call;
+  }
+  for (const char* pole : {"sec(q)", "w/cos(q)", "csc(p)", "cot(p)", "1/sin(0)", "cot(0)", "log(0)", "log(p - p)"}) {
+    log->Clear();
+    ExprNode* e = EvaluateExpressionCopy(pole, true, nullptr, 0, ReportMode::kSilent);
+    EXPECT_TRUE(!e || Eval(e) == kNotANumberMarker) << pole;
   }
 }
 
