@@ -1,8 +1,11 @@
 // Symbolic matrices: the determinant and the inverse of a 6 x 6 matrix of distinct symbols,
-// and linear solves of 12 symbolic equations (a triangular set solved block by block with
-// the default method, and a tridiagonal set by Gaussian elimination).
+// linear solves of 12 symbolic equations (a triangular set solved block by block with the
+// default method, and a tridiagonal set by Gaussian elimination), and the default inverse
+// and determinant of random numeric matrices of order 12 and 20 (eliminated, where the
+// expansion by cofactors would not end).
 #include <benchmark/benchmark.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -60,6 +63,36 @@ void BM_SymbolicInverse6(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SymbolicInverse6)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+Symbol* RandomNumericMatrix(uint32_t n) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> value(-1.0, 1.0);
+  Symbol* m = NewMatrix(n, n);
+  for (uint64_t i = 0; i < uint64_t{n} * n; ++i) m->value.cells[i] = NewNumberNode(value(random));
+  return m;
+}
+
+// The default form (no method word) of the inverse or the determinant of a fresh random
+// matrix of the benchmark's order.
+template <class Form>
+void TimeNumericMatrix(benchmark::State& state, Form form) {
+  Configure();
+  const auto n = static_cast<uint32_t>(state.range(0));
+  for (auto _ : state) {
+    ResetCommandScratch();
+    benchmark::DoNotOptimize(form(*RandomNumericMatrix(n)));
+  }
+}
+
+void BM_NumericInverse(benchmark::State& state) {
+  TimeNumericMatrix(state, [](const Symbol& m) { return InvertMatrix(m, 0); });
+}
+BENCHMARK(BM_NumericInverse)->Arg(12)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+void BM_NumericDeterminant(benchmark::State& state) {
+  TimeNumericMatrix(state, [](const Symbol& m) { return GetDeterminant(m, 0); });
+}
+BENCHMARK(BM_NumericDeterminant)->Arg(12)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 // Equation i: sum over the listed columns of a_ij x_j - d_i.
 Symbol* Equations(uint32_t n, bool tridiagonal, Symbol* unknowns) {

@@ -169,12 +169,27 @@ bool AddOutputRequest(const char* text, int32_t type, bool listAfter) {
     if (!ok) return;
     char* start = const_cast<char*>(SkipBlanks(item));
     TrimTrailingWhiteSpace(start);
+    if (!*start) {
+      // A comma at the end opens no item, but two commas in a row leave one out.
+      PrintMessage("605", {OutputRequestWord(type), text});
+      ok = false;
+      return;
+    }
     bool isMatrix = false;
     ok = ValidateItem(start, type, &isMatrix);
     if (isMatrix) ++matrices;
   });
   if (!ok) return false;
-  ListOf(type).push_back(OutputRequest{SaveString(text), static_cast<int32_t>(count), matrices, type});
+  // The text is kept without a comma at its end: the lists of several requests are joined
+  // with commas, where it would make an empty item.
+  std::string kept = text;
+  const auto trimEnd = [&kept] {
+    while (!kept.empty() && (kept.back() == ' ' || kept.back() == '\t')) kept.pop_back();
+  };
+  trimEnd();
+  if (!kept.empty() && kept.back() == ',') kept.pop_back();
+  trimEnd();
+  ListOf(type).push_back(OutputRequest{SaveString(kept.c_str()), static_cast<int32_t>(count), matrices, type});
   if (listAfter) ListOutputRequestsIfSeveral(type);
   return true;
 }

@@ -131,9 +131,11 @@ bool NormalizeCommandLine(char* line, size_t capacity) {
       continue;
     }
     if (c < '!' || c > '~') {
-      ReportCharacterCodeMessage(static_cast<char>(c), original.c_str());
-      ++p;
-      continue;
+      // Dropping the character would run another command than the one typed (a name with
+      // accents could lose them and become the time t): the line is refused whole.
+      ReportCommandCharacter(p, original.c_str());
+      line[0] = '\0';
+      return false;
     }
     if (c == '%') break;
     if (c == '"' && (p == original.c_str() || p[-1] != '\\')) {

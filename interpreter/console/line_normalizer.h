@@ -15,6 +15,7 @@ bool IsOperatorChar(int c);
 int CompressBlanks(char* text, int mode, bool bracketSemicolons);
 
 // Normalises a command line in place (capacity bytes). False when nothing remains or the
-// line was rejected (unclosed string: message 322; "#NEWTONIAN#" without a Newtonian
+// line was rejected (unclosed string: message 322; a character other than a blank, a tab or
+// printable ASCII outside a quoted string: message 600; "#NEWTONIAN#" without a Newtonian
 // frame: its report). Comment and operating-system lines ('%', '!') stay as they are.
 bool NormalizeCommandLine(char* line, size_t capacity);

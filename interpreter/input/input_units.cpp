@@ -131,6 +131,8 @@ void ReportUnrecognizedUnit(std::string_view text) {
       PrintMessage("447", {name});
     } else if (CompareNoCase(name, "cycle") == 0 || CompareNoCase(name, "cycles") == 0) {
       PrintMessage("466", {name});
+    } else if (const std::string corrected = PrefixCaseCorrection(name); !corrected.empty()) {
+      PrintMessage("601", {corrected.c_str(), name});
     }
   }
   if (!text.empty() && !EqualNoCase(text, recorded.c_str())) {

@@ -205,9 +205,18 @@ bool ParseDeclaredValue(const char* declarationWord, char* item, char** valueOut
     ParseUnitExpression(GetActiveUnitSystem(), units, given);
     WarnUnitMismatch(item, declaredUnits, given);
   } else if (unitsAccepted && !GetSettings().legacyDefaults && TextToDouble(value) != kNotANumberMarker) {
-    std::string unitName = declaredUnits && *declaredUnits ? GetSystemUnitName(declaredUnits) : std::string();
-    if (unitName.empty()) unitName = "meters";
-    PrintMessage("144", {item, value, unitName.c_str()});
+    // Without declared dimensions no unit is assumed: the number is used as it is.
+    std::string unitName;
+    if (declaredUnits && *declaredUnits) {
+      unitName = GetSystemUnitName(declaredUnits);
+      UnitExponents exponents{};
+      if (unitName.empty()) FormatUnitsInSystem(declaredUnits, exponents, unitName);
+    }
+    if (unitName.empty()) {
+      PrintMessage("604", {item, value});
+    } else {
+      PrintMessage("144", {item, value, unitName.c_str()});
+    }
   }
   *valueOut = value;
   return true;

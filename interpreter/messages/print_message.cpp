@@ -16,6 +16,7 @@
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/text/text_utils.h"
+#include "interpreter/text/visible_text.h"
 #include "symbolic/writer/unnamed_reference.h"
 
 namespace {
@@ -363,20 +364,22 @@ int ReportCharacterMessage(const char* text) {
   return PrintCharacterMessage("493", text && *text ? text[0] : ' ', text ? text : "");
 }
 
-int ReportCharacterCodeMessage(char c, const char* text) {
-  char shown[40];
-  const int n = std::snprintf(shown, sizeof shown, "%c (unsigned char %u)", c,
-                              static_cast<unsigned>(static_cast<unsigned char>(c)));
-  if (n <= 0 || static_cast<size_t>(n) >= sizeof shown) shown[0] = '\0';
-  PrintMessage("493", {shown, text});
+int ReportCommandCharacter(const char* at, const char* line) {
+  size_t length = 0;
+  const std::string shown = DescribeLeadingCharacter(at ? at : "", &length);
+  const std::string visible = MakeVisibleText(line ? line : "");
+  PrintMessage("600", {shown.c_str(), visible.c_str()});
   if (!gMessageState.notice492Shown && !gMessageState.quietMessages) {
     gMessageState.notice492Shown = true;
-    PrintMessage("492", {shown, text});
+    PrintMessage("492", {shown.c_str(), visible.c_str()});
   }
   return 0;
 }
 
 int PrintCharacterMessage(const char* number, char c, const char* text) {
+  // Both are shown as typed, but a control byte would act on the terminal: it is escaped.
   const char one[2] = {c, '\0'};
-  return PrintMessage(number, {one, text});
+  const std::string shown = MakeVisibleText(one);
+  const std::string visible = MakeVisibleText(text ? text : "");
+  return PrintMessage(number, {shown.c_str(), visible.c_str()});
 }

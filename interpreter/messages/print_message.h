@@ -32,10 +32,12 @@ void SubstituteMessageArguments(const char* fileName, const char* number, unsign
 
 // Message 493 with the text's first character (as a one-character text) and the text.
 int ReportCharacterMessage(const char* text);
-// Message 493 with the character written as "%c (unsigned char %u)" and the text; the
-// first time in a session also message 492 with the same two arguments.
-int ReportCharacterCodeMessage(char c, const char* text);
-// Any message with a character (as a one-character text) and a second text.
+// The refusal of a command line that holds a character a command may not hold (message 600
+// with the character at `at`, described, and the line); the first time in a session also
+// the note 492. Control bytes are shown escaped.
+int ReportCommandCharacter(const char* at, const char* line);
+// Any message with a character (as a one-character text) and a second text; a control byte
+// in either is shown escaped.
 int PrintCharacterMessage(const char* number, char c, const char* text);
 
 // Sees every numbered message that is printed (not those silenced by the quiet flag), with

@@ -10,6 +10,8 @@
 #include "interpreter/input/input_units.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/text/text_utils.h"
+#include "interpreter/units/unit_format.h"
+#include "interpreter/units/unit_parser.h"
 #include "interpreter/units/unit_system.h"
 #include "interpreter/units/unit_table.h"
 
@@ -45,6 +47,15 @@ uint8_t ExecuteSetUnitSystem(const char* keyword, char* arguments, char*) {
   UnitSystemState& state = GetUnitSystemState();
   if (const auto offending = SetUnitSystem(state.userSystem, trimmed[0], trimmed[1], trimmed[2])) {
     const std::string text(*offending);
+    // A unit that reads, but measures something else (the units given in another order),
+    // is no unreadable unit: say what it measures instead.
+    UnitExponents dimensions{};
+    if (!text.empty() && ParseUnitExpression(GetActiveUnitSystem(), text, dimensions) != 0) {
+      std::string measured = FormatUnits(dimensions, nullptr);
+      if (measured.empty()) measured = "no dimension";
+      PrintMessage("180", {text.c_str(), keyword});
+      return PrintMessage("602", {text.c_str(), measured.c_str(), keyword});
+    }
     ReportUnrecognizedUnit(text);
     return PrintMessage("180", {text.c_str(), keyword});
   }

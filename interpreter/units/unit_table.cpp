@@ -1,6 +1,7 @@
 #include "interpreter/units/unit_table.h"
 
 #include <cstring>
+#include <string>
 
 #include "interpreter/text/text_utils.h"
 
@@ -106,7 +107,7 @@ constexpr UnitRow kEnergyRows[] = {
 };
 
 constexpr UnitRow kPowerRows[] = {
-    {{"Watt", "Watts"}, "Joule/sec", 1},
+    {{"Watt", "Watts", "W"}, "Joule/sec", 1},
     {{"HorsePower", "HP"}, "foot*Lbf/second", 550},
 };
 
@@ -172,12 +173,14 @@ constexpr UnitCategory kUnitTable[] = {
     {"DIMENSIONLESS OR UNNAMED", kDimensionlessRows, kDimensionlessLadder},
 };
 
+// The symbols are those of SI, with u standing in for the Greek mu of micro, which a command
+// cannot hold. They are matched with their case: M is mega and m milli, P peta and p pico.
 constexpr UnitPrefix kUnitPrefixes[] = {
-    {"yocto", "", 1e-24}, {"zepto", "", 1e-21}, {"atto", "", 1e-18},   {"femto", "", 1e-15},
-    {"pico", "", 1e-12},  {"nano", "", 1e-9},   {"micro", "", 1e-6},   {"milli", "m", 0.001},
-    {"centi", "c", 0.01}, {"deci", "", 0.1},    {"deka", "", 10},      {"hecto", "", 100},
-    {"kilo", "k", 1000},  {"mega", "", 1e6},    {"giga", "", 1e9},     {"tera", "", 1e12},
-    {"peta", "", 1e15},   {"exa", "", 1e18},    {"zetta", "", 1e21},   {"yotta", "", 1e24},
+    {"yocto", "y", 1e-24}, {"zepto", "z", 1e-21}, {"atto", "a", 1e-18},  {"femto", "f", 1e-15},
+    {"pico", "p", 1e-12},  {"nano", "n", 1e-9},   {"micro", "u", 1e-6},  {"milli", "m", 0.001},
+    {"centi", "c", 0.01},  {"deci", "d", 0.1},    {"deka", "da", 10},    {"hecto", "h", 100},
+    {"kilo", "k", 1000},   {"mega", "M", 1e6},    {"giga", "G", 1e9},    {"tera", "T", 1e12},
+    {"peta", "P", 1e15},   {"exa", "E", 1e18},    {"zetta", "Z", 1e21},  {"yotta", "Y", 1e24},
 };
 
 constexpr char ToUpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -318,19 +321,41 @@ UnitRowMatch FindUnitRow(const char* name, bool ladderRowsOnly) {
 const char* SplitUnitPrefix(const char* text, double* factor) {
   *factor = 1.0;
   if (!text) return nullptr;
-  // Every name is tried before any symbol, so "milli" is never read as "m" + "illi".
-  for (const bool bySymbol : {false, true}) {
-    for (const UnitPrefix& prefix : kUnitPrefixes) {
-      const char* word = bySymbol ? prefix.symbol : prefix.name;
-      const size_t n = std::strlen(word);
-      const bool letterFollows = n > 0 && CompareNoCaseN(text, word, n) == 0 &&
-                                 IsAsciiLetter(static_cast<unsigned char>(text[n]));
-      if (!letterFollows) continue;
+  // Every name is tried before any symbol, so "milli" is never read as "m" + "illi". Names
+  // ignore case; symbols keep it, and the longer symbol goes first ("da" before "d").
+  const UnitPrefix* found = nullptr;
+  size_t foundLength = 0;
+  for (const UnitPrefix& prefix : kUnitPrefixes) {
+    const size_t n = std::strlen(prefix.name);
+    if (CompareNoCaseN(text, prefix.name, n) == 0 && IsAsciiLetter(static_cast<unsigned char>(text[n]))) {
       *factor = prefix.factor;
       return text + n;
     }
   }
-  return nullptr;
+  for (const UnitPrefix& prefix : kUnitPrefixes) {
+    const size_t n = std::strlen(prefix.symbol);
+    if (n <= foundLength || std::strncmp(text, prefix.symbol, n) != 0) continue;
+    if (!IsAsciiLetter(static_cast<unsigned char>(text[n]))) continue;
+    found = &prefix;
+    foundLength = n;
+  }
+  if (!found) return nullptr;
+  *factor = found->factor;
+  return text + foundLength;
+}
+
+std::string PrefixCaseCorrection(const char* name) {
+  if (!name || !IsAsciiLetter(static_cast<unsigned char>(name[0]))) return {};
+  const char c = name[0];
+  const char swapped = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c - 'A' + 'a');
+  for (const UnitPrefix& prefix : kUnitPrefixes) {
+    if (prefix.symbol[0] != swapped || prefix.symbol[1] != '\0') continue;
+    if (!FindUnitRow(name + 1, false).row) continue;
+    std::string corrected = name;
+    corrected[0] = swapped;
+    return corrected;
+  }
+  return {};
 }
 
 UnitRowMatch FindLadderUnit(const char* name, double* prefixFactor) {

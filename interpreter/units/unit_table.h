@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <span>
+#include <string>
 
 // One named unit: one of it equals factor times the reference units text.
 struct UnitRow {
@@ -42,7 +43,7 @@ struct UnitCategory {
 
 struct UnitPrefix {
   const char* name;
-  const char* symbol;  // empty for most
+  const char* symbol;  // as SI writes it, u for micro
   double factor;
 };
 
@@ -76,9 +77,14 @@ UnitRowMatch FindUnitRow(const char* name, bool ladderRowsOnly);
 // to prefixFactor, 1 without one). The way both unit texts and unit-system names resolve.
 UnitRowMatch FindLadderUnit(const char* name, double* prefixFactor);
 
-// When the text begins with a prefix name, or else a prefix symbol, ignoring case, and a
-// letter follows: the prefix factor and the rest of the text. Otherwise null and factor 1.
+// When the text begins with a prefix name (ignoring case), or else a prefix symbol (with its
+// case, as SI writes it), and a letter follows: the prefix factor and the rest of the text.
+// Otherwise null and factor 1.
 const char* SplitUnitPrefix(const char* text, double* factor);
+
+// A name whose first letter is a prefix symbol in the other case followed by a unit name
+// ("Kg", "KN"), spelled with the symbol's own case ("kg"); empty for any other name.
+std::string PrefixCaseCorrection(const char* name);
 
 // The degree row of the angle category, and whether a text is exactly one of its names.
 const UnitRow& GetDegreeUnitRow();

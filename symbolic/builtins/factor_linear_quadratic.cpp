@@ -76,6 +76,7 @@ bool EvaluateFactorLinearQuadratic(const char* name, char** arguments, unsigned 
     return true;
   }
   *result = ApplyFactoring(name, code, expression, symbols);
+  if (!*result) PrintMessage("181", {name});
   return true;
 }
 
@@ -84,9 +85,12 @@ const char* RecogniseFactorFamilyCall(const char* name) {
 }
 
 CallResult HandleFactorLinearQuadratic(BuiltinCall& call) {
-  // Outside the older dialect the old word is refused with its replacement alone: it is no
-  // function file either.
-  if (call.keyword == kArrange && !IsLegacyDialect()) return RefuseWith("030", call.name, kArrangeReplacement);
+  // Outside the older dialect the old word is refused, with its replacement and with an
+  // error that says the call is not carried out: it is no function file either.
+  if (call.keyword == kArrange && !IsLegacyDialect()) {
+    PrintMessage("030", {call.name, kArrangeReplacement});
+    return RefuseWith("603", call.name);
+  }
   ExprNode* result = nullptr;
   if (!EvaluateFactorLinearQuadratic(call.name, call.args, call.count, &result)) return NotMine();
   return Done(result);

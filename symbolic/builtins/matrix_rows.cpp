@@ -6,6 +6,7 @@
 
 #include "interpreter/commands/reserved_keywords.h"
 #include "interpreter/keywords/keyword_match.h"
+#include "interpreter/keywords/solve_options.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_kinds.h"
@@ -28,23 +29,32 @@
 
 namespace {
 
-// The method word of GetDeterminant and GetInverse: Gauss (elimination) or Minor(s); 0 for
-// any other word.
-int MethodOfWord(const char* word) {
-  if (MatchKeyword(word, "Gauss")) return 4;
-  if (MatchEitherName(word, "Minor", "Minors")) return 6;
-  return 0;
+// The method word of GetDeterminant and GetInverse, one of Solve's (Gauss, Minors, their
+// Implicit and Explicit forms, Explicit, Implicit, SVD, relError = value); 0 for any other
+// word. An implicit form means nothing for a determinant or an inverse, so it is taken as
+// it is, without the note that changes it to its explicit form.
+int MethodOfWord(const char* name, const char* word) {
+  const char* item = word;
+  unsigned left = 1;
+  SolveMethodOptions options;
+  return ParseSolveMethodOption(name, &item, &left, true, &options);
 }
 
 // The matrix argument (the last) and the method (the first of two); false after 180, or 647
-// for a method word written last.
+// for a method word written last. Without a method word the method is 0: the form is chosen
+// by the matrix.
 bool ReadMethodAndMatrix(const BuiltinCall& call, char expected, Symbol** matrix, int* method, char* kind,
                          ExprNode** valueOut) {
-  *method = ChooseSolveMethod(0, nullptr);
+  *method = 0;
   const char* matrixText = call.args[call.count - 1];
   if (call.count == 2) {
-    *method = MethodOfWord(call.args[0]);
-    if (!*method && MethodOfWord(matrixText)) {
+    *method = MethodOfWord(call.name, call.args[0]);
+    bool wordLast = false;
+    if (!*method) {
+      const QuietMessagesScope quiet;
+      wordLast = MethodOfWord(call.name, matrixText) != 0;
+    }
+    if (wordLast) {
       // The word written after the matrix: the message shows the call as it is meant, rather
       // than call the matrix a bad method word.
       PrintMessage("647", {call.name, matrixText, call.args[0]});

@@ -7,6 +7,7 @@
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/symbols/symbol_kinds.h"
+#include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_nodes.h"
 #include "symbolic/calculus/substitution.h"
 #include "symbolic/expr/expr_arith.h"
@@ -86,8 +87,15 @@ int TestExpressionRelation(const ExprNode* a, const char* name, const ExprNode* 
   if (ka == kTypeMatrix) {
     const Symbol* ma = GetMatrixSymbolOfNode(a);
     const Symbol* mb = GetMatrixSymbolOfNode(b);
-    if (!ma || !mb || !HaveSameMatrixShape(*ma, *mb)) {
+    if (!ma || !mb) {
       PrintMessage("484", {name ? name : "IF", GetTypeName(ka), GetTypeName(kb)});
+      return 0;
+    }
+    // Two matrices compare cell by cell: they need the same shape, or the second may be a
+    // row or column of as many cells.
+    const bool vectorOfCount = (mb->rows == 1 || mb->cols == 1) && CountMatrixCells(*mb) == CountMatrixCells(*ma);
+    if (!HaveSameMatrixShape(*ma, *mb) && !vectorOfCount) {
+      PrintMessage("485", {name ? name : "IF"});
       return 0;
     }
     // Every cell must satisfy the relation; one cell against it decides false.

@@ -13,6 +13,7 @@
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/text/text_utils.h"
+#include "interpreter/text/visible_text.h"
 
 namespace {
 
@@ -157,10 +158,18 @@ void PrintPrompt(PromptKind kind, bool advance) {
 void RecordInputLine(std::string_view line, bool echoToConsole) {
   std::FILE* input = gTranscripts.inputTranscript;
   std::FILE* response = gTranscripts.responseTranscript;
+  // The transcripts keep the line as it is; the console is shown control bytes escaped,
+  // which a terminal would otherwise act on.
+  const std::string shown = echoToConsole ? MakeVisibleText(line) : std::string();
+  const bool echoEach = echoToConsole && shown == line;
+  if (echoToConsole && !echoEach) {
+    PutConsoleText(shown.c_str());
+    PutConsoleChar('\n');
+  }
   auto put = [&](char c) {
     if (input) std::fputc(c, input);
     if (response) std::fputc(c, response);
-    if (echoToConsole) PutConsoleChar(static_cast<unsigned char>(c));
+    if (echoEach) PutConsoleChar(static_cast<unsigned char>(c));
   };
   const unsigned promptWidth = CountCommandNumberDigits() + 5;
   const size_t firstText = line.find_first_not_of(" \t");

@@ -104,6 +104,17 @@ bool EvaluateToNumbers(const Symbol& m, NumericMatrix& numeric) {
   return true;
 }
 
+// An eigenvalue beyond the largest number (the matrix's own entries are finite) is refused
+// with message 606, never shown as a result.
+bool ReportNonFiniteEigenvalues(const DoubleVector& re, const DoubleVector& im) {
+  for (uint32_t i = 0; i < re.size; ++i) {
+    if (std::isfinite(re[i]) && std::isfinite(im[i])) continue;
+    PrintMessage("606", {"An eigenvalue"});
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool CopyNumbersToDoubleVector(const Symbol& m, DoubleVector& v) {
@@ -172,6 +183,7 @@ Symbol* ComputeMatrixEigenvalues(Symbol& m, bool wantVectors, const char* caller
     PrintMessage("233");
     return nullptr;
   }
+  if (ReportNonFiniteEigenvalues(re, im)) return nullptr;
   if (wantVectors) {
     for (uint32_t i = 0; i < n; ++i) {
       for (uint32_t j = 0; j < n; ++j) m.value.cells[uint64_t{i} * n + j] = ComplexNumber(vr.At(i, j), vi.At(i, j));
@@ -277,6 +289,7 @@ Symbol* GetSingularValues(const char* name, const char* matrixText, const char* 
     PrintMessage("233");
     return nullptr;
   }
+  if (ReportNonFiniteEigenvalues(re, im)) return nullptr;
   OrthonormaliseColumns(taken, k);
   DoubleVector sigma;
   ResizeDoubleVector(sigma, k);

@@ -1,9 +1,12 @@
 // Minors, cofactors, determinants, inverses and symbolic Gaussian elimination.
 #include "symbolic/matrix/matrix_determinant.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
@@ -15,6 +18,7 @@
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/simplifier.h"
 #include "symbolic/matrix/matrix_checks.h"
+#include "symbolic/matrix/numeric_inverse.h"
 #include "symbolic/matrix/symbolic_matrix.h"
 
 namespace {
@@ -84,6 +88,51 @@ bool IsNumericallyZero(const ExprNode* d) {
     if (depth == 0 && n->kind == kNodePlus) termStart = true;
   }
   return true;
+}
+
+// The number of products in the full expansion of the determinant, counting only products
+// of cells that are not zero; above the limit the count stops at limit + 1. The count is
+// the permanent of the matrix's pattern of non-zero cells, formed over the subsets of
+// columns that the first rows take.
+uint64_t CountExpansionTerms(const Symbol& m, uint64_t limit) {
+  const uint32_t n = m.rows;
+  constexpr uint32_t kLargestCounted = 16;
+  // The product of the non-zero counts of the rows bounds the count from above.
+  std::vector<uint32_t> rowMask(n, 0);
+  uint64_t bound = 1;
+  for (uint32_t i = 0; i < n; ++i) {
+    uint64_t inRow = 0;
+    for (uint32_t j = 0; j < n; ++j) {
+      if (IsZeroCell(GetMatrixElement(m, i, j))) continue;
+      ++inRow;
+      if (j < kLargestCounted) rowMask[i] |= uint32_t{1} << j;
+    }
+    bound = bound > limit ? bound : bound * inRow;
+  }
+  if (bound <= limit) return bound;
+  if (n > kLargestCounted) return limit + 1;
+  std::vector<uint64_t> ways(size_t{1} << n, 0);
+  ways[0] = 1;
+  for (uint32_t taken = 0; taken + 1 < (uint32_t{1} << n); ++taken) {
+    if (ways[taken] == 0) continue;
+    const uint32_t row = static_cast<uint32_t>(std::popcount(taken));
+    for (uint32_t free = rowMask[row] & ~taken; free != 0; free &= free - 1) {
+      uint64_t& next = ways[taken | (free & (~free + 1))];
+      next = std::min(next + ways[taken], limit + 1);
+    }
+  }
+  return ways.back();
+}
+
+// How the inverse or the determinant is formed: the Minors words ask for expansion, the
+// Gauss words for elimination; otherwise expansion while it stays small, which keeps the
+// closed form of a small symbolic matrix and the exact zeros of a small numeric one, and
+// elimination beyond, where the expansion's size grows with the factorial of the order.
+bool UseElimination(int method, const Symbol& m) {
+  if (method == 3 || method == 4) return true;
+  if (method == 5 || method == 6) return false;
+  constexpr uint64_t kExpansionTermLimit = 5040;  // a full 7 x 7 matrix
+  return CountExpansionTerms(m, kExpansionTermLimit) > kExpansionTermLimit;
 }
 
 bool IsZeeVariableReference(const ExprNode* node) {
@@ -172,8 +221,8 @@ ExprNode* GetCofactor(const Symbol& m, uint32_t i, uint32_t j) {
 
 ExprNode* GetDeterminant(const Symbol& m, int method) {
   if (CheckSquare(m, "1", m.name ? m.name : "GetDeterminant")) return nullptr;
-  method = ChooseSolveMethod(method, nullptr);
-  if (method == 5 || method == 6) return MatrixDeterminant(m);
+  if (!UseElimination(method, m)) return MatrixDeterminant(m);
+  if (IsNumericMatrix(m)) return NumericMatrixDeterminant(m);
   Symbol* copy = CopyMatrix(m);
   Symbol* result = GaussianElimination(*copy, nullptr, 0, nullptr);
   if (!result) return nullptr;
@@ -253,10 +302,14 @@ Symbol* InvertMatrix(const Symbol& m, int method) {
     }
     return result;
   }
+  const bool eliminate = UseElimination(method, m);
   method = ChooseSolveMethod(method, &m);
-  if (method == 3 || method == 4) return InvertByGaussianElimination(m, method);
-  return InvertByCofactors(m);
+  if (!eliminate) return InvertByCofactors(m);
+  if (IsNumericMatrix(m)) return InvertNumericMatrix(m);
+  return InvertByGaussianElimination(m, method);
 }
+
+bool InvertsByElimination(int method, const Symbol& m) { return UseElimination(method, m); }
 
 bool IsSimpleSolution(const ExprNode* solution) {
   if (!solution) return false;

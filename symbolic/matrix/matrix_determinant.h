@@ -18,14 +18,20 @@ ExprNode* MatrixDeterminant(const Symbol& m);
 // one row or one column.
 ExprNode* GetMinor(const Symbol& m, uint32_t i, uint32_t j);
 ExprNode* GetCofactor(const Symbol& m, uint32_t i, uint32_t j);
-// By minors (codes 5, 6) or by elimination on a copy (any other code); null after 217 for
-// a matrix that is not square.
+// By minors (codes 5, 6), by elimination on a copy (codes 3, 4), and for any other code by
+// minors while the expansion has at most 5040 products (a full 7 x 7 matrix), else by
+// elimination; a matrix of plain numbers is eliminated in extended precision. Null after
+// 217 for a matrix that is not square.
 ExprNode* GetDeterminant(const Symbol& m, int method);
 
 // The inverse as a new matrix (the argument is never changed): a diagonal matrix by
-// reciprocals (330 all zero, 338 naming a zero element), else by elimination (codes 3, 4)
-// or from cofactors (216 for a zero determinant, the warning 003 when it is numerically 0).
+// reciprocals (330 all zero, 338 naming a zero element), else from cofactors (216 for a
+// zero determinant, the warning 003 when it is numerically 0) or by elimination, chosen by
+// the method as for the determinant.
 Symbol* InvertMatrix(const Symbol& m, int method);
+// Whether InvertMatrix eliminates rather than expands for this method and matrix (the
+// choice the Solve family shares for its blocks).
+bool InvertsByElimination(int method, const Symbol& m);
 Symbol* InvertByCofactors(const Symbol& m);
 Symbol* InvertByGaussianElimination(const Symbol& m, int method);
 

@@ -353,6 +353,23 @@ bool HessenbergQR(double** h, int nn, double* d, double* e, double** v) {
   return true;
 }
 
+// The binary exponent of the largest entry in magnitude (0 for a zero matrix or one with an
+// entry that is not finite, which no scaling helps).
+int LargestEntryExponent(const NumericMatrix& m) {
+  double largest = 0.0;
+  for (uint32_t i = 0; i < m.rows; ++i) {
+    for (uint32_t j = 0; j < m.columns; ++j) largest = std::max(largest, std::fabs(m.At(i, j)));
+  }
+  if (largest == 0.0 || !std::isfinite(largest)) return 0;
+  return std::ilogb(largest);
+}
+
+void ScaleEntries(NumericMatrix& m, int exponent) {
+  for (uint32_t i = 0; i < m.rows; ++i) {
+    for (uint32_t j = 0; j < m.columns; ++j) m.At(i, j) = std::ldexp(m.At(i, j), exponent);
+  }
+}
+
 bool ComesBefore(double re1, double im1, double re2, double im2) {
   return re1 < re2 || (re1 == re2 && im1 < im2);
 }
@@ -373,8 +390,20 @@ bool ComputeEigenDecomposition(NumericMatrix& m, DoubleVector& real, DoubleVecto
     ClearNumericMatrix(*vectorImaginary);
     v = vectorReal->rowPointers;
   }
+  // The iteration squares elements (shifts, 2 x 2 blocks): entries near 1e155 overflow and
+  // entries near 1e-160 lose digits to underflow. Scaling by a power of two so that the
+  // largest entry is near 1 changes no digit of the work (every step is homogeneous in the
+  // entries), leaves the eigenvectors as they are, and is undone exactly on the eigenvalues.
+  const int exponent = LargestEntryExponent(m);
+  if (exponent != 0) ScaleEntries(m, -exponent);
   ReduceToHessenberg(m.rowPointers, n, v);
   if (!HessenbergQR(m.rowPointers, static_cast<int>(n), real.data, imaginary.data, v)) return false;
+  if (exponent != 0) {
+    for (uint32_t i = 0; i < n; ++i) {
+      real[i] = std::ldexp(real[i], exponent);
+      imaginary[i] = std::ldexp(imaginary[i], exponent);
+    }
+  }
 
   if (wantVectors) {
     for (uint32_t k = 0; k + 1 < n; ++k) {

@@ -37,6 +37,7 @@
 #include "symbolic/matrix/matrix_builtins.h"
 #include "symbolic/matrix/matrix_checks.h"
 #include "symbolic/matrix/matrix_determinant.h"
+#include "symbolic/matrix/numeric_inverse.h"
 #include "symbolic/matrix/matrix_operations.h"
 #include "symbolic/matrix/symbolic_matrix.h"
 #include "symbolic/numeric/newton_solver.h"
@@ -141,14 +142,19 @@ bool SolveBlock(const Symbol& a, const Symbol& b, const Symbol& unknowns, const 
   Symbol* names = NewMatrix(static_cast<uint32_t>(cols.size()), 1);
   for (size_t i = 0; i < rows.size(); ++i) right->value.cells[i] = CopyCell(b.value.cells[rows[i]]);
   for (size_t j = 0; j < cols.size(); ++j) names->value.cells[j] = unknowns.value.cells[cols[j]];
+  // A block too large to expand by cofactors is eliminated as the Gauss words do (explicitly),
+  // a block of plain numbers through its numeric inverse.
+  const bool eliminate = method != 7 && InvertsByElimination(method, *block);
   method = ChooseSolveMethod(method, block);
   Symbol* x = nullptr;
   if (method == 3 || method == 4) {
     x = GaussianElimination(*block, right, zeeHint, method == 3 ? names : nullptr);
   } else if (method == 7) {
     return false;
+  } else if (eliminate && !IsNumericMatrix(*block)) {
+    x = GaussianElimination(*block, right, zeeHint, nullptr);
   } else {
-    Symbol* inverse = InvertByCofactors(*block);
+    Symbol* inverse = eliminate ? InvertNumericMatrix(*block) : InvertByCofactors(*block);
     if (!inverse) return false;
     x = MultiplyMatrices(*inverse, *right);
   }

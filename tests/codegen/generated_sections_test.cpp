@@ -103,6 +103,17 @@ TEST_F(GeneratedSectionsTest, ResidualSumCountsEachEquationOnce) {
   EXPECT_EQ(matlab.Text(), "\n\tOutput(1) = MaxErrorInConvergence;");
 }
 
+// The one output file of a nonlinear program holds the items of every Output request, joined
+// with commas: a request typed with a comma at its end adds no empty item to it.
+TEST_F(GeneratedSectionsTest, TheFileOfANonlinearProgramHoldsEveryItemOnce) {
+  Line("Constant a, b, c");
+  Line("Output a, b,");
+  Line("Output c");
+  PlainWriter writer(kLanguageC, kProblemNonlinear);
+  EXPECT_EQ(writer.GetOutputFileQuantityList(1), "ResidualSum,a,b,c");
+  EXPECT_EQ(writer.CountOutputFileQuantities(1, 0), 4u);
+}
+
 TEST_F(GeneratedSectionsTest, ListingFileNamesTheOutputFiles) {
   Line("Constant a, b, c");
   Line("Output a, b m");

@@ -1,6 +1,9 @@
 // Output, OutputPlot and OutputEncode requests: validation, listing and removal.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "codegen/codegen_fixture.h"
 #include "codegen/output_requests.h"
 
@@ -40,6 +43,24 @@ TEST_F(OutputRequestsTest, ItemsThatAreNoScalarAreRefused) {
   EXPECT_EQ(CountOutputRequests(kOutputRequest), 0);
   EXPECT_EQ(Line("Output 2*x"), 1);  // an expression that evaluates to a scalar
   EXPECT_EQ(Line("Output x m, 2*x cm"), 1);  // units on an item that is not the last
+}
+
+// A comma at the end of a request opens no item (as in every argument list), and the
+// request is kept without it; two commas in a row leave an item out and are refused.
+TEST_F(OutputRequestsTest, ATrailingCommaOpensNoItemButTwoCommasLeaveOneOut) {
+  Line("Constant x, y");
+  EXPECT_EQ(Line("Output x, y,"), 1);
+  ASSERT_EQ(CountOutputRequests(kOutputRequest), 1);
+  EXPECT_STREQ(GetOutputRequest(kOutputRequest, 0)->text, "x,y");
+  EXPECT_EQ(GetOutputRequest(kOutputRequest, 0)->quantityCount, 2);
+  for (const char* line : {"Output x,,y", "Output x, , y", "OutputPlot x, ,y"}) {
+    SCOPED_TRACE(line);
+    log->Clear();
+    EXPECT_EQ(Line(line), 0);
+    EXPECT_EQ(Numbers(), "605");
+  }
+  EXPECT_EQ(log->ArgumentsOf("605"), (std::vector<std::string>{"OutputPlot", "x,,y"}));
+  EXPECT_EQ(CountOutputRequests(kOutputRequest) + CountOutputRequests(kOutputPlotRequest), 1);
 }
 
 TEST_F(OutputRequestsTest, MatrixItemIsNotedAndCounted) {

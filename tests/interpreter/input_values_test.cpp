@@ -327,6 +327,28 @@ TEST_F(InputTest, InputFunctionDeclaredValuesAndNotes) {
       EXPECT_EQ(log.ArgumentsOf(c.message), (std::vector<std::string>{"m", "2", "kg"}));
     }
   }
+  // A number without units takes the system's unit of the declared dimensions; with none
+  // declared it is a plain number, and no unit is named.
+  const struct {
+    const char* declared;
+    const char* message;
+    std::vector<std::string> arguments;
+  } assumed[] = {
+      {nullptr, "604", {"k", "2"}},
+      {"", "604", {"k", "2"}},
+      {"N/m", "144", {"k", "2", "kg/second^2"}},
+      {"m/s^2", "144", {"k", "2", "meter/second^2"}},
+  };
+  for (const auto& c : assumed) {
+    SCOPED_TRACE(c.declared ? c.declared : "(none)");
+    std::string text = "k = 2";
+    char* value = nullptr;
+    char* units = nullptr;
+    log.Clear();
+    EXPECT_TRUE(ParseDeclaredValue("Constant", text.data(), &value, &units, c.declared));
+    EXPECT_EQ(log.ArgumentsOf(c.message), c.arguments);
+    EXPECT_EQ(log.Count("144") + log.Count("604"), 1u);
+  }
 }
 
 }  // namespace

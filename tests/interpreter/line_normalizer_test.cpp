@@ -2,9 +2,11 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "interpreter/console/line_normalizer.h"
 #include "interpreter/settings/settings.h"
+#include "support/message_log.h"
 #include "support/test_session.h"
 
 namespace {
@@ -85,18 +87,58 @@ TEST_F(LineNormalizerTest, NewtonianTokenWithoutFrameFails) {
   EXPECT_NE(console.Text().find("NewtonianFrame  is missing"), std::string::npos);
 }
 
-TEST_F(LineNormalizerTest, ReportsAndRemovesCharactersOutsideAscii) {
-  char line[2048] = "x = 1\x01 + 2";
-  EXPECT_TRUE(NormalizeCommandLine(line, sizeof line));
-  EXPECT_STREQ(line, "x=1+2");
-  const std::string first = console.Take();
-  EXPECT_NE(first.find("(unsigned char 1)"), std::string::npos);
-  EXPECT_NE(first.find("printable ASCII"), std::string::npos);  // 492, the first time only
-  char again[2048] = "y\x02";
-  NormalizeCommandLine(again, sizeof again);
-  const std::string second = console.Text();
-  EXPECT_NE(second.find("(unsigned char 2)"), std::string::npos);
-  EXPECT_EQ(second.find("printable ASCII"), std::string::npos);
+// A character outside printable ASCII is not dropped (that would run another command than
+// the one typed: an accented name losing its accents may become the time t): the line is
+// refused, the character named with control bytes escaped, and quoted texts and remarks
+// keep any character.
+TEST_F(LineNormalizerTest, RefusesLinesWithCharactersOutsideAscii) {
+  const struct {
+    const char* input;
+    const char* shown;  // the character as message 600 names it
+    const char* line;   // the line as message 600 shows it
+  } refused[] = {
+      {"x = 1\x01 + 2", "\\x01 (unsigned char 1)", "x = 1\\x01 + 2"},
+      {"Point \x1b[31mP", "\\x1B (unsigned char 27)", "Point \\x1B[31mP"},
+      {"x\x7f = 2", "\\x7F (unsigned char 127)", "x\\x7F = 2"},
+      {"\xC3\xA9t\xC3\xA9 = 2", "\xC3\xA9 (U+00E9)", "\xC3\xA9t\xC3\xA9 = 2"},
+      {"Input L = 5 \xC2\xB5m", "\xC2\xB5 (U+00B5)", "Input L = 5 \xC2\xB5m"},
+      {"x = \xCE\xBC", "\xCE\xBC (U+03BC)", "x = \xCE\xBC"},
+      // Bytes that are no printable UTF-8 character: a Latin-1 byte, a C1 control.
+      {"y = 2\xE9", "\\xE9 (unsigned char 233)", "y = 2\\xE9"},
+      {"y = \xC2\x9B" "1", "\\xC2 (unsigned char 194)", "y = \\xC2\\x9B1"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.input);
+    MessageLog log;
+    char line[2048];
+    std::strcpy(line, c.input);
+    EXPECT_FALSE(NormalizeCommandLine(line, sizeof line));
+    EXPECT_STREQ(line, "");
+    EXPECT_EQ(log.ArgumentsOf("600"), (std::vector<std::string>{c.shown, c.line}));
+    EXPECT_EQ(log.Count("600"), 1u);
+  }
+  const std::string text = console.Take();
+  EXPECT_EQ(text.find('\x1b'), std::string::npos);
+  EXPECT_EQ(text.find('\x01'), std::string::npos);
+  size_t notes = 0;
+  for (size_t at = text.find("printable ASCII"); at != std::string::npos; at = text.find("printable ASCII", at + 1)) {
+    ++notes;
+  }
+  EXPECT_EQ(notes, 1u);  // 492, the first time only
+
+  const NormalizeCase kept[] = {
+      {"Title(\"5 \xC2\xB5m\")", "Title(\"5 \xC2\xB5m\")", true},
+      {"x = 3   % 5 \xC2\xB5m", "x=3", true},
+      {"% \xC3\xA9t\xC3\xA9", "% \xC3\xA9t\xC3\xA9", true},
+  };
+  MessageLog log;
+  for (const NormalizeCase& c : kept) {
+    char line[2048];
+    std::strcpy(line, c.input);
+    EXPECT_EQ(NormalizeCommandLine(line, sizeof line), c.nonEmpty) << c.input;
+    EXPECT_STREQ(line, c.output) << c.input;
+  }
+  EXPECT_FALSE(log.Has("600"));
 }
 
 struct CompressCase {

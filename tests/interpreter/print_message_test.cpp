@@ -83,6 +83,16 @@ TEST_F(PrintMessageTest, ArgumentsAndEscapes) {
   for (const auto& c : cases) EXPECT_EQ(Print(c.number, c.arguments), c.shown) << c.number;
 }
 
+// A character message shows the character and the text as typed, but a control byte (ESC
+// would start a terminal sequence) or a byte that is no printable UTF-8 character as \xNN.
+TEST_F(PrintMessageTest, CharacterMessagesShowControlBytesEscaped) {
+  console.Take();
+  PrintCharacterMessage("001", '\x1b', "a\x1b[2Jb \xC2\xB5 \xC2\x9B \xFF\x7F");
+  EXPECT_EQ(console.Take(), "Plain \\x1B and a\\x1B[2Jb \xC2\xB5 \\xC2\\x9B \\xFF\\x7F.\n");
+  PrintCharacterMessage("001", '#', "x#");
+  EXPECT_EQ(console.Take(), "Plain # and x#.\n");
+}
+
 TEST_F(PrintMessageTest, InternalWrappersAreReducedToTheirFirstArgument) {
   const struct {
     const char* argument;

@@ -55,6 +55,36 @@ TEST_F(RelationsTest, KindsThatDoNotFitAreReportedAndFalse) {
   EXPECT_EQ(Numbers(), "");
 }
 
+// Matrices compare cell by cell: of the same shape, or a row or column of as many cells as
+// the first; matrices of other shapes are message 485, and the answer is false.
+TEST_F(RelationsTest, MatricesCompareCellByCell) {
+  const struct {
+    const char* a;
+    uint8_t code;
+    const char* b;
+    int answer;
+    const char* message;
+  } cases[] = {
+      {"[1,2]", 2, "[1,2]", 1, ""},
+      {"[1,2]", 2, "[1;2]", 1, ""},
+      {"[1,2;3,4]", 3, "[2,3,4,5]", 1, ""},
+      {"[1,x]", 2, "[1,y]", 2, ""},
+      {"[1,2]", 1, "[1,3]", 0, ""},  // every cell must hold it
+      {"[1,2]", 2, "[1,2,3]", 0, "485"},
+      {"[1,2]", 1, "[1,2,3]", 0, "485"},
+      {"[1,2;3,4]", 2, "[1,2;3,4;5,6]", 0, "485"},
+      {"[1,2]", 2, "x", 0, "484"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " " + std::to_string(c.code) + " " + c.b);
+    log->Clear();
+    EXPECT_EQ(R(c.a, c.code, c.b), c.answer);
+    EXPECT_EQ(Numbers(), c.message);
+  }
+  EXPECT_EQ(R("[1,2]", 2, "[1,2,3]"), 0);
+  EXPECT_EQ(log->ArgumentsOf("485"), std::vector<std::string>{"IF"});
+}
+
 TEST_F(RelationsTest, NonZeroNumeratorDenominatorAndScale) {
   EXPECT_EQ(IsKnownNonZero(E("2")), 1);
   EXPECT_EQ(IsKnownNonZero(E("0")), 0);

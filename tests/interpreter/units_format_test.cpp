@@ -69,9 +69,12 @@ TEST_F(UnitFormat, Listings) {
   EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 16 + 99 + 16);
 
   const std::string prefixes = ListUnitPrefixes();
-  EXPECT_EQ(prefixes.substr(0, 24), "yocto           1.0E-24\n");
+  EXPECT_EQ(prefixes.substr(0, 24), "yocto   y       1.0E-24\n");
   EXPECT_NE(prefixes.find("\nmilli   m       1.0E-03\n"), std::string::npos);
+  EXPECT_NE(prefixes.find("\nmicro   u       1.0E-06\n"), std::string::npos);
+  EXPECT_NE(prefixes.find("\ndeka    da      1.0E+01\n"), std::string::npos);
   EXPECT_NE(prefixes.find("\nkilo    k       1.0E+03\n"), std::string::npos);
+  EXPECT_NE(prefixes.find("\nmega    M       1.0E+06\n"), std::string::npos);
   EXPECT_EQ(std::count(prefixes.begin(), prefixes.end(), '\n'), 20);
 }
 

@@ -52,7 +52,7 @@ TEST_F(UnitParse, FactorsAndExponentsInKgMeterSecond) {
       {"Hz", 2 * kPi, {0, 0, -1, 1, 0}},
       {"RPM", 2 * kPi / 60, {0, 0, -1, 1, 0}},
       {"km", 1000, {0, 1, 0, 0, 0}},
-      {"Mm", 0.001, {0, 1, 0, 0, 0}},  // the prefix symbols ignore case: a millimetre
+      {"Mm", 1e6, {0, 1, 0, 0, 0}},  // the prefix symbols keep their case: mega, not milli
       {"megameter", 1e6, {0, 1, 0, 0, 0}},
       {"ms", 0.001, {0, 0, 1, 0, 0}},
       {"min", 60, {0, 0, 1, 0, 0}},  // a row name wins over prefix + unit
@@ -83,6 +83,81 @@ TEST_F(UnitParse, FactorsAndExponentsInKgMeterSecond) {
       {"()", 0, {}},
       {"m\xC2\xB2", 0, {}},
   });
+}
+
+// The SI prefixes as SI defines them, independently of the program's table.
+struct SiPrefix {
+  const char* name;
+  const char* symbol;
+  int exponent;
+};
+constexpr SiPrefix kSiPrefixes[] = {
+    {"yocto", "y", -24}, {"zepto", "z", -21}, {"atto", "a", -18}, {"femto", "f", -15}, {"pico", "p", -12},
+    {"nano", "n", -9},   {"micro", "u", -6},  {"milli", "m", -3}, {"centi", "c", -2},  {"deci", "d", -1},
+    {"deka", "da", 1},   {"hecto", "h", 2},   {"kilo", "k", 3},   {"mega", "M", 6},    {"giga", "G", 9},
+    {"tera", "T", 12},   {"peta", "P", 15},   {"exa", "E", 18},   {"zetta", "Z", 21},  {"yotta", "Y", 24},
+};
+
+// Every prefix, as its name or as its symbol with the case SI gives it, in front of units of
+// every kind: the factor is the power of ten times the unit's own.
+TEST_F(UnitParse, PrefixesAgainstTheSiFactors) {
+  const struct {
+    const char* symbol;
+    const char* name;
+    double factor;
+    UnitExponents exponents;
+  } units[] = {
+      {"m", "meter", 1, {0, 1, 0, 0, 0}},         {"g", "gram", 1e-3, {1, 0, 0, 0, 0}},
+      {"s", "second", 1, {0, 0, 1, 0, 0}},        {"Pa", "Pascal", 1, {1, -1, -2, 0, 0}},
+      {"N", "Newton", 1, {1, 1, -2, 0, 0}},       {"W", "Watt", 1, {1, 2, -3, 0, 0}},
+      {"Hz", "Hertz", 2 * kPi, {0, 0, -1, 1, 0}}, {"J", "Joule", 1, {1, 2, -2, 0, 0}},
+  };
+  for (const SiPrefix& prefix : kSiPrefixes) {
+    for (const auto& unit : units) {
+      const double factor = std::pow(10.0, prefix.exponent) * unit.factor;
+      const std::string bySymbol = std::string(prefix.symbol) + unit.symbol;
+      const std::string byName = std::string(prefix.name) + unit.name;
+      for (const std::string& text : {bySymbol, byName}) {
+        SCOPED_TRACE(text);
+        UnitExponents exponents;
+        EXPECT_NEAR(ParseUnitExpression(GetActiveUnitSystem(), text, exponents), factor, 1e-14 * factor);
+        EXPECT_EQ(exponents, unit.exponents);
+      }
+    }
+  }
+  // A symbol in the other case is another prefix, or none: K, D and U are no prefixes.
+  ExpectCases({
+      {"mPa", 1e-3, {1, -1, -2, 0, 0}},
+      {"MPa", 1e6, {1, -1, -2, 0, 0}},
+      {"pm", 1e-12, {0, 1, 0, 0, 0}},
+      {"Pm", 1e15, {0, 1, 0, 0, 0}},
+      {"ms", 1e-3, {0, 0, 1, 0, 0}},
+      {"Ms", 1e6, {0, 0, 1, 0, 0}},
+      {"MHz", 2e6 * kPi, {0, 0, -1, 1, 0}},
+      {"GPa*um^2", 1e-3, {1, 1, -2, 0, 0}},
+      {"Km", 0, {}},
+      {"KG", 0, {}},
+      {"Kg", 0, {}},
+      {"KN", 0, {}},
+      {"Dam", 0, {}},
+      {"Um", 0, {}},
+      {"MEGAmeter", 1e6, {0, 1, 0, 0, 0}},  // a prefix name ignores case
+  });
+  // Names that begin like a prefix stay the units they name.
+  ExpectCases({
+      {"Pint", 5760 * 8.214869444444444e-08, {0, 3, 0, 0, 0}},
+      {"darcy", 9.869233e-13, {0, 2, 0, 0, 0}},
+      {"day", 86400, {0, 0, 1, 0, 0}},
+      {"min", 60, {0, 0, 1, 0, 0}},
+      {"MPH", 0.44704, {0, 1, -1, 0, 0}},
+      {"mil", 2.54e-5, {0, 1, 0, 0, 0}},
+      {"hr", 3600, {0, 0, 1, 0, 0}},
+      {"Tsp", 60 * 8.214869444444444e-08, {0, 3, 0, 0, 0}},
+  });
+  EXPECT_EQ(PrefixCaseCorrection("Kg"), "kg");
+  EXPECT_EQ(PrefixCaseCorrection("KN"), "kN");
+  EXPECT_EQ(PrefixCaseCorrection("Km2"), "");
+  EXPECT_EQ(PrefixCaseCorrection("cubit"), "");
 }
 
 TEST_F(UnitParse, EveryTableRowReads) {
@@ -151,7 +226,7 @@ TEST_F(UnitParse, SlugFootSecondAndBack) {
       {"N", 1 / kPoundForce, {1, 1, -2, 0, 0}},
       {"kg", 1 / kSlug, {1, 0, 0, 0, 0}},
       {"m", 1 / kFoot, {0, 1, 0, 0, 0}},
-      {"Mm", 0.001 / kFoot, {0, 1, 0, 0, 0}},
+      {"Mm", 1e6 / kFoot, {0, 1, 0, 0, 0}},
       {"min", 60, {0, 0, 1, 0, 0}},
       {"deg", kPi / 180, {0, 0, 0, 1, 0}},
       {"m^400", 0, {}},
@@ -178,6 +253,11 @@ TEST_F(UnitParse, SetUnitSystemNamesTheOffendingUnit) {
   EXPECT_EQ(SetUnitSystem(user, "kg", std::string(63, 'm'), "s"), std::string(63, 'm'));
   EXPECT_FALSE(user.isSet);
   EXPECT_EQ(&GetActiveUnitSystem(), &GetUnitSystemState().defaultSystem);
+
+  EXPECT_EQ(SetUnitSystem(user, "Kg", "m", "s"), "Kg");
+  // One newton is 1e-3 Mg * 1e3 mm / (1e3 ms)^2.
+  EXPECT_EQ(SetUnitSystem(user, "Mg", "mm", "ms"), std::nullopt);
+  ExpectCases({{"N", 1e-6, {1, 1, -2, 0, 0}}, {"kg", 1e-3, {1, 0, 0, 0, 0}}, {"Mm", 1e9, {0, 1, 0, 0, 0}}});
 
   EXPECT_EQ(SetUnitSystem(user, "gram", "cm", "ms"), std::nullopt);
   EXPECT_STREQ(GetSystemUnitNameByIndex(user, 1), "cm");

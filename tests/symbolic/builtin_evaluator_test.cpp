@@ -122,6 +122,28 @@ TEST_F(BuiltinEvaluatorTest, TrigonometryWithADegreeSuffix) {
   });
 }
 
+// The determinant and the inverse take Solve's method words; the implicit forms mean nothing
+// for them, so they are taken without the note that changes them.
+TEST_F(BuiltinEvaluatorTest, DeterminantAndInverseTakeSolvesMethodWords) {
+  for (const char* word : {"Explicit", "Implicit", "GetExplicit", "GetImplicit", "Minor", "Minors", "MinorImplicit",
+                           "MinorsExplicit", "Gauss", "GaussImplicit", "GaussExplicit", "relError=1E-8"}) {
+    const std::string determinant = std::string("GetDeterminant(") + word + ",[1,2;3,4])";
+    const std::string inverse = std::string("GetInverse(") + word + ",[1,2;3,4])";
+    Check({
+        {determinant.c_str(), "-2", ""},
+        {inverse.c_str(), "[-2; 1; 1.5; -0.5]", ""},
+    });
+  }
+  Check({
+      {"GetDeterminant(SVD,[1,2;3,4])", "-2", "389"},
+      {"GetInverse(GetSVD,[1,2;3,4])", "[-2; 1; 1.5; -0.5]", "389"},
+      {"GetInverse([1,2;3,4],Implicit)", "(failed)", "647 077"},
+      {"GetInverse(Explicitly,[1,2;3,4])", "(failed)", "180 077"},
+      // Matrices of different shapes are not compared.
+      {"IsSimplifyEqual([1,2],[1,2,3])", "false", "485"},
+  });
+}
+
 TEST_F(BuiltinEvaluatorTest, BasisVectorsAndSharedFailures) {
   Check({
       {"GetBasisVector(N,2)", "ny>", ""},

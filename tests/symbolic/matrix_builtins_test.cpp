@@ -2,7 +2,9 @@
 // matrix, norms, traces, index ranges, element indices, equation texts and polynomial roots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <complex>
 #include <random>
 #include <string>
@@ -74,10 +76,15 @@ class MatrixBuiltinsTest : public ScannerTest {
   }
 };
 
+// Every element at full precision, so that 1e160 and 1e-170 are written as they are.
 std::string MatrixText(const std::vector<std::vector<double>>& g) {
   std::string text = "[";
   for (size_t i = 0; i < g.size(); ++i) {
-    for (size_t j = 0; j < g[i].size(); ++j) text += std::to_string(g[i][j]) + (j + 1 < g[i].size() ? "," : "");
+    for (size_t j = 0; j < g[i].size(); ++j) {
+      char number[32];
+      std::snprintf(number, sizeof number, "%.17g%s", g[i][j], j + 1 < g[i].size() ? "," : "");
+      text += number;
+    }
     text += i + 1 < g.size() ? ";" : "]";
   }
   return text;
@@ -129,6 +136,55 @@ TEST_F(MatrixBuiltinsTest, EigenOutputsAndTheirOrientation) {
   MessageLog log;
   EXPECT_EQ(GetEigenvalues("GetEigen", "[1,2,3]", nullptr, nullptr), nullptr);
   EXPECT_TRUE(log.Has("231"));
+}
+
+// The eigenvalues of s*A are s times those of A, whatever the scale: entries near 1e155 no
+// longer overflow in the iteration, nor do entries near 1e-160 lose their digits.
+TEST_F(MatrixBuiltinsTest, EigenvaluesFollowTheScaleOfTheMatrix) {
+  auto eigenvalues = [&](const std::vector<std::vector<double>>& g) {
+    Let("Ms", MatrixText(g));
+    std::vector<std::complex<double>> values;
+    const Symbol* column = GetEigenvalues("GetEigen", "Ms", nullptr, nullptr);
+    EXPECT_NE(column, nullptr) << MatrixText(g);
+    for (uint64_t i = 0; column && i < CountMatrixCells(*column); ++i) values.push_back(Complex(column->value.cells[i]));
+    return values;
+  };
+  std::mt19937 random(29);
+  std::uniform_real_distribution<double> value(-1.0, 1.0);
+  for (uint32_t n : {2u, 3u, 6u}) {
+    std::vector<std::vector<double>> g(n, std::vector<double>(n));
+    for (auto& row : g) {
+      for (double& x : row) x = value(random);
+    }
+    const std::vector<std::complex<double>> unscaled = eigenvalues(g);
+    ASSERT_EQ(unscaled.size(), n);
+    double radius = 0.0;
+    for (const auto& lambda : unscaled) radius = std::max(radius, std::abs(lambda));
+    for (double scale : {1e-170, 1e-160, 1e-100, 1e100, 1e155, 1e160, 1e300}) {
+      SCOPED_TRACE(testing::Message() << n << " x " << n << " times " << scale);
+      std::vector<std::vector<double>> scaled = g;
+      for (auto& row : scaled) {
+        for (double& x : row) x *= scale;
+      }
+      const std::vector<std::complex<double>> values = eigenvalues(scaled);
+      ASSERT_EQ(values.size(), n);
+      for (uint32_t k = 0; k < n; ++k) EXPECT_LT(std::abs(values[k] - scale * unscaled[k]), 1e-13 * radius * scale);
+    }
+  }
+  // The cases as typed: 0 and 2e160; 2e-170 and 4e-170.
+  const std::vector<std::complex<double>> big = eigenvalues({{1e160, 1e160}, {1e160, 1e160}});
+  ASSERT_EQ(big.size(), 2u);
+  EXPECT_LT(std::abs(big[0]), 1e-15 * 2e160);
+  EXPECT_NEAR(big[1].real(), 2e160, 1e-15 * 2e160);
+  const std::vector<std::complex<double>> small = eigenvalues({{3e-170, 1e-170}, {1e-170, 3e-170}});
+  ASSERT_EQ(small.size(), 2u);
+  EXPECT_NEAR(small[0].real(), 2e-170, 1e-15 * 2e-170);
+  EXPECT_NEAR(small[1].real(), 4e-170, 1e-15 * 4e-170);
+  // An eigenvalue beyond the largest number is an error, never INF or NAN as a result.
+  MessageLog log;
+  Let("Mo", "[1e308, 1e308; 1e308, 1e308]");
+  EXPECT_EQ(GetEigenvalues("GetEigen", "Mo", nullptr, nullptr), nullptr);
+  EXPECT_EQ(log.ArgumentsOf("606"), std::vector<std::string>{"An eigenvalue"});
 }
 
 // The singular vectors come from one Gram matrix and are paired by u = M v / s, so that

@@ -108,6 +108,56 @@ TEST_F(SolveTest, RandomNumericSetsSolveExactly) {
   }
 }
 
+// A numeric set too large to solve through cofactors is eliminated: twelve coupled equations
+// solve in an instant to their known solution, with numbers or with a symbol on the right.
+TEST_F(SolveTest, LargeCoupledNumericSetsAreEliminated) {
+  std::mt19937 random(31);
+  std::uniform_int_distribution<int> value(-9, 9);
+  const int n = 12;
+  std::vector<std::string> unknowns;
+  for (int j = 0; j < n; ++j) {
+    unknowns.push_back("q" + std::to_string(j + 1));
+    FindOrCreateSymbol(kKindVariable, unknowns.back().c_str());
+  }
+  std::vector<std::vector<int>> k(n, std::vector<int>(n));
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) k[i][j] = value(random) + (i == j ? 40 : 0);  // well conditioned
+  }
+  // The solution is q(j) = (j - 5) times the factor on the right: 1, then the symbol c.
+  for (const char* factor : {"1", "c"}) {
+    std::string equations = "[";
+    for (int i = 0; i < n; ++i) {
+      int rhs = 0;
+      for (int j = 0; j < n; ++j) {
+        rhs += k[i][j] * (j - 5);
+        equations += (j ? "+" : "") + std::string("(") + std::to_string(k[i][j]) + ")*" + unknowns[j];
+      }
+      equations += "-" + std::string(factor) + "*(" + std::to_string(rhs) + ")" + (i + 1 < n ? "," : "]");
+    }
+    std::vector<std::string> items = {equations};
+    items.insert(items.end(), unknowns.begin(), unknowns.end());
+    Symbol* x = Solve(items);
+    ASSERT_NE(x, nullptr) << factor;
+    for (int j = 0; j < n; ++j) {
+      SCOPED_TRACE(testing::Message() << factor << ": " << unknowns[j]);
+      const ExprNode* cell = x->value.cells[j];
+      if (j == 5) {
+        EXPECT_TRUE(IsZeroCell(cell)) << ExpressionToText(cell);
+        continue;
+      }
+      // A number, or a number times c (c alone for the coefficient 1).
+      double coefficient = 1.0;
+      const ExprNode* rest = cell;
+      if (IsNumberNode(cell)) {
+        coefficient = cell->Number();
+        rest = cell->next ? cell->next->next : nullptr;
+      }
+      EXPECT_EQ(rest ? ExpressionToText(rest) : std::string("1"), factor) << ExpressionToText(cell);
+      EXPECT_NEAR(coefficient, j - 5, 1e-12) << ExpressionToText(cell);
+    }
+  }
+}
+
 TEST_F(SolveTest, RowsWithACommonFactorAreDividedFirst) {
   bool colonEqual = false;
   Symbol* equations = ParseEquationText("Solve", "[2*x+4*y-6,x-y]", &colonEqual, true);

@@ -3,6 +3,7 @@
 // inverses. Numeric cases are checked against an independent double-precision calculation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -303,6 +304,117 @@ TEST_F(MatrixTest, InversesReconstructTheIdentity) {
   Let("Ma", "[a, b; c, x]");
   EXPECT_EQ(Cells(InvertMatrix(*FindSymbol("Ma", false, false), 6)),
             "[x/(a*x-b*c), -b/(a*x-b*c); -c/(a*x-b*c), a/(a*x-b*c)]");
+}
+
+// Random real matrices, scaled so that their largest element is about `scale`.
+Grid RandomRealGrid(std::mt19937& random, uint32_t n, double scale = 1.0) {
+  std::uniform_real_distribution<double> value(-1.0, 1.0);
+  Grid g(n, std::vector<double>(n));
+  for (auto& row : g) {
+    for (double& x : row) x = value(random) * scale;
+  }
+  return g;
+}
+
+// The largest element of |A X - I| (A X - I for a matrix X that should be A's inverse),
+// formed in extended precision so that only the inverse's own error shows.
+long double IdentityResidual(const Grid& a, const std::vector<std::vector<long double>>& x) {
+  const size_t n = a.size();
+  long double worst = 0;
+  for (size_t i = 0; i < n; ++i) {
+    for (size_t j = 0; j < n; ++j) {
+      long double sum = i == j ? -1.0L : 0.0L;
+      for (size_t k = 0; k < n; ++k) sum += static_cast<long double>(a[i][k]) * x[k][j];
+      worst = std::max(worst, std::fabs(sum));
+    }
+  }
+  return worst;
+}
+
+// Without a method word, or with a word that names no form (Explicit, Implicit, SVD, a
+// relative error), a numeric matrix too large to expand by cofactors is eliminated: the
+// inverse times the matrix is the identity and the determinant agrees with an independent
+// elimination, where the expansion would not end.
+TEST_F(MatrixTest, LargeNumericMatricesAreEliminated) {
+  std::mt19937 random(11);
+  for (uint32_t n : {12u, 20u}) {
+    const Grid g = RandomRealGrid(random, n);
+    const double want = ReferenceDeterminant(g);
+    for (int method : {0, 1, 2, 3, 4, 7, 9}) {
+      SCOPED_TRACE(testing::Message() << n << " x " << n << ", method " << method);
+      MessageLog log;
+      Symbol* inverse = InvertMatrix(*Numeric(g), method);
+      ASSERT_NE(inverse, nullptr);
+      std::vector<std::vector<long double>> x(n, std::vector<long double>(n));
+      for (uint32_t i = 0; i < n; ++i) {
+        for (uint32_t j = 0; j < n; ++j) x[i][j] = NumberAt(*inverse, i, j);
+      }
+      EXPECT_LT(IdentityResidual(g, x), 1e-12L);
+      ExprNode* det = GetDeterminant(*Numeric(g), method);
+      ASSERT_NE(det, nullptr);
+      ASSERT_TRUE(IsNumberExpression(det)) << ExpressionToText(det);
+      EXPECT_NEAR(det->Number(), want, 1e-11 * std::fabs(want));
+      EXPECT_FALSE(log.Has("003"));
+    }
+  }
+}
+
+// Rows and columns of very different size are not mistaken for a singular matrix, and the
+// determinant's range is the matrix's, not that of its elements: scaling rows and columns by
+// powers of ten scales the inverse and the determinant as the algebra says.
+TEST_F(MatrixTest, EliminationFollowsTheScaleOfRowsAndColumns) {
+  std::mt19937 random(17);
+  const uint32_t n = 12;
+  const Grid g = RandomRealGrid(random, n);
+  std::vector<double> r(n), c(n);
+  for (uint32_t i = 0; i < n; ++i) r[i] = std::pow(10.0, 20.0 * i - 110.0), c[i] = std::pow(10.0, 100.0 - 15.0 * i);
+  Grid scaled = g;
+  for (uint32_t i = 0; i < n; ++i) {
+    for (uint32_t j = 0; j < n; ++j) scaled[i][j] = r[i] * g[i][j] * c[j];
+  }
+  Symbol* plain = InvertMatrix(*Numeric(g), 0);
+  Symbol* inverse = InvertMatrix(*Numeric(scaled), 0);
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(inverse, nullptr);
+  // (R A C)^-1 = C^-1 A^-1 R^-1.
+  for (uint32_t i = 0; i < n; ++i) {
+    for (uint32_t j = 0; j < n; ++j) {
+      const double want = NumberAt(*plain, i, j) / (c[i] * r[j]);
+      EXPECT_NEAR(NumberAt(*inverse, i, j), want, 1e-12 * std::fabs(want)) << i << ", " << j;
+    }
+  }
+  ExprNode* det = GetDeterminant(*Numeric(scaled), 0);
+  ASSERT_NE(det, nullptr);
+  long double want = ReferenceDeterminant(g);
+  for (uint32_t i = 0; i < n; ++i) want *= static_cast<long double>(r[i]) * c[i];
+  EXPECT_NEAR(det->Number(), static_cast<double>(want), 1e-11 * std::fabs(static_cast<double>(want)));
+
+  // A determinant beyond the largest number is an error, not INF.
+  MessageLog log;
+  EXPECT_EQ(GetDeterminant(*Numeric(RandomRealGrid(random, 20, 1e30)), 0), nullptr);
+  EXPECT_EQ(log.ArgumentsOf("606"), std::vector<std::string>{"The determinant"});
+}
+
+// A singular matrix too large to expand is found singular (message 216, a zero determinant);
+// one so ill-conditioned that the digits of its inverse are not reliable gets the warning 003.
+TEST_F(MatrixTest, SingularAndIllConditionedLargeMatrices) {
+  std::mt19937 random(23);
+  Grid g = RandomGrid(random, 12);
+  for (uint32_t j = 0; j < 12; ++j) g[5][j] = g[2][j] - 3 * g[7][j];
+  MessageLog log;
+  EXPECT_EQ(InvertMatrix(*Numeric(g), 0), nullptr);
+  EXPECT_TRUE(log.Has("216"));
+  ExprNode* det = GetDeterminant(*Numeric(g), 0);
+  ASSERT_NE(det, nullptr);
+  EXPECT_TRUE(IsZeroCell(det)) << ExpressionToText(det);
+
+  Grid hilbert(10, std::vector<double>(10));
+  for (uint32_t i = 0; i < 10; ++i) {
+    for (uint32_t j = 0; j < 10; ++j) hilbert[i][j] = 1.0 / (i + j + 1);
+  }
+  log.Clear();
+  EXPECT_NE(InvertMatrix(*Numeric(hilbert), 0), nullptr);
+  EXPECT_TRUE(log.Has("003"));
 }
 
 TEST_F(MatrixTest, SingularAndDiagonalInverses) {
