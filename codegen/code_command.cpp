@@ -214,25 +214,20 @@ bool ParseEquationsList(char* text, const char* command, const char* kind, bool 
     PrintMessage("935", {equationsText.c_str(), kind});
     return PrintMessage("181", {command}) != 0;
   }
-  Symbol* list = nullptr;
-  if (count > 1) {
-    AssignmentListRequest request;
-    request.kindWanted = 'M';
-    request.duplicates = DuplicateNames::kRefused;
-    AssignmentLists lists;
-    char* items = text + std::strlen(text) + 1;
-    list = ParseAssignmentList(command, items, count - 1, request, &lists);
-    if (!list) return PrintMessage("181", {command}) != 0;
-  }
+  AssignmentListRequest request;
+  request.kindWanted = 'M';
+  request.duplicates = DuplicateNames::kRefused;
+  AssignmentLists lists;
+  char* items = text + std::strlen(text) + 1;
+  Symbol* list = ParseAssignmentList(command, items, count - 1, request, &lists);
+  if (!list) return PrintMessage("181", {command}) != 0;
   bool colonEqual = false;
   Symbol* parsed = ParseEquationsKeepingUnknowns(command, equationsText.c_str(), &colonEqual, list);
   if (!parsed) return PrintMessage("181", {command}) != 0;
-  if (list) {
-    const int mode = ode || writer == kWriterMatlab || writer == kWriterMatlabSFunction ? 2 : 1;
-    if (!CheckEquationCount(*parsed, command, list, false, static_cast<uint32_t>(CountMatrixCells(*list)),
-                            writer == kWriterMatlab || writer == kWriterMatlabSFunction ? mode : 1)) {
-      return PrintMessage("181", {command}) != 0;
-    }
+  const int mode = ode || writer == kWriterMatlab || writer == kWriterMatlabSFunction ? 2 : 1;
+  if (!CheckEquationCount(*parsed, command, list, false, static_cast<uint32_t>(CountMatrixCells(*list)),
+                          writer == kWriterMatlab || writer == kWriterMatlabSFunction ? mode : 1)) {
+    return PrintMessage("181", {command}) != 0;
   }
   *equations = parsed;
   *unknowns = list;
@@ -441,7 +436,7 @@ bool GenerateCode(SyntaxWriter& writer) {
   // Only an ODE program has a time: elsewhere the independent variable has no number.
   if (writer.problemKind != kProblemOde) {
     const Symbol* time = GetIndependentVariableSymbol();
-    if (time && time->codeGenClass != 0 && time->codeGenClass != kClassUnused) {
+    if (time && time->codeGenClass != 0 && time->codeGenClass != kClassUnused && time->codeGenClass != kClassInput) {
       PrintMessage("939", {time->name, writer.problemKind == kProblemAlgebraic ? "an algebraic program"
                                                                                 : "a nonlinear program"});
       return false;

@@ -188,7 +188,11 @@ int32_t SyntaxWriter::ClassifyExpression(const ExprNode* expression) {
 int32_t SyntaxWriter::ClassifyQuantity(Symbol& s) {
   if (s.codeGenClass != 0) return s.codeGenClass;
   if (!IsScalarKind(s.kind) || s.kind == kKindBoolean || s.kind == kKindImaginary) return 0;
-  if (&s == GetIndependentVariableSymbol()) return s.codeGenClass = kClassIndependent;
+  // Outside an ODE the independent variable has a value only as a loop variable or a
+  // program argument, which the program reads as any other.
+  if (&s == GetIndependentVariableSymbol() && (problemKind == kProblemOde || !IsProgramArgumentOrLoopVariable(s))) {
+    return s.codeGenClass = kClassIndependent;
+  }
   if (IsProgramArgumentOrLoopVariable(s)) {
     ++counters[kClassInput];
     return s.codeGenClass = kClassInput;

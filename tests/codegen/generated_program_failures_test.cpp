@@ -179,6 +179,15 @@ TEST_F(ProgramFailureTest, ProgramsThatCannotComputeTheirNumbersAreRefusedBefore
   }
   // MATLAB computes with imaginary numbers.
   EXPECT_EQ(Line("Code Algebraic() imaginary4.m"), 1) << Numbers();
+  // A time the program is given, as a loop variable, is read as any other value.
+  Line("ClearOutput");
+  ASSERT_EQ(Line("Output t, x"), 1);
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("timeLoop") + language.suffix;
+    if (!WriteBuildRun("Code Algebraic(), [t = 0, 1, 0.5]", name, language)) continue;
+    std::string why;
+    EXPECT_TRUE(TablesAgree(Rows(name), {{0, 10}, {0.5, 10}, {1, 10}}, 1e-9, &why)) << name << ": " << why;
+  }
 }
 
 // ---- Programs that work ------------------------------------------------------------------
