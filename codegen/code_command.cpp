@@ -209,21 +209,24 @@ bool ParseEquationsList(char* text, const char* command, const char* kind, bool 
   // Kept as typed: the items after it are cut in place below. Equations written inside a
   // matrix literal ("[x + y = 3; x - y = 1]") are read by the equation parser.
   const std::string equationsText = text;
-  if (count == 1) {
+  Symbol* list = nullptr;
+  if (count > 1) {
+    AssignmentListRequest request;
+    request.kindWanted = 'M';
+    request.duplicates = DuplicateNames::kRefused;
+    AssignmentLists lists;
+    char* items = text + std::strlen(text) + 1;
+    list = ParseAssignmentList(command, items, count - 1, request, &lists);
+    if (!list) return PrintMessage("181", {command}) != 0;
+  }
+  bool colonEqual = false;
+  Symbol* parsed = ParseEquationsKeepingUnknowns(command, equationsText.c_str(), &colonEqual, list);
+  if (!parsed) return PrintMessage("181", {command}) != 0;
+  if (!list) {
     // Nothing to solve for: most likely a loop range typed inside the parentheses.
     PrintMessage("935", {equationsText.c_str(), kind});
     return PrintMessage("181", {command}) != 0;
   }
-  AssignmentListRequest request;
-  request.kindWanted = 'M';
-  request.duplicates = DuplicateNames::kRefused;
-  AssignmentLists lists;
-  char* items = text + std::strlen(text) + 1;
-  Symbol* list = ParseAssignmentList(command, items, count - 1, request, &lists);
-  if (!list) return PrintMessage("181", {command}) != 0;
-  bool colonEqual = false;
-  Symbol* parsed = ParseEquationsKeepingUnknowns(command, equationsText.c_str(), &colonEqual, list);
-  if (!parsed) return PrintMessage("181", {command}) != 0;
   const int mode = ode || writer == kWriterMatlab || writer == kWriterMatlabSFunction ? 2 : 1;
   if (!CheckEquationCount(*parsed, command, list, false, static_cast<uint32_t>(CountMatrixCells(*list)),
                           writer == kWriterMatlab || writer == kWriterMatlabSFunction ? mode : 1)) {

@@ -160,7 +160,7 @@ constexpr RefusedCase kRefused[] = {
 };
 
 TEST_F(ProgramFailureTest, ProgramsThatCannotComputeTheirNumbersAreRefusedBeforeAnyFile) {
-  for (const char* line : {"Variable x, y, w", "Constant m", "y = m*x", "w = sqrt(-1)*x", "Input m = 300 g, x = 10 cm"}) {
+  for (const char* line : {"Variable x, y, w, b", "Constant m", "y = m*x", "w = sqrt(-1)*x", "Input m = 300 g, x = 10 cm"}) {
     ASSERT_NE(Line(line), 0) << line;
   }
   for (const RefusedCase& c : kRefused) {
