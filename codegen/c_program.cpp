@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "codegen/c_syntax_writer.h"
+#include "codegen/output_column_units.h"
 #include "codegen/output_file_format.h"
 #include "codegen/program_output_columns.h"
 #include "codegen/quantity_walk.h"
@@ -197,7 +198,7 @@ std::vector<std::pair<std::string, std::string>> CSyntaxWriter::ProgramPrototype
                                 ", double Output[], int isPrintToScreen, int isPrintToFile )"
                           : "void   OutputToScreenOrFile( double Output[], int isPrintToScreen, int isPrintToFile )");
     list.emplace_back("CloseOutputFiles",
-                      "void   CloseOutputFiles( char* errorMessage, int isPrintToScreen, int isPrintToFile )");
+                      "char*  CloseOutputFiles( char* errorMessage, int isPrintToScreen, int isPrintToFile )");
   }
   list.emplace_back("Kteqns", integrated ? "char*  Kteqns( double " + plan_.time +
                                         ", double VAR[], double VARp[], char isIntegratorBoundary )"
@@ -263,6 +264,14 @@ void CSyntaxWriter::WriteIncludes() {
                                                                                         : "\n#define  myNumberOfODES %u",
                   plan_.stateCount);
     WriteRaw(line);
+  }
+  if (problemKind == kProblemOde && UsesIntegratorRoutine()) {
+    // The integrator's error names the time in the units of the files' t column.
+    const double scale = GetErrorLineTimeScale(HasDefaultOutputFile());
+    if (scale != 1.0) {
+      std::snprintf(line, sizeof line, "\n#define  KtErrorLineTimeScale %.17g", scale);
+      WriteRaw(line);
+    }
   }
   WriteRaw("\n");
 }
@@ -336,7 +345,7 @@ void CSyntaxWriter::WriteMainFunction(const std::string& qualifier) {
   std::string q = qualifier;
   WriteRaw(plan_.argumentCount ? "\nint  main( int numberOfCommandLineArguments, char *arrayOfCommandLineArguments[] )\n{"
                                : "\nint  main( void )\n{");
-  const bool errorUsed = plan_.readsInput || plan_.outputCount || UsesIntegratorRoutine() || plan_.solver;
+  const bool errorUsed = plan_.readsInput || plan_.outputCount || UsesIntegratorRoutine() || plan_.coupled;
   const bool nonlinear = problemKind == kProblemNonlinear;
   if (ode) {
     WriteRaw(plan_.sharedParameters
@@ -366,9 +375,18 @@ void CSyntaxWriter::WriteMainFunction(const std::string& qualifier) {
                " \"%d).\\n\", numberOfCommandLineArguments - 1 );\n\t\treturn 1;\n\t}").c_str());
     unsigned index = 1;
     for (const CodeArgument* a = codeArguments; a; a = a->next, ++index) {
-      std::snprintf(line, sizeof line, "\n\t%s = StringToDouble( arrayOfCommandLineArguments[%u] );",
-                    GetVariableName(*a->symbol).c_str(), index);
+      // A text that is no number (or a number past the range of a double) gives no value:
+      // the program says which argument it was and ends.
+      const std::string name = GetVariableName(*a->symbol);
+      std::snprintf(line, sizeof line, "\n\t%s = StringToDouble( arrayOfCommandLineArguments[%u] );\n\tif( !isfinite( %s ) )\n\t{",
+                    name.c_str(), index, name.c_str());
       WriteText(line);
+      std::snprintf(line, sizeof line, "\nError: The command line argument %u for %s is not a number:", index,
+                    a->symbol->name ? a->symbol->name : name.c_str());
+      std::string literal = CLiteral(line, true);
+      literal.insert(literal.size() - 1, " %s\\n");
+      WriteRaw(("\n\t\tprintf( " + literal + ", arrayOfCommandLineArguments[" + std::to_string(index) +
+                "] );\n\t\treturn 1;\n\t}").c_str());
     }
   }
   if (plan_.readsInput) {
@@ -409,14 +427,17 @@ void CSyntaxWriter::WriteMainFunction(const std::string& qualifier) {
                "Output, 0, 1, 0.01, absError, " + std::string(rel ? rel : "1.0E-08") + ", printIntScreen, printIntFile );")
                   .c_str());
   } else {
-    WriteText(((plan_.solver ? "\n\terrorMessage = " : "\n\t") + q + "Kteqns();").c_str());
+    // Coupled equations that cannot be solved give no outputs: the error ends the program.
+    WriteText(((plan_.coupled ? "\n\terrorMessage = " : "\n\t") + q + "Kteqns();").c_str());
     if (plan_.outputCount) {
-      WriteText(("\n\t" + q + "CalculateOutput( Output );").c_str());
-      WriteText(("\n\t" + q + "OutputToScreenOrFile( Output, 1, 1 );").c_str());
+      WriteText(((plan_.coupled ? "\n\tif( !errorMessage ) " : "\n\t") + q + "CalculateOutput( Output );").c_str());
+      WriteText(((plan_.coupled ? "\n\tif( !errorMessage ) " : "\n\t") + q + "OutputToScreenOrFile( Output, 1, 1 );").c_str());
     }
   }
   WriteLoopClosers();
-  if (plan_.outputCount) WriteText(("\n\t" + q + "CloseOutputFiles( errorMessage, " + screen + ", " + file + " );").c_str());
+  if (plan_.outputCount) {
+    WriteText(("\n\terrorMessage = " + q + "CloseOutputFiles( errorMessage, " + screen + ", " + file + " );").c_str());
+  }
   WriteRaw(errorUsed ? "\n\treturn errorMessage ? 1 : 0;\n}\n" : "\n\treturn 0;\n}\n");
 }
 
@@ -650,21 +671,36 @@ void CSyntaxWriter::WriteOutputFunctions(const std::string& qualifier) {
     // The header is written with fputs, not as a format: a % in it is a plain character.
     WriteRaw((CLiteral(header, false) + ";").c_str());
   }
-  WriteRaw("\n\tif( isPrintToScreen ) { fputc( '\\n', stdout );  fputs( headerFile[0], stdout ); }"
-           "\n\tif( !isPrintToFile ) return NULL;");
+  // The files are opened before anything is shown: a file that cannot be opened is named,
+  // and the program ends before it computes anything.
+  std::snprintf(line, sizeof line, "\n\tstatic char  openFailure[%zu];", base.size() + 96);
+  WriteRaw(line);
+  WriteRaw("\n\tif( isPrintToFile )");
   std::snprintf(line, sizeof line, "\n\tfor( i = 0;  i < %zu;  i++ )\n\t{\n\t\tchar fileName[%zu];", fileCount,
                 base.size() + 32);
   WriteRaw(line);
   WriteRaw(("\n\t\tsnprintf( fileName, sizeof fileName, " + CLiteral(base, true) + " \".%d\", i + 1 );").c_str());
-  WriteRaw("\n\t\tif( (myFptr[i] = fopen( fileName, \"w\" )) == NULL ) return (char*)\"Error: Unable to open/write to file\";"
-           "\n\t\tfputs( headerFile[i], myFptr[i] );\n\t}\n\treturn NULL;\n}\n");
+  WriteRaw("\n\t\tif( (myFptr[i] = fopen( fileName, \"w\" )) == NULL )\n\t\t{"
+           "\n\t\t\tsnprintf( openFailure, sizeof openFailure, \"Error: Unable to open/write to file %s\", fileName );"
+           "\n\t\t\tprintf( \"\\n%s\\n\", openFailure );\n\t\t\treturn openFailure;\n\t\t}"
+           "\n\t\tfputs( headerFile[i], myFptr[i] );\n\t}"
+           "\n\tif( isPrintToScreen ) { fputc( '\\n', stdout );  fputs( headerFile[0], stdout ); }"
+           "\n\treturn NULL;\n}\n");
 
   // CloseOutputFiles: the error into every open file and on the screen, then the summary.
   WriteRaw(("\n\n" + DefinitionHead(PrototypeOf("CloseOutputFiles"), qualifier)).c_str());
-  std::snprintf(line, sizeof line, "\n\tint  i;\n\tfor( i = 0;  i < %zu;  i++ )\n\t{", fileCount);
+  // A file whose writes failed (a full disk, a size limit) is incomplete: it is named, no
+  // file is reported as the output, and the program ends with that failure.
+  std::snprintf(line, sizeof line, "\n\tstatic char  writeFailure[%zu];\n\tint  i, isFailed;\n\tfor( i = 0;  i < %zu;  i++ )\n\t{",
+                base.size() + 112, fileCount);
   WriteRaw(line);
   WriteRaw("\n\t\tif( !myFptr[i] ) continue;\n\t\tif( errorMessage ) fprintf( myFptr[i], \"\\n%% %s\\n\", errorMessage );"
-           "\n\t\tfclose( myFptr[i] );\n\t\tmyFptr[i] = NULL;\n\t}"
+           "\n\t\tisFailed = ferror( myFptr[i] );\n\t\tif( fclose( myFptr[i] ) != 0 ) isFailed = 1;\n\t\tmyFptr[i] = NULL;"
+           "\n\t\tif( isFailed )\n\t\t{");
+  WriteRaw(("\n\t\t\tsnprintf( writeFailure, sizeof writeFailure, \"Error: Writing the file %s.%d failed (the disk may be "
+            "full); the file is incomplete.\", " + CLiteral(base, false) + ", i + 1 );").c_str());
+  WriteRaw("\n\t\t\tprintf( \"\\n%s\\n\", writeFailure );\n\t\t\tif( !errorMessage ) errorMessage = writeFailure;"
+           "\n\t\t\tisPrintToFile = 0;\n\t\t}\n\t}"
            "\n\tif( errorMessage && isPrintToScreen ) printf( \"\\n%% %s\\n\", errorMessage );");
   if (problemKind == kProblemOde) WriteRaw("\n\tprintf( \"\\n Number of calls to Kteqns: %lu\", myNumberOfCallsToKteqns );");
   if (plan_.readsInput) {
@@ -674,7 +710,7 @@ void CSyntaxWriter::WriteOutputFunctions(const std::string& qualifier) {
   if (!message.empty()) {
     WriteRaw(("\n\tif( isPrintToFile ) printf( " + CLiteral("\n " + message + "\n", true) + " );").c_str());
   }
-  WriteRaw("\n\t(void)isPrintToScreen;\n}\n");
+  WriteRaw("\n\treturn errorMessage;\n}\n");
 
   // OutputToScreenOrFile: file 1's row to the screen, each file's row to its file.
   WriteRaw(("\n\n" + DefinitionHead(PrototypeOf("OutputToScreenOrFile"), qualifier)).c_str());

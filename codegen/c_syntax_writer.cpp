@@ -32,11 +32,10 @@ void CSyntaxWriter::IndexedName(unsigned long number, std::string& out) {
 bool CSyntaxWriter::IsProgramWord(std::string_view name) const { return IsCProgramWord(name, false); }
 
 const char* CSyntaxWriter::ImaginaryUnitName(const Symbol& unit) {
+  // The language has no imaginary numbers: the Code command refuses the program it is in.
   WriterSessionState& state = GetWriterSessionState();
-  if (!state.imaginaryUnitReported) {
-    state.imaginaryUnitReported = true;
-    PrintMessage("342", {unit.name ? unit.name : ""});
-  }
+  ++state.imaginaryUnitsWritten;
+  state.imaginaryUnitName = unit.name;
   return SyntaxWriter::ImaginaryUnitName(unit);
 }
 

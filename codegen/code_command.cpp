@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "codegen/language_writers.h"
+#include "codegen/loop_values.h"
+#include "codegen/output_column_units.h"
 #include "codegen/ode_run.h"
 #include "codegen/output_requests.h"
 #include "codegen/pending_program_files.h"
@@ -109,9 +111,11 @@ LoopRange* ParseLoopItem(char* item, const char* restForMessage) {
   double factor = 0.0;
   if (units) {
     if (!GetUnitsTextFactor(units, &factor)) return nullptr;
-  } else if (AreUnitsAssignmentsInForce()) {
-    units = GetQuantityUnitsText(variable, nullptr, false);
-    if (units) factor = GetUnitsTextConversionFactor(units, true);
+  } else if ((units = GetQuantityUnitsText(variable, nullptr, false)) != nullptr) {
+    // Without units of its own the loop counts in the variable's units (those of its Input
+    // value, declaration or UNITS assignment): [b = 0, 20, 10] for a b in cm runs over
+    // 0, 10 and 20 cm, which its output column then shows.
+    factor = GetUnitsTextConversionFactor(units, true);
   }
   char* bounds = equals + 1;
   unsigned count = 0;
@@ -160,6 +164,13 @@ bool ParseCodeArguments(CodeWriterNumber writer, char* text, const char* extensi
     if (!s || !IsScalarKind(s->kind) || (units && !GetUnitsTextFactor(units, &factor))) {
       return PrintMessage("181", {command}) != 0;
     }
+    for (const CodeArgument* a = *out; a; a = a->next) {
+      // One quantity given twice would have the program want two numbers for it.
+      if (a->symbol == s) {
+        PrintMessage("252", {s->name});
+        return PrintMessage("181", {command}) != 0;
+      }
+    }
     auto* argument = static_cast<CodeArgument*>(AllocateTemporaryBytes(sizeof(CodeArgument)));
     *argument = CodeArgument{nullptr, s, units ? TemporaryCopy(units) : nullptr};
     (last ? last->next : *out) = argument;
@@ -191,8 +202,8 @@ void TakeDynamicsEquations(Symbol** equations, Symbol** unknowns) {
 
 // "equations, unknowns..." of the command: the first item names the equations, the others
 // the unknowns. False after message 181.
-bool ParseEquationsList(char* text, const char* command, bool ode, CodeWriterNumber writer, Symbol** equations,
-                        Symbol** unknowns) {
+bool ParseEquationsList(char* text, const char* command, const char* kind, bool ode, CodeWriterNumber writer,
+                        Symbol** equations, Symbol** unknowns) {
   unsigned count = 0;
   if (!SplitArguments(text, &count, '\0', true, true) || count == 0) return PrintMessage("181", {command}) != 0;
   // Kept as typed: the items after it are cut in place below. Equations written inside a
@@ -211,16 +222,34 @@ bool ParseEquationsList(char* text, const char* command, bool ode, CodeWriterNum
   bool colonEqual = false;
   Symbol* parsed = ParseEquationsKeepingUnknowns(command, equationsText.c_str(), &colonEqual, list);
   if (!parsed) return PrintMessage("181", {command}) != 0;
-  if (list) {
-    const int mode = ode || writer == kWriterMatlab || writer == kWriterMatlabSFunction ? 2 : 1;
-    if (!CheckEquationCount(*parsed, command, list, false, static_cast<uint32_t>(CountMatrixCells(*list)),
-                            writer == kWriterMatlab || writer == kWriterMatlabSFunction ? mode : 1)) {
-      return PrintMessage("181", {command}) != 0;
-    }
+  if (!list) {
+    // Nothing to solve for: most likely a loop range typed inside the parentheses.
+    PrintMessage("935", {equationsText.c_str(), kind});
+    return PrintMessage("181", {command}) != 0;
+  }
+  const int mode = ode || writer == kWriterMatlab || writer == kWriterMatlabSFunction ? 2 : 1;
+  if (!CheckEquationCount(*parsed, command, list, false, static_cast<uint32_t>(CountMatrixCells(*list)),
+                          writer == kWriterMatlab || writer == kWriterMatlabSFunction ? mode : 1)) {
+    return PrintMessage("181", {command}) != 0;
   }
   *equations = parsed;
   *unknowns = list;
   return true;
+}
+
+// A constant or an initial value (a guess) without an Input value is read by the program as
+// 0: each is noted, as the run notes it and the defaults of the integration parameters.
+void NoteValuesReadAsZero(const SyntaxWriter& writer) {
+  const BuiltinSymbols& b = GetBuiltinSymbols();
+  ForEachProgramQuantity([&](Symbol& s) {
+    if (s.codeGenClass != kClassInput && s.codeGenClass != kClassState) return;
+    if (writer.IsProgramArgumentOrLoopVariable(s) || !IsScalarKind(s.kind)) return;
+    for (const Symbol* parameter : {b.tInitial, b.tFinal, b.tStep, b.absError, b.relError}) {
+      if (parameter == &s) return;  // they have defaults of their own
+    }
+    GetInputValueText(&s, nullptr, "0.0", InputTextMode::kNoteDefault, nullptr);
+  });
+  FinishMissingInputNotes();
 }
 
 // Message 866 and the quantities the program does not use.
@@ -299,8 +328,9 @@ bool GenerateCode(SyntaxWriter& writer) {
     Symbol* primitive = GetIntegralSymbol(s);
     if (primitive && SymbolHasValue(*primitive)) DefineDerivativeFromPrimitive(s, false);
   });
-  // 2. Names, and the base units of the quantities the program reads.
-  if (!writer.CheckNames()) return false;
+  // 2. Names, and the base units of the quantities the program reads; every column in units
+  // that measure what its quantity measures.
+  if (!writer.CheckNames() || !CheckOutputRequestUnits()) return false;
   for (const CodeArgument* a = writer.codeArguments; a; a = a->next) {
     if (const char* u = a->units ? a->units : GetQuantityUnitsText(a->symbol, nullptr, false)) {
       ParseUnitsTextFactor(u, &writer, true);
@@ -330,6 +360,22 @@ bool GenerateCode(SyntaxWriter& writer) {
         const bool stateDerivative = primitive && !SymbolHasValue(*primitive) && !isUnknown(*primitive);
         u->codeGenClass = stateDerivative ? kClassStateDerivative : kClassSolvedFor;
       }
+    }
+    // A program argument or loop variable is read, not integrated: one whose time
+    // derivative is defined would leave its equation without its state.
+    auto integrated = [&](const Symbol& s) {
+      if ((!IsPlainVariableKind(s.kind) && !IsGeneralizedSpeedKind(s.kind)) || SymbolHasValue(s)) return false;
+      int links = 0;
+      for (Symbol* d = GetDerivativeSymbol(s); d && links < 16; d = GetDerivativeSymbol(*d), ++links) {
+        if (SymbolHasValue(*d) || d->codeGenClass == kClassStateDerivative) return true;
+      }
+      return false;
+    };
+    for (const CodeArgument* a = writer.codeArguments; a; a = a->next) {
+      if (integrated(*a->symbol)) return PrintMessage("938", {a->symbol->name, "a program argument"}), false;
+    }
+    for (const LoopRange* r = writer.loopRanges; r; r = r->next) {
+      if (integrated(*r->variable)) return PrintMessage("938", {r->variable->name, "a loop variable"}), false;
     }
     writer.walkMode = 1;
     const bool found = writer.CollectOdeStates();
@@ -390,11 +436,30 @@ bool GenerateCode(SyntaxWriter& writer) {
       return false;
     }
   }
+  // Only an ODE program has a time: elsewhere the independent variable has no number.
+  if (writer.problemKind != kProblemOde) {
+    const Symbol* time = GetIndependentVariableSymbol();
+    if (time && time->codeGenClass != 0 && time->codeGenClass != kClassUnused && time->codeGenClass != kClassInput) {
+      PrintMessage("939", {time->name, writer.problemKind == kProblemAlgebraic ? "an algebraic program"
+                                                                                : "a nonlinear program"});
+      return false;
+    }
+  }
+  if (writer.LanguageId() != kLanguageOdeRun && writer.LanguageId() != kLanguageCSFunction) {
+    NoteValuesReadAsZero(writer);
+  }
   if (writer.LanguageId() != kLanguageOdeRun) writer.AssignProgramNames();
   // 6. The writer's program (or run).
   const uint64_t unnamedBefore = CountUnnamedReferencesWritten();
+  WriterSessionState& session = GetWriterSessionState();
+  const uint64_t imaginaryBefore = session.imaginaryUnitsWritten;
   const bool generated = writer.Generate();
   if (!generated) return false;
+  // A program that cannot compute its numbers is not written.
+  if (session.imaginaryUnitsWritten != imaginaryBefore) {
+    PrintMessage("342", {session.imaginaryUnitName ? session.imaginaryUnitName : ""});
+    return false;
+  }
   // A program that names something without a name cannot be used.
   if (CountUnnamedReferencesWritten() != unnamedBefore) return PrintMessage("621", {"the generated program"}), false;
   // 7-8. Listing file, unused quantities. The Code command says the program was written
@@ -539,26 +604,29 @@ uint8_t CodeCommand(char* statement) {
   Symbol* equations = nullptr;
   Symbol* unknowns = nullptr;
   if (kind == kProblemNone) {
-    if (!MatchRenamedName(kindWord.c_str(), "Dynamics", "ODE")) return PrintMessage("117", {command.c_str()});
+    if (!MatchRenamedName(kindWord.c_str(), "Dynamics", "ODE")) return PrintMessage("936", {kindWord.c_str()});
     if (equationsText) return PrintMessage("181", {command.c_str()});
     kind = setup.kind = kProblemOde;
     TakeDynamicsEquations(&equations, &unknowns);
   }
   // 10. The equations and unknowns.
   if (equationsText) {
-    if (!ParseEquationsList(equationsText, command.c_str(), kind == kProblemOde, setup.writer, &equations,
-                            &unknowns)) {
+    if (!ParseEquationsList(equationsText, command.c_str(), kindWord.c_str(), kind == kProblemOde, setup.writer,
+                            &equations, &unknowns)) {
       return 0;
     }
     setup.equationsGiven = true;
     if (kind == kProblemOde && unknowns) {
+      // An unknown the equations solve for at every step cannot also be given a number.
+      bool conflict = false;
       for (uint64_t i = 0; i < CountMatrixCells(*unknowns); ++i) {
         const Symbol* u = GetMatrixCellSymbol(*unknowns, i);
-        if (u && GetInputValueTextOfQuantity(u, nullptr)) {
-          PrintMessage("181", {command.c_str()});
-          return 0;
+        if (const char* value = u ? GetInputValueTextOfQuantity(u, nullptr) : nullptr) {
+          PrintMessage("937", {u->name, value});
+          conflict = true;
         }
       }
+      if (conflict) return PrintMessage("181", {command.c_str()});
     }
   }
   // 11. What each kind needs.
@@ -571,6 +639,11 @@ uint8_t CodeCommand(char* statement) {
   }
   setup.equations = equations;
   setup.unknowns = unknowns;
+  // A program whose loop takes no value writes nothing, and one whose step is 0 never ends:
+  // neither is written (the in-program run refuses them as it comes to them).
+  if (setup.writer != kWriterOdeRun && !CheckLoopValuesBeforeWriting(loops)) {
+    return PrintMessage("077", {command.c_str()});
+  }
   // 12. The output files, asked about before anything is generated.
   std::optional<PendingProgramFiles> files;
   if (!CheckProgramFileName(setup.writer, baseName)) return 0;

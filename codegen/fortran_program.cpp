@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "codegen/fortran_syntax_writer.h"
+#include "codegen/output_column_units.h"
 #include "codegen/output_file_format.h"
 #include "codegen/program_output_columns.h"
 #include "codegen/quantity_walk.h"
@@ -161,13 +162,21 @@ void FortranSyntaxWriter::WriteMainProgram() {
     std::snprintf(line, sizeof line, "\n\tINTEGER          ILOOP%u, NLOOP%u", i, i);
     WriteText(line);
   }
+  // IFAIL: 1 after a failed integration, 2 after a failed write; either ends the program with
+  // a non-zero status. IPOS and ISIZE compare what was written to a file with what it holds.
+  WriteText("\n\tINTEGER          IFAIL");
+  if (!plan_.files.empty()) WriteText("\n\tINTEGER(KIND=8)  IPOS, ISIZE");
   WriteCommonBlocks();
 
   WriteCommentLine("\n\nOpen input and output files", false);
+  WriteText("\n\tIFAIL = 0");
   if (plan_.readsInput) WriteText(("\n\tOPEN(UNIT=20, FILE=" + Quoted(inputName) + ", STATUS='OLD')").c_str());
   for (size_t k = 0; k < plan_.files.size(); ++k) {
+    // Stream access keeps the position the writes reached, which the end compares with the
+    // size of the file: a write the run-time library could not make is found there.
     std::snprintf(line, sizeof line, "\n\tOPEN(UNIT=%zu, FILE=", 21 + k);
-    WriteText((line + Quoted(base + "." + std::to_string(k + 1)) + ",  STATUS='UNKNOWN')").c_str());
+    WriteText((line + Quoted(base + "." + std::to_string(k + 1)) +
+               ",  STATUS='UNKNOWN', ACCESS='STREAM', FORM='FORMATTED')").c_str());
   }
   if (plan_.readsInput) {
     WriteCommentLine("\n\nRead top of input file", false);
@@ -252,11 +261,15 @@ void FortranSyntaxWriter::WriteMainProgram() {
     WriteText("\n\tENDIF\n\tIPRINT = IPRINT - 1\n\tGOTO 5900");
     WriteLoopClosers();
     WriteCommentLine("\n\nPrint message if numerical integration fails to converge", false);
-    WriteText(("\n5920  IF( " + t + " .NE. tLastRow ) CALL IO(" + t + ")\n\tWRITE(*, 6997)").c_str());
+    // The point is named in the units of the files' t column.
+    const double scale = GetErrorLineTimeScale(HasDefaultOutputFile());
+    const std::string failedAt = scale == 1.0 ? t : t + "*" + FormatNumber(scale, false, true, false);
+    WriteText(("\n5920  IF( " + t + " .NE. tLastRow ) CALL IO(" + t + ")\n\tWRITE(*, 6997) " + failedAt).c_str());
     for (size_t k = 0; k < plan_.files.size(); ++k) {
-      std::snprintf(line, sizeof line, "\n\tWRITE(%zu,6996)", 21 + k);
-      WriteText(line);
+      std::snprintf(line, sizeof line, "\n\tWRITE(%zu,6996) ", 21 + k);
+      WriteText((line + failedAt).c_str());
     }
+    WriteText("\n\tIFAIL = 1");
   } else if (nonlinear) {
     WriteNonlinearIntegration();
   } else {
@@ -268,7 +281,18 @@ void FortranSyntaxWriter::WriteMainProgram() {
   // The label is the target of the jumps out of the integration and the loops; an algebraic
   // program without loops just goes on to it.
   const bool jumpedTo = !(problemKind == kProblemAlgebraic && !loopRanges);
-  WriteText(jumpedTo ? "\n5930  WRITE(*,6999)\n\n" : "\n\tWRITE(*,6999)\n\n");
+  WriteText(jumpedTo ? "\n5930  CONTINUE" : "\n\tCONTINUE");
+  for (size_t k = 0; k < plan_.files.size(); ++k) {
+    const std::string name = base + "." + std::to_string(k + 1);
+    std::snprintf(line, sizeof line, "\n\tINQUIRE(UNIT=%zu, POS=IPOS)\n\tCLOSE(UNIT=%zu)", 21 + k, 21 + k);
+    WriteText(line);
+    WriteText(("\n\tINQUIRE(FILE=" + Quoted(name) + ", SIZE=ISIZE)").c_str());
+    WriteText("\n\tIF( ISIZE .NE. IPOS - 1 ) THEN");
+    WriteText(("\n\t  WRITE(*,*) " + Quoted("Error: Writing the file " + name +
+                                            " failed (the disk may be full); the file is incomplete.")).c_str());
+    WriteText("\n\t  IFAIL = 2\n\tENDIF");
+  }
+  WriteText("\n\tIF( IFAIL .LT. 2 ) WRITE(*,6999)\n\tIF( IFAIL .NE. 0 ) STOP 1\n\n");
   WriteFormats();
   WriteRaw("\n\tSTOP");
   if (plan_.readsInput) {
@@ -350,8 +374,8 @@ void FortranSyntaxWriter::WriteFormats() {
   if (plan_.stateCount) {
     // In an output file the error is a '%' line, as every reader of the files skips (a
     // program without output files has none to write it to).
-    if (!plan_.files.empty()) WriteText("6996  FORMAT(/'% Error: Numerical integration failed to converge')\n");
-    WriteText("6997  FORMAT(/7X,'Error: Numerical integration failed to converge',/)\n");
+    if (!plan_.files.empty()) WriteText("6996  FORMAT(/'% Error: Numerical integration failed at t = ',1PE16.8E3)\n");
+    WriteText("6997  FORMAT(/7X,'Error: Numerical integration failed at t = ',1PE16.8E3,/)\n");
   }
   std::string files;
   if (const std::string message = FormatOutputFileMessage(*this); !message.empty()) {
@@ -535,8 +559,9 @@ void FortranSyntaxWriter::WriteNonlinearIntegration() {
     WriteText("\n\tGOTO 5930");
   }
   WriteCommentLine("\n\nPrint message if numerical integration fails to converge", false);
-  WriteText("\n5920  CALL IO()\n\tWRITE(*, 6997)");
-  if (!plan_.files.empty()) WriteText("\n\tWRITE(21,6996)");
+  WriteText("\n5920  CALL IO()\n\tWRITE(*, 6997) INTEGTAU");
+  if (!plan_.files.empty()) WriteText("\n\tWRITE(21,6996) INTEGTAU");
+  WriteText("\n\tIFAIL = 1");
 }
 
 void FortranSyntaxWriter::WriteNonlinearDerivatives() {

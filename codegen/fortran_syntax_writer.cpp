@@ -71,11 +71,10 @@ void FortranSyntaxWriter::IndexedName(unsigned long number, std::string& out) {
 }
 
 const char* FortranSyntaxWriter::ImaginaryUnitName(const Symbol& unit) {
+  // The language has no imaginary numbers: the Code command refuses the program it is in.
   WriterSessionState& state = GetWriterSessionState();
-  if (!state.imaginaryUnitReported) {
-    state.imaginaryUnitReported = true;
-    PrintMessage("342", {unit.name ? unit.name : ""});
-  }
+  ++state.imaginaryUnitsWritten;
+  state.imaginaryUnitName = unit.name;
   return SyntaxWriter::ImaginaryUnitName(unit);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "codegen/matlab_syntax_writer.h"
+#include "codegen/output_column_units.h"
 #include "codegen/output_file_format.h"
 #include "codegen/output_requests.h"
 #include "codegen/program_output_columns.h"
@@ -111,6 +112,14 @@ void MatlabSyntaxWriter::WriteFunctionHead(const std::string& results) {
                   " )\nif( nargin ~= %u ) error( '%s expects %u (not %%d) command line arguments.', nargin ),  end", count,
                   name.c_str(), count);
     head += check;
+    // Each argument must be one real number (a text or a complex number gives no value).
+    for (const CodeArgument* a = codeArguments; a; a = a->next) {
+      const std::string argument = GetVariableName(*a->symbol);
+      head += "\nif( ~isnumeric(" + argument + ") || ~isscalar(" + argument + ") || ~isreal(" + argument +
+              ") || ~isfinite(" + argument + ") ),  error( '%s', " +
+              Quoted(std::string("The program argument ") + (a->symbol->name ? a->symbol->name : argument.c_str()) +
+                     " is not a number.") + " ),  end";
+    }
   }
   WriteRaw((head + "\n").c_str());
 }
@@ -197,10 +206,26 @@ void MatlabSyntaxWriter::WriteOutputFunctions() {
   const std::string base = fileBaseName ? fileBaseName : "";
   WriteRaw("\n\n%===========================================================================");
   WriteRaw("\nfunction OutputToScreenOrFile( Output, shouldPrintToScreen, shouldPrintToFile )");
-  WriteRaw("\npersistent FileIdentifier hasHeaderInformationBeenWritten;");
+  // BytesWritten: what each file should hold, in bytes (a line end counts twice where text
+  // files end their lines with two characters).
+  WriteRaw("\npersistent FileIdentifier hasHeaderInformationBeenWritten BytesWritten;");
+  // Closing compares what was written to each file with what the file holds: a write that
+  // failed (a full disk, a size limit) is named, and the program ends with it.
   WriteRaw("\nif( isempty(Output) ),"
            "\n   if( ~isempty(FileIdentifier) ),"
-           "\n      for( nFile = 1:length(FileIdentifier) ),  fclose( FileIdentifier(nFile) );  end");
+           "\n      writeFailure = '';"
+           "\n      for( nFile = 1:length(FileIdentifier) ),");
+  WriteRaw(("\n         fileName = sprintf( '%s.%d', " + Quoted(base) + ", nFile );").c_str());
+  WriteRaw("\n         fclose( FileIdentifier(nFile) );"
+           "\n         fileOnDisk = dir( fileName );"
+           "\n         if( isempty(writeFailure) && ( isempty(fileOnDisk) || fileOnDisk(1).bytes ~= BytesWritten(nFile) ) ),"
+           "\n            writeFailure = sprintf( 'Writing the file %s failed (the disk may be full); the file is incomplete.', fileName );"
+           "\n         end"
+           "\n      end"
+           "\n      if( ~isempty(writeFailure) ),"
+           "\n         FileIdentifier = [];\n         hasHeaderInformationBeenWritten = [];\n         BytesWritten = [];"
+           "\n         error( '%s', writeFailure );"
+           "\n      end");
   const std::string message = FormatOutputFileMessage(*this);
   if (!message.empty()) WriteRaw(("\n      fprintf( 1, '\\n%s\\n', " + Quoted(message) + " );").c_str());
   const std::vector<std::string> hint = PlotHintLines();
@@ -225,12 +250,15 @@ void MatlabSyntaxWriter::WriteOutputFunctions() {
     }
     WriteRaw(("\n   fprintf( 1, '\\nOutput returned to the calling function:\\n%s\\n', " + Quoted(returned) + " );").c_str());
   }
-  WriteRaw("\n   FileIdentifier = [];\n   hasHeaderInformationBeenWritten = [];\n   return;\nend");
+  WriteRaw("\n   FileIdentifier = [];\n   hasHeaderInformationBeenWritten = [];\n   BytesWritten = [];\n   return;\nend");
   if (problemKind == kProblemOde && !IsSFunctionWriter()) {
     // A text in place of the numbers is the integration's error: it ends every file.
     WriteRaw("\nif( ischar(Output) ),"
              "\n   if( shouldPrintToFile ),"
-             "\n      for( nFile = 1:length(FileIdentifier) ),  fprintf( FileIdentifier(nFile), '\\n%% %s\\n', Output );  end"
+             "\n      for( nFile = 1:length(FileIdentifier) ),"
+             "\n         fprintf( FileIdentifier(nFile), '\\n%% %s\\n', Output );"
+             "\n         BytesWritten(nFile) = BytesWritten(nFile) + length(Output) + 4 + 2*ispc;"
+             "\n      end"
              "\n   end"
              "\n   if( shouldPrintToScreen ),  fprintf( 1, '\\n%% %s\\n', Output );  end"
              "\n   return;\nend");
@@ -252,9 +280,13 @@ void MatlabSyntaxWriter::WriteOutputFunctions() {
     // The file name is an argument of the format, not a part of it.
     WriteRaw(("\n      if( FileIdentifier(" + std::to_string(k + 1) + ") == -1 ),  error( '%s', " +
               Quoted("Error: unable to open file " + name) + " );  end").c_str());
+    size_t bytes = 0;
     for (const std::string& line : lines) {
       WriteRaw(("\n      fprintf( FileIdentifier(" + std::to_string(k + 1) + "), '%s\\n', " + Quoted(line) + " );").c_str());
+      bytes += line.size() + 1;
     }
+    WriteRaw(("\n      BytesWritten(" + std::to_string(k + 1) + ") = " + std::to_string(bytes) + " + " +
+              std::to_string(lines.size()) + "*ispc;").c_str());
     WriteRaw("\n   end");
   }
   WriteRaw("\n   hasHeaderInformationBeenWritten = 1;\nend");
@@ -263,16 +295,18 @@ void MatlabSyntaxWriter::WriteOutputFunctions() {
     const size_t last = first + plan_.files[k].values.size() - 1;
     const std::string slice = "Output(" + std::to_string(first) + ":" + std::to_string(last) + ")";
     if (k == 0) WriteRaw(("\nif( shouldPrintToScreen ),  WriteNumericalData( 1, " + slice + " );  end").c_str());
-    WriteRaw(("\nif( shouldPrintToFile ),  WriteNumericalData( FileIdentifier(" + std::to_string(k + 1) + "), " + slice +
+    WriteRaw(("\nif( shouldPrintToFile ),  BytesWritten(" + std::to_string(k + 1) + ") = BytesWritten(" +
+              std::to_string(k + 1) + ") + WriteNumericalData( FileIdentifier(" + std::to_string(k + 1) + "), " + slice +
               " );  end").c_str());
     first = last + 1;
   }
   WriteFunctionEnd();
 
   WriteRaw("\n\n%===========================================================================");
-  WriteRaw("\nfunction WriteNumericalData( fileIdentifier, Output )");
-  WriteRaw(("\nfor( i = 1:length(Output) ),  fprintf( fileIdentifier, ' " + MakeNumberColumnFormat() +
-            "', Output(i) );  end\nfprintf( fileIdentifier, '\\n' );").c_str());
+  // The row is made first, so that its length is what the file should get.
+  WriteRaw("\nfunction bytesInRow = WriteNumericalData( fileIdentifier, Output )");
+  WriteRaw(("\nrowText = [sprintf( ' " + MakeNumberColumnFormat() + "', Output ), sprintf( '\\n' )];"
+            "\nfprintf( fileIdentifier, '%s', rowText );\nbytesInRow = length(rowText) + ispc;").c_str());
   WriteFunctionEnd();
 }
 
@@ -341,6 +375,10 @@ void MatlabSyntaxWriter::WriteOdeProgram(bool withIntegrator) {
   }
   WriteClassAssignments(16);
   WriteRaw("\nsys = transpose( SetMatrixOfDerivativesPriorToIntegrationStep );");
+  // A derivative that is no finite real number ends the integration, as in the other
+  // languages (ode45 would go on with complex values or give up without a word).
+  WriteRaw("\nif( ~isreal(sys) || ~all(isfinite(sys)) ),"
+           "\n   error( 'Kinetra:failure', 'a derivative is not a finite real number' );\nend");
   WriteFunctionEnd();
 
   OpenFunction("function VAR = SetMatrixFromNamedQuantities");
@@ -403,10 +441,14 @@ void MatlabSyntaxWriter::WriteOdeProgram(bool withIntegrator) {
 //          both counters decrease by one.
 void MatlabSyntaxWriter::MatlabIntegrationLoop() {
   const std::string& t = plan_.time;
+  // The error names the point in the units of the files' t column.
+  const double scale = GetErrorLineTimeScale(HasDefaultOutputFile());
+  const std::string failedAt = scale == 1.0 ? t : t + "*" + FormatNumber(scale, false, true, false);
   OpenFunction("function [" + t + ", VAR, Output, errorMessage] = IntegrateForwardOrBackward( tInitial, tFinal, tStep, "
                "absError, relError, VAR, printIntScreen, printIntFile )",
                false);
-  WriteRaw("\nOdeMatlabOptions = odeset( 'RelTol',relError, 'AbsTol',absError, 'MaxStep',tStep, 'Events',@EventDetection );"
+  WriteRaw("\nOdeMatlabOptions = odeset( 'RelTol',relError, 'AbsTol',absError, 'MaxStep',tStep, 'Events',@EventDetection, "
+           "'OutputFcn',@RecordAcceptedPoint );"
            "\nepsilonT = 0.001*tStep;"
            "\nisIntegrationForward = tFinal >= tInitial;"
            "\nprintCounterScreen = 0;"
@@ -428,8 +470,20 @@ void MatlabSyntaxWriter::MatlabIntegrationLoop() {
   WriteRaw(("\n   tEndOfStep = " + t + " + tStep;").c_str());
   WriteRaw("\n   if( isIntegrationForward ),  tEndOfStep = min( tEndOfStep, tFinal );"
            "\n   else                         tEndOfStep = max( tEndOfStep, tFinal );  end");
-  WriteRaw(("\n   [tVector, VARMatrix, tEvent, VAREvent, nIndexOfEvents] = ode45( @mdlDerivatives, [" + t +
-            " tEndOfStep], VAR, OdeMatlabOptions );").c_str());
+  // A failure the derivatives report (Kinetra:failure) ends the call: the integration
+  // stopped at the last point ode45 accepted, as if its step had become too small there.
+  WriteRaw(("\n   failureReason = 'the step would fall below its minimum';"
+            "\n   try"
+            "\n      [tVector, VARMatrix, tEvent, VAREvent, nIndexOfEvents] = ode45( @mdlDerivatives, [" + t +
+            " tEndOfStep], VAR, OdeMatlabOptions );"
+            + std::string(IsModernMatlab() ? "\n   catch failure" : "\n   catch\n      failure = lasterror;") +
+            "\n      if( ~strcmp( failure.identifier, 'Kinetra:failure' ) ),  rethrow( failure );  end"
+            "\n      failureReason = failure.message;"
+            "\n      [isStopped, tAccepted, VARAccepted] = RecordAcceptedPoint( [], [], 'query' );"
+            "\n      tVector = [" + t + "; tAccepted];"
+            "\n      VARMatrix = [VAR; VARAccepted];"
+            "\n      tEvent = [];  VAREvent = [];  nIndexOfEvents = [];"
+            "\n   end").c_str());
   // Octave's ode45 goes on with ever smaller steps where MATLAB's gives up: a step below
   // the smallest one the other programs' integrator takes is a failure at the point it
   // started from, so no row is written past it.
@@ -449,7 +503,8 @@ void MatlabSyntaxWriter::MatlabIntegrationLoop() {
   // from, whose row was just written), then the error into every file.
   WriteRaw(("\n      if( abs(tEndOfStep - " + t + ") > 8*eps(tEndOfStep) ),"
             "\n         warning( 'numerical integration failed' );"
-            "\n         errorMessage = sprintf( 'Error: Numerical integration failed at t = %15.8E.', " + t + " );"
+            "\n         errorMessage = sprintf( 'Error: Numerical integration failed at t = %15.8E (%s).', " + failedAt +
+            ", failureReason );"
             "\n         shouldPrintToScreen = printIntScreen ~= 0 && ~( " + t + " == tVector(1) && shouldPrintToScreen );"
             "\n         shouldPrintToFile   = printIntFile   ~= 0 && ~( " + t + " == tVector(1) && shouldPrintToFile );"
             "\n         if( shouldPrintToScreen || shouldPrintToFile ),"
@@ -466,6 +521,15 @@ void MatlabSyntaxWriter::MatlabIntegrationLoop() {
            "\n   printCounterScreen = printCounterScreen - 1;"
            "\n   printCounterFile = printCounterFile - 1;"
            "\nend");
+  WriteFunctionEnd();
+
+  // The last point ode45 accepted (its output function), asked for after a failure.
+  WriteRaw("\n\n%===========================================================================");
+  WriteRaw(("\nfunction [stop, tAccepted, VARAccepted] = RecordAcceptedPoint( " + t + ", VAR, flag )").c_str());
+  WriteRaw("\npersistent acceptedTime acceptedVAR;");
+  WriteRaw(("\nif( strcmp( flag, 'init' ) ),  acceptedTime = " + t + "(1);  acceptedVAR = transpose( VAR(:) );"
+            "\nelseif( isempty(flag) ),  acceptedTime = " + t + "(end);  acceptedVAR = transpose( VAR(:,end) );  end").c_str());
+  WriteRaw("\nstop = 0;\ntAccepted = acceptedTime;\nVARAccepted = acceptedVAR;");
   WriteFunctionEnd();
 }
 
@@ -569,8 +633,9 @@ bool MatlabSyntaxWriter::WriteProgram() {
     WriteRaw("\nVAR = SetMatrixFromNamedQuantities;");
     WriteRaw(("\n[" + plan_.time + ",VAR,Output,errorMessage] = IntegrateForwardOrBackward( tInitial, tFinal, tStep, "
               "absError, relError, VAR, printIntScreen, printIntFile );").c_str());
-    // A failed integration ends the program, as it ends the loops of the other languages.
-    WriteRaw("\nif( ~isempty(errorMessage) ),  OutputToScreenOrFile( [], 0, 0 );  return;  end");
+    // A failed integration ends the program, as it ends the loops of the other languages,
+    // with the error (a non-zero exit status where it runs on its own).
+    WriteRaw("\nif( ~isempty(errorMessage) ),  OutputToScreenOrFile( [], 0, 0 );  error( '%s', errorMessage );  end");
     WriteLoopClosers();
     WriteRaw("\nOutputToScreenOrFile( [], 0, 0 );   % Close output files.");
     WritePlotCall();

@@ -36,7 +36,9 @@ class MatlabSyntaxWriter : public SyntaxWriter {
   const char* StatementEnd() const override { return ";"; }
   const char* DerivativeArrayName() const override { return "SolutionToAlgebraicEquations"; }
   const char* LinearSolveStatement() const override {
-    return "\tSolutionToAlgebraicEquations = COEF \\ transpose(RHS);";
+    // A singular matrix gives no solution (MATLAB would only warn and go on with what it got).
+    return "\tif( rcond(COEF) < 1.0E-14 ),\n\t   error( 'Kinetra:failure', 'the coefficient matrix of the linear equations is "
+           "singular' );\n\tend\n\tSolutionToAlgebraicEquations = COEF \\ transpose(RHS);";
   }
   const char* Indent() const override { return ""; }
   const char* FunctionName(WriterFunction function) const override;

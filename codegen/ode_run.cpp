@@ -4,12 +4,15 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "codegen/code_command.h"
+#include "codegen/loop_values.h"
 #include "codegen/output_column_units.h"
 #include "codegen/output_file_format.h"
 #include "codegen/output_requests.h"
@@ -151,6 +154,7 @@ class OdeRunWriter final : public NumericRunWriter, public IntegratorDerivativeS
   std::vector<double> initialState_;  // every loop pass starts from these values
   std::vector<double> loopValues_;    // the current value of each loop variable, outermost first
   double t_ = 0.0;
+  double errorLineTimeScale_ = 1.0;  // the error line names t in the units of its column
   int32_t printIntScreen_ = 1;
   int32_t printIntFile_ = 1;
   RunOutputFiles files_;
@@ -510,7 +514,7 @@ bool OdeRunWriter::WriteIntegratorOutput(double x, bool withoutError, Integrator
       IntegratorRowCounters due{rowToScreen ? 0 : never, rowToFiles ? 0 : never};
       WriteIntegratorOutput(x, true, due);
     }
-    const std::string line = FormatOutputErrorLine(x);
+    const std::string line = FormatOutputErrorLine(x * errorLineTimeScale_);
     if (toFiles) files_.WriteToAll(line);
     PutConsoleText(line.c_str());
     return true;
@@ -548,6 +552,38 @@ double ReadRunParameter(Symbol* symbol, const char* name, const char* defaultTex
   return v == kNoInputValueMarker ? std::strtod(defaultText, nullptr) : v;
 }
 
+// The integration parameters the derivatives or outputs use hold their numbers for one run,
+// and none after it.
+class IntegrationParameterValues {
+ public:
+  explicit IntegrationParameterValues(std::initializer_list<std::pair<Symbol*, double>> values) {
+    for (const auto& [parameter, value] : values) {
+      if (!parameter || parameter->codeGenClass == 0) continue;
+      parameter->numericValue = value;
+      parameter->numericState = kFixedForRun;
+      set_.push_back(parameter);
+    }
+  }
+  ~IntegrationParameterValues() {
+    for (Symbol* parameter : set_) {
+      parameter->numericValue = kNoValueMarker;
+      parameter->numericState = 0;
+    }
+  }
+  IntegrationParameterValues(const IntegrationParameterValues&) = delete;
+  IntegrationParameterValues& operator=(const IntegrationParameterValues&) = delete;
+
+ private:
+  std::vector<Symbol*> set_;
+};
+
+// The Input value of a constant or an initial value, converted by its units; without one
+// (or with one that is no number) 0, noted as the defaults of the integration parameters are.
+double ReadInputOrZero(Symbol& s) {
+  const double v = GetInputNumericValue(&s, nullptr, "0.0", InputTextMode::kNoteDefault, nullptr, nullptr, true, false);
+  return v == kNoInputValueMarker || v == kNotANumberMarker ? 0.0 : v;
+}
+
 }  // namespace
 
 bool OdeRunWriter::RunOde() {
@@ -558,10 +594,7 @@ bool OdeRunWriter::RunOde() {
   // States from their Input values.
   const uint32_t n = StateCount();
   EnsureDoubleVectorSize(state_, n);
-  for (uint32_t i = 0; i < n; ++i) {
-    const double v = GetQuantityInputNumber(*StateSymbol(i), true, false);
-    state_.data[i] = v == kNotANumberMarker || v == kNoInputValueMarker ? 0.0 : v;
-  }
+  for (uint32_t i = 0; i < n; ++i) state_.data[i] = ReadInputOrZero(*StateSymbol(i));
   initialState_.assign(state_.data, state_.data + n);
   // The integration parameters.
   const BuiltinSymbols& b = GetBuiltinSymbols();
@@ -573,16 +606,26 @@ bool OdeRunWriter::RunOde() {
   span.relError = ReadRunParameter(b.relError, "relError", GetDefaultRelErrorText().c_str());
   printIntScreen_ = static_cast<int32_t>(ReadRunParameter(nullptr, "printIntScreen", "1"));
   printIntFile_ = static_cast<int32_t>(ReadRunParameter(nullptr, "printIntFile", "1"));
-  FinishMissingInputNotes();
   t_ = span.tInitial;
+  errorLineTimeScale_ = GetErrorLineTimeScale(HasDefaultOutputFile());
   CompileRunStatements();
   // Constants read by the program, and quantities still to be specified.
   ForEachProgramQuantity([&](Symbol& s) {
     if (s.codeGenClass == 3 && !IsProgramArgumentOrLoopVariable(s)) {
-      const double v = GetQuantityInputNumber(s, true, false);
-      s.numericValue = v == kNotANumberMarker || v == kNoInputValueMarker ? 0.0 : v;
+      s.numericValue = ReadInputOrZero(s);
       s.numericState = kFixedForRun;
-    } else if (s.codeGenClass == 11) {
+    }
+  });
+  // An integration parameter in an expression has the number the run integrates with, its
+  // default included (they are no quantities of the walk).
+  const IntegrationParameterValues parameters({{b.tInitial, span.tInitial},
+                                               {b.tFinal, span.tFinal},
+                                               {b.tStep, span.tStep},
+                                               {b.absError, span.absError},
+                                               {b.relError, span.relError}});
+  FinishMissingInputNotes();
+  ForEachProgramQuantity([&](Symbol& s) {
+    if (s.codeGenClass == 11) {
       PrintMessage("038", {s.name});
       s.numericValue = 0.0;
       s.numericState = kFixedForRun;
@@ -678,20 +721,18 @@ bool OdeRunWriter::RunLoopPasses(const LoopRange* range, size_t depth, const Run
       }
     }
   }
+  // A step of 0 never ends and a step away from the stop never starts: neither is run.
+  const double count = CountLoopValues(bounds[0], bounds[1], bounds[2]);
+  if (count < 1.0) {
+    ReportLoopWithoutValues(*range, bounds[0], bounds[1], bounds[2]);
+    return false;
+  }
   const double factor = range->units ? GetUnitsTextConversionFactor(range->units, true) : 0.0;
   if (factor != 0.0 && factor != 1.0) {
     for (double& bound : bounds) bound *= factor;
   }
   const double start = bounds[0];
-  const double stop = bounds[1];
   const double step = bounds[2];
-  // A step of 0 never ends and a step away from the stop never starts: neither is run.
-  const double count = step != 0.0 ? std::floor((stop - start) / step + 1e-9) + 1.0 : 0.0;
-  if (!(count >= 1.0) || !std::isfinite(count)) {
-    PrintMessage("981", {range->variable->name, FormatDisplayNumber(start).c_str(), FormatDisplayNumber(stop).c_str(),
-                         FormatDisplayNumber(step).c_str()});
-    return false;
-  }
   for (double i = 0.0; i < count; i += 1.0) {
     loopValues_.resize(depth + 1);
     loopValues_[depth] = start + i * step;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "codegen/output_column_units.h"
+
 #include "interpreter/arguments/argument_split.h"
 #include "interpreter/console/console_output.h"
 #include "interpreter/dispatch/command_syntax.h"
@@ -56,14 +58,20 @@ bool ValidateItem(char* item, int32_t type, bool* isMatrix) {
   const char* word = OutputRequestWord(type);
   *isMatrix = false;
   bool notAUnit = false;
-  SplitTrailingUnits(item, &notAUnit, false);
+  const char* units = SplitTrailingUnits(item, &notAUnit, false);
   if (notAUnit) return false;
   if (CheckCommandSyntax(item) == kSyntaxError) {
     PrintMessage("142", {item});
     return false;
   }
   if (Symbol* s = FindSymbol(item, false, false)) {
-    if (IsScalarKind(s->kind)) return true;
+    if (IsScalarKind(s->kind)) {
+      if (units && !CheckOutputUnitsDimensions(units, s)) {
+        PrintMessage("180", {item, word});
+        return false;
+      }
+      return true;
+    }
     if (s->kind == kKindMatrix) {
       for (uint32_t r = 0; r < s->rows; ++r) {
         for (uint32_t c = 0; c < s->cols; ++c) {

@@ -188,7 +188,11 @@ int32_t SyntaxWriter::ClassifyExpression(const ExprNode* expression) {
 int32_t SyntaxWriter::ClassifyQuantity(Symbol& s) {
   if (s.codeGenClass != 0) return s.codeGenClass;
   if (!IsScalarKind(s.kind) || s.kind == kKindBoolean || s.kind == kKindImaginary) return 0;
-  if (&s == GetIndependentVariableSymbol()) return s.codeGenClass = kClassIndependent;
+  // Outside an ODE the independent variable has a value only as a loop variable or a
+  // program argument, which the program reads as any other.
+  if (&s == GetIndependentVariableSymbol() && (problemKind == kProblemOde || !IsProgramArgumentOrLoopVariable(s))) {
+    return s.codeGenClass = kClassIndependent;
+  }
   if (IsProgramArgumentOrLoopVariable(s)) {
     ++counters[kClassInput];
     return s.codeGenClass = kClassInput;
@@ -380,6 +384,26 @@ void SyntaxWriter::WriteCoupledEquations() {
     char statement[256];
     std::snprintf(statement, sizeof statement, LinearSolveStatement(), n, rhsName, solution);
     WriteText(statement);
+  }
+  if (IsCOrCppWriter() && !NeedsLinearSolverRoutine() && problemKind != kProblemNonlinear && n <= 2) {
+    // The closed form divides by the determinant: a singular matrix is reported as the
+    // solver routine reports it (the pivots against the largest coefficient), not left to
+    // give numbers that are no numbers.
+    std::string a11, a12, a21, a22;
+    const unsigned o = IndexOrigin();
+    ElementName(a11, coef, false, o, o);
+    const char* failure = "(char*)\"Error: The coefficient matrix of the linear equations is singular.\"";
+    if (n == 1) {
+      WriteText(("\n\tif( " + a11 + " == 0.0 ) return " + failure + ";").c_str());
+    } else {
+      ElementName(a12, coef, false, o, o + 1);
+      ElementName(a21, coef, false, o + 1, o);
+      ElementName(a22, coef, false, o + 1, o + 1);
+      WriteText(("\n\t{\n\t\tdouble coefScale = fmax( fmax( fabs(" + a11 + "), fabs(" + a12 + ") ), fmax( fabs(" + a21 +
+                 "), fabs(" + a22 + ") ) );\n\t\tdouble coefPivot = fmax( fabs(" + a11 + "), fabs(" + a21 + ") );"
+                 "\n\t\tif( !(coefPivot > 1.0E-14*coefScale) || !(fabs(" + a11 + "*" + a22 + "-" + a12 + "*" + a21 +
+                 ") > 1.0E-14*coefScale*coefPivot) ) return " + failure + ";\n\t}").c_str());
+    }
   }
   WriteSectionComment("\n\tUpdate variables after uncoupling equations");
   for (uint32_t i = 0; i < n && i < CountMatrixCells(*solvedFor); ++i) {
@@ -597,6 +621,8 @@ void SyntaxWriter::WriteSpecifiedGroup(bool previously) {
       std::snprintf(comment, sizeof comment,
                     previously ? "\tQuantities previously specified in %s." : "\n\tQuantities to be specified (not assigned in %s).",
                     "Kinetra");
+      // The comment is a line of its own, also after a statement that ends without one.
+      if (previously && Column() != 0) WriteText("\n");
       WriteCommentLine(comment, false);
       commented = true;
     }
@@ -763,9 +789,11 @@ void SyntaxWriter::WriteLoopHeaders() {
       const bool exact = (factor == 0.0 || factor == 1.0) && r->step && !r->step->next &&
                          IsWholeNumberNode(r->step) && r->start && !r->start->next && IsWholeNumberNode(r->start);
       if (!exact) stop = "(" + stop + ") + 1.0E-09*(" + step + ")";
-      // A step known only when the program runs counts up or down by its sign.
+      // A step known only when the program runs counts up or down by its sign; a step of 0
+      // (read from an edited input file) takes no value rather than never ending.
       const std::string test = numericStep ? name + (down ? " >= " : " <= ") + stop
-                                           : "(" + step + " > 0 ? " + name + " <= " + stop + " : " + name + " >= " + stop + ")";
+                                           : "(" + step + " > 0 ? " + name + " <= " + stop + " : " + step + " < 0 && " +
+                                                 name + " >= " + stop + ")";
       line = "\n\tfor( " + name + " = " + start + ";  " + test + (guarded ? " && !errorMessage" : "") + ";  " + name +
              " += " + step + " ) {";
     } else if (LanguageId() == kLanguageFortran) {

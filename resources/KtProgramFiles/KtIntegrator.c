@@ -12,9 +12,14 @@
      static char* Kteqns( double t, double VAR[], double VARp[], char isIntegratorBoundary );
      static void  OutputToScreenOrFile( double t, double Output[], int isPrintToScreen, int isPrintToFile );
    Kteqns returns an error text or NULL; isIntegratorBoundary is 1 when the
-   derivatives are evaluated at an output point (the start included).
+   derivatives are evaluated at an output point (the start included).  It may
+   define KtErrorLineTimeScale, the factor into the units of t in its output
+   files, in which the error names the point where the integration stopped.
    ------------------------------------------------------------------------ */
-static char    KtIntegratorErrorText[200];
+#ifndef KtErrorLineTimeScale
+#define KtErrorLineTimeScale 1.0
+#endif
+static char    KtIntegratorErrorText[256];
 static char*   KtIntegratorEqnsMessage;
 static double  KtIntegratorAbsError, KtIntegratorRelError;
 
@@ -163,9 +168,23 @@ static char*  KtIntegrateForwardOrBackward( int numVariables, double varArrayToI
    }
    free( w );
    if( code == 0 ) return NULL;
-   if( code == 3 && KtIntegratorEqnsMessage ) return KtIntegratorEqnsMessage;
-   snprintf( KtIntegratorErrorText, sizeof KtIntegratorErrorText, "Error: Numerical integration failed at t = %15.8E (%s).", t,
-             code == 3 ? "a derivative is not a finite number" :
-             code == 4 ? "the step would fall below its minimum" : "the step no longer changes t" );
+   /* The error names the point it stopped at, with the reason: the equations' own (their
+      "Error: " and final period left out) or the integrator's.                            */
+   {
+      char    reason[160];
+      size_t  n;
+      if( code == 3 && KtIntegratorEqnsMessage ) {
+         const char* text = KtIntegratorEqnsMessage;
+         if( strncmp( text, "Error: ", 7 ) == 0 ) text += 7;
+         snprintf( reason, sizeof reason, "%s", text );
+         n = strlen( reason );
+         if( n > 0 && reason[n-1] == '.' ) reason[n-1] = '\0';
+         if( reason[0] >= 'A' && reason[0] <= 'Z' ) reason[0] = (char)(reason[0] - 'A' + 'a');
+      }
+      else snprintf( reason, sizeof reason, "%s", code == 3 ? "a derivative is not a finite number" :
+                                                 code == 4 ? "the step would fall below its minimum" : "the step no longer changes t" );
+      snprintf( KtIntegratorErrorText, sizeof KtIntegratorErrorText, "Error: Numerical integration failed at t = %15.8E (%s).",
+                t * KtErrorLineTimeScale, reason );
+   }
    return KtIntegratorErrorText;
 }

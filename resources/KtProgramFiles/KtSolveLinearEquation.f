@@ -5,8 +5,9 @@
 ! CALL SOLVE(N, A, B, X) solves the N linear equations A X = B by
 ! Gaussian elimination with partial pivoting.  A is overwritten (the
 ! program recomputes it before every solution); B is left unchanged.
-! A singular matrix stops the program with a message.  No statement is
-! continued, so the file compiles as fixed and free form.
+! A singular matrix is reported and leaves X not a number, for the
+! caller to find.  No statement is continued, so the file compiles as
+! fixed and free form.
 !***********************************************************************
       SUBROUTINE SOLVE(N, A, B, X)
       IMPLICIT DOUBLE PRECISION (A - H, O - Z)
@@ -59,6 +60,13 @@
         X(I) = SUM/A(I,I)
 90    CONTINUE
       RETURN
+! No solution: the unknowns get no finite value, which the integrator
+! reports as a failure at the point where it happened (ending the
+! program here would leave the output files without their error line).
 900   WRITE(*,*) 'Error: The coefficient matrix is singular.'
-      STOP
+      ZERO = 0.0D0
+      DO 910 I = 1, N
+        X(I) = ZERO/ZERO
+910   CONTINUE
+      RETURN
       END

@@ -151,7 +151,7 @@ TEST_F(CodeCommandTest, InputFileHasNoEmptyLineAfterAnEmptyConstantGroup) {
 TEST_F(CodeCommandTest, UnknownKindWordIsRefused) {
   char text[] = "Wobble() prog.c";
   EXPECT_EQ(CodeCommand(text), 0);
-  EXPECT_TRUE(log->Has("117")) << Numbers();
+  EXPECT_EQ(log->ArgumentsOf("936"), std::vector<std::string>{"Wobble"}) << Numbers();
 }
 
 TEST_F(CodeCommandTest, OdeWithoutStatesSaysSo) {
