@@ -144,6 +144,13 @@ TEST_F(DispatchTest, SyntaxCheckTable) {
       {"[x", kSyntaxError, "146"},
       {"{x", kSyntaxError, "147"},
       {"x+", kSyntaxError, "495"},
+      // A call's list may end in a comma, as a command's list may; nothing else may.
+      {"Solve([z+w=3,z-w=1],z,w,)", kSyntaxStatement, ""},
+      {"f(a,,b)", kSyntaxError, "148"},
+      {"f(a,-)", kSyntaxError, "148"},
+      {"f(,)", kSyntaxError, "148"},
+      {"(a,)", kSyntaxError, "148"},
+      {"[a,]", kSyntaxError, "148"},
   };
   for (const Case& c : cases) {
     log->Clear();
@@ -164,10 +171,10 @@ TEST_F(DispatchTest, EchoAtTheConsoleTakesNoNumberAndTheLineGoesOn) {
 }
 
 TEST_F(DispatchTest, AStoredSymbolIsShownUnderItsOwnNameWithoutANumber) {
-  Line("speed = 2");
+  Line("rate = 2");
   console->Take();
-  EXPECT_EQ(Statement("SPEED"), 254);
-  EXPECT_NE(console->Text().find("speed = 2"), std::string::npos);
+  EXPECT_EQ(Statement("RATE"), 254);
+  EXPECT_NE(console->Text().find("rate = 2"), std::string::npos);
   // A name without a value is evaluated (and refused) as an expression.
   EXPECT_EQ(Statement("unknownName"), 0);
 }
