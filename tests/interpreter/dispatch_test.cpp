@@ -61,6 +61,19 @@ TEST_F(DispatchTest, StatementsReachTheirHandlers) {
       {"x = a^b^c", 0, "183 142", {"^", "x=a^b", "c"}},
       {"x = 1:", 0, "495 148 142", {}},
       {"if(x == 1)", 0, "148 315 142", {"=", "if(x=", "1)"}},
+      // A command word alone, or with the argument the line normaliser joined to it (a
+      // blank before an operator goes): the command's own message, not an unknown name.
+      {"SetWorkingDirectory", 0, "187", {"SetWorkingDirectory"}},
+      {"cd", 0, "187", {"cd"}},
+      {"SetLineSpacing-1", 0, "180", {"-1", "SetLineSpacing"}},
+      {"SetLineWidth-3", 0, "180", {"-3", "SetLineWidth"}},
+      {"Pause-1", 0, "180", {"-1", "Pause"}},
+      {"Clear-1", 0, "100", {"Clear", "-1"}},
+      {"Input x", 0, "083", {"x"}},
+      {"UNITS x", 0, "180", {"x", "UNITS"}},
+      {"SetGeneralizedSpeed x", 0, "687", {"SetGeneralizedSpeed", "SetGeneralizedSpeed(x)"}},
+      // A word of the language alone or in an expression is an unknown name there.
+      {"Kane+1", 0, "129 917", {"Kane", "Kane"}},
   };
   for (const Case& c : cases) {
     log->Clear();
