@@ -61,7 +61,7 @@ inline std::string SphericalChain(int n) {
     s += b + "cm.SetVelocityAcceleration(N, " + b + "o, " + b + ")\n";
   }
   s += "System.AddForceGravity(-g*Nz>)\n";
-  s += "Kane = GetDynamicsKane()\n";
+  s += "KaneEq = GetDynamicsKane()\n";
   return s;
 }
 
@@ -102,7 +102,7 @@ inline std::string CartPendulum(int n) {
     s += a + "cm.SetVelocityAcceleration(N, " + a + "o, " + a + ")\n";
   }
   s += "System.AddForceGravity(-g*Ny>)\n";
-  s += "Kane = GetDynamicsKane()\n";
+  s += "KaneEq = GetDynamicsKane()\n";
   return s;
 }
 
@@ -141,7 +141,7 @@ inline std::string AngleRateChain(int n, bool autoZee, bool lagrange) {
     s += b + "cm.SetVelocityAcceleration(N, " + b + "o, " + b + ")\n";
   }
   s += "System.AddForceGravity(-g*Nz>)\n";
-  s += "Kane = GetDynamicsKane()\n";
+  s += "KaneEq = GetDynamicsKane()\n";
   if (lagrange) s += "Lagrange = GetDynamicsLagrange()\n";
   return s;
 }
@@ -177,7 +177,7 @@ inline std::string WhippleBicycle() {
          "Dependent = [Dot(vRc>, Nx>), Dot(vRc>, Ny>), Dot(vFc>, Nx>), Dot(vFc>, Ny>), Dot(vFc>, Nz>)]\n"
          "Constrain(Dependent[u1, u2, u3, u5, u8])\n"
          "System.AddForceGravity(g*Nz>)\n"
-         "Kane = GetDynamicsKane()\n";
+         "KaneEq = GetDynamicsKane()\n";
 }
 
 }  // namespace multibody_models

@@ -5,7 +5,7 @@
 //    GetCoefficient(a_n, x);
 //  - the equations of motion of the spherical chain of bench/multibody_models.h at a state
 //    (every constant, coordinate and speed with an Input value, the speed derivatives left as
-//    names): EvaluateAtInput(Kane), the last equation with two coordinates given by Evaluate,
+//    names): EvaluateAtInput(KaneEq), the last equation with two coordinates given by Evaluate,
 //    and its linearization about them;
 //  - the Whipple bicycle (AutoZee, Constrain, Kane) at the upright straight run:
 //    EvaluateAtInput of the derivative of its roll equation with respect to the roll angle.
@@ -133,19 +133,19 @@ std::string ChainAtState(int n) {
 
 void BM_KaneAtState(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  Time(state, ChainAtState(n), "EvaluateAtInput(Kane)");
+  Time(state, ChainAtState(n), "EvaluateAtInput(KaneEq)");
   state.counters["bodies"] = n;
 }
 
 void BM_KaneEquationEvaluate(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  Time(state, ChainAtState(n), "Evaluate(Kane[" + std::to_string(3 * n) + "], q1 = 0, q2 = 0)");
+  Time(state, ChainAtState(n), "Evaluate(KaneEq[" + std::to_string(3 * n) + "], q1 = 0, q2 = 0)");
   state.counters["bodies"] = n;
 }
 
 void BM_KaneEquationLinearize(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  Time(state, ChainAtState(n), "Linearize(Kane[" + std::to_string(3 * n) + "], q1 = 0, q2 = 0)");
+  Time(state, ChainAtState(n), "Linearize(KaneEq[" + std::to_string(3 * n) + "], q1 = 0, q2 = 0)");
   state.counters["bodies"] = n;
 }
 
@@ -161,7 +161,7 @@ std::string BicycleUpright() {
 }
 
 void BM_BicycleRowDerivativeAtInput(benchmark::State& state) {
-  Time(state, BicycleUpright(), "EvaluateAtInput(D(Kane[1], q4))");
+  Time(state, BicycleUpright(), "EvaluateAtInput(D(KaneEq[1], q4))");
 }
 
 BENCHMARK(BM_TaylorChain)->Arg(10)->Arg(14)->Arg(16)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);

@@ -83,7 +83,7 @@ n=5
 chainEnd=3
 speeds=""
 for k in $(seq 1 $((3 * n))); do speeds="$speeds${speeds:+, }u$k'"; done
-chainRun="ODE(Kane, $speeds)"
+chainRun="ODE(KaneEq, $speeds)"
 
 # name, tFinal, the ODE command without its file name -> name_run.txt, name_code.txt
 commandFiles() {

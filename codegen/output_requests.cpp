@@ -14,7 +14,9 @@
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/text/text_utils.h"
+#include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/expr_print.h"
 #include "symbolic/scanner/expression_text.h"
 #include "symbolic/writer/syntax_writer.h"
 
@@ -75,12 +77,14 @@ bool ValidateItem(char* item, int32_t type, bool* isMatrix) {
     if (s->kind == kKindMatrix) {
       for (uint32_t r = 0; r < s->rows; ++r) {
         for (uint32_t c = 0; c < s->cols; ++c) {
-          const int bad = CheckScalarCell(s->value.cells ? s->value.cells[r * s->cols + c] : nullptr);
+          const ExprNode* cell = s->value.cells ? s->value.cells[r * s->cols + c] : nullptr;
+          const int bad = CheckScalarCell(cell);
           if (!bad) continue;
           char position[64];
           std::snprintf(position, sizeof position, "[%u,%u]", r + 1, c + 1);
           const std::string where = std::string(item) + position;
-          PrintMessage(bad == 568 ? "568" : "569", {where.c_str()});
+          const std::string element = ExpressionToText(cell ? cell : GetZeroNode());
+          PrintMessage(bad == 568 ? "568" : "569", {where.c_str(), element.c_str()});
           PrintMessage("180", {item, word});
           return false;
         }

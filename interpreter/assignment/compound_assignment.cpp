@@ -126,7 +126,8 @@ ExprNode* CheckCompoundAssignment(const char* name, ExprNode* right, char* type,
     default: break;
   }
   if (!value) {
-    PrintMessage("499", {name});
+    // The operation said why (a division by zero, say); the old value is still there.
+    PrintMessage("683", {name});
     return nullptr;
   }
   value = NormalizeResultByKind(value, &resultType, false);

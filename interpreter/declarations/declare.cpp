@@ -23,6 +23,7 @@
 #include "interpreter/names/name_classification.h"
 #include "interpreter/symbols/dynamic_system.h"
 #include "interpreter/symbols/generalized_variables.h"
+#include "interpreter/symbols/symbol_display_name.h"
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_table.h"
@@ -295,10 +296,11 @@ namespace {
 // do not tell letter case apart.
 uint8_t ReportNameInUse(const char* name) {
   PrintMessage("114", {name});
-  if (const Symbol* existing = FindSymbol(name, false, true); existing && existing->name &&
-                                                               std::strcmp(existing->name, name) != 0) {
-    PrintMessage("626", {name, existing->name});
-  }
+  // The name as it is shown: a z variable's record holds only "z" and its number.
+  const Symbol* existing = FindSymbol(name, false, true);
+  if (!existing) return 0;
+  const std::string own = GetSymbolName(*existing);
+  if (own != name) PrintMessage("626", {name, own.c_str()});
   return 0;
 }
 

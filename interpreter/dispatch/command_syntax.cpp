@@ -37,6 +37,7 @@ class SyntaxScanner {
     bool minusAllowed = true;
     bool endAllowed = false;
     bool justOpened = false;
+    bool afterComma = false;
     for (;;) {
       const char c = *p_;
       if (expectOperand) {
@@ -53,11 +54,16 @@ class SyntaxScanner {
           minusAllowed = false;
           endAllowed = false;
           justOpened = false;
+          afterComma = false;
           continue;
         }
         if (IsCloser(c)) {
           if (!HasOpenerFor(c)) return Report(UnmatchedCloserMessage(c));
-          if (!(justOpened && levels_.back().emptyAllowed)) return Report("148");
+          // A call's argument list may end in a comma, as a command's list may: the
+          // argument splitter opens no empty item for it.
+          const bool trailingComma = afterComma && c == ')' && levels_.back().emptyAllowed;
+          if (!(justOpened && levels_.back().emptyAllowed) && !trailingComma) return Report("148");
+          afterComma = false;
           ++p_;
           justOpened = CloseLevel(c);
           expectOperand = minusAllowed = justOpened;
@@ -65,6 +71,7 @@ class SyntaxScanner {
         }
         justOpened = false;
         endAllowed = false;
+        afterComma = false;
         const int operand = ReadOperand(&justOpened);
         if (operand == kOperandFailed) return kSyntaxError;
         if (operand == kOperandOpened) {
@@ -141,6 +148,7 @@ class SyntaxScanner {
         ++p_;
         expectOperand = minusAllowed = true;
         endAllowed = c == ';';
+        afterComma = c == ',';
         ResetPower();
         continue;
       }

@@ -90,8 +90,15 @@ uint8_t DisplayExistingSymbol(const char* statement) {
   size_t length = 0;
   const char form = ClassifyIdentifier(statement, 0, &length);
   if (form == 0 || form == '^') return kNotMine;
-  Symbol* symbol = FindSymbol(statement, false, false);
+  Symbol* symbol = nullptr;
+  {
+    // Looked up quietly: an older spelling (integStep, absErr) is noted by the lookup that
+    // claims the statement, here or in the evaluation that follows, not by both.
+    const QuietMessagesScope quiet;
+    symbol = FindSymbol(statement, false, false);
+  }
   if (!symbol || symbol->kind == kKindMatrix || !SymbolHasValue(*symbol)) return kNotMine;
+  symbol = FindSymbol(statement, false, false);
   const std::string own = GetSymbolName(*symbol);
   const char* shown = CompareNames(statement, own.c_str()) == 0 ? own.c_str() : statement;
   GetScreenSyntaxWriter().WriteAssignment(shown, symbol->value.expr, nullptr);
@@ -172,6 +179,7 @@ uint8_t ExecuteStatement(char* statement) {
     if (const uint8_t r = RouteNameWithArguments(statement); r != kNotMine) return r;
     if (const uint8_t r = RouteObjectMethodStatement(statement); r != kNotMine) return r;
     if (RecogniseOde(statement)) return CodeCommand(statement);
+    if (const uint8_t r = ExecuteStrayKeywordStatement(statement); r != kNotMine) return r;
   }
   return EvaluateStatementExpression(statement);
 }

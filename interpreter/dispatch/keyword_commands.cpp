@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "interpreter/arguments/argument_split.h"
 #include "interpreter/commands/command_keywords.h"
@@ -20,6 +21,7 @@
 #include "interpreter/keywords/keyword_match.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
+#include "interpreter/names/find_symbol.h"
 #include "interpreter/session/command_files.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/session/pause.h"
@@ -29,9 +31,13 @@
 #include "interpreter/settings/defaults_listing.h"
 #include "interpreter/settings/set_commands.h"
 #include "interpreter/settings/setting_keywords.h"
+#include "interpreter/symbols/symbol_walks.h"
 #include "interpreter/text/text_utils.h"
 #include "interpreter/units/set_unit_system.h"
 #include "interpreter/units/unit_system.h"
+#include "mechanics/object_trees.h"
+#include "mechanics/system_objects.h"
+#include "symbolic/builtins/keyword_chain.h"
 
 namespace {
 
@@ -310,6 +316,51 @@ uint8_t ExecuteOneArgumentCommand(const char* keyword, char* argument, char* ter
     if (const uint8_t r = command.run(canonical, keyword, argument, terminator); r != kNotMine) return r;
   }
   return kNotMine;
+}
+
+uint8_t ExecuteStrayKeywordStatement(const char* statement) {
+  if (!statement || !IsAsciiLetter(static_cast<unsigned char>(*statement))) return kNotMine;
+  const char* end = statement;
+  while (IsLetterOrDigit(static_cast<unsigned char>(*end)) || *end == '_') ++end;
+  // The operators the normaliser joins to the word before them; any other character makes
+  // the statement another form (a call, a method, a derivative or vector name).
+  const bool joined = *end != '\0' && std::strchr("+-*/^", *end) != nullptr;
+  if (*end != '\0' && *end != ' ' && !joined) return kNotMine;
+  std::string word(statement, end);
+  {
+    // Quietly: an older spelling of a built-in name is noted by the evaluation that follows.
+    const QuietMessagesScope quiet;
+    if (FindSymbol(word.c_str(), false, true) || FindBodyOrFrame(word.c_str()) ||
+        FindPointOrParticle(word.c_str()) || FindSystemByName(word.c_str())) {
+      return kNotMine;
+    }
+  }
+  const std::string rest = SkipBlanks(end);
+  switch (ClassifyKeywordUse(word.c_str())) {
+    case KeywordUse::kFunction: {
+      // Alone or before an operator the word is an unknown name of an expression.
+      if (*end != ' ') return kNotMine;
+      const std::string call = word + "(" + rest + ")";
+      return PrintMessage("687", {word.c_str(), call.c_str()});
+    }
+    case KeywordUse::kCommand:
+      break;
+    default:
+      return kNotMine;
+  }
+  if (rest.empty()) {
+    // Constant, Variable and the like alone are their lists of symbols, an expression.
+    return IsSymbolListWord(word.c_str()) ? kNotMine : NeedsArgument(word.c_str());
+  }
+  if (joined) {
+    std::vector<char> argument(rest.c_str(), rest.c_str() + rest.size() + 1);
+    if (const uint8_t r = RouteKeywordArgumentsCommand(word.data(), argument.data(), nullptr); r != kNotMine) {
+      return r;
+    }
+  }
+  // After a blank the command has been offered this argument already, and did not take it.
+  if (RecogniseInputAssignment(word.c_str())) return PrintMessage("083", {rest.c_str()});
+  return PrintMessage("180", {rest.c_str(), word.c_str()});
 }
 
 uint8_t ExecuteNoArgumentCommand(char* keyword) {

@@ -21,3 +21,11 @@ uint8_t ExecuteOneArgumentCommand(const char* keyword, char* argument, char* ter
 // getters, the ClearOutput words, a command file name (.vx, .txt), the listings. 255 for
 // anything else.
 uint8_t ExecuteNoArgumentCommand(char* keyword);
+// A statement that begins with a word of the language that nothing has claimed and that
+// no symbol or object bears: a command word alone (187), with its argument joined to it by
+// the line normaliser ("SetLineSpacing -1" arrives as "SetLineSpacing-1": the command then
+// takes "-1" and says what it thinks of it), or with an argument its command did not take
+// (180; 083 for Input); a function or function-style word followed by a blank and its
+// arguments (687, the call in parentheses). 255 for any other statement, which is then
+// evaluated as an expression.
+uint8_t ExecuteStrayKeywordStatement(const char* statement);

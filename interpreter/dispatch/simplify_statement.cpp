@@ -16,6 +16,7 @@
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/symbol_display_name.h"
+#include "interpreter/symbols/symbol_nodes.h"
 #include "symbolic/builtins/builtin_words.h"
 #include "symbolic/expr/expr_order.h"
 #include "symbolic/matrix/matrix_builtins.h"
@@ -95,7 +96,10 @@ uint8_t ExecuteSimplifyStatement(const char* name, char* arguments) {
   char kind = 0;
   ExprNode* result = EvaluateExpressionText(text.data(), false, true, &kind, 0, ReportMode::kFull);
   if (!result) return 0;
-  if (symbol && CompareExpressions(result, nullptr, GetSymbolValue(*symbol), nullptr) != 0) {
+  // A result that is just the target's own name (Zee of a value that needs no z) leaves
+  // the value as it is: storing it would make the symbol its own value.
+  if (symbol && GetSingleReferencedSymbol(result) != symbol &&
+      CompareExpressions(result, nullptr, GetSymbolValue(*symbol), nullptr) != 0) {
     const std::string own = GetSymbolName(*symbol);
     return ShowOrAssignResult(own.c_str(), result, kind, kAssignOverwrite, false) ? 1 : 0;
   }

@@ -36,6 +36,7 @@ int MethodCode(const char* w, SolveMethodOptions* options) {
       options->relError = value;
       return kSolveRelError;
     }
+    options->relErrorRefused = number != nullptr;
   }
   return 0;
 }

@@ -4,6 +4,8 @@
 struct SolveMethodOptions {
   bool hasRelError = false;
   double relError = 0.0;
+  // "relError=" written with a value that was refused (and reported): no other argument.
+  bool relErrorRefused = false;
 };
 
 // Solve method codes.

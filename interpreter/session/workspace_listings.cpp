@@ -121,6 +121,8 @@ uint8_t ExecuteListingCommand(const char* word) {
       PrintMessage("450", {k});
     } else {
       PrintMessage("451", {k});
+      // Each System takes a line of its own, the first one too.
+      PutConsoleText("\n");
       ListSystemsInTree();
     }
     return kListed;

@@ -12,6 +12,7 @@
 #include "interpreter/arguments/assignment_list.h"
 #include "interpreter/arguments/string_list.h"
 #include "interpreter/console/working_directory.h"
+#include "interpreter/keywords/keyword_match.h"
 #include "interpreter/keywords/solve_options.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
@@ -255,6 +256,16 @@ uint8_t SetDigits(const char* keyword, const char* value) {
   return kDone;
 }
 
+// ConvertUnits is the current word of the older Degrees setting (angles of the
+// trigonometric functions in degrees). Only ON and OFF make it the setting: any other
+// argument is the ConvertUnits function's, which the statement evaluates.
+uint8_t SetConvertUnits(const char* value) {
+  const char* word = MatchValueWord(value, {kOn, kOff});
+  if (!word) return kNotMine;
+  GetSettings().degrees = word;
+  return kDone;
+}
+
 uint8_t SetLineWidth(const char* keyword, const char* value) {
   unsigned long width = 0;
   const bool whole = ParseWholeNumberText(value, &width);
@@ -263,7 +274,8 @@ uint8_t SetLineWidth(const char* keyword, const char* value) {
     const int length = std::snprintf(text, sizeof text, "%lu", width);
     PrintMessage("070", {length > 0 && static_cast<size_t>(length) < sizeof text ? text : value, "65535"});
   }
-  if (!whole || width == 0 || width >= kLineWidthLimit) return PrintMessage("180", {value ? value : "", keyword});
+  // 0 is the start value, each writer's own width: typed, it restores that.
+  if (!whole || width >= kLineWidthLimit) return PrintMessage("180", {value ? value : "", keyword});
   GetSettings().lineWidth = static_cast<unsigned>(width);
   return kDone;
 }
@@ -336,6 +348,7 @@ uint8_t ExecuteSetCommand(const char* keyword, const char* value) {
   if (const char* k = RecogniseSetCmSymbol(keyword)) return SetCmSymbol(k, value);
   if (const char* k = RecogniseSetComplex(keyword)) return SetWord(s.complex, k, value, {kOn, kOff, kAuto}, "123");
   if (const char* k = RecogniseDegrees(keyword)) return SetWord(s.degrees, k, value, {kOn, kOff});
+  if (MatchKeyword(keyword, kConvertUnits)) return SetConvertUnits(value);
   if (const char* k = RecogniseSetDigits(keyword)) return SetDigits(k, value);
   if (const char* k = RecogniseSetLineStepping(keyword)) return SetWord(s.lineStepping, k, value, {kOn, kOff});
   if (const char* k = RecogniseSetLineWidth(keyword)) return SetLineWidth(k, value);

@@ -49,6 +49,8 @@ ListRole GetListRole(const char* word) {
 
 }  // namespace
 
+bool IsSymbolListWord(const char* word) { return GetListRole(word) != ListRole::kNone; }
+
 Symbol* GetSymbolListByRole(const char* word) {
   const ListRole role = GetListRole(word);
   if (role == ListRole::kNone) return nullptr;

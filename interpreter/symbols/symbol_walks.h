@@ -40,6 +40,8 @@ void ClearCachedValueClasses();
 // of the variable and specified trees that have no value but a derivative Symbol) and
 // GetStateDt or GetDtState (those derivatives). Null for any other word.
 Symbol* GetSymbolListByRole(const char* word);
+// Whether the word is one of those (without gathering the list).
+bool IsSymbolListWord(const char* word);
 
 // Some Symbol of the tree has a value that is not the zero vector.
 bool TreeHoldsNonZeroVectorValue(Symbol* root);

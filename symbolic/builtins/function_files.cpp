@@ -108,6 +108,7 @@ CallResult HandleFunctionFile(BuiltinCall& call) {
     }
     return Done(EvaluateElementReference(call.name, call.args, call.count));
   }
-  if (!CheckNotBuiltinName(call.name)) PrintMessage("190", {call.name});
+  // A word of the language written as a call is no file name to look for: say what it is.
+  if (!ReportWordCalledAsFunction(call.name)) PrintMessage("190", {call.name});
   return Failed();
 }

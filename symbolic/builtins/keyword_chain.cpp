@@ -327,7 +327,33 @@ const char* GetReservedNameKeyword(const char* word) {
   // "Time" is in the chain as the singular of Times, a help word for multiplication; as a
   // name it is the time itself, which models name their quantities with.
   if (MatchKeyword(word, "Time")) return nullptr;
+  return GetCanonicalKeywordQuietly(word);
+}
+
+KeywordUse ClassifyKeywordUse(const char* word) {
+  if (!word || !*word || MatchKeyword(word, kVexlorWord) || MatchKeyword(word, kProductName)) {
+    return KeywordUse::kNone;
+  }
   const QuietMessagesScope quiet;
-  if (const char* k = FirstOf(word, {SyntaxWords, BuiltinSymbolWords, ExpressionFunctions})) return k;
-  return MatchKeyword(word, kRoundDigits);
+  // The groups in the chain's order: the first that accepts the word decides.
+  if (Settings(word, nullptr)) return KeywordUse::kCommand;
+  if (FirstOf(word, {SyntaxWords, BuiltinSymbolWords})) return KeywordUse::kSyntax;
+  if (FirstOf(word, {Commands, Declarations})) return KeywordUse::kCommand;
+  if (const char* k = UnitsAndInput(word, nullptr)) {
+    const bool function = k == kConvertUnits || k == kGetUnitSystem || k == kAnimate || k == kSetSFunctionInput;
+    return function ? KeywordUse::kFunction : KeywordUse::kCommand;
+  }
+  if (const char* k = QuantityDeclarations(word)) {
+    const bool function =
+        k == kSetGeneralizedSpeed || k == kSetGeneralizedCoordinate || k == kGetState || k == kGetDtState;
+    return function ? KeywordUse::kFunction : KeywordUse::kCommand;
+  }
+  if (FirstOf(word, {ExpressionBuiltins, MatrixBuiltins, VectorBuiltins, MassBuiltins, OrientationBuiltins,
+                     PointKinematics, Forces, SystemQuantities})) {
+    return KeywordUse::kFunction;
+  }
+  // Code and ODE take their program description after a blank; Kane, Lagrange and the rest
+  // of the last group are written with parentheses.
+  if (RecogniseCode(word) || RecogniseOde(word)) return KeywordUse::kCommand;
+  return CodeAndDynamics(word) ? KeywordUse::kFunction : KeywordUse::kNone;
 }

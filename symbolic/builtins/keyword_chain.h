@@ -17,8 +17,17 @@ const char* GetCanonicalKeyword(const char* word, CanonicalKeywordFlags* flags);
 const char* GetCanonicalKeywordQuietly(const char* word);
 // n when the word equals a, b, c or n (ignoring case), else null.
 const char* MatchAnyOfNames4(const char* word, const char* a, const char* b, const char* c, const char* n);
-// The canonical keyword when the word may not name a new quantity: a syntax word, a built-in
-// symbol or a function that expressions call (sin, sqrt, exp, int, if and the like); else
-// null, printing nothing. The other reserved words (commands, methods, operations such as D
-// or Dt) stay usable as names: sessions have always named quantities d, mass, speed or time.
+// The canonical keyword when the word may not name a new quantity: every word of the chain
+// (commands, settings, declarations, functions, methods, operators, syntax words), so that
+// a name never stands for a command or hides one; else null, printing nothing. "Time" alone
+// stays a name: models name their time by it, and Times is the help word of multiplication.
 const char* GetReservedNameKeyword(const char* word);
+
+// How a statement uses a word of the chain that stands at its start.
+enum class KeywordUse {
+  kNone,      // no word of the chain, or the product's own name
+  kSyntax,    // an operator or syntax word, or a built-in symbol
+  kCommand,   // a command, setting or declaration: its argument follows a blank
+  kFunction,  // a function, method or function-style statement: its arguments are in parentheses
+};
+KeywordUse ClassifyKeywordUse(const char* word);

@@ -53,19 +53,24 @@ Symbol* FromNumeric(const NumericMatrix& m, uint32_t rows, uint32_t cols) {
   return result;
 }
 
-bool AcceptableName(const char* name, const char* function) {
-  if (!name) return true;
-  if (CheckNewIdentifier(name, kMaxAssignedNameLength, 'M', true, true)) return true;
-  PrintMessage("180", {name, function});
-  return false;
-}
-
 // An existing name must be a matrix (message 228 otherwise).
 bool NameTakesMatrix(const char* name) {
   const Symbol* s = FindSymbol(name, false, false);
   if (!s || s->kind == kKindMatrix) return true;
   PrintMessage("228", {name});
   return false;
+}
+
+// A name that is to receive a matrix result: everything that would refuse the assignment
+// is asked before anything is computed or announced.
+bool AcceptableName(const char* name, const char* function) {
+  if (!name) return true;
+  if (!CheckNewIdentifier(name, kMaxAssignedNameLength, 'M', true, true)) {
+    PrintMessage("180", {name, function});
+    return false;
+  }
+  if (!NameTakesMatrix(name)) return false;
+  return FindSymbol(name, false, false) || !CheckNotReservedName(name);
 }
 
 bool AssignNamedMatrix(const char* name, Symbol* value) {

@@ -1,7 +1,6 @@
 // Checks and reports on matrices.
 #include "symbolic/matrix/matrix_checks.h"
 
-#include "interpreter/console/console_output.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "symbolic/display/screen_syntax_writer.h"
@@ -10,17 +9,6 @@
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/expr_print.h"
 #include "symbolic/matrix/symbolic_matrix.h"
-
-namespace {
-
-void PrintElementWithError(const ExprNode* cell) {
-  if (GetMessageState().quietMessages) return;
-  PutConsoleText("Error: ");
-  PrintExpression(cell ? cell : GetZeroNode());
-  PutConsoleText("\n");
-}
-
-}  // namespace
 
 std::string FormatMatrixElementName(const Symbol& m, uint64_t index) {
   const ScreenSyntaxWriter& writer = GetScreenSyntaxWriter();
@@ -32,9 +20,11 @@ std::string FormatMatrixElementName(const Symbol& m, uint64_t index) {
 }
 
 void ReportMatrixElementError(const Symbol& m, uint64_t index, const char* number) {
-  PrintElementWithError(m.value.cells[index]);
+  // The element goes into the message: on a line of its own it read as an error text.
+  const ExprNode* cell = m.value.cells[index];
+  const std::string element = ExpressionToText(cell ? cell : GetZeroNode());
   const std::string name = FormatMatrixElementName(m, index);
-  PrintMessage(number, {name.c_str()});
+  PrintMessage(number, {name.c_str(), element.c_str()});
 }
 
 bool CheckScalarElements(const Symbol& m, bool needValues) {

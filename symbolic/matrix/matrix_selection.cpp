@@ -24,14 +24,18 @@ bool ParseIndexRange(const char* text, IndexRange* range) {
   const std::string a = whole.substr(0, colon);
   const std::string b = colon == std::string::npos ? a : whole.substr(colon + 1);
   range->first = ParseCountArgument(a.c_str());
-  range->last = ParseCountArgument(b.c_str());
+  if (range->first == 0) return false;
+  // A single index is read once, so a bad one is reported once.
+  range->last = colon == std::string::npos ? range->first : ParseCountArgument(b.c_str());
   return range->first > 0 && range->last >= range->first && range->last <= 65535;
 }
 
 }  // namespace
 
 ExprNode* SelectMatrixElements(const Symbol& matrix, const char* name, char** indexTexts, unsigned count) {
-  const std::string call = std::string(name) + "[" + indexTexts[0] + (count > 1 ? std::string(",") + indexTexts[1] : "") + "]";
+  std::string call = std::string(name) + "[";
+  for (unsigned i = 0; i < count; ++i) call += (i > 0 ? "," : "") + std::string(indexTexts[i]);
+  call += "]";
   IndexRange rows, cols{1, 1};
   if (count < 1 || count > 2 || !ParseIndexRange(indexTexts[0], &rows) ||
       (count == 2 && !ParseIndexRange(indexTexts[1], &cols))) {

@@ -3,6 +3,6 @@
 #include "interpreter/symbols/symbol.h"
 
 // The elements of `matrix` (written as `name`) chosen by the index texts (one, or two for
-// rows and columns). A single element is its expression; anything larger a matrix node.
-// Null after a message.
+// rows and columns; more are refused). A single element is its expression; anything larger
+// a matrix node. Null after a message.
 ExprNode* SelectMatrixElements(const Symbol& matrix, const char* name, char** indexTexts, unsigned count);

@@ -226,6 +226,8 @@ NumericRunScope::~NumericRunScope() {
   }
   gState.varying.clear();
   gState.classified.clear();
+  gState.timeIntegrandWarned = false;
+  gState.timeBoundsWarned = false;
 }
 
 void ClearVaryingNumericValues() {

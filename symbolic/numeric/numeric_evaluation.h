@@ -35,6 +35,10 @@ struct NumericEvaluationState {
   std::vector<Symbol*> varying;     // cached numbers that depend on the varied values
   std::vector<ActiveIntegrationVariable> integrations;  // innermost last
   bool newtonNoteShown = false;     // note 550, once per session
+  // Warnings 817 and 818 of integrals over time, once per outermost operation: an inner
+  // integral is integrated anew at every point of the outer one.
+  bool timeIntegrandWarned = false;
+  bool timeBoundsWarned = false;
 };
 NumericEvaluationState& GetNumericEvaluationState();
 void ResetNumericEvaluationState();

@@ -169,8 +169,15 @@ ExprNode* IntegrateExpression(const char* functionName, const char* integrandTex
   if (!record.integrand) return nullptr;
   if (overTime) {
     const std::string name = GetSymbolName(*variable);
-    if (HasTimeDependentSymbols(*record.integrand)) PrintMessage("817", {name.c_str()});
-    if (boundsVary) PrintMessage("818", {name.c_str()});
+    NumericEvaluationState& state = GetNumericEvaluationState();
+    if (!state.timeIntegrandWarned && HasTimeDependentSymbols(*record.integrand)) {
+      state.timeIntegrandWarned = true;
+      PrintMessage("817", {name.c_str()});
+    }
+    if (!state.timeBoundsWarned && boundsVary) {
+      state.timeBoundsWarned = true;
+      PrintMessage("818", {name.c_str()});
+    }
   }
 
   const uint32_t cells = static_cast<uint32_t>(CountMatrixCells(*record.integrand));

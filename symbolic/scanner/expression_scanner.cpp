@@ -208,7 +208,12 @@ bool ExpressionScanner::ScanToken() {
     case ' ':
       return ScanBlank();
     default:
-      PrintCharacterMessage("493", c, pos_);
+      // The scan stops here, so this is an error, not a warning about a character dropped.
+      if (c == '"') {
+        PrintMessage("684", {pos_});
+      } else {
+        PrintCharacterMessage("685", c, pos_);
+      }
       return false;
   }
 }

@@ -72,12 +72,14 @@ const char* ReadIdentifier(const char* text, char* buffer, size_t size);
 char* ReadIdentifier(char* text, char* buffer, size_t size);
 // Message 129 when the name is an accepted form of a built-in keyword; true then.
 bool CheckNotBuiltinName(const char* name);
-// For a name that an expression does not know: message 129 when the language keeps it for
-// itself (as CheckNotReservedName); notice 646 when it is a word of a command, method or
-// operation, which a declaration may still take as a name; nothing otherwise.
+// For a name that an expression does not know: message 129 when it is a word of the
+// language (as CheckNotReservedName); nothing otherwise.
 void ReportWordOfTheLanguage(const char* name);
-// Message 129 when a new quantity would take a name the language keeps for itself (a syntax
-// word, a built-in symbol, a function of expressions); returns whether it did.
+// For a word of the language called like a function that no expression calls (Plot(x),
+// Derivative(y^2, y)): message 686 with its keyword; false, saying nothing, for another word.
+bool ReportWordCalledAsFunction(const char* name);
+// Message 129 when a new quantity would take a name the language keeps for itself (any word
+// of the keyword chain but Time); returns whether it did.
 bool CheckNotReservedName(const char* name);
 
 // The pieces of the scan, for callers that meet the same forms themselves.

@@ -28,7 +28,8 @@ ExprNode* EvaluateElementReference(const char* name, char** indexTexts, unsigned
     }
     return nullptr;
   }
-  return SelectMatrixElements(*matrix, name, indexTexts, count < 2 ? count : 2);
+  // Every index given goes on: a third one is refused there, not dropped.
+  return SelectMatrixElements(*matrix, name, indexTexts, count);
 }
 
 ExprNode* ParseMethodCallInExpression(const char* objectName, SystemObject* system, char* dot, char** end) {

@@ -149,17 +149,14 @@ bool CheckNotBuiltinName(const char* name) {
   return keyword && ReportReservedName(name, keyword);
 }
 
-void ReportWordOfTheLanguage(const char* name) {
-  if (const char* reserved = GetReservedNameKeyword(name)) {
-    ReportReservedName(name, reserved);
-    return;
-  }
-  // The other words of the language (of commands, methods and operations) name a quantity
-  // once it is declared: the note says so instead of refusing the name.
-  if (const char* keyword = GetCanonicalKeywordQuietly(name)) {
-    const std::string shown = KeywordForMessage(keyword);
-    PrintMessage("646", {name, shown.c_str()});
-  }
+void ReportWordOfTheLanguage(const char* name) { CheckNotReservedName(name); }
+
+bool ReportWordCalledAsFunction(const char* name) {
+  const char* keyword = GetCanonicalKeywordQuietly(name);
+  if (!keyword) return false;
+  const std::string shown = KeywordForMessage(keyword);
+  PrintMessage("686", {name, shown.c_str(), keyword});
+  return true;
 }
 
 bool CheckNotReservedName(const char* name) {

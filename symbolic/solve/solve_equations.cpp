@@ -15,6 +15,7 @@
 #include "interpreter/platform/sleep.h"
 #include "interpreter/session/command_files.h"
 #include "interpreter/symbols/symbol_derivatives.h"
+#include "interpreter/symbols/symbol_nodes.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "mechanics/auto_rhs.h"
 #include "interpreter/assignment/assign_symbol.h"
@@ -40,7 +41,9 @@
 #include "symbolic/matrix/numeric_inverse.h"
 #include "symbolic/matrix/matrix_operations.h"
 #include "symbolic/matrix/symbolic_matrix.h"
+#include "symbolic/numeric/least_squares_svd.h"
 #include "symbolic/numeric/newton_solver.h"
+#include "symbolic/numeric/numeric_evaluation.h"
 
 namespace {
 
@@ -632,6 +635,43 @@ Symbol* AssignSolutions(const Symbol& solutions, const Symbol& unknowns, bool nu
 
 bool IsSetDtCommand(const char* command) { return command && MatchKeyword(command, "SolveDtSetDt"); }
 
+// SVD: the coefficients and right sides as numbers (the Input values of the names they
+// hold), and the least-squares solution of least norm; notes say when the equations cannot
+// all hold, or do not fix every unknown.
+Symbol* SolveByLeastSquares(const Symbol& a, const Symbol& b, const char* command) {
+  const uint32_t m = a.rows, n = a.cols;
+  std::vector<double> coefficients(uint64_t{m} * n), right(m);
+  {
+    Settings& settings = GetSettings();
+    if (settings.degrees == kOn) PrintMessage("710");
+    ScopedValue<const char*> degreesOff(settings.degrees, kOff);
+    if (!EvaluateMatrixNumerically(a, nullptr, nullptr, nullptr, 0.0, coefficients.data(), true, true) ||
+        !EvaluateMatrixNumerically(b, nullptr, nullptr, nullptr, 0.0, right.data(), true, true)) {
+      PrintMessage("711");
+      return nullptr;
+    }
+  }
+  const LeastSquaresSolution solution = SolveMinimumNormLeastSquares(coefficients, m, n, right);
+  if (!solution.finite) {
+    PrintMessage("711");
+    return nullptr;
+  }
+  if (solution.rank < n) {
+    const std::string rank = std::to_string(solution.rank), count = std::to_string(n);
+    PrintMessage("355", {command, rank.c_str(), count.c_str()});
+  }
+  // A residual at the rounding level of the right side is no residual.
+  if (solution.residualNorm > 1e-12 * solution.rightNorm) {
+    const std::string norm = GetScreenSyntaxWriter().FormatNumber(solution.residualNorm);
+    PrintMessage("689", {command, norm.c_str()});
+  }
+  Symbol* solutions = NewMatrix(n, 1);
+  for (uint32_t j = 0; j < n; ++j) {
+    solutions->value.cells[j] = solution.x[j] == 0.0 ? GetZeroNode() : MakeNumberNode(solution.x[j]);
+  }
+  return solutions;
+}
+
 // Solves A x = b (symbolically, or numerically when residuals are given), then the
 // derivative level A x' = b' - A' x when asked and every unknown has a derivative Symbol.
 Symbol* SolveDtDriver(Symbol& a, Symbol& b, const Symbol& unknowns, const SolveRequest& request,
@@ -658,6 +698,8 @@ Symbol* SolveDtDriver(Symbol& a, Symbol& b, const Symbol& unknowns, const SolveR
     solutions = SolveNonlinearNumerically(a, *residuals, unknowns, *start.guesses, start.factors, start.units, true,
                                           request.method == kSolveRelError ? kAcceptWithinRelativeTolerance : 0,
                                           relative);
+  } else if (request.method == kSolveSvd) {
+    solutions = SolveByLeastSquares(a, b, request.command);
   } else {
     solutions = SolveLinearSystem(a, b, unknowns, request.method, request.zeeHint);
   }
@@ -734,10 +776,14 @@ Symbol* SolveFromEquations(const Symbol& equations, const Symbol& unknowns, cons
   }
   Symbol* b = nullptr;
   bool nonlinear = false;
+  const bool svd = request.method == kSolveSvd;
   Symbol* a = ExtractLinearCoefficientsKeepingValues(equations, unknowns, request.substitute, request.zeeHint, true, &b,
-                                                     request.method != kSolveSvd,
-                                                     request.symbolicFirst ? &nonlinear : nullptr);
+                                                     !svd, request.symbolicFirst || svd ? &nonlinear : nullptr);
   if (a) return SolveDtDriver(*a, *b, unknowns, request, nullptr, NumericStart{});
+  if (nonlinear && svd) {
+    PrintMessage("688", {request.command});
+    return nullptr;
+  }
   if (nonlinear) return SolveNumerically(equations, unknowns, request, nullptr, nullptr, nullptr);
   PrintMessage("724");
   return nullptr;
@@ -793,12 +839,23 @@ Symbol* SolveSetInputCommand(const char* name, char* arguments, unsigned count, 
   if (left > 0) {
     method = ParseSolveMethodOption(name, &item, &left, flags.statement && flags.assign, &options);
   }
+  // The tolerance was refused with its reason; read as an unknown, its value would be
+  // evaluated and refused a second time.
+  if (options.relErrorRefused) {
+    PrintMessage("181", {name});
+    return nullptr;
+  }
   if (count < 2 || left < 1) {
     PrintMessage("187", {name});
     return nullptr;
   }
   const bool guesses = std::strchr(item, '=') != nullptr;
   if ((guesses || flags.setInput) && method != 0 && method != kSolveRelError) {
+    PrintMessage("180", {methodWord, name});
+    return nullptr;
+  }
+  // The least-squares solution is a set of numbers: it has no derivatives to solve for.
+  if (method == kSolveSvd && flags.derivatives) {
     PrintMessage("180", {methodWord, name});
     return nullptr;
   }

@@ -80,7 +80,7 @@ TEST_F(BicycleBenchmarkTest, LinearizationByDerivativesIsThePublishedOne) {
       for (char& ch : name) {
         if (ch == '\'') ch = 'd';
       }
-      ASSERT_NO_FATAL_FAILURE(Run(name + " = D(Kane[" + r + "], " + x + ")"));
+      ASSERT_NO_FATAL_FAILURE(Run(name + " = D(KaneEq[" + r + "], " + x + ")"));
       outputs += (outputs == "Output" ? " " : ", ") + name;
     }
   }

@@ -26,7 +26,7 @@ class ConstrainedLinearizationTest : public CodegenTest, public ::testing::WithP
           "Bcm.SetPosition(No, x*Nx> + y*Ny>)", "Bcm.SetVelocityAcceleration(N, u1*Nx> + u2*Ny>)",
           "Bcm.AddForce(-k*(x*Nx> + y*Ny>))", "B.AddTorque(-c*th*Nz>)",
           "vP> = Bcm.GetVelocity(N) + Cross(B.GetAngularVelocity(N), -a*Bx>)",
-          "Dependent = [Dot(vP>, By>)]", "Constrain(Dependent[u2])", "Kane = GetDynamicsKane()",
+          "Dependent = [Dot(vP>, By>)]", "Constrain(Dependent[u2])", "KaneEq = GetDynamicsKane()",
           "Input a = 0.4, m = 2, I = 0.3, k = 5, c = 1.5", "Output t, u1', u3'"}) {
       ASSERT_NE(Line(line), 0) << line << "\n" << console->Text();
     }
@@ -46,7 +46,7 @@ class ConstrainedLinearizationTest : public CodegenTest, public ::testing::WithP
     values["tFinal"] = 0;
     values["tStep"] = 0.1;
     EXPECT_NE(Line(InputLine(values).c_str()), 0) << console->Text();
-    EXPECT_EQ(Line("ODE(Kane, u1', u3') sleigh"), 1) << Numbers() << "\n" << console->Text();
+    EXPECT_EQ(Line("ODE(KaneEq, u1', u3') sleigh"), 1) << Numbers() << "\n" << console->Text();
     for (const std::string& row : SplitLines(Read("sleigh.1"))) {
       if (row.empty() || row[0] == '%') continue;
       const std::vector<double> numbers = ReadRow(row);
@@ -64,7 +64,7 @@ class ConstrainedLinearizationTest : public CodegenTest, public ::testing::WithP
   }
 };
 
-// The accelerations A solve Kane(x, A) = 0, so dA/dx = -M^-1 * D(Kane, x) with M = D(Kane, u').
+// The accelerations A solve Kane(x, A) = 0, so dA/dx = -M^-1 * D(KaneEq, x) with M = D(KaneEq, u').
 TEST_P(ConstrainedLinearizationTest, JacobianByDerivativesMatchesTheRun) {
   ASSERT_NO_FATAL_FAILURE(DeclareSleigh());
   const std::map<std::string, double> state{{"x", 0.2}, {"y", -0.3}, {"th", 0.35}, {"u1", 0.7}, {"u3", -0.6}};
@@ -84,7 +84,7 @@ TEST_P(ConstrainedLinearizationTest, JacobianByDerivativesMatchesTheRun) {
   at["u3'"] = a[1];
   ASSERT_NE(Line(InputLine(at).c_str()), 0);
   auto column = [&](const std::string& name) {
-    return std::vector<double>{AtInput("D(Kane[1], " + name + ")"), AtInput("D(Kane[2], " + name + ")")};
+    return std::vector<double>{AtInput("D(KaneEq[1], " + name + ")"), AtInput("D(KaneEq[2], " + name + ")")};
   };
   const std::vector<double> m1 = column("u1'"), m3 = column("u3'");
   const double det = m1[0] * m3[1] - m3[0] * m1[1];

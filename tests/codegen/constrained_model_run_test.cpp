@@ -60,18 +60,18 @@ TEST_P(ConstrainedModelRunTest, ARollingDiskSimulatesInTheIndependentSpeed) {
         std::string("D.SetAngularVelocityAcceleration(N, w*Nz>)"), std::string("Dcm.SetVelocityAcceleration(N, v*Nx>)"),
         std::string("Dcm.AddForce(F*Nx>)"), std::string("D.AddTorque(Tq*Nz>)"),
         std::string("Dependent = [") + c.constraint + "]", std::string("Constrain(Dependent[v])"),
-        std::string("Kane = GetDynamicsKane()"), std::string("Inertia = GetGeneralizedEffectiveForce()"),
-        std::string("Active = GetGeneralizedForce()"), std::string("Momentum = GetGeneralizedMomentum()")}) {
+        std::string("KaneEq = GetDynamicsKane()"), std::string("GenInertia = GetGeneralizedEffectiveForce()"),
+        std::string("Active = GetGeneralizedForce()"), std::string("GenMomentum = GetGeneralizedMomentum()")}) {
     ASSERT_NE(Line(line.c_str()), 0) << line << "\n" << console->Text();
   }
   const Symbol* v = Find("v");
   const Symbol* vDt = Find("v'");
   ASSERT_TRUE(v && vDt);
-  for (const char* name : {"Kane", "Inertia", "Active", "Momentum"}) {
+  for (const char* name : {"KaneEq", "GenInertia", "Active", "GenMomentum"}) {
     const Symbol* matrix = Find(name);
     ASSERT_TRUE(matrix && matrix->kind == kKindMatrix) << name;
     ASSERT_EQ(CountMatrixCells(*matrix), 1u) << name;
-    if (std::string(name) == "Kane" || std::string(name) == "Inertia") {
+    if (std::string(name) == "KaneEq" || std::string(name) == "GenInertia") {
       const ExprNode* cell = matrix->value.cells[0];
       EXPECT_FALSE(RefersTo(cell, v) || RefersTo(cell, vDt)) << name;
     }
@@ -79,7 +79,7 @@ TEST_P(ConstrainedModelRunTest, ARollingDiskSimulatesInTheIndependentSpeed) {
   ASSERT_NE(Line("Input R = 0.5, m = 2, J = 0.3, F = 1, Tq = 3, w = 0, tFinal = 1, tStep = 0.1, absError = 1.0E-10"),
             0);
   ASSERT_NE(Line("Output t, w"), 0);
-  ASSERT_EQ(Line("ODE(Kane, w') disk"), 1) << Numbers() << "\n" << console->Text();
+  ASSERT_EQ(Line("ODE(KaneEq, w') disk"), 1) << Numbers() << "\n" << console->Text();
   const std::vector<std::string> lines = SplitLines(Read("disk.1"));
   ASSERT_EQ(lines.size(), 16u);
   for (size_t i = 5; i < lines.size(); ++i) {
@@ -90,10 +90,10 @@ TEST_P(ConstrainedModelRunTest, ARollingDiskSimulatesInTheIndependentSpeed) {
   // The quantities themselves at a state: w' is an unknown of the run, so it is given last.
   ASSERT_NE(Line("Input w = -1.1, w' = 0.7"), 0);
   const double inertia = 0.3 + 2 * 0.25;
-  EXPECT_NEAR(AtInput("Inertia[1]"), inertia * 0.7, 1e-12);
+  EXPECT_NEAR(AtInput("GenInertia[1]"), inertia * 0.7, 1e-12);
   EXPECT_NEAR(AtInput("Active[1]"), 3 - 1 * 0.5, 1e-12);
-  EXPECT_NEAR(AtInput("Kane[1]"), inertia * 0.7 - 3 + 1 * 0.5, 1e-12);
-  EXPECT_NEAR(AtInput("Momentum[1]"), inertia * -1.1, 1e-12);
+  EXPECT_NEAR(AtInput("KaneEq[1]"), inertia * 0.7 - 3 + 1 * 0.5, 1e-12);
+  EXPECT_NEAR(AtInput("GenMomentum[1]"), inertia * -1.1, 1e-12);
 }
 
 // The same disk with only the spin speed w a generalized speed, the rolling condition solved
@@ -106,12 +106,12 @@ TEST_F(SolveDtRunTest, ADiskRelatedBySolveDtSimulates) {
        {"NewtonianFrame N", "RigidBody D", "Constant R, m, J, F, Tq", "Variable x'', th'', w'", "SetGeneralizedSpeed(w)",
         "th' = w", "D.SetMass(m)", "D.SetInertia(Dcm, J, J, J)", "D.SetAngularVelocityAcceleration(N, w*Nz>)",
         "Dcm.SetVelocityAcceleration(N, x'*Nx>)", "Dcm.AddForce(F*Nx>)", "D.AddTorque(Tq*Nz>)",
-        "SolveDt([x' + R*w], x')", "Kane = GetDynamicsKane()",
+        "SolveDt([x' + R*w], x')", "KaneEq = GetDynamicsKane()",
         "Input R = 0.5, m = 2, J = 0.3, F = 1, Tq = 3, w = 0, x = 0, tFinal = 1, tStep = 0.1, absError = 1.0E-10",
         "Output t, w, x"}) {
     ASSERT_NE(Line(line), 0) << line << "\n" << console->Text();
   }
-  ASSERT_EQ(Line("ODE(Kane, w') disk"), 1) << Numbers() << "\n" << console->Text();
+  ASSERT_EQ(Line("ODE(KaneEq, w') disk"), 1) << Numbers() << "\n" << console->Text();
   EXPECT_FALSE(log->Has("721")) << console->Text();
   const std::vector<std::string> lines = SplitLines(Read("disk.1"));
   ASSERT_EQ(lines.size(), 16u);
@@ -161,9 +161,9 @@ TEST_P(DiskOnAPlaneTest, ItsEquationsAreThoseOfItsContactPoint) {
                                "Dcm.SetVelocityAcceleration(N, Dt(Dcm.GetPosition(No), N))",
                                "vC> = Dcm.GetVelocity(N) + Cross(D.GetAngularVelocity(N), -R*Bz>)",
                                "Dependent = [Dot(vC>, Nx>), Dot(vC>, Ny>)]", "Constrain(Dependent[u4, u5])",
-                               "System.AddForceGravity(-g*Nz>)", "Kane = GetDynamicsKane()", state}));
+                               "System.AddForceGravity(-g*Nz>)", "KaneEq = GetDynamicsKane()", state}));
   for (int i = 0; i < 3; ++i) {
-    EXPECT_NEAR(AtInput("Kane[" + std::to_string(i + 1) + "]"), expected[i], 1e-10) << "row " << i + 1;
+    EXPECT_NEAR(AtInput("KaneEq[" + std::to_string(i + 1) + "]"), expected[i], 1e-10) << "row " << i + 1;
   }
 }
 

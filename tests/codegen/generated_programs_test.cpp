@@ -837,7 +837,8 @@ TEST_F(HostileNamesTest, OdeQuantitiesNamedAfterTheWordsOfItsPrograms) {
   // Each program says which names it changed.
   EXPECT_EQ(log->ArgumentsOf("641").size(), 1u) << Numbers();
   EXPECT_NE(Read("odehost_c.c").find("errorMessage_"), std::string::npos);
-  EXPECT_NE(Read("odehost_fix.for").find("printInt_"), std::string::npos);
+  // (printInt itself is a word of the language now, which no quantity may take.)
+  EXPECT_NE(Read("odehost_fix.for").find("IPRINT_"), std::string::npos);
   EXPECT_NE(Read("odehost_m.m").find("ans_"), std::string::npos);
 }
 
@@ -1107,12 +1108,12 @@ TEST_F(GeneratedProgramTest, InputsInUnitsInEveryLanguage) {
 // Algebraic and nonlinear programs with Inputs in units and a loop over a length in cm: the
 // closed forms in every language, in the units the headings name.
 TEST_F(GeneratedProgramTest, AlgebraicAndNonlinearInputsInUnitsInEveryLanguage) {
-  Line("Constant m, L, J0, a, w, d");
-  ASSERT_EQ(Line("Input m = 250 g, L = 40 cm, J0 = 500 g*m^2, a = 30 deg, w = 30 rpm, d = 2 min"), 1) << Numbers();
+  Line("Constant m, L, J0, a, w, dur");
+  ASSERT_EQ(Line("Input m = 250 g, L = 40 cm, J0 = 500 g*m^2, a = 30 deg, w = 30 rpm, dur = 2 min"), 1) << Numbers();
   Line("I = J0 + m*L^2");
   Line("s = L*sin(a)");
   Line("v = w*L");
-  Line("n = w*d");
+  Line("n = w*dur");
   Line("Output I, I g*m^2, s, s cm, v, n, a, L");
   const double pi = 3.14159265358979323846, I = 0.5 + 0.25 * 0.4 * 0.4, rate = 30 * 2 * pi / 60;
   const std::vector<std::vector<double>> expected = {{I, I * 1000, 0.2, 20, rate * 0.4, rate * 120, 30, 40}};
@@ -1173,7 +1174,7 @@ TEST_F(GeneratedProgramTest, AlgebraicAndNonlinearInputsInUnitsInEveryLanguage) 
   }
   // The MATLAB S-function converts its initial values as well.
   Line("Variable z'");
-  Line("z' = -z/d");
+  Line("z' = -z/dur");
   ASSERT_EQ(Line("Input z = 10 cm"), 1) << Numbers();
   ASSERT_EQ(Line("ODE() splant.MSFunction"), 1) << Numbers();
   folder->Write("simsizes.m", "function s = simsizes( s )\nif( nargin == 0 ), s = struct(); end\nend\n");

@@ -133,11 +133,11 @@ TEST_F(OdeRunTest, SingularCoupledEquationsStopTheRunWithTheErrorLine) {
 
 TEST_F(OdeRunTest, UnspecifiedQuantityIsReportedAndTakenAsZero) {
   Line("Variable x'");
-  Line("Specified force");
-  Line("x' = 1 + force");
+  Line("Specified push");
+  Line("x' = 1 + push");
   Line("Input tFinal = 1, tStep = 0.5");
   ASSERT_EQ(Line("ODE() spec"), 1) << Numbers();
-  EXPECT_EQ(log->ArgumentsOf("038").at(0), "force");
+  EXPECT_EQ(log->ArgumentsOf("038").at(0), "push");
   const auto rows = DataRows(Read("spec.1"));
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_NEAR(rows.back()[1], 1.0, 1e-9);

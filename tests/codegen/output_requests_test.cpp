@@ -76,17 +76,17 @@ TEST_F(OutputRequestsTest, MatrixItemIsNotedAndCounted) {
 }
 
 TEST_F(OutputRequestsTest, RemovingAnOutputPlotKeepsTheOutputs) {
-  Line("Constant a, b, c, d");
+  Line("Constant a, b, c, e");
   Line("Output a");
   Line("OutputPlot b");
   Line("Output c");
-  Line("OutputPlot d");
+  Line("OutputPlot e");
   ASSERT_EQ(GetOutputRequestLists().outputs.size(), 4u);
   EXPECT_EQ(Line("ClearOutputPlot 1"), 1);
   EXPECT_EQ(CountOutputRequests(kOutputRequest), 2);
   ASSERT_EQ(CountOutputPlotRequests(), 1);
-  EXPECT_STREQ(GetOutputRequest(kOutputPlotRequest, 0)->text, "d");
-  EXPECT_STREQ(GetOutputListEntryText(2), "d");
+  EXPECT_STREQ(GetOutputRequest(kOutputPlotRequest, 0)->text, "e");
+  EXPECT_STREQ(GetOutputListEntryText(2), "e");
   log->Clear();
   EXPECT_EQ(Line("ClearOutput 2:3"), 0);  // only two Output requests
   EXPECT_TRUE(log->Has("181"));

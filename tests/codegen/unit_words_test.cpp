@@ -99,10 +99,12 @@ TEST_F(UnitWordsTest, TheOlderUnitsCommandIsRefusedForWhatItIs) {
     EXPECT_EQ(Numbers(), "659") << word;
   }
   EXPECT_EQ(GetQuantityUnitsText(Find("c"), nullptr, false), nullptr);
-  // A quantity that the user named Units is assigned as any other.
-  ASSERT_EQ(Line("Variable Units"), 1);
-  EXPECT_EQ(Line("Units = 4"), 1) << Numbers();
-  EXPECT_EQ(Value("Units"), 4);
+  // Units is a word of the language: no quantity takes it as its name.
+  log->Clear();
+  EXPECT_EQ(Line("Variable Units"), 0);
+  EXPECT_EQ(Line("Units = 4"), 0);
+  EXPECT_EQ(Numbers(), "129 129");
+  EXPECT_EQ(Find("Units"), nullptr);
 }
 
 }  // namespace

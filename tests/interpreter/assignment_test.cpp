@@ -58,6 +58,9 @@ TEST_F(AssignmentTest, CompoundAssignmentGrid) {
       {"s /= [1, 2]", "s", "2", "840"},
       {"s ^= [1, 2]", "s", "2", "844"},
       {"s ^= v>", "s", "2", "841"},
+      // An operation that fails says why; the old value stays, and is no missing one.
+      {"s /= 0", "s", "2", "169 683"},
+      {"s ^= 1/0", "s", "2", "169"},
       // A vector with a value.
       {"v> += Ny>", "v>", "Nx> + Ny>", ""},
       {"v> *= 3", "v>", "3*Nx>", ""},

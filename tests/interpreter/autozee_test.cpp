@@ -19,7 +19,7 @@ class AutoZeeTest : public WorkspaceTest {
  protected:
   void SetUp() override {
     WorkspaceTest::SetUp();
-    Line("Variable a, b, c, d");
+    Line("Variable a, b, c, e");
     Line("SetAutoZee(ON)");
     Line("SetAutoOverwrite(ON)");
     FindOrCreateSymbol(kKindSpeedFromVariable, "u1");
@@ -34,21 +34,21 @@ class AutoZeeTest : public WorkspaceTest {
 };
 
 TEST_F(AutoZeeTest, WholeExpressionsBecomeOneReusedVariable) {
-  EXPECT_EQ(Zee("a*b*c+a*b*d", 0), "z1");
-  EXPECT_EQ(ValueOf("z1"), "a*b*(c+d)");
-  EXPECT_EQ(Zee("a*b*c+a*b*d", 0), "z1");
+  EXPECT_EQ(Zee("a*b*c+a*b*e", 0), "z1");
+  EXPECT_EQ(ValueOf("z1"), "a*b*(c+e)");
+  EXPECT_EQ(Zee("a*b*c+a*b*e", 0), "z1");
   EXPECT_EQ(GetZeeVariableCount(), 1u);
   // A leading number stays outside; a value a user gave a name is reused under that name.
-  EXPECT_EQ(Zee("3*a*b*c+3*a*b*d", 0), "3*z1");
-  Line("w = a*c+b*d");
-  EXPECT_EQ(Zee("a*c+b*d", 0), "w");
+  EXPECT_EQ(Zee("3*a*b*c+3*a*b*e", 0), "3*z1");
+  Line("w = a*c+b*e");
+  EXPECT_EQ(Zee("a*c+b*e", 0), "w");
   EXPECT_EQ(GetZeeVariableCount(), 1u);
 }
 
 TEST_F(AutoZeeTest, SpeedsStayExplicitWithHintD) {
   // The speeds in the order they appear in the normal form.
-  EXPECT_EQ(Zee("(a+b)*u1+c*d*u2", 'D'), "z1*u2 + z2*u1");
-  EXPECT_EQ(ValueOf("z1"), "c*d");
+  EXPECT_EQ(Zee("(a+b)*u1+c*e*u2", 'D'), "z1*u2 + z2*u1");
+  EXPECT_EQ(ValueOf("z1"), "c*e");
   EXPECT_EQ(ValueOf("z2"), "a + b");
   // A speed that is not linear cannot be kept explicit.
   log->Clear();
@@ -65,10 +65,10 @@ TEST_F(AutoZeeTest, FunctionsAndConstantPartsGetTheirOwnVariables) {
 }
 
 TEST_F(AutoZeeTest, ZeeNotSymbolsStayExplicit) {
-  Line("ZEE_NOT = [c]");
-  EXPECT_EQ(Zee("a*b*c+d*c+a*d", 0), "z1*c + z2");
-  EXPECT_EQ(ValueOf("z1"), "d + a*b");
-  EXPECT_EQ(ValueOf("z2"), "a*d");
+  Line("SetNoZeeSymbol(c)");
+  EXPECT_EQ(Zee("a*b*c+e*c+a*e", 0), "z1*c + z2");
+  EXPECT_EQ(ValueOf("z1"), "e + a*b");
+  EXPECT_EQ(ValueOf("z2"), "a*e");
   log->Clear();
   EXPECT_EQ(Zee("a*c^2", 0), "(failed)");
   EXPECT_EQ(Numbers(), "121 157 295");
@@ -82,16 +82,16 @@ TEST_F(AutoZeeTest, NewVariablesSkipNamesTheUserHasTaken) {
   Symbol* q = FindOrCreateZeeVariable(ab, "q");
   ASSERT_NE(q, nullptr);
   EXPECT_EQ(ValueOf("q"), "a*b");
-  ExprNode* cd = EvaluateExpressionCopy("c*d", true, nullptr, 0, ReportMode::kFull);
+  ExprNode* cd = EvaluateExpressionCopy("c*e", true, nullptr, 0, ReportMode::kFull);
   Symbol* next = FindOrCreateZeeVariable(cd, "q");
   ASSERT_NE(next, nullptr);
-  EXPECT_EQ(ValueOf("z3"), "c*d");
+  EXPECT_EQ(ValueOf("z3"), "c*e");
   EXPECT_EQ(FindOrCreateZeeVariable(ab, "other"), q);
 }
 
 TEST_F(AutoZeeTest, TheHookLeavesListsAloneUnlessOn) {
   GetSettings().autoZee = kAuto;
-  ExprNode* list = EvaluateExpressionCopy("a*b+c*d", true, nullptr, 0, ReportMode::kFull);
+  ExprNode* list = EvaluateExpressionCopy("a*b+c*e", true, nullptr, 0, ReportMode::kFull);
   EXPECT_EQ(ApplyAutoZee(list, 0), list);
   EXPECT_EQ(GetZeeVariableCount(), 0u);
 }
@@ -102,13 +102,13 @@ TEST_F(AutoZeeTest, TheHookLeavesListsAloneUnlessOn) {
 TEST_F(AutoZeeTest, TheZeeNotListIsOneMatrixHoweverItIsSet) {
   Line("SetNoZeeSymbol(c)");
   EXPECT_EQ(ValueOf("ZEE_NOT"), "[c]");
-  Line("SetNoZeeSymbol(d)");
-  EXPECT_EQ(ValueOf("ZEE_NOT"), "[c, d]");
+  Line("SetNoZeeSymbol(e)");
+  EXPECT_EQ(ValueOf("ZEE_NOT"), "[c, e]");
   EXPECT_EQ(Line("kept = GetNoZee()"), 1);
-  EXPECT_EQ(ValueOf("kept"), "[c, d]");
+  EXPECT_EQ(ValueOf("kept"), "[c, e]");
   EXPECT_EQ(Line("ZEE_NOT := [a, b, c]"), 1);
-  Line("SetNoZeeSymbol(d)");
-  EXPECT_EQ(ValueOf("ZEE_NOT"), "[a, b, c, d]");
+  Line("SetNoZeeSymbol(e)");
+  EXPECT_EQ(ValueOf("ZEE_NOT"), "[a, b, c, e]");
   EXPECT_EQ(Line("ZEE_NOT := [b]"), 1);
   EXPECT_EQ(ValueOf("ZEE_NOT"), "[b]");
   Line("ResetNoZeeSymbol(c)");
@@ -116,8 +116,8 @@ TEST_F(AutoZeeTest, TheZeeNotListIsOneMatrixHoweverItIsSet) {
   Line("Specified s1, s2");
   Line("SetSFunctionInput(s1, s2)");
   Line("ResetSFunctionInput(s2)");
-  EXPECT_EQ(Line("inputs = GetSFunctionInput()"), 1);
-  EXPECT_EQ(ValueOf("inputs"), "[s2]");  // a Reset form sets the list anew
+  EXPECT_EQ(Line("fed = GetSFunctionInput()"), 1);
+  EXPECT_EQ(ValueOf("fed"), "[s2]");  // a Reset form sets the list anew
 }
 
 // A name listed twice is refused as listed, whatever the list: the message names no role

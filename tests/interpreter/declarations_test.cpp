@@ -98,20 +98,25 @@ TEST_F(DeclarationsTest, TableOfDeclarations) {
       {"Constant", "x'", 0, {"784"}, {{"x", 0}}},
       {"Constant", "pi", 0, {"341"}, {}},
       {"Constant", "t", 0, {"114"}, {}},
-      // The functions expressions call and the syntax words are no names; the words of
-      // commands and operations are (sessions name quantities d, mass or Output).
+      // No word of the language names a quantity: not the functions expressions call, the
+      // syntax words, nor the words of commands, methods and operations.
       {"Constant", "sqrt", 0, {"129"}, {{"sqrt", 0}}},
       {"Constant", "exp, sin, int, if", 0, {"129", "625"}, {{"exp", 0}, {"sin", 0}}},
       {"Constant", "k, if", 253, {"129", "625"}, {{"k", '4'}, {"if", 0}}},
       {"Constant", "Plus", 0, {"129"}, {}},
       {"Variable", "cos'", 0, {"129"}, {{"cos", 0}, {"cos'", 0}}},
       {"Specified", "atan2, sinDeg", 0, {"129", "625"}, {{"atan2", 0}}},
-      {"Variable", "Output", 1, {}, {{"Output", '@'}}},
+      {"Variable", "Output", 0, {"129"}, {{"Output", 0}}},
+      {"Variable", "Mass, Kane", 0, {"129", "625"}, {{"Mass", 0}, {"Kane", 0}}},
+      {"Constant", "Plot", 0, {"129"}, {{"Plot", 0}}},
+      {"Specified", "RotateZ''", 0, {"129"}, {{"RotateZ", 0}, {"RotateZ''", 0}}},
+      {"Variable", "x, Derivative'", 253, {"129", "625"}, {{"x", '@'}, {"Derivative", 0}}},
       // Time is what models name the time by; Times stays the help word of multiplication.
       {"Constant", "time", 1, {}, {{"time", '4'}}},
       {"Variable", "time''", 1, {}, {{"time", '@'}, {"time''", 'K'}}},
       {"Constant", "times", 0, {"129"}, {{"times", 0}}},
-      {"Specified", "d''", 1, {}, {{"d", ':'}, {"d''", '>'}}},
+      {"Specified", "d''", 0, {"129"}, {{"d", 0}, {"d''", 0}}},
+      {"Specified", "dd''", 1, {}, {{"dd", ':'}, {"dd''", '>'}}},
       {"Variable", "x, x", 253, {"114", "625"}, {{"x", '@'}}},
       {"Variable", "x, x'", 1, {}, {{"x", '@'}, {"x'", 'F'}}},
       {"Specified", "s''", 1, {}, {{"s", ':'}, {"s'", '<'}, {"s''", '>'}}},

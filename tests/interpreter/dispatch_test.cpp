@@ -61,6 +61,19 @@ TEST_F(DispatchTest, StatementsReachTheirHandlers) {
       {"x = a^b^c", 0, "183 142", {"^", "x=a^b", "c"}},
       {"x = 1:", 0, "495 148 142", {}},
       {"if(x == 1)", 0, "148 315 142", {"=", "if(x=", "1)"}},
+      // A command word alone, or with the argument the line normaliser joined to it (a
+      // blank before an operator goes): the command's own message, not an unknown name.
+      {"SetWorkingDirectory", 0, "187", {"SetWorkingDirectory"}},
+      {"cd", 0, "187", {"cd"}},
+      {"SetLineSpacing-1", 0, "180", {"-1", "SetLineSpacing"}},
+      {"SetLineWidth-3", 0, "180", {"-3", "SetLineWidth"}},
+      {"Pause-1", 0, "180", {"-1", "Pause"}},
+      {"Clear-1", 0, "100", {"Clear", "-1"}},
+      {"Input x", 0, "083", {"x"}},
+      {"UNITS x", 0, "180", {"x", "UNITS"}},
+      {"SetGeneralizedSpeed x", 0, "687", {"SetGeneralizedSpeed", "SetGeneralizedSpeed(x)"}},
+      // A word of the language alone or in an expression is an unknown name there.
+      {"Kane+1", 0, "129 917", {"Kane", "Kane"}},
   };
   for (const Case& c : cases) {
     log->Clear();
@@ -144,6 +157,13 @@ TEST_F(DispatchTest, SyntaxCheckTable) {
       {"[x", kSyntaxError, "146"},
       {"{x", kSyntaxError, "147"},
       {"x+", kSyntaxError, "495"},
+      // A call's list may end in a comma, as a command's list may; nothing else may.
+      {"Solve([z+w=3,z-w=1],z,w,)", kSyntaxStatement, ""},
+      {"f(a,,b)", kSyntaxError, "148"},
+      {"f(a,-)", kSyntaxError, "148"},
+      {"f(,)", kSyntaxError, "148"},
+      {"(a,)", kSyntaxError, "148"},
+      {"[a,]", kSyntaxError, "148"},
   };
   for (const Case& c : cases) {
     log->Clear();
@@ -164,10 +184,10 @@ TEST_F(DispatchTest, EchoAtTheConsoleTakesNoNumberAndTheLineGoesOn) {
 }
 
 TEST_F(DispatchTest, AStoredSymbolIsShownUnderItsOwnNameWithoutANumber) {
-  Line("speed = 2");
+  Line("rate = 2");
   console->Take();
-  EXPECT_EQ(Statement("SPEED"), 254);
-  EXPECT_NE(console->Text().find("speed = 2"), std::string::npos);
+  EXPECT_EQ(Statement("RATE"), 254);
+  EXPECT_NE(console->Text().find("rate = 2"), std::string::npos);
   // A name without a value is evaluated (and refused) as an expression.
   EXPECT_EQ(Statement("unknownName"), 0);
 }

@@ -23,12 +23,12 @@ class ExpressionOperationsTest : public WorkspaceTest {
  protected:
   void SetUp() override {
     WorkspaceTest::SetUp();
-    Line("Variable a, b, c, d, x, y, q");
+    Line("Variable a, b, c, e, x, y, q");
     Line("SetAutoOverwrite(ON)");
   }
   ExprNode* E(const char* text) { return EvaluateExpressionCopy(text, true, nullptr, 0, ReportMode::kFull); }
   ExprNode* Raw(const char* text) { return EvaluateExpressionCopy(text, false, nullptr, 0, ReportMode::kFull); }
-  // A matrix as [a, b; c, d], anything else as the display writes it.
+  // A matrix as [a, b; c, e], anything else as the display writes it.
   static std::string Text(const ExprNode* list) {
     if (!list) return "(failed)";
     if (const Symbol* m = list->next ? nullptr : GetMatrixSymbolOfNode(list)) {
@@ -60,12 +60,12 @@ TEST_F(ExpressionOperationsTest, ExpandMultipliesOutInTheNormalForm) {
     long low, high;
     const char* expected;
   } cases[] = {
-      {"(a+b)*(c+d)", 1, 1000, "a*c + a*d + b*c + b*d"},
+      {"(a+b)*(c+e)", 1, 1000, "a*c + a*e + b*c + b*e"},
       {"(a+b)^2", 1, 1000, "a^2 + b^2 + 2*a*b"},
       {"(a+b)^2", 3, 1000, "(a+b)^2"},
       {"(a+b)^3", 1, 1000, "a^3 + b^3 + 3*a*b^2 + 3*b*a^2"},
       {"(a+b+c)^2", 1, 1000, "a^2 + b^2 + c^2 + 2*a*b + 2*a*c + 2*b*c"},
-      {"(a+b)^0.5*(c+d)", 1, 1000, "c*sqrt(a+b) + d*sqrt(a+b)"},
+      {"(a+b)^0.5*(c+e)", 1, 1000, "c*sqrt(a+b) + e*sqrt(a+b)"},
       {"(a+b)^x", 1, 1000, "(a+b)^x"},
       {"sin(x*(a+b))", 1, 1000, "sin(a*x+b*x)"},
   };
@@ -73,7 +73,7 @@ TEST_F(ExpressionOperationsTest, ExpandMultipliesOutInTheNormalForm) {
     EXPECT_EQ(Op(BuiltinOperation::kExpand, c.text, nullptr, nullptr, c.low, c.high), c.expected) << c.text;
   }
   // Only the sums that involve the listed Symbols.
-  EXPECT_EQ(Op(BuiltinOperation::kExpand, "(a+b)*(c+d)*(x+y)", nullptr, "[x]"), "x*(a+b)*(c+d) + y*(a+b)*(c+d)");
+  EXPECT_EQ(Op(BuiltinOperation::kExpand, "(a+b)*(c+e)*(x+y)", nullptr, "[x]"), "x*(a+b)*(c+e) + y*(a+b)*(c+e)");
 }
 
 TEST_F(ExpressionOperationsTest, FactorTables) {
@@ -87,10 +87,10 @@ TEST_F(ExpressionOperationsTest, FactorTables) {
   log->Clear();
   // Several symbols: groups shared by them, the symbols in another order than they occur,
   // and the first symbol that cannot be split named.
-  EXPECT_EQ(Op(BuiltinOperation::kFactorLinear, "a*x+b*y+c*(x+y)+d", nullptr, "[x,y]"), "d + x*(a+c) + y*(b+c)");
-  EXPECT_EQ(Op(BuiltinOperation::kFactorLinear, "a*(b*(x+y*c)+d*x)+y", nullptr, "[y,x]"), "a*x*(b+d) + y*(1+a*b*c)");
+  EXPECT_EQ(Op(BuiltinOperation::kFactorLinear, "a*x+b*y+c*(x+y)+e", nullptr, "[x,y]"), "e + x*(a+c) + y*(b+c)");
+  EXPECT_EQ(Op(BuiltinOperation::kFactorLinear, "a*(b*(x+y*c)+e*x)+y", nullptr, "[y,x]"), "a*x*(b+e) + y*(1+a*b*c)");
   EXPECT_EQ(Numbers(), "");
-  EXPECT_EQ(Op(BuiltinOperation::kFactorLinear, "a*x+b*y+x*(c+d*y)", nullptr, "[x,y]"), "(failed)");
+  EXPECT_EQ(Op(BuiltinOperation::kFactorLinear, "a*x+b*y+x*(c+e*y)", nullptr, "[x,y]"), "(failed)");
   EXPECT_EQ(Numbers(), "025 294");
   EXPECT_EQ(log->ArgumentsOf("294"), (std::vector<std::string>{"x"}));
   log->Clear();
@@ -103,7 +103,7 @@ TEST_F(ExpressionOperationsTest, FactorTables) {
 }
 
 TEST_F(ExpressionOperationsTest, TermSelectionAndExclusion) {
-  EXPECT_EQ(Op(BuiltinOperation::kTermsWithSymbols, "a*x+b*y+c+d*(x+c)", nullptr, "[x]"), "a*x + d*(x)");
+  EXPECT_EQ(Op(BuiltinOperation::kTermsWithSymbols, "a*x+b*y+c+e*(x+c)", nullptr, "[x]"), "a*x + e*(x)");
   EXPECT_EQ(Op(BuiltinOperation::kTermsWithSymbols, "a+b", nullptr, "[x]"), "0");
   EXPECT_EQ(Op(BuiltinOperation::kTermsWithSymbols, "a*x*y+b", nullptr, "[x,y]"), "a*x*y");
   EXPECT_EQ(Numbers(), "511");
@@ -113,10 +113,10 @@ TEST_F(ExpressionOperationsTest, TermSelectionAndExclusion) {
 TEST_F(ExpressionOperationsTest, SubstitutionModes) {
   Line("w = q^2");
   Line("v = a*b");
-  ASSERT_NE(FindOrCreateZeeVariable(E("c+d"), nullptr), nullptr);
+  ASSERT_NE(FindOrCreateZeeVariable(E("c+e"), nullptr), nullptr);
   // Mostly groups inserted: the result is left as it is.
   EXPECT_EQ(Op(BuiltinOperation::kSubstituteInvolving, "w+v", nullptr, "[q]"), "(q^2) + v");
-  EXPECT_EQ(Op(BuiltinOperation::kSubstituteZee, "z1*x+w"), "(c+d)*x + w");
+  EXPECT_EQ(Op(BuiltinOperation::kSubstituteZee, "z1*x+w"), "(c+e)*x + w");
   EXPECT_EQ(Op(BuiltinOperation::kDependsOn, "w+v", "q"), "true");
   EXPECT_EQ(Op(BuiltinOperation::kDependsOn, "v", "q"), "false");
   // Listed Symbols are replaced once and all at the same time.

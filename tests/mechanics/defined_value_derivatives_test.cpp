@@ -71,11 +71,11 @@ TEST_P(DefinedValueDerivativesTest, KaneEquationsAreTheSameBeforeAndAfterDerivat
   for (const char* n : {"psi", "u3", "u4", "u3'", "u4'", "r", "m", "J", "Id"}) v[n] = pick(rng);
   const double rolling = v["r"] * std::cos(v["psi"]);
   EXPECT_NEAR(At(Written("D(u1, u4)"), v), rolling, 1e-12);
-  RunAll({"Kane = GetDynamicsKane()"});
+  RunAll({"KaneEq = GetDynamicsKane()"});
   EXPECT_NEAR(At(Written("D(u1, u4)"), v), rolling, 1e-12);
   EXPECT_NEAR(At(Written("D(u2, psi)"), v), v["r"] * std::cos(v["psi"]) * v["u4"], 1e-12);
-  EXPECT_NEAR(At(Written("Kane[1]"), v), v["Id"] * v["u3'"], 1e-9) << Show("Kane[1]");
-  EXPECT_NEAR(At(Written("Kane[2]"), v), (v["m"] * v["r"] * v["r"] + v["J"]) * v["u4'"], 1e-9) << Show("Kane[2]");
+  EXPECT_NEAR(At(Written("KaneEq[1]"), v), v["Id"] * v["u3'"], 1e-9) << Show("KaneEq[1]");
+  EXPECT_NEAR(At(Written("KaneEq[2]"), v), (v["m"] * v["r"] * v["r"] + v["J"]) * v["u4'"], 1e-9) << Show("KaneEq[2]");
 }
 
 INSTANTIATE_TEST_SUITE_P(AutoZee, DefinedValueDerivativesTest, ::testing::Values("OFF", "ON"),

@@ -59,11 +59,11 @@ TEST_F(EnergyCheckTest, CheckStaysConstantAlongKanesEquationsOfADrivenGimbal) {
   ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
   ASSERT_EQ(Declare("RigidFrame", "A, C"), 1);
   ASSERT_EQ(Declare("RigidBody", "B"), 1);
-  ASSERT_EQ(Declare("Constant", "Omega, I1, I2, I3, I12, I23, I31, m, d, g"), 1);
+  ASSERT_EQ(Declare("Constant", "Omega, I1, I2, I3, I12, I23, I31, m, dm, g"), 1);
   ASSERT_EQ(Declare("Variable", "q1', q2', u1', u2'"), 1);
   RunAll({"s = SetGeneralizedSpeed(u1, u2)", "q1' = u1", "q2' = u2", "A.RotateZ(N, Omega*t)", "C.RotateX(A, q1)",
           "B.RotateY(C, q2)", "Bo.SetPosition(No, 0>)", "Bo.SetVelocityAcceleration(N, No)",
-          "Bcm.SetPosition(Bo, d*(Bx> + 2*By> - Bz>))", "Bcm.SetVelocityAcceleration(N, Bo)", "B.SetMass(m)",
+          "Bcm.SetPosition(Bo, dm*(Bx> + 2*By> - Bz>))", "Bcm.SetVelocityAcceleration(N, Bo)", "B.SetMass(m)",
           "B.SetInertia(Bcm, I1, I2, I3, I12, I23, I31)", "System.AddForceGravity(-g*Nz>)"});
   KaneCheck formed;
   ASSERT_NO_FATAL_FAILURE(FormKaneCheck(2, &formed));
@@ -78,7 +78,7 @@ TEST_F(EnergyCheckTest, CheckStaysConstantAlongKanesEquationsOfADrivenGimbal) {
     State s{{"q1", any(rng)},   {"q2", any(rng)},    {"u1", any(rng)},   {"u2", any(rng)},
             {"Omega", any(rng)}, {"I1", 2 + any(rng)}, {"I2", 3 + any(rng)}, {"I3", 4 + any(rng)},
             {"I12", 0.2},       {"I23", -0.3},       {"I31", 0.1},       {"m", positive(rng)},
-            {"d", positive(rng)}, {"g", 9.81},       {"WCheck", 0.0},    {"t", any(rng)}};
+            {"dm", positive(rng)}, {"g", 9.81},       {"WCheck", 0.0},    {"t", any(rng)}};
     // Kane's equations are linear in the speed derivatives: Zero = M u' + f.
     auto zeroAt = [&](double a1, double a2, unsigned row) {
       State v = s;

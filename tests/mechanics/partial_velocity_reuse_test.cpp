@@ -105,10 +105,10 @@ TEST_F(PartialVelocityReuseTest, KanesEquationsWithGravityAreTheSameWithAndWitho
           "a_P2_N> = Dt(v_P2_N>, N)", "System.AddForceGravity(-g*Ny>)", "k = GetDynamicsKane()"});
   EXPECT_EQ(PartialVelocityReuse::Active(), nullptr);
   // Without the scope: the inertia and active forces formed on their own.
-  RunAll({"fs = System.GetGeneralizedEffectiveForce()", "fr = System.GetGeneralizedForce()"});
+  RunAll({"fs = System.GetGeneralizedEffectiveForce()", "frs = System.GetGeneralizedForce()"});
   Symbol* k = MatrixOf(Eval("k"));
   Symbol* fs = MatrixOf(Eval("fs"));
-  Symbol* fr = MatrixOf(Eval("fr"));
+  Symbol* fr = MatrixOf(Eval("frs"));
   ASSERT_TRUE(k && fs && fr) << console_.Text();
   const std::map<std::string, double> at = {{"q1", 0.3}, {"q2", -1.1}, {"u1", 0.7}, {"u2", 1.9}, {"u1'", -0.4},
                                             {"u2'", 0.8}, {"L", 1.3}, {"m", 2.1}, {"g", 9.8}};

@@ -401,7 +401,7 @@ TEST_F(BuiltinEvaluatorTest, LegacyWordsOutsideTheLegacyDialect) {
   Check({
       {"Mass(N)", "(failed)", "030 077"},
       // Inertia goes on to the later rows: it is a reserved word, so no function file is read.
-      {"Inertia(N)", "(failed)", "030 129 077"},
+      {"Inertia(N)", "(failed)", "030 686 077"},
       // KE is tolerated: it is evaluated after the notice, and with no Newtonian frame it fails.
       {"KE()", "(failed)", "029 077"},
   });
@@ -432,7 +432,9 @@ TEST_F(BuiltinEvaluatorTest, FunctionFiles) {
   Check({
       {"broken(1)", "(failed)", "148 077"},
       {"nosuch(1)", "(failed)", "190 077"},
-      {"Plot(1)", "(failed)", "129 077"},
+      // A word of the language called as a function is said to be no function (686).
+      {"Plot(1)", "(failed)", "686 077"},
+      {"Derivative(x^2,x)", "(failed)", "686 077"},
   });
 }
 

@@ -75,7 +75,10 @@ TEST_F(ScannerTest, RefusedTextsGiveTheirMessages) {
   } cases[] = {
       {"x/0", "169"},
       {"sin()", "187"},
-      {"x#y", "493"},
+      {"x#y", "685"},
+      {"{a}", "685"},
+      {"\"text\"", "684"},
+      {"2*\"#NEWTONIAN#\"", "684"},
       {"q+1", "917"},
       {"1e999", "763"},
       {"[a,b", "324"},

@@ -89,7 +89,8 @@ TEST_F(KeywordChainTest, ReservedNamesAreRefusedWithTheirKeyword) {
   EXPECT_TRUE(CheckNotBuiltinName("Plus"));
   EXPECT_EQ(log.ArgumentsOf("129"), (std::vector<std::string>{"Plus", "+ (add or subtract)"}));
   EXPECT_FALSE(CheckNotBuiltinName("Tim"));
-  // A name an expression does not know: refused only when no declaration may take it.
+  // A name an expression does not know: every word of the language is refused as one, the
+  // words of commands and methods too; only Time stays a name.
   const struct {
     const char* name;
     const char* number;  // null: nothing said
@@ -97,9 +98,12 @@ TEST_F(KeywordChainTest, ReservedNamesAreRefusedWithTheirKeyword) {
   } cases[] = {
       {"times", "129", {"times", "* (multiply or divide)"}},
       {"sqrt", "129", {"sqrt", "SquareRoot"}},
-      {"time", "646", {"time", "* (multiply or divide)"}},
-      {"mass", "646", {"mass", "Mass"}},
-      {"Speed", "646", {"Speed", "GetSpeed"}},
+      {"time", nullptr, {}},
+      {"mass", "129", {"mass", "Mass"}},
+      {"Speed", "129", {"Speed", "GetSpeed"}},
+      {"Plot", "129", {"Plot", "Plot"}},
+      {"d", "129", {"d", "D"}},
+      {"RotateZ", "129", {"RotateZ", "RotateZ"}},
       {"speeds2", nullptr, {}},
   };
   for (const auto& c : cases) {
@@ -113,6 +117,35 @@ TEST_F(KeywordChainTest, ReservedNamesAreRefusedWithTheirKeyword) {
     EXPECT_EQ(log.messages()[0].number, c.number) << c.name;
     EXPECT_EQ(log.messages()[0].arguments, c.arguments) << c.name;
   }
+}
+
+// A word at the start of a statement is a command (its argument after a blank), a function
+// or method (its arguments in parentheses), or a syntax word, by the first group of the
+// chain that accepts it.
+TEST_F(KeywordChainTest, WordsAreClassifiedByHowAStatementUsesThem) {
+  const struct {
+    const char* word;
+    KeywordUse use;
+  } cases[] = {
+      {"SetLineSpacing", KeywordUse::kCommand}, {"cd", KeywordUse::kCommand},
+      {"Save", KeywordUse::kCommand},           {"Input", KeywordUse::kCommand},
+      {"Constants", KeywordUse::kCommand},      {"Units", KeywordUse::kCommand},
+      {"Code", KeywordUse::kCommand},           {"SetGeneralizedSpeed", KeywordUse::kFunction},
+      {"ConvertUnits", KeywordUse::kFunction},  {"Derivative", KeywordUse::kFunction},
+      {"Kane", KeywordUse::kFunction},          {"RotateZ", KeywordUse::kFunction},
+      {"Plus", KeywordUse::kSyntax},            {"pi", KeywordUse::kSyntax},
+      {"Kinetra", KeywordUse::kNone},           {"speeds2", KeywordUse::kNone},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ClassifyKeywordUse(c.word), c.use) << c.word;
+}
+
+TEST_F(KeywordChainTest, AWordOfTheLanguageCalledAsAFunctionSaysWhatItIs) {
+  MessageLog log;
+  EXPECT_TRUE(ReportWordCalledAsFunction("Deriv"));
+  EXPECT_EQ(log.ArgumentsOf("686"), (std::vector<std::string>{"Deriv", "Derivative", "Derivative"}));
+  log.Clear();
+  EXPECT_FALSE(ReportWordCalledAsFunction("myFunction"));
+  EXPECT_TRUE(log.messages().empty());
 }
 
 }  // namespace

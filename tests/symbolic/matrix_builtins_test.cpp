@@ -120,7 +120,7 @@ TEST_F(MatrixBuiltinsTest, EigenOutputsAndTheirOrientation) {
   EXPECT_EQ(Cells(GetEigenvalues("GetEigen", "Mr", nullptr, nullptr)), "-i, i");
   {
     MessageLog log;
-    ASSERT_NE(GetEigenvalues("Eig", "[2,0;0,3]", "Vals", "Rows"), nullptr);
+    ASSERT_NE(GetEigenvalues("Eig", "[2,0;0,3]", "Vals", "Vrows"), nullptr);
     EXPECT_TRUE(log.Has("885"));
     EXPECT_EQ(Cells(FindSymbol("Vals", false, false)), "2, 3");
   }
@@ -128,6 +128,13 @@ TEST_F(MatrixBuiltinsTest, EigenOutputsAndTheirOrientation) {
     MessageLog log;
     ASSERT_NE(GetEigenvalues("GetEigen", "[2,0;0,3]", nullptr, "Cols"), nullptr);
     EXPECT_TRUE(log.Has("886"));
+  }
+  // A name that cannot take the vectors is refused before they are announced as its own.
+  for (const char* refused : {"sin", "Rows", "x'"}) {
+    MessageLog log;
+    EXPECT_EQ(GetEigenvalues("GetEigen", "[2,0;0,3]", nullptr, refused), nullptr) << refused;
+    EXPECT_FALSE(log.Has("886")) << refused;
+    EXPECT_FALSE(log.Has("885")) << refused;
   }
   // A symbol in a 2 x 2 matrix: the quadratic formula, not the numeric solver.
   Symbol* symbolic = GetEigenvalues("GetEigen", "[k,0;0,2*k]", nullptr, nullptr);

@@ -53,8 +53,8 @@ TEST_F(NewtonSolverTest, ANonlinearSystemMeetsItsClosedForm) {
 TEST_F(NewtonSolverTest, DefinitionsOfTheUnknownsAreEvaluatedAfreshAtEveryPoint) {
   ASSERT_EQ(Line("Variables x"), 1);
   ASSERT_EQ(Line("f = x^3 - 2"), 1);
-  ASSERT_EQ(Line("d = 3*x^2"), 1);
-  Symbol* result = SolveNonlinearNumerically(*Matrix(1, 1, {"d"}), *Matrix(1, 1, {"f"}), *List({"x"}),
+  ASSERT_EQ(Line("df = 3*x^2"), 1);
+  Symbol* result = SolveNonlinearNumerically(*Matrix(1, 1, {"df"}), *Matrix(1, 1, {"f"}), *List({"x"}),
                                              *Matrix(1, 1, {"1"}), nullptr, nullptr, false, 0, 1e-6);
   const std::vector<double> v = Values(result);
   ASSERT_EQ(v.size(), 1u);

@@ -125,6 +125,19 @@ TEST_F(NumericIntegrationTest, TimeDependentQuantitiesOverTimeAreNotedOnce) {
   log->Clear();
   EXPECT_NEAR(Integral("t", "t=0:s"), 2.0, 1e-8);
   EXPECT_EQ(log->Count("818"), 1u);
+  // An inner integral over time is integrated anew at every point of the outer one; the
+  // integral still says it once (the inner one: s*t from 0 to 1 is 1, over x from 0 to 3).
+  ASSERT_EQ(Line("Variables x, y"), 1);
+  log->Clear();
+  EXPECT_NEAR(Integral("Integrate(s*t,t=0:1)", "x=0:3"), 3.0, 1e-6);
+  EXPECT_EQ(log->Count("817"), 1u);
+  log->Clear();
+  EXPECT_NEAR(Integral("Integrate(Integrate(s*t*x,t=0:1),x=0:1)", "y=0:2"), 1.0, 1e-6) << Numbers();
+  EXPECT_EQ(log->Count("817"), 1u);
+  // The next integral is another operation: it is noted again.
+  log->Clear();
+  EXPECT_NEAR(Integral("s*t", "t=0:1"), 1.0, 1e-8);
+  EXPECT_EQ(log->Count("817"), 1u);
 }
 
 TEST_F(NumericIntegrationTest, RepeatedIntegrationsKeepNoSessionMemory) {

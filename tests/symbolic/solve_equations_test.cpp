@@ -24,6 +24,12 @@
 
 namespace {
 
+std::string Numbers(const MessageLog& log) {
+  std::string numbers;
+  for (const LoggedMessage& m : log.messages()) numbers += (numbers.empty() ? "" : " ") + m.number;
+  return numbers;
+}
+
 class SolveTest : public ScannerTest {
  protected:
   void SetUp() override {
@@ -291,6 +297,56 @@ TEST_F(SolveTest, GuessesInOtherUnitsStartFromTheirValueInTheUnitSystem) {
   // sin(q)*cos(q) = 1/4 next to 60 degrees is 75 degrees.
   EXPECT_NEAR(first(Solve({"sin(x)*(1-3.6*cos(x))", "x = 74 deg"}), 0), std::acos(1 / 3.6), 1e-12);
   EXPECT_NEAR(first(Solve({"sin(x)*cos(x)-0.25", "x = 60 deg"}), 0), 5 * M_PI / 12, 1e-12);
+}
+
+// SVD gives the least-squares solution of least norm, as numbers: the solutions are checked
+// against the closed forms (the mean for one unknown given twice, b a / |a|^2 for a single
+// equation), and the notes say when the equations cannot all hold or fix too little.
+TEST_F(SolveTest, SvdGivesTheLeastSquaresSolutionOfLeastNorm) {
+  SetSymbolInputValueText(*FindSymbol("k", false, false), "4");
+  const struct {
+    std::vector<std::string> items;
+    std::vector<double> solutions;
+    const char* notes;  // numbers of the notes after 389
+  } cases[] = {
+      {{"[x+y-3,x-y-1]", "SVD", "x", "y"}, {2, 1}, ""},
+      {{"[x-1,x-3]", "SVD", "x"}, {2}, "067 539 689"},
+      {{"[x+y-2,x+y-4,x-y]", "SVD", "x", "y"}, {1.5, 1.5}, "067 539 689"},
+      {{"x+2*y+2*z-9", "SVD", "x", "y", "z"}, {1, 2, 2}, "066 355"},
+      {{"[x+y-2,2*x+2*y-4]", "SVD", "x", "y"}, {1, 1}, "538 355"},
+      {{"k*x-2", "GetSVD", "x"}, {0.5}, ""},  // a constant takes its Input value
+  };
+  for (const auto& c : cases) {
+    MessageLog log;
+    Symbol* x = Solve(c.items);
+    ASSERT_NE(x, nullptr) << c.items[0] << " " << Numbers(log);
+    ASSERT_EQ(CountMatrixCells(*x), c.solutions.size()) << c.items[0];
+    for (size_t j = 0; j < c.solutions.size(); ++j) {
+      const ExprNode* cell = x->value.cells[j];
+      ASSERT_TRUE(IsZeroCell(cell) || IsNumberExpression(cell)) << c.items[0];
+      EXPECT_NEAR(IsZeroCell(cell) ? 0.0 : cell->Number(), c.solutions[j], 1e-12) << c.items[0] << " " << j;
+    }
+    EXPECT_EQ(Numbers(log), std::string("389") + (*c.notes ? " " : "") + c.notes) << c.items[0];
+  }
+  // As a statement the solutions are assigned.
+  ASSERT_NE(Solve({"[x-1,x-3]", "SVD", "x"}, true, true), nullptr);
+  EXPECT_EQ(ExpressionToText(GetSymbolValue(*FindSymbol("x", false, false))), "2");
+}
+
+TEST_F(SolveTest, SvdRefusesWhatItCannotSolve) {
+  const struct {
+    std::vector<std::string> items;
+    const char* message;
+  } cases[] = {
+      {{"x^2-2", "SVD", "x"}, "688"},      // not linear in x
+      {{"b*x-2", "SVD", "x"}, "711"},      // b has no number
+      {{"x-1", "SVD", "x = 3"}, "180"},    // guesses are the Newton solver's
+  };
+  for (const auto& c : cases) {
+    MessageLog log;
+    EXPECT_EQ(Solve(c.items), nullptr) << c.items[0];
+    EXPECT_TRUE(log.Has(c.message)) << c.items[0] << ": " << Numbers(log);
+  }
 }
 
 }  // namespace
