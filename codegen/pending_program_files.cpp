@@ -47,7 +47,7 @@ std::FILE* PendingProgramFiles::Open(const std::string& name, bool ask) {
   } else {
     if (exists) {
       // An old file that may not be written is not replaced behind its owner's back.
-      std::FILE* probe = OpenFileReportingReadOnly(target.path.c_str(), "r+");
+      std::FILE* probe = OpenFileReportingReadOnly(name.c_str(), "r+");
       if (!probe) return fail(errno);
       std::fclose(probe);
     }

@@ -50,7 +50,7 @@ bool ReplacedFile::Open(const std::string& name, bool reportCreated, bool ask, b
   } else {
     // An old file that may not be written is not replaced behind its owner's back.
     if (target.kind == WriteTargetKind::kRegular) {
-      std::FILE* probe = OpenFileReportingReadOnly(target.path.c_str(), "a");
+      std::FILE* probe = OpenFileReportingReadOnly(name.c_str(), "a");
       if (!probe) return fail(errno);
       std::fclose(probe);
     }

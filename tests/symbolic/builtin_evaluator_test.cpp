@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -343,6 +344,7 @@ TEST_F(BuiltinEvaluatorTest, FunctionFiles) {
   folder.Write("broken.r", "2*+\n");
   folder.Write("ping.r", "pong(#1#)+1\n");
   folder.Write("pong.r", "ping(#1#)+1\n");
+  std::filesystem::create_directory(folder.path() + "/dir.r");
   {
     const ConsoleCapture console;
     MessageLog log;
@@ -362,8 +364,19 @@ TEST_F(BuiltinEvaluatorTest, FunctionFiles) {
   Check({
       {"broken(1)", "(failed)", "148 077"},
       {"nosuch(1)", "(failed)", "190 077"},
+      {"dir(1)", "(failed)", "932 077"},  // a folder of the name: said so, nothing read
       {"Plot(1)", "(failed)", "129 077"},
   });
+  {
+    // Inside a command file the folder is one more failed command: the file goes on.
+    const ConsoleCapture console;
+    MessageLog log;
+    GetLoopState().inputMode = InputMode::kCommandFile;
+    EXPECT_EQ(Call("dir(1)"), "(failed)");
+    EXPECT_EQ(GetLoopState().inputMode, InputMode::kCommandFile);
+    GetLoopState().inputMode = InputMode::kConsole;
+    EXPECT_EQ(log.ArgumentsOf("932"), (std::vector<std::string>{"dir.r", "function file"}));
+  }
 }
 
 TEST_F(BuiltinEvaluatorTest, NoRowFailsOnOddArguments) {
