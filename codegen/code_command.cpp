@@ -534,6 +534,7 @@ uint8_t CodeCommand(char* statement) {
     if (const char* comma = FindArgumentEnd(nameText.c_str(), ',', true, true); comma && *comma == ',') {
       subsWord = SkipBlanks(comma + 1);
       nameText.resize(static_cast<size_t>(comma - nameText.c_str()));
+      while (!nameText.empty() && nameText.back() == ' ') nameText.pop_back();
     }
   }
   // 6. Quotes, extension and program arguments. Quoted text is one name: a '(' in it does
@@ -564,6 +565,11 @@ uint8_t CodeCommand(char* statement) {
   const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
   std::string baseName = hasExtension ? nameText.substr(0, dot) : nameText;
   std::string typedExtension = hasExtension ? nameText.substr(dot + 1) : std::string();
+  // ".c" or "out/": a hidden file of no name, or files named only by their numbers.
+  const size_t baseSlash = baseName.rfind('/');
+  if ((baseSlash == std::string::npos ? baseName : baseName.substr(baseSlash + 1)).empty()) {
+    return PrintMessage("933", {nameText.c_str()});
+  }
   CodeWriterSetup setup;
   setup.kind = kind;
   setup.loops = loops;

@@ -11,6 +11,7 @@
 #include "interpreter/messages/print_message.h"
 #include "interpreter/platform/environment.h"
 #include "interpreter/platform/files.h"
+#include "interpreter/platform/write_targets.h"
 #include "interpreter/session/partial_files.h"
 #include "interpreter/session/paths.h"
 
@@ -156,19 +157,27 @@ bool WriteGnuplotScript(const RunOutputFile& file) {
   const std::string commandFile = MakeAbsolutePath(GnuplotScriptFileName(file));
   const std::string text =
       GnuplotScriptText(file, GnuplotScriptFileName(file), OutputFilePath(file), GetGnuplotWindowTerminal());
-  std::FILE* out = std::fopen(commandFile.c_str(), "w+");
-  if (!out) {
+  // A link is written through and a device where it is; a folder, or a link that leads
+  // nowhere, is not written.
+  const WriteTarget target = FindWriteTarget(commandFile);
+  const int fd = OpenWriteTargetInPlace(target);
+  if (fd < 0) {
     ReportUnwritableFile(commandFile.c_str(), errno, false);
     return false;
   }
   // Removed after gnuplot has run, and on every other way out too (a signal while its window
-  // is open): it is of no use once the plot is gone.
-  RegisterPartialFile(commandFile.c_str());
-  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  const bool closed = std::fclose(out) == 0;
-  bool ok = false;
-  if (written && closed) ok = RunGnuplot(commandFile, "", false, kOde);
-  ForgetPartialFile(commandFile.c_str());
-  RemoveFile(commandFile.c_str());
+  // is open): it is of no use once the plot is gone. Only a file of this name is removed:
+  // a link, a device or a pipe of the name is the user's, and stays.
+  const bool own = target.kind == WriteTargetKind::kAbsent ||
+                   (target.kind == WriteTargetKind::kRegular && !target.throughLink);
+  if (own) RegisterPartialFile(commandFile.c_str());
+  const bool written = WriteAllToDescriptor(fd, text.data(), text.size());
+  if (!written) PrintMessage("930", {commandFile.c_str(), DescribeWriteError(errno).c_str()});
+  CloseDescriptor(fd);
+  const bool ok = written && RunGnuplot(commandFile, "", false, kOde);
+  if (own) {
+    ForgetPartialFile(commandFile.c_str());
+    RemoveFile(commandFile.c_str());
+  }
   return ok;
 }

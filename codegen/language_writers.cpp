@@ -27,6 +27,7 @@ bool ChooseCodeWriter(const char* typedExtension, CodeExtensionChoice* out) {
   } kTable[] = {
       {"FOR", {kWriterFortran, "for", true, false}},
       {"F", {kWriterFortran, "f90", false, false}},
+      {"F90", {kWriterFortran, "f90", false, false}},
       {"C", {kWriterC, "c", false, false}},
       {"CC", {kWriterCpp, "cc", false, false}},
       {"M", {kWriterMatlab, "m", false, true}},

@@ -34,6 +34,7 @@
 #include "interpreter/settings/scoped_value.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
+#include "interpreter/symbols/symbol_display_name.h"
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_table.h"
@@ -115,6 +116,7 @@ class OdeRunWriter final : public NumericRunWriter, public IntegratorDerivativeS
 
   bool ComputeDerivatives(double x, const double* state, double* derivatives) override;
   bool WriteIntegratorOutput(double x, bool withoutError, IntegratorRowCounters& counters) override;
+  bool ReportedOutputFailure() const override { return files_.ReportedWhereRowsEnd(); }
 
  private:
   // What the passes of one run add up to.
@@ -143,7 +145,7 @@ class OdeRunWriter final : public NumericRunWriter, public IntegratorDerivativeS
   bool SolveCoupledEquations(const NumericBindings& bindings, double t);
   void ForgetPointValues();
   bool OpenRunOutputFiles(bool toScreen, bool toFiles);
-  void WriteRunDataRows(uint32_t file, const std::vector<double>& values, bool toScreen, bool toFiles);
+  void WriteRunDataRows(uint32_t file, double t, const std::vector<double>& values, bool toScreen, bool toFiles);
   void CloseRunOutputFiles();
   uint32_t StateCount() const { return odeStates ? odeStates->rows : 0; }
   Symbol* StateSymbol(uint32_t i) const { return odeStates->value.cells[i]->GetSymbol(); }
@@ -465,6 +467,7 @@ bool OdeRunWriter::ComputeDerivatives(double x, const double* state, double* der
 
 bool OdeRunWriter::OpenRunOutputFiles(bool toScreen, bool) {
   filesOpened_ = true;
+  if (independent_) files_.SetTimeName(GetSymbolName(*independent_));
   const uint32_t n = static_cast<uint32_t>(fileColumns.size());
   for (uint32_t k = 1; k <= n; ++k) {
     const std::string name = std::string(fileBaseName) + "." + std::to_string(k);
@@ -479,9 +482,10 @@ bool OdeRunWriter::OpenRunOutputFiles(bool toScreen, bool) {
   return true;
 }
 
-void OdeRunWriter::WriteRunDataRows(uint32_t file, const std::vector<double>& values, bool toScreen, bool toFiles) {
+void OdeRunWriter::WriteRunDataRows(uint32_t file, double t, const std::vector<double>& values, bool toScreen,
+                                    bool toFiles) {
   const std::string row = FormatOutputRow(values, fileColumns[file]);
-  if (toFiles) files_.Write(file, row);
+  if (toFiles) files_.WriteRow(file, row, t);
   if (toScreen && file == 0) PutConsoleText(row.c_str());
 }
 
@@ -533,7 +537,7 @@ bool OdeRunWriter::WriteIntegratorOutput(double x, bool withoutError, Integrator
       if (!EvaluateRunInstruction(i, kVariesInRun, bindings, &v)) return false;
       values.push_back(v);
     }
-    WriteRunDataRows(file, values, toScreen, toFiles);
+    WriteRunDataRows(file, x, values, toScreen, toFiles);
     start = fileEnds[file];
   }
   lastRow_ = {true, x, toScreen, toFiles};

@@ -16,8 +16,6 @@ namespace {
 
 PendingProgramFiles* gActivePendingProgramFiles = nullptr;
 
-constexpr unsigned kScratchNameTries = 100;
-
 }  // namespace
 
 PendingProgramFiles::PendingProgramFiles() : previous_(gActivePendingProgramFiles) {
@@ -32,45 +30,37 @@ PendingProgramFiles::~PendingProgramFiles() {
 PendingProgramFiles* ActivePendingProgramFiles() { return gActivePendingProgramFiles; }
 
 std::FILE* PendingProgramFiles::Open(const std::string& name, bool ask) {
-  const bool exists = PathExists(name.c_str());
-  if (ask && exists && GetSettings().autoOverwrite != kAll && !AskOverwriteQuestion(name.c_str())) return nullptr;
-  Entry entry;
-  entry.name = name;
-  entry.target = name;
-  if (exists) {
-    // An old file that may not be written is not replaced behind its owner's back.
-    std::FILE* probe = OpenFileReportingReadOnly(name.c_str(), "r+");
-    if (!probe) {
-      ReportUnwritableFile(name.c_str(), errno, true);
-      return nullptr;
-    }
-    std::fclose(probe);
-    // A link stays a link: the file it names is the one replaced.
-    const std::string resolved = ResolvePath(name.c_str());
-    if (!resolved.empty()) entry.target = resolved;
-  }
-  int fd = -1;
-  int error = 0;
-  for (unsigned i = 0; i < kScratchNameTries && fd < 0; ++i) {
-    entry.scratch = entry.target + ".ktpart" + (i ? std::to_string(i) : std::string());
-    fd = CreateNewFileLike(entry.scratch.c_str(), exists ? entry.target.c_str() : nullptr);
-    error = errno;
-    if (fd < 0 && !PathExists(entry.scratch.c_str())) break;  // not a name taken: the folder refuses
-  }
-  if (fd >= 0) {
-    entry.stream = OpenStreamOnDescriptor(fd, "w");
-    error = errno;
-  }
-  if (!entry.stream) {
-    if (fd >= 0) {
-      CloseDescriptor(fd);
-      RemoveFile(entry.scratch.c_str());
-    }
+  const WriteTarget target = FindWriteTarget(name);
+  auto fail = [&](int error) -> std::FILE* {
     ReportUnwritableFile(name.c_str(), error, true);
     PrintFileCreatedAndDirectory(name.c_str(), nullptr);
     return nullptr;
+  };
+  if (target.kind == WriteTargetKind::kRefused) return fail(target.error);
+  const bool exists = target.kind != WriteTargetKind::kAbsent;
+  if (ask && exists && GetSettings().autoOverwrite != kAll && !AskOverwriteQuestion(name.c_str())) return nullptr;
+  Entry entry;
+  entry.name = name;
+  int fd = -1;
+  if (target.kind == WriteTargetKind::kInPlace) {
+    fd = OpenWriteTargetInPlace(target);
+  } else {
+    if (exists) {
+      // An old file that may not be written is not replaced behind its owner's back.
+      std::FILE* probe = OpenFileReportingReadOnly(name.c_str(), "r+");
+      if (!probe) return fail(errno);
+      std::fclose(probe);
+    }
+    fd = entry.replacement.Begin(target);
   }
-  RegisterPartialFile(entry.scratch.c_str());
+  if (fd >= 0) entry.stream = OpenStreamOnDescriptor(fd, "w");
+  if (!entry.stream) {
+    const int error = errno;
+    if (fd >= 0) CloseDescriptor(fd);
+    entry.replacement.Abandon();
+    return fail(error);
+  }
+  if (!entry.replacement.scratchPath().empty()) RegisterPartialFile(entry.replacement.scratchPath().c_str());
   entries_.push_back(std::move(entry));
   return entries_.back().stream;
 }
@@ -103,12 +93,16 @@ bool PendingProgramFiles::Commit() {
   // The program (the first file) last: a program in place has its header and input file.
   for (size_t i = entries_.size(); i-- > 0;) {
     Entry& entry = entries_[i];
-    if (!RenameFile(entry.scratch.c_str(), entry.target.c_str())) {
-      PrintMessage("652", {entry.name.c_str()});
-      Discard();
-      return false;
+    const std::string scratch = entry.replacement.scratchPath();
+    if (!scratch.empty()) {
+      const bool placed = entry.replacement.PutInPlace();
+      ForgetPartialFile(scratch.c_str());
+      if (!placed) {
+        PrintMessage("652", {entry.name.c_str()});
+        Discard();
+        return false;
+      }
     }
-    ForgetPartialFile(entry.scratch.c_str());
     entries_.pop_back();
   }
   std::vector<std::function<void()>> reports = std::move(reports_);
@@ -121,8 +115,8 @@ void PendingProgramFiles::Discard() {
   for (Entry& entry : entries_) {
     if (entry.stream) std::fclose(entry.stream);
     entry.stream = nullptr;
-    RemoveFile(entry.scratch.c_str());
-    ForgetPartialFile(entry.scratch.c_str());
+    ForgetPartialFile(entry.replacement.scratchPath().c_str());
+    entry.replacement.Abandon();
   }
   entries_.clear();
   reports_.clear();
@@ -130,9 +124,8 @@ void PendingProgramFiles::Discard() {
 
 std::FILE* OpenProgramOutputFile(const std::string& name) {
   if (PendingProgramFiles* set = ActivePendingProgramFiles()) return set->Open(name, false);
-  std::FILE* file = std::fopen(name.c_str(), "w");
-  if (!file) ReportUnwritableFile(name.c_str(), errno, false);
-  return file;
+  // Written where it is, as the run's output files are.
+  return OpenOutputFileInPlace(name.c_str());
 }
 
 void CloseProgramOutputFile(std::FILE* stream) {

@@ -4,11 +4,15 @@
 // place only when the whole program was generated and every write to them succeeded. A
 // failed, refused or interrupted generation leaves nothing under a final name and every
 // older file of that name as it was; the scratch files are removed on every way out, the
-// end of the program by a signal included.
+// end of the program by a signal included. A name that is a link has the file it leads to
+// replaced; a device or a pipe is written where it is; a folder, or a link that leads
+// nowhere, is reported before anything is asked or written.
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "interpreter/platform/write_targets.h"
 
 class PendingProgramFiles {
  public:
@@ -36,9 +40,8 @@ class PendingProgramFiles {
 
  private:
   struct Entry {
-    std::string name;     // as the user and the messages know it
-    std::string target;   // the file the rename replaces (a link's target)
-    std::string scratch;  // written here until the commit
+    std::string name;                 // as the user and the messages know it
+    ScratchReplacement replacement;   // none for a device or a pipe, written where it is
     std::FILE* stream = nullptr;
     bool failed = false;
   };

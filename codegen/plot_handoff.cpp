@@ -14,6 +14,7 @@
 #include "interpreter/platform/files.h"
 #include "interpreter/platform/processes.h"
 #include "interpreter/platform/sleep.h"
+#include "interpreter/platform/write_targets.h"
 #include "interpreter/session/partial_files.h"
 #include "interpreter/session/paths.h"
 #include "interpreter/session/program_services.h"
@@ -219,11 +220,14 @@ std::vector<std::string> SplitPlotArguments(const std::string& text) {
   std::vector<std::string> words;
   std::string word;
   bool inWord = false, quoted = false;
+  int brackets = 0;  // a blank inside [...] (a column list, a name that holds one) splits nothing
   for (char c : text) {
+    if (!quoted && c == '[') ++brackets;
+    if (!quoted && c == ']' && brackets > 0) --brackets;
     if (c == '"') {
       quoted = !quoted;
       inWord = true;
-    } else if ((c == ' ' || c == '\t') && !quoted) {
+    } else if ((c == ' ' || c == '\t') && !quoted && brackets == 0) {
       if (inWord) words.push_back(word);
       word.clear();
       inWord = false;
@@ -394,6 +398,12 @@ bool ExecutePlotTestCommand() {
   }
   std::fclose(found);
   script = MakeAbsolutePath(script);
+  // gnuplot writes the graph where its name leads: through a link that leads nowhere it
+  // would make a file, into a folder it could not write.
+  if (const WriteTarget graph = FindWriteTarget(kPlotTestGraphics); graph.kind == WriteTargetKind::kRefused) {
+    ReportUnwritableFile(kPlotTestGraphics, graph.error, false);
+    return false;
+  }
   PrintMessage("795");
   PrintMessage("833", {script.c_str()});
   return RunGnuplot(script, kPlotTestGraphics, false, kPlotTest);

@@ -22,9 +22,17 @@ const char* InterfaceWord() {
 
 }  // namespace
 
+namespace {
+
+// A name with a blank is one name only in quotes, to the viewer and to Plot alike.
+std::string QuotedIfBlank(std::string name) {
+  return name.find(' ') == std::string::npos ? name : "\"" + name + "\"";
+}
+
+}  // namespace
+
 std::string ViewerTextForOutputFile(const RunOutputFile& file) {
-  std::string name = file.baseName + "." + std::to_string(file.number);
-  if (name.find(' ') != std::string::npos) name = "\"" + name + "\"";
+  const std::string name = QuotedIfBlank(file.baseName + "." + std::to_string(file.number));
   // The first column is x and every further one a curve; a single quantity is drawn
   // against the row index, since a list with only an x column would show no curve.
   std::string columns = "[";
@@ -75,7 +83,7 @@ bool PlotRunOutput(const std::vector<RunOutputFile>& files, bool odeOrLoops) {
     // The names as the run wrote them, folder and all, so that the hint can be typed as it
     // stands wherever the files went.
     for (size_t i = 0; i < files.size() && i < kHintedFiles; ++i) {
-      hint += files[i].baseName + "." + std::to_string(files[i].number) + "  ";
+      hint += QuotedIfBlank(files[i].baseName + "." + std::to_string(files[i].number)) + "  ";
     }
     PutConsoleText(hint);
     PutConsoleChar('\n');

@@ -9,6 +9,7 @@
 #include "interpreter/console/working_directory.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/platform/files.h"
+#include "interpreter/platform/write_targets.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/session/paths.h"
 #include "interpreter/settings/setting_words.h"
@@ -164,8 +165,14 @@ std::FILE* OpenOutputFile(const char* name, const char* mode, bool reportCreated
     }
     if (!AskOverwriteQuestion(name)) return nullptr;
   }
-  std::FILE* file = OpenFileReportingReadOnly(name, mode);
-  if (!file && !reading) {
+  // A folder, or a link that leads nowhere, is not written (the open would make the file
+  // the link names).
+  const WriteTarget target = reading ? WriteTarget{} : FindWriteTarget(name);
+  const bool refused = !reading && target.kind == WriteTargetKind::kRefused;
+  std::FILE* file = refused ? nullptr : OpenFileReportingReadOnly(name, mode);
+  if (refused) {
+    ReportUnwritableFile(name, target.error, true);
+  } else if (!file && !reading) {
     ReportUnwritableFile(name, errno, true);
   } else if (!file) {
     // A failed open ends a running command file (it stays open for a later Run).
@@ -175,6 +182,17 @@ std::FILE* OpenOutputFile(const char* name, const char* mode, bool reportCreated
     PutConsoleText("\nFile may be missing or read-protected.\n");
   }
   if (!directoryReported && (reportCreated || !file)) PrintFileCreatedAndDirectory(name, nullptr);
+  return file;
+}
+
+std::FILE* OpenOutputFileInPlace(const char* name) {
+  const int fd = OpenWriteTargetInPlace(FindWriteTarget(name ? name : ""));
+  std::FILE* file = fd >= 0 ? OpenStreamOnDescriptor(fd, "w") : nullptr;
+  if (!file) {
+    const int error = errno;
+    CloseDescriptor(fd);
+    ReportUnwritableFile(name, error, false);
+  }
   return file;
 }
 
@@ -206,10 +224,10 @@ void ReportUnwritableFile(const char* name, int error, bool stopCommandFile) {
   const std::string_view folder = FolderOfPath(path);
   const char* working = GetWorkingDirectory(false);
   const std::string absolute = folder.empty() ? std::string(working ? working : ".") : MakeAbsolutePath(folder);
-  // A folder that is not there is the likeliest reason, and the system's words for it
-  // ("No such file or directory") would point at the file.
-  const char* reason = IsExistingFolder(absolute.c_str()) ? std::strerror(error) : "there is no such folder";
-  PrintMessage("692", {path.c_str(), absolute.c_str(), reason});
+  // What is wrong with the name or its folder, where the system's words ("No such file or
+  // directory", "Not a directory") would point at the wrong one.
+  const std::string reason = DescribeWriteFailure(path, error);
+  PrintMessage("692", {path.c_str(), absolute.c_str(), reason.c_str()});
 }
 
 void CopyFileRange(std::FILE* file, long from, long to, std::FILE* target) {

@@ -38,6 +38,11 @@ std::FILE* OpenFileReportingReadOnly(const char* name, const char* mode);
 // set and the file exists, the failure report (which returns input to the console), and
 // the working directory when reportCreated is set or the open failed.
 std::FILE* OpenOutputFile(const char* name, const char* mode, bool reportCreated, bool ask);
+// Opens a file the program writes on the user's behalf where it is, without a question: an
+// old file loses its text, a link is followed, a device or a pipe is opened as it is; a
+// folder, or a link that leads nowhere, is not. Null after message 692 (a running command
+// file goes on).
+std::FILE* OpenOutputFileInPlace(const char* name);
 // The overwrite question of OpenOutputFile alone: "The file ... exists.  Overwrite it?";
 // true for yes.
 bool AskOverwriteQuestion(const char* name);

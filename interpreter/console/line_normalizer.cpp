@@ -6,6 +6,7 @@
 #include "interpreter/commands/command_keywords.h"
 #include "interpreter/commands/file_names.h"
 #include "interpreter/declarations/newtonian_frame.h"
+#include "interpreter/dispatch/statement_keywords.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/text/text_utils.h"
@@ -56,6 +57,71 @@ bool AfterHelpWord(const std::string& out) {
   const size_t semicolon = out.find_last_of(';');
   const size_t from = semicolon == std::string::npos ? 0 : semicolon + 1;
   return RecogniseHelp(out.substr(from).c_str()) != nullptr;
+}
+
+// The end of the bracket that opens at text[at] ('(' or '['), quotes skipped; npos when it
+// is not closed.
+size_t FindBracketEnd(const std::string& text, size_t at) {
+  const char open = text[at];
+  const char close = open == '(' ? ')' : ']';
+  int depth = 0;
+  for (size_t i = at; i < text.size(); ++i) {
+    if (text[i] == '"') {
+      const size_t end = text.find('"', i + 1);
+      if (end == std::string::npos) return end;
+      i = end;
+    } else if (text[i] == open) {
+      ++depth;
+    } else if (text[i] == close && --depth == 0) {
+      return i;
+    }
+  }
+  return std::string::npos;
+}
+
+size_t SkipBlanksAt(const std::string& text, size_t at) {
+  while (at < text.size() && text[at] == ' ') ++at;
+  return at;
+}
+
+// Where the file name of a Code statement begins ("Code ODE(...), [...] name", "ODE() name",
+// "Algebraic() name"), npos for any other line. The name is the user's file name: its blanks
+// stay as typed, so that a name like "a, b < 0" is seen (and noted) for what it is rather
+// than written as "a,b<0".
+size_t FindCodeFileNameStart(const std::string& line) {
+  size_t at = 0;
+  auto word = [&](size_t from) {
+    size_t end = from;
+    while (end < line.size() && IsAsciiLetter(static_cast<unsigned char>(line[end]))) ++end;
+    return line.substr(from, end - from);
+  };
+  std::string kind = word(at);
+  const bool code = RecogniseCode(kind.c_str()) && at + kind.size() < line.size() && line[at + kind.size()] == ' ';
+  if (code) {
+    at = SkipBlanksAt(line, at + kind.size());
+    kind = word(at);
+  }
+  if (kind.empty() || !(RecogniseOde(kind.c_str()) || RecogniseAlgebraic(kind.c_str()) ||
+                        RecogniseNonlinear(kind.c_str()) || CompareNoCase(kind.c_str(), "Dynamics") == 0)) {
+    return std::string::npos;
+  }
+  at = SkipBlanksAt(line, at + kind.size());
+  if (at < line.size() && line[at] == '(') {
+    const size_t close = FindBracketEnd(line, at);
+    if (close == std::string::npos) return close;
+    at = close + 1;
+  } else if (!code || line[at - 1] != ' ') {
+    return std::string::npos;  // without "Code" the kind is a call ("ODE() run"); else a longer word
+  }
+  at = SkipBlanksAt(line, at);
+  if (at < line.size() && line[at] == ',') at = SkipBlanksAt(line, at + 1);
+  if (at < line.size() && line[at] == '[') {
+    const size_t close = FindBracketEnd(line, at);
+    if (close == std::string::npos) return close;
+    at = SkipBlanksAt(line, close + 1);
+    if (at < line.size() && line[at] == ',') at = SkipBlanksAt(line, at + 1);
+  }
+  return at < line.size() ? at : std::string::npos;
 }
 
 inline constexpr char kNewtonianToken[] = "#NEWTONIAN#";
@@ -116,9 +182,18 @@ bool NormalizeCommandLine(char* line, size_t capacity) {
   std::string out;
   out.reserve(original.size());
   const char* p = original.c_str();
+  // The blanks of a Code statement's file name stay, up to the end of the statement.
+  const size_t nameFrom = FindCodeFileNameStart(original);
+  const size_t nameTo = nameFrom == std::string::npos ? nameFrom : original.find(';', nameFrom);
   while (*p) {
     int c = static_cast<unsigned char>(*p);
     if (c == '\t') c = ' ';
+    const size_t at = static_cast<size_t>(p - original.c_str());
+    if (c == ' ' && nameFrom != std::string::npos && at > nameFrom && at < nameTo) {
+      out += ' ';
+      ++p;
+      continue;
+    }
     if (c == ' ') {
       int next = static_cast<unsigned char>(p[1]);
       if (next == '\t') next = ' ';

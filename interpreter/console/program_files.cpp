@@ -23,10 +23,11 @@ void SplitFolders(std::string_view text, std::string_view separators, std::vecto
 }
 
 std::FILE* OpenAlongFolders(const std::string& relative, const char* mode, std::string* foundPath) {
-  // Only files that exist are taken; a mode that creates must not leave files behind.
+  // Only files that exist are taken; a mode that creates must not leave files behind. A
+  // folder of the name opens for reading too, but holds no lines.
   for (const std::string& folder : GetProgramFolders()) {
     const std::string path = folder == "." ? relative : JoinPath(folder, {}, relative);
-    if (!PathExists(path.c_str())) continue;
+    if (!PathExists(path.c_str()) || IsFolder(path.c_str())) continue;
     if (std::FILE* file = std::fopen(path.c_str(), mode)) {
       if (foundPath) *foundPath = path;
       return file;

@@ -8,6 +8,7 @@
 
 #include "interpreter/console/program_files.h"
 #include "interpreter/console/working_directory.h"
+#include "interpreter/platform/files.h"
 #include "interpreter/session/paths.h"
 
 namespace {
@@ -79,6 +80,8 @@ std::FILE* OpenMacroFile(const std::string& fileName) {
     const FolderListing& listing = GetListing(folder);
     if (!listing.exists || listing.names.count(fileName) == 0) continue;
     const std::string path = folder == "." ? fileName : JoinPath(folder, {}, fileName);
+    // A folder of the name opens for reading too, but holds no commands.
+    if (IsFolder(path.c_str())) continue;
     if (std::FILE* file = std::fopen(path.c_str(), "r")) return file;
   }
   return nullptr;

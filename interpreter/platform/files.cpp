@@ -1,6 +1,7 @@
 #include "interpreter/platform/files.h"
 
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,17 +14,6 @@
 int CreateExclusiveFile(const char* path) {
   return open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
 }
-
-int CreateNewFileLike(const char* path, const char* model) {
-  // The permissions a file written anew would get, or those of the file it replaces.
-  struct stat old {};
-  const bool copy = model && stat(model, &old) == 0 && S_ISREG(old.st_mode);
-  const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd >= 0 && copy) fchmod(fd, old.st_mode & 0777);
-  return fd;
-}
-
-bool RenameFile(const char* from, const char* to) { return from && to && rename(from, to) == 0; }
 
 bool LockDescriptor(int fd, bool wait) {
   for (;;) {
@@ -45,6 +35,20 @@ bool DescriptorMatchesPath(int fd, const char* path) {
 }
 
 std::FILE* OpenStreamOnDescriptor(int fd, const char* mode) { return fdopen(fd, mode); }
+
+long long RegularFileSizeOfStream(std::FILE* stream) {
+  struct stat info {};
+  const int fd = stream ? fileno(stream) : -1;
+  if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+  return static_cast<long long>(info.st_size);
+}
+
+bool CutStreamFileTo(std::FILE* stream, long long size) {
+  if (!stream) return false;
+  __fpurge(stream);
+  const int fd = fileno(stream);
+  return fd >= 0 && ftruncate(fd, static_cast<off_t>(size)) == 0 && lseek(fd, static_cast<off_t>(size), SEEK_SET) >= 0;
+}
 
 FileTimes GetFileTimes(const char* path) {
   FileTimes times;
@@ -77,12 +81,12 @@ bool IsEnterableFolder(const char* path) {
   return S_ISDIR(info.st_mode) && access(path, X_OK) == 0;
 }
 
-bool RemoveFile(const char* path) { return path && unlink(path) == 0; }
-
-bool CopyFileMode(const char* from, const char* to) {
+bool IsFolder(const char* path) {
   struct stat info {};
-  return from && to && stat(from, &info) == 0 && chmod(to, info.st_mode & 07777) == 0;
+  return path && stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
+
+bool RemoveFile(const char* path) { return path && unlink(path) == 0; }
 
 std::string ReadCurrentDirectory() {
   std::string text(256, '\0');

@@ -9,12 +9,6 @@
 // Creates a new file for reading and writing with mode 0600; fails (-1, errno EEXIST)
 // when the name exists. The descriptor is not inherited by child processes.
 int CreateExclusiveFile(const char* path);
-// Creates a new file for writing (-1, errno EEXIST, when the name exists), with the
-// permissions of the regular file model when one is given, else those the umask leaves.
-// The descriptor is not inherited by child processes.
-int CreateNewFileLike(const char* path, const char* model);
-// Renames a file over another in the same file system, in one step.
-bool RenameFile(const char* from, const char* to);
 // An advisory lock on the whole file that lasts while the descriptor is open. With
 // `wait` the call blocks until the lock is free; otherwise false when another holds it.
 bool LockDescriptor(int fd, bool wait);
@@ -25,6 +19,12 @@ void CloseDescriptor(int fd);
 bool DescriptorMatchesPath(int fd, const char* path);
 // A stdio stream over a descriptor (the stream owns it).
 std::FILE* OpenStreamOnDescriptor(int fd, const char* mode);
+// The size of the regular file a stream writes, or -1 for anything else (a device, a pipe,
+// a stream of no file).
+long long RegularFileSizeOfStream(std::FILE* stream);
+// Forgets what the stream holds and has not written, then cuts its regular file to the
+// size and goes on writing there. False when the file cannot be cut.
+bool CutStreamFileTo(std::FILE* stream, long long size);
 
 struct FileTimes {
   bool known = false;
@@ -59,9 +59,9 @@ bool PathExists(const char* path);
 bool IsSpecialFile(const char* path);
 // A folder the program can enter.
 bool IsEnterableFolder(const char* path);
+// A folder, whether or not it can be entered (a link to one counts).
+bool IsFolder(const char* path);
 bool RemoveFile(const char* path);
-// Gives `to` the permission bits of `from`.
-bool CopyFileMode(const char* from, const char* to);
 
 // The working directory, empty when it cannot be read.
 std::string ReadCurrentDirectory();

@@ -1,8 +1,6 @@
 #include "interpreter/session/command_files.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "interpreter/commands/nesting_depth.h"
@@ -10,6 +8,7 @@
 #include "interpreter/console/console_output.h"
 #include "interpreter/console/file_services.h"
 #include "interpreter/messages/print_message.h"
+#include "interpreter/platform/files.h"
 #include "interpreter/session/command_file_state.h"
 #include "interpreter/session/command_loop.h"
 #include "interpreter/session/loop_state.h"
@@ -33,13 +32,8 @@ bool CanBeginFileName(unsigned char c) {
 }
 
 // A folder opens for reading here too, but is no command file.
-bool IsFolder(const std::string& name) {
-  std::error_code error;
-  return std::filesystem::is_directory(name, error);
-}
-
 std::FILE* OpenForReading(const std::string& name) {
-  return IsFolder(name) ? nullptr : std::fopen(name.c_str(), "rb");
+  return IsFolder(name.c_str()) ? nullptr : std::fopen(name.c_str(), "rb");
 }
 
 // Said like a failed open, so that a name that cannot be read is never passed over in
@@ -80,8 +74,10 @@ std::FILE* OpenRunFile(const char* name, bool* commandFileNamesOnly) {
       if (std::FILE* opened = OpenForReading(file + extension)) return opened;
     }
   }
-  if (IsFolder(file)) {
-    ReportUnreadable(file.c_str());
+  if (IsFolder(file.c_str())) {
+    // Stopped as after any name that cannot be read.
+    GetLoopState().inputMode = InputMode::kConsole;
+    PrintMessage("932", {file.c_str(), "command file"});
     return nullptr;
   }
   // This open is for its report (in the plain reading mode, which it words as such); should

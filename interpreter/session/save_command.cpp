@@ -56,6 +56,8 @@ uint8_t ExecuteSaveCommand(char* arguments, bool print, bool ask) {
     name.erase(comma);
   }
   while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
+  // A name typed in quotes holds its blanks on purpose.
+  const bool quoted = name.find('"') != std::string::npos;
   name.erase(std::remove(name.begin(), name.end(), '"'), name.end());
   const char* keyword = print ? "Print" : ask ? "Save" : "SaveOverwrite";
   if (name.empty() || name.size() > kLongestSaveName) return PrintMessage("180", {name.c_str(), keyword});
@@ -79,7 +81,7 @@ uint8_t ExecuteSaveCommand(char* arguments, bool print, bool ask) {
   }
   // An old file of the name is replaced only by a whole new one.
   ReplacedFile replaced;
-  if (!replaced.Open(name, true, ask || print)) return 0;
+  if (!replaced.Open(name, true, ask || print, quoted)) return 0;
   std::FILE* file = replaced.stream();
 
   bool complete;

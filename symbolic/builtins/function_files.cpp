@@ -14,6 +14,7 @@
 #include "interpreter/dispatch/execute_statement.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/find_symbol.h"
+#include "interpreter/platform/files.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/session/run_file_reader.h"
 #include "interpreter/settings/scoped_value.h"
@@ -68,7 +69,14 @@ ExprNode* EvaluateSpline(const char* name, const char* arguments, unsigned count
   const std::string fileName = FunctionFileName(name);
   std::FILE* file = OpenProgramFileForReading(fileName.c_str(), false, true);
   *found = file != nullptr;
-  if (!file) return nullptr;
+  if (!file) {
+    // A folder where the file was looked for first: said as such, not as a missing file.
+    if (IsFolder(fileName.c_str())) {
+      PrintMessage("932", {fileName.c_str(), "function file"});
+      *found = true;
+    }
+    return nullptr;
+  }
   const FileCloser closer(file);
   // A file that calls itself, directly or through others, stops at the nesting limit.
   const NestingDepthGuard depth(fileName.c_str());

@@ -194,7 +194,7 @@ bool KuttaMersonIntegrator::RunKuttaMersonIntegration(double start, double end, 
   }
   switch (code) {
     case KuttaMersonResult::kOutputFailed:
-      PrintMessage("723", {name.c_str(), value.c_str()});
+      if (!output || !output->ReportedOutputFailure()) PrintMessage("723", {name.c_str(), value.c_str()});
       break;
     case KuttaMersonResult::kDerivativeFailed:
       PrintMessage("734", {name.c_str(), value.c_str()});

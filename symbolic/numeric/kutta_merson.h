@@ -46,6 +46,9 @@ class IntegratorOutputWriter {
   // independent variable (the state is the integrator's state) and whether the run is still
   // without error. False when the output fails.
   virtual bool WriteIntegratorOutput(double x, bool withoutError, IntegratorRowCounters& counters) = 0;
+  // True when the writer has itself said why its output failed and where its rows end, so
+  // that the integrator's own report (the point it had reached) would only contradict it.
+  virtual bool ReportedOutputFailure() const { return false; }
 };
 
 class KuttaMersonIntegrator {

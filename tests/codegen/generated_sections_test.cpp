@@ -62,7 +62,8 @@ TEST(CodeExtensions, EachTargetIsWrittenWithTheExtensionItsToolchainReads) {
       {"c", kWriterC, "c", false, false},        {"C", kWriterC, "c", false, false},
       {"cc", kWriterCpp, "cc", false, false},    {"CC", kWriterCpp, "cc", false, false},
       {"FOR", kWriterFortran, "for", true, false}, {"f", kWriterFortran, "f90", false, false},
-      {"F", kWriterFortran, "f90", false, false},  {"M", kWriterMatlab, "m", false, true},
+      {"F", kWriterFortran, "f90", false, false},  {"f90", kWriterFortran, "f90", false, false},
+      {"F90", kWriterFortran, "f90", false, false}, {"M", kWriterMatlab, "m", false, true},
       {"m2004", kWriterMatlab, "m", false, false}, {"MSFunction", kWriterMatlabSFunction, "m", false, true},
       {"csfunction", kWriterCSFunction, "c", false, false},
   };

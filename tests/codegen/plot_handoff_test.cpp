@@ -255,6 +255,9 @@ TEST(PlotArguments, TextsSplitAtBlanksWithQuotesGrouping) {
   EXPECT_EQ(SplitPlotArguments("run.1 [1,2,3]  \"my run.2\""),
             (std::vector<std::string>{"run.1", "[1,2,3]", "my run.2"}));
   EXPECT_TRUE(SplitPlotArguments("   ").empty());
+  // A blank inside brackets splits nothing: a column list, or a name that holds one.
+  EXPECT_EQ(SplitPlotArguments("c,[d >0].1 run.1 [1, 2]"),
+            (std::vector<std::string>{"c,[d >0].1", "run.1", "[1, 2]"}));
   EXPECT_EQ(ViewerTextForOutputFile({"out/run", 1, true, {"x"}}), "out/run.1 [0,1]");
   EXPECT_EQ(ViewerTextForOutputFile({"run", 2, true, {"t", "x", "v"}}), "run.2 [1,2,3]");
   EXPECT_EQ(ViewerTextForOutputFile({"my run", 1, true, {"t", "x"}}), "\"my run.1\" [1,2]");
@@ -379,6 +382,18 @@ TEST_F(PlotHandoffTest, PlotTestDrawsTheTestPlotAndOpensIt) {
   EXPECT_EQ(log->ArgumentsOf("833"), std::vector<std::string>{work.path() + "/KtToolbox/Chartix/PlotTestGnuplotPng.txt"});
   EXPECT_TRUE(log->Has("830"));
 
+  // The graph's name a link that leads nowhere: nothing is drawn or made through it.
+  log->Clear();
+  fs::remove(work.path() + "/PlotTestGnuplot.png");
+  fs::create_symlink("gone/graph.png", work.path() + "/PlotTestGnuplot.png");
+  {
+    PathGuard path(work.path() + "/bin:" + fs::path(gnuplot).parent_path().string());
+    EXPECT_EQ(RunPlotTest(), 0);
+  }
+  EXPECT_TRUE(log->Has("692"));
+  EXPECT_FALSE(fs::exists(work.path() + "/gone"));
+  fs::remove(work.path() + "/PlotTestGnuplot.png");
+
   // Without gnuplot on PATH.
   log->Clear();
   fs::remove(work.path() + "/PlotTestGnuplot.png");
@@ -422,9 +437,47 @@ TEST_F(PlotHandoffTest, RunOutputIsPlottedThroughGnuplotOrExplained) {
   EXPECT_TRUE(log->Has("801"));
   // The names keep their folder: the hint is typed as it stands, wherever the files went.
   EXPECT_NE(console.Text().find("      Plot  a.1  a.2  /x/b.3  \n"), std::string::npos) << console.Text();
+  // A name with a blank is quoted, so that the hint typed as it stands names one file each.
+  console.Take();
+  EXPECT_FALSE(PlotRunOutput({{"i j", 1, false, {"t"}}, {"k", 2, false, {"t"}}}, true));
+  EXPECT_NE(console.Text().find("      Plot  \"i j.1\"  k.2  \n"), std::string::npos) << console.Text();
+  EXPECT_EQ(SplitPlotArguments("\"i j.1\"  k.2"), (std::vector<std::string>{"i j.1", "k.2"}));
   log->Clear();
   EXPECT_FALSE(PlotRunOutput(plain, false));  // neither an ODE nor loops: nothing said
   EXPECT_TRUE(log->messages().empty());
+}
+
+// The command file's name is written through a link to a file elsewhere (which stays the
+// user's: the link and its file are not removed), and a link that leads nowhere or to a
+// folder is reported before anything is written or run.
+TEST_F(PlotHandoffTest, TheCommandFileIsWrittenThroughLinksAndNeverThroughALinkToNothing) {
+  WriteExecutable(work.path() + "/bin/gnuplot", "#!/bin/sh\ncp \"$1\" \"$PWD/seen\"\n");
+  PathGuard path(work.path() + "/bin:/usr/bin:/bin");
+  DisplayGuard display(":99");
+  GetSettings().plotInterface = kGnuplot;
+  const RunOutputFile file{"run", 1, true, {"t", "x"}};
+  fs::create_directories(work.path() + "/other");
+  work.Write("other/script", "old\n");
+  fs::create_symlink(work.path() + "/other/script", work.path() + "/runGnuplot01.txt");
+  EXPECT_TRUE(WriteGnuplotScript(file)) << console.Text();
+  EXPECT_TRUE(fs::is_symlink(work.path() + "/runGnuplot01.txt"));
+  EXPECT_EQ(ReadFile(work.path() + "/other/script"), ReadFile(work.path() + "/seen"));
+  EXPECT_NE(ReadFile(work.path() + "/seen").find("# File: runGnuplot01.txt"), std::string::npos);
+
+  for (const char* link : {"nowhere/script", "other"}) {
+    fs::remove(work.path() + "/runGnuplot01.txt");
+    fs::remove(work.path() + "/seen");
+    fs::create_symlink(link, work.path() + "/runGnuplot01.txt");
+    log->Clear();
+    EXPECT_FALSE(WriteGnuplotScript(file)) << link;
+    ASSERT_TRUE(log->Has("692")) << link;
+    EXPECT_EQ(log->ArgumentsOf("692").at(0), work.path() + "/runGnuplot01.txt") << link;
+    EXPECT_FALSE(fs::exists(work.path() + "/seen")) << link;  // gnuplot was not run
+    EXPECT_EQ(fs::read_symlink(work.path() + "/runGnuplot01.txt"), fs::path(link));
+  }
+  EXPECT_FALSE(fs::exists(work.path() + "/nowhere"));
+  // The folder got no file and no scratch file.
+  EXPECT_EQ(std::distance(fs::directory_iterator(work.path() + "/other"), fs::directory_iterator()), 1);
 }
 
 // gnuplot's complaints reach the transcript when it ends with an error: message 691 gives

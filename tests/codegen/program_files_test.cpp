@@ -133,8 +133,12 @@ TEST_F(ProgramFilesTest, RunNamesAreCheckedAsProgramNamesAre) {
   } cases[] = {
       {"ODE() your prog", "your prog", "your prog.1"},
       {"ODE() your prog.c", "your prog.c", "your prog.c"},
-      {"ODE() c, [d > 0]", "c,[d >0]", "c,[d >0].1"},
-      {"ODE() c, [d > 0].c", "c,[d >0].c", "c,[d >0].c"},
+      // The name as typed: the blanks around its commas and operators are the user's.
+      {"ODE() c, [d > 0]", "c, [d > 0]", "c, [d > 0].1"},
+      {"ODE() c, [d > 0].c", "c, [d > 0].c", "c, [d > 0].c"},
+      {"ODE() a, b < 0", "a, b < 0", "a, b < 0.1"},
+      {"Code ODE() e, f.c", "e, f.c", "e, f.c"},
+      {"ODE() i  j", "i j", "i j.1"},
       {"ODE() \"her prog\"", nullptr, "her prog.1"},
       {"ODE() plain", nullptr, "plain.1"},
   };
@@ -148,6 +152,20 @@ TEST_F(ProgramFilesTest, RunNamesAreCheckedAsProgramNamesAre) {
     }
     EXPECT_TRUE(Exists(c.file)) << c.command;
   }
+}
+
+// A name that is all folder or all extension names no file: nothing is written (no hidden
+// ".c" and ".in", no "sub/.1").
+TEST_F(ProgramFilesTest, ANameWithNothingBeforeItsExtensionIsRefused) {
+  DeclareDecay();
+  ASSERT_EQ(mkdir(Path("sub").c_str(), 0700), 0);
+  for (const char* command : {"Code ODE() .c", "Code ODE() sub/.m", "ODE() sub/", "ODE() .x"}) {
+    log->Clear();
+    EXPECT_EQ(Line(command), 0) << command;
+    EXPECT_TRUE(log->Has("933")) << command << " " << Numbers();
+  }
+  EXPECT_EQ(log->ArgumentsOf("933"), std::vector<std::string>{".x"});
+  for (const char* file : {".c", ".in", "sub/.m", "sub/.1", ".x", ".1"}) EXPECT_FALSE(Exists(file)) << file;
 }
 
 // A file name that begins with '/' or '.' follows ODE() as it follows Code ODE().

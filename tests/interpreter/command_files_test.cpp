@@ -324,4 +324,16 @@ TEST_F(CommandFileTest, FileNames) {
   EXPECT_NE(console.Take().find("Unable to open the file -x"), std::string::npos);
 }
 
+// A folder named as a command file (with no command file of that name and an extension
+// beside it) is said to be a folder, and the file that ran it stops there.
+TEST_F(CommandFileTest, RunOfAFolderSaysItIsAFolderAndStops) {
+  std::filesystem::create_directory(folder.path() + "/adir");
+  StartFile("Run adir\nnever\n");
+  EXPECT_EQ(RunCommandFile("adir", false), kResultFailed);
+  EXPECT_EQ(GetLoopState().inputMode, InputMode::kConsole);
+  const std::string shown = console.Take();
+  EXPECT_NE(shown.find("Error: adir  is a folder, not a command file."), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("missing or read-protected"), std::string::npos) << shown;
+}
+
 }  // namespace

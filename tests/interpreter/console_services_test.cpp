@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -192,6 +193,29 @@ TEST_F(ConsoleServicesTest, FailedOpensAreReportedAndStopTheCommandFile) {
             std::string::npos)
       << shown;
   EXPECT_NE(shown.find("The current working directory is"), std::string::npos);
+  // What stands in the way is named: a file where the folder should be, a folder or a link
+  // that leads nowhere where the file should be (nothing is made through it).
+  folder.Write("afile", "");
+  std::filesystem::create_directory(folder.path() + "/adir");
+  std::filesystem::create_symlink("gone/x", folder.path() + "/dangling");
+  const struct {
+    const char* name;
+    std::string folder;
+    const char* reason;
+  } cases[] = {
+      {"afile/run.1", folder.path() + "/afile", "that is a file, not a folder"},
+      {"adir", folder.path(), "it is a folder"},
+      {"dangling", folder.path(), "it is a link to gone/x, which does not exist"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(OpenOutputFile(c.name, "w", false, false), nullptr) << c.name;
+    const std::string said = console.Take();
+    EXPECT_NE(said.find(std::string("       ") + c.name + "\n       in the folder  " + c.folder + "  (" + c.reason +
+                        ").\n"),
+              std::string::npos)
+        << said;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.path() + "/gone"));
   EXPECT_EQ(OpenOutputFile("/no/such/in.txt", "r", false, false), nullptr);
   const std::string absolute = console.Take();
   EXPECT_NE(absolute.find("File may be missing or read-protected.\n"), std::string::npos);

@@ -65,6 +65,14 @@ TEST_F(LineNormalizerTest, NormalizesCommandLines) {
       {"x = 1; Run /a/b.txt", "x=1;Run /a/b.txt", true},
       {"x = a / b", "x=a/b", true},
       {"Runner /a", "Runner/a", true},
+      // A Code statement's file name keeps its blanks, to the end of the statement; what
+      // comes before it (the equations, the loops) is normalised as any other text.
+      {"ODE() a, b < 0", "ODE() a, b < 0", true},
+      {"Code ODE(Zero, x'') my run.c ( a , b )", "Code ODE(Zero,x'') my run.c ( a , b )", true},
+      {"ODE (), [x = 0, 1, 0.1] i  j", "ODE (),[x=0,1,0.1] i j", true},
+      {"Code Algebraic() t.c; y = a + 1", "Code Algebraic() t.c;y=a+1", true},
+      {"ODE = 1 + 2", "ODE=1+2", true},
+      {"y = ODE(1) + 2", "y=ODE(1)+2", true},
   };
   for (const NormalizeCase& c : cases) {
     char line[2048];

@@ -5,19 +5,24 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "interpreter/platform/files.h"
+#include "support/fifo_reader.h"
 #include "support/test_session.h"
 
 namespace {
@@ -319,6 +324,31 @@ TEST_F(ProgramRunTest, AClosedOutputPipeEndsTheSessionAbnormally) {
   EXPECT_TRUE(folder.Exists("_ktTmp.01"));
 }
 
+// The rows of an output file after its header, and what follows the last whole row.
+struct RowsAndEnd {
+  std::vector<std::string> rows;
+  std::string end;
+};
+
+// Two numbers in the row format, the last one followed by its blank.
+bool IsWholeRow(const std::string& row) {
+  double t = 0.0, x = 0.0;
+  int used = 0;
+  return row.size() > 2 && row.back() == ' ' && std::sscanf(row.c_str(), " %lf %lf %n", &t, &x, &used) == 2 &&
+         static_cast<size_t>(used) == row.size() && row.find("E", row.size() - 6) != std::string::npos;
+}
+
+RowsAndEnd SplitRows(const std::string& file) {
+  RowsAndEnd split;
+  const size_t start = file.find("\n\n");
+  if (start == std::string::npos) return split;
+  std::istringstream lines(file.substr(start + 2));
+  std::string line;
+  while (std::getline(lines, line) && !line.empty()) split.rows.push_back(line);
+  split.end = line.empty() ? "\n" + std::string(std::istreambuf_iterator<char>(lines), {}) : line;
+  return split;
+}
+
 // An exponential decay written to decay.1 at every step; the console shows no rows.
 void WriteDecayModel(const TemporaryWorkingFolder& folder, const std::string& name, const std::string& tFinal,
                      const std::string& rate = "-x") {
@@ -327,7 +357,15 @@ void WriteDecayModel(const TemporaryWorkingFolder& folder, const std::string& na
                          "ODE() decay\nafter = 7\nQuit\n");
 }
 
+// The machine's device that is always full, as it must be for the tests that write to it
+// (only ever through writers that open it where it is).
+bool IsTheFullDevice() {
+  struct stat info {};
+  return stat("/dev/full", &info) == 0 && S_ISCHR(info.st_mode);
+}
+
 TEST_F(ProgramRunTest, AFullDiskEndsTheRunWithAMessageAndNothingIsReportedAsWritten) {
+  ASSERT_TRUE(IsTheFullDevice());
   WriteDecayModel(folder, "decay.txt", "100");  // about 300 kB of rows
   // A file-size limit; the same output file on a device that is always full.
   ASSERT_EQ(symlink("/dev/full", "full.1"), 0);
@@ -339,22 +377,45 @@ TEST_F(ProgramRunTest, AFullDiskEndsTheRunWithAMessageAndNothingIsReportedAsWrit
     const char* file;
     const char* output;
     rlim_t limit;
-  } cases[] = {{"decay.txt", "decay.1", 20480}, {"full.txt", "full.1", RLIM_INFINITY}};
+    const char* reason;
+  } cases[] = {{"decay.txt", "decay.1", 20480, "the file has reached the largest size allowed for a file"},
+               {"full.txt", "full.1", RLIM_INFINITY, "the disk is full"}};
+  std::string said;
   for (const auto& c : cases) {
     Faults faults;
     faults.fileSizeLimit = c.limit;
-    EXPECT_EQ(RunToEnd({c.file}, "out.log", faults), 0) << c.file;
-    const std::string said = folder.Read("out.log");
-    EXPECT_EQ(CountOf(said, std::string("Writing to the file  ") + c.output + "  failed"), 1u) << said;
-    EXPECT_NE(said.find("Error: Writing the output failed at  t = "), std::string::npos) << said;
+    EXPECT_EQ(RunToEnd({c.file}, c.output + std::string(".log"), faults), 0) << c.file;
+    said = folder.Read(c.output + std::string(".log"));
+    EXPECT_EQ(CountOf(said, std::string("Writing to the file  ") + c.output + "  failed (" + c.reason + ")"), 1u)
+        << said;
     EXPECT_EQ(said.find("Output is in the file"), std::string::npos) << said;
     EXPECT_EQ(said.find("ODE completed"), std::string::npos) << said;
     EXPECT_NE(said.find("-> (8) after = 7"), std::string::npos) << said;  // the session goes on
   }
-  EXPECT_EQ(folder.Read("decay.1").size(), 20480u);
+  // The device holds nothing: the run says where it stopped.
+  EXPECT_NE(said.find("Error: Writing the output failed at  t = "), std::string::npos) << said;
+  // The file under the limit ends with its last whole row, and the report names that row's
+  // time (not the later point the run had reached when the write failed).
+  const std::string rows = folder.Read("decay.1");
+  ASSERT_LE(rows.size(), 20480u);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.back(), '\n');
+  const RowsAndEnd split = SplitRows(rows);
+  ASSERT_GT(split.rows.size(), 100u);
+  for (const std::string& row : split.rows) ASSERT_TRUE(IsWholeRow(row)) << row;
+  EXPECT_EQ(split.end, "\n");
+  EXPECT_GT(rows.size() + split.rows.back().size() + 1, 20480u);  // the next row did not fit
+  double t = 0.0;
+  ASSERT_EQ(std::sscanf(split.rows.back().c_str(), "%lf", &t), 1);
+  said = folder.Read("decay.1.log");
+  char expected[160];
+  std::snprintf(expected, sizeof expected, "it ends with its last whole row, the one at  t = %.15G .", t);
+  EXPECT_NE(said.find(expected), std::string::npos) << expected << "\n" << said;
+  EXPECT_EQ(said.find("Writing the output failed at"), std::string::npos) << said;
 }
 
 TEST_F(ProgramRunTest, AFailedSaveSaysSoAndLeavesTheSessionUnsaved) {
+  ASSERT_TRUE(IsTheFullDevice());
   // A saved session on a device that is always full, in each of the three forms (the
   // device is written as named, without an extension added).
   for (const char* name : {"full", "full.html", "full.all"}) {
@@ -406,29 +467,140 @@ TEST_F(ProgramRunTest, SaveWritesADeviceAsNamedAndTheSessionStaysUnsaved) {
   EXPECT_EQ(folder.Read("kept.txt"), "x = 1\n");
 }
 
-// The rows of an output file after its header, and what follows the last whole row.
-struct RowsAndEnd {
-  std::vector<std::string> rows;
-  std::string end;
+// A second scratch folder of the test's own, beside its working folder.
+class TemporaryFolder {
+ public:
+  TemporaryFolder() {
+    char name[] = "/tmp/kinetra-other-XXXXXX";
+    if (!mkdtemp(name)) std::abort();
+    path_ = name;
+  }
+  ~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
 };
 
-// Two numbers in the row format, the last one followed by its blank.
-bool IsWholeRow(const std::string& row) {
-  double t = 0.0, x = 0.0;
-  int used = 0;
-  return row.size() > 2 && row.back() == ' ' && std::sscanf(row.c_str(), " %lf %lf %n", &t, &x, &used) == 2 &&
-         static_cast<size_t>(used) == row.size() && row.find("E", row.size() - 6) != std::string::npos;
+// Every file the program writes, named through a link: to a pipe (whose reader the test
+// holds), to a regular file in another folder, to nothing, and to a folder.
+struct WrittenFile {
+  const char* command;  // typed in the session
+  const char* name;     // the file it writes, as named
+  const char* text;     // found in what it writes
+};
+constexpr WrittenFile kWrittenFiles[] = {
+    {"SaveOverwrite s.txt", "s.txt", "x' = -x\n"},
+    {"Print p.html", "p.html", "<!DOCTYPE html>"},
+    {"Code ODE() c.c", "c.c", "int  main("},
+    {"Code ODE() i.c", "i.in", "Initial Value        x"},
+    {"Code ODE() h.cc", "h.h", "class h {"},
+    {"ODE() r", "r.1", "% FILE: r.1\n"},
+    {"Help KinetraHelp.html", "KinetraHelp.html", "<!DOCTYPE html>"},
+};
+
+// A session that types every command of the table.
+std::string TypeEveryWriter() {
+  std::string typed =
+      "Variable x'\nx' = -x\nInput x = 1, tFinal = 0.2, tStep = 0.1, printIntScreen = 0\n"
+      "SetAutoOverwrite ALL\nSetPlotInterface OFF\n";
+  for (const WrittenFile& w : kWrittenFiles) typed += std::string(w.command) + "\n";
+  return typed + "ExitQuit\n";
 }
 
-RowsAndEnd SplitRows(const std::string& file) {
-  RowsAndEnd split;
-  const size_t start = file.find("\n\n");
-  if (start == std::string::npos) return split;
-  std::istringstream lines(file.substr(start + 2));
-  std::string line;
-  while (std::getline(lines, line) && !line.empty()) split.rows.push_back(line);
-  split.end = line.empty() ? "\n" + std::string(std::istreambuf_iterator<char>(lines), {}) : line;
-  return split;
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(ProgramRunTest, APipeReachedThroughALinkIsWrittenAndStaysAPipe) {
+  std::vector<std::unique_ptr<FifoReader>> readers;
+  for (const WrittenFile& w : kWrittenFiles) {
+    readers.push_back(std::make_unique<FifoReader>(folder.path() + "/pipe-" + w.name));
+    ASSERT_TRUE(readers.back()->ready()) << w.name;
+    ASSERT_EQ(symlink(("pipe-" + std::string(w.name)).c_str(), w.name), 0);
+  }
+  RunTyped(TypeEveryWriter());
+  const std::string said = folder.Read("out.log");
+  for (size_t i = 0; i < readers.size(); ++i) {
+    const WrittenFile& w = kWrittenFiles[i];
+    EXPECT_NE(readers[i]->Finish().find(w.text), std::string::npos) << w.name << "\n" << said;
+    EXPECT_TRUE(readers[i]->StillAPipe()) << w.name;
+    EXPECT_TRUE(std::filesystem::is_symlink(w.name)) << w.name;
+  }
+  for (const std::string& entry : FolderEntries(folder.path())) {
+    EXPECT_EQ(entry.find(".ktpart"), std::string::npos) << entry;
+  }
+}
+
+TEST_F(ProgramRunTest, ALinkToAFileElsewhereStaysALinkAndItsFileGetsTheText) {
+  TemporaryFolder elsewhere;
+  for (const WrittenFile& w : kWrittenFiles) {
+    const std::string target = elsewhere.path() + "/" + w.name + ".target";
+    { std::ofstream(target) << "old text\n"; }
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    ASSERT_EQ(symlink(target.c_str(), w.name), 0);
+  }
+  const std::vector<std::string> before = FolderEntries(elsewhere.path());
+  RunTyped(TypeEveryWriter());
+  const std::string said = folder.Read("out.log");
+  for (const WrittenFile& w : kWrittenFiles) {
+    const std::string target = elsewhere.path() + "/" + w.name + ".target";
+    EXPECT_TRUE(std::filesystem::is_symlink(w.name)) << w.name;
+    EXPECT_EQ(std::filesystem::read_symlink(w.name), target) << w.name;
+    std::ifstream in(target);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find(w.text), std::string::npos) << w.name << "\n" << said;
+    struct stat info {};
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u) << w.name;
+  }
+  // No scratch file is left beside the links or beside their files.
+  EXPECT_EQ(FolderEntries(elsewhere.path()), before);
+  for (const std::string& entry : FolderEntries(folder.path())) {
+    EXPECT_EQ(entry.find(".ktpart"), std::string::npos) << entry;
+  }
+}
+
+TEST_F(ProgramRunTest, ALinkToNothingOrToAFolderIsNamedAndNothingChanges) {
+  ASSERT_EQ(mkdir("folder", 0700), 0);
+  const struct {
+    const char* prefix;
+    std::string (*link)(const WrittenFile&);
+    const char* reason;  // %s: the link's text
+  } cases[] = {
+      {"nothing", [](const WrittenFile& w) { return std::string("missing/") + w.name; },
+       "it is a link to %s, which does not exist"},
+      {"folder", [](const WrittenFile&) { return std::string("folder"); }, "it is a link to a folder"},
+  };
+  for (const auto& c : cases) {
+    for (const WrittenFile& w : kWrittenFiles) {
+      std::remove(w.name);
+      ASSERT_EQ(symlink(c.link(w).c_str(), w.name), 0);
+    }
+    RunTyped(TypeEveryWriter());
+    const std::string said = folder.Read("out.log");
+    for (const WrittenFile& w : kWrittenFiles) {
+      std::string reason = c.reason;
+      if (const size_t at = reason.find("%s"); at != std::string::npos) reason.replace(at, 2, c.link(w));
+      const std::string message = std::string("Error: Unable to write the file\n       ") + w.name +
+                                  "\n       in the folder  " + folder.path() + "  (" + reason + ").\n";
+      EXPECT_EQ(CountOf(said, message), 1u) << c.prefix << " " << w.name << "\n" << said;
+      EXPECT_EQ(std::filesystem::read_symlink(w.name), c.link(w)) << w.name;
+    }
+    EXPECT_FALSE(std::filesystem::exists("missing")) << c.prefix;
+    EXPECT_EQ(FolderEntries(folder.path() + "/folder"), std::vector<std::string>{}) << c.prefix;
+    // Nothing the session could not write is reported as written.
+    EXPECT_EQ(said.find("written ("), std::string::npos) << said;
+    EXPECT_EQ(said.find("are saved in the file"), std::string::npos) << said;
+  }
 }
 
 TEST_F(ProgramRunTest, ASignalDuringARunLeavesWholeRowsAndSaysTheFileIsCutShort) {
@@ -463,6 +635,7 @@ TEST_F(ProgramRunTest, ASignalDuringARunLeavesWholeRowsAndSaysTheFileIsCutShort)
 }
 
 TEST_F(ProgramRunTest, StandardOutputOnAFullDeviceEndsTheSessionWithAMessage) {
+  ASSERT_TRUE(IsTheFullDevice());
   folder.Write("work.txt", "x = 1\ny = 2\nQuit\n");
   Faults faults;
   faults.standardOutput = "/dev/full";

@@ -148,6 +148,20 @@ TEST(SessionFilesTest, SavedRangesHoldTheInputLinesOfTheirOwnNumbers) {
   EXPECT_EQ(log.find("saved in the file  three.txt"), std::string::npos) << log;
 }
 
+// A blank is noted only in a name typed without quotes; the quotes are not part of the name.
+TEST(SessionFilesTest, AQuotedSaveNameWithABlankIsNotWarnedAbout) {
+  TemporaryWorkingFolder folder;
+  folder.Write("names.txt", "x = 1\nSave \"my file.txt\"\nSave \"my page.html\"\nSave your file.txt\nQuit\n");
+  ASSERT_EQ(RunProgram({"names.txt"}), 0);
+  EXPECT_EQ(folder.Read("my file.txt"), "x = 1\n");
+  EXPECT_TRUE(folder.Exists("my page.html"));
+  EXPECT_EQ(folder.Read("your file.txt"), "x = 1\n");
+  const std::string log = folder.Read("out.log");
+  EXPECT_EQ(log.find("my file.txt  holds a blank"), std::string::npos) << log;
+  EXPECT_EQ(log.find("my page.html  holds a blank"), std::string::npos) << log;
+  EXPECT_NE(log.find("The file name  your file.txt  holds a blank."), std::string::npos) << log;
+}
+
 TEST(SessionFilesTest, ASavedPageEscapesTheTranscriptAndItsName) {
   TemporaryWorkingFolder folder;
   folder.Write("page.txt",

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -124,7 +125,13 @@ ConsoleInput::~ConsoleInput() {
 
 TemporaryWorkingFolder::TemporaryWorkingFolder() : saved_(std::filesystem::current_path().string()) {
   char name[] = "/tmp/kinetra-test-XXXXXX";
-  path_ = mkdtemp(name) ? name : "/tmp";
+  // Without a folder of its own the test stops: it must never work in (and at its end
+  // remove) a folder that others share.
+  if (!mkdtemp(name)) {
+    std::perror("mkdtemp");
+    std::abort();
+  }
+  path_ = name;
   std::filesystem::current_path(path_);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -413,6 +414,7 @@ TEST_F(BuiltinEvaluatorTest, FunctionFiles) {
   folder.Write("broken.r", "2*+\n");
   folder.Write("ping.r", "pong(#1#)+1\n");
   folder.Write("pong.r", "ping(#1#)+1\n");
+  std::filesystem::create_directory(folder.path() + "/dir.r");
   {
     const ConsoleCapture console;
     MessageLog log;
@@ -432,10 +434,21 @@ TEST_F(BuiltinEvaluatorTest, FunctionFiles) {
   Check({
       {"broken(1)", "(failed)", "148 077"},
       {"nosuch(1)", "(failed)", "190 077"},
+      {"dir(1)", "(failed)", "932 077"},  // a folder of the name: said so, nothing read
       // A word of the language called as a function is said to be no function (686).
       {"Plot(1)", "(failed)", "686 077"},
       {"Derivative(x^2,x)", "(failed)", "686 077"},
   });
+  {
+    // Inside a command file the folder is one more failed command: the file goes on.
+    const ConsoleCapture console;
+    MessageLog log;
+    GetLoopState().inputMode = InputMode::kCommandFile;
+    EXPECT_EQ(Call("dir(1)"), "(failed)");
+    EXPECT_EQ(GetLoopState().inputMode, InputMode::kCommandFile);
+    GetLoopState().inputMode = InputMode::kConsole;
+    EXPECT_EQ(log.ArgumentsOf("932"), (std::vector<std::string>{"dir.r", "function file"}));
+  }
 }
 
 TEST_F(BuiltinEvaluatorTest, NoRowFailsOnOddArguments) {

@@ -207,6 +207,9 @@ TEST_F(ConsoleTranscriptsTest, TruncationRestartsReplayingTheLinesBefore) {
 TEST_F(ConsoleTranscriptsTest, AFailedTranscriptWriteIsReportedOnce) {
   MessageLog log;
   TranscriptState& state = GetTranscriptState();
+  // The device itself (opened where it is): on a machine where it is not, a write would not fail.
+  struct stat device {};
+  ASSERT_TRUE(stat("/dev/full", &device) == 0 && S_ISCHR(device.st_mode));
   std::FILE* full = std::fopen("/dev/full", "w");
   ASSERT_NE(full, nullptr);
   std::FILE* kept = state.responseTranscript;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "interpreter/platform/write_targets.h"
 #include "viewer/core/numbers.h"
 #include "viewer/core/user_messages.h"
 
@@ -132,6 +133,18 @@ bool IssueWarningIfCannotWriteFile(const QString& path) {
   return true;
 }
 
+bool IssueErrorIfFileCannotBeWritten(const QString& path) {
+  const QByteArray name = QFile::encodeName(path);
+  const WriteTarget target = FindWriteTarget(name.toStdString());
+  if (target.kind != WriteTargetKind::kRefused) return false;
+  const QFileInfo info(path);
+  const QString reason = QFile::decodeName(DescribeWriteFailure(name.toStdString(), target.error).c_str());
+  IssueUserMessage({QStringLiteral("Error: Unable to write the file"), info.absoluteFilePath(),
+                    QStringLiteral("in the folder  ") + info.absolutePath() + QStringLiteral("  (") + reason +
+                        QStringLiteral(").")});
+  return true;
+}
+
 bool IssueErrorIfFileDoesNotExist(const QString& path) {
   if (DoesFileExist(path)) return false;
   IssueFileDoesNotExistMessage(path);
@@ -230,6 +243,7 @@ QxFileWriter::QxFileWriter(const QString& path, int bufferSize, bool append)
     IssueUserMessage({QStringLiteral("Error: FileOpen has an empty or Null file name")});
     return;
   }
+  if (QxFile::IssueErrorIfFileCannotBeWritten(path)) return;
   myOpen = myFile.open(append ? QIODevice::WriteOnly | QIODevice::Append
                               : QIODevice::WriteOnly | QIODevice::Truncate);
   if (!myOpen) {

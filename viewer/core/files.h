@@ -49,6 +49,11 @@ void DeleteFilesMarkedForDeletionOnExit();
 bool CopyFileFromTo(const QString& from, const QString& to);
 // An existing file that cannot be written: the message, and true.
 bool IssueWarningIfCannotWriteFile(const QString& path);
+// A name that is not to be written at all (a folder, a link that leads nowhere, a path
+// that cannot be followed): the message naming the file, its folder and the reason, and
+// true. Anything else may be written: a link through to its file, a device or a pipe in
+// place.
+bool IssueErrorIfFileCannotBeWritten(const QString& path);
 // The "does not exist" message when the file is missing: true when it was shown.
 bool IssueErrorIfFileDoesNotExist(const QString& path);
 // "Error: The file  NAME  does not exist." and, for a name without a folder, the working folder.
@@ -84,7 +89,8 @@ class QxFileReader {
   bool myWarn;
 };
 
-// A buffered writer of one file, replacing its contents (or appending).
+// A buffered writer of one file, replacing its contents (or appending). A folder, or a link
+// that leads nowhere, is reported and not opened.
 class QxFileWriter {
  public:
   QxFileWriter(const QString& path, int bufferSize, bool append);

@@ -2,9 +2,15 @@
 
 #include <QDir>
 #include <QFile>
-
-#include <cstdio>
 #include <QFileInfo>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "interpreter/platform/write_targets.h"
 
 #include "viewer/core/data_file_rows.h"
 #include "viewer/core/gnuplot_session.h"
@@ -55,6 +61,14 @@ bool QxPlotWithGnuplot::CreateFileWithGnuplotCommandsAndExecuteGnuplot(
   const bool handBack = QxGnuplotSession::IsHandBackMode();
   const bool window = myTerminal.IsWindowTerminal();
 
+  // The files the user named are looked at before anything is written: gnuplot, which
+  // writes the graphics file and the fit log, would make the file a dangling link names.
+  for (const QString& path : {myTerminal.myGraphicsFile,
+                              copyOfCommandFile ? copyOfCommandFile->GetAbsolutePath() : QString(),
+                              bestFitLogFile ? bestFitLogFile->GetAbsolutePath() : QString()}) {
+    if (!path.isEmpty() && QxFile::IssueErrorIfFileCannotBeWritten(path)) return false;
+  }
+
   // 1. The command file.
   if (handBack) {
     myCommandFilePath = QxGnuplotSession::GetHandBackFile();
@@ -103,22 +117,13 @@ bool QxPlotWithGnuplot::CreateFileWithGnuplotCommandsAndExecuteGnuplot(
   if (text.myHasFit) QxFile::DeleteFile(context.myFitLogPath);
 
   const QxFileStamp graphicsBefore = QxFileStamp::Of(myTerminal.myGraphicsFile);
-  // Kinetra runs gnuplot on the hand-back file as soon as it changes: the script is written
-  // beside it and renamed into place, so that Kinetra never reads half a script.
-  const QString writtenPath = handBack ? myCommandFilePath + QStringLiteral(".part") : myCommandFilePath;
-  {
-    QxFileWriter writer(writtenPath, 32768, false);
-    if (!writer.IsOpen()) return false;
-    if (!writer.WriteStringToFile(text.myText) || !writer.Close()) {
-      if (handBack) QxFile::DeleteFile(writtenPath);
-      return false;
-    }
-  }
-  if (handBack && std::rename(QFile::encodeName(writtenPath).constData(),
-                              QFile::encodeName(myCommandFilePath).constData()) != 0) {
-    QxFile::DeleteFile(writtenPath);
-    IssueUserMessage({QStringLiteral("Error: cannot write to file  ") + myCommandFilePath});
-    return false;
+  if (handBack) {
+    // Kinetra runs gnuplot on the hand-back file as soon as it changes: the script is written
+    // beside it and renamed into place, so that Kinetra never reads half a script.
+    if (!WriteHandBackFile(text.myText.toUtf8())) return false;
+  } else {
+    QxFileWriter writer(myCommandFilePath, 32768, false);
+    if (!writer.IsOpen() || !writer.WriteStringToFile(text.myText) || !writer.Close()) return false;
   }
   myFileHasBeenWritten = true;
 
@@ -158,6 +163,20 @@ bool QxPlotWithGnuplot::CreateFileWithGnuplotCommandsAndExecuteGnuplot(
     success = false;
   }
   return success;
+}
+
+bool QxPlotWithGnuplot::WriteHandBackFile(const QByteArray& text) const {
+  const WriteTarget target = FindWriteTarget(QFile::encodeName(myCommandFilePath).toStdString());
+  // A pipe or a device is written where it is; anything else through a scratch file.
+  const bool inPlace = target.kind == WriteTargetKind::kInPlace;
+  ScratchReplacement replacement;
+  const int fd = inPlace ? OpenWriteTargetInPlace(target) : replacement.Begin(target);
+  bool written = fd >= 0 && WriteAllToDescriptor(fd, text.constData(), static_cast<size_t>(text.size()));
+  if (fd >= 0 && close(fd) != 0) written = false;
+  if (written && (inPlace || replacement.PutInPlace())) return true;
+  IssueUserMessage({QStringLiteral("Error: cannot write to file  ") + myCommandFilePath,
+                    QString::fromLocal8Bit(std::strerror(errno))});
+  return false;
 }
 
 bool QxPlotWithGnuplot::ExecuteGnuplotUsingSystemCommand() {

@@ -50,6 +50,8 @@ class QxPlotWithGnuplot {
 
  private:
   bool ExecuteGnuplotUsingSystemCommand();
+  // The script, whole, in place of the hand-back file's contents; false after the message.
+  bool WriteHandBackFile(const QByteArray& text) const;
   // What gnuplot wrote on standard error (passed on to the viewer's own); the file goes.
   static QString TakeGnuplotErrorText(const QString& errorFile);
   bool WaitForNewGraphicsFile(const QxFileStamp& before) const;

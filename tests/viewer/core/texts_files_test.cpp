@@ -2,12 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/fifo_reader.h"
 #include "viewer/core/files.h"
 #include "viewer/core/texts.h"
 #include "viewer/core/user_messages.h"
@@ -148,6 +150,62 @@ TEST(ViewerFiles, MissingFilesAndLines) {
   QxFile::DeleteFileOnExit(dir.filePath("copy.txt"));
   QxFile::DeleteFilesMarkedForDeletionOnExit();
   EXPECT_FALSE(QxFile::DoesFileExist(dir.filePath("copy.txt")));
+}
+
+// The viewer's own files (a gnuplot file the user keeps, the command files) go through a link
+// to the file it names, keeping its permissions, and into a pipe where it is; a link to
+// nothing or to a folder is named and left as it was.
+TEST(ViewerFiles, AWriterGoesThroughLinksAndRefusesALinkToNothingOrAFolder) {
+  QTemporaryDir dir, elsewhere;
+  const QString target = elsewhere.filePath("kept.gp");
+  {
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old\n");
+  }
+  ASSERT_EQ(chmod(QFile::encodeName(target).constData(), 0640), 0);
+  ASSERT_TRUE(QFile::link(target, dir.filePath("to-file")));
+  FifoReader reader(QFile::encodeName(dir.filePath("pipe")).toStdString());
+  ASSERT_TRUE(reader.ready());
+  ASSERT_TRUE(QFile::link(dir.filePath("pipe"), dir.filePath("to-pipe")));
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+  ASSERT_TRUE(QFile::link(dir.filePath("folder"), dir.filePath("to-folder")));
+  ASSERT_TRUE(QFile::link(dir.filePath("gone/x"), dir.filePath("to-nothing")));
+  for (const char* name : {"to-file", "to-pipe"}) {
+    QxFileWriter writer(dir.filePath(name), 16, false);
+    ASSERT_TRUE(writer.IsOpen()) << name;
+    EXPECT_TRUE(writer.WriteStringToFile("set output\n"));
+    EXPECT_TRUE(writer.Close());
+    EXPECT_TRUE(QFileInfo(dir.filePath(name)).isSymLink()) << name;
+  }
+  QFile kept(target);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("set output\n"));
+  struct stat info {};
+  ASSERT_EQ(stat(QFile::encodeName(target).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.gp"});
+  EXPECT_EQ(reader.Finish(), "set output\n");
+  EXPECT_TRUE(reader.StillAPipe());
+
+  QStringList messages;
+  QxUserMessageHandlerGuard collect([&](const QStringList& lines) { messages << lines; });
+  const struct {
+    const char* name;
+    QString reason;
+  } refused[] = {{"to-nothing", "it is a link to " + dir.filePath("gone/x") + ", which does not exist"},
+                 {"to-folder", QStringLiteral("it is a link to a folder")}};
+  for (const auto& c : refused) {
+    messages.clear();
+    QxFileWriter writer(dir.filePath(c.name), 16, false);
+    EXPECT_FALSE(writer.IsOpen()) << c.name;
+    EXPECT_EQ(messages, QStringList({"Error: Unable to write the file", dir.filePath(c.name),
+                                     "in the folder  " + dir.path() + "  (" + c.reason + ")."}))
+        << messages.join("\n").toStdString();
+    EXPECT_TRUE(QFileInfo(dir.filePath(c.name)).isSymLink()) << c.name;
+  }
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath("gone")));
+  EXPECT_TRUE(QDir(dir.filePath("folder")).isEmpty());
 }
 
 // The reason a file without read permission gives, found as a user the permission stops (the

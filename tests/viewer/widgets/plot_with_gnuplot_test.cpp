@@ -79,6 +79,51 @@ TEST_F(PlotWithGnuplotTest, PngSaveRunsGnuplotAndCleansUp) {
   EXPECT_GT(QFileInfo(myWork.filePath("my-fit.log")).size(), 0);
 }
 
+// The graphics file goes through a link to the file it names (gnuplot writes it where it
+// is); a link to nothing or to a folder, as the graphics file, the kept command file or the
+// fit log, is named before anything is written or run.
+TEST_F(PlotWithGnuplotTest, FilesTheUserNamesGoThroughLinksAndNeverThroughALinkToNothing) {
+  QTemporaryDir elsewhere;
+  {
+    QFile old(elsewhere.filePath("graph.png"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+  }
+  ASSERT_TRUE(QFile::link(elsewhere.filePath("graph.png"), myWork.filePath("linked.png")));
+  {
+    QxPlotWithGnuplot writer(nullptr, PlotWithFit());
+    writer.SetTerminalType("png");
+    writer.SetGraphicsDirFileName(QxDirFileName(myWork.filePath("linked.png")));
+    ASSERT_TRUE(writer.CreateFileWithGnuplotCommandsAndExecuteGnuplot(std::nullopt, std::nullopt))
+        << myMessages.join("\n").toStdString();
+  }
+  EXPECT_TRUE(QFileInfo(myWork.filePath("linked.png")).isSymLink());
+  EXPECT_GT(QFileInfo(elsewhere.filePath("graph.png")).size(), 3);
+
+  ASSERT_TRUE(QDir(myWork.path()).mkdir("folder"));
+  ASSERT_TRUE(QFile::link(myWork.filePath("gone/x"), myWork.filePath("to-nothing")));
+  ASSERT_TRUE(QFile::link(myWork.filePath("folder"), myWork.filePath("to-folder")));
+  for (const char* bad : {"to-nothing", "to-folder"}) {
+    for (int role = 0; role < 3; ++role) {
+      const QString path = myWork.filePath(bad);
+      QxPlotWithGnuplot writer(nullptr, PlotWithFit());
+      writer.SetTerminalType("png");
+      writer.SetGraphicsDirFileName(QxDirFileName(role == 0 ? path : myWork.filePath("out.png")));
+      myMessages.clear();
+      EXPECT_FALSE(writer.CreateFileWithGnuplotCommandsAndExecuteGnuplot(
+          role == 1 ? std::optional<QxDirFileName>(QxDirFileName(path)) : std::nullopt,
+          role == 2 ? std::optional<QxDirFileName>(QxDirFileName(path)) : std::nullopt))
+          << bad << " " << role;
+      ASSERT_FALSE(myMessages.isEmpty()) << bad << " " << role;
+      EXPECT_EQ(myMessages.front(), QString("Error: Unable to write the file"));
+      EXPECT_FALSE(QFileInfo::exists(myWork.filePath("out.png"))) << bad << " " << role;  // gnuplot not run
+      EXPECT_TRUE(QFileInfo(path).isSymLink());
+    }
+  }
+  EXPECT_FALSE(QFileInfo::exists(myWork.filePath("gone")));
+  EXPECT_TRUE(QDir(myWork.filePath("folder")).isEmpty());
+}
+
 // A function that could make gnuplot run a command is not given to gnuplot at all.
 TEST_F(PlotWithGnuplotTest, AFunctionThatCouldRunACommandIsRefused) {
   QxPlotInformation plot;
