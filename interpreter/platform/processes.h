@@ -34,6 +34,13 @@ struct ProcessPoll {
   int exitCode = 0;
 };
 ProcessPoll PollProcess(pid_t pid);
+// Waits for a child started without waiting, up to `milliseconds` (negative: until it ends).
+// A child that shows a window may run until the user closes it, so an interrupt, termination
+// or hang-up that arrives meanwhile ends the wait at once: with `endChild` the child is asked
+// to end too (SIGTERM), and the signal's deferred handling runs, which ends this program. The
+// answer says whether the child ended (false after the time, or when no handling ended the
+// program).
+ProcessPoll WaitForChildUnlessSignalled(pid_t pid, int milliseconds, bool endChild);
 // This program's environment as "NAME=value" entries.
 std::vector<std::string> GetProcessEnvironment();
 // Waits for a child started without waiting.
