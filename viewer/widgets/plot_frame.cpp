@@ -391,6 +391,10 @@ void QxPlotFrame::AdjustRefreshCurveListPrivate() {
   if (oldPanel) RemoveComponent(oldPanel);
   myCurvePanel = new QxPanel(*this, 0, 1);
   QxPanel& panel = *myCurvePanel;
+  // Its rows hold a dozen controls side by side: it sits in the window's own margins, with
+  // little room between its cells, so that its rows fit a desktop screen's width.
+  panel.layout()->setContentsMargins(0, 0, 0, 0);
+  panel.layout()->setSpacing(1);
 
   const int data = GetNumberOfDataCurves();
   const int functions = GetNumberOfFunctionCurves();

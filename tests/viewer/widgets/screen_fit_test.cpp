@@ -47,7 +47,10 @@ class ChartixScreenFit : public testing::Test {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(area.contains(frame.frameGeometry())) << what << ": " << frame.frameGeometry().width() << "x"
                                                       << frame.frameGeometry().height();
-    frame.GetScrollArea()->ensureWidgetVisible(widget, 0, 0);
+    // The whole widget, not only a field's cursor (which is what a scroll area keeps in view
+    // for a line edit).
+    const QPoint centre = widget->mapTo(frame.GetScrollArea()->widget(), widget->rect().center());
+    frame.GetScrollArea()->ensureVisible(centre.x(), centre.y(), widget->width() / 2 + 1, widget->height() / 2 + 1);
     const QRect shown(widget->mapTo(&frame, QPoint(0, 0)), widget->size());
     EXPECT_TRUE(frame.rect().contains(shown)) << what;
   }
@@ -143,6 +146,39 @@ TEST_F(ChartixScreenFit, HelpTextsAreShownAsWideAsTheyAreWritten) {
   }
   EXPECT_EQ(checked, 2);
   help->close();
+}
+
+// On a 1600-pixel screen the window with data curves is as wide as its rows ask and no wider
+// than the screen: Help and every control of a row are in view without scrolling, whatever
+// the length of a file's headings.
+TEST(ChartixWideScreenFit, DataCurvesFitTheScreensWidth) {
+  if (qEnvironmentVariableIsEmpty("CHARTIX_SCREEN_1600X900")) GTEST_SKIP() << "needs the 1600x900 screen run";
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  ASSERT_EQ(area, QRect(0, 0, 1600, 900));
+  QTemporaryDir work;
+  QStringList messages;
+  QxUserMessageHandlerGuard collect([&](const QStringList& lines) { messages << lines; });
+  QxPlotFrame frame(false, {});
+  const struct {
+    QStringList headings, units;
+  } files[] = {
+      {{"t", "q1", "q2"}, {"(sec)", "(rad)", "(rad)"}},
+      {{"t", "x", "AngularSpeedOfTheFrontWheelAboutItsAxle"}, {"(s)", "(m)", "(rad/s)"}},
+  };
+  for (const auto& f : files)
+    frame.AddCurveYesAdjustRefreshCurveList(std::make_unique<QxPlotDataFileComponents>(
+        &frame, QxDirFileName(work.filePath("run.1")), f.headings, f.units, 1, static_cast<int>(f.headings.size())));
+  frame.AddCurveYesAdjustRefreshCurveList(std::make_unique<QxPlotFunctionComponents>(&frame, "sin(x)", "0.0", "10.0"));
+  QCoreApplication::processEvents();
+  EXPECT_LE(frame.frameGeometry().width(), area.width());
+  EXPECT_EQ(frame.size(), frame.GetContainerWidget()->sizeHint()) << "the window is bounded below its rows' width";
+  EXPECT_FALSE(frame.GetScrollArea()->horizontalScrollBar()->isVisible());
+  auto* last = static_cast<QxPlotDataFileComponents*>(frame.GetCurve(1));
+  for (QWidget* w : {static_cast<QWidget*>(Button(&frame, "Help")),
+                     static_cast<QWidget*>(last->GetLegendLineMarkerScalingBestFitComponents()->GetSkipTextField())}) {
+    const QRect shown(w->mapTo(&frame, QPoint(0, 0)), w->size());
+    EXPECT_TRUE(frame.rect().contains(shown)) << w->metaObject()->className();
+  }
 }
 
 }  // namespace
