@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -13,9 +14,11 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 
 #include "viewer/core/gnuplot_session.h"
 #include "viewer/core/user_messages.h"
+#include "viewer/widgets/column_dialog.h"
 #include "viewer/widgets/curve_style_controls.h"
 #include "viewer/widgets/data_file_components.h"
 #include "viewer/widgets/function_components.h"
@@ -122,6 +125,72 @@ TEST_F(ChartixScreenFit, DialogsWiderThanTheScreenAreBoundedToIt) {
   }
   function.close();
   help->close();
+}
+
+// The Function dialog's name field is as wide as a name: the hint after it stands beside it,
+// whole, in the dialog's view.
+TEST_F(ChartixScreenFit, TheFunctionDialogsNameFieldLeavesItsHintInView) {
+  QxPlotFrame frame(false, {});
+  frame.show();
+  QxPlotFunctionDialog function(&frame);
+  PackLocateShowContainerWithAlignment(&function);
+  QCoreApplication::processEvents();
+  QLineEdit* name = function.GetVariableNameField();
+  QLabel* hint = nullptr;
+  for (QLabel* label : function.findChildren<QLabel*>())
+    if (label->text().startsWith("  (use ")) hint = label;
+  ASSERT_TRUE(hint);
+  EXPECT_LE(name->width(), name->sizeHint().width());
+  const QRect field(name->mapTo(&function, QPoint(0, 0)), name->size());
+  const QPoint text = hint->mapTo(&function, QPoint(0, 0));
+  EXPECT_LE(text.x() - field.right(), 12) << "the hint stands apart from the field";
+  const int textEnd = text.x() + hint->fontMetrics().horizontalAdvance(hint->text());
+  EXPECT_LE(textEnd, function.GetScrollArea()->viewport()->width()) << "the hint runs past the dialog's edge";
+  function.close();
+}
+
+// The column dialog of a file with 200 columns is bounded by the screen like every dialog: the
+// last box and the buttons are reached by scrolling, and answer.
+TEST_F(ChartixScreenFit, AColumnDialogOfManyColumnsScrollsToItsLastBoxAndButtons) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  QxPlotFrame frame(false, {});
+  frame.show();
+  QStringList headings;
+  for (int i = 1; i <= 200; ++i) headings << QStringLiteral("c%1").arg(i);
+  bool looked = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QxPlotDataFileXYColumnNamesDialog*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(dialog);
+    looked = true;
+    EXPECT_TRUE(area.contains(dialog->frameGeometry()))
+        << dialog->frameGeometry().width() << "x" << dialog->frameGeometry().height();
+    QScrollArea* scroll = dialog->GetScrollArea();
+    auto reach = [&](QWidget* widget) {
+      const QPoint centre = widget->mapTo(scroll->widget(), widget->rect().center());
+      scroll->ensureVisible(centre.x(), centre.y(), widget->width() / 2 + 1, widget->height() / 2 + 1);
+      const QRect shown(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size());
+      EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << widget->metaObject()->className();
+    };
+    QCheckBox* last = nullptr;
+    for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+      if (box->text() == "c200 ") last = box;
+    ASSERT_TRUE(last);
+    reach(last);
+    last->click();
+    QPushButton* ok = Button(dialog, " OK ");
+    ASSERT_TRUE(ok);
+    reach(Button(dialog, " Help "));
+    reach(ok);
+    ok->click();
+  });
+  int x = 1;
+  QList<bool> checked;
+  QxPlotDataFileXYColumnNamesDialog(&frame, QStringLiteral("wide.1"), headings, 1, x, checked, nullptr);
+  EXPECT_TRUE(looked);
+  ASSERT_EQ(checked.size(), 200);
+  EXPECT_TRUE(checked[1]);    // column 2, checked at the start
+  EXPECT_TRUE(checked[199]);  // the last one, reached and checked
+  EXPECT_EQ(checked.count(true), 2);
 }
 
 // The help texts are shown as wide as they are written: no line is broken, none needs scrolling.
