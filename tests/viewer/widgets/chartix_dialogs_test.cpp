@@ -679,17 +679,36 @@ TEST_F(ChartixDialogsTest, GnuplotThatCannotStartOpensTheCommandDialog) {
   QxGnuplotSession::SetViewerFolder(myWork.path());
   QxPlotFrame frame(false, {});
   AddDataRow(frame);
+  // Not there at all: one message, and no command dialog for a program there is none of.
+  {
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", myWork.path().toLocal8Bit());
+    myMessages.clear();
+    const bool ok = frame.EventViewPlotOrSaveGraphicsFileButton(true);
+    qputenv("PATH", path);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(myMessages.size(), 3);
+    EXPECT_TRUE(myMessages.value(0).startsWith("Error: gnuplot was not found")) << myMessages.join('\n').toStdString();
+    EXPECT_FALSE(TopLevel<QxPlotHelpWithOSCommandDialog>());
+  }
+  // There but not startable (its interpreter is missing): the dialog opens with the command.
+  QDir(myWork.path()).mkdir("bin");
+  QFile broken(myWork.filePath("bin/gnuplot"));
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("#!/nonexistent/interpreter\n");
+  broken.close();
+  broken.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   ModalScript script({[](QWidget* d) { d->findChild<QPushButton*>()->click(); },
                       [](QWidget* d) { d->findChild<QPushButton*>()->click(); }});
   const QByteArray path = qgetenv("PATH");
-  qputenv("PATH", myWork.path().toLocal8Bit());
+  qputenv("PATH", myWork.filePath("bin").toLocal8Bit());
   QxMessageDialog::SetCurrentWindowToIssueMessages(nullptr);
   const bool ok = frame.EventViewPlotOrSaveGraphicsFileButton(true);
   qputenv("PATH", path);
   EXPECT_FALSE(ok);
   auto* dialog = TopLevel<QxPlotHelpWithOSCommandDialog>();
   ASSERT_TRUE(dialog);
-  EXPECT_EQ(dialog->GetCommandFields()[0]->text(), "gnuplot");
+  EXPECT_EQ(dialog->GetCommandFields()[0]->text(), myWork.filePath("bin/gnuplot"));
   EXPECT_EQ(dialog->GetCommandFields()[1]->text(), "-persist");
   EXPECT_TRUE(dialog->GetReportArea()->toPlainText().contains("Last attempted operating system command:  FAIL"));
 }
