@@ -150,7 +150,7 @@ ProcessResult RunGnuplotReportingErrors(const std::vector<std::string>& argv, bo
   if (run.started) {
     // gnuplot's window stays when a signal ends this program meanwhile, as it would after
     // -persist: it is the user's to close.
-    const ProcessPoll end = WaitForChildUnlessSignalled(run.pid, -1, false);
+    const ProcessPoll end = WaitForChildUnlessSignalled(run.pid, -1);
     run.exitCode = end.ended ? end.exitCode : -1;
   }
   std::string text;
@@ -327,11 +327,9 @@ int WaitForGnuplotHandBackFile(const std::string& path, pid_t viewer, unsigned p
       if (now.size > 0) RunHandedBackScript(path, command);
     }
     if (poll.ended) break;
-    // A signal that ends this program ends the viewer too: without Kinetra nobody runs the
-    // scripts it hands back.
-    poll = WaitForChildUnlessSignalled(viewer, static_cast<int>(pollMilliseconds), true);
+    poll = WaitForChildUnlessSignalled(viewer, static_cast<int>(pollMilliseconds));
   }
-  if (!poll.ended) poll = WaitForChildUnlessSignalled(viewer, -1, true);
+  if (!poll.ended) poll = WaitForChildUnlessSignalled(viewer, -1);
   RemoveHandBackFile(path);
   return poll.ended ? poll.exitCode : -1;
 }
@@ -386,9 +384,13 @@ bool StartPlotViewer(const char* text, bool wait, const char* command) {
   }
   int exitCode = 0;
   if (!handBack.empty()) {
+    // Without Kinetra nobody runs the scripts it hands back: it ends with Kinetra.
+    const EndsWithProgramScope viewerEnds(child.pid);
     exitCode = WaitForGnuplotHandBackFile(handBack, child.pid, 1100, command);
   } else if (wait) {
-    const ProcessPoll end = WaitForChildUnlessSignalled(child.pid, -1, true);
+    // A viewer Kinetra waits for is part of the command: it ends with Kinetra.
+    const EndsWithProgramScope viewerEnds(child.pid);
+    const ProcessPoll end = WaitForChildUnlessSignalled(child.pid, -1);
     exitCode = end.ended ? end.exitCode : -1;
   } else {
     UnwaitedViewers().push_back(child.pid);

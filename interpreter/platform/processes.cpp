@@ -105,7 +105,7 @@ int OpenProcessDescriptor(pid_t pid) {
 
 }  // namespace
 
-ProcessPoll WaitForChildUnlessSignalled(pid_t pid, int milliseconds, bool endChild) {
+ProcessPoll WaitForChildUnlessSignalled(pid_t pid, int milliseconds) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(0, milliseconds));
   // Without a descriptor that tells of the child's end, its end is looked for this often.
@@ -138,11 +138,38 @@ ProcessPoll WaitForChildUnlessSignalled(pid_t pid, int milliseconds, bool endChi
     pthread_sigmask(SIG_SETMASK, &saved, nullptr);
   }
   if (childEnd >= 0) close(childEnd);
-  if (EndsTheProgram(PeekPendingSignal())) {
-    if (endChild && !poll.ended) kill(pid, SIGTERM);
-    HandlePendingSignal();
-  }
+  if (EndsTheProgram(PeekPendingSignal())) HandlePendingSignal();
   return poll;
+}
+
+namespace {
+
+// The children that end with this program; 0 marks a free slot. Plain values, so that the
+// signal handler may read them.
+constexpr int kEndingChildSlots = 4;
+volatile pid_t gEndingChildren[kEndingChildSlots] = {};
+
+}  // namespace
+
+EndsWithProgramScope::EndsWithProgramScope(pid_t child) : slot_(-1) {
+  for (int i = 0; i < kEndingChildSlots && child > 0; ++i) {
+    if (gEndingChildren[i] != 0) continue;
+    gEndingChildren[i] = child;
+    slot_ = i;
+    break;
+  }
+}
+
+EndsWithProgramScope::~EndsWithProgramScope() {
+  if (slot_ >= 0) gEndingChildren[slot_] = 0;
+}
+
+// Called from the signal handler: see ExitProcessImmediately.
+[[gnu::no_sanitize_address]] void EndChildrenThatEndWithProgram() {
+  for (int i = 0; i < kEndingChildSlots; ++i) {
+    const pid_t child = gEndingChildren[i];
+    if (child > 0) kill(child, SIGTERM);
+  }
 }
 
 ProcessResult StartProcessWithEnvironment(const std::vector<std::string>& argv, bool wait,
