@@ -26,6 +26,7 @@
 #include "viewer/widgets/look.h"
 #include "viewer/widgets/plot_frame.h"
 #include "viewer/widgets/plot_with_gnuplot.h"
+#include "tests/viewer/widgets/stand_in_programs.h"
 #include "viewer/widgets/save_graph_dialog.h"
 
 namespace {
@@ -692,16 +693,12 @@ TEST_F(ChartixDialogsTest, GnuplotThatCannotStartOpensTheCommandDialog) {
     EXPECT_FALSE(TopLevel<QxPlotHelpWithOSCommandDialog>());
   }
   // There but not startable (its interpreter is missing): the dialog opens with the command.
-  QDir(myWork.path()).mkdir("bin");
-  QFile broken(myWork.filePath("bin/gnuplot"));
-  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-  broken.write("#!/nonexistent/interpreter\n");
-  broken.close();
-  broken.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QString bin = WriteGnuplotThatCannotStart(myWork.path());
+  ASSERT_FALSE(bin.isEmpty());
   ModalScript script({[](QWidget* d) { d->findChild<QPushButton*>()->click(); },
                       [](QWidget* d) { d->findChild<QPushButton*>()->click(); }});
   const QByteArray path = qgetenv("PATH");
-  qputenv("PATH", myWork.filePath("bin").toLocal8Bit());
+  qputenv("PATH", bin.toLocal8Bit());
   QxMessageDialog::SetCurrentWindowToIssueMessages(nullptr);
   const bool ok = frame.EventViewPlotOrSaveGraphicsFileButton(true);
   qputenv("PATH", path);

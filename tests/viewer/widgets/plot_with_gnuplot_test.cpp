@@ -14,6 +14,7 @@
 #include "viewer/core/gnuplot_failure.h"
 #include "viewer/core/gnuplot_session.h"
 #include "viewer/core/user_messages.h"
+#include "tests/viewer/widgets/stand_in_programs.h"
 
 namespace {
 
@@ -162,14 +163,10 @@ TEST_F(PlotWithGnuplotTest, HandBackModeWritesTheScratchFileAndWantsANewGraphics
 // A gnuplot on PATH that cannot be started (its interpreter is missing) is reported with the
 // command, and the command file stays for the dialog in which the user may run it after all.
 TEST_F(PlotWithGnuplotTest, GnuplotThatCannotStartIsReported) {
-  QDir(myWork.path()).mkdir("bin");
-  QFile broken(myWork.filePath("bin/gnuplot"));
-  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-  broken.write("#!/nonexistent/interpreter\n");
-  broken.close();
-  broken.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QString bin = WriteGnuplotThatCannotStart(myWork.path());
+  ASSERT_FALSE(bin.isEmpty());
   const QByteArray path = qgetenv("PATH");
-  qputenv("PATH", myWork.filePath("bin").toLocal8Bit());
+  qputenv("PATH", bin.toLocal8Bit());
   QxPlotWithGnuplot writer(nullptr, PlotWithFit());
   writer.SetTerminalType("png");
   writer.SetGraphicsDirFileName(QxDirFileName(myWork.filePath("never.png")));
