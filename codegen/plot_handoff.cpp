@@ -15,7 +15,6 @@
 #include "interpreter/platform/environment.h"
 #include "interpreter/platform/files.h"
 #include "interpreter/platform/processes.h"
-#include "interpreter/platform/sleep.h"
 #include "interpreter/session/partial_files.h"
 #include "interpreter/session/paths.h"
 #include "interpreter/session/program_services.h"
