@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "codegen/plot_display.h"
 #include "codegen/plot_handoff.h"
 #include "interpreter/console/file_services.h"
 #include "interpreter/dispatch/statement_keywords.h"
 #include "interpreter/input/input_value_parse.h"
 #include "interpreter/messages/print_message.h"
-#include "interpreter/platform/environment.h"
 #include "interpreter/platform/files.h"
 #include "interpreter/platform/write_targets.h"
 #include "interpreter/session/partial_files.h"
@@ -86,7 +86,9 @@ std::string GnuplotScriptText(const RunOutputFile& file, const std::string& comm
   line("# File: " + commandFileName);
   line(std::string("# Created by ") + kProductName + " for the Gnuplot plotting program.");
   line("#---------------------------------------------------------------------");
-  line("set terminal " + windowTerminal);
+  // Titles and labels are Kinetra's names, shown as written: enhanced text would make v_Q_N
+  // a subscripted v and x^2 a power.
+  line("set terminal " + windowTerminal + " noenhanced");
   for (const char* fixed : {"set datafile commentschars \"#%\"", "set offsets 0, 0, 0, 0", "unset timestamp",
                             "set size 1.0, 1.0", "set border", "set grid", "set samples 201", "unset polar",
                             "set dummy x", "set zero 1.0E-300"})
@@ -111,9 +113,9 @@ std::string GnuplotScriptText(const RunOutputFile& file, const std::string& comm
   line(n > 2 ? "set key  Right nobox" : "unset key");
   // Half a line above the graph, measured in characters: an X server with few fonts draws the
   // label in its full-size default font, which a place 3 % of the graph above put partly off
-  // the window's top edge.
+  // the window's top edge. One with the font draws it at its size in pixels: 10 is still read.
   line(std::string("set label  \"Created by ") + kProductName +
-       " \"  at graph 1.0, 1.0  right norotate back  font  \"Times-Roman, 6\"  offset 0, 0.5");
+       " \"  at graph 1.0, 1.0  right norotate back  font  \"Times-Roman, 10\"  offset 0, 0.5");
 
   // One curve per quantity after the first against the first, or the one quantity against
   // the row index.
@@ -139,21 +141,10 @@ std::string GnuplotScriptText(const RunOutputFile& file, const std::string& comm
   return t;
 }
 
-bool HasDisplay() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = GetEnvironmentValue(name);
-    if (value && *value) return true;
-  }
-  return false;
-}
-
 bool WriteGnuplotScript(const RunOutputFile& file) {
   // The script only draws in a window: without a display gnuplot could show nothing, yet
-  // would still ask for the window to be closed.
-  if (!HasDisplay()) {
-    PrintMessage("666", {OutputFilePath(file).c_str()});
-    return false;
-  }
+  // would still ask for the window to be closed. The file is named as the run wrote it.
+  if (ReportIfNoDisplay(file.baseName + "." + std::to_string(file.number), "gnuplot")) return false;
   const std::string commandFile = MakeAbsolutePath(GnuplotScriptFileName(file));
   const std::string text =
       GnuplotScriptText(file, GnuplotScriptFileName(file), OutputFilePath(file), GetGnuplotWindowTerminal());

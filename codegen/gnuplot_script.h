@@ -17,8 +17,6 @@ std::string GnuplotScriptText(const RunOutputFile& file, const std::string& comm
 // line ends and other control characters dropped, so no name or title can end the string or
 // have gnuplot run a shell command.
 std::string QuoteForGnuplot(const std::string& text);
-// Whether a graph window can be shown: DISPLAY or WAYLAND_DISPLAY is set.
-bool HasDisplay();
 // Writes the command file into the working directory, runs gnuplot on it and removes it.
-// Without a display nothing is written or run (message 666).
+// Without a display nothing is written or run (message 666 or 680).
 bool WriteGnuplotScript(const RunOutputFile& file);

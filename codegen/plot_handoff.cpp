@@ -6,14 +6,15 @@
 #include <system_error>
 
 #include "codegen/gnuplot_script.h"
+#include "codegen/plot_display.h"
 #include "interpreter/console/console_output.h"
 #include "interpreter/console/file_services.h"
 #include "interpreter/console/program_files.h"
+#include "interpreter/console/working_directory.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/platform/environment.h"
 #include "interpreter/platform/files.h"
 #include "interpreter/platform/processes.h"
-#include "interpreter/platform/sleep.h"
 #include "interpreter/platform/write_targets.h"
 #include "interpreter/session/partial_files.h"
 #include "interpreter/session/paths.h"
@@ -21,6 +22,7 @@
 #include "interpreter/settings/setting_keywords.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
+#include "interpreter/text/text_utils.h"
 
 namespace {
 
@@ -76,6 +78,24 @@ void ReportViewerEnd(int exitCode) {
   if (exitCode == -2) PrintMessage("802", {kViewerName});
 }
 
+// "function=..." or "function(t)=...": a function curve of the viewer, no file.
+bool IsFunctionCurveArgument(const std::string& word) {
+  if (word.size() < 9 || CompareNoCaseN(word.c_str(), "function", 8) != 0) return false;
+  const size_t equals = word.find('='), open = word.find('('), close = word.find(')');
+  if (equals == 8) return true;
+  return equals != std::string::npos && open != std::string::npos && open >= 8 && close != std::string::npos &&
+         close > open && equals > close;
+}
+
+void ReportMissingPlotFile(const std::string& name) {
+  if (ClassifyPath(name) == PathKind::kAbsolute) {
+    PrintMessage("957", {name.c_str()});
+    return;
+  }
+  const char* folder = GetWorkingDirectory(true);
+  PrintMessage("956", {name.c_str(), folder ? folder : "."});
+}
+
 void RemoveHandBackFile(const std::string& path) {
   ForgetPartialFile(path.c_str());
   RemoveFile(path.c_str());
@@ -125,8 +145,14 @@ ProcessResult RunGnuplotReportingErrors(const std::vector<std::string>& argv, bo
   const std::string errors = folder.empty() ? std::string() : folder + "/errors.txt";
   if (!errors.empty()) RegisterPartialFile(errors.c_str(), true);
   FlushConsole();
-  const ProcessResult run =
-      StartProcessWithEnvironment(argv, true, {}, inputFromNull, errors.empty() ? nullptr : errors.c_str());
+  ProcessResult run =
+      StartProcessWithEnvironment(argv, false, {}, inputFromNull, errors.empty() ? nullptr : errors.c_str());
+  if (run.started) {
+    // gnuplot's window stays when a signal ends this program meanwhile, as it would after
+    // -persist: it is the user's to close.
+    const ProcessPoll end = WaitForChildUnlessSignalled(run.pid, -1);
+    run.exitCode = end.ended ? end.exitCode : -1;
+  }
   std::string text;
   if (!errors.empty()) {
     if (std::FILE* in = std::fopen(errors.c_str(), "r")) {
@@ -240,6 +266,36 @@ std::vector<std::string> SplitPlotArguments(const std::string& text) {
   return words;
 }
 
+std::vector<PlotDataFile> FindPlotDataFiles(const std::string& text) {
+  std::vector<PlotDataFile> files;
+  bool curveBefore = false;  // the viewer tries "<name>.1" only for its first curve
+  for (const std::string& word : SplitPlotArguments(text)) {
+    if (word.empty() || word[0] == '[') continue;  // the columns of the file before
+    if (IsFunctionCurveArgument(word)) {
+      curveBefore = true;
+      continue;
+    }
+    // The viewer's own options (and the folder Kinetra gives it) name no data.
+    if ((word[0] == '-' || CompareNoCaseN(word.c_str(), "ChartixDir=", 11) == 0) && !IsRegularFile(word.c_str()))
+      continue;
+    PlotDataFile file{word, IsRegularFile(word.c_str())};
+    const size_t dot = word.rfind('.');
+    if (!file.exists && !curveBefore && (dot == std::string::npos || dot <= 1) &&
+        IsRegularFile((word + ".1").c_str()))
+      file = {word + ".1", true};
+    // A file named with its columns: run.1[1,3].
+    const size_t bracket = word.rfind('[');
+    if (!file.exists && word.back() == ']' && bracket != std::string::npos && bracket >= 1 &&
+        bracket + 2 < word.size()) {
+      const std::string base = word.substr(0, bracket);
+      file = {base, IsRegularFile(base.c_str())};
+    }
+    curveBefore = curveBefore || file.exists;
+    files.push_back(file);
+  }
+  return files;
+}
+
 std::string CreateHandBackFile() {
   const std::string folder = CreatePrivateFolder(TemporaryFolder().c_str(), "kinetra-plot-");
   if (folder.empty()) {
@@ -263,14 +319,8 @@ int WaitForGnuplotHandBackFile(const std::string& path, pid_t viewer, unsigned p
   // Kinetra made the file empty, so whatever it holds at the first look is a script of the
   // viewer's: one written before this wait began (a viewer that starts quickly) is run too.
   FileStamp noted;
-  bool ended = false;
-  int exitCode = 0;
+  ProcessPoll poll = PollProcess(viewer);
   for (;;) {
-    if (!ended) {
-      const ProcessPoll poll = PollProcess(viewer);
-      ended = poll.ended;
-      exitCode = poll.exitCode;
-    }
     const FileStamp now = GetFileStamp(path.c_str());
     if (!now.exists) break;  // the viewer removed it as it ended
     // The viewer writes each script beside the file and renames it into place, so a new
@@ -279,12 +329,12 @@ int WaitForGnuplotHandBackFile(const std::string& path, pid_t viewer, unsigned p
       noted = now;
       if (now.size > 0) RunHandedBackScript(path, command);
     }
-    if (ended) break;
-    SleepMilliseconds(pollMilliseconds);
+    if (poll.ended) break;
+    poll = WaitForChildUnlessSignalled(viewer, static_cast<int>(pollMilliseconds));
   }
-  if (!ended) exitCode = WaitForProcess(viewer).exitCode;
+  if (!poll.ended) poll = WaitForChildUnlessSignalled(viewer, -1);
   RemoveHandBackFile(path);
-  return exitCode;
+  return poll.ended ? poll.exitCode : -1;
 }
 
 bool StartPlotViewer(const char* text, bool wait, const char* command) {
@@ -295,20 +345,21 @@ bool StartPlotViewer(const char* text, bool wait, const char* command) {
     PrintMessage("501", {kSetPlotInterface});
     return true;
   }
+  // The files are looked for first: a viewer given a file that is not there would stop at a
+  // dialog that a command file cannot answer.
+  std::string files;
+  if (haveText) {
+    for (const PlotDataFile& file : FindPlotDataFiles(text)) {
+      if (!file.exists) {
+        ReportMissingPlotFile(file.name);
+        return false;
+      }
+      files += (files.empty() ? "" : ", ") + file.name;
+    }
+  }
   // The viewer is a window: without a display it could not show one, and would only say
   // so in its toolkit's words. Nothing is plotted and the files stay.
-  if (!HasDisplay()) {
-    std::string files;
-    if (haveText) {
-      for (const std::string& word : SplitPlotArguments(text)) {
-        if (word.empty() || word[0] == '[') continue;  // the columns of the file before
-        files += (files.empty() ? "" : ", ") + word;
-      }
-    }
-    if (files.empty()) PrintMessage("690", {kViewerName});
-    else PrintMessage("666", {files.c_str()});
-    return true;
-  }
+  if (ReportIfNoDisplay(files, kViewerName)) return true;
   const std::string viewer = FindPlotViewer();
   if (viewer.empty()) {
     ReportMissingProgramFile(JoinPath(kToolboxFolder, kViewerFolder, kViewerProgram));
@@ -326,8 +377,9 @@ bool StartPlotViewer(const char* text, bool wait, const char* command) {
   const std::vector<std::string> environment = AddViewerDllsToPath(viewer);
 
   FlushConsole();
-  // With a hand-back file the viewer is never waited for: its scripts are run while it runs.
-  const ProcessResult child = StartProcessWithEnvironment(argv, wait && handBack.empty(), environment);
+  // The viewer is waited for here, not by the start: a signal that ends this program ends the
+  // wait, and the viewer, at once. With a hand-back file its scripts are run while it runs.
+  const ProcessResult child = StartProcessWithEnvironment(argv, false, environment);
   if (!child.started) {
     PrintMessage("402", {kViewerName});
     if (!handBack.empty()) RemoveHandBackFile(handBack);
@@ -335,9 +387,14 @@ bool StartPlotViewer(const char* text, bool wait, const char* command) {
   }
   int exitCode = 0;
   if (!handBack.empty()) {
+    // Without Kinetra nobody runs the scripts it hands back: it ends with Kinetra.
+    const EndsWithProgramScope viewerEnds(child.pid);
     exitCode = WaitForGnuplotHandBackFile(handBack, child.pid, 1100, command);
   } else if (wait) {
-    exitCode = child.exitCode;
+    // A viewer Kinetra waits for is part of the command: it ends with Kinetra.
+    const EndsWithProgramScope viewerEnds(child.pid);
+    const ProcessPoll end = WaitForChildUnlessSignalled(child.pid, -1);
+    exitCode = end.ended ? end.exitCode : -1;
   } else {
     UnwaitedViewers().push_back(child.pid);
   }

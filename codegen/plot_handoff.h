@@ -23,8 +23,17 @@ const std::string& GetGnuplotWindowTerminal();
 std::vector<std::string> AddViewerDllsToPath(const std::string& viewerPath);
 // The file arguments of a Plot text: words split at blanks, double quotes grouping.
 std::vector<std::string> SplitPlotArguments(const std::string& text);
+// The data files of a Plot text, read as the viewer reads its arguments: column lists and
+// function curves name none; run.1[1,3] names run.1; a name without a file of its own, run,
+// names run.1 when it is there and no curve comes before it. Each says whether it is there.
+struct PlotDataFile {
+  std::string name;
+  bool exists = false;
+};
+std::vector<PlotDataFile> FindPlotDataFiles(const std::string& text);
 
-// Starts the viewer with the text's data files and column lists (empty: bare). With
+// Starts the viewer with the text's data files and column lists (empty: bare); a file that is
+// not there is named (956, 957) and nothing is started. With
 // SetPlotInterface gnuplot it hands back its gnuplot scripts, which are run while it runs;
 // a failed run is reported with the name of the command that started the viewer.
 bool StartPlotViewer(const char* text, bool wait, const char* command = kPlot);

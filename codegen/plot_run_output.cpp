@@ -3,6 +3,7 @@
 #include <string>
 
 #include "codegen/gnuplot_script.h"
+#include "codegen/plot_display.h"
 #include "codegen/plot_handoff.h"
 #include "interpreter/console/console_output.h"
 #include "interpreter/messages/print_message.h"
@@ -64,11 +65,9 @@ bool PlotRunOutput(const std::vector<RunOutputFile>& files, bool odeOrLoops) {
       }
       if (++ordinal == 1) PutConsoleChar('\n');
       const bool viewer = GetSettings().plotInterface != kGnuplot;
-      // gnuplot's window needs a display; said once, for the first file, and nothing is plotted.
-      if (!viewer && !HasDisplay()) {
-        PrintMessage("666", {OutputFilePath(f).c_str()});
-        return plotted;
-      }
+      // Either window needs a display; said once, for the first file, before any plot is
+      // announced, and nothing is plotted.
+      if (ReportIfNoDisplay(f.baseName + "." + std::to_string(f.number), nullptr)) return plotted;
       const std::string number = std::to_string(ordinal), total = std::to_string(requests);
       PrintMessage("397", {"OutputPlot", number.c_str(), total.c_str(), InterfaceWord()});
       if (!(viewer ? PlotOutputFileWithViewer(f) : WriteGnuplotScript(f))) break;

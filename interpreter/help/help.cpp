@@ -15,8 +15,10 @@
 #include "interpreter/help/help_file.h"
 #include "interpreter/keywords/keyword_match.h"
 #include "interpreter/messages/print_message.h"
+#include "interpreter/platform/files.h"
 #include "interpreter/platform/processes.h"
 #include "interpreter/session/banner.h"
+#include "interpreter/session/paths.h"
 #include "interpreter/session/workspace_listings.h"
 #include "interpreter/settings/defaults_listing.h"
 #include "interpreter/text/html_text.h"
@@ -323,10 +325,19 @@ bool ShowHelpTopic(const char* topic, bool recognised) {
 }
 
 bool OpenHelpHtmlPage() {
+  // The page that Help KinetraHelp.html wrote into the working directory comes first; one
+  // installed with the program serves otherwise. Either way the user is told where it is.
   std::string path;
-  std::FILE* page = OpenProgramFile(nullptr, kHelpPageName, "r", false, &path);
-  if (!page) return false;
-  std::fclose(page);
+  if (IsRegularFile(kHelpPageName) && FileIsReadable(kHelpPageName)) {
+    path = kHelpPageName;
+  } else if (std::FILE* page = OpenProgramFile(nullptr, kHelpPageName, "r", false, &path)) {
+    std::fclose(page);
+  } else {
+    PrintMessage("958", {kHelpPageName});
+    return false;
+  }
+  path = MakeAbsolutePath(path);
+  PrintMessage("830", {path.c_str()});
   if (OpenWithDesktopOpener(path)) return true;
   PrintMessage("402", {"xdg-open"});
   return false;

@@ -70,6 +70,11 @@ bool PathExists(const char* path) {
   return path && stat(path, &info) == 0;
 }
 
+bool IsRegularFile(const char* path) {
+  struct stat info {};
+  return path && stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
 bool IsSpecialFile(const char* path) {
   struct stat info {};
   return path && stat(path, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);

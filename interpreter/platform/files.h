@@ -55,6 +55,8 @@ bool RemoveEmptyFolder(const char* path);
 bool IsExecutableFile(const char* path);
 
 bool PathExists(const char* path);
+// A regular file, or a link to one.
+bool IsRegularFile(const char* path);
 // A file that exists and is neither a regular file nor a folder (a device, a pipe).
 bool IsSpecialFile(const char* path);
 // A folder the program can enter.

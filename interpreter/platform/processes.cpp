@@ -4,11 +4,15 @@
 #include <fcntl.h>
 #include <linux/close_range.h>
 #include <signal.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 
 #include "interpreter/platform/signals.h"
@@ -81,6 +85,91 @@ ProcessPoll PollProcess(pid_t pid) {
     poll.exitCode = -1;
   }
   return poll;
+}
+
+namespace {
+
+bool EndsTheProgram(int signalNumber) {
+  return signalNumber == SIGINT || signalNumber == SIGTERM || signalNumber == SIGHUP;
+}
+
+// A descriptor that becomes readable when the child ends (-1 where the system has none).
+int OpenProcessDescriptor(pid_t pid) {
+#ifdef SYS_pidfd_open
+  return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+#else
+  (void)pid;
+  return -1;
+#endif
+}
+
+}  // namespace
+
+ProcessPoll WaitForChildUnlessSignalled(pid_t pid, int milliseconds) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(0, milliseconds));
+  // Without a descriptor that tells of the child's end, its end is looked for this often.
+  constexpr long kStepMilliseconds = 100;
+  ProcessPoll poll;
+  const int childEnd = OpenProcessDescriptor(pid);
+  {
+    DeferSignalsScope defer;
+    // The signals that end the program are let through only inside ppoll, so that one that
+    // comes between the checks and the sleep cuts the sleep short instead of waiting for it.
+    sigset_t endSignals, saved;
+    sigemptyset(&endSignals);
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&endSignals, s);
+    pthread_sigmask(SIG_BLOCK, &endSignals, &saved);
+    for (;;) {
+      if (EndsTheProgram(PeekPendingSignal())) break;
+      poll = PollProcess(pid);
+      if (poll.ended) break;
+      long step = childEnd >= 0 ? 60000 : kStepMilliseconds;
+      if (milliseconds >= 0) {
+        const long left = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+        if (left <= 0) break;
+        step = std::min(step, left);
+      }
+      const timespec sleep{step / 1000, (step % 1000) * 1000000};
+      pollfd end{childEnd, POLLIN, 0};
+      ppoll(childEnd >= 0 ? &end : nullptr, childEnd >= 0 ? 1 : 0, &sleep, &saved);
+    }
+    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+  }
+  if (childEnd >= 0) close(childEnd);
+  if (EndsTheProgram(PeekPendingSignal())) HandlePendingSignal();
+  return poll;
+}
+
+namespace {
+
+// The children that end with this program; 0 marks a free slot. Plain values, so that the
+// signal handler may read them.
+constexpr int kEndingChildSlots = 4;
+volatile pid_t gEndingChildren[kEndingChildSlots] = {};
+
+}  // namespace
+
+EndsWithProgramScope::EndsWithProgramScope(pid_t child) : slot_(-1) {
+  for (int i = 0; i < kEndingChildSlots && child > 0; ++i) {
+    if (gEndingChildren[i] != 0) continue;
+    gEndingChildren[i] = child;
+    slot_ = i;
+    break;
+  }
+}
+
+EndsWithProgramScope::~EndsWithProgramScope() {
+  if (slot_ >= 0) gEndingChildren[slot_] = 0;
+}
+
+// Called from the signal handler: see ExitProcessImmediately.
+[[gnu::no_sanitize_address]] void EndChildrenThatEndWithProgram() {
+  for (int i = 0; i < kEndingChildSlots; ++i) {
+    const pid_t child = gEndingChildren[i];
+    if (child > 0) kill(child, SIGTERM);
+  }
 }
 
 ProcessResult StartProcessWithEnvironment(const std::vector<std::string>& argv, bool wait,

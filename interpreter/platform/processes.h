@@ -34,6 +34,28 @@ struct ProcessPoll {
   int exitCode = 0;
 };
 ProcessPoll PollProcess(pid_t pid);
+// Waits for a child started without waiting, up to `milliseconds` (negative: until it ends).
+// A child that shows a window may run until the user closes it, so an interrupt, termination
+// or hang-up that arrives meanwhile ends the wait at once: the signal's deferred handling runs,
+// which ends this program. The answer says whether the child ended (false after the time, or
+// when no handling ended the program).
+ProcessPoll WaitForChildUnlessSignalled(pid_t pid, int milliseconds);
+
+// While this lives, the child is asked to end (SIGTERM) when this program ends otherwise than
+// normally, a signal included: a child whose work is gone without this program (a viewer that
+// hands its plots back to be drawn).
+class EndsWithProgramScope {
+ public:
+  explicit EndsWithProgramScope(pid_t child);
+  ~EndsWithProgramScope();
+  EndsWithProgramScope(const EndsWithProgramScope&) = delete;
+  EndsWithProgramScope& operator=(const EndsWithProgramScope&) = delete;
+
+ private:
+  int slot_;
+};
+// Asks the children of the scopes that live to end. Async-signal-safe.
+void EndChildrenThatEndWithProgram();
 // This program's environment as "NAME=value" entries.
 std::vector<std::string> GetProcessEnvironment();
 // Waits for a child started without waiting.

@@ -83,6 +83,8 @@ int TakePendingSignal() {
   return s;
 }
 
+int PeekPendingSignal() { return gPendingSignal; }
+
 void HandlePendingSignal() {
   const int s = TakePendingSignal();
   if (s != 0 && gDeferred) gDeferred(s);

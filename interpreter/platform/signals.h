@@ -42,6 +42,8 @@ class HoldSignalsScope {
 
 // The recorded signal (0 when none); taking it clears it.
 int TakePendingSignal();
+// The recorded signal, left recorded.
+int PeekPendingSignal();
 // Forgets a recorded interrupt (a child process that received it too has ended).
 void DropPendingInterrupt();
 // Runs the deferred callback for a recorded signal; returns only when none was recorded.

@@ -61,6 +61,7 @@ void EndProgram(EndMode mode) {
     WriteStderrRaw(kConsoleFailedText);
     mode = EndMode::kAbnormal;
   }
+  if (mode == EndMode::kAbnormal) EndChildrenThatEndWithProgram();
   LoopState& loop = GetLoopState();
   if (loop.replayFile) {
     if (loop.currentRunFile == loop.replayFile) loop.currentRunFile = nullptr;
@@ -150,6 +151,7 @@ void OnSignal(int signalNumber) {
 // of an allocation.
 [[gnu::no_sanitize_address]] void OnSignalInHandler(int signalNumber) {
   RestoreTerminal();
+  EndChildrenThatEndWithProgram();
   if (signalNumber == SIGINT) SleepMillisecondsSignalSafe(2000);
   // A request from outside (not a fault of the program's own memory) finds the streams
   // intact: what they hold is written out as a normal end would, so that the console and

@@ -44,6 +44,8 @@ TEST(KinetraGnuplotWindow, ProducerLabelIsWholeWithTheServersDefaultFont) {
   ASSERT_TRUE(image);
   const x11_test::TopRightCorner corner = x11_test::LookAtTopRightCorner(*image);
   EXPECT_GT(corner.inkRows, 0) << "no label above the graph";
+  // A server with the font draws it at its size in pixels; a few rows would not be read.
+  EXPECT_GE(corner.inkRows, 8) << "the label is too small to read";
   EXPECT_GT(corner.firstInk, 0) << "the label is cut at the window's top edge";
   EXPECT_LE(corner.firstInk + corner.inkRows, corner.border);
   std::remove(script.c_str());

@@ -3,7 +3,9 @@
 // and the run-output plotting rules.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +26,7 @@
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "support/message_log.h"
+#include "support/served_display.h"
 #include "support/test_session.h"
 
 namespace {
@@ -53,13 +56,24 @@ class PathGuard : public EnvironmentGuard {
   explicit PathGuard(const std::string& value) : EnvironmentGuard("PATH", value.c_str()) {}
 };
 
-// A display for gnuplot's window, or none.
+// A display named for gnuplot's window, or none.
 class DisplayGuard {
  public:
   explicit DisplayGuard(const char* display) : display_("DISPLAY", display), wayland_("WAYLAND_DISPLAY", nullptr) {}
 
  private:
   EnvironmentGuard display_, wayland_;
+};
+
+// A display that answers, at a socket in the folder, named while this lives.
+class AnsweringDisplay {
+ public:
+  explicit AnsweringDisplay(const std::string& folder)
+      : served_(ServedDisplay::AtPath(folder + "/display.socket")), named_(served_ ? served_->name().c_str() : ":0") {}
+
+ private:
+  std::unique_ptr<ServedDisplay> served_;
+  DisplayGuard named_;
 };
 
 void WriteExecutable(const std::string& path, const std::string& text) {
@@ -76,7 +90,7 @@ std::string ReadFile(const std::string& path) {
 // Runs the real gnuplot on a command text whose window terminal and pause are replaced by a
 // png file; gives gnuplot's error output.
 std::string RunWithPng(const std::string& folder, std::string text, const std::string& png, int* exitCode) {
-  text = std::regex_replace(text, std::regex("set terminal x11"),
+  text = std::regex_replace(text, std::regex("set terminal x11[^\n]*"),
                             "set terminal pngcairo size 640, 480\nset output \"" + png + "\"");
   text = std::regex_replace(text, std::regex("\nset mouse\npause mouse close[^\n]*"), "\nunset output");
   const std::string file = folder + "/png.gp", err = folder + "/png.err";
@@ -107,7 +121,7 @@ class PlotHandoffTest : public ::testing::Test {
 const char kOneQuantity[] = R"GP(# File: runGnuplot01.txt
 # Created by Kinetra for the Gnuplot plotting program.
 #---------------------------------------------------------------------
-set terminal x11
+set terminal x11 noenhanced
 set datafile commentschars "#%"
 set offsets 0, 0, 0, 0
 unset timestamp
@@ -133,7 +147,7 @@ unset logscale x
 unset logscale y
 set boxwidth 1.0 relative
 unset key
-set label  "Created by Kinetra "  at graph 1.0, 1.0  right norotate back  font  "Times-Roman, 6"  offset 0, 0.5
+set label  "Created by Kinetra "  at graph 1.0, 1.0  right norotate back  font  "Times-Roman, 10"  offset 0, 0.5
 plot "DIR/run.1" using 0:1 title "x"   with linespoints  linetype 1  linewidth 9.0  pointtype 0  pointsize 1.0
 set mouse
 pause mouse close "Close the graph window to go back to Kinetra.\n" )GP";
@@ -191,7 +205,7 @@ TEST_F(PlotHandoffTest, LegendsAreTheNamesWithoutTheirUnits) {
 TEST_F(PlotHandoffTest, TwoQuantitiesLabelBothAxesWithoutAKey) {
   RunOutputFile file{"run", 3, true, {"t (s)", "q"}};
   const std::string text = GnuplotScriptText(file, "runGnuplot03.txt", "/d/run.3", "wxt");
-  EXPECT_NE(text.find("\nset terminal wxt\n"), std::string::npos);
+  EXPECT_NE(text.find("\nset terminal wxt noenhanced\n"), std::string::npos);
   EXPECT_NE(text.find("\nset xlabel \"t (s)\"  offset 0.0,  0.4 \nset ylabel \"q\"  offset 0.4,  0.0 \n"), std::string::npos);
   EXPECT_NE(text.find("\nunset key\n"), std::string::npos);
   EXPECT_NE(text.find("plot \"/d/run.3\" using 1:2 title \"q\"   with"), std::string::npos);
@@ -202,7 +216,7 @@ TEST_F(PlotHandoffTest, ThePausePromptEndsItsLine) {
   RunOutputFile file{work.path() + "/run", 1, true, {"t", "x"}};
   work.Write("run.1", "% t x\n0 1\n1 2\n");
   std::string text = GnuplotScriptText(file, GnuplotScriptFileName(file), OutputFilePath(file), "x11");
-  text = std::regex_replace(text, std::regex("set terminal x11"), "set terminal dumb");
+  text = std::regex_replace(text, std::regex("set terminal x11[^\n]*"), "set terminal dumb");
   const std::string script = work.path() + "/pause.gp", err = work.path() + "/pause.err";
   std::ofstream(script) << text;
   const ProcessResult run =
@@ -302,7 +316,8 @@ exit 254
 )SH";
 
 TEST_F(PlotHandoffTest, HandBackScriptsAreRunWhileTheViewerRuns) {
-  DisplayGuard display(":99");
+  AnsweringDisplay display(work.path());
+  work.Write("run.1", "% t x\n0 1\n");
   WriteExecutable(work.path() + "/KtToolbox/Chartix/chartix", kFakeViewer);
   GetSettings().plotInterface = kGnuplot;
   EXPECT_FALSE(StartPlotViewer("run.1 [1,2]", true));  // the viewer showed nothing: -2
@@ -321,7 +336,9 @@ TEST_F(PlotHandoffTest, HandBackScriptsAreRunWhileTheViewerRuns) {
 }
 
 TEST_F(PlotHandoffTest, WithoutHandBackTheViewerIsWaitedForWhenAsked) {
-  DisplayGuard display(":99");
+  AnsweringDisplay display(work.path());
+  work.Write("a b.1", "% t x\n0 1\n");
+  work.Write("run.1", "% t x\n0 1\n");
   WriteExecutable(work.path() + "/KtToolbox/Chartix/chartix", "#!/bin/sh\necho \"$#\" \"$@\" > \"$PWD/viewer-log\"\nexit 0\n");
   GetSettings().plotInterface = kChartix;
   EXPECT_TRUE(StartPlotViewer("\"a b.1\" [1,2]", true));
@@ -333,28 +350,107 @@ TEST_F(PlotHandoffTest, WithoutHandBackTheViewerIsWaitedForWhenAsked) {
 }
 
 // Without a display neither viewer is started, under either plot interface, for Plot as
-// for a run's OutputPlot: the note names the files, which stay.
+// for a run's OutputPlot: the note names the files, which stay. A display that is named but
+// does not answer is said to be so, once.
 TEST_F(PlotHandoffTest, WithoutADisplayTheViewerIsNotStartedAndTheFilesAreNamed) {
   WriteExecutable(work.path() + "/KtToolbox/Chartix/chartix", "#!/bin/sh\ntouch \"$PWD/viewer-ran\"\n");
-  DisplayGuard display(nullptr);
-  for (const char* interface : {kChartix, kGnuplot}) {
-    GetSettings().plotInterface = interface;
-    log->Clear();
-    EXPECT_TRUE(StartPlotViewer("run.1 [1,2] \"my run.2\"", true)) << interface;
-    EXPECT_EQ(log->ArgumentsOf("666"), std::vector<std::string>{"run.1, my run.2"}) << interface;
-    log->Clear();
-    EXPECT_TRUE(PlotOutputFileWithViewer({"out/run", 3, true, {"t", "x"}})) << interface;
-    EXPECT_EQ(log->ArgumentsOf("666"), std::vector<std::string>{"out/run.3"}) << interface;
-    log->Clear();
-    EXPECT_TRUE(StartPlotViewer("", true)) << interface;
-    EXPECT_EQ(log->ArgumentsOf("690"), std::vector<std::string>{"Chartix"}) << interface;
+  work.Write("run.1", "% t x\n0 1\n");
+  work.Write("my run.2", "% t x\n0 1\n");
+  fs::create_directories(work.path() + "/out");
+  work.Write("out/run.3", "% t x\n0 1\n");
+  std::unique_ptr<ServedDisplay> stopped = ServedDisplay::AtPath(work.path() + "/stopped.socket");
+  ASSERT_TRUE(stopped);
+  stopped->Stop();
+  const struct {
+    const char* display;
+    const char* filesNote;
+    const char* viewerNote;
+  } displays[] = {{nullptr, "666", "690"}, {stopped->name().c_str(), "680", "681"}};
+  for (const auto& d : displays) {
+    DisplayGuard display(d.display);
+    const std::vector<std::string> named = d.display ? std::vector<std::string>{d.display} : std::vector<std::string>{};
+    auto with = [&](const std::string& last) {
+      std::vector<std::string> arguments = named;
+      arguments.push_back(last);
+      return arguments;
+    };
+    for (const char* interface : {kChartix, kGnuplot}) {
+      GetSettings().plotInterface = interface;
+      log->Clear();
+      EXPECT_TRUE(StartPlotViewer("run.1 [1,2] \"my run.2\"", true)) << interface;
+      EXPECT_EQ(log->ArgumentsOf(d.filesNote), with("run.1, my run.2")) << interface;
+      log->Clear();
+      EXPECT_TRUE(PlotOutputFileWithViewer({"out/run", 3, true, {"t", "x"}})) << interface;
+      EXPECT_EQ(log->ArgumentsOf(d.filesNote), with("out/run.3")) << interface;
+      log->Clear();
+      EXPECT_TRUE(StartPlotViewer("", true)) << interface;
+      EXPECT_EQ(log->ArgumentsOf(d.viewerNote), with("Chartix")) << interface;
+      // A run says so before it announces any plot, naming the file as the run wrote it.
+      log->Clear();
+      EXPECT_FALSE(PlotRunOutput({{"out/run", 3, true, {"t", "x"}}}, true)) << interface;
+      EXPECT_EQ(log->ArgumentsOf(d.filesNote), with("out/run.3")) << interface;
+      EXPECT_FALSE(log->Has("397")) << interface;
+      EXPECT_EQ(log->messages().size(), 1u) << interface;
+    }
   }
   EXPECT_FALSE(fs::exists(work.path() + "/viewer-ran"));
   EXPECT_EQ(console.Text().find("qt."), std::string::npos);
 }
 
+// A Plot text names its files as the viewer reads its arguments.
+TEST_F(PlotHandoffTest, PlotTextsNameTheirFilesAsTheViewerReadsThem) {
+  work.Write("run.1", "% t x\n0 1\n");
+  work.Write("my run.2", "% t x\n0 1\n");
+  using Files = std::vector<std::pair<std::string, bool>>;
+  const struct {
+    const char* text;
+    Files files;
+  } cases[] = {
+      {"run.1 [1,2]", {{"run.1", true}}},
+      {"run.1[1,3]", {{"run.1", true}}},  // the columns written onto the name
+      {"run", {{"run.1", true}}},         // the output file of a bare name, first
+      {"run.1 run", {{"run.1", true}, {"run", false}}},  // not after a curve
+      {"function=sin(x) run", {{"run", false}}},
+      {"FUNCTION(t)=t^2 \"my run.2\" [1,2]", {{"my run.2", true}}},
+      {"nosuch.1[1,2]", {{"nosuch.1", false}}},
+      {"nosuch.1 run.1", {{"nosuch.1", false}, {"run.1", true}}},
+      {"functions=1", {{"functions=1", false}}},  // no function curve: a file name
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    Files found;
+    for (const PlotDataFile& f : FindPlotDataFiles(c.text)) found.emplace_back(f.name, f.exists);
+    EXPECT_EQ(found, c.files) << c.text;
+  }
+}
+
+// A file that is not there is named before any viewer starts, with a display or without one
+// and under either interface: a viewer would stop at a dialog no command file can answer.
+TEST_F(PlotHandoffTest, AFileThatIsNotThereIsNamedBeforeAnyViewerStarts) {
+  WriteExecutable(work.path() + "/KtToolbox/Chartix/chartix", "#!/bin/sh\ntouch \"$PWD/viewer-ran\"\n");
+  work.Write("run.1", "% t x\n0 1\n");
+  for (const bool withDisplay : {true, false}) {
+    std::unique_ptr<AnsweringDisplay> answering;
+    std::unique_ptr<DisplayGuard> none;
+    if (withDisplay) answering = std::make_unique<AnsweringDisplay>(work.path());
+    else none = std::make_unique<DisplayGuard>(nullptr);
+    for (const char* interface : {kChartix, kGnuplot}) {
+      GetSettings().plotInterface = interface;
+      log->Clear();
+      EXPECT_FALSE(StartPlotViewer("run.1 nosuch.1[1,2]", true)) << interface;
+      EXPECT_EQ(log->ArgumentsOf("956"), (std::vector<std::string>{"nosuch.1", work.path()})) << interface;
+      log->Clear();
+      EXPECT_FALSE(StartPlotViewer("/nonexistent/run.1", true)) << interface;
+      EXPECT_EQ(log->ArgumentsOf("957"), std::vector<std::string>{"/nonexistent/run.1"}) << interface;
+      EXPECT_EQ(log->messages().size(), 1u) << interface;
+    }
+  }
+  EXPECT_FALSE(fs::exists(work.path() + "/viewer-ran"));
+}
+
 TEST_F(PlotHandoffTest, AMissingViewerIsReported) {
-  DisplayGuard display(":99");
+  AnsweringDisplay display(work.path());
+  work.Write("run.1", "% t x\n0 1\n");
   GetSettings().plotInterface = kChartix;
   GetLoopState().homeFolder = "";
   PathGuard path("/nonexistent");
@@ -410,7 +506,7 @@ TEST_F(PlotHandoffTest, RunOutputIsPlottedThroughGnuplotOrExplained) {
   // A fake gnuplot keeps a copy of each command file it is given.
   WriteExecutable(work.path() + "/bin/gnuplot", "#!/bin/sh\ncp \"$1\" \"$PWD/seen-$(basename \"$1\")\"\n");
   PathGuard path(work.path() + "/bin:/usr/bin:/bin");
-  DisplayGuard display(":99");
+  AnsweringDisplay display(work.path());
   std::vector<RunOutputFile> files{{"run", 1, true, {"t", "x"}}, {"run", 2, false, {"t", "v"}},
                                    {"run", 3, true, {"t", "x", "y"}}};
   GetSettings().plotInterface = kGnuplot;
@@ -487,7 +583,7 @@ TEST_F(PlotHandoffTest, GnuplotEndingWithAnErrorIsReportedWithItsText) {
   WriteExecutable(work.path() + "/bin/gnuplot",
                   "#!/bin/sh\necho \"\\\"$1\\\" line 3: undefined variable: foo\" >&2\nexit 1\n");
   PathGuard path(work.path() + "/bin:/usr/bin:/bin");
-  DisplayGuard display(":99");
+  AnsweringDisplay display(work.path());
   fs::create_directories(work.path() + "/tmp");
   EnvironmentGuard tmp("TMPDIR", (work.path() + "/tmp").c_str());
   GetSettings().plotInterface = kGnuplot;
@@ -511,7 +607,7 @@ TEST_F(PlotHandoffTest, ATerminationWhileGnuplotRunsRemovesItsCommandFile) {
   GTEST_FLAG_SET(death_test_style, "fast");  // the child plots in this test's folder
   WriteExecutable(work.path() + "/bin/gnuplot", "#!/bin/sh\ntouch \"$PWD/gnuplot-ran\"\nkill -TERM $PPID\nsleep 5\n");
   PathGuard path(work.path() + "/bin:/usr/bin:/bin");
-  DisplayGuard display(":99");
+  AnsweringDisplay display(work.path());
   EXPECT_EXIT(
       {
         InstallSignalHandlers(OnSignal, OnSignalInHandler);
@@ -524,11 +620,71 @@ TEST_F(PlotHandoffTest, ATerminationWhileGnuplotRunsRemovesItsCommandFile) {
   EXPECT_FALSE(fs::exists(work.path() + "/runGnuplot01.txt"));
 }
 
+// A signal that ends the program ends a wait for a plot window at once, whatever waits: the
+// run's gnuplot window stays (it is the user's to close), a viewer Kinetra waits for ends with
+// it, and the plot's scratch files are gone.
+TEST_F(PlotHandoffTest, ASignalEndsTheWaitForAPlotWindowAtOnce) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child plots in this test's folder
+  // Each stand-in notes its process number, passes the signal on to Kinetra and then waits as
+  // a window does, for long; asked to end, it says so.
+  const std::string waiting =
+      "#!/bin/bash\ncase \"$1\" in *terminals.gp) exit 0 ;; esac\n"  // Kinetra asks gnuplot for its terminals
+      // Not holding the pipe of the death test, which then sees Kinetra's end while this runs.
+      "for fd in /proc/$$/fd/*; do n=${fd##*/}; if [ $n -gt 2 ] && [ $n -lt 255 ]; then eval \"exec $n>&-\"; fi; done\n"
+      "me=\"$PWD/$(basename \"$0\")\"\necho $$ > \"$me.pid\"\n"
+      "trap 'touch \"$me.ended\"; kill $!; exit 143' TERM\nsleep 60 &\nkill -s \"$SIGNAL\" $PPID\nwait $!\n";
+  WriteExecutable(work.path() + "/bin/gnuplot", waiting);
+  WriteExecutable(work.path() + "/KtToolbox/Chartix/chartix", waiting);
+  work.Write("run.1", "% t x\n0 1\n");
+  fs::create_directories(work.path() + "/tmp");
+  EnvironmentGuard tmp("TMPDIR", (work.path() + "/tmp").c_str());
+  PathGuard path(work.path() + "/bin:/usr/bin:/bin");
+  AnsweringDisplay display(work.path());
+  auto readPid = [&](const std::string& name) { return std::atoi(work.Read(name + ".pid").c_str()); };
+  auto waitFor = [&](const std::string& name) {
+    for (int i = 0; i < 200 && !fs::exists(work.path() + "/" + name); ++i) usleep(25000);
+    return fs::exists(work.path() + "/" + name);
+  };
+  enum class Route { kRunThroughGnuplot, kViewer, kViewerHandingBack };
+  for (const char* signal : {"TERM", "INT", "HUP"}) {
+    EnvironmentGuard passedOn("SIGNAL", signal);
+    for (const Route route : {Route::kRunThroughGnuplot, Route::kViewer, Route::kViewerHandingBack}) {
+      const std::string what = std::string(signal) + " " + std::to_string(static_cast<int>(route));
+      for (const char* name : {"gnuplot", "chartix"})
+        for (const char* suffix : {".pid", ".ended"}) fs::remove(work.path() + "/" + name + suffix);
+      EXPECT_EXIT(
+          {
+            InstallSignalHandlers(OnSignal, OnSignalInHandler);
+            GetSettings().plotInterface = route == Route::kViewer ? kChartix : kGnuplot;
+            if (route == Route::kRunThroughGnuplot) PlotRunOutput({{"run", 1, true, {"t", "x"}}}, true);
+            else StartPlotViewer("run.1", true);
+            std::_Exit(9);
+          },
+          ::testing::ExitedWithCode(3), "")
+          << what;
+      if (route == Route::kRunThroughGnuplot) {
+        // Still drawing when Kinetra had ended: it was not waited for.
+        const int gnuplot = readPid("gnuplot");
+        ASSERT_GT(gnuplot, 0) << what;
+        EXPECT_EQ(kill(gnuplot, 0), 0) << what;
+        EXPECT_FALSE(fs::exists(work.path() + "/gnuplot.ended")) << what;
+        EXPECT_FALSE(fs::exists(work.path() + "/runGnuplot01.txt")) << what;
+        kill(gnuplot, SIGTERM);
+        EXPECT_TRUE(waitFor("gnuplot.ended")) << what;
+      } else {
+        EXPECT_TRUE(waitFor("chartix.ended")) << what;
+      }
+      EXPECT_TRUE(fs::is_empty(work.path() + "/tmp")) << what;
+    }
+  }
+}
+
 // A gnuplot that ends abnormally is reported with the command the plot was made for.
 TEST_F(PlotHandoffTest, AFailedGnuplotNamesTheCommandThatRanIt) {
   WriteExecutable(work.path() + "/bin/gnuplot", "#!/bin/sh\nkill -9 $$\n");
   PathGuard path(work.path() + "/bin:/usr/bin:/bin");
-  DisplayGuard display(":99");
+  AnsweringDisplay display(work.path());
+  work.Write("run.1", "% t x\n0 1\n");
   GetSettings().plotInterface = kGnuplot;
   EXPECT_FALSE(PlotRunOutput({{"run", 1, true, {"t", "x"}}}, true));
   EXPECT_EQ(log->ArgumentsOf("802"), std::vector<std::string>{"ODE"});

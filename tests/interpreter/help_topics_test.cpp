@@ -4,11 +4,13 @@
 // added to a table without help fails here.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "interpreter/declarations/declare.h"
@@ -24,6 +26,8 @@
 #include "mechanics/object_trees.h"
 #include "mechanics/system_methods.h"
 #include "mechanics/system_objects.h"
+#include "interpreter/platform/environment.h"
+#include "support/message_log.h"
 #include "support/test_session.h"
 #include "support/workspace_release.h"
 #include "symbolic/builtins/builtin_table.h"
@@ -231,6 +235,33 @@ TEST_F(HelpTopicsTest, HelpShowsTheEntryOfTheWordTyped) {
     EXPECT_NE(shown.find(c.shown), std::string::npos) << "Help " << c.typed << ":\n" << shown;
     EXPECT_EQ(shown.find("milliseconds"), std::string::npos) << c.typed;
   }
+}
+
+// The general Help opens the help page where Help KinetraHelp.html wrote it, the working
+// directory, and says where it is; without a page it says how to get one.
+TEST_F(HelpTopicsTest, TheGeneralHelpFindsThePageWhereItWasWritten) {
+  TemporaryWorkingFolder work;
+  ConsoleCapture console;
+  MessageLog log;
+  namespace fs = std::filesystem;
+  fs::create_directories(work.path() + "/bin");
+  const std::string opener = work.path() + "/bin/xdg-open";
+  std::ofstream(opener) << "#!/bin/sh\necho \"$1\" > \"$PWD/opened.part\"\nmv \"$PWD/opened.part\" \"$PWD/opened\"\n";
+  fs::permissions(opener, fs::perms::owner_all);
+  const std::string oldPath = GetEnvironmentValue("PATH");
+  SetEnvironmentValue("PATH", (work.path() + "/bin:/usr/bin:/bin").c_str());
+  EXPECT_FALSE(OpenHelpHtmlPage());
+  EXPECT_EQ(log.ArgumentsOf("958"), std::vector<std::string>{"KinetraHelp.html"});
+  log.Clear();
+  EXPECT_EQ(ExecuteHelpCommand("KinetraHelp.html"), 254);
+  ASSERT_TRUE(work.Exists("KinetraHelp.html"));
+  EXPECT_TRUE(OpenHelpHtmlPage());
+  EXPECT_EQ(log.ArgumentsOf("830"), std::vector<std::string>{work.path() + "/KinetraHelp.html"});
+  EXPECT_FALSE(log.Has("958"));
+  // The opener is not waited for.
+  for (int i = 0; i < 400 && !work.Exists("opened"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  EXPECT_EQ(work.Read("opened"), work.path() + "/KinetraHelp.html\n");
+  SetEnvironmentValue("PATH", oldPath.c_str());
 }
 
 }  // namespace

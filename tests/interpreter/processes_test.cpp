@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "interpreter/platform/processes.h"
+#include "interpreter/platform/signals.h"
+#include "interpreter/session/end_program.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/session/program_services.h"
 #include "support/test_session.h"
@@ -98,6 +106,34 @@ TEST_F(ProcessesTest, SystemCommandsNeedTheConfirmationCodeOnce) {
   ConfirmSystemCommand("echo ran > second.txt");
   EXPECT_TRUE(folder.Exists("second.txt"));
   EXPECT_EQ(console.Text().find("To confirm"), std::string::npos);
+}
+
+// A child that ends with the program is asked to end when a signal ends the program outside
+// any wait (in the handler itself).
+TEST_F(ProcessesTest, AChildThatEndsWithTheProgramEndsWhenASignalEndsIt) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  TemporaryWorkingFolder folder;
+  // Not holding the death test's pipe; asked to end, it says so.
+  folder.Write("child", "#!/bin/bash\nfor fd in /proc/$$/fd/*; do n=${fd##*/}; if [ $n -gt 2 ] && [ $n -lt 255 ]; then "
+                        "eval \"exec $n>&-\"; fi; done\ntrap 'touch \"$PWD/ended\"; kill $!; exit 143' TERM\n"
+                        "sleep 60 &\ntouch \"$PWD/started\"\nwait $!\n");
+  const std::string child = folder.path() + "/child";
+  ASSERT_EQ(std::system(("chmod 700 '" + child + "'").c_str()), 0);
+  auto waitFor = [&](const char* name) {
+    for (int i = 0; i < 400 && !folder.Exists(name); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    return folder.Exists(name);
+  };
+  EXPECT_EXIT(
+      {
+        InstallSignalHandlers(OnSignal, OnSignalInHandler);
+        const ProcessResult started = StartProcess({child}, false);
+        const EndsWithProgramScope ends(started.pid);
+        for (int i = 0; i < 400 && !folder.Exists("started"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        std::raise(SIGTERM);
+        std::_Exit(9);
+      },
+      ::testing::ExitedWithCode(3), "");
+  EXPECT_TRUE(waitFor("ended"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "viewer/core/gnuplot_commands.h"
 
+#include <algorithm>
+
 #include "viewer/core/numbers.h"
 #include "viewer/core/texts.h"
 
@@ -33,6 +35,8 @@ QString QuotedPath(const QString& path) { return Quoted(QxFile::GetFileNameForUn
 
 // The font of the small form when neither the plot nor its terminal kind has one.
 const QxPlotFont kSmallFormFallbackFont{QStringLiteral("Times"), 0, 12};
+// The least size of the small form in a window.
+constexpr int kLeastWindowLabelSize = 10;
 
 bool IsImageTerminal(const QString& type) { return type == "png" || type == "gif" || type == "jpeg"; }
 
@@ -146,8 +150,10 @@ void Writer::WriteTerminal() {
   const bool color = myPlot.GetPlotIsColor();
   const QString colorWord = color ? QStringLiteral(" color") : QStringLiteral(" monochrome");
   if (myTerminal.IsWindowTerminal()) {
-    // On this system the window terminal takes nothing more.
-    Line(QStringLiteral("set terminal ") + myType + u' ');
+    // On this system the window terminal takes nothing more but the text mode: gnuplot's own
+    // default, enhanced, would make subscripts of v_Q_N and a power of x^2 on the screen.
+    Line(QStringLiteral("set terminal ") + myType +
+         (myTerminal.myEnhanced ? QStringLiteral(" enhanced") : QStringLiteral(" noenhanced")));
   } else if (myType == "postscript" || myType == "aifm") {
     // There is no Illustrator terminal any more: an .ai file is written as encapsulated
     // PostScript, which Illustrator opens.
@@ -276,8 +282,12 @@ void Writer::WriteLabel(const QString& text, const QString& coordinates, const Q
   if (used) {
     const double scale = smallForm ? 0.5 : 1.0;
     const bool suffix = !IsImageTerminal(myType) && myType != "svg";
+    int size = static_cast<int>(used->mySize * scale);
+    // A window's X server draws the font at that many pixels, where half of a usual size is
+    // too small to read.
+    if (smallForm && myTerminal.IsWindowTerminal()) size = std::max(size, kLeastWindowLabelSize);
     line += QStringLiteral("  font  \"") + QxString::EscapeForGnuplotDoubleQuotes(GetGnuplotFontNameWithStyle(*used, suffix)) +
-            ", " + QString::number(static_cast<int>(used->mySize * scale)) + QStringLiteral("\" ");
+            ", " + QString::number(size) + QStringLiteral("\" ");
   }
   if (!offset.isEmpty()) line += QStringLiteral(" offset ") + offset;
   Line(line);

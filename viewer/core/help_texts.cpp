@@ -16,7 +16,9 @@ QString SpecialSymbolsAndEnhancedText() {
       "SPECIAL SYMBOLS AND ENHANCED TEXT\n"
       "With enhanced fonts, titles, legends and text labels may hold special characters\n"
       "written as a backslash and an octal code, e.g., \\260 for the degree sign (see the\n"
-      "Special symbols button of the help window for the table of codes).\n"
+      "Special symbols button of the help window for the table of codes).  View graph shows\n"
+      "the texts as typed (v_Q_N stays v_Q_N); to view them enhanced, choose Terminal window\n"
+      "in Save graph and tick Enhanced fonts.  A saved file follows its own Enhanced box.\n"
       "  Subscripts:    x_1  or  x_{12}          Superscripts:  x^2  or  e^{-t}\n"
       "  Overstrike:    ~a{.8-}                  Font change:   {/Symbol a}  or  {/Times-Italic m}\n"
       "  Greek letters: {/Symbol a b g d q w W}  for alpha, beta, gamma, delta, theta, omega, Omega\n");
@@ -29,8 +31,11 @@ QString NoPlotAppears() {
       "OS help button); a function that gnuplot cannot evaluate (e.g., log of a negative\n"
       "number over the whole range); an axis range in which no point lies (e.g., a log\n"
       "axis with data that are zero or negative); a data file that was moved or deleted;\n"
-      "a text with an unbalanced brace in enhanced mode.  gnuplot's own messages appear\n"
-      "in the terminal from which Chartix was started.\n");
+      "a text with an unbalanced brace in enhanced mode.  When gnuplot cannot draw the\n"
+      "graph, a dialog shows what it said: its message first, then the line of the command\n"
+      "file it stopped at.  Its other words (a fit's progress, warnings) appear in the\n"
+      "terminal from which Chartix was started.  When Kinetra started Chartix with\n"
+      "SetPlotInterface gnuplot, Kinetra runs gnuplot and shows its messages itself.\n");
 }
 
 }  // namespace

@@ -42,6 +42,8 @@ struct QxSaveGraphRemembered {
   bool myPreviousPlotIsColor = true;
   bool myPreviousSVGFixedViewSize = false;
   bool myPreviousEnhancedCheckBoxState = true;
+  // On screen a legend or title shows as typed (v_Q_N, x^2) unless enhanced text is asked for.
+  bool myPreviousTerminalWindowEnhanced = false;
   bool myPreviousSolidCheckBoxState = false;
   bool myPreviousPlotDimensionIsInch = true;
   bool myPreviousPsPortraitCheckBoxState = false;

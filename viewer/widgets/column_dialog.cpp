@@ -1,6 +1,5 @@
 #include "viewer/widgets/column_dialog.h"
 
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -9,54 +8,48 @@
 
 #include "viewer/core/user_messages.h"
 #include "viewer/widgets/data_file_components.h"
-#include "viewer/widgets/look.h"
 #include "viewer/widgets/plot_frame.h"
 
 QxPlotDataFileXYColumnNamesDialog::QxPlotDataFileXYColumnNamesDialog(
     QxPlotFrame* frame, const QString& shortFileName, const QStringList& headings,
     int preselectedXColumn, int& xColumn, QList<bool>& yChecked, bool* viewNow)
-    : QDialog(frame), myXColumn(xColumn), myYChecked(yChecked), myViewNow(viewNow) {
-  setWindowTitle(QStringLiteral("Select x-Axis and y-Axes from ") + shortFileName);
-  setModal(true);
-  setFont(QxFont::GetUserFont());
-  QPalette p = palette();
-  p.setColor(QPalette::Window, QxColor::kDialogBackground);
-  setPalette(p);
-  setAutoFillBackground(true);
-
+    : QxDialog(frame, QStringLiteral("Select x-Axis and y-Axes from ") + shortFileName, true, false),
+      myXColumn(xColumn), myYChecked(yChecked), myViewNow(viewNow) {
   const int n = static_cast<int>(headings.size());
   const int perRow = std::max(7, n / 22);
-  auto* grid = new QGridLayout(this);
-  int row = 0;
-  grid->addWidget(new QLabel(QStringLiteral(" x-Axis:"), this), row, 0);
-  myXColumnChoice = new QComboBox(this);
+  SetConstraintAnchor(QxGridConstraints::Anchor::West);
+  AddComponentToLayout(new QLabel(QStringLiteral(" x-Axis:")), MakeConstraints(1, 1));
+  myXColumnChoice = new QComboBox;
   myXColumnChoice->addItem(QxPlotDataFileComponents::myRowNumberHeadingName);
   myXColumnChoice->addItems(headings);
   myXColumnChoice->setMaxVisibleItems(10);
   myXColumnChoice->setCurrentIndex(std::clamp(preselectedXColumn, 0, n));
-  grid->addWidget(myXColumnChoice, row, 1, 1, std::max(1, perRow - 1));
-  ++row;
+  SetConstraintFill(QxGridConstraints::Fill::None);
+  AddComponentToLayout(myXColumnChoice, MakeConstraints(0, 1));
+  SetConstraintFill(QxGridConstraints::Fill::Both);
 
   const bool firstDataCurve = frame->GetNumberOfDataCurves() == 0;
   for (int i = 0; i < n; ++i) {
-    auto* box = new QCheckBox(headings[i] + u' ', this);
+    auto* box = new QCheckBox(headings[i] + u' ');
     box->setChecked(firstDataCurve && i == 1);
-    grid->addWidget(box, row + i / perRow, i % perRow);
+    // The last box of a row, or of all, closes its row.
+    const bool closesRow = i % perRow == perRow - 1 || i == n - 1;
+    AddComponentToLayout(box, MakeConstraints(closesRow ? 0 : 1, 1));
     myYColumnCheckboxes.append(box);
   }
-  row += (n + perRow - 1) / perRow;
 
   // A blank line that keeps the dialog wide enough for its title.
   const int blanks = std::min<int>(80, QStringLiteral("Select y-axes columns from ").size() +
                                            shortFileName.size() + 7);
-  grid->addWidget(new QLabel(QString(blanks, u' '), this), row++, 0, 1, perRow);
+  AddLabelToLayoutRowRemainder1High(QString(blanks, u' '));
 
-  auto* buttons = new QWidget(this);
-  auto* buttonRow = new QHBoxLayout(buttons);
+  SetConstraintAnchor(QxGridConstraints::Anchor::Center);
+  auto* buttons = new QxPanel(*this, 0, 1, Qt::AlignHCenter, 8, 2);
   if (myViewNow) {
     auto* view = new QPushButton(QStringLiteral(" View "), buttons);
     connect(view, &QPushButton::clicked, this, [this] { Accept(true); });
-    buttonRow->addWidget(view);
+    view->setAutoDefault(false);
+    buttons->AddToFlow(view);
   }
   auto* ok = new QPushButton(QStringLiteral(" OK "), buttons);
   connect(ok, &QPushButton::clicked, this, [this] { Accept(false); });
@@ -70,11 +63,11 @@ QxPlotDataFileXYColumnNamesDialog::QxPlotDataFileXYColumnNamesDialog(
   });
   for (QPushButton* b : {ok, cancel, help}) {
     b->setAutoDefault(false);
-    buttonRow->addWidget(b);
+    buttons->AddToFlow(b);
   }
-  grid->addWidget(buttons, row, 0, 1, perRow);
 
   myYChecked = QList<bool>(n, false);
+  PackLocateShowContainerWithAlignment(this);
   exec();
 }
 
@@ -104,6 +97,6 @@ void QxPlotDataFileXYColumnNamesDialog::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter: Accept(true); return;
     case Qt::Key_Escape: Cancel(); return;
-    default: QDialog::keyPressEvent(event);
+    default: QxDialog::keyPressEvent(event);
   }
 }

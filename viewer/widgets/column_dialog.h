@@ -4,13 +4,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
 #include <QList>
 #include <QPointer>
 
+#include "viewer/widgets/components.h"
+
 class QxPlotFrame;
 
-class QxPlotDataFileXYColumnNamesDialog : public QDialog {
+// Its boxes may be many (a file of hundreds of columns): like every dialog it is bounded by the
+// screen and scrolls to what does not fit.
+class QxPlotDataFileXYColumnNamesDialog : public QxDialog {
   Q_OBJECT
 
  public:

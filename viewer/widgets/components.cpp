@@ -388,12 +388,22 @@ QxList::QxList(const QStringList& items, int visibleRows, QxContainer& container
 }
 
 QxTextField::QxTextField(const QString& text, int columns, bool editable, QxContainer& container, int width, int height)
-    : QLineEdit(text, container.GetContainerWidget()) {
-  setMinimumWidth(fontMetrics().horizontalAdvance(QString(std::max(1, columns), u'm')) / 1 + 8);
+    : QLineEdit(text, container.GetContainerWidget()), myColumns(std::max(1, columns)) {
   myConstraintsWhenCreated = container.MakeConstraints(width, height);
   container.AddComponentToLayout(this, myConstraintsWhenCreated);
   SetEditableAndBackgroundColor(editable);
 }
+
+QSize QxTextField::sizeHint() const {
+  // The line edit's own hint is seventeen 'x' with its margins and frame: the margins and
+  // frame are kept, the characters are the columns'.
+  const QFontMetrics metrics(font());
+  QSize hint = QLineEdit::sizeHint();
+  hint.setWidth(hint.width() - 17 * metrics.horizontalAdvance(u'x') + myColumns * metrics.averageCharWidth());
+  return hint;
+}
+
+QSize QxTextField::minimumSizeHint() const { return QSize(sizeHint().width(), QLineEdit::minimumSizeHint().height()); }
 
 double QxTextField::GetDoubleOrAlternate(double alternate) const {
   return QxDouble::GetDoubleFromStringOrAlternate(text(), alternate);

@@ -238,10 +238,15 @@ class QxList : public QListWidget, public QxComponentCell {
   QxList(const QStringList& items, int visibleRows, QxContainer& container, int width, int height);
 };
 
+// A single-line field as wide as its columns, each the average width of a character of its
+// font, so that a row of fields asks for the room their texts take (a plain line edit asks for
+// seventeen characters, whatever it is to hold).
 class QxTextField : public QLineEdit, public QxComponentCell {
   Q_OBJECT
  public:
   QxTextField(const QString& text, int columns, bool editable, QxContainer& container, int width, int height);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
   QString GetTextFieldString() const { return text(); }
   double GetDoubleOrAlternate(double alternate) const;
   double GetPositiveDoubleOrAlternate(double alternate) const;
@@ -252,6 +257,9 @@ class QxTextField : public QLineEdit, public QxComponentCell {
   void SetForegroundColor(const QColor& color);
   QColor GetBackgroundColor() const;
   void SetEditableAndBackgroundColor(bool editable);
+
+ private:
+  int myColumns;
 };
 
 // Its lines stand as written, never broken: a text laid out in columns (tables, commands)

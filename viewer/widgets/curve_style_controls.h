@@ -41,7 +41,11 @@ class QxPlotLegendLineMarkerScalingBestFitComponents {
   QxTextField* GetScalingFunctionTextField() const { return myScalingFunctionTextField; }
   QxTextFieldWithListenersIntDoubleString* GetSkipTextField() const { return mySkipIntegerOfDataPointsOnCurveTextField; }
   QString GetLegendDescription() const { return myLegendDescriptionTextField->text(); }
-  void SetLegendDescription(const QString& text) { myLegendDescriptionTextField->setText(text); }
+  // Shown from its start: a legend longer than its field begins with the name.
+  void SetLegendDescription(const QString& text) {
+    myLegendDescriptionTextField->setText(text);
+    myLegendDescriptionTextField->setCursorPosition(0);
+  }
   void SetLegendEditableAndBackgroundColorOfTextField(bool editable) {
     myLegendDescriptionTextField->SetEditableAndBackgroundColor(editable);
   }

@@ -1,5 +1,7 @@
 #include "viewer/widgets/data_file_components.h"
 
+#include <algorithm>
+
 #include "viewer/core/automatic_titles.h"
 #include "viewer/core/data_file_headings.h"
 #include "viewer/widgets/curve_style_controls.h"
@@ -17,6 +19,15 @@ QxPlotDataFileComponents::QxPlotDataFileComponents(QxPlotFrame* frame, const QxD
   items << headings;
   myCurveXColumnNumberChoice = new QxChoice(items, 10, panel, 1, 1);
   myCurveYColumnNumberChoice = new QxChoice(items, 10, panel, 1, 1);
+  // A long heading would widen every row, and the window with them, beyond the screen: the
+  // choices are no wider than "Row number" needs (their lists show a heading whole).
+  for (QxChoice* choice : {myCurveXColumnNumberChoice.data(), myCurveYColumnNumberChoice.data()}) {
+    const QFontMetrics metrics(choice->font());
+    int widest = 0;
+    for (const QString& item : items) widest = std::max(widest, metrics.horizontalAdvance(item));
+    const int room = choice->sizeHint().width() - widest + metrics.horizontalAdvance(myRowNumberHeadingName);
+    if (choice->sizeHint().width() > room) choice->setMaximumWidth(room);
+  }
   myOwnControls << myFileNameTextField.data() << myCurveXColumnNumberChoice.data()
                 << myCurveYColumnNumberChoice.data();
   myCurveXColumnNumberChoice->SetSelectedIndex(xColumn);

@@ -1,6 +1,7 @@
 #include "viewer/widgets/function_components.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 
@@ -80,8 +81,12 @@ QxPlotFunctionDialog::QxPlotFunctionDialog(QxPlotFrame* frame)
   auto* instruction = new QxPanel(*this, 0, 1);
   new QxLabel(QStringLiteral("Enter a function of  "), *instruction, 1, 1);
   myVariableNameField = new QxTextField(variable, 5, true, *instruction, 1, 1);
+  // As wide as a name, not as the row: the hint after it stays beside it.
+  myVariableNameField->setSizePolicy(QSizePolicy::Fixed, myVariableNameField->sizePolicy().verticalPolicy());
   myVariableNameField->installEventFilter(this);
   myInstructionTailLabel = new QxLabel(QString(), *instruction, 0, 1);
+  // The room the row has beyond its texts goes after the hint, which stays beside the field.
+  if (auto* grid = qobject_cast<QGridLayout*>(instruction->layout())) grid->setColumnStretch(2, 1);
 
   auto* expression = new QxPanel(*this, 0, 1);
   myExpressionLabel = new QxLabel(QString(), *expression, 1, 1);

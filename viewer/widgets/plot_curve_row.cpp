@@ -16,6 +16,10 @@ QxPlotCurveComponents::~QxPlotCurveComponents() {
 
 void QxPlotCurveComponents::CreateCurveNumberButton(QxPlotFrame* frame, QxContainer& panel) {
   myCurveNumberButton = new QxButton(QString::number(frame->GetNumberOfCurves() + 1), panel, 1, 1);
+  // A row number needs no more room than its digits; a button's usual least width would widen
+  // every row.
+  myCurveNumberButton->setMinimumWidth(myCurveNumberButton->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 16);
+  myCurveNumberButton->setMaximumWidth(myCurveNumberButton->minimumWidth());
   QObject::connect(myCurveNumberButton, &QPushButton::clicked, frame,
                    [frame, this] { frame->RemoveCurveLater(this); });
 }

@@ -391,6 +391,10 @@ void QxPlotFrame::AdjustRefreshCurveListPrivate() {
   if (oldPanel) RemoveComponent(oldPanel);
   myCurvePanel = new QxPanel(*this, 0, 1);
   QxPanel& panel = *myCurvePanel;
+  // Its rows hold a dozen controls side by side: it sits in the window's own margins, with
+  // little room between its cells, so that its rows fit a desktop screen's width.
+  panel.layout()->setContentsMargins(0, 0, 0, 0);
+  panel.layout()->setSpacing(1);
 
   const int data = GetNumberOfDataCurves();
   const int functions = GetNumberOfFunctionCurves();
@@ -607,10 +611,17 @@ void QxPlotFrame::ProcessEventChangePolarPlotCheckbox(bool degreesBox) {
   QCheckBox* other = degreesBox ? myPolarPlotRadiansCheckbox : myPolarPlotDegreesCheckbox;
   const bool nowOn = clicked->isChecked();  // the state the click gave the box
   // Function curves are written in one variable: a switch between x and theta names that
-  // differ would leave them depending on the wrong one.
-  if (GetNumberOfFunctionCurves() > 0 &&
-      !CheckFunctionIndependentVarNameOldNew(QxPlotFunction::GetIndependentVariableNameX(),
-                                             QxPlotFunction::GetIndependentVariableNameTheta())) {
+  // differ would leave them depending on the wrong one. The warning of a second function's
+  // name would speak of functions the user did not add: this one says what stands in the way.
+  const QString xName = QxPlotFunction::GetIndependentVariableNameX();
+  const QString thetaName = QxPlotFunction::GetIndependentVariableNameTheta();
+  if (GetNumberOfFunctionCurves() > 0 && xName != thetaName) {
+    auto shown = [](const QString& n) { return n.isEmpty() ? QStringLiteral("NULL") : n; };
+    IssueUserMessage({QStringLiteral("Warning: The polar plot boxes are left as they were."),
+                      QStringLiteral("The function curves are functions of one variable, which a polar plot names ") +
+                          shown(thetaName) + QStringLiteral(" and a plot that is not polar names ") + shown(xName) +
+                          u'.',
+                      QStringLiteral("Delete the function curves to switch, or switch before adding them.")});
     clicked->setChecked(!nowOn);
     return;
   }

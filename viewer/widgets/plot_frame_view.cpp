@@ -160,6 +160,7 @@ bool QxPlotFrame::EventViewPlotOrSaveGraphicsFileButton(bool view) {
     if (!choice) return false;
     return EventSaveGraphicsFileWithChoice(*choice);
   }
+  // A view shows its texts as typed: Kinetra's names (v_Q_N, x^2) are no enhanced text.
   const bool ok = RunWriter(CreatePlotInformation(), QStringLiteral("x11"), QString(), false, false,
                             QStringLiteral("medium"), std::nullopt, std::nullopt, std::nullopt,
                             std::nullopt);
@@ -174,7 +175,7 @@ bool QxPlotFrame::EventSaveGraphicsFileWithChoice(const QxSaveGraphChoice& choic
     QxPlotInformation plot = CreatePlotInformation();
     plot.SetPlotIsColor(choice.myColor);
     plot.SetPlotFont(choice.myFont);
-    const bool ok = RunWriter(plot, QStringLiteral("x11"), QString(), false, false, QStringLiteral("medium"),
+    const bool ok = RunWriter(plot, QStringLiteral("x11"), QString(), choice.myEnhanced, false, QStringLiteral("medium"),
                               std::nullopt, choice.myCommandFileCopy, choice.myBestFitLog, choice.myFont);
     RecordPlotOutcome(ok);
     return ok;

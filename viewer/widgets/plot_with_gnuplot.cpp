@@ -13,6 +13,7 @@
 #include "interpreter/platform/write_targets.h"
 
 #include "viewer/core/data_file_rows.h"
+#include "viewer/core/gnuplot_failure.h"
 #include "viewer/core/gnuplot_session.h"
 #include "viewer/core/system_commands.h"
 #include "viewer/core/user_messages.h"
@@ -181,6 +182,12 @@ bool QxPlotWithGnuplot::WriteHandBackFile(const QByteArray& text) const {
 
 bool QxPlotWithGnuplot::ExecuteGnuplotUsingSystemCommand() {
   if (!myFileHasBeenWritten) return false;
+  // A gnuplot that is not there is said to be so, once: the start's own failure and the command
+  // dialog would only speak of a program that cannot be run.
+  if (QxSystemCommands::FindProgramOnPath(QStringLiteral("gnuplot")).isEmpty()) {
+    IssueUserMessage(QxGnuplotFailure::GetGnuplotNotFoundMessage());
+    return false;
+  }
   QStringList command{QxGnuplotSession::FindGnuplotProgram()};
   // The window of an on-screen plot stays open after gnuplot has read the whole file.
   if (myTerminal.IsWindowTerminal()) command << QStringLiteral("-persist");
@@ -227,7 +234,8 @@ QStringList QxPlotWithGnuplot::GetGnuplotFailureMessage(const QxSystemCommands::
                                 : QStringLiteral("It ended with exit status ") + QString::number(outcome.myExitCode) +
                                       QStringLiteral(" and said nothing."));
   else
-    lines << QStringLiteral("gnuplot said:") << text;
+    // Its words first: the command file's long scratch path would push them past the edge.
+    lines << QStringLiteral("gnuplot said:") << QxGnuplotFailure::ArrangeWhatGnuplotSaid(text);
   return lines;
 }
 

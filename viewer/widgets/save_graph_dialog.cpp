@@ -52,10 +52,24 @@ QxPlotSaveGraphicsFileParent::QxPlotSaveGraphicsFileParent(QWidget* owner, doubl
     : myOwner(owner), myWidthScalingFactor(widthScalingFactor), myHeightScalingFactor(heightScalingFactor),
       myHasBestFitParameters(hasBestFitParameters), myLastDataFileFolder(lastDataFileFolder) {
   Remembered& remembered = Remembered::Get();
+  // Choosing a format reopens the dialog: it opens again where it was and as large as it was,
+  // so that the boxes stay under the pointer (a second click lands where the user aims).
+  for (const QxSaveFormat f : kShownOrder) {
+    if (!F::IsFormatAvailable(f)) continue;
+    const QxPlotSaveGraphicsFileChild probe(this, f);
+    if (probe.GetOptionsPanel()) myRoomForOptions = myRoomForOptions.expandedTo(probe.GetOptionsPanel()->sizeHint());
+  }
+  std::optional<QPoint> place;
   for (;;) {
     myChosenFormat = remembered.myInitialFormat;
     QxPlotSaveGraphicsFileChild child(this, myChosenFormat);
-    PackLocateShowContainerWithAlignment(&child);
+    if (place) {
+      child.move(*place);
+      child.show();
+    } else {
+      PackLocateShowContainerWithAlignment(&child);
+    }
+    place = child.pos();
     const int result = child.exec();
     if (result == QxPlotSaveGraphicsFileChild::kReopenWithOtherFormat && child.GetFormat() != myChosenFormat) {
       remembered.myInitialFormat = child.GetFormat();
@@ -147,7 +161,7 @@ bool QxPlotSaveGraphicsFileParent::EventSaveButtonSignalFromChildToParent(QxSave
   // 4. The options, as remembered by the dialog.
   const bool portrait = r.myPreviousPsPortraitCheckBoxState;
   choice.myColor = r.myPreviousPlotIsColor;
-  choice.myEnhanced = r.myPreviousEnhancedCheckBoxState;
+  choice.myEnhanced = terminal ? r.myPreviousTerminalWindowEnhanced : r.myPreviousEnhancedCheckBoxState;
   choice.mySolidPostscript = r.myPreviousSolidCheckBoxState;
   choice.myLandscape = !portrait;
   choice.mySvgFixedViewSize = r.myPreviousSVGFixedViewSize;
@@ -213,14 +227,25 @@ void QxPlotSaveGraphicsFileChild::BuildFormatBoxes() {
       myFormat = f;
       done(kReopenWithOtherFormat);
     });
-    if (f == QxSaveFormat::Ps && myFormat == QxSaveFormat::Ps) {
+    if (f == QxSaveFormat::Ps) {
+      // The orientation follows the PostScript box; for the other formats its row keeps its
+      // room, so that the boxes below stay where they are.
       auto* orientation = new QButtonGroup(this);
       auto* row = new QxPanel(*this, 0, 1);
       row->AddLabelToLayout1Wide1High(QStringLiteral("        "));
-      myPortraitBox = new QxCheckbox(QStringLiteral("Portrait"), r.myPreviousPsPortraitCheckBoxState, *row, 1, 1, orientation);
-      myLandscapeBox = new QxCheckbox(QStringLiteral("Landscape"), !r.myPreviousPsPortraitCheckBoxState, *row, 1, 1, orientation);
-      for (QxCheckbox* b : {myPortraitBox, myLandscapeBox})
-        connect(b, &QCheckBox::clicked, this, [this] { FillSizeFields(); });
+      auto* portrait = new QxCheckbox(QStringLiteral("Portrait"), r.myPreviousPsPortraitCheckBoxState, *row, 1, 1, orientation);
+      auto* landscape = new QxCheckbox(QStringLiteral("Landscape"), !r.myPreviousPsPortraitCheckBoxState, *row, 1, 1, orientation);
+      if (myFormat == QxSaveFormat::Ps) {
+        myPortraitBox = portrait;
+        myLandscapeBox = landscape;
+        for (QxCheckbox* b : {myPortraitBox, myLandscapeBox})
+          connect(b, &QCheckBox::clicked, this, [this] { FillSizeFields(); });
+      } else {
+        QSizePolicy kept = row->sizePolicy();
+        kept.setRetainSizeWhenHidden(true);
+        row->setSizePolicy(kept);
+        row->hide();
+      }
     }
   }
   AddDividerLine(50);
@@ -240,8 +265,11 @@ void QxPlotSaveGraphicsFileChild::BuildFormatBoxes() {
 
 void QxPlotSaveGraphicsFileChild::BuildOptions() {
   const Remembered& r = Remembered::Get();
-  if (myFormat == QxSaveFormat::None) return;
   auto* options = new QxPanel(*this, 0, 1);
+  myOptionsPanel = options;
+  options->setMinimumSize(myParent->GetRoomForOptions());
+  options->layout()->setAlignment(Qt::AlignTop);  // the room left over stays below them
+  if (myFormat == QxSaveFormat::None) return;
   QxPanel& o = *options;
   auto fontButton = [&] {
     myFontButton = new QxButton(QStringLiteral("Font"), o, 0, 1);
@@ -312,6 +340,7 @@ void QxPlotSaveGraphicsFileChild::BuildOptions() {
     o.AddLabelToLayoutRowRemainder1High(QStringLiteral("  Scaling"));
   } else if (myFormat == QxSaveFormat::TerminalWindow) {
     fontButton();
+    myEnhancedBox = new QxCheckbox(QStringLiteral("Enhanced fonts"), r.myPreviousTerminalWindowEnhanced, o, 0, 1);
   }
 }
 
@@ -348,7 +377,9 @@ void QxPlotSaveGraphicsFileChild::ConvertCentimetersToInches() {
 void QxPlotSaveGraphicsFileChild::RememberOptions() {
   Remembered& r = Remembered::Get();
   if (myColorBox) r.myPreviousPlotIsColor = myColorBox->isChecked();
-  if (myEnhancedBox) r.myPreviousEnhancedCheckBoxState = myEnhancedBox->isChecked();
+  if (myEnhancedBox)
+    (myFormat == QxSaveFormat::TerminalWindow ? r.myPreviousTerminalWindowEnhanced : r.myPreviousEnhancedCheckBoxState) =
+        myEnhancedBox->isChecked();
   if (mySolidBox) r.myPreviousSolidCheckBoxState = mySolidBox->isChecked();
   if (myInchesBox) r.myPreviousPlotDimensionIsInch = myInchesBox->isChecked();
   if (myPortraitBox) r.myPreviousPsPortraitCheckBoxState = myPortraitBox->isChecked();

@@ -52,6 +52,9 @@ class QxPlotSaveGraphicsFileParent {
   double GetHeightScalingFactor() const { return myHeightScalingFactor; }
   bool HasBestFitParameters() const { return myHasBestFitParameters; }
   QWidget* GetOwner() const { return myOwner; }
+  // The room the options of the widest and tallest format take: every format's dialog gives
+  // its options that much, so that the dialog keeps its size when another format is chosen.
+  QSize GetRoomForOptions() const { return myRoomForOptions; }
 
   // The file dialogs after "Save": answers false when the user cancelled the choice.
   bool EventSaveButtonSignalFromChildToParent(QxSaveFormat format, bool saveGnuplotFile, bool saveBestFitLog,
@@ -67,6 +70,7 @@ class QxPlotSaveGraphicsFileParent {
   bool myHasBestFitParameters;
   QString myLastDataFileFolder;
   QxSaveFormat myChosenFormat = QxSaveFormat::None;
+  QSize myRoomForOptions;
   bool mySaveButtonWasJustClickedForTerminalWindow = false;
   QString myCurrentSaveGraphicsDirFileName, myCurrentSaveGnuplotFileNameForUser, myCurrentSaveBestFitLogFileName;
   std::optional<QxSaveGraphChoice> myChoice;
@@ -104,6 +108,8 @@ class QxPlotSaveGraphicsFileChild : public QxDialogWithListenersAbstract {
   QPushButton* GetSaveButton() const { return mySaveButton; }
   QPushButton* GetCancelButton() const { return myCancelButton; }
   QPushButton* GetHelpButton() const { return myHelpButton; }
+  // The panel of the format's own options (none before a format is chosen).
+  QxPanel* GetOptionsPanel() const { return myOptionsPanel; }
 
   // Recomputes the other unit from the editable one.
   void ConvertInchesToCentimeters();
@@ -140,6 +146,7 @@ class QxPlotSaveGraphicsFileChild : public QxDialogWithListenersAbstract {
   std::array<QxTextField*, 2> mySizeFields{};
   std::array<QxTextField*, 2> myCentimeterFields{};
   std::array<QxCheckbox*, 5> myFontSizeBoxes{};
+  QxPanel* myOptionsPanel = nullptr;
   QPushButton* myFontButton = nullptr;
   QPushButton* mySaveButton = nullptr;
   QPushButton* myCancelButton = nullptr;

@@ -122,7 +122,7 @@ unset output
      R"GP(# File: _ktGnuplotCommandsTempA.txt
 # Created by Kinetra for the Gnuplot plotting program.
 #---------------------------------------------------------------------
-set terminal x11 
+set terminal x11 noenhanced
 set datafile commentschars "#%"
 set offsets 0, 0, 0, 0
 set lmargin 0.0    # Left  margin size measured in character widths.
@@ -153,7 +153,7 @@ unset logscale y
 set key at 2, 30  Left box
 set boxwidth 1.0 relative
 unset mouse
-set label  "Created by Kinetra "  at graph 1.0, 1.0  right norotate back  font  "Times-Roman, 6"  offset 0, 0.5
+set label  "Created by Kinetra "  at graph 1.0, 1.0  right norotate back  font  "Times-Roman, 10"  offset 0, 0.5
 plot sin(t)*t**2 title "Damped"   with points   pointtype 2  pointsize 1.0,\
      t title "Bars"   with boxes  fill solid 0.5   linetype 2  linewidth 2.0,\
      t title ""   with points   linetype  2  linewidth 2.0  pointtype 4  pointsize 1.0

@@ -26,6 +26,7 @@
 #include "viewer/widgets/look.h"
 #include "viewer/widgets/plot_frame.h"
 #include "viewer/widgets/plot_with_gnuplot.h"
+#include "tests/viewer/widgets/stand_in_programs.h"
 #include "viewer/widgets/save_graph_dialog.h"
 
 namespace {
@@ -503,6 +504,49 @@ TEST_F(ChartixDialogsTest, SaveDialogOffersThisSystemsFormatsAndRemembersTheChoi
   EXPECT_EQ(QFileInfo(selected).fileName().toStdString(), "graph.png");
 }
 
+// Choosing another format reopens the dialog where it was and as large as it was: every box
+// stays where it was, so that a second click lands on the format aimed at.
+TEST_F(ChartixDialogsTest, TheSaveDialogKeepsStillWhenAFormatIsChosen) {
+  QxPlotFrame frame(false, {});
+  AddDataRow(frame);
+  frame.show();
+  std::vector<QxSaveFormat> formats;
+  for (const QxSaveFormat f : {QxSaveFormat::Png, QxSaveFormat::Ps, QxSaveFormat::Gif, QxSaveFormat::Eps,
+                               QxSaveFormat::TerminalWindow, QxSaveFormat::Svg, QxSaveFormat::Pdf, QxSaveFormat::Jpg})
+    if (QxSaveGraphFormats::IsFormatAvailable(f)) formats.push_back(f);
+  ASSERT_GE(formats.size(), 4u);
+  struct Seen {
+    QRect geometry;
+    std::vector<QPoint> boxes;
+  };
+  std::vector<Seen> seen;
+  auto look = [&](QxPlotSaveGraphicsFileChild* dialog) {
+    Seen s{dialog->frameGeometry(), {}};
+    for (int f = 0; f < QxSaveGraphFormats::kNumberOfFormats; ++f)
+      s.boxes.push_back(dialog->GetFormatCheckbox(static_cast<QxSaveFormat>(f))->mapToGlobal(QPoint(0, 0)));
+    seen.push_back(s);
+  };
+  std::deque<ModalScript::Step> steps;
+  for (size_t i = 0; i <= formats.size(); ++i) {
+    steps.push_back([&, i](QWidget* d) {
+      auto* dialog = qobject_cast<QxPlotSaveGraphicsFileChild*>(d);
+      ASSERT_TRUE(dialog);
+      look(dialog);
+      if (i < formats.size()) dialog->GetFormatCheckbox(formats[i])->click();
+      else dialog->GetCancelButton()->click();
+    });
+  }
+  ModalScript script(std::move(steps));
+  EXPECT_FALSE(RunSaveGraphDialog(&frame, 1.0, 1.0, false));
+  EXPECT_TRUE(script.Done());
+  ASSERT_EQ(seen.size(), formats.size() + 1);
+  for (size_t i = 1; i < seen.size(); ++i) {
+    const char* what = i < formats.size() ? "after a format" : "at the end";
+    EXPECT_EQ(seen[i].geometry, seen[0].geometry) << what << " " << i;
+    EXPECT_EQ(seen[i].boxes, seen[0].boxes) << what << " " << i;
+  }
+}
+
 TEST_F(ChartixDialogsTest, CentimetresAndInchesFollowEachOther) {
   QxSaveGraphRemembered::Get().myInitialFormat = QxSaveFormat::Eps;
   QxPlotFrame frame(false, {});
@@ -534,7 +578,13 @@ TEST_F(ChartixDialogsTest, TerminalWindowWithGnuplotFileAsksOnlyForTheCommandFil
   AddDataRow(frame);
   QStringList titles;
   ModalScript script({
-      [&](QWidget* d) { qobject_cast<QxPlotSaveGraphicsFileChild*>(d)->GetSaveButton()->click(); },
+      [&](QWidget* d) {
+        auto* dialog = qobject_cast<QxPlotSaveGraphicsFileChild*>(d);
+        // On screen enhanced text is the user's choice, off unless ticked.
+        EXPECT_FALSE(dialog->GetEnhancedCheckbox()->isChecked());
+        dialog->GetEnhancedCheckbox()->click();
+        dialog->GetSaveButton()->click();
+      },
       [&](QWidget* d) {
         titles << d->windowTitle();
         auto* files = qobject_cast<QFileDialog*>(d);
@@ -553,7 +603,7 @@ TEST_F(ChartixDialogsTest, TerminalWindowWithGnuplotFileAsksOnlyForTheCommandFil
   EXPECT_TRUE(frame.EventSaveGraphicsFileWithChoice(*choice)) << myMessages.join('\n').toStdString();
   QFile copy(myWork.filePath("mine.txt"));
   ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(copy.readAll().contains("set terminal x11"));
+  EXPECT_TRUE(copy.readAll().contains("set terminal x11 enhanced\n"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -630,17 +680,32 @@ TEST_F(ChartixDialogsTest, GnuplotThatCannotStartOpensTheCommandDialog) {
   QxGnuplotSession::SetViewerFolder(myWork.path());
   QxPlotFrame frame(false, {});
   AddDataRow(frame);
+  // Not there at all: one message, and no command dialog for a program there is none of.
+  {
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", myWork.path().toLocal8Bit());
+    myMessages.clear();
+    const bool ok = frame.EventViewPlotOrSaveGraphicsFileButton(true);
+    qputenv("PATH", path);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(myMessages.size(), 3);
+    EXPECT_TRUE(myMessages.value(0).startsWith("Error: gnuplot was not found")) << myMessages.join('\n').toStdString();
+    EXPECT_FALSE(TopLevel<QxPlotHelpWithOSCommandDialog>());
+  }
+  // There but not startable (its interpreter is missing): the dialog opens with the command.
+  const QString bin = WriteGnuplotThatCannotStart(myWork.path());
+  ASSERT_FALSE(bin.isEmpty());
   ModalScript script({[](QWidget* d) { d->findChild<QPushButton*>()->click(); },
                       [](QWidget* d) { d->findChild<QPushButton*>()->click(); }});
   const QByteArray path = qgetenv("PATH");
-  qputenv("PATH", myWork.path().toLocal8Bit());
+  qputenv("PATH", bin.toLocal8Bit());
   QxMessageDialog::SetCurrentWindowToIssueMessages(nullptr);
   const bool ok = frame.EventViewPlotOrSaveGraphicsFileButton(true);
   qputenv("PATH", path);
   EXPECT_FALSE(ok);
   auto* dialog = TopLevel<QxPlotHelpWithOSCommandDialog>();
   ASSERT_TRUE(dialog);
-  EXPECT_EQ(dialog->GetCommandFields()[0]->text(), "gnuplot");
+  EXPECT_EQ(dialog->GetCommandFields()[0]->text(), myWork.filePath("bin/gnuplot"));
   EXPECT_EQ(dialog->GetCommandFields()[1]->text(), "-persist");
   EXPECT_TRUE(dialog->GetReportArea()->toPlainText().contains("Last attempted operating system command:  FAIL"));
 }

@@ -108,7 +108,8 @@ TEST_F(PlotFrameTest, CommandLineFileWithColumnListGivesCurveRowsAndTitles) {
   EXPECT_TRUE(frame.GetLegendEnabledCheckbox()->isChecked());
   // The graph was viewed at once: its commands went to the hand-back file.
   const QByteArray commands = HandBackText();
-  EXPECT_TRUE(commands.contains("set terminal x11")) << commands.constData();
+  // Kinetra's names are shown as typed: no enhanced text on the screen.
+  EXPECT_TRUE(commands.contains("set terminal x11 noenhanced\n")) << commands.constData();
   EXPECT_TRUE(commands.contains("using 1:2")) << commands.constData();
   EXPECT_TRUE(commands.contains("using 1:3")) << commands.constData();
   EXPECT_TRUE(commands.contains("set xlabel \"t (s)\"")) << commands.constData();
@@ -301,11 +302,17 @@ TEST_F(PlotFrameTest, FunctionArgumentsAndTheVariableCheck) {
   EXPECT_EQ(frame.GetXAxisTitleTextField()->text(), "t");
   EXPECT_EQ(frame.GetYAxisTitleTextField()->text(), "sin(t)");
   EXPECT_TRUE(HandBackText().contains("sin(t)"));
-  // Switching to polar mode would change the variable from t to theta: refused and undone.
+  // Switching to polar mode would change the variable of the one function from t to theta:
+  // refused and undone, with a warning that speaks of that switch, not of a second function.
   myMessages.clear();
   QTest::mouseClick(Box(frame, "Polar plot deg"), Qt::LeftButton);
   EXPECT_FALSE(frame.IsPolarPlot());
-  EXPECT_EQ(myMessages.size(), 3);
+  EXPECT_FALSE(Box(frame, "Polar plot deg")->isChecked());
+  EXPECT_EQ(myMessages,
+            QStringList({"Warning: The polar plot boxes are left as they were.",
+                         "The function curves are functions of one variable, which a polar plot names theta and a "
+                         "plot that is not polar names t.",
+                         "Delete the function curves to switch, or switch before adding them."}));
 }
 
 TEST_F(PlotFrameTest, LimitsLogsAndMargins) {

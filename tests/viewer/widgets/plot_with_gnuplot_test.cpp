@@ -11,8 +11,10 @@
 
 #include <sys/stat.h>
 
+#include "viewer/core/gnuplot_failure.h"
 #include "viewer/core/gnuplot_session.h"
 #include "viewer/core/user_messages.h"
+#include "tests/viewer/widgets/stand_in_programs.h"
 
 namespace {
 
@@ -203,9 +205,13 @@ TEST_F(PlotWithGnuplotTest, HandBackModeWritesTheScratchFileAndWantsANewGraphics
   EXPECT_TRUE(myMessages.front().endsWith("_ktTmp.09  does not exist."));
 }
 
+// A gnuplot on PATH that cannot be started (its interpreter is missing) is reported with the
+// command, and the command file stays for the dialog in which the user may run it after all.
 TEST_F(PlotWithGnuplotTest, GnuplotThatCannotStartIsReported) {
+  const QString bin = WriteGnuplotThatCannotStart(myWork.path());
+  ASSERT_FALSE(bin.isEmpty());
   const QByteArray path = qgetenv("PATH");
-  qputenv("PATH", myWork.path().toLocal8Bit());
+  qputenv("PATH", bin.toLocal8Bit());
   QxPlotWithGnuplot writer(nullptr, PlotWithFit());
   writer.SetTerminalType("png");
   writer.SetGraphicsDirFileName(QxDirFileName(myWork.filePath("never.png")));
@@ -213,12 +219,29 @@ TEST_F(PlotWithGnuplotTest, GnuplotThatCannotStartIsReported) {
   qputenv("PATH", path);
   EXPECT_FALSE(ok);
   EXPECT_TRUE(myMessages.contains("Unable to execute the following system command:"));
-  EXPECT_TRUE(myMessages.contains("gnuplot"));
+  EXPECT_TRUE(myMessages.contains(myWork.filePath("bin/gnuplot")));
   EXPECT_FALSE(QFileInfo::exists(myWork.filePath("never.png")));
-  // The command file stays for the command dialog, in which the user may run it after all.
   EXPECT_TRUE(QFileInfo::exists(writer.GetCommandFilePath()));
   QxFile::DeleteFilesMarkedForDeletionOnExit();
   EXPECT_FALSE(QFileInfo::exists(writer.GetCommandFilePath()));
+}
+
+// No gnuplot on PATH at all: one message that names gnuplot and PATH, and nothing is left.
+TEST_F(PlotWithGnuplotTest, GnuplotThatIsNotThereIsSaidToBeSoOnce) {
+  for (const char* terminal : {"png", "x11"}) {
+    myMessages.clear();
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", myWork.path().toLocal8Bit());
+    QxPlotWithGnuplot writer(nullptr, PlotWithFit());
+    writer.SetTerminalType(terminal);
+    if (QByteArray(terminal) == "png") writer.SetGraphicsDirFileName(QxDirFileName(myWork.filePath("never.png")));
+    const bool ok = writer.CreateFileWithGnuplotCommandsAndExecuteGnuplot(std::nullopt, std::nullopt);
+    qputenv("PATH", path);
+    EXPECT_FALSE(ok) << terminal;
+    EXPECT_EQ(myMessages, QxGnuplotFailure::GetGnuplotNotFoundMessage()) << terminal;
+    EXPECT_TRUE(myMessages.front().contains("gnuplot") && myMessages.front().contains("PATH"));
+    EXPECT_FALSE(QFileInfo::exists(writer.GetCommandFilePath())) << terminal;
+  }
 }
 
 // A window view waits for gnuplot too: gnuplot ends once it has read the file (its window
@@ -248,8 +271,8 @@ TEST_F(PlotWithGnuplotTest, AGnuplotThatFailsIsShownWithWhatItSaid) {
     QStringList message;
   } cases[] = {
       {"echo 'plot foo(x)' >&2; echo '\"cmd.txt\" line 40: undefined function: foo' >&2; exit 1",
-       {"Error: gnuplot could not draw the graph.", "gnuplot said:", "plot foo(x)",
-        "\"cmd.txt\" line 40: undefined function: foo"}},
+       {"Error: gnuplot could not draw the graph.", "gnuplot said:", "undefined function: foo", "plot foo(x)",
+        "at line 40 of  cmd.txt"}},
       {"echo 'Segmentation fault' >&2; kill -SEGV $$", {"Error: gnuplot ended abnormally and drew no graph.", "gnuplot said:", "Segmentation fault"}},
       {"exit 3", {"Error: gnuplot could not draw the graph.", "It ended with exit status 3 and said nothing."}},
   };
@@ -281,9 +304,18 @@ TEST_F(PlotWithGnuplotTest, AGnuplotThatFailsIsShownWithWhatItSaid) {
   writer.SetTerminalType("png");
   writer.SetGraphicsDirFileName(QxDirFileName(myWork.filePath("foo.png")));
   EXPECT_FALSE(writer.CreateFileWithGnuplotCommandsAndExecuteGnuplot(std::nullopt, std::nullopt));
-  ASSERT_FALSE(myMessages.isEmpty());
-  EXPECT_EQ(myMessages.front(), "Error: gnuplot could not draw the graph.");
-  EXPECT_TRUE(myMessages.back().endsWith("undefined function: foo")) << myMessages.join('\n').toStdString();
+  // Its message comes first, the long scratch path of the command file after it, wrapped.
+  ASSERT_GE(myMessages.size(), 4);
+  EXPECT_EQ(myMessages[0], "Error: gnuplot could not draw the graph.");
+  EXPECT_EQ(myMessages[1], "gnuplot said:");
+  EXPECT_EQ(myMessages[2], "undefined function: foo") << myMessages.join('\n').toStdString();
+  QString where;
+  for (const QString& line : myMessages) {
+    EXPECT_LE(line.size(), 80) << line.toStdString();
+    if (line.startsWith("at line ")) where = line;
+    else if (!where.isEmpty()) where += line;
+  }
+  EXPECT_TRUE(where.endsWith(writer.GetCommandFilePath())) << myMessages.join('\n').toStdString();
 }
 
 }  // namespace

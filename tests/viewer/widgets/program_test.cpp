@@ -38,6 +38,8 @@ TEST(ChartixProgram, HelpPrintsTheCommandLineFormsAndAnUnknownOptionIsRefused) {
     EXPECT_EQ(run.exitCode, 0) << help;
     EXPECT_TRUE(run.out.startsWith("Usage: chartix [FILE [COLUMNS]]... [function=EXPRESSION]...\n")) << help;
     EXPECT_TRUE(run.out.contains("FOLDER/_ktTmp.NN")) << help;
+    // A graph is saved from the window: the text says how.
+    EXPECT_TRUE(run.out.contains("Save graph button")) << help;
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
   }
   const ProgramRun bad = RunChartix({"run.1", "--frobnicate"});
