@@ -34,6 +34,26 @@ class SharedDefinitionExpansionsTest : public FramesTest {
     const Complex z = EvaluateTokens(list, values);
     return std::fabs(z.imag()) < 1e-12 ? z.real() : std::nan("");
   }
+  // Each series through names and of the same expression written out, evaluated at points
+  // near the expansion point (b, x, y drawn with the seed).
+  template <size_t E, size_t H>
+  void ExpectSeriesThroughNamesAsWrittenOut(const char* const (&expressions)[E], const char* const (&expansions)[H],
+                                            unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> pick(-0.3, 0.3);
+    for (const char* e : expressions) {
+      const std::string written = Show((std::string("Explicit(") + e + ")").c_str());
+      for (const char* how : expansions) {
+        const std::string through = std::string("Taylor(") + e + ", " + how + ")";
+        const std::string direct = "Taylor(" + written + ", " + how + ")";
+        const std::map<std::string, double> point{{"b", 0.7 + pick(rng)}, {"x", 0.3 + pick(rng)}, {"y", pick(rng)}};
+        // Written out: a long series may have switched SetAutoZee ON and hold z variables.
+        const double want = At("Explicit(" + direct + ")", point);
+        ASSERT_TRUE(std::isfinite(want)) << direct << " = " << Show(direct.c_str());
+        EXPECT_NEAR(At("Explicit(" + through + ")", point), want, 1e-9 * std::max(1.0, std::fabs(want))) << through;
+      }
+    }
+  }
 };
 
 TEST_F(SharedDefinitionExpansionsTest, AChainOfSharedDefinitionsExpandsToItsClosedForm) {
@@ -59,6 +79,33 @@ TEST_F(SharedDefinitionExpansionsTest, AChainOfSharedDefinitionsExpandsToItsClos
     EXPECT_NEAR(At("EvaluateAtInput(D(" + a + ", x))", {}), slope, 1e-12 * slope);
     EXPECT_NEAR(At("EvaluateAtInput(GetCoefficient(" + a + ", x))", {}), slope, 1e-12 * slope);
     EXPECT_NEAR(At("Evaluate(" + a + ", x = 0.5)", {}), 1.5, 1e-12);
+  }
+}
+
+// Under SetAutoZee ON the chain starts from a constant (a1 = x + b): the series of each link
+// is a polynomial in b that doubles its degree at every link when written out, so each
+// link's coefficients become intermediate variables, as its derivative does, and the series
+// is a line through (0, a_n) with the slope 2.5^(n-1) of the chain at b = 1.5.
+TEST_F(SharedDefinitionExpansionsTest, UnderAutoZeeTheSeriesOfAChainNamesTheCoefficientsOfEachLink) {
+  GetSettings().autoZee = kOn;
+  ASSERT_EQ(Declare("Constant", "b"), 1);
+  ASSERT_EQ(Declare("Variable", "x"), 1);
+  RunAll({"a1 = x + b"});
+  const int n = 40;
+  for (int i = 1; i < n; ++i) {
+    const std::string p = "a" + std::to_string(i);
+    const std::string line = "a" + std::to_string(i + 1) + " = " + p + "*" + p + " - " + p + "/2";
+    ASSERT_NE(Run(line.c_str()), 0) << line;
+  }
+  RunAll({"lin = Linearize(a40, x = 0)", "ser = Taylor(a40, 0:1, x = 0)", "one = Taylor(a40, 1, x = 0)"});
+  const double slope = std::pow(2.5, n - 1);
+  for (double x : {0.0, 1.0}) {
+    Line("Input b = 1.5, x = " + std::to_string(x));
+    for (const char* series : {"lin", "ser"}) {
+      EXPECT_NEAR(At(std::string("EvaluateAtInput(") + series + ")", {}), 1.5 + slope * x, 1e-12 * slope)
+          << series << " at x = " << x;
+    }
+    EXPECT_NEAR(At("EvaluateAtInput(one)", {}), slope * x, 1e-12 * slope) << "at x = " << x;
   }
 }
 
@@ -89,20 +136,21 @@ TEST_F(SharedDefinitionExpansionsTest, SeriesThroughNamesAgreeWithSeriesOfTheWri
   const char* expressions[] = {"e1", "e2", "e3", "e4", "e1*e2 + e3"};
   const char* expansions[] = {"0:3, x = 0.3", "0:2, x = 0.2, y = 0.1", "0:2, x = 0, y = 0", "2, x = 0.5",
                               "1:2, x = 0.4, y = -0.2"};
-  std::mt19937 rng(7);
-  std::uniform_real_distribution<double> pick(-0.3, 0.3);
-  for (const char* e : expressions) {
-    const std::string written = Show((std::string("Explicit(") + e + ")").c_str());
-    for (const char* how : expansions) {
-      const std::string through = std::string("Taylor(") + e + ", " + how + ")";
-      const std::string direct = "Taylor(" + written + ", " + how + ")";
-      const std::map<std::string, double> point{{"b", 0.7 + pick(rng)}, {"x", 0.3 + pick(rng)}, {"y", pick(rng)}};
-      // Written out: a long series may have switched SetAutoZee ON and hold z variables.
-      const double want = At("Explicit(" + direct + ")", point);
-      ASSERT_TRUE(std::isfinite(want)) << direct << " = " << Show(direct.c_str());
-      EXPECT_NEAR(At("Explicit(" + through + ")", point), want, 1e-9 * std::max(1.0, std::fabs(want))) << through;
-    }
-  }
+  ExpectSeriesThroughNamesAsWrittenOut(expressions, expansions, 7);
+}
+
+// Under SetAutoZee ON the series of the names are formed with intermediate variables for
+// their coefficients (the series of a name used by others enters them as z_a + z_b*x + ...):
+// written out, they are the series of the expression written out, in one variable and two,
+// from order 0 and from order 1.
+TEST_F(SharedDefinitionExpansionsTest, SeriesThroughNamesWithNamedCoefficientsAgreeWithTheWrittenOutSeries) {
+  GetSettings().autoZee = kOn;
+  ASSERT_EQ(Declare("Constant", "b"), 1);
+  ASSERT_EQ(Declare("Variable", "x, y"), 1);
+  RunAll({"e1 = sin(x)*b + x*y", "e2 = e1*e1 + cos(e1)", "e3 = e2*e1 - y/(1 + x)"});
+  const char* expressions[] = {"e2", "e3", "e1*e3 + e2"};
+  const char* expansions[] = {"0:2, x = 0.2, y = 0.1", "1:2, x = 0, y = 0.3", "0:1, x = 0.3"};
+  ExpectSeriesThroughNamesAsWrittenOut(expressions, expansions, 19);
 }
 
 }  // namespace
