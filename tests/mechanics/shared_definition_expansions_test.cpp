@@ -9,6 +9,7 @@
 
 #include "frames_fixture.h"
 #include "interpreter/console/line_normalizer.h"
+#include "interpreter/names/find_symbol.h"
 #include "interpreter/session/command_loop.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
@@ -27,6 +28,11 @@ class SharedDefinitionExpansionsTest : public FramesTest {
     text.resize(2 * line.size() + 16, '\0');
     NormalizeCommandLine(text.data(), text.size());
     ASSERT_NE(ExecuteInputLine(text.data()), 0) << line << "\n" << console_.Text();
+  }
+  // The display text of the value stored under the name.
+  std::string Stored(const char* name) {
+    const Symbol* s = FindSymbol(name, false, false);
+    return s ? Text(GetSymbolValue(*s)) : "(no symbol)";
   }
   double At(const std::string& text, const std::map<std::string, double>& values) {
     const ExprNode* list = Eval(text.c_str());
@@ -107,6 +113,35 @@ TEST_F(SharedDefinitionExpansionsTest, UnderAutoZeeTheSeriesOfAChainNamesTheCoef
     }
     EXPECT_NEAR(At("EvaluateAtInput(one)", {}), slope * x, 1e-12 * slope) << "at x = " << x;
   }
+}
+
+// Under SetAutoRhs ALL every value is written out: an answer whose names, written out, would
+// pass the limit that Solve keeps keeps the largest of them as names, with a note, and
+// writes out the others; its value is the same.
+TEST_F(SharedDefinitionExpansionsTest, UnderAutoRhsAllAnAnswerTooLargeWrittenOutKeepsItsLargestNames) {
+  ASSERT_EQ(Declare("Variable", "x"), 1);
+  RunAll({"a1 = x + 1"});
+  for (int i = 1; i < 40; ++i) {
+    const std::string p = "a" + std::to_string(i);
+    const std::string line = "a" + std::to_string(i + 1) + " = " + p + "*" + p + " - " + p + "/2";
+    ASSERT_NE(Run(line.c_str()), 0) << line;
+  }
+  GetSettings().autoRhs = kAll;
+  log().Clear();
+  // Written out, a40 would take 3^39 copies of x.
+  RunAll({"b = a3 + 2*a40"});
+  EXPECT_EQ(log().ArgumentsOf("946"), (std::vector<std::string>{"a40", "2000000"}));
+  const std::string b = Stored("b");
+  EXPECT_NE(b.find("a40"), std::string::npos) << b;
+  EXPECT_EQ(b.find("a3"), std::string::npos) << b;
+  // Within the limit the answer is written out as before, without a note.
+  log().Clear();
+  RunAll({"c = a5 + 1"});
+  EXPECT_FALSE(log().Has("946"));
+  EXPECT_EQ(Stored("c").find("a"), std::string::npos) << Stored("c");
+  Line("Input x = 0.5");
+  EXPECT_NEAR(At("EvaluateAtInput(b)", {}), 1.5 + 2 * 1.5, 1e-12);
+  EXPECT_NEAR(At("EvaluateAtInput(c)", {}), 1.5 + 1, 1e-12);
 }
 
 // The time derivative of the chain: x' times the slope, the rate of each name worked out once.
