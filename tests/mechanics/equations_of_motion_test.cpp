@@ -114,16 +114,22 @@ class ConstraintsTest : public EquationsTest {
     SetMass("P2", "m2");
   }
   // A disk of radius R rolling on a line, pushed by F and turned by Tq, with the coordinate
-  // rates x', th' as speeds and the rolling constraint x' + R*th' = 0 in Dependent.
-  void DeclareDiskOnALine(const char* constants) {
+  // rates x', th' as speeds (or, named, the speeds u, w declared equal to them: x' = u,
+  // th' = w) and the rolling constraint x' + R*th' = 0 in Dependent.
+  void DeclareDiskOnALine(const char* constants, bool named = false) {
     GetSettings().autoZee = kOff;
     ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
     ASSERT_EQ(Declare("RigidBody", "D"), 1);
     ASSERT_EQ(Declare("Constant", constants), 1);
-    ASSERT_EQ(Declare("Variable", "x'', th''"), 1);
-    RunAll({"SetGeneralizedCoordinate(x, th)", "SetGeneralizedSpeed(x', th')", "D.SetMass(m)",
-            "D.SetInertia(Dcm, J, J, J)", "D.SetAngularVelocity(N, th'*Nz>)", "Dcm.SetVelocity(N, x'*Nx>)",
-            "Dcm.AddForce(F*Nx>)", "D.AddTorque(Tq*Nz>)", "Dependent = [x' + R*th']"});
+    ASSERT_EQ(Declare("Variable", named ? "x', th', u', w'" : "x'', th''"), 1);
+    const std::string x = named ? "u" : "x'", th = named ? "w" : "th'";
+    const std::string speeds = "SetGeneralizedSpeed(" + x + ", " + th + ")";
+    const std::string spin = "D.SetAngularVelocity(N, " + th + "*Nz>)";
+    const std::string velocity = "Dcm.SetVelocity(N, " + x + "*Nx>)";
+    const std::string rolling = "Dependent = [" + x + " + R*" + th + "]";
+    RunAll({"SetGeneralizedCoordinate(x, th)", speeds.c_str(), "D.SetMass(m)", "D.SetInertia(Dcm, J, J, J)",
+            spin.c_str(), velocity.c_str(), "Dcm.AddForce(F*Nx>)", "D.AddTorque(Tq*Nz>)", rolling.c_str()});
+    if (named) RunAll({"x' = u", "th' = w"});
   }
   uint8_t Constrain(const char* text) {
     std::string copy(text);
@@ -662,14 +668,7 @@ namespace {
 // The rolling disk on a line with speeds u = x' and w = th': after Constrain(Dependent[u]) the
 // row of x folds into the row of th as with the rates themselves as speeds.
 TEST_F(ConstraintsTest, LagrangeAfterConstrainTakesADependentSpeedDeclaredEqualToARate) {
-  GetSettings().autoZee = kOff;
-  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
-  ASSERT_EQ(Declare("RigidBody", "D"), 1);
-  ASSERT_EQ(Declare("Constant", "R, m, J, F, Tq"), 1);
-  ASSERT_EQ(Declare("Variable", "x', th', u', w'"), 1);
-  RunAll({"SetGeneralizedCoordinate(x, th)", "SetGeneralizedSpeed(u, w)", "x' = u", "th' = w", "D.SetMass(m)",
-          "D.SetInertia(Dcm, J, J, J)", "D.SetAngularVelocity(N, w*Nz>)", "Dcm.SetVelocity(N, u*Nx>)",
-          "Dcm.AddForce(F*Nx>)", "D.AddTorque(Tq*Nz>)", "Dependent = [u + R*w]"});
+  ASSERT_NO_FATAL_FAILURE(DeclareDiskOnALine("R, m, J, F, Tq", true));
   ASSERT_EQ(Constrain("Dependent[u]"), 1) << console_.Text();
   Symbol* lagrange = Matrix("GetDynamicsLagrange()");
   Symbol* statics = Matrix("GetStaticsLagrange(AddPotential = 0)");

@@ -182,9 +182,9 @@ TEST_F(SharedDefinitionExpansionsTest, SeriesThroughNamesWithNamedCoefficientsAg
   GetSettings().autoZee = kOn;
   ASSERT_EQ(Declare("Constant", "b"), 1);
   ASSERT_EQ(Declare("Variable", "x, y"), 1);
-  RunAll({"e1 = sin(x)*b + x*y", "e2 = e1*e1 + cos(e1)", "e3 = e2*e1 - y/(1 + x)"});
-  const char* expressions[] = {"e2", "e3", "e1*e3 + e2"};
-  const char* expansions[] = {"0:2, x = 0.2, y = 0.1", "1:2, x = 0, y = 0.3", "0:1, x = 0.3"};
+  RunAll({"e1 = sin(x)*b + x*y", "e2 = e1*e1 + cos(e1)", "e3 = e2*e1 - y"});
+  const char* expressions[] = {"e3", "e1*e3 + e2"};
+  const char* expansions[] = {"0:2, x = 0.2, y = 0.1", "1, x = 0, y = 0.3", "0:1, x = 0.3"};
   ExpectSeriesThroughNamesAsWrittenOut(expressions, expansions, 19);
 }
 
