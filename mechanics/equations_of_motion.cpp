@@ -146,13 +146,13 @@ std::vector<int64_t> RowsOfDependentSpeeds(const char* methodName, const Lagrang
 Symbol* FoldDependentRows(const Symbol& rows, const std::vector<int64_t>& dependentRows,
                           const LagrangeVariables& variables) {
   const DynamicSystem& d = GetDynamicSystem();
-  const std::vector<Symbol*>& rates = variables.Variables();
+  const std::vector<Symbol*>& rateOf = variables.Variables();  // each coordinate's rate or its speed
   const Symbol& others = *GetIndependentAndAuxiliarySpeedsOrDerivatives(true);
   const Symbol& dependent = *GetDependentSpeedsOrDerivatives(true);
   const Symbol& dependentRates = *GetDependentSpeedsOrDerivatives(false);
   const uint32_t nondependent = CountNonDependentSpeeds();
   const uint64_t n = CountMatrixCells(rows);
-  if (!d.dependentCoefficients || rates.size() != n) return nullptr;
+  if (!d.dependentCoefficients || rateOf.size() != n) return nullptr;
   // The dependent speeds and their derivatives, by their values.
   std::vector<Symbol*> solved;
   for (const Symbol* list : {&dependent, &dependentRates}) {
@@ -173,7 +173,7 @@ Symbol* FoldDependentRows(const Symbol& rows, const std::vector<int64_t>& depend
     if (std::find(dependentRows.begin(), dependentRows.end(), static_cast<int64_t>(r)) != dependentRows.end()) continue;
     const ExprNode* own = rows.value.cells[r];
     ExprNode* cell = own ? CopyExpression(own, nullptr).first : GetZeroNode();
-    const uint64_t i = FindSymbolIndexInMatrix(*rates[r], others);
+    const uint64_t i = FindSymbolIndexInMatrix(*rateOf[r], others);
     for (size_t k = 0; i != 0 && k < dependentRows.size(); ++k) {
       const ExprNode* c = d.dependentCoefficients[k * nondependent + (i - 1)];
       const ExprNode* row = rows.value.cells[dependentRows[k]];
