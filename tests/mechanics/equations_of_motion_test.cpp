@@ -26,6 +26,17 @@ class EquationsTest : public FramesTest {
     ASSERT_NE(value, nullptr) << text;
     p->mass = MakePersistentExpression(value);
   }
+  // A free rigid body A with the body-axis angular velocity measures u1, u2, u3 as speeds
+  // and coordinates q1, q2, q3 whose rates the kinematics statement gives (or not).
+  void DeclareFreeBody(const char* constants, const char* kinematics) {
+    ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+    ASSERT_EQ(Declare("RigidBody", "A"), 1);
+    ASSERT_EQ(Declare("Constant", constants), 1);
+    ASSERT_EQ(Declare("Variable", "q1', q2', q3', u1', u2', u3'"), 1);
+    RunAll({"SetGeneralizedSpeed(u1, u2, u3)", "SetGeneralizedCoordinate(q1, q2, q3)", "A.SetInertia(Acm, I1, I2, I3)",
+            "A.SetMass(1)", "Acm.SetVelocityAcceleration(N, 0>)", "A.SetAngularVelocity(N, u1*Ax> + u2*Ay> + u3*Az>)",
+            kinematics});
+  }
   // A matrix result of the text.
   Symbol* Matrix(const char* text) {
     ExprNode* node = Eval(text);
@@ -578,13 +589,7 @@ TEST_F(PlanarBodyTest, LagrangeWithSpeedsThatAreNotRatesAgreesWithTheEquationsBy
 // refuse (622) and so do the statics (945, naming the load whose velocity holds them),
 // instead of rows without those speeds.
 TEST_F(EquationsTest, LagrangeRefusesSpeedsThatTheKinematicalEquationsDoNotGive) {
-  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
-  ASSERT_EQ(Declare("RigidBody", "A"), 1);
-  ASSERT_EQ(Declare("Constant", "I1, I2, I3, T1"), 1);
-  ASSERT_EQ(Declare("Variable", "q1', q2', q3', u1', u2', u3'"), 1);
-  RunAll({"SetGeneralizedSpeed(u1, u2, u3)", "SetGeneralizedCoordinate(q1, q2, q3)", "A.SetInertia(Acm, I1, I2, I3)",
-          "A.SetMass(1)", "Acm.SetVelocityAcceleration(N, 0>)", "A.SetAngularVelocity(N, u1*Ax> + u2*Ay> + u3*Az>)",
-          "q3' = u3"});
+  ASSERT_NO_FATAL_FAILURE(DeclareFreeBody("I1, I2, I3, T1", "q3' = u3"));
   log().Clear();
   EXPECT_EQ(Eval("GetDynamicsLagrange()"), nullptr);
   EXPECT_EQ(log().ArgumentsOf("622"), (std::vector<std::string>{"GetDynamicsLagrange", "u1, u2"}));
@@ -599,13 +604,7 @@ TEST_F(EquationsTest, LagrangeRefusesSpeedsThatTheKinematicalEquationsDoNotGive)
 // transformed by the partial angular velocities with respect to the rates, L = M^T K with
 // w = M q' in closed form.
 TEST_F(EquationsTest, LagrangeOfARigidBodyInBodyAxisSpeedsIsEulersTransformed) {
-  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
-  ASSERT_EQ(Declare("RigidBody", "A"), 1);
-  ASSERT_EQ(Declare("Constant", "I1, I2, I3"), 1);
-  ASSERT_EQ(Declare("Variable", "q1', q2', q3', u1', u2', u3'"), 1);
-  RunAll({"SetGeneralizedSpeed(u1, u2, u3)", "SetGeneralizedCoordinate(q1, q2, q3)", "A.SetInertia(Acm, I1, I2, I3)",
-          "A.SetMass(1)", "Acm.SetVelocityAcceleration(N, 0>)", "A.SetAngularVelocity(N, u1*Ax> + u2*Ay> + u3*Az>)",
-          "A.SetRotationMatrixODE(N, BODY123, q1, q2, q3)"});
+  ASSERT_NO_FATAL_FAILURE(DeclareFreeBody("I1, I2, I3", "A.SetRotationMatrixODE(N, BODY123, q1, q2, q3)"));
   Symbol* lagrange = Matrix("GetDynamicsLagrange()");
   ASSERT_NE(lagrange, nullptr);
   ASSERT_EQ(CountMatrixCells(*lagrange), 3u);
