@@ -8,7 +8,9 @@
 //    names): EvaluateAtInput(KaneEq), the last equation with two coordinates given by Evaluate,
 //    and its linearization about them;
 //  - the Whipple bicycle (AutoZee, Constrain, Kane) at the upright straight run:
-//    EvaluateAtInput of the derivative of its roll equation with respect to the roll angle.
+//    EvaluateAtInput of the derivative of its roll equation with respect to the roll angle,
+//    and that derivative, the linearization and the first-order series of the equation in
+//    the roll angle.
 // The display goes to /dev/null (KINETRA_BENCH_SHOW=1 shows it).
 #include <benchmark/benchmark.h>
 
@@ -164,6 +166,14 @@ void BM_BicycleRowDerivativeAtInput(benchmark::State& state) {
   Time(state, BicycleUpright(), "EvaluateAtInput(D(KaneEq[1], q4))");
 }
 
+// The first-order series of the roll equation in the roll angle, beside its derivative: a
+// value and first derivatives, each intermediate variable of the row expanded once.
+void BM_BicycleRowSeries(benchmark::State& state) {
+  const char* statements[] = {"D(Kane[1], q4)", "Linearize(Kane[1], q4 = 0)", "GetTaylorSeries(Kane[1], 0:1, q4 = 0)"};
+  Time(state, BicycleUpright(), statements[state.range(0)]);
+  state.SetLabel(statements[state.range(0)]);
+}
+
 BENCHMARK(BM_TaylorChain)->Arg(10)->Arg(14)->Arg(16)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinearizeChain)->Arg(10)->Arg(14)->Arg(16)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DerivativeOfChainAtInput)->Arg(10)->Arg(14)->Arg(16)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
@@ -171,6 +181,7 @@ BENCHMARK(BM_TimeDerivativeOfChainAtInput)->Arg(10)->Arg(16)->Arg(30)->Arg(100)-
 BENCHMARK(BM_EvaluateChainAtValue)->Arg(10)->Arg(16)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CoefficientOfChain)->Arg(10)->Arg(14)->Arg(16)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BicycleRowDerivativeAtInput)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BicycleRowSeries)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KaneAtState)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KaneEquationEvaluate)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KaneEquationLinearize)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);

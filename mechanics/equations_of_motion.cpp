@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "interpreter/keywords/keyword_match.h"
@@ -17,9 +17,11 @@
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "mechanics/generalized_forces.h"
+#include "mechanics/lagrange_variables.h"
 #include "mechanics/partial_velocity_reuse.h"
 #include "mechanics/system_members.h"
 #include "mechanics/system_objects.h"
+#include "symbolic/calculus/calculus_state.h"
 #include "symbolic/calculus/differentiate.h"
 #include "symbolic/calculus/expression_operations.h"
 #include "symbolic/calculus/substitution.h"
@@ -114,58 +116,19 @@ Symbol* Difference(Symbol& a, const Symbol& b) {
   return SimplifyMatrixElements(*d, 'I', false) ? d : nullptr;
 }
 
-// Whether the list refers to the Symbol, directly or through defined values, but not
-// through the values of the coordinate rates: Lagrange's method takes the rates as free.
-bool HoldsOtherThanThroughRates(const ExprNode* list, const Symbol& s, const Symbol& rates,
-                                std::unordered_set<const Symbol*>& seen) {
-  for (const ExprNode* n = list; n; n = n->next) {
-    const Symbol* r = n->kind >= kNodeSymbolFirst && n->kind < kNodeMatrix ? n->GetSymbol() : nullptr;
-    if (!r) continue;
-    if (r == &s) return true;
-    if (!IsScalarKind(r->kind) || !seen.insert(r).second || FindSymbolIndexInMatrix(*r, rates) != 0) continue;
-    if (const ExprNode* value = GetSymbolValue(*r); value && HoldsOtherThanThroughRates(value, s, rates, seen)) {
-      return true;
-    }
-  }
-  return false;
-}
-
-// Lagrange's equations come from the energy's dependence on the coordinate rates: an energy
-// that holds speeds that are not the rates (w = u1*Ax> + ... with kinematical equations for
-// the q', or body-frame velocity components beside a rate psi') hides that dependence, and
-// the rows it gives look like equations (rows of zeros, or rows without the terms of those
-// speeds). The names of those speeds, joined by ", "; empty when the energy is fit for the
-// method.
-std::string SpeedsHeldInsteadOfRates(const ExprNode* energy) {
-  Symbol* rates = GetCoordinateDerivatives(false);
-  const Symbol* speeds = GetGeneralizedSpeedsOrDerivatives(true);
-  std::string names;
-  if (!rates || !speeds || IsEmptyList(*speeds)) return names;
-  const NodeArenaMarkGuard mark;
-  for (uint64_t k = 0; k < CountMatrixCells(*speeds); ++k) {
-    const Symbol* speed = GetMatrixCellSymbol(*speeds, k);
-    if (!speed || FindSymbolIndexInMatrix(*speed, *rates) != 0) continue;
-    std::unordered_set<const Symbol*> seen;
-    if (!HoldsOtherThanThroughRates(energy, *speed, *rates, seen)) continue;
-    names += (names.empty() ? "" : ", ") + GetSymbolName(*speed);
-  }
-  return names;
-}
-
 // For each dependent speed, the row (from 0) of the coordinate whose rate it is. Lagrange's
 // method brings Constrain's relations in through the coordinates' virtual displacements,
-// so every dependent speed must be a coordinate rate, and there are no auxiliary speeds;
+// so every speed must be a coordinate rate (or declared equal to one), and none auxiliary;
 // empty after message 633 otherwise.
-std::vector<int64_t> RowsOfDependentSpeeds(const char* methodName) {
-  Symbol* rates = GetCoordinateDerivatives(false);
+std::vector<int64_t> RowsOfDependentSpeeds(const char* methodName, const LagrangeVariables& variables) {
   const Symbol& dependent = *GetDependentSpeedsOrDerivatives(true);
   std::vector<int64_t> rows;
-  if (rates && IsEmptyList(*GetAuxiliarySpeedsOrDerivatives(true))) {
+  if (variables.EverySpeedIsARate() && IsEmptyList(*GetAuxiliarySpeedsOrDerivatives(true))) {
     for (uint64_t k = 0; !IsEmptyList(dependent) && k < CountMatrixCells(dependent); ++k) {
       const Symbol* speed = GetMatrixCellSymbol(dependent, k);
-      const uint64_t at = speed ? FindSymbolIndexInMatrix(*speed, *rates) : 0;
-      if (at == 0) break;
-      rows.push_back(static_cast<int64_t>(at) - 1);
+      const int64_t at = speed ? variables.PositionOf(*speed) : -1;
+      if (at < 0) break;
+      rows.push_back(at);
     }
   }
   if (rows.empty() || rows.size() != CountMatrixCells(dependent)) {
@@ -180,15 +143,16 @@ std::vector<int64_t> RowsOfDependentSpeeds(const char* methodName) {
 // the coordinate whose rate is speed i, so row i gains C(k, i) times row k, and the rows of
 // the dependent speeds' coordinates go. The dependent speeds and their derivatives are then
 // written by their values. Null when a step fails.
-Symbol* FoldDependentRows(const Symbol& rows, const std::vector<int64_t>& dependentRows) {
+Symbol* FoldDependentRows(const Symbol& rows, const std::vector<int64_t>& dependentRows,
+                          const LagrangeVariables& variables) {
   const DynamicSystem& d = GetDynamicSystem();
-  Symbol* rates = GetCoordinateDerivatives(false);
+  const std::vector<Symbol*>& rateOf = variables.Variables();  // each coordinate's rate or its speed
   const Symbol& others = *GetIndependentAndAuxiliarySpeedsOrDerivatives(true);
   const Symbol& dependent = *GetDependentSpeedsOrDerivatives(true);
   const Symbol& dependentRates = *GetDependentSpeedsOrDerivatives(false);
   const uint32_t nondependent = CountNonDependentSpeeds();
   const uint64_t n = CountMatrixCells(rows);
-  if (!rates || !d.dependentCoefficients || CountMatrixCells(*rates) != n) return nullptr;
+  if (!d.dependentCoefficients || rateOf.size() != n) return nullptr;
   // The dependent speeds and their derivatives, by their values.
   std::vector<Symbol*> solved;
   for (const Symbol* list : {&dependent, &dependentRates}) {
@@ -209,8 +173,7 @@ Symbol* FoldDependentRows(const Symbol& rows, const std::vector<int64_t>& depend
     if (std::find(dependentRows.begin(), dependentRows.end(), static_cast<int64_t>(r)) != dependentRows.end()) continue;
     const ExprNode* own = rows.value.cells[r];
     ExprNode* cell = own ? CopyExpression(own, nullptr).first : GetZeroNode();
-    const Symbol* rate = GetMatrixCellSymbol(*rates, r);
-    const uint64_t i = rate ? FindSymbolIndexInMatrix(*rate, others) : 0;
+    const uint64_t i = FindSymbolIndexInMatrix(*rateOf[r], others);
     for (size_t k = 0; i != 0 && k < dependentRows.size(); ++k) {
       const ExprNode* c = d.dependentCoefficients[k * nondependent + (i - 1)];
       const ExprNode* row = rows.value.cells[dependentRows[k]];
@@ -274,6 +237,9 @@ Symbol* GetGeneralizedActiveForces(const char* methodName, int op, const char* c
   }
   Symbol* result = nullptr;
   if (!energy.texts[kSystemPotential]) {
+    // Every load of the pass is differentiated by the same variables.
+    std::optional<LagrangeVariablesScope> lagrange;
+    if (op == kOpLagrangeStatics) lagrange.emplace();
     if (!ForEachSystemMember(GetDefaultSystem(), methodName, op, nullptr, nullptr)) return nullptr;
     result = MakeGeneralizedForceColumn(op == kOpKaneStatics, 'I');
     if (!result) return nullptr;
@@ -317,12 +283,18 @@ Symbol* GetKaneDynamics(const char* methodName) {
 }
 
 Symbol* FormLagrangeEquations(const ExprNode* kineticEnergy) {
-  Symbol* rates = GetCoordinateDerivatives(false);
-  if (!rates) return PrintMessage("588"), nullptr;
+  const LagrangeVariablesScope scope;
+  const LagrangeVariables& variables = scope.Get();
+  if (variables.Variables().empty()) return PrintMessage("588"), nullptr;
+  Symbol* list = variables.MakeVariableList();
   // After Constrain the rows are first formed for free coordinates, the dependent speeds
   // taken as free: the constraint is brought in by folding the rows afterwards.
   const bool constrainedFree = HasConstrainedSpeeds();
-  ExprNode* d = DifferentiateByCoordinateRates(kineticEnergy, false, constrainedFree);
+  ExprNode* d;
+  {
+    const IndependentRatesScope independent(variables.IndependentRates());
+    d = DifferentiateByList(kineticEnergy, *list, true, false, nullptr, false, true, constrainedFree);
+  }
   Symbol* dm = d ? GetMatrixSymbolOfNode(d) : nullptr;
   if (!dm) return PrintMessage("588"), nullptr;
   Symbol* dt = AsColumn(*dm);
@@ -333,9 +305,13 @@ Symbol* FormLagrangeEquations(const ExprNode* kineticEnergy) {
     if (!rate) return PrintMessage("588"), nullptr;
     dt->value.cells[i] = rate;
   }
-  Symbol* accelerations = GetCoordinateSecondDerivatives(false);
+  Symbol* accelerations = variables.MakeAccelerationList();
   FactorElementsIn(*dt, accelerations, true);
-  ExprNode* p = DifferentiateByGeneralizedCoordinates(kineticEnergy, nullptr, true, constrainedFree);
+  ExprNode* p;
+  {
+    const IndependentRatesScope independent(variables.IndependentRates());
+    p = DifferentiateByGeneralizedCoordinates(kineticEnergy, nullptr, true, constrainedFree);
+  }
   Symbol* pm = p ? GetMatrixSymbolOfNode(p) : nullptr;
   if (!pm) return PrintMessage("589"), nullptr;
   Symbol* pc = AsColumn(*pm);
@@ -347,15 +323,20 @@ Symbol* FormLagrangeEquations(const ExprNode* kineticEnergy) {
 }
 
 Symbol* GetLagrangeStatics(const char* methodName, const char* const* arguments, unsigned count) {
+  const LagrangeVariablesScope scope;
   // Refused before the forces are visited, as the dynamics refuse.
-  const std::vector<int64_t> foldedRows = HasConstrainedSpeeds() ? RowsOfDependentSpeeds(methodName) : std::vector<int64_t>{};
+  const std::vector<int64_t> foldedRows =
+      HasConstrainedSpeeds() ? RowsOfDependentSpeeds(methodName, scope.Get()) : std::vector<int64_t>{};
   if (HasConstrainedSpeeds() && foldedRows.empty()) return nullptr;
   Symbol* statics = GetGeneralizedActiveForces(methodName, kOpLagrangeStatics, arguments, count);
   if (!statics || foldedRows.empty()) return statics;
-  return FoldDependentRows(*statics, foldedRows);
+  return FoldDependentRows(*statics, foldedRows, scope.Get());
 }
 
 Symbol* GetLagrangeDynamics(const char* methodName, const char* const* arguments, unsigned count) {
+  // The statics and the energy are written in the same variables.
+  const LagrangeVariablesScope scope;
+  const LagrangeVariables& variables = scope.Get();
   Symbol* statics = GetGeneralizedActiveForces(methodName, kOpLagrangeStatics, arguments, count);
   if (!statics) return nullptr;
   EnergyArguments energy;
@@ -369,15 +350,20 @@ Symbol* GetLagrangeDynamics(const char* methodName, const char* const* arguments
             : nullptr;
   }
   if (!t) return nullptr;
-  if (const std::string speeds = SpeedsHeldInsteadOfRates(t); !speeds.empty()) {
-    return PrintMessage("622", {methodName, speeds.c_str()}), nullptr;
-  }
-  const std::vector<int64_t> foldedRows = HasConstrainedSpeeds() ? RowsOfDependentSpeeds(methodName) : std::vector<int64_t>{};
+  // Lagrange's equations come from the energy's dependence on the rates: an energy in other
+  // speeds (w = u1*Ax> + ... with kinematical equations for the q') is written in the rates
+  // first; one whose speeds the kinematical equations do not give would hide that dependence
+  // and give rows that look like equations (rows of zeros, or rows without those speeds).
+  std::string missing;
+  const ExprNode* inRates = variables.InRates(t, &missing);
+  if (!inRates) return PrintMessage("622", {methodName, missing.c_str()}), nullptr;
+  const std::vector<int64_t> foldedRows =
+      HasConstrainedSpeeds() ? RowsOfDependentSpeeds(methodName, variables) : std::vector<int64_t>{};
   if (HasConstrainedSpeeds() && foldedRows.empty()) return nullptr;
-  Symbol* lagrange = FormLagrangeEquations(t);
+  Symbol* lagrange = FormLagrangeEquations(inRates);
   if (!lagrange) return nullptr;
   Symbol* result = Difference(*lagrange, *statics);
-  if (result && !foldedRows.empty()) result = FoldDependentRows(*result, foldedRows);
-  if (result) FactorElementsIn(*result, GetCoordinateSecondDerivatives(false), false);
+  if (result && !foldedRows.empty()) result = FoldDependentRows(*result, foldedRows, variables);
+  if (result) FactorElementsIn(*result, variables.MakeAccelerationList(), false);
   return result;
 }

@@ -13,7 +13,9 @@ Symbol* GetGeneralizedEffectiveForces(const char* methodName);
 // Kane's dynamics: generalized effective forces minus the generalized active forces, each
 // element linear in the independent speed derivatives.
 Symbol* GetKaneDynamics(const char* methodName);
-// d/dt(dT/dq') - dT/dq, one row per coordinate; T is read.
+// d/dt(dT/dq') - dT/dq with q and q' independent, one row per coordinate with a rate, q'
+// being the rate or the speed declared equal to it (LagrangeVariables); T (read) is written
+// in those (LagrangeVariables::InRates).
 Symbol* FormLagrangeEquations(const ExprNode* kineticEnergy);
 // The Lagrange statics (op 18) as the Lagrange dynamics use them: after Constrain the rows
 // of the dependent speeds' coordinates are folded into the others, as in the dynamics, so

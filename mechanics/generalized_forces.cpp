@@ -14,11 +14,13 @@
 #include "interpreter/symbols/symbol_display_name.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "mechanics/auto_rhs.h"
+#include "mechanics/lagrange_variables.h"
 #include "mechanics/partial_velocity_reuse.h"
 #include "mechanics/system_members.h"
 #include "mechanics/vector_products.h"
 #include "symbolic/matrix/symbolic_matrix.h"
 #include "symbolic/calculus/autozee.h"
+#include "symbolic/calculus/calculus_state.h"
 #include "symbolic/calculus/differentiate.h"
 #include "symbolic/calculus/expression_operations.h"
 #include "symbolic/calculus/substitution.h"
@@ -375,13 +377,20 @@ bool ApplyForceToSystemOperation(const ExprNode* velocity, const ExprNode* force
     return true;
   }
   if (op == 18) {
-    // Partial velocities with respect to the coordinate rates q', each dotted with the force.
-    Symbol* rates = GetCoordinateDerivatives(false);
-    const uint64_t n = rates ? CountMatrixCells(*rates) : 0;
+    // Partial velocities with respect to the coordinate rates q' (or the speeds declared
+    // equal to them), each dotted with the force; a velocity in other speeds is first
+    // written in the rates, which are independent of the coordinates.
+    const LagrangeVariablesScope scope;
+    const LagrangeVariables& variables = scope.Get();
+    std::string missing;
+    const ExprNode* inRates = variables.InRates(velocity, &missing);
+    if (!inRates) return PrintMessage("945", {forceName, missing.c_str()}), false;
+    const IndependentRatesScope independent(variables.IndependentRates());
+    const uint64_t n = variables.Variables().size();
     ExprNode** dots = GetPartialVelocityArray();
     for (uint64_t i = 0; i < n; ++i) {
-      Symbol* rate = GetMatrixCellSymbol(*rates, i);
-      ExprNode* partial = rate ? Differentiate(velocity, rate, nullptr, DerivativeZeeHint(), true, true) : nullptr;
+      Symbol* rate = variables.Variables()[i];
+      ExprNode* partial = Differentiate(inRates, rate, nullptr, DerivativeZeeHint(), true, true);
       if (partial && !IsZeroSentinel(partial) && IsVectorList(partial)) {
         partial = CollectVectorByUnitVectors(partial, nullptr);
       }

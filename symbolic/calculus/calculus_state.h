@@ -46,6 +46,11 @@ struct AutoTaylorSeriesArguments {
 struct CalculusState {
   DifferentiationContext context;
   uint8_t taylorFlag = 0;            // set while a Taylor series is formed: stored partials bypassed
+  // Set while Lagrange's method differentiates with the coordinates and their rates taken as
+  // independent: these rates (sorted) have derivative zero with respect to anything but
+  // themselves, their values not followed; stored partials, found by following them, are
+  // bypassed and none are stored.
+  const std::vector<const Symbol*>* independentRates = nullptr;
   SegmentedArray records;            // PartialDerivativeRecords, created on first use
   // Finds a variable's records without walking a chain as long as the variables differentiated by.
   // Keyed by the chain's first record, which never changes once the chain exists.
@@ -70,6 +75,22 @@ CalculusState& GetCalculusState();
 // Frees the record store and the stored Taylor arguments and forgets every answer (start-up, tests). The Symbols' record
 // pointers are the caller's to clear (the symbol table is reset with the pools).
 void ResetCalculusState();
+
+// Takes the rates (sorted) as independent variables for the duration of one operation; an
+// empty list changes nothing.
+class IndependentRatesScope {
+ public:
+  explicit IndependentRatesScope(const std::vector<const Symbol*>& sortedRates)
+      : saved_(GetCalculusState().independentRates) {
+    if (!sortedRates.empty()) GetCalculusState().independentRates = &sortedRates;
+  }
+  ~IndependentRatesScope() { GetCalculusState().independentRates = saved_; }
+  IndependentRatesScope(const IndependentRatesScope&) = delete;
+  IndependentRatesScope& operator=(const IndependentRatesScope&) = delete;
+
+ private:
+  const std::vector<const Symbol*>* saved_;
+};
 
 // Sets a flag byte for the duration of one operation.
 class ScopedFlag {

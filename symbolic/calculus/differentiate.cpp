@@ -476,10 +476,16 @@ ExprNode* DifferentiateSymbol(Symbol& s, bool& complete) {
   const DifferentiationContext& c = state.context;
   const Symbol* v = c.variable;
   if (&s == v) return NewNumberNode(1.0);
+  // Lagrange's method takes q and q' as independent: a rate given by a kinematical equation
+  // (x' = u1*cos(psi) - ...) is not differentiated through it with respect to psi.
+  const bool independentRates = v && state.independentRates;
+  if (independentRates && std::binary_search(state.independentRates->begin(), state.independentRates->end(), &s)) {
+    return GetZeroNode();
+  }
   if (!v) {
     if (ExprNode* direct = GetTimeDerivativeNode(s)) return direct;
     if (ExprNode* cached = GetInlineDerivative(s)) return cached;
-  } else if (!state.taylorFlag) {
+  } else if (!state.taylorFlag && !independentRates) {
     uint8_t storedComplete = 0;
     if (ExprNode* stored = GetStoredPartialDerivative(s.partials, v, c.partial, &storedComplete)) {
       if (!storedComplete) complete = false;
@@ -494,7 +500,7 @@ ExprNode* DifferentiateSymbol(Symbol& s, bool& complete) {
   // and auxiliary ones too: their contributions are folded in afterwards through the
   // constraint coefficients, so following their values here would count them twice.
   if (v && c.partial && (IsListedSpeed(s) || CannotDependOn(s, *v))) {
-    if (value && ExpressionDependsOnSymbol(value, *v)) {
+    if (!independentRates && value && ExpressionDependsOnSymbol(value, *v)) {
       complete = false;
       StorePartialDerivative(s, v, 1, 0, GetZeroNode());
     }
@@ -547,7 +553,7 @@ ExprNode* DifferentiateSymbol(Symbol& s, bool& complete) {
   const bool small = !IsZeroSentinel(d) && CountNodes(d, nullptr, 4) <= 3;
   if (IsScalarKind(s.kind) && (IsZeroSentinel(d) || (autoZeeOn && small))) {
     if (v) {
-      StorePartialDerivative(s, v, c.partial, ownComplete ? 1 : 0, d);
+      if (!independentRates) StorePartialDerivative(s, v, c.partial, ownComplete ? 1 : 0, d);
     } else {
       StoreInlineDerivative(s, d);
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "interpreter/arguments/assignment_list.h"
@@ -30,6 +31,12 @@ namespace {
 
 // The result Symbols of the running expansion (vector coefficients are expanded in them).
 const std::vector<Symbol*>* gResultSymbols = nullptr;
+// Set while the series of the names defined from the variables are formed under SetAutoZee
+// ON: their coefficients become intermediate variables, as the derivatives of such names do,
+// so that a name used by others enters them as (z_a + z_b*x), not written out; a model
+// whose intermediate variables build on one another would otherwise write out every one of
+// them in each that uses it.
+uint8_t gNameCoefficients = 0;
 
 bool IsZeroContribution(const ExprNode* list) {
   return !list || IsZeroSentinel(list) || IsZeroValuedExpression(list);
@@ -174,6 +181,8 @@ ExprNode* TaylorSeries(const ExprNode* list, const std::vector<Symbol*>& variabl
   ExprNode* f = nullptr;
   {
     Settings& settings = GetSettings();
+    std::optional<ScopedFlag> nameCoefficients;
+    if (settings.autoZee == kOn) nameCoefficients.emplace(gNameCoefficients);
     ScopedValue<const char*> noZee(settings.autoZee, kOff);  // the parts are not results
     const DefinitionFold fold = [&results, highest](ExprNode* value) -> ExprNode* {
       return TaylorSeriesOfScalar(value, results, 0, 0, 0, highest);
@@ -262,8 +271,8 @@ ExprNode* TaylorSeriesOfScalar(const ExprNode* list, const std::vector<Symbol*>&
         return nullptr;
       }
       if (!IsZeroSentinel(contribution)) {
-        contribution = GetSettings().autoZee == kOn ? ZeeExpression(contribution, 0, nullptr)
-                                                    : EvaluateAndSimplify(contribution);
+        contribution = GetSettings().autoZee == kOn || gNameCoefficients ? ZeeExpression(contribution, 0, nullptr)
+                                                                         : EvaluateAndSimplify(contribution);
         if (!contribution) return nullptr;
       }
     }

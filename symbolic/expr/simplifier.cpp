@@ -3,11 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "interpreter/messages/print_message.h"
+#include "interpreter/session/loop_state.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/substitution_policy.h"
@@ -279,9 +282,15 @@ ExprNode* SimplifyExpression(ExprNode* list) {
 namespace {
 
 struct InlineContext {
-  const Symbol* keep;
+  const Symbol* keep = nullptr;
   std::vector<const Symbol*> inlining;  // Symbols whose values are being inlined
-  ExprNode* whole;                      // the list, for the messages that print it
+  ExprNode* whole = nullptr;            // the list, for the messages that print it
+  // Under SetAutoRhs ALL every value is written out, and the values of a chain of names that
+  // each use the one before several times grow with every link: when the list written out
+  // would pass the limit, its largest names keep their names (every use of them) until the
+  // rest fits.
+  std::unordered_map<const Symbol*, uint64_t> writtenOut;  // the nodes of each value written out
+  std::vector<const Symbol*> kept;                          // largest first
   bool OnStack(const Symbol* s) const {
     for (const Symbol* t : inlining) {
       if (t == s) return true;
@@ -290,7 +299,40 @@ struct InlineContext {
   }
 };
 
+bool IsInlined(const Symbol& s, const InlineContext& context) {
+  return &s != context.keep && s.kind != kKindMatrix && !(s.kind > kKindUnitVector && s.kind <= '\\') &&
+         s.value.expr && ShouldSubstituteValue(s);
+}
+
+// The nodes the value of s takes written out with every value it holds, counted once per
+// Symbol and no further than just past the limit.
+uint64_t WrittenOutSize(const Symbol& s, InlineContext& context) {
+  if (auto it = context.writtenOut.find(&s); it != context.writtenOut.end()) return it->second;
+  context.writtenOut[&s] = 1;  // met again inside its own value: the inlining reports it
+  const ExprNode* value = s.value.expr;
+  uint64_t n = value->next ? 2 : 0;
+  for (const ExprNode* p = value; p && n <= kWrittenOutNodeLimit; p = p->next) {
+    const Symbol* t = GetNodeSymbol(p);
+    n += t && IsInlined(*t, context) ? WrittenOutSize(*t, context) : 1;
+  }
+  n = std::min(n, kWrittenOutNodeLimit + 1);
+  context.writtenOut[&s] = n;
+  return n;
+}
+
 bool InlineRange(ExprNode* first, const ExprNode* stop, InlineContext& context);
+
+// Once per command: the name stays in the result, and why.
+void NoteKeptName(const Symbol& s) {
+  SimplifierState& state = gSimplifierState;
+  const uint32_t command = GetLoopState().commandNumber;
+  if (state.keptNameNoted && state.keptNameNoteCommand == command) return;
+  state.keptNameNoted = true;
+  state.keptNameNoteCommand = command;
+  const std::string name = GetSymbolName(s);
+  const std::string limit = std::to_string(kWrittenOutNodeLimit);
+  PrintMessage("946", {name.c_str(), limit.c_str()});
+}
 
 // Replaces node p by a parenthesized copy of value; returns the new ")".
 ExprNode* ReplaceByGroup(ExprNode* p, const ExprNode* value) {
@@ -339,6 +381,8 @@ bool InlineNode(ExprNode*& p, InlineContext& context) {
       ok = false;
       break;
     }
+    // Inside a value counted whole, every name fits.
+    if (context.inlining.empty() && std::find(context.kept.begin(), context.kept.end(), s) != context.kept.end()) break;
     context.inlining.push_back(s);
     ++pushed;
     const ExprNode* value = s->value.expr;
@@ -355,6 +399,36 @@ bool InlineNode(ExprNode*& p, InlineContext& context) {
   return ok;
 }
 
+// The names of the list kept so that the list written out stays within the limit, largest
+// first.
+void ChooseKeptNames(const ExprNode* list, InlineContext& context) {
+  std::vector<std::pair<const Symbol*, uint64_t>> uses;  // each name inlined, and how often
+  for (const ExprNode* p = list; p; p = p->next) {
+    const Symbol* s = GetNodeSymbol(p);
+    if (!s || !IsInlined(*s, context)) continue;
+    auto it = std::find_if(uses.begin(), uses.end(), [s](const auto& u) { return u.first == s; });
+    if (it == uses.end()) {
+      uses.emplace_back(s, 1);
+    } else {
+      ++it->second;
+    }
+  }
+  uint64_t total = 0;
+  std::vector<std::pair<uint64_t, const Symbol*>> sized;  // nodes of all its uses
+  for (const auto& [s, count] : uses) {
+    const uint64_t nodes = std::min(WrittenOutSize(*s, context) * count, kWrittenOutNodeLimit + 1);
+    sized.emplace_back(nodes, s);
+    total += nodes;
+  }
+  if (total <= kWrittenOutNodeLimit) return;
+  std::stable_sort(sized.begin(), sized.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [nodes, s] : sized) {
+    if (total <= kWrittenOutNodeLimit) break;
+    context.kept.push_back(s);
+    total -= nodes;
+  }
+}
+
 bool InlineRange(ExprNode* first, const ExprNode* stop, InlineContext& context) {
   for (ExprNode* p = first; p && p != stop; p = p->next) {
     if (GetNodeSymbol(p) && !InlineNode(p, context)) return false;
@@ -367,8 +441,12 @@ bool InlineRange(ExprNode* first, const ExprNode* stop, InlineContext& context) 
 ExprNode* EvaluateAndSimplifyKeeping(ExprNode* list, const Symbol* keep) {
   if (!list) return nullptr;
   list = WritableList(list);
-  InlineContext context{keep, {}, list};
+  InlineContext context;
+  context.keep = keep;
+  context.whole = list;
+  if (GetSettings().autoRhs == kAll) ChooseKeptNames(list, context);
   if (!InlineRange(list, nullptr, context)) return nullptr;
+  if (!context.kept.empty()) NoteKeptName(*context.kept.front());
   return SimplifyExpression(list);
 }
 

@@ -8,6 +8,11 @@
 #include "symbolic/expr/simplifier_memo.h"
 #include "symbolic/expr_node.h"
 
+// The most nodes an expression may take with the values of the names it holds written out in
+// it, for the operations that write them out (Solve, the values substituted under SetAutoRhs
+// ALL): a chain of definitions that each use the one before twice doubles at every link.
+inline constexpr uint64_t kWrittenOutNodeLimit = 2000000;
+
 // The driver: node-count thresholds, the sweeps, the epsilon re-run.
 ExprNode* SimplifyExpression(ExprNode* list);
 // The fixed-point loop over the passes (the changed flag is saved and restored).
@@ -46,6 +51,8 @@ struct SimplifierState {
   uint32_t deepest = 0;                // the deepest nesting reached by the running sweep
   SimplifierMemo memo;                 // fixed points met in this simplification and command
   bool memoSuspended = false;          // checked builds: a remembered fixed point is re-simplified
+  bool keptNameNoted = false;          // the note on a name kept under SetAutoRhs ALL was given
+  uint32_t keptNameNoteCommand = 0;    // in this command
 };
 SimplifierState& GetSimplifierState();
 void ResetSimplifierState();

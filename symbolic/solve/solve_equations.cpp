@@ -49,10 +49,6 @@ namespace {
 
 ExprNode* CopyCell(const ExprNode* cell) { return IsZeroCell(cell) ? GetZeroNode() : CopyExpression(cell, nullptr).first; }
 
-// The most nodes an equation may take once the names that hold the unknowns are written out
-// in it; beyond that it is not written out at all.
-constexpr uint64_t kWrittenOutNodeLimit = 2000000;
-
 std::string Position(uint64_t index) {
   return GetScreenSyntaxWriter().FormatDisplayIndex(static_cast<unsigned>(index));
 }

@@ -26,6 +26,17 @@ class EquationsTest : public FramesTest {
     ASSERT_NE(value, nullptr) << text;
     p->mass = MakePersistentExpression(value);
   }
+  // A free rigid body A with the body-axis angular velocity measures u1, u2, u3 as speeds
+  // and coordinates q1, q2, q3 whose rates the kinematics statement gives (or not).
+  void DeclareFreeBody(const char* constants, const char* kinematics) {
+    ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+    ASSERT_EQ(Declare("RigidBody", "A"), 1);
+    ASSERT_EQ(Declare("Constant", constants), 1);
+    ASSERT_EQ(Declare("Variable", "q1', q2', q3', u1', u2', u3'"), 1);
+    RunAll({"SetGeneralizedSpeed(u1, u2, u3)", "SetGeneralizedCoordinate(q1, q2, q3)", "A.SetInertia(Acm, I1, I2, I3)",
+            "A.SetMass(1)", "Acm.SetVelocityAcceleration(N, 0>)", "A.SetAngularVelocity(N, u1*Ax> + u2*Ay> + u3*Az>)",
+            kinematics});
+  }
   // A matrix result of the text.
   Symbol* Matrix(const char* text) {
     ExprNode* node = Eval(text);
@@ -114,16 +125,22 @@ class ConstraintsTest : public EquationsTest {
     SetMass("P2", "m2");
   }
   // A disk of radius R rolling on a line, pushed by F and turned by Tq, with the coordinate
-  // rates x', th' as speeds and the rolling constraint x' + R*th' = 0 in Dependent.
-  void DeclareDiskOnALine(const char* constants) {
+  // rates x', th' as speeds (or, named, the speeds u, w declared equal to them: x' = u,
+  // th' = w) and the rolling constraint x' + R*th' = 0 in Dependent.
+  void DeclareDiskOnALine(const char* constants, bool named = false) {
     GetSettings().autoZee = kOff;
     ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
     ASSERT_EQ(Declare("RigidBody", "D"), 1);
     ASSERT_EQ(Declare("Constant", constants), 1);
-    ASSERT_EQ(Declare("Variable", "x'', th''"), 1);
-    RunAll({"SetGeneralizedCoordinate(x, th)", "SetGeneralizedSpeed(x', th')", "D.SetMass(m)",
-            "D.SetInertia(Dcm, J, J, J)", "D.SetAngularVelocity(N, th'*Nz>)", "Dcm.SetVelocity(N, x'*Nx>)",
-            "Dcm.AddForce(F*Nx>)", "D.AddTorque(Tq*Nz>)", "Dependent = [x' + R*th']"});
+    ASSERT_EQ(Declare("Variable", named ? "x', th', u', w'" : "x'', th''"), 1);
+    const std::string x = named ? "u" : "x'", th = named ? "w" : "th'";
+    const std::string speeds = "SetGeneralizedSpeed(" + x + ", " + th + ")";
+    const std::string spin = "D.SetAngularVelocity(N, " + th + "*Nz>)";
+    const std::string velocity = "Dcm.SetVelocity(N, " + x + "*Nx>)";
+    const std::string rolling = "Dependent = [" + x + " + R*" + th + "]";
+    RunAll({"SetGeneralizedCoordinate(x, th)", speeds.c_str(), "D.SetMass(m)", "D.SetInertia(Dcm, J, J, J)",
+            spin.c_str(), velocity.c_str(), "Dcm.AddForce(F*Nx>)", "D.AddTorque(Tq*Nz>)", rolling.c_str()});
+    if (named) RunAll({"x' = u", "th' = w"});
   }
   uint8_t Constrain(const char* text) {
     std::string copy(text);
@@ -442,47 +459,249 @@ TEST_F(EquationsTest, PendulumBodyWithInertiaAboutThePivot) {
 
 }  // namespace
 
+#include <array>
+#include <functional>
+#include <vector>
+
 namespace {
 
-// A free rigid body whose speeds are its body-fixed angular velocity components, with the
-// kinematical equations of BODY123 angles: the kinetic energy holds no q', so Lagrange's
-// method would give rows of zeros. It refuses (622) instead; Kane's method gives Euler's
-// equations.
-TEST_F(EquationsTest, LagrangeRefusesAnEnergyInSpeedsThatAreNotTheRates) {
-  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
-  ASSERT_EQ(Declare("RigidBody", "A"), 1);
-  ASSERT_EQ(Declare("Constant", "I1, I2, I3"), 1);
-  ASSERT_EQ(Declare("Variable", "q1', q2', q3', u1', u2', u3'"), 1);
-  RunAll({"SetGeneralizedSpeed(u1, u2, u3)", "SetGeneralizedCoordinate(q1, q2, q3)", "A.SetInertia(Acm, I1, I2, I3)",
-          "A.SetMass(1)", "Acm.SetVelocityAcceleration(N, 0>)", "A.SetAngularVelocity(N, u1*Ax> + u2*Ay> + u3*Az>)",
-          "A.SetRotationMatrixODE(N, BODY123, q1, q2, q3)"});
-  log().Clear();
-  EXPECT_EQ(Eval("GetDynamicsLagrange()"), nullptr);
-  EXPECT_EQ(log().ArgumentsOf("622"), (std::vector<std::string>{"GetDynamicsLagrange", "u1, u2, u3"}));
-  Symbol* kane = Matrix("GetDynamicsKane()");
-  ASSERT_NE(kane, nullptr);
-  std::mt19937 rng(5);
-  auto v = RandomState(rng, {"u1", "u2", "u3", "u1'", "u2'", "u3'", "I1", "I2", "I3", "q1", "q2", "q3"});
-  EXPECT_NEAR(Cell(*kane, 0, 0, v), v["I1"] * v["u1'"] - (v["I2"] - v["I3"]) * v["u2"] * v["u3"], 1e-12);
-  // An energy written in the rates is taken as it is.
-  ASSERT_NE(Matrix("GetDynamicsLagrange(KineticEnergy = 0.5*I1*q1'^2)"), nullptr) << console_.Text();
+using Vector = std::vector<double>;
+
+// Lagrange's equations formed numerically from closed forms, independently of the program:
+// row j = d/dt(dT/dq'_j) - dT/dq_j - Q_j at the state (q, q', q''), with T(q, q') and the
+// generalized forces Q given, every derivative a central difference.
+Vector LagrangeRowsByDifferences(const std::function<double(const Vector&, const Vector&)>& energy,
+                                 const Vector& forces, const Vector& q, const Vector& rates,
+                                 const Vector& accelerations) {
+  const double h = 1e-4;
+  const size_t n = q.size();
+  auto shifted = [](Vector v, size_t k, double by) {
+    v[k] += by;
+    return v;
+  };
+  auto momentum = [&](const Vector& at, const Vector& rateAt, size_t j) {
+    return (energy(at, shifted(rateAt, j, h)) - energy(at, shifted(rateAt, j, -h))) / (2 * h);
+  };
+  Vector rows(n);
+  for (size_t j = 0; j < n; ++j) {
+    double rateOfMomentum = 0;
+    for (size_t k = 0; k < n; ++k) {
+      rateOfMomentum += (momentum(shifted(q, k, h), rates, j) - momentum(shifted(q, k, -h), rates, j)) / (2 * h) * rates[k];
+      rateOfMomentum +=
+          (momentum(q, shifted(rates, k, h), j) - momentum(q, shifted(rates, k, -h), j)) / (2 * h) * accelerations[k];
+    }
+    const double dTdq = (energy(shifted(q, j, h), rates) - energy(shifted(q, j, -h), rates)) / (2 * h);
+    rows[j] = rateOfMomentum - dTdq - forces[j];
+  }
+  return rows;
 }
 
-// Some speeds the rates, some not: a planar body with the body-frame velocity components u1,
-// u2 and the heading rate psi' as speeds. The energy holds psi', yet its dependence on the
-// velocity is hidden in u1 and u2: Lagrange's method would give rows without it (zeros for x
-// and y). It names u1 and u2 instead.
-TEST_F(EquationsTest, LagrangeRefusesAnEnergyInSomeSpeedsThatAreNotTheRates) {
-  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
-  ASSERT_EQ(Declare("RigidBody", "B"), 1);
-  ASSERT_EQ(Declare("Constant", "m, I, Tq"), 1);
-  ASSERT_EQ(Declare("Variable", "x', y', psi'', u1', u2'"), 1);
-  RunAll({"SetGeneralizedCoordinate(x, y, psi)", "SetGeneralizedSpeed(u1, u2, psi')", "B.SetMass(m)",
-          "B.SetInertia(Bcm, I, I, I)", "B.RotateZ(N, psi)", "x' = u1*cos(psi) - u2*sin(psi)",
-          "y' = u1*sin(psi) + u2*cos(psi)", "Bcm.SetVelocity(N, u1*Bx> + u2*By>)", "B.AddTorque(Tq*Nz>)"});
+// A planar body B whose speeds are the body-frame velocity components u1, u2 of a point P and
+// the heading rate psi', with x' and y' given by the kinematical equations. The mass centre is
+// b ahead of P along Bx>; a force Fx*Bx> + Fy*By> acts there and a torque Tq*Bz> on B.
+class PlanarBodyTest : public EquationsTest {
+ protected:
+  void DeclarePlanarBody() {
+    GetSettings().autoZee = kOff;
+    ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+    ASSERT_EQ(Declare("RigidBody", "B"), 1);
+    ASSERT_EQ(Declare("Point", "P"), 1);
+    ASSERT_EQ(Declare("Constant", "m, I, b, Fx, Fy, Tq"), 1);
+    ASSERT_EQ(Declare("Variable", "x', y', psi'', u1', u2'"), 1);
+    RunAll({"SetGeneralizedCoordinate(x, y, psi)", "SetGeneralizedSpeed(u1, u2, psi')", "B.SetMass(m)",
+            "B.SetInertia(Bcm, I, I, I)", "B.RotateZ(N, psi)", "x' = u1*cos(psi) - u2*sin(psi)",
+            "y' = u1*sin(psi) + u2*cos(psi)", "P.SetVelocityAcceleration(N, u1*Bx> + u2*By>)",
+            "Bcm.SetPosition(P, b*Bx>)", "Bcm.SetVelocityAcceleration(N, P, B)", "Bcm.AddForce(Fx*Bx> + Fy*By>)",
+            "B.AddTorque(Tq*Bz>)"});
+  }
+  // A random state: the coordinates, their rates and second rates, and the speeds and their
+  // rates that go with them.
+  std::map<std::string, double> State(std::mt19937& rng) {
+    auto v = RandomState(rng, {"m", "I", "b", "Fx", "Fy", "Tq", "x", "y", "psi", "x'", "y'", "psi'", "x''", "y''", "psi''"});
+    const double c = std::cos(v["psi"]), s = std::sin(v["psi"]);
+    v["u1"] = c * v["x'"] + s * v["y'"];
+    v["u2"] = -s * v["x'"] + c * v["y'"];
+    v["u1'"] = c * v["x''"] + s * v["y''"] + v["psi'"] * v["u2"];
+    v["u2'"] = -s * v["x''"] + c * v["y''"] - v["psi'"] * v["u1"];
+    return v;
+  }
+  // The generalized forces by virtual work: the force at the mass centre (x + b*cos(psi),
+  // y + b*sin(psi)) and the torque through psi.
+  static Vector Forces(std::map<std::string, double>& v) {
+    const double c = std::cos(v["psi"]), s = std::sin(v["psi"]);
+    const double fx = v["Fx"] * c - v["Fy"] * s, fy = v["Fx"] * s + v["Fy"] * c;
+    const double h = 1e-6;
+    auto centre = [&](double psi) { return std::array<double, 2>{v["b"] * std::cos(psi), v["b"] * std::sin(psi)}; };
+    const auto ahead = centre(v["psi"] + h), behind = centre(v["psi"] - h);
+    const double work = fx * (ahead[0] - behind[0]) / (2 * h) + fy * (ahead[1] - behind[1]) / (2 * h);
+    return {fx, fy, work + v["Tq"]};
+  }
+};
+
+// Speeds that are not coordinate rates: the loads' generalized forces are formed through the
+// partial velocities with respect to the rates (the speeds written in the rates by the
+// kinematical equations), and the energy is differentiated with q and q' independent: the
+// statics, the equations from the System's energy, from the same energy given in the rates,
+// and from a part of it given in the rates (whose psi-derivative must not be taken through
+// the value of x') all agree with Lagrange's equations formed by differences.
+TEST_F(PlanarBodyTest, LagrangeWithSpeedsThatAreNotRatesAgreesWithTheEquationsByDifferences) {
+  ASSERT_NO_FATAL_FAILURE(DeclarePlanarBody());
+  using Energy = std::function<double(const Vector&, const Vector&, std::map<std::string, double>&)>;
+  const Energy whole = [](const Vector& q, const Vector& r, std::map<std::string, double>& v) {
+    const double vx = r[0] - v["b"] * r[2] * std::sin(q[2]), vy = r[1] + v["b"] * r[2] * std::cos(q[2]);
+    return v["m"] * (vx * vx + vy * vy) / 2 + v["I"] * r[2] * r[2] / 2;
+  };
+  const Energy part = [](const Vector&, const Vector& r, std::map<std::string, double>& v) {
+    return v["m"] * r[0] * r[0] / 2 + v["I"] * r[2] * r[2] / 2;
+  };
+  const Energy none = [](const Vector&, const Vector&, std::map<std::string, double>&) { return 0.0; };
+  struct Case {
+    const char* method;
+    const Energy* energy;
+    double sign;  // the statics are the forces themselves: -(rows without energy)
+  };
+  const Case cases[] = {
+      {"GetStaticsLagrange(AddPotential = 0)", &none, -1},
+      {"GetDynamicsLagrange()", &whole, 1},
+      {"GetDynamicsLagrange(KineticEnergy = m*((x' - b*psi'*sin(psi))^2 + (y' + b*psi'*cos(psi))^2)/2 + I*psi'^2/2)",
+       &whole, 1},
+      {"GetDynamicsLagrange(KineticEnergy = m*x'^2/2 + I*psi'^2/2)", &part, 1},
+  };
+  std::mt19937 rng(23);
+  for (const Case& c : cases) {
+    Symbol* rows = Matrix(c.method);
+    ASSERT_NE(rows, nullptr) << c.method;
+    ASSERT_EQ(CountMatrixCells(*rows), 3u) << c.method;
+    for (int i = 0; i < 3; ++i) {
+      auto v = State(rng);
+      const auto energy = [&](const Vector& q, const Vector& r) { return (*c.energy)(q, r, v); };
+      const Vector expected = LagrangeRowsByDifferences(energy, Forces(v), {v["x"], v["y"], v["psi"]},
+                                                        {v["x'"], v["y'"], v["psi'"]}, {v["x''"], v["y''"], v["psi''"]});
+      for (unsigned r = 0; r < 3; ++r) {
+        EXPECT_NEAR(Cell(*rows, r, 0, v), c.sign * expected[r], 1e-6)
+            << c.method << " row " << r + 1 << ": " << Text(GetMatrixCellAt(*rows, r, 0));
+      }
+    }
+  }
+}
+
+// Without kinematical equations the speeds cannot be written in the rates: the dynamics
+// refuse (622) and so do the statics (945, naming the load whose velocity holds them),
+// instead of rows without those speeds.
+TEST_F(EquationsTest, LagrangeRefusesSpeedsThatTheKinematicalEquationsDoNotGive) {
+  ASSERT_NO_FATAL_FAILURE(DeclareFreeBody("I1, I2, I3, T1", "q3' = u3"));
   log().Clear();
   EXPECT_EQ(Eval("GetDynamicsLagrange()"), nullptr);
   EXPECT_EQ(log().ArgumentsOf("622"), (std::vector<std::string>{"GetDynamicsLagrange", "u1, u2"}));
+  RunAll({"A.AddTorque(T1*Ax>)"});
+  log().Clear();
+  EXPECT_EQ(Eval("GetStaticsLagrange(AddPotential = 0)"), nullptr);
+  EXPECT_EQ(log().ArgumentsOf("945"), (std::vector<std::string>{"Torque_A>", "u1, u2"}));
+}
+
+// A free rigid body whose speeds are its body-fixed angular velocity components, with the
+// kinematical equations of BODY123 angles: Lagrange's equations are Kane's (Euler's)
+// transformed by the partial angular velocities with respect to the rates, L = M^T K with
+// w = M q' in closed form.
+TEST_F(EquationsTest, LagrangeOfARigidBodyInBodyAxisSpeedsIsEulersTransformed) {
+  ASSERT_NO_FATAL_FAILURE(DeclareFreeBody("I1, I2, I3", "A.SetRotationMatrixODE(N, BODY123, q1, q2, q3)"));
+  Symbol* lagrange = Matrix("GetDynamicsLagrange()");
+  ASSERT_NE(lagrange, nullptr);
+  ASSERT_EQ(CountMatrixCells(*lagrange), 3u);
+  std::mt19937 rng(5);
+  for (int i = 0; i < 3; ++i) {
+    auto v = RandomState(rng, {"u1", "u2", "u3", "u1'", "u2'", "u3'", "I1", "I2", "I3", "q1", "q2", "q3"});
+    const double c2 = std::cos(v["q2"]), s2 = std::sin(v["q2"]), c3 = std::cos(v["q3"]), s3 = std::sin(v["q3"]);
+    // Body-axis 1-2-3 angles: w1 = c2*c3*q1' + s3*q2', w2 = -c2*s3*q1' + c3*q2', w3 = s2*q1' + q3'.
+    const double m[3][3] = {{c2 * c3, s3, 0}, {-c2 * s3, c3, 0}, {s2, 0, 1}};
+    v["q1'"] = (c3 * v["u1"] - s3 * v["u2"]) / c2;
+    v["q2'"] = s3 * v["u1"] + c3 * v["u2"];
+    v["q3'"] = v["u3"] - s2 * v["q1'"];
+    const double euler[3] = {v["I1"] * v["u1'"] - (v["I2"] - v["I3"]) * v["u2"] * v["u3"],
+                             v["I2"] * v["u2'"] - (v["I3"] - v["I1"]) * v["u3"] * v["u1"],
+                             v["I3"] * v["u3'"] - (v["I1"] - v["I2"]) * v["u1"] * v["u2"]};
+    for (unsigned j = 0; j < 3; ++j) {
+      const double expected = m[0][j] * euler[0] + m[1][j] * euler[1] + m[2][j] * euler[2];
+      EXPECT_NEAR(Cell(*lagrange, j, 0, v), expected, 1e-9 * std::max(1.0, std::fabs(expected)))
+          << "row " << j + 1 << ": " << Text(GetMatrixCellAt(*lagrange, j, 0));
+    }
+  }
+}
+
+// Speeds declared equal to the rates (x' = u, phi' = w) are the rates under other names: a
+// cart with a pendulum whose angular velocity is written -w*Nz> gives the closed-form
+// equations, and after Constrain a dependent speed that is such a rate is folded as one.
+TEST_F(EquationsTest, LagrangeTakesASpeedDeclaredEqualToARateAsThatRate) {
+  GetSettings().autoZee = kOff;
+  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+  ASSERT_EQ(Declare("RigidBody", "C, B"), 1);
+  ASSERT_EQ(Declare("Constant", "mc, m, J, L, g"), 1);
+  ASSERT_EQ(Declare("Variable", "x', phi', u', w'"), 1);
+  RunAll({"SetGeneralizedCoordinate(x, phi)", "SetGeneralizedSpeed(u, w)", "x' = u", "phi' = w", "C.SetMass(mc)",
+          "C.SetInertia(Ccm, 0, 0, 0)", "C.SetAngularVelocity(N, 0>)", "Ccm.SetVelocity(N, u*Nx>)", "B.SetMass(m)",
+          "B.SetInertia(Bcm, J, J, J)", "B.SetAngularVelocity(N, -w*Nz>)",
+          "Bcm.SetVelocity(N, (u - L*w*cos(phi))*Nx> + L*w*sin(phi)*Ny>)", "System.AddForceGravity(-g*Ny>)"});
+  Symbol* lagrange = Matrix("GetDynamicsLagrange()");
+  Symbol* statics = Matrix("GetStaticsLagrange(AddPotential = 0)");
+  ASSERT_TRUE(lagrange && statics);
+  ASSERT_EQ(CountMatrixCells(*lagrange), 2u);
+  std::mt19937 rng(29);
+  for (int i = 0; i < 3; ++i) {
+    auto v = RandomState(rng, {"mc", "m", "J", "L", "g", "x", "phi", "u", "w", "u'", "w'"});
+    v["x'"] = v["u"];
+    v["phi'"] = v["w"];
+    const double c = std::cos(v["phi"]), s = std::sin(v["phi"]);
+    const double rowX = (v["mc"] + v["m"]) * v["u'"] - v["m"] * v["L"] * (v["w'"] * c - v["w"] * v["w"] * s);
+    const double rowPhi = -v["m"] * v["L"] * c * v["u'"] + (v["m"] * v["L"] * v["L"] + v["J"]) * v["w'"] +
+                          v["m"] * v["g"] * v["L"] * s;
+    EXPECT_NEAR(Cell(*lagrange, 0, 0, v), rowX, 1e-9) << Text(GetMatrixCellAt(*lagrange, 0, 0));
+    EXPECT_NEAR(Cell(*lagrange, 1, 0, v), rowPhi, 1e-9) << Text(GetMatrixCellAt(*lagrange, 1, 0));
+    EXPECT_NEAR(Cell(*statics, 1, 0, v), -v["m"] * v["g"] * v["L"] * s, 1e-9) << Text(GetMatrixCellAt(*statics, 1, 0));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The rolling disk on a line with speeds u = x' and w = th': after Constrain(Dependent[u]) the
+// row of x folds into the row of th as with the rates themselves as speeds.
+TEST_F(ConstraintsTest, LagrangeAfterConstrainTakesADependentSpeedDeclaredEqualToARate) {
+  ASSERT_NO_FATAL_FAILURE(DeclareDiskOnALine("R, m, J, F, Tq", true));
+  ASSERT_EQ(Constrain("Dependent[u]"), 1) << console_.Text();
+  Symbol* lagrange = Matrix("GetDynamicsLagrange()");
+  Symbol* statics = Matrix("GetStaticsLagrange(AddPotential = 0)");
+  ASSERT_TRUE(lagrange && statics);
+  ASSERT_EQ(CountMatrixCells(*lagrange), 1u) << Text(GetMatrixCellAt(*lagrange, 0, 0));
+  ASSERT_EQ(CountMatrixCells(*statics), 1u) << Text(GetMatrixCellAt(*statics, 0, 0));
+  std::map<std::string, double> v{{"R", 0.5}, {"m", 2}, {"J", 0.3}, {"F", 1}, {"Tq", 3}, {"w'", 0.7}};
+  EXPECT_NEAR(Cell(*lagrange, 0, 0, v), 1 * 0.5 + (0.3 + 2 * 0.25) * 0.7 - 3, 1e-12)
+      << Text(GetMatrixCellAt(*lagrange, 0, 0));
+  EXPECT_NEAR(Cell(*statics, 0, 0, v), 3 - 1 * 0.5, 1e-12) << Text(GetMatrixCellAt(*statics, 0, 0));
+}
+
+// The rolling disk on a plane, speeds u1..u4 declared equal to the rates of x, y, psi, phi:
+// Lagrange's method after Constrain(Dependent[u1, u2]) gives Kane's equations.
+TEST_F(ConstraintsTest, LagrangeAfterConstrainWithSpeedsDeclaredEqualToRatesGivesKanesEquations) {
+  GetSettings().autoZee = kOff;
+  ASSERT_NO_FATAL_FAILURE(DeclareRollingDisk());
+  RunAll({"SetGeneralizedCoordinate(x, y, psi, phi)"});
+  ASSERT_EQ(Constrain("Dependent[u1, u2]"), 1) << console_.Text();
+  Symbol* kane = Matrix("GetDynamicsKane()");
+  Symbol* lagrange = Matrix("GetDynamicsLagrange()");
+  ASSERT_TRUE(kane && lagrange);
+  ASSERT_EQ(CountMatrixCells(*lagrange), 2u);
+  std::mt19937 rng(31);
+  for (int i = 0; i < 3; ++i) {
+    auto v = RandomState(rng, {"psi", "phi", "x", "y", "u3", "u4", "u3'", "u4'", "r", "m", "J", "Id"});
+    v["psi'"] = v["u3"];
+    v["phi'"] = v["u4"];
+    for (unsigned row = 0; row < 2; ++row) {
+      const double expected = Cell(*kane, row, 0, v);
+      EXPECT_NEAR(Cell(*lagrange, row, 0, v), expected, 1e-9 * std::max(1.0, std::fabs(expected)))
+          << "row " << row + 1 << ": " << Text(GetMatrixCellAt(*lagrange, row, 0));
+    }
+  }
 }
 
 }  // namespace

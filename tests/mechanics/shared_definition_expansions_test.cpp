@@ -9,6 +9,7 @@
 
 #include "frames_fixture.h"
 #include "interpreter/console/line_normalizer.h"
+#include "interpreter/names/find_symbol.h"
 #include "interpreter/session/command_loop.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
@@ -28,11 +29,36 @@ class SharedDefinitionExpansionsTest : public FramesTest {
     NormalizeCommandLine(text.data(), text.size());
     ASSERT_NE(ExecuteInputLine(text.data()), 0) << line << "\n" << console_.Text();
   }
+  // The display text of the value stored under the name.
+  std::string Stored(const char* name) {
+    const Symbol* s = FindSymbol(name, false, false);
+    return s ? Text(GetSymbolValue(*s)) : "(no symbol)";
+  }
   double At(const std::string& text, const std::map<std::string, double>& values) {
     const ExprNode* list = Eval(text.c_str());
     if (!list) return std::nan("");
     const Complex z = EvaluateTokens(list, values);
     return std::fabs(z.imag()) < 1e-12 ? z.real() : std::nan("");
+  }
+  // Each series through names and of the same expression written out, evaluated at points
+  // near the expansion point (b, x, y drawn with the seed).
+  template <size_t E, size_t H>
+  void ExpectSeriesThroughNamesAsWrittenOut(const char* const (&expressions)[E], const char* const (&expansions)[H],
+                                            unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> pick(-0.3, 0.3);
+    for (const char* e : expressions) {
+      const std::string written = Show((std::string("Explicit(") + e + ")").c_str());
+      for (const char* how : expansions) {
+        const std::string through = std::string("Taylor(") + e + ", " + how + ")";
+        const std::string direct = "Taylor(" + written + ", " + how + ")";
+        const std::map<std::string, double> point{{"b", 0.7 + pick(rng)}, {"x", 0.3 + pick(rng)}, {"y", pick(rng)}};
+        // Written out: a long series may have switched SetAutoZee ON and hold z variables.
+        const double want = At("Explicit(" + direct + ")", point);
+        ASSERT_TRUE(std::isfinite(want)) << direct << " = " << Show(direct.c_str());
+        EXPECT_NEAR(At("Explicit(" + through + ")", point), want, 1e-9 * std::max(1.0, std::fabs(want))) << through;
+      }
+    }
   }
 };
 
@@ -62,6 +88,62 @@ TEST_F(SharedDefinitionExpansionsTest, AChainOfSharedDefinitionsExpandsToItsClos
   }
 }
 
+// Under SetAutoZee ON the chain starts from a constant (a1 = x + b): the series of each link
+// is a polynomial in b that doubles its degree at every link when written out, so each
+// link's coefficients become intermediate variables, as its derivative does, and the series
+// is a line through (0, a_n) with the slope 2.5^(n-1) of the chain at b = 1.5.
+TEST_F(SharedDefinitionExpansionsTest, UnderAutoZeeTheSeriesOfAChainNamesTheCoefficientsOfEachLink) {
+  GetSettings().autoZee = kOn;
+  ASSERT_EQ(Declare("Constant", "b"), 1);
+  ASSERT_EQ(Declare("Variable", "x"), 1);
+  RunAll({"a1 = x + b"});
+  const int n = 40;
+  for (int i = 1; i < n; ++i) {
+    const std::string p = "a" + std::to_string(i);
+    const std::string line = "a" + std::to_string(i + 1) + " = " + p + "*" + p + " - " + p + "/2";
+    ASSERT_NE(Run(line.c_str()), 0) << line;
+  }
+  RunAll({"lin = Linearize(a40, x = 0)", "ser = Taylor(a40, 0:1, x = 0)", "one = Taylor(a40, 1, x = 0)"});
+  const double slope = std::pow(2.5, n - 1);
+  for (double x : {0.0, 1.0}) {
+    Line("Input b = 1.5, x = " + std::to_string(x));
+    for (const char* series : {"lin", "ser"}) {
+      EXPECT_NEAR(At(std::string("EvaluateAtInput(") + series + ")", {}), 1.5 + slope * x, 1e-12 * slope)
+          << series << " at x = " << x;
+    }
+    EXPECT_NEAR(At("EvaluateAtInput(one)", {}), slope * x, 1e-12 * slope) << "at x = " << x;
+  }
+}
+
+// Under SetAutoRhs ALL every value is written out: an answer whose names, written out, would
+// pass the limit that Solve keeps keeps the largest of them as names, with a note, and
+// writes out the others; its value is the same.
+TEST_F(SharedDefinitionExpansionsTest, UnderAutoRhsAllAnAnswerTooLargeWrittenOutKeepsItsLargestNames) {
+  ASSERT_EQ(Declare("Variable", "x"), 1);
+  RunAll({"a1 = x + 1"});
+  for (int i = 1; i < 40; ++i) {
+    const std::string p = "a" + std::to_string(i);
+    const std::string line = "a" + std::to_string(i + 1) + " = " + p + "*" + p + " - " + p + "/2";
+    ASSERT_NE(Run(line.c_str()), 0) << line;
+  }
+  GetSettings().autoRhs = kAll;
+  log().Clear();
+  // Written out, a40 would take 3^39 copies of x.
+  RunAll({"b = a3 + 2*a40"});
+  EXPECT_EQ(log().ArgumentsOf("946"), (std::vector<std::string>{"a40", "2000000"}));
+  const std::string b = Stored("b");
+  EXPECT_NE(b.find("a40"), std::string::npos) << b;
+  EXPECT_EQ(b.find("a3"), std::string::npos) << b;
+  // Within the limit the answer is written out as before, without a note.
+  log().Clear();
+  RunAll({"c = a5 + 1"});
+  EXPECT_FALSE(log().Has("946"));
+  EXPECT_EQ(Stored("c").find("a"), std::string::npos) << Stored("c");
+  Line("Input x = 0.5");
+  EXPECT_NEAR(At("EvaluateAtInput(b)", {}), 1.5 + 2 * 1.5, 1e-12);
+  EXPECT_NEAR(At("EvaluateAtInput(c)", {}), 1.5 + 1, 1e-12);
+}
+
 // The time derivative of the chain: x' times the slope, the rate of each name worked out once.
 TEST_F(SharedDefinitionExpansionsTest, TheTimeDerivativeOfAChainIsItsSlopeTimesTheRate) {
   ASSERT_EQ(Declare("Variable", "x'"), 1);
@@ -89,20 +171,21 @@ TEST_F(SharedDefinitionExpansionsTest, SeriesThroughNamesAgreeWithSeriesOfTheWri
   const char* expressions[] = {"e1", "e2", "e3", "e4", "e1*e2 + e3"};
   const char* expansions[] = {"0:3, x = 0.3", "0:2, x = 0.2, y = 0.1", "0:2, x = 0, y = 0", "2, x = 0.5",
                               "1:2, x = 0.4, y = -0.2"};
-  std::mt19937 rng(7);
-  std::uniform_real_distribution<double> pick(-0.3, 0.3);
-  for (const char* e : expressions) {
-    const std::string written = Show((std::string("Explicit(") + e + ")").c_str());
-    for (const char* how : expansions) {
-      const std::string through = std::string("Taylor(") + e + ", " + how + ")";
-      const std::string direct = "Taylor(" + written + ", " + how + ")";
-      const std::map<std::string, double> point{{"b", 0.7 + pick(rng)}, {"x", 0.3 + pick(rng)}, {"y", pick(rng)}};
-      // Written out: a long series may have switched SetAutoZee ON and hold z variables.
-      const double want = At("Explicit(" + direct + ")", point);
-      ASSERT_TRUE(std::isfinite(want)) << direct << " = " << Show(direct.c_str());
-      EXPECT_NEAR(At("Explicit(" + through + ")", point), want, 1e-9 * std::max(1.0, std::fabs(want))) << through;
-    }
-  }
+  ExpectSeriesThroughNamesAsWrittenOut(expressions, expansions, 7);
+}
+
+// Under SetAutoZee ON the series of the names are formed with intermediate variables for
+// their coefficients (the series of a name used by others enters them as z_a + z_b*x + ...):
+// written out, they are the series of the expression written out, in one variable and two,
+// from order 0 and from order 1.
+TEST_F(SharedDefinitionExpansionsTest, SeriesThroughNamesWithNamedCoefficientsAgreeWithTheWrittenOutSeries) {
+  GetSettings().autoZee = kOn;
+  ASSERT_EQ(Declare("Constant", "b"), 1);
+  ASSERT_EQ(Declare("Variable", "x, y"), 1);
+  RunAll({"e1 = sin(x)*b + x*y", "e2 = e1*e1 + cos(e1)", "e3 = e2*e1 - y"});
+  const char* expressions[] = {"e3", "e1*e3 + e2"};
+  const char* expansions[] = {"0:2, x = 0.2, y = 0.1", "1, x = 0, y = 0.3", "0:1, x = 0.3"};
+  ExpectSeriesThroughNamesAsWrittenOut(expressions, expansions, 19);
 }
 
 }  // namespace
