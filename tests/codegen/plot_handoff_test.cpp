@@ -549,7 +549,7 @@ TEST_F(PlotHandoffTest, RunOutputIsPlottedThroughGnuplotOrExplained) {
 TEST_F(PlotHandoffTest, TheCommandFileIsWrittenThroughLinksAndNeverThroughALinkToNothing) {
   WriteExecutable(work.path() + "/bin/gnuplot", "#!/bin/sh\ncp \"$1\" \"$PWD/seen\"\n");
   PathGuard path(work.path() + "/bin:/usr/bin:/bin");
-  DisplayGuard display(":99");
+  AnsweringDisplay display(work.path());
   GetSettings().plotInterface = kGnuplot;
   const RunOutputFile file{"run", 1, true, {"t", "x"}};
   fs::create_directories(work.path() + "/other");

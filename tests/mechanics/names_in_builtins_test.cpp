@@ -130,7 +130,7 @@ TEST_F(RollingDiskNumbersTest, EvaluateToNumberOfZeedEquations) {
   DeclareRollingDisk();
   ASSERT_NE(Declare("Constant", "g"), 0);
   for (const char* line : {"Constrain(Dependent[u1, u2])", "SetAutoZee ON", "Dcm.AddForce(-m*g*Nz>)",
-                           "Kane = System.GetDynamicsKane()",
+                           "KaneEq = System.GetDynamicsKane()",
                            "Input r = 0.3, m = 2, J = 0.09, Id = 0.045, g = 9.8, x = 0.1, y = 0.2, psi = 0.7, "
                            "phi = 0.4, u3 = 1.1, u4 = -2.3, u3' = 0.4"}) {
     ASSERT_NE(Line(line), 0) << line << "\n" << console_.Take();
@@ -138,7 +138,7 @@ TEST_F(RollingDiskNumbersTest, EvaluateToNumberOfZeedEquations) {
   const double want[] = {0.045 * 0.4, (0.09 + 2 * 0.3 * 0.3) * 1.5};
   for (int row = 0; row < 2; ++row) {
     for (const char* word : {"EvaluateToNumber", "EvaluateAtInput"}) {
-      const std::string call = std::string(word) + "(Kane[" + std::to_string(row + 1) + "], u4' = 1.5)";
+      const std::string call = std::string(word) + "(KaneEq[" + std::to_string(row + 1) + "], u4' = 1.5)";
       const ExprNode* value = Eval(call.c_str());
       ASSERT_TRUE(value && !value->next && value->kind == kNodeNumber) << call << " = " << Text(value);
       EXPECT_NEAR(value->Number(), want[row], 1e-12) << call;
@@ -201,11 +201,11 @@ TEST_F(NamesInBuiltinsTest, IncludeLooksThroughNamesAsExcludeDoes) {
   }
 }
 
-// The fraction a name holds is the fraction it stands for: fr = (x + a)/(x - b), so the
-// denominator of fr*y is b - x (the simplified fraction's sign) at any depth and power, while
+// The fraction a name holds is the fraction it stands for: fq = (x + a)/(x - b), so the
+// denominator of fq*y is b - x (the simplified fraction's sign) at any depth and power, while
 // a name that holds a sum of fractions is one factor, as the sum in parentheses is.
 TEST_F(NamesInBuiltinsTest, NumeratorAndDenominatorSeeTheFractionANameHolds) {
-  Lines({"fr = e/(x - b)", "g = fr*y", "gg = 2*g", "hs = 1/x + 1/y"});
+  Lines({"fq = e/(x - b)", "g = fq*y", "gg = 2*g", "hs = 1/x + 1/y"});
   auto X = [](const Point& p) { return p.at("x"); };
   auto top = [X](const Point& p) { return -(p.at("a") + X(p)); };
   auto bottom = [X](const Point& p) { return p.at("b") - X(p); };
@@ -213,12 +213,12 @@ TEST_F(NamesInBuiltinsTest, NumeratorAndDenominatorSeeTheFractionANameHolds) {
     const char* argument;
     std::function<double(const Point&)> numerator, denominator;
   } cases[] = {
-      {"fr*y", [=](const Point& p) { return top(p) * p.at("y"); }, bottom},
+      {"fq*y", [=](const Point& p) { return top(p) * p.at("y"); }, bottom},
       {"g", [=](const Point& p) { return top(p) * p.at("y"); }, bottom},
       {"gg/x", [=](const Point& p) { return 2 * top(p) * p.at("y"); }, [=](const Point& p) { return bottom(p) * X(p); }},
-      {"fr^2*y", [=](const Point& p) { return top(p) * top(p) * p.at("y"); },
+      {"fq^2*y", [=](const Point& p) { return top(p) * top(p) * p.at("y"); },
        [=](const Point& p) { return bottom(p) * bottom(p); }},
-      {"y/fr", [=](const Point& p) { return -p.at("y") * bottom(p); }, [=](const Point& p) { return -top(p); }},
+      {"y/fq", [=](const Point& p) { return -p.at("y") * bottom(p); }, [=](const Point& p) { return -top(p); }},
       {"e*y/x", [=](const Point& p) { return (X(p) + p.at("a")) * p.at("y"); }, X},
       {"hs*y", [=](const Point& p) { return (1 / X(p) + 1 / p.at("y")) * p.at("y"); }, [](const Point&) { return 1.0; }},
       {"hs", [=](const Point& p) { return 1 / X(p) + 1 / p.at("y"); }, [](const Point&) { return 1.0; }},
