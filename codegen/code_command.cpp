@@ -393,7 +393,10 @@ bool GenerateCode(SyntaxWriter& writer) {
   if (writer.LanguageId() != kLanguageOdeRun) writer.AssignProgramNames();
   // 6. The writer's program (or run).
   const uint64_t unnamedBefore = CountUnnamedReferencesWritten();
+  // Checked builds follow the program's statements as they are written.
+  if (writer.LanguageId() != kLanguageOdeRun) writer.orderCheck.Start();
   const bool generated = writer.Generate();
+  writer.orderCheck.Stop();
   if (!generated) return false;
   // A program that names something without a name cannot be used.
   if (CountUnnamedReferencesWritten() != unnamedBefore) return PrintMessage("621", {"the generated program"}), false;

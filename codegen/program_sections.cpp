@@ -237,6 +237,7 @@ void SyntaxWriter::ClassifyProgramQuantities() {
   ForEachProgramQuantity([&](Symbol& s) {
     if (s.codeGenClass == 0 && IsScalarKind(s.kind)) s.codeGenClass = kClassUnused;
   });
+  toBeSpecifiedPending = counters[kClassToBeSpecified] > 0 && LanguageId() != kLanguageOdeRun;
   walkMode = 0;
 }
 
@@ -256,7 +257,10 @@ int32_t SyntaxWriter::WriteQuantityAssignmentOnce(Symbol& s) {
     Symbol* r = ReferencedScalar(p);
     if (!r || r == &s) continue;
     const int32_t rc = WriteQuantityAssignmentOnce(*r);
-    if (IsWrittenClass(rc) || IsProvidedClass(rc) || rc == kClassBeingWritten || rc == 0) continue;
+    // A quantity to be specified has its value once its group has set it (a previously
+    // specified quantity may be defined through one).
+    const bool unset = rc == kClassToBeSpecified && toBeSpecifiedPending && classLimit < kClassUnused;
+    if (!unset && (IsWrittenClass(rc) || IsProvidedClass(rc) || rc == kClassBeingWritten || rc == 0)) continue;
     if (classLimit < kClassUnused) {
       s.codeGenClass = c;  // postponed to a later section
       return c;
@@ -267,8 +271,10 @@ int32_t SyntaxWriter::WriteQuantityAssignmentOnce(Symbol& s) {
   const std::string name = GetVariableName(s);
   {
     ScopedValue<Symbol*> target(assignmentTarget, &s);
+    ScopedValue<bool> reported(orderCheck.reported, missing != nullptr);
     WriteAssignment(name.c_str(), value, OutputStream());
   }
+  orderCheck.NoteAssigned(s);
   return s.codeGenClass = missing ? kClassWrittenEarly : kClassWritten;
 }
 
@@ -277,6 +283,12 @@ void SyntaxWriter::WriteClassAssignments(int32_t limit) {
   ForEachProgramQuantity([&](Symbol& s) {
     if (s.codeGenClass != 0 && s.codeGenClass <= limit) WriteQuantityAssignmentOnce(s);
   });
+}
+
+void SyntaxWriter::WriteQuantitiesUsedBy(const ExprNode* expression) {
+  for (const ExprNode* p = expression; p; p = p->next) {
+    if (Symbol* r = ReferencedScalar(p)) WriteQuantityAssignmentOnce(*r);
+  }
 }
 
 // ---- Coupled linear equations ------------------------------------------------------------
@@ -335,6 +347,12 @@ void SyntaxWriter::WriteCoupledEquations() {
   const char* coef = CoefficientMatrixName();
   const char* rhsName = problemKind == kProblemNonlinear && LanguageId() != kLanguageFortran ? "RHSGUESS" : RhsName();
   char line[160];
+  // What the coefficients and right-hand sides use comes first: a quantity that holds part of
+  // them (an intermediate variable of a specified torque or a prescribed motion) is computed
+  // before the solve reads it, wherever the sections before left it.
+  for (const Symbol* m : {coefficientMatrix, rightHandSide}) {
+    for (uint64_t i = 0; i < CountMatrixCells(*m); ++i) WriteQuantitiesUsedBy(m->value.cells[i]);
+  }
   // Every element is set at every call: the linear solve eliminates in place, and the C and
   // Fortran matrices live between calls, so a "zero" left out would hold the last call's
   // leftovers. MATLAB starts each call from zeros() and sets the zero elements together
@@ -412,6 +430,7 @@ void SyntaxWriter::WriteCoupledEquations() {
     }
     text += end;
     WriteText(text.c_str());
+    orderCheck.NoteAssigned(*u);
   }
 }
 
@@ -607,9 +626,16 @@ void SyntaxWriter::WriteSpecifiedGroup(bool previously) {
     }
     std::string line = "\n\t" + GetVariableName(s) + " = 0" + end;
     WriteText(line.c_str());
+    orderCheck.NoteAssigned(s);
     const bool derivative = problemKind == kProblemOde && s.name && std::strchr(s.name, '\'');
     PrintMessage(derivative ? "039" : "038", {s.name});
   });
+  if (!commented) return;
+  if (!previously) toBeSpecifiedPending = false;
+  // The quantities computed from the group's (intermediate variables that hold a specified
+  // torque, a prescribed angle's sine, a dependent speed of a prescribed motion), and those
+  // of the group that waited for them: the coupled equations that follow read them.
+  WriteClassAssignments(previously ? 10 : 12);
 }
 
 void SyntaxWriter::WriteArrayCopies(int direction, bool withComment) {
@@ -621,6 +647,7 @@ void SyntaxWriter::WriteArrayCopies(int direction, bool withComment) {
   for (uint32_t i = 0; i < odeStates->rows; ++i) {
     const Symbol* s = (direction == 2 ? odeDerivatives : odeStates)->value.cells[i]->GetSymbol();
     if (!s) continue;
+    if (direction == 2) orderCheck.CheckRead(*s, nullptr);
     const unsigned index = i + IndexOrigin();
     const std::string name = GetVariableName(*s);
     char line[512];
