@@ -20,7 +20,6 @@
 #include "interpreter/messages/print_message.h"
 #include "interpreter/symbols/symbol_reports.h"
 #include "interpreter/names/find_symbol.h"
-#include "interpreter/session/loop_state.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/symbol_derivatives.h"
 #include "interpreter/symbols/symbol_kinds.h"
@@ -448,15 +447,13 @@ void SyntaxWriter::WriteFileHeader() {
 void SyntaxWriter::WriteSessionComments() {
   if (!IsCFamilyOrFortranWriter() && !IsMatlabFamilyWriter()) return;
   bool any = false;
-  char buffer[1024];
-  const uint32_t last = GetLoopState().commandNumber;
-  for (uint32_t n = 1; n <= last; ++n) {
-    if (!ReadTranscriptInputLine(n, buffer, sizeof buffer)) continue;
-    const char* p = buffer;
-    while (*p == ' ') ++p;
-    if (p[0] != '%' || p[1] != '%') continue;
-    std::string text = p + 2;
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  // Every line of the session's input, typed or read from a command file (where a comment
+  // shares its number with the command after it).
+  for (const std::string& line : ReadTranscriptInputLines()) {
+    const size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos || line.compare(start, 2, "%%") != 0) continue;
+    std::string text = line.substr(start + 2);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
     WriteCommentLine(("\n" + text).c_str(), true);
     any = true;
   }
