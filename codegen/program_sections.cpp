@@ -492,33 +492,45 @@ bool SyntaxWriter::OpenInputFile() {
   return true;
 }
 
-void SyntaxWriter::WriteInputFileNotes() {
-  if (!inputFileStream) return;
-  std::FILE* f = inputFileStream;
+std::vector<std::string> SyntaxWriter::InputFileNoteLines() const {
+  std::vector<std::string> lines;
   if (inputUnitFlags[kUnitMass] || inputUnitFlags[kUnitLength] || inputUnitFlags[kUnitTime]) {
     const UnitSystem& system = GetActiveUnitSystem();
-    std::fprintf(f, "Note: UnitSystem: %s, %s, %s\n", GetSystemUnitNameByIndex(system, 0),
-                 GetSystemUnitNameByIndex(system, 1), GetSystemUnitNameByIndex(system, 2));
+    lines.push_back(std::string("Note: UnitSystem: ") + GetSystemUnitNameByIndex(system, 0) + ", " +
+                    GetSystemUnitNameByIndex(system, 1) + ", " + GetSystemUnitNameByIndex(system, 2));
   }
-  std::fputs("Note: Use spaces not tabs while editing this file.", f);
+  lines.emplace_back("Note: Use spaces not tabs while editing this file.");
+  auto group = [&](std::initializer_list<const char*> text) {
+    lines.emplace_back();
+    lines.insert(lines.end(), text.begin(), text.end());
+  };
   if (problemKind == kProblemOde && IsCSFunctionOrCOrCppWriter()) {
-    std::fputs("\n\n      printIntScreen * tStep  is the interval for writing output to the screen."
-               "\n      printIntFile   * tStep  is the interval for writing output to files."
-               "\n               printIntScreen = 0  suppresses writing output to the screen."
-               "\n               printIntFile   = 0  suppresses writing output to files.", f);
+    group({"      printIntScreen * tStep  is the interval for writing output to the screen.",
+           "      printIntFile   * tStep  is the interval for writing output to files.",
+           "               printIntScreen = 0  suppresses writing output to the screen.",
+           "               printIntFile   = 0  suppresses writing output to files."});
   } else if (problemKind == kProblemOde && LanguageId() == kLanguageFortran) {
-    std::fputs("\n\n      printInt * tStep  is the interval for writing output to screen/files.", f);
+    group({"      printInt * tStep  is the interval for writing output to screen/files."});
   }
-  if (problemKind == kProblemOde) {
-    std::fputs("\n\n      absError should be set equal to 10^(-8)*Xsmall, where Xsmall is the estimated"
-               "\n               smallest maximum absolute value of the variables being integrated."
-               "\n\n      relError should be set equal to 10^(-d), where d is no less than the desired"
-               "\n               number of significant digits of numerical integration results.", f);
+  // A Simulink block has no tolerances of its own to set: Simulink integrates it.
+  if (problemKind == kProblemOde && !IsSFunctionWriter()) {
+    group({"      absError should be set equal to 10^(-8)*Xsmall, where Xsmall is the estimated",
+           "               smallest maximum absolute value of the variables being integrated."});
+    group({"      relError should be set equal to 10^(-d), where d is no less than the desired",
+           "               number of significant digits of numerical integration results."});
   } else if (problemKind == kProblemNonlinear) {
-    std::fputs("\n\n      absError affects solution accuracy and should be small relative to the"
-               "\n               absolute value of the variables (and equations) being solved.", f);
+    group({"      absError affects solution accuracy and should be small relative to the",
+           "               absolute value of the variables (and equations) being solved."});
   }
-  std::fputc('\n', f);
+  return lines;
+}
+
+void SyntaxWriter::WriteInputFileNotes() {
+  if (!inputFileStream) return;
+  for (const std::string& line : InputFileNoteLines()) {
+    std::fputs(line.c_str(), inputFileStream);
+    std::fputc('\n', inputFileStream);
+  }
 }
 
 bool SyntaxWriter::WriteInputFile() {

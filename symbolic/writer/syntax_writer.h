@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "interpreter/symbols/symbol.h"
 #include "interpreter/settings/scoped_value.h"
@@ -241,6 +242,9 @@ class SyntaxWriter {
   bool WriteInputFile();
   void WriteInputFileRow(const char* description, const char* quantity, const char* units,
                          const char* value);
+  // The notes under the table of input values, line by line (an empty line between groups):
+  // the unit system, how to edit the table, the print intervals, what the tolerances mean.
+  std::vector<std::string> InputFileNoteLines() const;
   // Group comments and the zero assignments of quantities still to be specified; each group
   // is followed by the quantities computed from it, which the coupled equations may use.
   void WriteConstantsComment();

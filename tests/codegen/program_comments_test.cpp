@@ -1,5 +1,6 @@
 // What a generated program tells its reader besides its statements: the session's "%%"
-// comments, typed at the console or read from a command file.
+// comments, typed at the console or read from a command file, and the notes under the table
+// of input values, which every ODE program carries about its tolerances.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -101,6 +102,61 @@ TEST(SessionCommentsTest, CommentsOfACommandFileAndOfTheConsoleReachEveryProgram
     }
     EXPECT_EQ(saved.find("Frobnicate"), std::string::npos) << saved;
   }
+}
+
+// ---- Notes under the table of input values ------------------------------------------------
+
+using InputNotesTest = CodegenTest;
+
+const std::vector<std::string> kToleranceNotes = {
+    "",
+    "      absError should be set equal to 10^(-8)*Xsmall, where Xsmall is the estimated",
+    "               smallest maximum absolute value of the variables being integrated.",
+    "",
+    "      relError should be set equal to 10^(-d), where d is no less than the desired",
+    "               number of significant digits of numerical integration results."};
+
+// The notes of a MATLAB program: the comment lines under the table's last row, up to its
+// closing rule, without their "% ".
+std::vector<std::string> MatlabNotes(const std::string& text) {
+  std::vector<std::string> notes;
+  const std::vector<std::string> lines = LinesBetween(text, "% Note:", "%-----");
+  for (const std::string& line : lines) notes.push_back(line == "%" ? "" : line.substr(0, 2) == "% " ? line.substr(2) : "?" + line);
+  return notes;
+}
+
+// Every ODE program says what its tolerances mean: the input file of the compiled languages
+// and the MATLAB program's own table alike (not a Simulink block, which Simulink integrates);
+// a nonlinear program says what its absError means, and the unit system is named where units
+// are used.
+TEST_F(InputNotesTest, EveryOdeProgramSaysWhatItsTolerancesMean) {
+  Line("SetAutoOverwrite ALL");
+  Line("Variable x'");
+  Line("Constant k");
+  Line("x' = -k*x");
+  Line("Input k = 2, x = 100 cm, tFinal = 1, tStep = 0.5");
+  ASSERT_EQ(Line("ODE() ode.c"), 1) << Numbers();
+  ASSERT_EQ(Line("ODE() ode.m"), 1) << Numbers();
+  ASSERT_EQ(Line("ODE() block.MSFunction"), 1) << Numbers();
+  std::vector<std::string> expected = {"Note: UnitSystem: kg, meter, second", "Note: Use spaces not tabs while editing this file."};
+  std::vector<std::string> matlab = expected;
+  matlab.insert(matlab.end(), kToleranceNotes.begin(), kToleranceNotes.end());
+  EXPECT_EQ(MatlabNotes(Read("ode.m")), matlab);
+  EXPECT_EQ(MatlabNotes(Read("block.m")), expected);
+  // The C input file has the same notes, with the print intervals' between.
+  const std::vector<std::string> c = LinesBetween(Read("ode.in"), "Note:", "-----");
+  ASSERT_EQ(c.size(), matlab.size() + 5) << Read("ode.in");
+  EXPECT_EQ(std::vector<std::string>(c.begin(), c.begin() + 2), expected);
+  EXPECT_EQ(std::vector<std::string>(c.end() - 6, c.end()), kToleranceNotes);
+
+  Line("Variable y");
+  Line("Eq = [y^2 - k]");
+  Line("Input y = 1");
+  ASSERT_EQ(Line("Nonlinear(Eq, y) root.m"), 1) << Numbers();
+  EXPECT_EQ(MatlabNotes(Read("root.m")),
+            (std::vector<std::string>{"Note: Use spaces not tabs while editing this file.", "",
+                                      "      absError affects solution accuracy and should be small relative to the",
+                                      "               absolute value of the variables (and equations) being solved."}));
 }
 
 }  // namespace
