@@ -26,7 +26,8 @@ const char* NameOf(const Symbol* s) { return s && s->name && *s->name ? s->name 
 void StatementOrderCheck::Start() {
   assigned_.clear();
   reported = false;
-  active_ = true;
+  // Other builds follow nothing: the statements cost no bookkeeping there.
+  active_ = kCheckedStatementOrder;
 }
 
 void StatementOrderCheck::Stop() {

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -63,18 +62,7 @@ using Table = std::vector<std::vector<double>>;
 // (a column that stays near zero, as an energy balance, carries the integrator's absolute
 // error); the first difference is described in why.
 bool Agree(const Table& a, const Table& b, double tolerance, std::string* why) {
-  if (a.size() != b.size()) return *why = "row counts " + std::to_string(a.size()) + " and " + std::to_string(b.size()), false;
-  for (size_t r = 0; r < a.size(); ++r) {
-    if (a[r].size() != b[r].size()) return *why = "column counts differ in row " + std::to_string(r), false;
-    for (size_t c = 0; c < a[r].size(); ++c) {
-      const double x = a[r][c], y = b[r][c];
-      if (std::fabs(x - y) <= tolerance * std::fmax(1.0, std::fmax(std::fabs(x), std::fabs(y)))) continue;
-      char text[160];
-      std::snprintf(text, sizeof text, "row %zu column %zu: %.17g and %.17g", r, c, x, y);
-      return *why = text, false;
-    }
-  }
-  return true;
+  return TablesAgree(a, b, tolerance, why, tolerance);
 }
 
 // The fixture's parameter is the SetAutoZee setting the model is derived under.
