@@ -453,7 +453,10 @@ bool GenerateCode(SyntaxWriter& writer) {
   const uint64_t unnamedBefore = CountUnnamedReferencesWritten();
   WriterSessionState& session = GetWriterSessionState();
   const uint64_t imaginaryBefore = session.imaginaryUnitsWritten;
+  // Checked builds follow the program's statements as they are written.
+  if (writer.LanguageId() != kLanguageOdeRun) writer.orderCheck.Start();
   const bool generated = writer.Generate();
+  writer.orderCheck.Stop();
   if (!generated) return false;
   // A program that cannot compute its numbers is not written.
   if (session.imaginaryUnitsWritten != imaginaryBefore) {

@@ -408,7 +408,9 @@ void FortranSyntaxWriter::WriteEquationsSubroutine() {
     WriteText("\n\tIMPLICIT\t   DOUBLE PRECISION (A - Z)\n\tINTEGER\t    BOUNDARY\n\tDIMENSION\t  VAR(*), VARp(*)");
   } else {
     WriteText("\n\tSUBROUTINE\t EQNS1()\n\tIMPLICIT\t   DOUBLE PRECISION (A - Z)");
-    if (plan_.coupled) {
+    // The solution array of the solver routine: one or two equations are solved in closed
+    // form, and an array declared and never used is a warning.
+    if (plan_.coupled && NeedsLinearSolverRoutine()) {
       char line[64];
       std::snprintf(line, sizeof line, "\n\tDIMENSION\t  VARp(%u)", plan_.coupled);
       WriteText(line);

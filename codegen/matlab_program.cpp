@@ -198,7 +198,7 @@ void MatlabSyntaxWriter::WriteInputSection() {
   }
   WriteRaw("\n");
   WriteInputFileBorder('+');
-  WriteRaw("% Note: Use spaces not tabs while editing this file.\n");
+  for (const std::string& note : InputFileNoteLines()) WriteRaw((note.empty() ? "%\n" : "% " + note + "\n").c_str());
   WriteInputFileBorder('-');
 }
 

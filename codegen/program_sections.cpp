@@ -20,7 +20,6 @@
 #include "interpreter/messages/print_message.h"
 #include "interpreter/symbols/symbol_reports.h"
 #include "interpreter/names/find_symbol.h"
-#include "interpreter/session/loop_state.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/symbol_derivatives.h"
 #include "interpreter/symbols/symbol_kinds.h"
@@ -241,6 +240,7 @@ void SyntaxWriter::ClassifyProgramQuantities() {
   ForEachProgramQuantity([&](Symbol& s) {
     if (s.codeGenClass == 0 && IsScalarKind(s.kind)) s.codeGenClass = kClassUnused;
   });
+  toBeSpecifiedPending = counters[kClassToBeSpecified] > 0 && LanguageId() != kLanguageOdeRun;
   walkMode = 0;
 }
 
@@ -260,7 +260,10 @@ int32_t SyntaxWriter::WriteQuantityAssignmentOnce(Symbol& s) {
     Symbol* r = ReferencedScalar(p);
     if (!r || r == &s) continue;
     const int32_t rc = WriteQuantityAssignmentOnce(*r);
-    if (IsWrittenClass(rc) || IsProvidedClass(rc) || rc == kClassBeingWritten || rc == 0) continue;
+    // A quantity to be specified has its value once its group has set it (a previously
+    // specified quantity may be defined through one).
+    const bool unset = rc == kClassToBeSpecified && toBeSpecifiedPending && classLimit < kClassUnused;
+    if (!unset && (IsWrittenClass(rc) || IsProvidedClass(rc) || rc == kClassBeingWritten || rc == 0)) continue;
     if (classLimit < kClassUnused) {
       s.codeGenClass = c;  // postponed to a later section
       return c;
@@ -271,8 +274,10 @@ int32_t SyntaxWriter::WriteQuantityAssignmentOnce(Symbol& s) {
   const std::string name = GetVariableName(s);
   {
     ScopedValue<Symbol*> target(assignmentTarget, &s);
+    ScopedValue<bool> reported(orderCheck.reported, missing != nullptr);
     WriteAssignment(name.c_str(), value, OutputStream());
   }
+  orderCheck.NoteAssigned(s);
   return s.codeGenClass = missing ? kClassWrittenEarly : kClassWritten;
 }
 
@@ -281,6 +286,12 @@ void SyntaxWriter::WriteClassAssignments(int32_t limit) {
   ForEachProgramQuantity([&](Symbol& s) {
     if (s.codeGenClass != 0 && s.codeGenClass <= limit) WriteQuantityAssignmentOnce(s);
   });
+}
+
+void SyntaxWriter::WriteQuantitiesUsedBy(const ExprNode* expression) {
+  for (const ExprNode* p = expression; p; p = p->next) {
+    if (Symbol* r = ReferencedScalar(p)) WriteQuantityAssignmentOnce(*r);
+  }
 }
 
 // ---- Coupled linear equations ------------------------------------------------------------
@@ -339,6 +350,12 @@ void SyntaxWriter::WriteCoupledEquations() {
   const char* coef = CoefficientMatrixName();
   const char* rhsName = problemKind == kProblemNonlinear && LanguageId() != kLanguageFortran ? "RHSGUESS" : RhsName();
   char line[160];
+  // What the coefficients and right-hand sides use comes first: a quantity that holds part of
+  // them (an intermediate variable of a specified torque or a prescribed motion) is computed
+  // before the solve reads it, wherever the sections before left it.
+  for (const Symbol* m : {coefficientMatrix, rightHandSide}) {
+    for (uint64_t i = 0; i < CountMatrixCells(*m); ++i) WriteQuantitiesUsedBy(m->value.cells[i]);
+  }
   // Every element is set at every call: the linear solve eliminates in place, and the C and
   // Fortran matrices live between calls, so a "zero" left out would hold the last call's
   // leftovers. MATLAB starts each call from zeros() and sets the zero elements together
@@ -436,6 +453,7 @@ void SyntaxWriter::WriteCoupledEquations() {
     }
     text += end;
     WriteText(text.c_str());
+    orderCheck.NoteAssigned(*u);
   }
 }
 
@@ -453,15 +471,13 @@ void SyntaxWriter::WriteFileHeader() {
 void SyntaxWriter::WriteSessionComments() {
   if (!IsCFamilyOrFortranWriter() && !IsMatlabFamilyWriter()) return;
   bool any = false;
-  char buffer[1024];
-  const uint32_t last = GetLoopState().commandNumber;
-  for (uint32_t n = 1; n <= last; ++n) {
-    if (!ReadTranscriptInputLine(n, buffer, sizeof buffer)) continue;
-    const char* p = buffer;
-    while (*p == ' ') ++p;
-    if (p[0] != '%' || p[1] != '%') continue;
-    std::string text = p + 2;
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  // Every line of the session's input, typed or read from a command file (where a comment
+  // shares its number with the command after it).
+  for (const std::string& line : ReadTranscriptInputLines()) {
+    const size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos || line.compare(start, 2, "%%") != 0) continue;
+    std::string text = line.substr(start + 2);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
     WriteCommentLine(("\n" + text).c_str(), true);
     any = true;
   }
@@ -500,33 +516,45 @@ bool SyntaxWriter::OpenInputFile() {
   return true;
 }
 
-void SyntaxWriter::WriteInputFileNotes() {
-  if (!inputFileStream) return;
-  std::FILE* f = inputFileStream;
+std::vector<std::string> SyntaxWriter::InputFileNoteLines() const {
+  std::vector<std::string> lines;
   if (inputUnitFlags[kUnitMass] || inputUnitFlags[kUnitLength] || inputUnitFlags[kUnitTime]) {
     const UnitSystem& system = GetActiveUnitSystem();
-    std::fprintf(f, "Note: UnitSystem: %s, %s, %s\n", GetSystemUnitNameByIndex(system, 0),
-                 GetSystemUnitNameByIndex(system, 1), GetSystemUnitNameByIndex(system, 2));
+    lines.push_back(std::string("Note: UnitSystem: ") + GetSystemUnitNameByIndex(system, 0) + ", " +
+                    GetSystemUnitNameByIndex(system, 1) + ", " + GetSystemUnitNameByIndex(system, 2));
   }
-  std::fputs("Note: Use spaces not tabs while editing this file.", f);
+  lines.emplace_back("Note: Use spaces not tabs while editing this file.");
+  auto group = [&](std::initializer_list<const char*> text) {
+    lines.emplace_back();
+    lines.insert(lines.end(), text.begin(), text.end());
+  };
   if (problemKind == kProblemOde && IsCSFunctionOrCOrCppWriter()) {
-    std::fputs("\n\n      printIntScreen * tStep  is the interval for writing output to the screen."
-               "\n      printIntFile   * tStep  is the interval for writing output to files."
-               "\n               printIntScreen = 0  suppresses writing output to the screen."
-               "\n               printIntFile   = 0  suppresses writing output to files.", f);
+    group({"      printIntScreen * tStep  is the interval for writing output to the screen.",
+           "      printIntFile   * tStep  is the interval for writing output to files.",
+           "               printIntScreen = 0  suppresses writing output to the screen.",
+           "               printIntFile   = 0  suppresses writing output to files."});
   } else if (problemKind == kProblemOde && LanguageId() == kLanguageFortran) {
-    std::fputs("\n\n      printInt * tStep  is the interval for writing output to screen/files.", f);
+    group({"      printInt * tStep  is the interval for writing output to screen/files."});
   }
-  if (problemKind == kProblemOde) {
-    std::fputs("\n\n      absError should be set equal to 10^(-8)*Xsmall, where Xsmall is the estimated"
-               "\n               smallest maximum absolute value of the variables being integrated."
-               "\n\n      relError should be set equal to 10^(-d), where d is no less than the desired"
-               "\n               number of significant digits of numerical integration results.", f);
+  // A Simulink block has no tolerances of its own to set: Simulink integrates it.
+  if (problemKind == kProblemOde && !IsSFunctionWriter()) {
+    group({"      absError should be set equal to 10^(-8)*Xsmall, where Xsmall is the estimated",
+           "               smallest maximum absolute value of the variables being integrated."});
+    group({"      relError should be set equal to 10^(-d), where d is no less than the desired",
+           "               number of significant digits of numerical integration results."});
   } else if (problemKind == kProblemNonlinear) {
-    std::fputs("\n\n      absError affects solution accuracy and should be small relative to the"
-               "\n               absolute value of the variables (and equations) being solved.", f);
+    group({"      absError affects solution accuracy and should be small relative to the",
+           "               absolute value of the variables (and equations) being solved."});
   }
-  std::fputc('\n', f);
+  return lines;
+}
+
+void SyntaxWriter::WriteInputFileNotes() {
+  if (!inputFileStream) return;
+  for (const std::string& line : InputFileNoteLines()) {
+    std::fputs(line.c_str(), inputFileStream);
+    std::fputc('\n', inputFileStream);
+  }
 }
 
 bool SyntaxWriter::WriteInputFile() {
@@ -633,9 +661,16 @@ void SyntaxWriter::WriteSpecifiedGroup(bool previously) {
     }
     std::string line = "\n\t" + GetVariableName(s) + " = 0" + end;
     WriteText(line.c_str());
+    orderCheck.NoteAssigned(s);
     const bool derivative = problemKind == kProblemOde && s.name && std::strchr(s.name, '\'');
     PrintMessage(derivative ? "039" : "038", {s.name});
   });
+  if (!commented) return;
+  if (!previously) toBeSpecifiedPending = false;
+  // The quantities computed from the group's (intermediate variables that hold a specified
+  // torque, a prescribed angle's sine, a dependent speed of a prescribed motion), and those
+  // of the group that waited for them: the coupled equations that follow read them.
+  WriteClassAssignments(previously ? 10 : 12);
 }
 
 void SyntaxWriter::WriteArrayCopies(int direction, bool withComment) {
@@ -647,6 +682,7 @@ void SyntaxWriter::WriteArrayCopies(int direction, bool withComment) {
   for (uint32_t i = 0; i < odeStates->rows; ++i) {
     const Symbol* s = (direction == 2 ? odeDerivatives : odeStates)->value.cells[i]->GetSymbol();
     if (!s) continue;
+    if (direction == 2) orderCheck.CheckRead(*s, nullptr);
     const unsigned index = i + IndexOrigin();
     const std::string name = GetVariableName(*s);
     char line[512];

@@ -130,12 +130,14 @@ char* LogicalCommandReader::Read() {
         // reading here: the next line waits for a later Run.
         if (StoppedWhileNormalizing()) return Fail();
         // Nothing to run: the next line comes under the same number.
-        if (pieces.empty()) PrintPrompt(PromptKind::kInput, false);
+        if (pieces.empty()) RepeatInputPrompt();
         continue;
       }
-      // A comment is nothing to run either (an open IF chain stays open across it).
+      // A comment is nothing to run either (an open IF chain stays open across it). It stays
+      // in the transcripts, as a comment typed at the console does, and so reaches the
+      // programs the session writes.
       if (buffer_[0] == '%' && pieces.empty()) {
-        PrintPrompt(PromptKind::kInput, false);
+        RepeatInputPrompt();
         continue;
       }
     }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "interpreter/console/console_input.h"
 #include "interpreter/console/console_output.h"
@@ -100,7 +101,11 @@ void OpenTranscriptFiles() {
 
 std::FILE* GetResponseTranscript() { return gTranscripts.responseTranscript; }
 
-void PrintPrompt(PromptKind kind, bool advance) {
+namespace {
+
+// The prompt of PrintPrompt; a number shown again after a line with nothing to run keeps
+// that line's text (overwriting is for the text of a failed command).
+void ShowPrompt(PromptKind kind, bool advance, bool overwriteGivenBack) {
   LoopState& loop = GetLoopState();
   const Settings& settings = GetSettings();
   std::FILE* response = gTranscripts.responseTranscript;
@@ -124,6 +129,7 @@ void PrintPrompt(PromptKind kind, bool advance) {
   for (unsigned i = 1; i < lineEnds; ++i) PutConsoleAndResponse('\n');
 
   if (n > loop.lastRecordedNumber) {
+    gTranscripts.keptNumber = 0;
     SetOffset(gTranscripts.responseOffsets, n, Position(response));
     // Command n's input text runs from entry n to entry n+1, so a number that only shows a
     // response ends the text before it and has none of its own.
@@ -134,10 +140,12 @@ void PrintPrompt(PromptKind kind, bool advance) {
       }
       loop.previousInputMode = loop.inputMode;
     }
-  } else {
-    // The number was given back: the new text overwrites the old.
-    Seek(response, GetOffset(gTranscripts.responseOffsets, n));
-    Seek(input, GetOffset(gTranscripts.inputOffsets, n));
+  } else if (overwriteGivenBack) {
+    // The number was given back: the new text overwrites the old, the failed command's and
+    // not the comments before it.
+    const bool kept = gTranscripts.keptNumber == n;
+    Seek(response, kept ? gTranscripts.keptResponse : GetOffset(gTranscripts.responseOffsets, n));
+    Seek(input, kept ? gTranscripts.keptInput : GetOffset(gTranscripts.inputOffsets, n));
   }
 
   if (kind == PromptKind::kResponse && loop.lastPromptKind == PromptKind::kInput) WaitForLineStepKey();
@@ -153,6 +161,17 @@ void PrintPrompt(PromptKind kind, bool advance) {
   if (kind == PromptKind::kInput) WaitForLineStepKey();
   loop.lastRecordedNumber = n;
   loop.lastPromptKind = kind;
+}
+
+}  // namespace
+
+void PrintPrompt(PromptKind kind, bool advance) { ShowPrompt(kind, advance, true); }
+
+void RepeatInputPrompt() {
+  gTranscripts.keptNumber = GetLoopState().commandNumber;
+  gTranscripts.keptInput = Position(gTranscripts.inputTranscript);
+  gTranscripts.keptResponse = Position(gTranscripts.responseTranscript);
+  ShowPrompt(PromptKind::kInput, false, false);
 }
 
 void RecordInputLine(std::string_view line, bool echoToConsole) {
@@ -258,6 +277,31 @@ bool ReadTranscriptInputLine(uint32_t number, char* out, size_t size) {
   Seek(input, saved);
   if (!read) out[0] = '\0';
   return read;
+}
+
+std::vector<std::string> ReadTranscriptInputLines() {
+  std::vector<std::string> lines;
+  std::FILE* input = gTranscripts.inputTranscript;
+  if (!input) return lines;
+  std::fflush(input);
+  // Bytes beyond where writing goes on are the left-overs of a text written again.
+  const int64_t end = Position(input);
+  Seek(input, 0);
+  std::string line;
+  for (int64_t at = 0; at < end; ++at) {
+    const int c = std::fgetc(input);
+    if (c == EOF) break;
+    if (c != '\n') {
+      line += static_cast<char>(c);
+      continue;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    line.clear();
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  Seek(input, end);
+  return lines;
 }
 
 unsigned CountCommandNumberDigits() {

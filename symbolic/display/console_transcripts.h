@@ -6,7 +6,9 @@
 // displayColumn up to date; the prompt leaves it at the prompt's width.
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "interpreter/memory/segmented_array.h"
 #include "interpreter/session/loop_state.h"
@@ -17,6 +19,11 @@ struct TranscriptState {
   SegmentedArray responseOffsets;  // per line number: where its text begins (int64_t)
   SegmentedArray inputOffsets;     // per line number: where its input text begins (int64_t)
   uint32_t displayColumn = 0;      // column of the console display
+  // Where the text of a number given back is written again: after the comments a command
+  // file showed under that number (keptNumber 0: from the number's own offsets).
+  uint32_t keptNumber = 0;
+  int64_t keptInput = 0;
+  int64_t keptResponse = 0;
   bool writeFailureReported = false;  // a failed write to a transcript was reported (972)
 };
 TranscriptState& GetTranscriptState();
@@ -32,6 +39,9 @@ std::FILE* GetResponseTranscript();
 // separate it from what came before; advance takes the next line number first. A number
 // given back by a failed command is shown again and its transcript text overwritten.
 void PrintPrompt(PromptKind kind, bool advance);
+// The prompt again under the same number, after a line of a command file that has nothing to
+// run (a comment): the line keeps its place in the transcripts, before the next one.
+void RepeatInputPrompt();
 // Records an input line: written to both transcripts (and to the console when asked),
 // lines longer than the transcript's line limit continued with '&'.
 void RecordInputLine(std::string_view line, bool echoToConsole);
@@ -51,6 +61,8 @@ uint8_t TruncateTranscriptToCommand(const char* commandWord, const char* numberT
 int64_t GetTranscriptOffset(bool inputLines, uint32_t number);
 // The input line of a line number that begins one; false otherwise.
 bool ReadTranscriptInputLine(uint32_t number, char* out, size_t size);
+// Every line of the input transcript as it stands, in order.
+std::vector<std::string> ReadTranscriptInputLines();
 // Decimal digits of the current line number, at least 1.
 unsigned CountCommandNumberDigits();
 

@@ -247,6 +247,8 @@ void SyntaxWriter::ResetSyntaxWriterFields() {
   stateCapacity = 0;
   Column() = 0;
   widthRaise = 0;
+  toBeSpecifiedPending = false;
+  orderCheck.Stop();
   programNames_.clear();
   if (LanguageId() != kLanguageDisplay) ClearPromptedUnitsList();
 }

@@ -7,10 +7,12 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "interpreter/symbols/symbol.h"
 #include "interpreter/settings/scoped_value.h"
 #include "symbolic/expr_node.h"
+#include "symbolic/writer/statement_order_check.h"
 
 // The value of LanguageId().
 enum SyntaxLanguage : int32_t {
@@ -222,6 +224,9 @@ class SyntaxWriter {
   int32_t WriteQuantityAssignmentOnce(Symbol& symbol);
   // Every defined quantity up to the class limit not written yet, in dependency order.
   void WriteClassAssignments(int32_t limit);
+  // Every quantity the expression uses that is not written yet (within the class limit), so
+  // that the statement written next reads only what the program has computed.
+  void WriteQuantitiesUsedBy(const ExprNode* expression);
   // Coefficient matrix and right-hand side of the equations in the solved-for quantities.
   bool BuildCoupledCoefficientMatrices();
   // Assigns the coefficients and right-hand side, solves and updates the unknowns.
@@ -237,7 +242,11 @@ class SyntaxWriter {
   bool WriteInputFile();
   void WriteInputFileRow(const char* description, const char* quantity, const char* units,
                          const char* value);
-  // Group comments and the zero assignments of quantities still to be specified.
+  // The notes under the table of input values, line by line (an empty line between groups):
+  // the unit system, how to edit the table, the print intervals, what the tolerances mean.
+  std::vector<std::string> InputFileNoteLines() const;
+  // Group comments and the zero assignments of quantities still to be specified; each group
+  // is followed by the quantities computed from it, which the coupled equations may use.
   void WriteConstantsComment();
   void WriteSpecifiedGroup(bool previously);
   // Copies between named quantities and the integrator arrays: 0 into VAR, 1 back, 2 the
@@ -317,6 +326,11 @@ class SyntaxWriter {
   // The quantity WriteAssignment is writing (null for array elements and outputs), for the
   // in-program run, which compiles each assignment into an instruction for that quantity.
   Symbol* assignmentTarget = nullptr;
+  // Checked builds: follows the statements of a generated program (started by GenerateCode).
+  StatementOrderCheck orderCheck;
+  // A program still to write the group that sets the quantities to be specified: what uses
+  // them waits for it (the in-program run holds them at 0 from the start).
+  bool toBeSpecifiedPending = false;
 
  protected:
   SyntaxWriter() = default;

@@ -526,6 +526,7 @@ bool SyntaxWriter::WriteAtan2Arguments(Walk& walk, ExprNode* function, ExprNode*
 
 void SyntaxWriter::WriteExpression(ExprNode* expression, std::FILE* stream) {
   if (!expression) return;
+  if constexpr (kCheckedStatementOrder) orderCheck.CheckReads(expression, assignmentTarget);
   ScopedValue<unsigned> restoreWidth(widthRaise, widthRaise);
   Walk walk{stream, topLevel && walkOperation != kWalkOutputExpressions ? 0 : kNeverTopLevel,
             nullptr};

@@ -71,7 +71,7 @@ std::vector<std::vector<double>> ReadNumberRows(const std::string& path) {
 }
 
 bool TablesAgree(const std::vector<std::vector<double>>& a, const std::vector<std::vector<double>>& b,
-                 double relative, std::string* why) {
+                 double relative, std::string* why, double absolute) {
   auto fail = [&](const std::string& text) {
     if (why) *why = text;
     return false;
@@ -82,7 +82,7 @@ bool TablesAgree(const std::vector<std::vector<double>>& a, const std::vector<st
     for (size_t c = 0; c < a[r].size(); ++c) {
       const double x = a[r][c], y = b[r][c];
       const double scale = std::fmax(std::fmax(std::fabs(x), std::fabs(y)), 1e-300);
-      if (std::fabs(x - y) > relative * scale && std::fabs(x - y) > 1e-12) {
+      if (std::fabs(x - y) > relative * scale && std::fabs(x - y) > absolute) {
         std::ostringstream text;
         text.precision(17);
         text << "row " << r << " column " << c << ": " << x << " and " << y;

@@ -21,7 +21,8 @@ CommandResult RunInFolder(const std::string& folder, const std::string& command)
 
 // The rows of numbers of an output file ('%' lines and empty lines skipped).
 std::vector<std::vector<double>> ReadNumberRows(const std::string& path);
-// Whether two tables agree within the relative tolerance (absolute near zero); the first
-// difference is described in why.
+// Whether two tables agree within the relative tolerance, or within the absolute one (near
+// zero, or in a column that carries an integrator's absolute error); the first difference is
+// described in why.
 bool TablesAgree(const std::vector<std::vector<double>>& a, const std::vector<std::vector<double>>& b,
-                 double relative, std::string* why);
+                 double relative, std::string* why, double absolute = 1e-12);
