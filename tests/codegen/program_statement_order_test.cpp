@@ -183,19 +183,19 @@ const std::vector<SuiteModel> kSuiteModels = {
      {"NewtonianFrame N", "RigidBody D", "Constant R, m, J, F, Tq", "Variable x', th', v', w'", "SetGeneralizedSpeed(v, w)",
       "x' = v", "th' = w", "D.SetMass(m)", "D.SetInertia(Dcm, J, J, J)", "D.SetAngularVelocityAcceleration(N, w*Nz>)",
       "Dcm.SetVelocityAcceleration(N, v*Nx>)", "Dcm.AddForce(F*Nx>)", "D.AddTorque(Tq*Nz>)", "Dependent = [v + R*w]",
-      "Constrain(Dependent[v])", "Kane = GetDynamicsKane()",
+      "Constrain(Dependent[v])", "KaneEq = GetDynamicsKane()",
       "Input R = 0.5, m = 2, J = 0.3, F = 1, Tq = 3, x = 0, th = 0, w = 0, tFinal = 1, tStep = 0.1",
       "Input absError = 1.0E-11, relError = 1.0E-11", "Output t, x, w, v"},
-     "ODE(Kane, w')",
+     "ODE(KaneEq, w')",
      1},
     {"solvedt",
      {"NewtonianFrame N", "RigidBody D", "Constant R, m, J, F, Tq", "Variable x'', th'', w'", "SetGeneralizedSpeed(w)",
       "th' = w", "D.SetMass(m)", "D.SetInertia(Dcm, J, J, J)", "D.SetAngularVelocityAcceleration(N, w*Nz>)",
       "Dcm.SetVelocityAcceleration(N, x'*Nx>)", "Dcm.AddForce(F*Nx>)", "D.AddTorque(Tq*Nz>)", "SolveDt([x' + R*w], x')",
-      "Kane = GetDynamicsKane()",
+      "KaneEq = GetDynamicsKane()",
       "Input R = 0.5, m = 2, J = 0.3, F = 1, Tq = 3, w = 0, x = 0, tFinal = 1, tStep = 0.1",
       "Input absError = 1.0E-11, relError = 1.0E-11", "Output t, w, x"},
-     "ODE(Kane, w')",
+     "ODE(KaneEq, w')",
      1},
 };
 
@@ -241,16 +241,16 @@ class PrescribedMotionTest : public StatementOrderTest, public ::testing::WithPa
 // torque and its rate are outputs; a loop runs the model for two amplitudes.
 TEST_P(PrescribedMotionTest, TimeDependentSpecifiedTorque) {
   ASSERT_NO_FATAL_FAILURE(Model(GetParam(), {"NewtonianFrame N", "RigidBody A", "Constant m, L, c, g", "Specified Tq'",
-                                             "Variable q'', Work'", "SetGeneralizedSpeed(q')", "Tq = c*sin(3*t)",
+                                             "Variable q'', Wrk'", "SetGeneralizedSpeed(q')", "Tq = c*sin(3*t)",
                                              "A.RotateZ(N, q)", "A.SetMass(m)", "A.SetInertia(Acm, 0, 0, m*L^2/12)",
                                              "Acm.Translate(No, L/2*Ax>)", "System.AddForceGravity(-g*Ny>)",
-                                             "A.AddTorque(Tq*Nz>)", "Kane = GetDynamicsKane()", "Work' = Tq*q'",
+                                             "A.AddTorque(Tq*Nz>)", "KaneEq = GetDynamicsKane()", "Wrk' = Tq*q'",
                                              "Energy = GetKineticEnergy() + System.GetPotentialEnergyGravity(-g*Ny>, No)",
-                                             "Balance = Energy - Work",
-                                             "Input g = 9.81, m = 1, L = 1, q = 0, q' = 0, Work = 0, tFinal = 2, tStep = 0.25",
+                                             "Balance = Energy - Wrk",
+                                             "Input g = 9.81, m = 1, L = 1, q = 0, q' = 0, Wrk = 0, tFinal = 2, tStep = 0.25",
                                              "Input absError = 1.0E-11, relError = 1.0E-11",
                                              "Output t, q, q', Tq, Tq', Balance, c"}));
-  CompareAndCheck("ODE(Kane, q''), [c = 1, 3, 2]", "torque", [](const Table& rows, const std::string& name) {
+  CompareAndCheck("ODE(KaneEq, q''), [c = 1, 3, 2]", "torque", [](const Table& rows, const std::string& name) {
     ASSERT_EQ(rows.size(), 18u) << name;
     for (const auto& row : rows) {
       const double t = row[0], c = row[6];
@@ -267,7 +267,7 @@ TEST_P(PrescribedMotionTest, AngleOfATurntablePrescribedWithSetDt) {
   ASSERT_NO_FATAL_FAILURE(Model(GetParam(), {"NewtonianFrame N", "Frame B", "Particle P", "Constant m, k, Om, A, W",
                                              "Specified th''", "Variable r''", "SetGeneralizedSpeed(r')",
                                              "SetDt(th = Om*t + A*sin(W*t))", "B.RotateZ(N, th)", "P.SetMass(m)",
-                                             "P.Translate(No, r*Bx>)", "P.AddForce(No, -k*r*Bx>)", "Kane = GetDynamicsKane()",
+                                             "P.Translate(No, r*Bx>)", "P.AddForce(No, -k*r*Bx>)", "KaneEq = GetDynamicsKane()",
                                              "X = Dot(P.GetPosition(No), Nx>)",
                                              "Input m = 2, k = 30, Om = 1.5, A = 0.4, W = 3, r = 0.5, r' = 0, tFinal = 3",
                                              "Input tStep = 0.25, absError = 1.0E-11, relError = 1.0E-11",
@@ -293,7 +293,7 @@ TEST_P(PrescribedMotionTest, AngleOfATurntablePrescribedWithSetDt) {
     const double t = k * 0.25, th = 1.5 * t + 0.4 * std::sin(3 * t);
     expected.push_back({t, r, v, th, rate(t), r * std::cos(th)});
   }
-  CompareAndCheck("ODE(Kane, r'')", "turntable", [&](const Table& rows, const std::string& name) {
+  CompareAndCheck("ODE(KaneEq, r'')", "turntable", [&](const Table& rows, const std::string& name) {
     std::string why;
     EXPECT_TRUE(Agree(rows, expected, 1e-8, &why)) << name << ": " << why;
   });
@@ -309,11 +309,11 @@ TEST_P(PrescribedMotionTest, DependentSpeedOfAPrescribedMotion) {
                                              "D.SetInertia(Dcm, J, J, J)", "D.SetAngularVelocityAcceleration(N, w*Nz>)",
                                              "Dcm.SetVelocityAcceleration(N, v*Nx>)", "Dcm.AddForce(F*Nx>)",
                                              "Dependent = [v + R*w - s']", "Constrain(Dependent[v])",
-                                             "Kane = GetDynamicsKane()",
+                                             "KaneEq = GetDynamicsKane()",
                                              "Input R = 0.5, m = 2, J = 0.3, F = 1, A = 0.2, Wb = 2, x = 0, th = 0, w = 0",
                                              "Input tFinal = 2, tStep = 0.25, absError = 1.0E-11, relError = 1.0E-11",
                                              "Output t, x, v, w, s'"}));
-  CompareAndCheck("ODE(Kane, w')", "belt", [](const Table& rows, const std::string& name) {
+  CompareAndCheck("ODE(KaneEq, w')", "belt", [](const Table& rows, const std::string& name) {
     ASSERT_EQ(rows.size(), 9u) << name;
     const double R = 0.5, m = 2, J = 0.3, F = 1, A = 0.2, W = 2, inertia = J + m * R * R;
     for (const auto& row : rows) {
@@ -335,24 +335,24 @@ TEST_P(PrescribedMotionTest, DependentSpeedOfAPrescribedMotion) {
 // its work equals the change of the energy.
 TEST_P(PrescribedMotionTest, InverseDynamicsThroughSolve) {
   ASSERT_NO_FATAL_FAILURE(Model(GetParam(), {"NewtonianFrame N", "RigidBody A, B", "Constant LA, LB, mA, mB, g, Om, Amp",
-                                             "Specified q1'', T1", "Variable q2'', Work'", "SetGeneralizedSpeed(q1', q2')",
+                                             "Specified q1'', T1", "Variable q2'', Wrk'", "SetGeneralizedSpeed(q1', q2')",
                                              "SetDt(q1 = Amp*sin(Om*t))", "A.RotateZ(N, q1)", "B.RotateZ(A, q2)",
                                              "A.SetMass(mA)", "B.SetMass(mB)", "A.SetInertia(Acm, 0, 0, mA*LA^2/12)",
                                              "B.SetInertia(Bcm, 0, 0, mB*LB^2/12)", "Acm.Translate(No, LA/2*Ax>)",
                                              "Bo.Translate(No, LA*Ax>)", "Bcm.Translate(Bo, LB/2*Bx>)",
                                              "System.AddForceGravity(-g*Ny>)", "A.AddTorque(T1*Nz>)",
-                                             "Kane = GetDynamicsKane()", "Work' = T1*q1'",
+                                             "KaneEq = GetDynamicsKane()", "Wrk' = T1*q1'",
                                              "Energy = GetKineticEnergy() + System.GetPotentialEnergyGravity(-g*Ny>, No)",
                                              "Input LA = 1, LB = 0.8, mA = 2, mB = 1, g = 9.81, Om = 2, Amp = 0.5",
-                                             "Input q2 = 0.3, q2' = 0, Work = 0, tFinal = 2, tStep = 0.25",
+                                             "Input q2 = 0.3, q2' = 0, Wrk = 0, tFinal = 2, tStep = 0.25",
                                              "Input absError = 1.0E-11, relError = 1.0E-11",
-                                             "Output t, q2, q2', T1, Energy, Work"}));
+                                             "Output t, q2, q2', T1, Energy, Wrk"}));
   const auto balance = [](const Table& rows, const std::string& name) {
     ASSERT_EQ(rows.size(), 9u) << name;
     for (const auto& row : rows) EXPECT_NEAR(row[4] - row[5], rows[0][4], 1e-8) << name << " t = " << row[0];
   };
-  CompareAndCheck("ODE(Kane, T1, q2'')", "armcoupled", balance);
-  ASSERT_EQ(Line("Solve(Kane, T1, q2'')"), 1) << Numbers();
+  CompareAndCheck("ODE(KaneEq, T1, q2'')", "armcoupled", balance);
+  ASSERT_EQ(Line("Solve(KaneEq, T1, q2'')"), 1) << Numbers();
   CompareAndCheck("ODE()", "arm", balance);
   std::string why;
   EXPECT_TRUE(Agree(Rows("arm"), Rows("armcoupled"), 1e-9, &why)) << why;
@@ -366,11 +366,11 @@ TEST_P(PrescribedMotionTest, SpecifiedTorqueInASimulinkBlock) {
                                              "Variable q''", "SetGeneralizedSpeed(q')", "Tq = c*sin(3*t)",
                                              "A.RotateZ(N, q)", "A.SetMass(m)", "A.SetInertia(Acm, 0, 0, m*L^2/12)",
                                              "Acm.Translate(No, L/2*Ax>)", "System.AddForceGravity(-g*Ny>)",
-                                             "A.AddTorque(Tq*Nz>)", "Kane = GetDynamicsKane()",
+                                             "A.AddTorque(Tq*Nz>)", "KaneEq = GetDynamicsKane()",
                                              "Input g = 9.81, m = 1, L = 1, c = 3, q = 0, q' = 0, tFinal = 1, tStep = 0.25",
                                              "Input absError = 1.0E-12, relError = 1.0E-12", "Output t, q, q', Tq"}));
-  ASSERT_EQ(Line("ODE(Kane, q'') torquerun"), 1) << Numbers();
-  ASSERT_EQ(Line("ODE(Kane, q'') block.MSFunction"), 1) << Numbers();
+  ASSERT_EQ(Line("ODE(KaneEq, q'') torquerun"), 1) << Numbers();
+  ASSERT_EQ(Line("ODE(KaneEq, q'') block.MSFunction"), 1) << Numbers();
   folder->Write("simsizes.m", "function s = simsizes( s )\nif( nargin == 0 ), s = struct(); end\nend\n");
   folder->Write("simulate.m",
                 "[s, x0] = block( 0, [], [], 0 );\n"
