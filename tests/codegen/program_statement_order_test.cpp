@@ -16,45 +16,28 @@
 #include "codegen/c_syntax_writer.h"
 #include "codegen/code_command.h"
 #include "codegen/codegen_fixture.h"
+#include "codegen/generated_program_fixture.h"
 #include "codegen/language_writers.h"
 #include "program_runner.h"
 #include "symbolic/writer/statement_order_check.h"
 
 namespace {
 
-struct ProgramLanguage {
-  const char* suffix;     // added to the model's name: one program per language
-  const char* extension;  // as typed in the Code command
-  const char* file;       // the program file's extension on disk
-  const char* build;      // %s is the program's name (empty: nothing to build)
-  const char* run;
-  double tolerance;       // relative agreement with the in-program run
+// A language of the fixture with the agreement its programs reach with the in-program run.
+struct ProgramLanguage : Language {
+  double tolerance;  // relative agreement with the in-program run
 };
 
 // The programs integrate with the run's own integrator, so they agree with it to rounding;
 // Octave's ode45 agrees to its tolerances (1e-11 in the models).
-constexpr ProgramLanguage kC{"_c", "c", "c", "gcc -std=c99 -Wall -Wextra -Werror -o %s %s.c -lm", "./%s", 1e-10};
-constexpr ProgramLanguage kCpp{"_cc", "cc", "cc", "g++ -std=c++17 -Wall -Wextra -Werror -o %s %s.cc", "./%s", 1e-10};
-constexpr ProgramLanguage kFixedFortran{"_fix", "FOR", "for", "gfortran -Wall -Werror -o %s %s.for", "./%s", 1e-10};
-constexpr ProgramLanguage kFreeFortran{"_free", "F", "f90", "gfortran -Wall -Werror -ffree-form -o %s %s.f90", "./%s",
-                                       1e-10};
+constexpr ProgramLanguage kC{kLanguages[0], 1e-10};
+constexpr ProgramLanguage kCpp{kLanguages[1], 1e-10};
+constexpr ProgramLanguage kFixedFortran{kLanguages[2], 1e-10};
+constexpr ProgramLanguage kFreeFortran{kLanguages[3], 1e-10};
 // A program whose derivatives lag a step behind can keep ode45 refining its step for ever:
 // the run is bounded.
-constexpr ProgramLanguage kMatlab{"_m", "m", "m", "",
-                                  "timeout 300 octave-cli --no-gui --norc --quiet --no-window-system --eval '%s;'", 1e-8};
-
-std::string Fill(const char* format, const std::string& name) {
-  std::string out;
-  for (const char* p = format; *p; ++p) {
-    if (p[0] == '%' && p[1] == 's') {
-      out += name;
-      ++p;
-    } else {
-      out += *p;
-    }
-  }
-  return out;
-}
+constexpr ProgramLanguage kMatlab{
+    {"_m", "m", "m", "", "timeout 300 octave-cli --no-gui --norc --quiet --no-window-system --eval '%s;'"}, 1e-8};
 
 using Table = std::vector<std::vector<double>>;
 
@@ -66,7 +49,7 @@ bool Agree(const Table& a, const Table& b, double tolerance, std::string* why) {
 }
 
 // The fixture's parameter is the SetAutoZee setting the model is derived under.
-class StatementOrderTest : public CodegenTest {
+class StatementOrderTest : public GeneratedProgramTest {
  protected:
   // The model's lines after the settings every model shares: files written without asking,
   // 15 digits in every output file.
@@ -76,28 +59,6 @@ class StatementOrderTest : public CodegenTest {
       ASSERT_NE(Line(line.c_str()), 0) << line;
     }
     for (const char* line : lines) ASSERT_NE(Line(line), 0) << line << "\n" << console->Text();
-  }
-  std::string Path(const std::string& file) const { return folder->path() + "/" + file; }
-  Table Rows(const std::string& name, unsigned file = 1) const {
-    return ReadNumberRows(Path(name + "." + std::to_string(file)));
-  }
-  // Writes the program with the command (kind, equations, loops), builds it without a
-  // warning and runs it; false after a failed expectation.
-  bool WriteBuildRun(const std::string& command, const std::string& name, const ProgramLanguage& language) {
-    const std::string line = command + " " + name + "." + language.extension;
-    const uint8_t result = Line(line.c_str());
-    EXPECT_EQ(result, 1) << line << " " << Numbers() << "\n" << console->Text();
-    if (result != 1) return false;
-    const std::string program = Path(name + "." + language.file);
-    if (*language.build) {
-      const CommandResult built = RunInFolder(folder->path(), Fill(language.build, name));
-      EXPECT_EQ(built.status, 0) << built.output << ReadTextFile(program);
-      if (built.status != 0) return false;
-      EXPECT_EQ(built.output, "") << "compiler output for " << program;
-    }
-    const CommandResult ran = RunInFolder(folder->path(), Fill(language.run, name));
-    EXPECT_EQ(ran.status, 0) << ran.output << ReadTextFile(program);
-    return ran.status == 0;
   }
   // Each language's files against those of the in-program run (the ODE run named stem).
   void CompareWithTheRun(const std::string& command, const std::string& stem,
