@@ -142,7 +142,7 @@ inline std::string AngleRateChain(int n, bool autoZee, bool lagrange) {
   }
   s += "System.AddForceGravity(-g*Nz>)\n";
   s += "KaneEq = GetDynamicsKane()\n";
-  if (lagrange) s += "Lagrange = GetDynamicsLagrange()\n";
+  if (lagrange) s += "LagrangeEq = GetDynamicsLagrange()\n";
   return s;
 }
 
