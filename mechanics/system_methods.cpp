@@ -17,6 +17,7 @@
 #include "mechanics/make_system.h"
 #include "mechanics/object_records.h"
 #include "mechanics/object_trees.h"
+#include "mechanics/point_kinematics.h"
 #include "mechanics/quantity_slots.h"
 #include "mechanics/system_members.h"
 #include "mechanics/system_objects.h"
@@ -81,6 +82,16 @@ void WarnMembersFixedInNewtonianFrame(const SystemObject& system, const char* me
     if (!IsObjectFixedInFrame(frame, frame->kind, n)) continue;
     PrintMessage(frame == n ? "527" : "528", {frame->name, method, n->name});
   }
+}
+
+// The mass-centre point of the one particle or body of a System made for one call (an
+// object's own method): its mass centre is that point whatever the mass, also none or zero.
+PointObject* SoleMassCentre(const SystemObject& system) {
+  if (system.kind != 0 || !system.members || CountMatrixCells(*system.members) != 1) return nullptr;
+  const ExprNode* cell = system.members->value.cells[0];
+  if (cell->kind == kObjectParticle) return static_cast<PointObject*>(cell->value.referent);
+  if (cell->kind == kObjectBody) return static_cast<FrameObject*>(cell->value.referent)->massCentre;
+  return nullptr;
 }
 
 // op over the System in the frame (the Newtonian frame restored on every path); the running
@@ -238,6 +249,14 @@ ExprNode* EvaluateMassMethod(SystemObject& systemOfCall, const char* method, cha
     if (!Matches(method, row.form, row.words)) continue;
     if (count > 1) return Fail187(method);
     if (massless || !system) return PrintMessage("804", {objectName}), nullptr;
+    const bool motion = row.op == kOpMassCentreVelocity || row.op == kOpMassCentreAcceleration;
+    if (PointObject* centre = motion ? SoleMassCentre(*system) : nullptr) {
+      FrameObject* frame = FrameArgument(arguments, count, 0, method);
+      if (!frame) return nullptr;
+      return GetPointVelocityOrAcceleration(*centre, *frame, nullptr, nullptr, nullptr,
+                                            row.op == kOpMassCentreVelocity ? kVelocityKind : kAccelerationKind,
+                                            method, true);
+    }
     WarnMembersFixedInNewtonianFrame(*system, method);
     ExprNode* sum = RunInFrame(*system, method, row.op, FrameArgument(arguments, count, 0, method), nullptr);
     if (sum && row.zee) sum = ApplyAutoZee(sum, row.zee);
@@ -248,6 +267,7 @@ ExprNode* EvaluateMassMethod(SystemObject& systemOfCall, const char* method, cha
     if (massless || !system) return PrintMessage("804", {objectName}), nullptr;
     PointObject* from = FindPointOrReport(arguments[0], method);
     if (!from) return nullptr;
+    if (PointObject* centre = SoleMassCentre(*system)) return GetPositionVectorBetween(*centre, *from, true);
     if (!ForEachSystemMember(*system, method, kOpMassCentrePosition, nullptr, from)) return nullptr;
     return SystemRunningSum();
   }
