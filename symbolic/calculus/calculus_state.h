@@ -58,6 +58,9 @@ struct CalculusState {
   uint8_t zeeReentrancy = 0;  // set while AutoZee runs a Taylor expansion
   AutoTaylorSeriesArguments autoTaylor;
   bool notice474Shown = false;
+  // The function code of the last factor found not differentiable (0 for none), so that a
+  // caller testing quietly can still say why: atan2 has advice of its own.
+  uint8_t notDifferentiableFunction = 0;
   // The listed generalized speeds, sorted, for the Differentiate call numbered
   // listedSpeedsSerial: the list cannot change while one expression is differentiated, and
   // nearly every Symbol met is asked whether it is one.

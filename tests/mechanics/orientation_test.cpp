@@ -170,6 +170,27 @@ TEST_F(OrientationTest, AnglesThatCannotBeDifferentiated) {
   ASSERT_EQ(Run("C.RotateY(N, s)"), 1);  // once, not twice
   EXPECT_TRUE(Stored('P', "C", "N"));
   EXPECT_FALSE(Stored('R', "C", "N"));
+  // Angles that cannot be differentiated once file the matrix alone, and the quiet test
+  // prints nothing of its own; atan2 is said to be the reason, with what to write instead.
+  ASSERT_EQ(Declare("RigidFrame", "D, E, F"), 1);
+  const struct {
+    const char* rotate;
+    const char* frame;
+    std::vector<std::string> note;  // arguments of 952, empty for none
+  } cases[] = {
+      {"D.RotateZ(N, atan2(q, p))", "D", {"D", "N", "atan2(q,p)"}},
+      {"E.Rotate(N, BODY123, q, atan2(p, 2), r)", "E", {"E", "N", "q, atan2(p,2), r"}},
+      {"F.RotateX(N, floor(q))", "F", {}},
+  };
+  for (const auto& c : cases) {
+    log().Clear();
+    console_.Take();
+    ASSERT_EQ(Run(c.rotate), 1) << c.rotate;
+    EXPECT_NE(Eval((std::string(c.frame) + "_N").c_str()), nullptr) << c.rotate;
+    EXPECT_FALSE(Stored('P', c.frame, "N")) << c.rotate;
+    EXPECT_EQ(log().ArgumentsOf("952"), c.note) << c.rotate;
+    EXPECT_EQ(console_.Text().find("Error"), std::string::npos) << console_.Text();
+  }
 }
 
 TEST_F(OrientationTest, SequencesAndParametersGiveTheMatrixAngularVelocity) {
