@@ -100,7 +100,7 @@ ExprNode* AssignMatrixValue(Symbol& s, ExprNode* value, const char* display, con
   Symbol* source = value->next ? nullptr : GetMatrixSymbolOfNode(value);
   if (!source) {
     // A matrix-valued expression that was not brought to one matrix cannot be stored.
-    if (!ReportKindMismatch(kTypeMatrix, GetExpressionType(value), name.c_str(), value)) {
+    if (!ReportKindMismatch(kTypeMatrix, GetExpressionType(value), name.c_str())) {
       PrintMessage("963", {name.c_str()});
     }
     return nullptr;

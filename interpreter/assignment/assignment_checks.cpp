@@ -12,7 +12,6 @@
 #include "interpreter/units/unit_format.h"
 #include "interpreter/units/unit_parser.h"
 #include "interpreter/units/unit_system.h"
-#include "symbolic/display/screen_syntax_writer.h"
 #include "symbolic/expr/expr_predicates.h"
 
 namespace {
@@ -62,11 +61,10 @@ bool CheckAssignableName(const char* name) {
   return false;
 }
 
-bool ReportKindMismatch(char targetKind, char valueKind, const char* name, ExprNode* value) {
+bool ReportKindMismatch(char targetKind, char valueKind, const char* name) {
   const char target = AsTargetKind(targetKind);
   const char kind = AsTargetKind(valueKind);
   if (target == kind) return false;
-  if (value) GetScreenSyntaxWriter().WriteAssignment(name, value, nullptr);
   if (const char* number = KindMismatchMessage(target, kind)) {
     std::string shortName(name ? name : "");
     if (const size_t mark = shortName.find('>'); mark != std::string::npos) shortName.resize(mark);

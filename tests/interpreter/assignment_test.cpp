@@ -2,6 +2,7 @@
 // value is overwritten, the persistent copy, and the checks on the integration constants.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -104,8 +105,12 @@ TEST_F(AssignmentTest, RefusedNamesAndKinds) {
   };
   for (const Case& c : cases) {
     log->Clear();
+    console->Take();
     Line(c.statement);
     EXPECT_EQ(log->ArgumentsOf(c.number), c.arguments) << c.statement << ": " << Numbers();
+    // A refused value is not shown as assigned (of two statements the first is).
+    const std::string shown = console->Text();
+    if (!std::strchr(c.statement, ';')) EXPECT_EQ(shown.find(" = "), std::string::npos) << c.statement << "\n" << shown;
   }
   EXPECT_EQ(FindSymbol("sqrt"), nullptr);
   EXPECT_EQ(FindSymbol("if"), nullptr);
