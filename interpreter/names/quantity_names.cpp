@@ -201,8 +201,14 @@ Symbol* GetQuantityOwnerSlot(char kind, const char* a, const char* b, bool lookO
   const ObjectRef first = FindFirstObject(kind, a);
   if (!first) {
     if (!lookOnly) {
-      PrintMessage(FirstIsPoint(kind) ? "005" : "006", {a});
-      if (kind != 'Y') ReportQuantityObjectTypes(kind);
+      if (kind == 'Y' && (lookup.FindBodyOrFrame(a) || lookup.FindPointOrParticle(a))) {
+        // A frame or a point of that name exists: it has no mass to hold an inertia.
+        PrintMessage("804", {a});
+        ReportQuantityObjectTypes(kind);
+      } else {
+        PrintMessage(FirstIsPoint(kind) ? "005" : "006", {a});
+        if (kind != 'Y') ReportQuantityObjectTypes(kind);
+      }
     }
     return nullptr;
   }

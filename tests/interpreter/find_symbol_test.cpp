@@ -182,6 +182,13 @@ TEST_F(FindSymbolTest, InertiaDyadicsAndTheAlphaPrefix) {
   ASSERT_NE(inertia, nullptr);
   EXPECT_EQ(inertia->kind, 'Y');
   EXPECT_EQ(body.stores['Y'], inertia);
+  // A frame or a point has no mass to hold an inertia: it is said so, not that it is missing.
+  objects.Frame("N");
+  for (const char* name : {"I_N_P>>", "I_P_P>>"}) {
+    const Printed refused = CapturePrinted([&] { EXPECT_EQ(FindSymbol(name, true), nullptr) << name; });
+    EXPECT_EQ(refused.messages, (std::vector<std::string>{"804", "702"})) << name;
+    EXPECT_EQ(refused.ArgumentsOf("804"), std::vector<std::string>{std::string(1, name[2])}) << name;
+  }
   ObjectRef first, second;
   Printed printed = CapturePrinted([&] {
     EXPECT_EQ(ParseKinematicQuantityName("Alpha_B_N>", &first, &second, true), 0);
