@@ -101,13 +101,16 @@ bool ComposeToNewtonian(FrameObject& a, FrameObject& b, const ExprNode* wAB, con
   if (!alfBN) return true;
   // The transport term w_B_N> x w_A_B>. Without rotation matrices that relate the bases of
   // the two angular velocities it cannot be formed: alf_A_N> is then not filed, and the
-  // statement says so once instead of reporting the product it tried.
+  // statement names the rotation matrix that is missing instead of the product it tried.
   ExprNode* transport = nullptr;
   {
     const QuietMessagesScope quiet;
     transport = CrossVectors(wBN, wAB);
   }
-  if (!transport) return PrintMessage("335", {"angular acceleration", a.name, n->name}), false;
+  if (!transport) {
+    ReportTransportTermFailure(a, b, *n, wBN, wAB, a.name, n->name);
+    return PrintMessage("335", {"angular acceleration", a.name, n->name}), false;
+  }
   ExprNode* sum = AddExpressions(AddExpressions(alfBN, Copy(alfAB), '+', false), transport, '+', false);
   return File('R', a, *n, CollectAndOrderVectorTerms(sum, 'I', false)) != nullptr;
 }

@@ -573,7 +573,10 @@ ExprNode* DifferentiateUnitVector(Symbol& u, bool& complete) {
   }
   if (c.variable && IsSpeedOrSpeedDerivative(c.variable)) return GetZeroNode();
   if (links.rateInFrame) {
+    bool& reported = GetCalculusState().unitVectorRateReported;
+    reported = false;
     if (ExprNode* rate = links.rateInFrame(u, *n, c.variable)) return rate;
+    if (reported) return nullptr;
   }
   if (!c.variable && SymbolHasValue(u)) {
     ExprNode* d;
