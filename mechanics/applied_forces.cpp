@@ -314,7 +314,7 @@ bool ForEachAppliedLoad(ObjectRef object, FrameObject& n, const AppliedLoadVisit
   if (PointObject* p = AsPoint(object)) {
     auto velocityOf = [&](PointObject& x) -> ExprNode* {
       ExprNode* v = GetPointMotion(x, n, kVelocityKind);
-      if (!v) PrintMessage("335", {"velocity", x.name, n.name});
+      if (!v) ReportPointMotionMissing(x, n, kVelocityKind);
       return v;
     };
     if (p->ownForce) {
