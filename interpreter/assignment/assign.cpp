@@ -143,7 +143,7 @@ ExprNode* ShowOrAssignResult(const char* name, ExprNode* value, char type, char 
 
 ExprNode* AssignToName(const char* name, ExprNode* value, char type, char op) {
   const char kind = CheckNewIdentifier(name, kMaxAssignedNameLength, 0, true, true);
-  if (!kind || CheckAssignableName(name)) return nullptr;
+  if (!kind || CheckAssignableName(name) || RefuseIndependentVariableValue(name)) return nullptr;
   if (!StoresRightSide(op)) {
     value = CheckCompoundAssignment(name, value, &type, op);
     if (!value) return nullptr;

@@ -7,6 +7,7 @@
 #include "interpreter/input/input_values.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/find_symbol.h"
+#include "interpreter/symbols/symbol_display_name.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "interpreter/text/text_utils.h"
 #include "interpreter/units/unit_format.h"
@@ -59,6 +60,15 @@ bool CheckAssignableName(const char* name) {
     return PrintMessage("340", {name}), true;
   }
   return false;
+}
+
+bool RefuseIndependentVariableValue(const char* name) {
+  const Symbol* t = FindIndependentVariableByName(name);
+  if (!t) return false;
+  const std::string own = GetSymbolName(*t);
+  PrintMessage("345", {own.c_str()});
+  if (own != name) PrintMessage("626", {name, own.c_str()});
+  return true;
 }
 
 bool ReportKindMismatch(char targetKind, char valueKind, const char* name) {

@@ -6,6 +6,10 @@
 // True (after a message with the name) when the name may not be assigned: the imaginary
 // unit's current name (344), "pi" (341), "true" or "false" (340), in any case.
 bool CheckAssignableName(const char* name);
+// True (after message 345, and 626 when typed in another case) when the name is the
+// independent variable's: it varies through every result, and a value would freeze it (a
+// name typed for another quantity, T for t, would quietly become the time).
+bool RefuseIndependentVariableValue(const char* name);
 
 // False when the kinds agree. Otherwise one message is printed and the answer is true
 // (nothing is shown as assigned, for nothing is): target 'M' with value 'X' 513, 'Z' 514;
