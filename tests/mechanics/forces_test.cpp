@@ -70,6 +70,34 @@ TEST_F(ForcesTest, ForceLawsAreMinusTheGradientOfTheirPotentials) {
   EXPECT_EQ(Show("P.GetForceSpringPotentialEnergy(No, k, L, -1)"), "k*log(sqrt(x^2+y^2)-L)");
 }
 
+// A damper's force opposes the radial speed v_r (the relative velocity along the line) with
+// the magnitude k*|v_r|^n, on an approach as on a recession, whatever the exponent; at rest
+// it is zero, also for an exponent below 1.
+TEST_F(ForcesTest, ADamperOpposesTheRadialSpeedWhateverItsExponent) {
+  const double x = 1.1, y = 0.7, k = 1.7;
+  const struct {
+    double xDt, yDt;
+  } motions[] = {{-2.0, 0.3}, {0.9, 1.4}, {0.7, -1.1}};  // v_r < 0, > 0, 0 (v across the line)
+  // The constant e (1.3) stands for an exponent known only at a run.
+  for (const auto& [exponent, n] : {std::pair{"1", 1.0}, std::pair{"2", 2.0}, std::pair{"0.5", 0.5}, std::pair{"3", 3.0},
+                                    std::pair{"0", 0.0}, std::pair{"e", 1.3}}) {
+    Run("P.ResetForce(No, 0>)");
+    ASSERT_EQ(Run((std::string("P.AddForceDamper(No, k, ") + exponent + ")").c_str()), 1) << exponent;
+    for (const auto& m : motions) {
+      std::map<std::string, double> at = At(x, y);
+      at["x'"] = m.xDt;
+      at["y'"] = m.yDt;
+      const double length = std::hypot(x, y);
+      const double radial = (x * m.xDt + y * m.yDt) / length;
+      const double magnitude = std::fabs(radial) < 1e-15 ? 0 : -k * std::pow(std::fabs(radial), n - 1) * radial;
+      for (const auto& [component, along] : {std::pair{"Dot(Force_P_No>, Nx>)", x}, std::pair{"Dot(Force_P_No>, Ny>)", y}}) {
+        ExprNode* value = Eval(component);
+        EXPECT_NEAR(Value(value, at), magnitude * along / length, 1e-12) << exponent << " " << m.xDt << ": " << Text(value);
+      }
+    }
+  }
+}
+
 TEST_F(ForcesTest, FilingAddsResetsAndNotices) {
   Run("P.AddForce(3*Nx>)");
   Run("P.AddForce(Ny>)");
