@@ -154,11 +154,7 @@ ExprNode* EvaluateSystemMethod(SystemObject* system, const char* method, char** 
   *handled = true;
   if (Matches(method, Form::kWithOrWithoutGet, {"GetPower"})) {
     if (count != 0) return Fail187(method);
-    if (!system || !IsDefaultSystem(system)) {
-      PrintMessage("350", {method});
-      PrintMessage("771", {method});
-      return nullptr;
-    }
+    if (!system) return PrintMessage("350", {method}), nullptr;
     if (!ForEachSystemMember(*system, method, kOpPower, nullptr, nullptr)) return nullptr;
     ExprNode* sum = SystemRunningSum();
     return sum ? ApplyAutoZee(sum, 'D') : nullptr;

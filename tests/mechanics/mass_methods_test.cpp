@@ -404,6 +404,21 @@ TEST_F(MassMethodsTest, LoadsBetweenTwoObjectsEnterKaneStaticsAndPower) {
   EXPECT_NEAR(Cell(*statics, 1, 0, v), f2, 1e-9);
   EXPECT_NEAR(Cell(*statics, 2, 0, v), t, 1e-9);
   EXPECT_NEAR(Value(power, v), f1 * v.at("u1") + f2 * v.at("u2") + t * v.at("w"), 1e-9);
+  // A named System takes the loads on its members: the spring filed on P2 acts on P1 too,
+  // by its reaction, and between two members on both.
+  ASSERT_EQ(Declare("System", "S1(P1), S2(P2), S3(P2, B), S4(P1, P2, B)"), 1);
+  const struct {
+    const char* call;
+    double power;
+  } named[] = {{"S1.GetPower()", f1 * v.at("u1")},
+               {"S2.GetPower()", f2 * v.at("u2")},
+               {"S3.GetPower()", f2 * v.at("u2") + t * v.at("w")},
+               {"S4.GetPower()", f1 * v.at("u1") + f2 * v.at("u2") + t * v.at("w")}};
+  for (const auto& k : named) {
+    ExprNode* p = Eval(k.call);
+    ASSERT_NE(p, nullptr) << k.call << "\n" << console_.Text();
+    EXPECT_NEAR(Value(p, v), k.power, 1e-9) << k.call << ": " << Text(p);
+  }
 }
 
 }  // namespace
