@@ -344,9 +344,16 @@ ExprNode* EvaluateMassMethod(SystemObject& systemOfCall, const char* method, cha
   if (Matches(method, Form::kWithOrWithoutGet,
               {"GetPotentialEnergyGravity", "GetGravityPotentialEnergy", "GetGravitationalPotentialEnergy",
                "GetForceGravityPotentialEnergy"})) {
-    if (count != 2) return Fail187(method);
+    if (count != 1 && count != 2) return Fail187(method);
     if (!system) return PrintMessage("804", {objectName}), nullptr;
-    return GetSystemGravityPotentialEnergy(*system, method, arguments[0], arguments[1]);
+    // Without a reference point the heights are measured from the Newtonian frame's origin.
+    const char* reference = count == 2 ? arguments[1] : nullptr;
+    if (!reference) {
+      const FrameObject* n = GetNewtonianFrame();
+      if (!n || !n->origin) return nullptr;
+      reference = n->origin->name;
+    }
+    return GetSystemGravityPotentialEnergy(*system, method, arguments[0], reference);
   }
   *handled = false;
   return nullptr;

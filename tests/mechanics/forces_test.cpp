@@ -236,4 +236,17 @@ TEST_F(ForcesTest, GravityBeforeAMassNamesTheObjectAndSetMass) {
   EXPECT_NE(Eval("System.AddForceGravity(-G*Ny>)"), nullptr) << console_.Text();
 }
 
+// The gravity potential energy without a reference point measures the heights from the
+// Newtonian frame's origin: m*G*y for R (mass 2 at height y), nothing for S at No.
+TEST_F(ForcesTest, GravityPotentialEnergyWithoutAReferencePointIsFromTheOrigin) {
+  ASSERT_EQ(Declare("System", "Pair(R, S)"), 1);
+  const double expected = 2 * At(1.1, 0.7).at("G") * 0.7;
+  for (const char* call : {"R.GetPotentialEnergyGravity(-G*Ny>)", "Pair.GetPotentialEnergyGravity(-G*Ny>)",
+                           "Pair.GetGravityPotentialEnergy(-G*Ny>, No)"}) {
+    ExprNode* energy = Eval(call);
+    ASSERT_NE(energy, nullptr) << call << "\n" << console_.Text();
+    EXPECT_NEAR(Value(energy, At(1.1, 0.7)), expected, 1e-14) << call << ": " << Text(energy);
+  }
+}
+
 }  // namespace
