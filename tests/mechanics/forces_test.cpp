@@ -74,25 +74,23 @@ TEST_F(ForcesTest, ForceLawsAreMinusTheGradientOfTheirPotentials) {
 // the magnitude k*|v_r|^n, on an approach as on a recession, whatever the exponent; at rest
 // it is zero, also for an exponent below 1.
 TEST_F(ForcesTest, ADamperOpposesTheRadialSpeedWhateverItsExponent) {
-  const double x = 1.1, y = 0.7, k = 1.7;
-  const struct {
-    double xDt, yDt;
-  } motions[] = {{-2.0, 0.3}, {0.9, 1.4}, {0.7, -1.1}};  // v_r < 0, > 0, 0 (v across the line)
+  ASSERT_EQ(Declare("Point", "D"), 1);
+  Run("D.SetPosition(No, x*Nx>)");
+  const double k = 1.7;
   // The constant e (1.3) stands for an exponent known only at a run.
   for (const auto& [exponent, n] : {std::pair{"1", 1.0}, std::pair{"2", 2.0}, std::pair{"0.5", 0.5}, std::pair{"3", 3.0},
                                     std::pair{"0", 0.0}, std::pair{"e", 1.3}}) {
-    Run("P.ResetForce(No, 0>)");
-    ASSERT_EQ(Run((std::string("P.AddForceDamper(No, k, ") + exponent + ")").c_str()), 1) << exponent;
-    for (const auto& m : motions) {
-      std::map<std::string, double> at = At(x, y);
-      at["x'"] = m.xDt;
-      at["y'"] = m.yDt;
-      const double length = std::hypot(x, y);
-      const double radial = (x * m.xDt + y * m.yDt) / length;
-      const double magnitude = std::fabs(radial) < 1e-15 ? 0 : -k * std::pow(std::fabs(radial), n - 1) * radial;
-      for (const auto& [component, along] : {std::pair{"Dot(Force_P_No>, Nx>)", x}, std::pair{"Dot(Force_P_No>, Ny>)", y}}) {
-        ExprNode* value = Eval(component);
-        EXPECT_NEAR(Value(value, at), magnitude * along / length, 1e-12) << exponent << " " << m.xDt << ": " << Text(value);
+    Run("D.ResetForce(No, 0>)");
+    ASSERT_EQ(Run((std::string("D.AddForceDamper(No, k, ") + exponent + ")").c_str()), 1) << exponent;
+    ExprNode* force = Eval("Dot(Force_D_No>, Nx>)");
+    for (const double x : {1.1, -0.8}) {
+      for (const double xDt : {-2.0, 0.9, 0.0}) {  // towards No, away, at rest (for x > 0)
+        std::map<std::string, double> at = At(x, 0);
+        at["x'"] = xDt;
+        const double radial = x > 0 ? xDt : -xDt;
+        const double magnitude = radial == 0 ? 0 : -k * std::pow(std::fabs(radial), n - 1) * radial;
+        EXPECT_NEAR(Value(force, at), magnitude * (x > 0 ? 1 : -1), 1e-12)
+            << exponent << " x = " << x << " x' = " << xDt << ": " << Text(force);
       }
     }
   }

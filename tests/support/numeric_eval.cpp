@@ -35,25 +35,22 @@ struct Reader {
     }
     return s;
   }
-  // A chain a^b^c is (a^b)^c, as sqrt(a)^2 is stored.
   Complex Power() {
     Complex base = Primary();
-    while (p && p->kind == kNodePower) {
+    if (p && p->kind == kNodePower) {
       p = p->next;
-      base = Raise(base, Primary());
+      const Complex e = Primary();
+      if (base == Complex(0.0, 0.0)) return e.real() > 0 ? Complex(0.0, 0.0) : Fail();
+      // Whole real exponents by repeated products keep real results real.
+      if (e.imag() == 0.0 && e.real() == std::trunc(e.real()) && std::fabs(e.real()) <= 64) {
+        Complex r(1.0, 0.0);
+        for (int k = 0; k < static_cast<int>(std::fabs(e.real())); ++k) r *= base;
+        return e.real() < 0 ? Complex(1.0, 0.0) / r : r;
+      }
+      if (base.imag() == 0.0 && base.real() > 0 && e.imag() == 0.0) return std::pow(base.real(), e.real());
+      return std::pow(base, e);
     }
     return base;
-  }
-  Complex Raise(Complex base, Complex e) {
-    if (base == Complex(0.0, 0.0)) return e.real() > 0 ? Complex(0.0, 0.0) : Fail();
-    // Whole real exponents by repeated products keep real results real.
-    if (e.imag() == 0.0 && e.real() == std::trunc(e.real()) && std::fabs(e.real()) <= 64) {
-      Complex r(1.0, 0.0);
-      for (int k = 0; k < static_cast<int>(std::fabs(e.real())); ++k) r *= base;
-      return e.real() < 0 ? Complex(1.0, 0.0) / r : r;
-    }
-    if (base.imag() == 0.0 && base.real() > 0 && e.imag() == 0.0) return std::pow(base.real(), e.real());
-    return std::pow(base, e);
   }
   Complex Primary() {
     if (!p) return Fail();
