@@ -230,7 +230,10 @@ void SyntaxWriter::ClassifyProgramQuantities() {
     if (!m || !m->value.cells) continue;
     for (uint64_t i = 0; i < CountMatrixCells(*m); ++i) ClassifyExpression(m->value.cells[i]);
   }
-  if (problemKind == kProblemNonlinear && equations && equations->value.cells) {
+  // The equations themselves too: a quantity they hold whose value was written out into the
+  // coefficients (x'' = -R*w' after SolveDt) is used by the program, and is written after
+  // the unknowns it holds are solved for.
+  if (equations && equations->value.cells && (problemKind == kProblemNonlinear || coefficientMatrix)) {
     for (uint64_t i = 0; i < CountMatrixCells(*equations); ++i) ClassifyExpression(equations->value.cells[i]);
   }
   PrepareOutputQuantities(0);

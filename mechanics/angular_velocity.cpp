@@ -1,3 +1,4 @@
+#include "mechanics/relation_registry.h"
 #include "mechanics/angular_velocity.h"
 
 #include <limits>
@@ -11,6 +12,7 @@
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "mechanics/object_trees.h"
+#include "symbolic/calculus/calculus_state.h"
 #include "symbolic/calculus/differentiate.h"
 #include "symbolic/calculus/expression_operations.h"
 #include "symbolic/calculus/unit_vector_rates.h"
@@ -83,7 +85,10 @@ ExprNode* UnitVectorRateInFrame(const Symbol& u, const FrameObject& frame, const
   }
   if (!w) return nullptr;
   if (IsZeroValuedExpression(w)) return NewZeroVectorNode();
-  return CrossVectors(w, NewSymbolNode(const_cast<Symbol*>(&u)));
+  ExprNode* rate = CrossVectors(w, NewSymbolNode(const_cast<Symbol*>(&u)));
+  // The angular velocity is known; its Cross with u has said what is missing.
+  if (!rate) GetCalculusState().unitVectorRateReported = true;
+  return rate;
 }
 
 const char* FrameNameOfUnitVector(const Symbol& u) { return u.name; }
@@ -166,6 +171,8 @@ ExprNode* ComposeAngularAccelerationBetween(FrameObject& a, FrameObject& b) {
   bool reversed = false;
   if (const Symbol* alf = FindStoredAngularAcceleration(a, b, &reversed)) return StoredValueOriented(*alf, reversed);
   if (ExprNode* composed = ComposeRelationAlongPath(a.name, b.name, 'R', true, ComposeMode::kCompose)) return composed;
+  // A path that could not be composed has said why; the derivative would fail the same way.
+  if (HasRelationPath(a.name, b.name, 'R')) return nullptr;
   PrintMessage("012", {a.name, b.name});
   ExprNode* w = ComposeAngularVelocityBetween(a, b);
   ExprNode* alf = w ? DifferentiateVectorInFrame(w, b) : nullptr;

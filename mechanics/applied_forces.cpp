@@ -1,5 +1,6 @@
 #include "mechanics/applied_forces.h"
 
+#include <cmath>
 #include <string>
 
 #include "interpreter/keywords/keyword_match.h"
@@ -208,11 +209,21 @@ ExprNode* MakeSpringForce(PointObject& p, PointObject& q, const char* k, const c
 }
 
 ExprNode* MakeDamperForce(PointObject& p, PointObject& q, const char* c, const char* n) {
+  // -c*|v_r|^(n-1)*v_r along the line, v_r = rate/|r| the radial speed (rate = Dt(|r|^2)/2).
+  // An odd whole exponent keeps the sign in rate^n; any other takes it apart, since rate^n of
+  // an approach is imaginary (0.5) or positive (2, pushing the approach on). As
+  // sign(rate)*abs(rate)^n the force is zero at rest even for an exponent below 1.
   double exponent = 1;
   const bool numeric = !n || EvaluateRealNumber(n, &exponent);
+  const bool odd = numeric && exponent == std::floor(exponent) && std::fmod(std::fabs(exponent), 2) == 1;
   const std::string exponentText = n ? Paren(n) : "1";
   const std::string rate = std::string("(Dt(") + p.name + ".GetDistanceSquared(" + q.name + "))/2)";
-  std::string s = numeric && exponent == 0 ? "1" : numeric && exponent == 1 ? rate : rate + "^" + exponentText;
+  std::string s;
+  if (!odd) {
+    s = "sign" + rate + (numeric && exponent == 0 ? "" : "*abs" + rate + "^" + exponentText);
+  } else {
+    s = exponent == 1 ? rate : rate + "^" + exponentText;
+  }
   const std::string text = "-" + Paren(c) + "*" + s + "*" + p.name + ".GetPosition(" + q.name + ")/" + p.name +
                            ".GetDistance(" + q.name + ")^(" + exponentText + "+1)";
   return EvalText(text, kTypeVector);
@@ -314,7 +325,7 @@ bool ForEachAppliedLoad(ObjectRef object, FrameObject& n, const AppliedLoadVisit
   if (PointObject* p = AsPoint(object)) {
     auto velocityOf = [&](PointObject& x) -> ExprNode* {
       ExprNode* v = GetPointMotion(x, n, kVelocityKind);
-      if (!v) PrintMessage("335", {"velocity", x.name, n.name});
+      if (!v) ReportPointMotionMissing(x, n, kVelocityKind);
       return v;
     };
     if (p->ownForce) {

@@ -51,7 +51,7 @@ ExprNode* ComputeKinematicQuantity(char kind, ObjectRef first, ObjectRef second)
       FrameObject* n = AsFrame(second);
       if (!p || !n) return nullptr;
       ExprNode* motion = GetPointMotion(*p, *n, kind);
-      if (!motion) PrintMessage("335", {kind == 'Q' ? "velocity" : "acceleration", p->name, n->name});
+      if (!motion) ReportPointMotionMissing(*p, *n, kind);
       return motion;
     }
     case 'Y': {

@@ -428,7 +428,7 @@ ExprNode* TranslationalKinematics(const Call& c) {
     FrameObject* n = c.FrameArg(0);
     if (!n) return nullptr;
     ExprNode* v = GetPointMotion(*p, *n, kVelocityKind);
-    if (!v) return PrintMessage("335", {"velocity", p->name, n->name}), nullptr;
+    if (!v) return ReportPointMotionMissing(*p, *n, kVelocityKind), nullptr;
     return GetPartialVelocityMatrix(v, m, c.count > 1 ? c.args[1] : nullptr);
   }
   if (Is(m, "GetVelocityRemainder")) {

@@ -230,7 +230,7 @@ ExprNode* GetParticleTranslationalMomentum(PointObject& particle, FrameObject& n
   const uint64_t mark = GetNodeArenaMark();
   ExprNode* m = Mass(particle);
   ExprNode* v = m ? Velocity(particle, n) : nullptr;
-  if (m && !v) PrintMessage("335", {"velocity", particle.name, n.name});
+  if (m && !v) ReportPointMotionMissing(particle, n, kVelocityKind);
   return Finish(Scale(m, v), mark);
 }
 
@@ -239,7 +239,7 @@ ExprNode* GetParticleEffectiveForce(PointObject& particle, FrameObject& n) {
   const uint64_t mark = GetNodeArenaMark();
   ExprNode* m = Mass(particle);
   ExprNode* a = m ? Acceleration(particle, n) : nullptr;
-  if (m && !a) PrintMessage("335", {"acceleration", particle.name, n.name});
+  if (m && !a) ReportPointMotionMissing(particle, n, kAccelerationKind);
   return Finish(Scale(m, a), mark);
 }
 
@@ -280,7 +280,7 @@ ExprNode* GetParticleKineticEnergy(PointObject& particle, FrameObject& n, Kineti
   if (!m) return nullptr;
   ExprNode* v = Velocity(*at, n);
   if (!v) {
-    PrintMessage("335", {"velocity", at->name, n.name});
+    ReportPointMotionMissing(*at, n, kVelocityKind);
     return PrintMessage("473", {particle.name, n.name}), nullptr;
   }
   ExprNode* vv = QuadraticPart(v, part, nullptr);
@@ -538,7 +538,7 @@ bool GetGeneralizedEffectiveForceTerms(ObjectRef member, FrameObject& n, const S
   if (massless || IsPointMotionZero(*y, n, kVelocityKind)) return FinishSums(out);
   ExprNode* force = GetParticleEffectiveForce(c, n);
   ExprNode* vy = force ? Velocity(*y, n) : nullptr;
-  if (!vy) PrintMessage("335", {"velocity", y->name, n.name});
+  if (!vy) ReportPointMotionMissing(*y, n, kVelocityKind);
   if (!vy || !AccumulateDots(force, vy, speeds, out, b)) return PrintMessage("406", {b->name}), false;
   return FinishSums(out);
 }

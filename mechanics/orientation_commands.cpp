@@ -29,6 +29,7 @@
 #include "mechanics/vector_quantity_assignment.h"
 #include "symbolic/builtins/builtin_recognisers.h"
 #include "symbolic/builtins/builtin_words.h"
+#include "symbolic/calculus/calculus_state.h"
 #include "symbolic/calculus/differentiate.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
@@ -100,13 +101,16 @@ bool ComposeToNewtonian(FrameObject& a, FrameObject& b, const ExprNode* wAB, con
   if (!alfBN) return true;
   // The transport term w_B_N> x w_A_B>. Without rotation matrices that relate the bases of
   // the two angular velocities it cannot be formed: alf_A_N> is then not filed, and the
-  // statement says so once instead of reporting the product it tried.
+  // statement names the rotation matrix that is missing instead of the product it tried.
   ExprNode* transport = nullptr;
   {
     const QuietMessagesScope quiet;
     transport = CrossVectors(wBN, wAB);
   }
-  if (!transport) return PrintMessage("335", {"angular acceleration", a.name, n->name}), false;
+  if (!transport) {
+    ReportTransportTermFailure(a, b, *n, wBN, wAB, a.name, n->name);
+    return PrintMessage("335", {"angular acceleration", a.name, n->name}), false;
+  }
   ExprNode* sum = AddExpressions(AddExpressions(alfBN, Copy(alfAB), '+', false), transport, '+', false);
   return File('R', a, *n, CollectAndOrderVectorTerms(sum, 'I', false)) != nullptr;
 }
@@ -165,12 +169,29 @@ bool FileSimpleMatrix(FrameObject& a, FrameObject& b, const SimpleAxis& axis, co
   return StoreRotationMatrix(a, b, *m, mark) != nullptr;
 }
 
+// Whether each value can be differentiated n times. When atan2 is what stops the first
+// derivative of an orientation, note 952 says so and what to write instead: the matrix
+// alone is filed, without the angular velocity the user will ask for next.
+bool AllDifferentiable(const std::vector<ExprNode*>& values, int n) {
+  for (const ExprNode* v : values) {
+    if (!IsDifferentiableNTimes(v, n)) return false;
+  }
+  return true;
+}
+
+bool HaveRates(const std::vector<ExprNode*>& values, FrameObject& a, FrameObject& b, const char* angles) {
+  GetCalculusState().notDifferentiableFunction = 0;
+  if (AllDifferentiable(values, 1)) return true;
+  if (GetCalculusState().notDifferentiableFunction == kFnAtan2) PrintMessage("952", {a.name, b.name, angles});
+  return false;
+}
+
 uint8_t RotateSimple(FrameObject& a, FrameObject& b, const SimpleAxis& axis, const char* angle, bool simprot) {
   if (!FileSimpleMatrix(a, b, axis, angle, simprot)) return kFailed;
   // Simprot files the orientation only.
   if (simprot) return kDone;
   ExprNode* q = EvaluateExpressionCopy(angle, true, nullptr, kTypeScalar, ReportMode::kFull);
-  if (!q || !IsDifferentiableNTimes(q, 1)) return kDone;
+  if (!q || !HaveRates({q}, a, b, angle)) return kDone;
   ExprNode* direction = AxisVector(a, b, axis.code, axis.text);
   ExprNode* rate = TimeDerivativeOf(q);
   if (!direction || !rate) return kFailedAfterFiling;
@@ -301,13 +322,6 @@ bool EvaluateParameters(char* const* texts, int count, std::vector<ExprNode*>& v
   return true;
 }
 
-bool AllDifferentiable(const std::vector<ExprNode*>& values, int n) {
-  for (const ExprNode* v : values) {
-    if (!IsDifferentiableNTimes(v, n)) return false;
-  }
-  return true;
-}
-
 // Euler or Rodrigues parameters that are all Input quantities with a time derivative are
 // meant to be integrated: their kinematical equations come from SetRotationMatrixODE, which
 // the notice names (534 Rodrigues, 535 Euler).
@@ -330,8 +344,11 @@ uint8_t RotateWithParameters(FrameObject& a, FrameObject& b, const char* command
   std::vector<ExprNode*> parameters;
   {
     const QuietMessagesScope quiet;
-    if (!EvaluateParameters(args + 1, n - 1, parameters) || !AllDifferentiable(parameters, 1)) return kDone;
+    if (!EvaluateParameters(args + 1, n - 1, parameters)) return kDone;
   }
+  std::string texts;
+  for (int k = 1; k < n; ++k) texts += (k > 1 ? ", " : "") + std::string(args[k]);
+  if (!HaveRates(parameters, a, b, texts.c_str())) return kDone;
   ExprNode* w = AngularVelocityFromOrientationParameters(a, b, command, args, n, false);
   if (!w) return kFailedAfterFiling;
   const bool twice = AllDifferentiable(parameters, 2);

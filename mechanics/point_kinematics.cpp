@@ -1,3 +1,4 @@
+#include "mechanics/relation_registry.h"
 #include "mechanics/point_kinematics.h"
 
 #include <algorithm>
@@ -235,6 +236,8 @@ ExprNode* GetTwoPointMotion(PointObject& p, FrameObject& n, PointObject& q, Fram
 }
 
 ExprNode* GetMotionFromPoint(PointObject& p, FrameObject& n, PointObject& q, char kind, const char* command) {
+  // From itself a point's motion is its own; its caller reports a failure once.
+  if (&q == &p) return GetPointMotion(p, n, kind);
   if (FrameObject* common = GetCommonFixedFrame(p, q)) return GetTwoPointMotion(p, n, q, *common, kind);
   const uint64_t mark = GetNodeArenaMark();
   ExprNode* motionQ = GetPointMotion(q, n, kind);
@@ -289,6 +292,21 @@ ExprNode* GetOnePointMotion(PointObject& p, FrameObject& n, PointObject& q, Fram
   return Finish(sum, kind, mark);
 }
 
+void ReportPointMotionMissing(const PointObject& p, const FrameObject& n, char kind) {
+  PrintMessage("335", {WordOf(kind), p.name, n.name});
+  const char* from = n.origin ? n.origin->name : nullptr;
+  if (const std::vector<RelationPair>* pairs = GetRelationList('O')) {
+    for (const RelationPair& pair : *pairs) {
+      if (pair.first == p.name || pair.second == p.name) {
+        from = pair.first == p.name ? pair.second : pair.first;
+        break;
+      }
+    }
+  }
+  if (!from || from == p.name) return;
+  PrintMessage("954", {WordOf(kind), p.name, n.name, from, kind == kVelocityKind ? "Velocity" : "Acceleration"});
+}
+
 ExprNode* GetPointVelocityOrAcceleration(PointObject& p, FrameObject& n, PointObject* q, FrameObject* b,
                                          PointObject* o, char kind, const char* command, bool report, bool store) {
   ExprNode* result = nullptr;
@@ -302,7 +320,11 @@ ExprNode* GetPointVelocityOrAcceleration(PointObject& p, FrameObject& n, PointOb
     result = GetPointMotion(p, n, kind);
   }
   if (!result && report) {
-    PrintMessage("335", {WordOf(kind), p.name, n.name});
+    if (!q && !b && !o) {
+      ReportPointMotionMissing(p, n, kind);
+    } else {
+      PrintMessage("335", {WordOf(kind), p.name, n.name});
+    }
     if (command) PrintMessage("333", {command});
   }
   return result;

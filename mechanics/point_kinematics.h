@@ -49,6 +49,10 @@ ExprNode* GetMotionFromPoint(PointObject& p, FrameObject& n, PointObject& q, cha
 ExprNode* GetPointVelocityOrAcceleration(PointObject& p, FrameObject& n, PointObject* q, FrameObject* b,
                                          PointObject* o, char kind, const char* command, bool report,
                                          bool store = false);
+// Message 335 for the motion of P in N that GetPointMotion could not form, and note 954:
+// nothing filed gives it, how to give it, and the point to form it from (the first with a
+// position filed between the two, else N's origin).
+void ReportPointMotionMissing(const PointObject& p, const FrameObject& n, char kind);
 // The motion of P relative to Q in B: their difference when both are known, otherwise
 // notice 757 and the derivative of the position in B.
 ExprNode* GetRelativePointMotion(PointObject& p, PointObject& q, FrameObject& b, char kind);

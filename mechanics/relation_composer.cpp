@@ -1,5 +1,6 @@
 #include "mechanics/relation_composer.h"
 
+#include <string>
 #include <vector>
 
 #include "interpreter/memory/memory_pools.h"
@@ -132,8 +133,16 @@ ExprNode* ComposeAngularAccelerations(const std::vector<RelationLink>& path, con
     if (!x || !y || !z) return nullptr;
     ExprNode* wYZ = ComposeAngularVelocityBetween(*y, *z);
     ExprNode* wXY = wYZ ? ComposeAngularVelocityBetween(*x, *y) : nullptr;
-    ExprNode* transport = wXY ? CrossVectors(wYZ, wXY) : nullptr;
-    if (!transport) return nullptr;
+    if (!wXY) return nullptr;
+    ExprNode* transport;
+    {
+      const QuietMessagesScope quiet;
+      transport = CrossVectors(wYZ, wXY);
+    }
+    if (!transport) {
+      ReportTransportTermFailure(*x, *y, *z, wYZ, wXY, path.front().from, path.back().to);
+      return nullptr;
+    }
     if (!IsZeroValuedExpression(transport)) sum = Sum(sum, transport);
     if (!sum) return nullptr;
   }
@@ -217,4 +226,19 @@ ExprNode* ComposeRotationAngularVelocity(FrameObject& from, FrameObject& to) {
     sum = sum ? Sum(sum, w) : w;
   }
   return CompactExpression(sum ? CollectVectorByUnitVectors(sum, nullptr) : nullptr, mark);
+}
+
+void ReportTransportTermFailure(const FrameObject& x, const FrameObject& y, const FrameObject& z, const ExprNode* wYZ,
+                                const ExprNode* wXY, const char* start, const char* end) {
+  uint32_t count = 0;
+  const FrameObject* f1 = GetSoleFrameOfVector(wYZ, &count);
+  const FrameObject* f2 = GetSoleFrameOfVector(wXY, &count);
+  if (!f1 || !f2 || f1 == f2) {
+    CrossVectors(wYZ, wXY);
+    return;
+  }
+  const std::string term = "Cross(" + FormatKinematicQuantityName('P', y.name, z.name) + ", " +
+                           FormatKinematicQuantityName('P', x.name, y.name) + ")";
+  const std::string quantity = FormatKinematicQuantityName('R', start, end);
+  PrintMessage("953", {start, end, term.c_str(), f1->name, f2->name, quantity.c_str()});
 }

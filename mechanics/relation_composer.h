@@ -22,3 +22,8 @@ ExprNode* ComposeRelationAlongPath(const char* from, const char* to, char kind, 
 // The angular velocity of from in to summed link by link over a rotation-matrix path, each
 // link's angular velocity formed from its matrix. The zero vector for the same frame.
 ExprNode* ComposeRotationAngularVelocity(FrameObject& from, FrameObject& to);
+// The transport term w_Y_Z> x w_X_Y> of the angular acceleration of start in end could not
+// be formed: message 953 names the rotation matrix its Cross needs when each angular velocity
+// lies in one frame; otherwise the Cross is tried again and says why itself.
+void ReportTransportTermFailure(const FrameObject& x, const FrameObject& y, const FrameObject& z, const ExprNode* wYZ,
+                                const ExprNode* wXY, const char* start, const char* end);

@@ -248,8 +248,9 @@ bool AddBodyTerm(const SystemOperation& o, FrameObject& b) {
   }
 }
 
-bool ApplyPointForces(const SystemOperation& o, PointObject& p, bool (*inSystem)(const void*)) {
-  if (p.ownForce) {
+bool ApplyPointForces(const SystemOperation& o, PointObject& p, bool (*inSystem)(const void*, uint8_t)) {
+  const bool in = inSystem(&p, p.kind);
+  if (in && p.ownForce) {
     if (const ExprNode* f = GetSymbolValue(*p.ownForce)) {
       const std::string name = FormatKinematicQuantityName('T', p.name, "");
       if (!ApplyOne(o, PointMotion(p, 'Q'), f, name.c_str(), false)) return false;
@@ -260,15 +261,16 @@ bool ApplyPointForces(const SystemOperation& o, PointObject& p, bool (*inSystem)
     if (!f || !entry.name) return true;
     ObjectRef first, second;
     if (ParseKinematicQuantityName(entry.name, &first, &second, false) != 'U') return true;
-    if (!ApplyOne(o, PointMotion(p, 'Q'), f, entry.name, false)) return false;
+    if (in && !ApplyOne(o, PointMotion(p, 'Q'), f, entry.name, false)) return false;
     auto* other = static_cast<PointObject*>(second.record);
-    if (!other || !IsPointOrParticleType(second.kind) || !inSystem(other)) return true;
+    if (!other || !IsPointOrParticleType(second.kind) || !inSystem(other, second.kind)) return true;
     return ApplyOne(o, PointMotion(*other, 'Q'), f, entry.name, true);
   });
 }
 
-bool ApplyFrameTorques(const SystemOperation& o, FrameObject& b, bool (*inSystem)(const void*)) {
-  if (b.ownTorque) {
+bool ApplyFrameTorques(const SystemOperation& o, FrameObject& b, bool (*inSystem)(const void*, uint8_t)) {
+  const bool in = inSystem(&b, b.kind);
+  if (in && b.ownTorque) {
     if (const ExprNode* t = GetSymbolValue(*b.ownTorque)) {
       const std::string name = FormatKinematicQuantityName('V', b.name, "");
       if (!ApplyOne(o, BodyQuantity(b, 'P', FrameName()), t, name.c_str(), false)) return false;
@@ -279,9 +281,9 @@ bool ApplyFrameTorques(const SystemOperation& o, FrameObject& b, bool (*inSystem
     if (!t || !entry.name) return true;
     ObjectRef first, second;
     if (ParseKinematicQuantityName(entry.name, &first, &second, false) != 'W') return true;
-    if (!ApplyOne(o, BodyQuantity(b, 'P', FrameName()), t, entry.name, false)) return false;
+    if (in && !ApplyOne(o, BodyQuantity(b, 'P', FrameName()), t, entry.name, false)) return false;
     auto* other = static_cast<FrameObject*>(second.record);
-    if (!other || !IsFrameOrBodyType(second.kind) || !inSystem(other)) return true;
+    if (!other || !IsFrameOrBodyType(second.kind) || !inSystem(other, second.kind)) return true;
     return ApplyOne(o, BodyQuantity(*other, 'P', FrameName()), t, entry.name, true);
   });
 }

@@ -12,9 +12,10 @@ bool AddParticleTerm(const SystemOperation& operation, PointObject& particle);
 // part too). False after a message.
 bool AddBodyTerm(const SystemOperation& operation, FrameObject& body);
 // The forces on a point and the torques on a frame for ops 18 to 20. inSystem tells
-// whether another object belongs to the System (the reactions of forces between members).
-bool ApplyPointForces(const SystemOperation& operation, PointObject& point, bool (*inSystem)(const void*));
-bool ApplyFrameTorques(const SystemOperation& operation, FrameObject& frame, bool (*inSystem)(const void*));
+// whether an object belongs to the System: the loads filed with one outside it count only
+// through their reactions on objects inside.
+bool ApplyPointForces(const SystemOperation& operation, PointObject& point, bool (*inSystem)(const void*, uint8_t));
+bool ApplyFrameTorques(const SystemOperation& operation, FrameObject& frame, bool (*inSystem)(const void*, uint8_t));
 // The power sum (op 20) of one object's load alone: its own force (torque), or the forces
 // (torques) between it and a partner, filed on either of them, each with its reaction. The
 // torques between a body and the Newtonian frame include the body's own torque, which acts

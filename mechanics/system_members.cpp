@@ -11,6 +11,7 @@
 #include "interpreter/symbols/symbol_matrix.h"
 #include "mechanics/animate_output.h"
 #include "mechanics/auto_rhs.h"
+#include "mechanics/force_resultants.h"
 #include "mechanics/generalized_forces.h"
 #include "mechanics/object_records.h"
 #include "mechanics/object_trees.h"
@@ -47,22 +48,13 @@ bool BodyCoversMassCentre(int op) {
          (op >= kOpEffectiveForce && op <= kOpNegatedGeneralizedEffectiveForce);
 }
 
-// Every member of a named System, for the reactions of forces between members.
+// The System of the walk, for the loads of ops 18 to 20: every object belongs to the System
+// of everything (a load on what is fixed in the Newtonian frame does no work); to a named
+// System its members and what is fixed in a member frame or body.
 const SystemObject* gWalkedSystem = nullptr;
-bool IsInWalkedSystem(const void* object) {
+bool IsInWalkedSystem(const void* object, uint8_t kind) {
   if (!gWalkedSystem || !gWalkedSystem->members) return true;
-  const Symbol& list = *gWalkedSystem->members;
-  for (uint64_t i = 0; i < CountMatrixCells(list); ++i) {
-    const ExprNode* cell = list.value.cells[i];
-    if (cell->value.referent == object) return true;
-    if (IsFrameOrBodyType(cell->kind)) {
-      // A point fixed in a member body belongs to the System too.
-      for (uint8_t kind : {uint8_t{kObjectPoint}, uint8_t{kObjectFrame}}) {
-        if (IsObjectFixedInFrame(object, kind, static_cast<const FrameObject*>(cell->value.referent))) return true;
-      }
-    }
-  }
-  return false;
+  return IsObjectInSystem(*gWalkedSystem, object, kind);
 }
 
 struct Walk {
@@ -107,6 +99,26 @@ bool AnimateMember(const SystemOperation& o, uint8_t kind, void* object) {
   return p == reference || AnimateFramePoint(*p, *reference, true);
 }
 
+// The loads of ops 18 to 20 over every object, in the order of the System of everything;
+// those inside the walked System take part.
+void WalkLoads(Walk& w) {
+  const MechanicsObjects& objects = GetMechanicsObjects();
+  auto torques = [](Walk& wk, FrameObject& f) {
+    if (wk.failed) return;
+    if (IsInWalkedSystem(&f, f.kind)) ++wk.takingPart;
+    if (!ApplyFrameTorques(wk.operation, f, IsInWalkedSystem)) wk.failed = true;
+  };
+  auto forces = [](Walk& wk, PointObject& p) {
+    if (wk.failed) return;
+    if (IsInWalkedSystem(&p, p.kind)) ++wk.takingPart;
+    if (!ApplyPointForces(wk.operation, p, IsInWalkedSystem)) wk.failed = true;
+  };
+  InOrder(objects.bodies, w, torques);
+  InOrder(objects.frames, w, torques);
+  InOrder(objects.particles, w, forces);
+  InOrder(objects.points, w, forces);
+}
+
 void WalkDefaultSystem(Walk& w) {
   const MechanicsObjects& objects = GetMechanicsObjects();
   const int op = w.operation.op;
@@ -125,16 +137,7 @@ void WalkDefaultSystem(Walk& w) {
     return;
   }
   if (IsForceOp(op)) {
-    auto torques = [](Walk& wk, FrameObject& f) {
-      if (!wk.failed && !ApplyFrameTorques(wk.operation, f, IsInWalkedSystem)) wk.failed = true;
-    };
-    auto forces = [](Walk& wk, PointObject& p) {
-      if (!wk.failed && !ApplyPointForces(wk.operation, p, IsInWalkedSystem)) wk.failed = true;
-    };
-    InOrder(objects.bodies, w, torques);
-    InOrder(objects.frames, w, torques);
-    InOrder(objects.particles, w, forces);
-    InOrder(objects.points, w, forces);
+    WalkLoads(w);
     w.takingPart = 1;
     return;
   }
@@ -144,20 +147,16 @@ void WalkDefaultSystem(Walk& w) {
 
 void WalkNamedSystem(Walk& w, const SystemObject& system) {
   const int op = w.operation.op;
+  if (IsForceOp(op)) {
+    // Every load on the System's points and frames, its members and what is fixed in a
+    // member: also those filed with an object outside, through their reactions, and those
+    // between two members on both sides.
+    WalkLoads(w);
+    return;
+  }
   const Symbol& list = *system.members;
   for (uint64_t i = 0; i < CountMatrixCells(list) && !w.failed; ++i) {
     const ExprNode* cell = list.value.cells[i];
-    if (IsForceOp(op)) {
-      ++w.takingPart;
-      if (IsFrameOrBodyType(cell->kind)) {
-        if (!ApplyFrameTorques(w.operation, *static_cast<FrameObject*>(cell->value.referent), IsInWalkedSystem)) {
-          w.failed = true;
-        }
-      } else if (!ApplyPointForces(w.operation, *static_cast<PointObject*>(cell->value.referent), IsInWalkedSystem)) {
-        w.failed = true;
-      }
-      continue;
-    }
     if (op == kOpAnimate) {
       ++w.takingPart;
       if (!AnimateMember(w.operation, cell->kind, cell->value.referent)) w.failed = true;

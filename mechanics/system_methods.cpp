@@ -17,6 +17,7 @@
 #include "mechanics/make_system.h"
 #include "mechanics/object_records.h"
 #include "mechanics/object_trees.h"
+#include "mechanics/point_kinematics.h"
 #include "mechanics/quantity_slots.h"
 #include "mechanics/system_members.h"
 #include "mechanics/system_objects.h"
@@ -83,6 +84,16 @@ void WarnMembersFixedInNewtonianFrame(const SystemObject& system, const char* me
   }
 }
 
+// The mass-centre point of the one particle or body of a System made for one call (an
+// object's own method): its mass centre is that point whatever the mass, also none or zero.
+PointObject* SoleMassCentre(const SystemObject& system) {
+  if (system.kind != 0 || !system.members || CountMatrixCells(*system.members) != 1) return nullptr;
+  const ExprNode* cell = system.members->value.cells[0];
+  if (cell->kind == kObjectParticle) return static_cast<PointObject*>(cell->value.referent);
+  if (cell->kind == kObjectBody) return static_cast<FrameObject*>(cell->value.referent)->massCentre;
+  return nullptr;
+}
+
 // op over the System in the frame (the Newtonian frame restored on every path); the running
 // sum, or null.
 ExprNode* RunInFrame(SystemObject& system, const char* method, int op, FrameObject* frame, PointObject* point,
@@ -143,11 +154,7 @@ ExprNode* EvaluateSystemMethod(SystemObject* system, const char* method, char** 
   *handled = true;
   if (Matches(method, Form::kWithOrWithoutGet, {"GetPower"})) {
     if (count != 0) return Fail187(method);
-    if (!system || !IsDefaultSystem(system)) {
-      PrintMessage("350", {method});
-      PrintMessage("771", {method});
-      return nullptr;
-    }
+    if (!system) return PrintMessage("350", {method}), nullptr;
     if (!ForEachSystemMember(*system, method, kOpPower, nullptr, nullptr)) return nullptr;
     ExprNode* sum = SystemRunningSum();
     return sum ? ApplyAutoZee(sum, 'D') : nullptr;
@@ -238,6 +245,14 @@ ExprNode* EvaluateMassMethod(SystemObject& systemOfCall, const char* method, cha
     if (!Matches(method, row.form, row.words)) continue;
     if (count > 1) return Fail187(method);
     if (massless || !system) return PrintMessage("804", {objectName}), nullptr;
+    const bool motion = row.op == kOpMassCentreVelocity || row.op == kOpMassCentreAcceleration;
+    if (PointObject* centre = motion ? SoleMassCentre(*system) : nullptr) {
+      FrameObject* frame = FrameArgument(arguments, count, 0, method);
+      if (!frame) return nullptr;
+      return GetPointVelocityOrAcceleration(*centre, *frame, nullptr, nullptr, nullptr,
+                                            row.op == kOpMassCentreVelocity ? kVelocityKind : kAccelerationKind,
+                                            method, true);
+    }
     WarnMembersFixedInNewtonianFrame(*system, method);
     ExprNode* sum = RunInFrame(*system, method, row.op, FrameArgument(arguments, count, 0, method), nullptr);
     if (sum && row.zee) sum = ApplyAutoZee(sum, row.zee);
@@ -248,6 +263,7 @@ ExprNode* EvaluateMassMethod(SystemObject& systemOfCall, const char* method, cha
     if (massless || !system) return PrintMessage("804", {objectName}), nullptr;
     PointObject* from = FindPointOrReport(arguments[0], method);
     if (!from) return nullptr;
+    if (PointObject* centre = SoleMassCentre(*system)) return GetPositionVectorBetween(*centre, *from, true);
     if (!ForEachSystemMember(*system, method, kOpMassCentrePosition, nullptr, from)) return nullptr;
     return SystemRunningSum();
   }
@@ -328,9 +344,16 @@ ExprNode* EvaluateMassMethod(SystemObject& systemOfCall, const char* method, cha
   if (Matches(method, Form::kWithOrWithoutGet,
               {"GetPotentialEnergyGravity", "GetGravityPotentialEnergy", "GetGravitationalPotentialEnergy",
                "GetForceGravityPotentialEnergy"})) {
-    if (count != 2) return Fail187(method);
+    if (count != 1 && count != 2) return Fail187(method);
     if (!system) return PrintMessage("804", {objectName}), nullptr;
-    return GetSystemGravityPotentialEnergy(*system, method, arguments[0], arguments[1]);
+    // Without a reference point the heights are measured from the Newtonian frame's origin.
+    const char* reference = count == 2 ? arguments[1] : nullptr;
+    if (!reference) {
+      const FrameObject* n = GetNewtonianFrame();
+      if (!n || !n->origin) return nullptr;
+      reference = n->origin->name;
+    }
+    return GetSystemGravityPotentialEnergy(*system, method, arguments[0], reference);
   }
   *handled = false;
   return nullptr;

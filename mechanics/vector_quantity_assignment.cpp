@@ -115,6 +115,10 @@ bool CheckQuantityValue(char kind, ObjectRef first, ObjectRef second, const Expr
     case 'R': {
       FrameObject* fa = AsFrame(first);
       FrameObject* fb = AsFrame(second);
+      // A frame does not turn relative to itself, as a point has no position from itself.
+      if (fa && fa == fb && nonzero) {
+        return PrintMessage("950", {kind == 'P' ? "angular velocity" : "angular acceleration", a}), false;
+      }
       if (fa && fb && fa != fb && nonzero && GetRigidRootFrame(*fa) == GetRigidRootFrame(*fb)) {
         return PrintMessage(kind == 'P' ? "758" : "759", {a, b}), false;
       }

@@ -143,7 +143,7 @@ ExprNode* ShowOrAssignResult(const char* name, ExprNode* value, char type, char 
 
 ExprNode* AssignToName(const char* name, ExprNode* value, char type, char op) {
   const char kind = CheckNewIdentifier(name, kMaxAssignedNameLength, 0, true, true);
-  if (!kind || CheckAssignableName(name)) return nullptr;
+  if (!kind || CheckAssignableName(name) || RefuseIndependentVariableValue(name)) return nullptr;
   if (!StoresRightSide(op)) {
     value = CheckCompoundAssignment(name, value, &type, op);
     if (!value) return nullptr;
@@ -167,7 +167,7 @@ ExprNode* AssignToName(const char* name, ExprNode* value, char type, char op) {
   Symbol* target = nullptr;
   bool selfAssignment = false;
   if (IsScalarNameKind(kind)) {
-    if (ReportKindMismatch(kTypeScalar, type, name, value)) return nullptr;
+    if (ReportKindMismatch(kTypeScalar, type, name)) return nullptr;
     target = FindSymbol(name, false, false);
     if (!target) {
       if (kind != 'M') {
@@ -188,7 +188,7 @@ ExprNode* AssignToName(const char* name, ExprNode* value, char type, char op) {
     }
     if (!selfAssignment && !ConfirmRedefinition(target, name, value, 1, nullptr)) return nullptr;
   } else {
-    if (ReportKindMismatch(kind, type, name, value)) return nullptr;
+    if (ReportKindMismatch(kind, type, name)) return nullptr;
     target = CheckVectorQuantityAssignment(value, name, kind);
     if (!target || !ConfirmRedefinition(target, name, value, 1, nullptr)) return nullptr;
   }

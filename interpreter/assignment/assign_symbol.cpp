@@ -100,7 +100,7 @@ ExprNode* AssignMatrixValue(Symbol& s, ExprNode* value, const char* display, con
   Symbol* source = value->next ? nullptr : GetMatrixSymbolOfNode(value);
   if (!source) {
     // A matrix-valued expression that was not brought to one matrix cannot be stored.
-    if (!ReportKindMismatch(kTypeMatrix, GetExpressionType(value), name.c_str(), value)) {
+    if (!ReportKindMismatch(kTypeMatrix, GetExpressionType(value), name.c_str())) {
       PrintMessage("963", {name.c_str()});
     }
     return nullptr;
@@ -138,12 +138,7 @@ ExprNode* AssignVectorValue(Symbol& s, ExprNode* value, const char* display, con
 // The default text and units of the integration constants, for message 346.
 void NoteBuiltinConstant(const Symbol& s, const std::string& name) {
   const BuiltinSymbols& builtins = GetBuiltinSymbols();
-  AssignmentState& state = GetAssignmentState();
-  if (&s == builtins.independent) {
-    if (!state.notice345Shown) PrintMessage("345", {name.c_str()});
-    state.notice345Shown = true;
-    return;
-  }
+  if (&s == builtins.independent) return;  // refused before it comes to a value
   // The defaults are those a run takes, tStep's from the span tFinal - tInitial.
   const std::string defaultText = GetIntegrationNoticeDefaultText(s);
   if (defaultText.empty()) return;

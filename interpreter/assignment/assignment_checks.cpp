@@ -7,12 +7,12 @@
 #include "interpreter/input/input_values.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/find_symbol.h"
+#include "interpreter/symbols/symbol_display_name.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "interpreter/text/text_utils.h"
 #include "interpreter/units/unit_format.h"
 #include "interpreter/units/unit_parser.h"
 #include "interpreter/units/unit_system.h"
-#include "symbolic/display/screen_syntax_writer.h"
 #include "symbolic/expr/expr_predicates.h"
 
 namespace {
@@ -62,11 +62,19 @@ bool CheckAssignableName(const char* name) {
   return false;
 }
 
-bool ReportKindMismatch(char targetKind, char valueKind, const char* name, ExprNode* value) {
+bool RefuseIndependentVariableValue(const char* name) {
+  const Symbol* t = FindIndependentVariableByName(name);
+  if (!t) return false;
+  const std::string own = GetSymbolName(*t);
+  PrintMessage("345", {own.c_str()});
+  if (own != name) PrintMessage("626", {name, own.c_str()});
+  return true;
+}
+
+bool ReportKindMismatch(char targetKind, char valueKind, const char* name) {
   const char target = AsTargetKind(targetKind);
   const char kind = AsTargetKind(valueKind);
   if (target == kind) return false;
-  if (value) GetScreenSyntaxWriter().WriteAssignment(name, value, nullptr);
   if (const char* number = KindMismatchMessage(target, kind)) {
     std::string shortName(name ? name : "");
     if (const size_t mark = shortName.find('>'); mark != std::string::npos) shortName.resize(mark);

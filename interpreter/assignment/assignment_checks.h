@@ -6,13 +6,17 @@
 // True (after a message with the name) when the name may not be assigned: the imaginary
 // unit's current name (344), "pi" (341), "true" or "false" (340), in any case.
 bool CheckAssignableName(const char* name);
+// True (after message 345, and 626 when typed in another case) when the name is the
+// independent variable's: it varies through every result, and a value would freeze it (a
+// name typed for another quantity, T for t, would quietly become the time).
+bool RefuseIndependentVariableValue(const char* name);
 
-// False when the kinds agree. Otherwise the value is displayed under the name, one message
-// is printed and the answer is true: target 'M' with value 'X' 513, 'Z' 514; target 'X'
-// with 'Z' 515, with a scalar 516; target 'Z' with a scalar 517, with 'X' 518 (the name cut
-// at its first '>'); every other pair 522 with the whole name. Scalar name kinds ('F',
-// 'K') count as 'M'.
-bool ReportKindMismatch(char targetKind, char valueKind, const char* name, ExprNode* value);
+// False when the kinds agree. Otherwise one message is printed and the answer is true
+// (nothing is shown as assigned, for nothing is): target 'M' with value 'X' 513, 'Z' 514;
+// target 'X' with 'Z' 515, with a scalar 516; target 'Z' with a scalar 517, with 'X' 518
+// (the name cut at its first '>'); every other pair 522 with the whole name. Scalar name
+// kinds ('F', 'K') count as 'M'.
+bool ReportKindMismatch(char targetKind, char valueKind, const char* name);
 
 // Message 460 (name, declared units, value's units) when the declared units text can be
 // read in the active unit system and its dimensions differ from the value's by more than

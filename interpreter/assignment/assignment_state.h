@@ -15,7 +15,6 @@ struct AssignmentState {
   bool notice704Shown = false;   // overwrite confirmed
   bool notice705Shown = false;   // overwrite confirmed, notice type 2
   bool notice707Shown = false;   // generalized speed assigned from a variable's derivative
-  bool notice345Shown = false;   // assignment to the independent variable
   bool notice465Shown = false;   // the explanation after the first message 464
   bool notice434Raised = false;  // PrintPendingNotice434
   // Once per command.

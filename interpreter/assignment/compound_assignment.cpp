@@ -100,7 +100,7 @@ ExprNode* CheckCompoundAssignment(const char* name, ExprNode* right, char* type,
   if (!IsAllowed(old.symbolType, r, op, old, &resultType)) {
     const char o = old.symbolType;
     const char target = o == kTypeScalar || op == '+' || op == '-' ? o : 0;
-    ReportKindMismatch(target, r, name, right);
+    ReportKindMismatch(target, r, name);
     return nullptr;
   }
 

@@ -8,6 +8,7 @@
 #include "interpreter/console/line_normalizer.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/platform/console_io.h"
+#include "interpreter/platform/sleep.h"
 #include "interpreter/session/end_program.h"
 #include "symbolic/display/console_transcripts.h"
 
@@ -120,4 +121,9 @@ bool PressEnterToContinue(const char* text) {
   if (!ReadAnswerLine(line) || line.empty()) return false;
   const unsigned char c = static_cast<unsigned char>(line[0]);
   return c >= 0x20 && c <= 0x7e;
+}
+
+void PauseForReader(const char* text) {
+  if (AreWaitsSkipped() || !IsStdinConsole()) return;
+  PressEnterToContinue(text);
 }

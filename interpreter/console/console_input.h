@@ -39,3 +39,8 @@ bool AskYesNo();
 // Prints the text as a literal message (or "\nPress Enter to continue. ") and reads a
 // line; true when the answer began with a printable character.
 bool PressEnterToContinue(const char* text);
+// The same pause when the program takes it by itself (after a warning, a listing, the
+// out-of-memory report) rather than at a Pause: only for a reader at a terminal. Redirected
+// input is not asked, for the line read would be a command lost, nor is anyone when waits
+// are skipped.
+void PauseForReader(const char* text);

@@ -94,7 +94,9 @@ MassPropertyResult AssignMassPropertyValue(const char* keyword, const char* text
 
   const std::string value = Trimmed(equals + 1, text + std::strlen(text));
   if (!IsPlainName(name)) return PrintMessage("142", {text}), MassPropertyResult::kFailed;
-  if (CheckAssignableName(name.c_str())) return MassPropertyResult::kFailed;
+  if (CheckAssignableName(name.c_str()) || RefuseIndependentVariableValue(name.c_str())) {
+    return MassPropertyResult::kFailed;
+  }
   Symbol* symbol = FindSymbol(name.c_str(), false, false);
   const bool created = symbol == nullptr;
   if (IsPlainNumber(value)) {

@@ -316,7 +316,7 @@ bool SearchHelpFile(const char* topic, const char* helpFileName) {
 bool ShowHelpTopic(const char* topic, bool recognised) {
   if (IsUnitsTopic(topic)) {
     ListUnits();
-    PressEnterToContinue(nullptr);
+    PauseForReader(nullptr);
   }
   bool shown = SearchHelpFile(topic, kHelpFileName) || SearchHelpFile(topic, kLegacyHelpFileName);
   if (!shown) shown = ShowTopicFileHelp(topic, recognised);
@@ -381,11 +381,11 @@ uint8_t ExecuteHelpCommand(const char* typed) {
   const bool shown = ShowHelpTopic(topic.c_str(), recognised);
   if (parentheses) topic += "()";
   if (flags.defaults) {
-    PressEnterToContinue(nullptr);
+    PauseForReader(nullptr);
     ExecuteGetDefaults();
   }
   if (flags.unitSystem && !IsUnitsTopic(topic.c_str())) {
-    PressEnterToContinue(nullptr);
+    PauseForReader(nullptr);
     ShowHelpTopic("Units", true);
   }
   return shown ? 254 : 0;

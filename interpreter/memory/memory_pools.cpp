@@ -64,7 +64,7 @@ void PrintText(const char* text) {
     const std::string shown = std::to_string(limit);
     PrintMessage("667", {shown.c_str(), kMemoryLimitVariable});
   }
-  PressEnterToContinue("\nPress Enter to continue. ");
+  PauseForReader(nullptr);
   ResetCommandScratch();
   if (gPools.printPrompt) gPools.printPrompt();
   EndProgram(EndMode::kAbnormal);

@@ -194,7 +194,7 @@ class MessagePrinter {
     }
     const unsigned seconds = GetSettings().pauseOnWarning;
     if (seconds == kPauseOnWarningWait) {
-      PressEnterToContinue(nullptr);
+      PauseForReader(nullptr);
     } else {
       FlushConsole();
       SleepMilliseconds(static_cast<unsigned long>(seconds <= 60 ? seconds : 60) * 1000);

@@ -5,6 +5,7 @@
 #include "interpreter/keywords/keyword_words.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
+#include "interpreter/session/loop_state.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/symbol_reports.h"
@@ -105,11 +106,16 @@ char SplitKinematicQuantityName(char* name, char** firstUnderscore, char** secon
     const size_t count = gt ? std::strlen(gt) : 0;
     if (gt && std::strspn(gt, ">") != count) return 0;
     if (u2 && PrefixIs(name, u1, "ALPHA") && count == 1) {
+      // The name is an ordinary vector's; whoever typed it meant an angular acceleration,
+      // so each command that uses it says so (once, however often the name is looked up).
       SymbolTable& table = GetSymbolTable();
-      if (!table.alphaPrefixNoticeShown) {
-        table.alphaPrefixNoticeShown = true;
+      const uint32_t command = GetLoopState().commandNumber;
+      if (table.alphaPrefixWarningCommand != command || CompareNoCase(table.alphaPrefixWarningName.c_str(), name) != 0) {
+        table.alphaPrefixWarningCommand = command;
+        table.alphaPrefixWarningName = name;
         const std::string typed(name, u1);
-        PrintMessage("559", {typed.c_str(), "alf"});
+        const std::string meant = std::string("alf") + u1;
+        PrintMessage("559", {name, typed.c_str(), meant.c_str()});
       }
       return 0;
     }
@@ -195,8 +201,14 @@ Symbol* GetQuantityOwnerSlot(char kind, const char* a, const char* b, bool lookO
   const ObjectRef first = FindFirstObject(kind, a);
   if (!first) {
     if (!lookOnly) {
-      PrintMessage(FirstIsPoint(kind) ? "005" : "006", {a});
-      if (kind != 'Y') ReportQuantityObjectTypes(kind);
+      if (kind == 'Y' && (lookup.FindBodyOrFrame(a) || lookup.FindPointOrParticle(a))) {
+        // A frame or a point of that name exists: it has no mass to hold an inertia.
+        PrintMessage("804", {a});
+        ReportQuantityObjectTypes(kind);
+      } else {
+        PrintMessage(FirstIsPoint(kind) ? "005" : "006", {a});
+        if (kind != 'Y') ReportQuantityObjectTypes(kind);
+      }
     }
     return nullptr;
   }

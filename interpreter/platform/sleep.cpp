@@ -21,6 +21,8 @@ void Wait(unsigned long milliseconds) {
 }
 }  // namespace
 
+bool AreWaitsSkipped() { return kWaitsSkipped; }
+
 void SleepMilliseconds(unsigned long milliseconds) {
   if (milliseconds == 0 || kWaitsSkipped) return;
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));

@@ -38,7 +38,8 @@ void ResetSymbolTable() {
   t.emptyMatrixPlaceholder = nullptr;
   t.keepList = nullptr;
   t.keepSingle = nullptr;
-  t.alphaPrefixNoticeShown = false;
+  t.alphaPrefixWarningCommand = UINT32_MAX;
+  t.alphaPrefixWarningName.clear();
   t.inputValueNote827Command = UINT32_MAX;
   t.inputValueNote828Command = UINT32_MAX;
   t.inputValueNotePauseMs = 2048;

@@ -6,6 +6,7 @@
 // case-insensitive order they were built in; while the name-case setting is ON a match
 // must also agree byte for byte, so an exact lookup still finds every name.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "interpreter/symbols/symbol.h"
@@ -58,7 +59,9 @@ struct SymbolTable {
   const Symbol* keepList = nullptr;
   const Symbol* keepSingle = nullptr;
   // Once-per-session and once-per-command notes.
-  bool alphaPrefixNoticeShown = false;
+  // The command and the name of the last warning about the prefix alpha.
+  uint32_t alphaPrefixWarningCommand = UINT32_MAX;
+  std::string alphaPrefixWarningName;
   uint32_t inputValueNote827Command = UINT32_MAX;
   uint32_t inputValueNote828Command = UINT32_MAX;
   unsigned inputValueNotePauseMs = 2048;

@@ -36,7 +36,13 @@ bool BeginsWith(const char* word, const char* prefix) {
 // list: the caller may compact or simplify it, which must never reach the session's own cells.
 ExprNode* SetList(Symbol& list, const char* name, char* first, unsigned count, char role) {
   const bool reset = BeginsWith(name, "Reset");
-  if (!SetGeneralizedSpeedOrCoordinate(list, name, first, count, reset, role)) return nullptr;
+  // The list checks tell the Set and Reset forms of the generalized lists apart by the
+  // canonical word, whatever spelling was typed: a Reset form takes names already listed, as
+  // it replaces the list. The other lists keep the word as given.
+  const char* command = name;
+  if (role == kRoleSpeed) command = reset ? kResetGeneralizedSpeed : kSetGeneralizedSpeed;
+  if (role == kRoleCoordinate) command = reset ? kResetGeneralizedCoordinate : kSetGeneralizedCoordinate;
+  if (!SetGeneralizedSpeedOrCoordinate(list, command, first, count, reset, role)) return nullptr;
   return MakeSymbolListMatrixNode(list);
 }
 

@@ -63,6 +63,12 @@ struct CalculusState {
   uint8_t zeeReentrancy = 0;  // set while AutoZee runs a Taylor expansion
   AutoTaylorSeriesArguments autoTaylor;
   bool notice474Shown = false;
+  // The function code of the last factor found not differentiable (0 for none), so that a
+  // caller testing quietly can still say why: atan2 has advice of its own.
+  uint8_t notDifferentiableFunction = 0;
+  // Set by the frames when the rate of a unit vector failed with its own messages (its
+  // frame's angular velocity is known, the rotation matrix its Cross needs is not).
+  bool unitVectorRateReported = false;
   // The listed generalized speeds, sorted, for the Differentiate call numbered
   // listedSpeedsSerial: the list cannot change while one expression is differentiated, and
   // nearly every Symbol met is asked whether it is one.

@@ -124,11 +124,15 @@ bool ConfirmPredicateDerivative(uint8_t code) {
 }
 
 ExprNode* ReportNotDifferentiable(const ExprNode* first, const ExprNode* last) {
+  GetCalculusState().notDifferentiableFunction = first->kind;
+  // A quiet test of differentiability prints nothing, its factor included.
+  if (GetMessageState().quietMessages) return nullptr;
   ExprRange copy = CopyRange(first, last);
   ScreenSyntaxWriter& writer = GetScreenSyntaxWriter();
-  const std::string text = "\nError: " + writer.WriteExpressionToText(copy.first);
-  writer.WriteString(text.c_str(), nullptr);
+  const std::string factor = writer.WriteExpressionToText(copy.first);
+  writer.WriteString(("\nError: " + factor).c_str(), nullptr);
   PrintMessage("184");
+  if (first->kind == kFnAtan2) PrintMessage("951");
   return nullptr;
 }
 
@@ -378,6 +382,7 @@ bool CannotDependOn(const Symbol& s, const Symbol& v) {
 }
 
 ExprNode* ReportUnknownDerivative(const Symbol& s) {
+  if (GetMessageState().quietMessages) return nullptr;
   const std::string name = GetSymbolName(s);
   GetScreenSyntaxWriter().WriteString(("\nError: " + name).c_str(), nullptr);
   PrintMessage("184");
@@ -574,7 +579,10 @@ ExprNode* DifferentiateUnitVector(Symbol& u, bool& complete) {
   }
   if (c.variable && IsSpeedOrSpeedDerivative(c.variable)) return GetZeroNode();
   if (links.rateInFrame) {
+    bool& reported = GetCalculusState().unitVectorRateReported;
+    reported = false;
     if (ExprNode* rate = links.rateInFrame(u, *n, c.variable)) return rate;
+    if (reported) return nullptr;
   }
   if (!c.variable && SymbolHasValue(u)) {
     ExprNode* d;

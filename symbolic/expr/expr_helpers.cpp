@@ -151,11 +151,9 @@ bool HaveSameMatrixShape(const Symbol& a, const Symbol& b) { return a.rows == b.
 Symbol* NewColumnMatrix(uint32_t n) { return NewMatrix(n, 1); }
 
 ExprNode* MakeSymbolListMatrixNode(const Symbol& list) {
-  if (IsEmptyList(list)) {
-    Symbol* matrix = NewMatrix(1, 1);
-    matrix->value.cells[0] = GetZeroNode();
-    return NewMatrixReferenceNode(matrix);
-  }
+  // An empty list is the empty matrix, as "[]" is: the 1 x 1 zero that stands for an empty
+  // list inside the workspace is no entry of it.
+  if (IsEmptyList(list)) return NewMatrixReferenceNode(NewMatrix(0, 0));
   return NewMatrixReferenceNode(CopyMatrix(list));
 }
 

@@ -34,8 +34,7 @@ ExprNode* NewMatrixReferenceNode(Symbol* matrix);
 Symbol* MakeOneByOneSymbolMatrix(Symbol& symbol);
 bool HaveSameMatrixShape(const Symbol& a, const Symbol& b);
 Symbol* NewColumnMatrix(uint32_t n);
-// A reference node to a copy of a symbol-list matrix; an empty list gives a 1x1 matrix
-// holding 0.
+// A reference node to a copy of a symbol-list matrix; an empty list gives the empty matrix.
 ExprNode* MakeSymbolListMatrixNode(const Symbol& list);
 inline uint32_t GetMatrixRowCount(const Symbol& m) { return m.rows; }
 inline uint32_t GetMatrixColumnCount(const Symbol& m) { return m.cols; }

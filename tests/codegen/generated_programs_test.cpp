@@ -1271,6 +1271,42 @@ TEST_F(GeneratedProgramTest, TimeInCoupledEquationsInEveryLanguage) {
   EXPECT_NE(Read("cart_c.c").find("sin(3*t)"), std::string::npos);
 }
 
+// A disk whose rolling is solved by SolveDt: x' = -R*w, x'' = -R*w'. Kane's equation holds
+// x'', whose value holds the unknown w': the program takes the coefficient of w' through it,
+// counts x'' among what it uses, and writes it after solving. Against the closed form
+// w' = (Tq - F*R)/(J + m*R^2), and in C, Fortran and MATLAB (one of each writer) against the
+// in-program run.
+TEST_F(GeneratedProgramTest, AQuantityWrittenOutIntoTheEquationsIsUsedByEachWriter) {
+  for (const char* line :
+       {"NewtonianFrame N", "RigidBody D", "Constant R, m, J, F, Tq", "Variable x'', th'', w'", "SetGeneralizedSpeed(w)",
+        "th' = w", "D.SetMass(m)", "D.SetInertia(Dcm, J, J, J)", "D.SetAngularVelocityAcceleration(N, w*Nz>)",
+        "Dcm.SetVelocityAcceleration(N, x'*Nx>)", "Dcm.AddForce(F*Nx>)", "D.AddTorque(Tq*Nz>)",
+        "SolveDt([x' + R*w], x')", "Kane = GetDynamicsKane()",
+        "Input R = 0.5, m = 2, J = 0.3, F = 1, Tq = 3, w = 0, x = 0, th = 0, tFinal = 1, tStep = 0.25",
+        "Input absError = 1.0E-10", "Output t, w, x"}) {
+    ASSERT_NE(Line(line), 0) << line << " " << Numbers();
+  }
+  console->Take();
+  ASSERT_EQ(Line("ODE(Kane, w') disk"), 1) << Numbers();
+  const std::string text = console->Text();
+  const size_t note = text.find("not used by the program:");
+  ASSERT_NE(note, std::string::npos) << text;  // th'' = w' is not
+  const std::string unused = text.substr(note, text.find('\n', text.find('\n', note) + 1) - note);
+  EXPECT_EQ(unused.find("x''"), std::string::npos) << unused;
+  EXPECT_NE(unused.find("th''"), std::string::npos) << unused;
+  const double rate = (3 - 1 * 0.5) / (0.3 + 2 * 0.25);
+  const auto rows = Rows("disk");
+  ASSERT_EQ(rows.size(), 5u);
+  for (const auto& row : rows) {
+    EXPECT_NEAR(row[1], rate * row[0], 1e-6) << row[0];
+    EXPECT_NEAR(row[2], -0.5 * rate * row[0] * row[0] / 2, 1e-6) << row[0];
+  }
+  for (const Language& language : {kLanguages[0], kLanguages[2], kLanguages[4]}) {
+    const std::string name = std::string("disk") + language.suffix;
+    if (WriteBuildRun("ODE(Kane, w')", name, language)) ExpectSameFiles(name, "disk");
+  }
+}
+
 // One group of the input file with 1000, 1001 and 3000 values (the constants of an
 // algebraic program, the initial values of an ODE program) is read whole in every language:
 // Fortran's format does not start a new record past its repeat count.

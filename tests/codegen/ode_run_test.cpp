@@ -87,6 +87,44 @@ TEST_F(OdeRunTest, PendulumConservesEnergy) {
   EXPECT_LT(lowest, -1.0);
 }
 
+// A mass on a spring with a damper of exponent n between it and the origin: the energy
+// m*x'^2/2 + k*(x-L)^2/2, formed from the rows, only decreases (its rate is -c*|x'|^(n+1)),
+// through approaches and recessions alike, and a run starting at rest has a real force.
+TEST_F(OdeRunTest, ADamperOfAnyExponentOnlyTakesEnergy) {
+  for (const char* exponent : {"2", "0.5"}) {
+    SCOPED_TRACE(exponent);
+    TearDown();
+    SetUp();
+    for (const std::string line : {std::string("NewtonianFrame N"), std::string("Particle P"),
+                                   std::string("Variable x''"), std::string("Constant c, k, L"),
+                                   std::string("SetGeneralizedSpeed(x')"), std::string("P.SetMass(2)"),
+                                   std::string("P.Translate(No, x*Nx>)"), std::string("P.AddForceSpring(No, k, L)"),
+                                   std::string("P.AddForceDamper(No, c, ") + exponent + ")",
+                                   std::string("Kane = GetDynamicsKane()"),
+                                   std::string("Input c = 0.8, k = 5, L = 2, x = 2.5, x' = 0, tFinal = 4, tStep = 0.05, "
+                                               "absError = 1.0E-11, relError = 1.0E-11"),
+                                   std::string("Output t, x, x'")}) {
+      ASSERT_NE(Line(line.c_str()), 0) << line << "\n" << console->Text();
+    }
+    ASSERT_EQ(Line("ODE(Kane, x'') damped"), 1) << Numbers() << "\n" << console->Text();
+    const auto rows = DataRows(Read("damped.1"));
+    ASSERT_EQ(rows.size(), 81u);
+    auto energy = [](const std::vector<double>& row) {
+      return 2 * row[2] * row[2] / 2 + 5 * (row[1] - 2) * (row[1] - 2) / 2;
+    };
+    bool approached = false;
+    bool receded = false;
+    // The rows carry 7 digits: the energy is known to a few parts in a million.
+    for (size_t i = 1; i < rows.size(); ++i) {
+      approached = approached || rows[i][2] < -0.1;
+      receded = receded || rows[i][2] > 0.1;
+      EXPECT_LE(energy(rows[i]), energy(rows[i - 1]) + 2e-5) << rows[i][0];
+    }
+    EXPECT_TRUE(approached && receded);
+    EXPECT_LT(energy(rows.back()), 0.9 * energy(rows.front()));
+  }
+}
+
 TEST_F(OdeRunTest, PrintIntervalsChooseTheRows) {
   Line("Variable x'");
   Line("x' = 1");

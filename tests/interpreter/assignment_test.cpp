@@ -2,6 +2,7 @@
 // value is overwritten, the persistent copy, and the checks on the integration constants.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,11 @@ TEST_F(AssignmentTest, RefusedNamesAndKinds) {
       {"pi = 3", "341", {"pi"}},
       {"TRUE = 1", "340", {"TRUE"}},
       {"imaginary = 2", "344", {"imaginary"}},
+      // The time takes no value, however typed or combined; T is the same name.
+      {"t = 3", "345", {"t"}},
+      {"t := 1 + t", "345", {"t"}},
+      {"t += 1", "345", {"t"}},
+      {"T = 2*t", "345", {"t"}},
       {"w' = 1", "140", {"w'"}},
       {"u> = 1", "516", {"u"}},
       {"d>> = Nx>", "518", {"d"}},
@@ -107,11 +113,19 @@ TEST_F(AssignmentTest, RefusedNamesAndKinds) {
   };
   for (const Case& c : cases) {
     log->Clear();
+    console->Take();
     Line(c.statement);
     EXPECT_EQ(log->ArgumentsOf(c.number), c.arguments) << c.statement << ": " << Numbers();
+    // A refused value is not shown as assigned (of two statements the first is).
+    const std::string shown = console->Text();
+    if (!std::strchr(c.statement, ';')) EXPECT_EQ(shown.find(" = "), std::string::npos) << c.statement << "\n" << shown;
   }
   EXPECT_EQ(FindSymbol("sqrt"), nullptr);
   EXPECT_EQ(FindSymbol("if"), nullptr);
+  EXPECT_EQ(GetSymbolValue(*GetBuiltinSymbols().independent), nullptr);
+  log->Clear();
+  Line("T = 2*t");
+  EXPECT_EQ(log->ArgumentsOf("626"), (Arguments{"T", "t"}));
   // The built-in integration constants are words too, but they are assigned, not created.
   log->Clear();
   Line("absError = 1.0E-6");

@@ -97,7 +97,7 @@ TEST_F(Atan2Test, ValuesKeepTheirQuadrant) {
 // is 0.
 TEST_F(Atan2Test, DerivativesAndWhatTheyName) {
   EXPECT_EQ(Assign("d1", "D(atan2(a, b), x)"), "0");
-  EXPECT_EQ(Assign("d2", "D(atan2(y, x), x)"), "(failed: 184 077)");
+  EXPECT_EQ(Assign("d2", "D(atan2(y, x), x)"), "(failed: 184 951 077)");  // 951 says what to write instead
   EXPECT_NE(console->Text().find("atan2(y, x) is not differentiable"), std::string::npos);
 }
 

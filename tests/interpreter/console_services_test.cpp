@@ -70,6 +70,17 @@ TEST_F(ConsoleServicesTest, YesNoQuestionsAndPauses) {
     EXPECT_FALSE(PressEnterToContinue(nullptr));  // end of input
   }
   EXPECT_EQ(console.Text(), "\nPress Enter to continue. \nWaiting      : \nPress Enter to continue. ");
+  // The pause the program takes by itself asks no one at redirected input: the next line is
+  // a command, not an answer.
+  console.Take();
+  {
+    ConsoleInput input("y = 3\n");
+    PauseForReader(nullptr);
+    std::string line;
+    EXPECT_TRUE(ReadConsoleAnswer(line, kAnswerLineSize));
+    EXPECT_EQ(line, "y = 3");
+  }
+  EXPECT_EQ(console.Text(), "");
 }
 
 // Nobody is left to answer at the end of redirected input: a question ends the session

@@ -291,6 +291,11 @@ TEST_F(DeclarationsTest, MassPropertyValuesDeclareTheirNames) {
   EXPECT_EQ(AssignMassPropertyValue("SetMass", "2*m", 0, MassUnits()), MassPropertyResult::kValue);
   EXPECT_EQ(AssignMassPropertyValue("SetMass", "true", 0, MassUnits()), MassPropertyResult::kFailed);
   EXPECT_EQ(AssignMassPropertyValue("SetMass", "m(", 0, MassUnits()), MassPropertyResult::kFailed);
+  // The time is no mass to be given a value; as the mass itself it is a value.
+  log().Clear();
+  EXPECT_EQ(AssignMassPropertyValue("SetMass", "T = 3", 0, MassUnits()), MassPropertyResult::kFailed);
+  EXPECT_EQ(log().ArgumentsOf("345"), std::vector<std::string>{"t"});
+  EXPECT_EQ(GetSymbolValue(*GetBuiltinSymbols().independent), nullptr);
   EXPECT_EQ(Declare("Constant", "k"), 1);
   log().Clear();
   EXPECT_EQ(AssignMassPropertyValue("SetInertia", "k", 0, InertiaUnits()), MassPropertyResult::kExisted);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fake_objects.h"
+#include "interpreter/session/loop_state.h"
 #include "interpreter/names/basis_correspondence.h"
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/names/quantity_names.h"
@@ -181,13 +182,25 @@ TEST_F(FindSymbolTest, InertiaDyadicsAndTheAlphaPrefix) {
   ASSERT_NE(inertia, nullptr);
   EXPECT_EQ(inertia->kind, 'Y');
   EXPECT_EQ(body.stores['Y'], inertia);
+  // A frame or a point has no mass to hold an inertia: it is said so, not that it is missing.
+  objects.Frame("N");
+  for (const char* name : {"I_N_P>>", "I_P_P>>"}) {
+    const Printed refused = CapturePrinted([&] { EXPECT_EQ(FindSymbol(name, true), nullptr) << name; });
+    EXPECT_EQ(refused.messages, (std::vector<std::string>{"804", "702"})) << name;
+    EXPECT_EQ(refused.ArgumentsOf("804"), std::vector<std::string>{std::string(1, name[2])}) << name;
+  }
   ObjectRef first, second;
   Printed printed = CapturePrinted([&] {
     EXPECT_EQ(ParseKinematicQuantityName("Alpha_B_N>", &first, &second, true), 0);
     EXPECT_EQ(ParseKinematicQuantityName("ALPHA_B_N>", &first, &second, true), 0);
   });
-  EXPECT_EQ(printed.messages, std::vector<std::string>{"559"});  // once per session
-  EXPECT_EQ(printed.ArgumentsOf("559"), (std::vector<std::string>{"Alpha", "alf"}));
+  // Once per command for the name, in any case; a warning, for the name is an ordinary vector.
+  EXPECT_EQ(printed.messages, std::vector<std::string>{"559"});
+  EXPECT_EQ(printed.ArgumentsOf("559"), (std::vector<std::string>{"Alpha_B_N>", "Alpha", "alf_B_N>"}));
+  // Every later command that uses such a name hears it again.
+  ++GetLoopState().commandNumber;
+  printed = CapturePrinted([&] { ParseKinematicQuantityName("alpha_B_N>", &first, &second, true); });
+  EXPECT_EQ(printed.ArgumentsOf("559"), (std::vector<std::string>{"alpha_B_N>", "alpha", "alf_B_N>"}));
 }
 
 TEST_F(FindSymbolTest, AutomaticNamesFormattedAndSplit) {

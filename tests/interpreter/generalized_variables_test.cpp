@@ -9,6 +9,7 @@
 #include "interpreter/symbols/generalized_variables.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_nodes.h"
+#include "symbolic/builtins/function_call.h"
 #include "symbol_test_fixture.h"
 
 namespace {
@@ -147,3 +148,49 @@ TEST_F(GeneralizedVariables, RoleKindsAreCheckedBeforeAnyIsChanged) {
 }
 
 }  // namespace
+
+// The built-in words as typed, in any spelling: the Reset forms replace the list, also with
+// names it holds already, and an empty list reads back as the empty matrix; the Set forms
+// refuse a name listed twice and name the Reset form.
+TEST_F(GeneralizedVariables, TypedResetFormsReplaceTheListWithNamesItHolds) {
+  for (const char* name : {"u", "w", "x", "y"}) {
+    FindOrCreateSymbol('@', name);
+    FindOrCreateSymbol('F', (std::string(name) + "'").c_str());
+  }
+  auto call = [&](std::string word, const std::string& text) -> ExprNode* {
+    buffer_.assign(text.begin(), text.end());
+    buffer_.push_back(0);
+    unsigned count = 0;
+    if (!text.empty()) SplitArguments(buffer_.data(), &count, 0, true, true);
+    char* first = buffer_.data();
+    bool handled = false;
+    ExprNode* result = EvaluateGeneralizedVariableFunction(word.c_str(), &first, count, &handled);
+    EXPECT_TRUE(handled) << word;
+    return result;
+  };
+  DynamicSystem& d = GetDynamicSystem();
+  const struct {
+    const char* word;
+    const char* names;
+    std::vector<std::string> speeds, coordinates;
+  } steps[] = {
+      {"SetGeneralizedSpeed", "u, w", {"u", "w"}, {}},
+      {"ResetGeneralizedSpeed", "u, w", {"u", "w"}, {}},
+      {"resetgeneralizedspeeds", "w", {"w"}, {}},
+      {"SetGeneralizedCoordinates", "x, y", {"w"}, {"x", "y"}},
+      {"ResetGeneralizedCoordinate", "y", {"w"}, {"y"}},
+      {"ResetGeneralizedSpeed", "", {}, {"y"}},
+  };
+  for (const auto& step : steps) {
+    const Printed printed = CapturePrinted([&] { EXPECT_NE(call(step.word, step.names), nullptr) << step.word; });
+    // Only the listing of what a Reset leaves (450, 451) is printed.
+    for (const std::string& m : printed.messages) EXPECT_TRUE(m == "450" || m == "451") << step.word << ": " << m;
+    EXPECT_EQ(IsEmptyList(d.speeds) ? std::vector<std::string>{} : Names(d.speeds), step.speeds) << step.word;
+    EXPECT_EQ(Names(d.coordinates), step.coordinates) << step.word;
+  }
+  ExprNode* emptied = call("GetGeneralizedSpeeds", "");
+  ASSERT_NE(emptied, nullptr);
+  EXPECT_EQ(CountMatrixCells(*emptied->GetSymbol()), 0u);
+  Printed printed = CapturePrinted([&] { EXPECT_EQ(call("setGeneralizedCoordinate", "y"), nullptr); });
+  EXPECT_EQ(printed.ArgumentsOf("384"), (std::vector<std::string>{"y", "SetGeneralizedCoordinate", "ResetGeneralizedCoordinate"}));
+}

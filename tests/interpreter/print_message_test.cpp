@@ -177,9 +177,10 @@ TEST_F(PrintMessageTest, StopEscapeEndsTheCommandFileOncePerCommand) {
 TEST_F(PrintMessageTest, PausesAndPendingPause) {
   EXPECT_EQ(Print("012"), "Pending and more.\n");
   EXPECT_EQ(GetMessageState().pendingPause, 500u);
-  // \p=0 and \p under SetPauseOnWarning Wait are the Enter pause (the end of input ends it).
+  // \p=0 is the Enter pause (the end of input ends it); \p under SetPauseOnWarning Wait is
+  // the same pause for a reader at a terminal only, and this input is redirected.
   EXPECT_EQ(Print("014"), "Wait\nPress Enter to continue.  done.\n");
-  EXPECT_EQ(Print("017"), "Pause\nPress Enter to continue.  done.\n");
+  EXPECT_EQ(Print("017"), "Pause done.\n");
   GetSettings().pauseOnWarning = 0;
   EXPECT_EQ(Print("017"), "Pause done.\n");
   EXPECT_EQ(Print("015"), "Sleep done.\n");

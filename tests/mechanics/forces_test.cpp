@@ -70,6 +70,32 @@ TEST_F(ForcesTest, ForceLawsAreMinusTheGradientOfTheirPotentials) {
   EXPECT_EQ(Show("P.GetForceSpringPotentialEnergy(No, k, L, -1)"), "k*log(sqrt(x^2+y^2)-L)");
 }
 
+// A damper's force opposes the radial speed v_r (the relative velocity along the line) with
+// the magnitude k*|v_r|^n, on an approach as on a recession, whatever the exponent; at rest
+// it is zero, also for an exponent below 1.
+TEST_F(ForcesTest, ADamperOpposesTheRadialSpeedWhateverItsExponent) {
+  ASSERT_EQ(Declare("Point", "D"), 1);
+  Run("D.SetPosition(No, x*Nx>)");
+  const double k = 1.7;
+  // The constant e (1.3) stands for an exponent known only at a run.
+  for (const auto& [exponent, n] : {std::pair{"1", 1.0}, std::pair{"2", 2.0}, std::pair{"0.5", 0.5}, std::pair{"3", 3.0},
+                                    std::pair{"0", 0.0}, std::pair{"e", 1.3}}) {
+    Run("D.ResetForce(No, 0>)");
+    ASSERT_EQ(Run((std::string("D.AddForceDamper(No, k, ") + exponent + ")").c_str()), 1) << exponent;
+    ExprNode* force = Eval("Dot(Force_D_No>, Nx>)");
+    for (const double x : {1.1, -0.8}) {
+      for (const double xDt : {-2.0, 0.9, 0.0}) {  // towards No, away, at rest (for x > 0)
+        std::map<std::string, double> at = At(x, 0);
+        at["x'"] = xDt;
+        const double radial = x > 0 ? xDt : -xDt;
+        const double magnitude = radial == 0 ? 0 : -k * std::pow(std::fabs(radial), n - 1) * radial;
+        EXPECT_NEAR(Value(force, at), magnitude * (x > 0 ? 1 : -1), 1e-12)
+            << exponent << " x = " << x << " x' = " << xDt << ": " << Text(force);
+      }
+    }
+  }
+}
+
 TEST_F(ForcesTest, FilingAddsResetsAndNotices) {
   Run("P.AddForce(3*Nx>)");
   Run("P.AddForce(Ny>)");
@@ -206,6 +232,19 @@ TEST_F(ForcesTest, GravityBeforeAMassNamesTheObjectAndSetMass) {
   EXPECT_FALSE(log().Has("077") && log().ArgumentsOf("077") == std::vector<std::string>{"Mass"});
   RunAll({"B.SetMass(5)"});
   EXPECT_NE(Eval("System.AddForceGravity(-G*Ny>)"), nullptr) << console_.Text();
+}
+
+// The gravity potential energy without a reference point measures the heights from the
+// Newtonian frame's origin: m*G*y for R (mass 2 at height y), nothing for S at No.
+TEST_F(ForcesTest, GravityPotentialEnergyWithoutAReferencePointIsFromTheOrigin) {
+  ASSERT_EQ(Declare("System", "Pair(R, S)"), 1);
+  const double expected = 2 * At(1.1, 0.7).at("G") * 0.7;
+  for (const char* call : {"R.GetPotentialEnergyGravity(-G*Ny>)", "Pair.GetPotentialEnergyGravity(-G*Ny>)",
+                           "Pair.GetGravityPotentialEnergy(-G*Ny>, No)"}) {
+    ExprNode* energy = Eval(call);
+    ASSERT_NE(energy, nullptr) << call << "\n" << console_.Text();
+    EXPECT_NEAR(Value(energy, At(1.1, 0.7)), expected, 1e-14) << call << ": " << Text(energy);
+  }
 }
 
 }  // namespace

@@ -404,6 +404,21 @@ TEST_F(MassMethodsTest, LoadsBetweenTwoObjectsEnterKaneStaticsAndPower) {
   EXPECT_NEAR(Cell(*statics, 1, 0, v), f2, 1e-9);
   EXPECT_NEAR(Cell(*statics, 2, 0, v), t, 1e-9);
   EXPECT_NEAR(Value(power, v), f1 * v.at("u1") + f2 * v.at("u2") + t * v.at("w"), 1e-9);
+  // A named System takes the loads on its members: the spring filed on P2 acts on P1 too,
+  // by its reaction, and between two members on both.
+  ASSERT_EQ(Declare("System", "S1(P1), S2(P2), S3(P2, B), S4(P1, P2, B)"), 1);
+  const struct {
+    const char* call;
+    double power;
+  } named[] = {{"S1.GetPower()", f1 * v.at("u1")},
+               {"S2.GetPower()", f2 * v.at("u2")},
+               {"S3.GetPower()", f2 * v.at("u2") + t * v.at("w")},
+               {"S4.GetPower()", f1 * v.at("u1") + f2 * v.at("u2") + t * v.at("w")}};
+  for (const auto& k : named) {
+    ExprNode* p = Eval(k.call);
+    ASSERT_NE(p, nullptr) << k.call << "\n" << console_.Text();
+    EXPECT_NEAR(Value(p, v), k.power, 1e-9) << k.call << ": " << Text(p);
+  }
 }
 
 }  // namespace
@@ -444,6 +459,47 @@ TEST_F(MassMethodsTest, GeneralizedMomentaFoldTheDependentSpeeds) {
     EXPECT_NEAR(Cell(*momenta, 0, 0, v), v["Id"] * v["u3"], 1e-9);
     EXPECT_NEAR(Cell(*momenta, 1, 0, v), (v["m"] * v["r"] * v["r"] + v["J"]) * v["u4"], 1e-9);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The mass centre of one particle or body is its own point, whatever its mass: massless, not
+// given, or given. The System of several divides by the total mass and needs every mass.
+TEST_F(MassMethodsTest, TheMassCentreOfOneParticleOrBodyIsItsOwnPoint) {
+  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+  ASSERT_EQ(Declare("Particle", "Z, Y, M"), 1);
+  ASSERT_EQ(Declare("RigidBody", "B"), 1);
+  ASSERT_EQ(Declare("Variable", "x'', y'', z''"), 1);
+  RunAll({"Z.SetMass(0)", "M.SetMass(3)", "B.SetMass(0)", "Z.Translate(No, x*Nx> + y*Ny>)",
+          "Y.Translate(No, y*Ny> - z*Nz>)", "M.Translate(No, x*y*Nz>)", "Bcm.Translate(No, z^2*Nx>)"});
+  std::mt19937 rng(29);
+  const Values v = RandomValues(rng, {"x", "y", "z", "x'", "y'", "z'", "x''", "y''", "z''"});
+  const double x = v.at("x"), y = v.at("y"), z = v.at("z");
+  const double xd = v.at("x'"), yd = v.at("y'"), zd = v.at("z'");
+  const double xdd = v.at("x''"), ydd = v.at("y''"), zdd = v.at("z''");
+  const struct {
+    const char* object;
+    Vec position, velocity, acceleration;  // in N, by hand
+  } cases[] = {
+      {"Z", {x, y, 0}, {xd, yd, 0}, {xdd, ydd, 0}},
+      {"Y", {0, y, -z}, {0, yd, -zd}, {0, ydd, -zdd}},
+      {"M", {0, 0, x * y}, {0, 0, xd * y + x * yd}, {0, 0, xdd * y + 2 * xd * yd + x * ydd}},
+      {"B", {z * z, 0, 0}, {2 * z * zd, 0, 0}, {2 * zd * zd + 2 * z * zdd, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    const std::string o = c.object;
+    ExpectNear(Components(o + ".GetCMPosition(No)", "N", v), c.position, o + " position");
+    ExpectNear(Components(o + ".GetCMVelocity(N)", "N", v), c.velocity, o + " velocity");
+    ExpectNear(Components(o + ".GetCMVelocity()", "N", v), c.velocity, o + " velocity in N");
+    ExpectNear(Components(o + ".GetCMAcceleration(N)", "N", v), c.acceleration, o + " acceleration");
+  }
+  EXPECT_FALSE(log().Has("804")) << console_.Text();
+  // Several objects: Y has no mass, so their mass centre cannot be formed.
+  log().Clear();
+  EXPECT_EQ(Eval("System.GetCMPosition(No)"), nullptr);
+  EXPECT_TRUE(log().Has("258")) << console_.Text();
 }
 
 }  // namespace

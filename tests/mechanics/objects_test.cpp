@@ -201,7 +201,9 @@ TEST_F(ObjectsTest, AssignmentChecksOfKinematicQuantities) {
   };
   for (const Check& c : {Check{"p_P_P>", "Nx>", "760"}, Check{"p_P_P>", "0>", nullptr},
                          Check{"p_P_Q>", "Nx>", nullptr}, Check{"w_A_N>", "Nx>", "758"},
-                         Check{"alf_A_N>", "Nx>", "759"}, Check{"v_Ao_A>", "Nx>", "761"},
+                         Check{"alf_A_N>", "Nx>", "759"}, Check{"w_B_B>", "Nx>", "950"},
+                         Check{"alf_A_A>", "Nx>", "950"}, Check{"w_B_B>", "0>", nullptr},
+                         Check{"v_Ao_A>", "Nx>", "761"},
                          Check{"a_Ao_A>", "Nx>", "762"}, Check{"v_Ao_N>", "Nx>", "761"} /* A is fixed in N */,
                          Check{"v_P_N>", "Nx>", nullptr},
                          Check{"Force_P_P>", "Nx>", "756"}, Check{"Torque_B_B>", "Nx>", "756"},
@@ -225,6 +227,15 @@ TEST_F(ObjectsTest, AssignmentChecksOfKinematicQuantities) {
   ASSERT_NE(MakeNamedVectorQuantity(Value("Nz>", {"Nz>"}), 'P', "B", "N", GetNodeArenaMark(), true), nullptr);
   EXPECT_EQ(CheckVectorQuantityAssignment(Value("Nz>", {"Nz>"}), "w_N_B>", 'X'), nullptr);
   EXPECT_EQ(log().ArgumentsOf("396"), (std::vector<std::string>{"w_N_B>", "w_B_N>"}));
+  // Filed by a method (SetAngularVelocity, SetAngularAcceleration), a frame in itself alike.
+  for (const char kind : {'P', 'R'}) {
+    log().Clear();
+    EXPECT_EQ(MakeNamedVectorQuantity(Value("Nz>", {"Nz>"}), kind, "B", "B", GetNodeArenaMark(), true), nullptr);
+    EXPECT_EQ(log().ArgumentsOf("950"),
+              (std::vector<std::string>{kind == 'P' ? "angular velocity" : "angular acceleration", "B"}));
+    const Symbol* filed = FindSymbol(kind == 'P' ? "w_B_B>" : "alf_B_B>");
+    EXPECT_TRUE(!filed || !GetSymbolValue(*filed));
+  }
   // A value of the wrong kind for a named quantity.
   ExprNode* scalar = Value("2");
   EXPECT_EQ(CheckNamedQuantityValue(&scalar, "v_P_N>", 'X', true), nullptr);

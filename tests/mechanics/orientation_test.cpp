@@ -170,6 +170,63 @@ TEST_F(OrientationTest, AnglesThatCannotBeDifferentiated) {
   ASSERT_EQ(Run("C.RotateY(N, s)"), 1);  // once, not twice
   EXPECT_TRUE(Stored('P', "C", "N"));
   EXPECT_FALSE(Stored('R', "C", "N"));
+  // Angles that cannot be differentiated once file the matrix alone, and the quiet test
+  // prints nothing of its own; atan2 is said to be the reason, with what to write instead.
+  ASSERT_EQ(Declare("RigidFrame", "D, E, F"), 1);
+  const struct {
+    const char* rotate;
+    const char* frame;
+    std::vector<std::string> note;  // arguments of 952, empty for none
+  } cases[] = {
+      {"D.RotateZ(N, atan2(q, p))", "D", {"D", "N", "atan2(q,p)"}},
+      {"E.Rotate(N, BODY123, q, atan2(p, 2), r)", "E", {"E", "N", "q, atan2(p,2), r"}},
+      {"F.RotateX(N, floor(q))", "F", {}},
+  };
+  for (const auto& c : cases) {
+    log().Clear();
+    console_.Take();
+    ASSERT_EQ(Run(c.rotate), 1) << c.rotate;
+    EXPECT_NE(Eval((std::string(c.frame) + "_N").c_str()), nullptr) << c.rotate;
+    EXPECT_FALSE(Stored('P', c.frame, "N")) << c.rotate;
+    EXPECT_EQ(log().ArgumentsOf("952"), c.note) << c.rotate;
+    EXPECT_EQ(console_.Text().find("Error"), std::string::npos) << console_.Text();
+  }
+}
+
+// Angular velocities in frames that no rotation matrix relates: the angular acceleration
+// along the path needs the transport term, and what is missing for it is named, whether it
+// is asked for or filed by the Set form; no fallback then claims that no path exists or that
+// an angular velocity is unknown. Once the matrix is given the same path composes.
+TEST_F(OrientationTest, AMissingRotationMatrixOfTheTransportTermIsNamed) {
+  log().Clear();
+  ASSERT_EQ(Run("A.SetAngularVelocityAcceleration(N, q*Nz>)"), 1);
+  EXPECT_NE(Run("B.SetAngularVelocityAcceleration(A, p*Ax>)"), 1);
+  const std::vector<std::string> named{"B", "N", "Cross(w_A_N>, w_B_A>)", "N", "A", "alf_B_N>"};
+  EXPECT_EQ(log().ArgumentsOf("953"), named);
+  log().Clear();
+  EXPECT_EQ(Eval("B.GetAngularAcceleration(N)"), nullptr);
+  EXPECT_EQ(log().ArgumentsOf("953"), named);
+  EXPECT_FALSE(log().Has("012"));
+  EXPECT_FALSE(log().Has("304"));
+  // Without an angular acceleration path the derivative in N is taken; its unit vector's
+  // rate fails on the same matrix, not on an angular velocity said to be unknown.
+  log().Clear();
+  ASSERT_EQ(Run("C.SetAngularVelocity(A, r*Ay>)"), 1);
+  EXPECT_EQ(Eval("C.GetAngularAcceleration(N)"), nullptr);
+  EXPECT_TRUE(log().Has("159")) << console_.Text();
+  EXPECT_FALSE(log().Has("304")) << console_.Text();
+  // With A oriented in N: alf_B_N> = alf_B_A> + alf_A_N> + w_A_N> x w_B_A>, in A's basis
+  // q'' Az> + p' Ax> + q' p Ay>.
+  GetSettings().autoOverwrite = kOn;  // A.RotateZ files w_A_N> again
+  ASSERT_EQ(Run("A.RotateZ(N, q)"), 1);
+  for (const double t : {0.2, 1.1}) {
+    const auto v = ValuesAt(t);
+    const double want[3] = {v.at("p'"), v.at("q'") * v.at("p"), v.at("q''")};
+    for (int i = 0; i < 3; ++i) {
+      const std::string dot = std::string("Dot(B.GetAngularAcceleration(N), A") + "xyz"[i] + ">)";
+      EXPECT_NEAR(Value(Eval(dot.c_str()), v), want[i], 1e-12) << dot << "\n" << console_.Text();
+    }
+  }
 }
 
 TEST_F(OrientationTest, SequencesAndParametersGiveTheMatrixAngularVelocity) {

@@ -246,6 +246,41 @@ TEST_F(PointsTest, MethodCallMessages) {
 
 namespace {
 
+// A position files no motion: a velocity or acceleration asked for without a theorem, that
+// nothing gives, says how to give it and which point to form it from, wherever it is asked
+// for (a method, a System sum); the form it names works. From itself a point's motion is its
+// own, and its failure is said once.
+TEST_F(PointsTest, AMotionThatNothingGivesSaysHowToGiveIt) {
+  ASSERT_EQ(Declare("Particle", "R"), 1);
+  RunAll({"B.RotateZ(N, q)", "P.SetPosition(No, -L*Bx>)", "R.SetMass(m)", "R.SetPosition(P, L*Nx>)"});
+  const struct {
+    const char* call;
+    std::vector<std::string> note;  // the arguments of 954
+  } cases[] = {
+      {"P.GetVelocity(N)", {"velocity", "P", "N", "No", "Velocity"}},
+      {"P.GetAcceleration(N)", {"acceleration", "P", "N", "No", "Acceleration"}},
+      {"Q.GetVelocity(N)", {"velocity", "Q", "N", "No", "Velocity"}},
+      {"v_R_N>", {"velocity", "R", "N", "P", "Velocity"}},
+      {"R.GetKineticEnergy()", {"velocity", "R", "N", "P", "Velocity"}},
+      {"R.GetEffectiveForce()", {"acceleration", "R", "N", "P", "Acceleration"}},
+  };
+  for (const auto& c : cases) {
+    log().Clear();
+    EXPECT_EQ(Eval(c.call), nullptr) << c.call;
+    EXPECT_EQ(log().ArgumentsOf("954"), c.note) << c.call << "\n" << console_.Text();
+    EXPECT_EQ(log().Count("335"), 1u) << c.call;
+  }
+  // The form named: -L*q'*By>.
+  for (const double t : {0.3, 1.7}) {
+    EXPECT_NEAR(Component("P.GetVelocity(N, No)", "By>", t), -MotionAt(t).at("L") * MotionAt(t).at("q'"), 1e-12);
+    EXPECT_NEAR(Component("P.GetVelocity(N, No)", "Bx>", t), 0, 1e-12);
+  }
+  log().Clear();
+  EXPECT_EQ(Eval("Q.GetVelocity(N, Q)"), nullptr);
+  EXPECT_EQ(log().Count("335"), 1u) << console_.Text();
+  EXPECT_FALSE(log().Has("954"));
+}
+
 // The older two-point word becomes the SetVelocity statement: notice 029 once, the velocity
 // of the two-point theorem, and a failure of the rewritten statement is reported under the
 // words the user typed as well.

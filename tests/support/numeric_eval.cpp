@@ -82,6 +82,7 @@ struct Reader {
       p = p->next;
       switch (n->kind) {
         case kFnAbs: return std::abs(x);
+        case kFnSign: return x.imag() != 0.0 ? Fail() : Complex((x.real() > 0) - (x.real() < 0), 0.0);
         case kFnSin: return std::sin(x);
         case kFnCos: return std::cos(x);
         case kFnTan: return std::tan(x);

@@ -135,6 +135,15 @@ TEST_F(DifferentiateTest, NonDifferentiableFactorsFailWithTheFactor) {
   EXPECT_EQ(Raw("a * floor ( x )", "x"), "(failed)");
   EXPECT_TRUE(log.Has("184"));
   EXPECT_NE(console.Text().find("Error: floor(x)"), std::string::npos) << console.Text();
+  EXPECT_FALSE(log.Has("951"));
+  // atan2 adds what to write instead; a quiet test prints neither the factor nor a message.
+  log.Clear();
+  EXPECT_EQ(Raw("atan2 ( x )", "x"), "(failed)");
+  EXPECT_TRUE(log.Has("184"));
+  EXPECT_TRUE(log.Has("951"));
+  console.Take();
+  EXPECT_FALSE(IsDifferentiableNTimes(Build("atan2 ( x )"), 1));
+  EXPECT_EQ(console.Text(), "");
 }
 
 TEST_F(DifferentiateTest, PredicateQuestionNeverBlocksInQuietTests) {

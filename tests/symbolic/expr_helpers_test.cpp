@@ -76,7 +76,7 @@ TEST_F(ExprHelpersTest, NameCallsAndMatrices) {
   EXPECT_EQ(GetStoredValueSymbol(NewSymbolNode(x)), x);
   Symbol* empty = NewMatrix(0, 1);
   ExprNode* list = MakeSymbolListMatrixNode(*empty);
-  EXPECT_EQ(DumpExpression(list->GetSymbol()->value.cells[0]), "0");
+  EXPECT_EQ(CountMatrixCells(*list->GetSymbol()), 0u);
 }
 
 TEST_F(ExprHelpersTest, ScalingByANumber) {
