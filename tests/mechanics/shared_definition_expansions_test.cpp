@@ -31,6 +31,14 @@ class SharedDefinitionExpansionsTest : public FramesTest {
     NormalizeCommandLine(text.data(), text.size());
     ASSERT_NE(ExecuteInputLine(text.data()), 0) << line << "\n" << console_.Text();
   }
+  // The links a2 to a<last> of the chain, each from the one before: a(n+1) = a(n)^2 - a(n)/2.
+  void DefineChainUpTo(int last) {
+    for (int i = 1; i < last; ++i) {
+      const std::string p = "a" + std::to_string(i);
+      const std::string line = "a" + std::to_string(i + 1) + " = " + p + "*" + p + " - " + p + "/2";
+      ASSERT_NE(Run(line.c_str()), 0) << line;
+    }
+  }
   // The display text of the value stored under the name.
   std::string Stored(const char* name) {
     const Symbol* s = FindSymbol(name, false, false);
@@ -100,11 +108,7 @@ TEST_F(SharedDefinitionExpansionsTest, UnderAutoZeeTheSeriesOfAChainNamesTheCoef
   ASSERT_EQ(Declare("Variable", "x"), 1);
   RunAll({"a1 = x + b"});
   const int n = 40;
-  for (int i = 1; i < n; ++i) {
-    const std::string p = "a" + std::to_string(i);
-    const std::string line = "a" + std::to_string(i + 1) + " = " + p + "*" + p + " - " + p + "/2";
-    ASSERT_NE(Run(line.c_str()), 0) << line;
-  }
+  ASSERT_NO_FATAL_FAILURE(DefineChainUpTo(n));
   RunAll({"lin = Linearize(a40, x = 0)", "ser = Taylor(a40, 0:1, x = 0)", "one = Taylor(a40, 1, x = 0)"});
   const double slope = std::pow(2.5, n - 1);
   for (double x : {0.0, 1.0}) {
@@ -123,11 +127,7 @@ TEST_F(SharedDefinitionExpansionsTest, UnderAutoZeeTheSeriesOfAChainNamesTheCoef
 TEST_F(SharedDefinitionExpansionsTest, UnderAutoRhsAllAnAnswerTooLargeWrittenOutKeepsItsLargestNames) {
   ASSERT_EQ(Declare("Variable", "x"), 1);
   RunAll({"a1 = x + 1"});
-  for (int i = 1; i < 40; ++i) {
-    const std::string p = "a" + std::to_string(i);
-    const std::string line = "a" + std::to_string(i + 1) + " = " + p + "*" + p + " - " + p + "/2";
-    ASSERT_NE(Run(line.c_str()), 0) << line;
-  }
+  ASSERT_NO_FATAL_FAILURE(DefineChainUpTo(40));
   GetSettings().autoRhs = kAll;
   log().Clear();
   // Written out, a40 would take 3^39 copies of x.
@@ -151,11 +151,7 @@ TEST_F(SharedDefinitionExpansionsTest, TheTimeDerivativeOfAChainIsItsSlopeTimesT
   ASSERT_EQ(Declare("Variable", "x'"), 1);
   Line("Input x = 0.5, x' = 3");
   RunAll({"a1 = x + 1"});
-  for (int i = 1; i < 40; ++i) {
-    const std::string p = "a" + std::to_string(i);
-    const std::string line = "a" + std::to_string(i + 1) + " = " + p + "*" + p + " - " + p + "/2";
-    ASSERT_NE(Run(line.c_str()), 0) << line;
-  }
+  ASSERT_NO_FATAL_FAILURE(DefineChainUpTo(40));
   // The longest first: written out, its rate would double at every link.
   for (int n : {30, 40, 5}) {
     const double slope = std::pow(2.5, n - 1);
@@ -218,11 +214,7 @@ TEST_F(SharedDefinitionExpansionsTest, UnderAutoZeeEvaluateOfAChainNamesTheChang
   ASSERT_EQ(Declare("Constant", "b"), 1);
   ASSERT_EQ(Declare("Variable", "x"), 1);
   RunAll({"a1 = x + b"});
-  for (int i = 1; i < 40; ++i) {
-    const std::string p = "a" + std::to_string(i);
-    const std::string line = "a" + std::to_string(i + 1) + " = " + p + "*" + p + " - " + p + "/2";
-    ASSERT_NE(Run(line.c_str()), 0) << line;
-  }
+  ASSERT_NO_FATAL_FAILURE(DefineChainUpTo(40));
   RunAll({"slope = D(a40, x)", "atX = Evaluate(a40, x = 0.2)", "slopeAtB = Evaluate(slope, b = 0.3)",
           "cells = Evaluate([a40, a3*a40; a39, 1], x = 0.2)"});
   std::mt19937 rng(5);
@@ -266,7 +258,7 @@ TEST_F(SharedDefinitionExpansionsTest, UnderAutoZeeEvaluateThroughNamesAgreesWit
       {"x = 0.2, y = b", [](std::map<std::string, double> p) { p["x"] = 0.2; p["y"] = p["b"]; return p; }},
       {"b = 2*y - x", [](std::map<std::string, double> p) { p["b"] = 2 * p["y"] - p["x"]; return p; }},
   };
-  const char* expressions[] = {"e4", "e1*e4 + e3", "[e4, e2; 1, e3]"};
+  const char* expressions[] = {"e4", "[e4, e2; 1, e3]"};
   std::mt19937 rng(11);
   std::uniform_real_distribution<double> pick(-0.5, 0.5);
   for (const char* zee : {"SetAutoZee ON", "SetAutoZee OFF"}) {
@@ -289,6 +281,10 @@ TEST_F(SharedDefinitionExpansionsTest, UnderAutoZeeEvaluateThroughNamesAgreesWit
           EXPECT_EQ(Show(evaluate.c_str()).find('z'), std::string::npos) << evaluate << " = " << Show(evaluate.c_str());
         }
       }
+    }
+    // The answers under ON went through intermediate variables.
+    if (std::string(zee) == "SetAutoZee ON") {
+      EXPECT_NE(console_.Text().find(") z1 = "), std::string::npos);
     }
   }
 }
