@@ -10,7 +10,7 @@
 //  - the Whipple bicycle (AutoZee, Constrain, Kane) at the upright straight run:
 //    EvaluateAtInput of the derivative of its roll equation with respect to the roll angle,
 //    and that derivative, the linearization and the first-order series of the equation in
-//    the roll angle.
+//    the roll angle, and Evaluate of the equation at a roll angle.
 // The display goes to /dev/null (KINETRA_BENCH_SHOW=1 shows it).
 #include <benchmark/benchmark.h>
 
@@ -167,9 +167,11 @@ void BM_BicycleRowDerivativeAtInput(benchmark::State& state) {
 }
 
 // The first-order series of the roll equation in the roll angle, beside its derivative: a
-// value and first derivatives, each intermediate variable of the row expanded once.
+// value and first derivatives, each intermediate variable of the row expanded once; and the
+// equation at a roll angle, each intermediate variable that changes given a new one.
 void BM_BicycleRowSeries(benchmark::State& state) {
-  const char* statements[] = {"D(Kane[1], q4)", "Linearize(Kane[1], q4 = 0)", "GetTaylorSeries(Kane[1], 0:1, q4 = 0)"};
+  const char* statements[] = {"D(KaneEq[1], q4)", "Linearize(KaneEq[1], q4 = 0)",
+                              "GetTaylorSeries(KaneEq[1], 0:1, q4 = 0)", "Evaluate(KaneEq[1], q4 = 0.0001)"};
   Time(state, BicycleUpright(), statements[state.range(0)]);
   state.SetLabel(statements[state.range(0)]);
 }
@@ -181,7 +183,7 @@ BENCHMARK(BM_TimeDerivativeOfChainAtInput)->Arg(10)->Arg(16)->Arg(30)->Arg(100)-
 BENCHMARK(BM_EvaluateChainAtValue)->Arg(10)->Arg(16)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CoefficientOfChain)->Arg(10)->Arg(14)->Arg(16)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BicycleRowDerivativeAtInput)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BicycleRowSeries)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BicycleRowSeries)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KaneAtState)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KaneEquationEvaluate)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KaneEquationLinearize)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);

@@ -166,7 +166,8 @@ CallResult HandleEvaluate(BuiltinCall& call) {
       }
     }
   }
-  ExprNode* result = SubstituteSymbolValues(value, mode, symbols, lists.values);
+  // Under SetAutoZee ON the changed values keep their intermediate variables, as D() does.
+  ExprNode* result = SubstituteSymbolValues(value, mode, symbols, lists.values, ChangedValues::kNamedUnderAutoZee);
   if (!result) return Failed();
   return Done(SimplifyByKind(result, GetExpressionType(result)));
 }

@@ -7,13 +7,17 @@
 #include "interpreter/input/input_values.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_reports.h"
 #include "interpreter/symbols/symbol_table.h"
+#include "symbolic/calculus/autozee.h"
 #include "symbolic/calculus/partial_derivative_store.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_helpers.h"
+#include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/simplifier.h"
 #include "symbolic/expr/simplifier_internal.h"
@@ -29,6 +33,7 @@ struct SymbolState {
   bool isNumber = false;     // the result is the number below
   double number = 0.0;
   ExprNode* result = nullptr;  // what replaces a reference (null: the reference stays)
+  Symbol* named = nullptr;     // the intermediate variable that holds the changed value
 };
 
 struct Walk {
@@ -43,6 +48,8 @@ struct Walk {
   bool substituted = false;
   bool failed = false;
   const DefinitionFold* fold = nullptr;  // replaces the normal form of a changed definition
+  ChangedValues changed = ChangedValues::kWrittenOut;
+  unsigned depth = 0;  // the defined values being walked, one inside the other
   // When not 0, the walk gives up once it has copied this many nodes into its insertions.
   uint64_t nodeLimit = 0;
   uint64_t nodesInserted = 0;
@@ -64,12 +71,16 @@ struct Walk {
     return Numeric() || mode == SubstitutionMode::kListed || mode == SubstitutionMode::kListedKeepMarks;
   }
   unsigned Insertions() const { return singleInsertions + multiInsertions; }
+  // Checked at every use: SetAutoZee AUTO may turn ON while a long value is simplified.
+  bool NamesLongValues() const {
+    return changed == ChangedValues::kNamedUnderAutoZee && FoldsDefinitions() && GetSettings().autoZee == kOn;
+  }
   // Before the next cell of a matrix: the numbers found stay (their nodes are gone with the
   // compacted cell), other results are found again, and what stays a reference stays one.
   void StartNextCell() {
     for (auto it = states.begin(); it != states.end();) {
       SymbolState& state = it->second;
-      if (state.isNumber) {
+      if (state.isNumber || state.named) {
         state.result = nullptr;
         ++it;
       } else if (state.done && !state.result && !state.inProgress) {
@@ -102,6 +113,41 @@ ExprNode* FoldedDefinition(ExprNode* walked, Walk& w) {
   ExprNode* folded = w.fold ? (*w.fold)(walked) : SimplifyDeep(walked);
   if (!folded) w.failed = true;
   return folded;
+}
+
+// Few Symbols and functions (those in the arguments of functions too) and few nodes: a
+// changed value short enough to be copied into every use, as a derivative keeps one.
+bool IsShortValue(const ExprNode* list) {
+  constexpr unsigned kReferences = 4;
+  constexpr unsigned kNodes = 64;
+  unsigned references = 0;
+  unsigned nodes = 0;
+  for (const ExprNode* p = list; p; p = p->next) {
+    if (++nodes > kNodes) return false;
+    if ((IsFunctionNodeKind(p->kind) || GetNodeSymbol(p)) && ++references >= kReferences) return false;
+  }
+  return true;
+}
+
+// What replaces a reference to s once its state is done: its number, its result, or, for a
+// changed value that is not short and is used inside another value (or stands for a z
+// variable), the intermediate variable that holds it, made on first such use. A name the
+// list itself uses is written out one level, from the intermediate variable's value when a
+// previous cell made one.
+const ExprNode* DoneReplacement(const Symbol& s, SymbolState& state, Walk& w) {
+  if (state.isNumber) return ResultOf(state);
+  const bool named = w.NamesLongValues() && (w.depth > 0 || s.name == kZeeVariableName);
+  if (state.named) {
+    if (named) return NewSymbolNode(state.named);
+    return state.result ? state.result : GetSymbolValue(*state.named);
+  }
+  if (!named || !state.result || IsZeroSentinel(state.result) || IsShortValue(state.result)) return state.result;
+  state.named = FindOrCreateZeeVariable(state.result, nullptr);
+  if (!state.named) {
+    w.failed = true;
+    return nullptr;
+  }
+  return NewSymbolNode(state.named);
 }
 
 bool IsSubstitutableKind(char k) { return IsScalarKind(k) && k != kKindImaginary && k != kKindBoolean; }
@@ -185,7 +231,7 @@ const ExprNode* ReplacementFor(Symbol& s, Walk& w, bool* involves) {
   SymbolState& state = w.states[&s];
   if (state.done) {
     if (state.involves) *involves = true;
-    return ResultOf(state);
+    return DoneReplacement(s, state, w);
   }
   if (state.inProgress) {
     ReportRecursiveDefinition(s);
@@ -237,7 +283,9 @@ const ExprNode* ReplacementFor(Symbol& s, Walk& w, bool* involves) {
   state.inProgress = true;
   bool inner = false;
   const unsigned before = w.Insertions();
+  ++w.depth;
   ExprNode* walked = WalkList(value, w, &inner);
+  --w.depth;
   const bool listedOnly = w.ListDependent() && !inner;  // the reference stays
   if (!w.failed && walked && !listedOnly && w.FoldsDefinitions() && w.Insertions() > before) {
     walked = FoldedDefinition(walked, w);
@@ -262,7 +310,7 @@ const ExprNode* ReplacementFor(Symbol& s, Walk& w, bool* involves) {
     return nullptr;
   }
   KeepResult(after, walked);
-  return walked;
+  return DoneReplacement(s, after, w);
 }
 
 ExprNode* WalkList(const ExprNode* list, Walk& w, bool* involves) {
@@ -323,9 +371,10 @@ void ListSymbols(Walk& w, const Symbol* symbols, const Symbol* values) {
 }  // namespace
 
 ExprNode* SubstituteSymbolValues(const ExprNode* list, SubstitutionMode mode, const Symbol* symbols,
-                                 const Symbol* values) {
+                                 const Symbol* values, ChangedValues changed) {
   if (!list) return nullptr;
   Walk w = MakeWalk(mode);
+  w.changed = changed;
   ListSymbols(w, symbols, values);
   const bool listModes = mode <= SubstitutionMode::kVariableValuesInvolving;
   if (listModes && w.listed.empty()) {

@@ -24,6 +24,18 @@ enum class SubstitutionMode : uint8_t {
   kInputWhereNeeded = 12,      // (as typed where no conversion is needed)
 };
 
+// How the changed defined values enter the result in modes 1, 2 and 7 to 12.
+enum class ChangedValues : uint8_t {
+  kWrittenOut,  // each written out where it is used
+  // Under SetAutoZee ON, as a derivative takes them: a changed value that refers to four
+  // Symbols and functions or more (or has more than 64 nodes) becomes an intermediate
+  // variable (an existing Symbol of that value, or a new z variable) where it is used inside
+  // another value, and where the list names a z variable; a name the list itself uses is
+  // written out one level. A chain of definitions that each use the one before twice then
+  // costs time linear in its length.
+  kNamedUnderAutoZee,
+};
+
 // symbols: a matrix of Symbol references (null or empty: none); values: a matrix parallel to
 // it (modes 1 and 2: null gives every listed Symbol 0; the numeric modes 7 to 12: a listed
 // Symbol takes its value, whose Symbols are then numbers too, and one with a null cell stays
@@ -32,7 +44,7 @@ enum class SubstitutionMode : uint8_t {
 // definitions are reported (093). In modes 1, 2 and 7 to 12 each defined value is
 // substituted once per call and brought to its normal form.
 ExprNode* SubstituteSymbolValues(const ExprNode* list, SubstitutionMode mode, const Symbol* symbols,
-                                 const Symbol* values);
+                                 const Symbol* values, ChangedValues changed = ChangedValues::kWrittenOut);
 // Mode 3 for the Symbols of a scalar list, giving up (null, *tooLarge set, no message) once
 // the written-out values would take more than nodeLimit nodes: a chain of definitions that
 // each use the one before twice doubles at every link.

@@ -1557,4 +1557,29 @@ TEST_F(GeneratedProgramTest, LongNamesInEveryLanguage) {
   EXPECT_NEAR(Rows("long_m").back()[1], std::cos(1.0), 1e-6);
 }
 
+// Under SetAutoZee ON, Evaluate of a chain of names gives the changed links intermediate
+// variables: the rate they make is integrated in the program as in the in-program run, and
+// its first value is the rate of the chain worked out in numbers.
+TEST_F(GeneratedProgramTest, ARateFromEvaluateUnderAutoZeeInEveryLanguage) {
+  Line("SetAutoZee ON");
+  Line("Variable x'");
+  Line("Constant b, k");
+  Line("a1 = x + b");
+  for (int i = 1; i < 6; ++i) {
+    const std::string p = "a" + std::to_string(i);
+    Line(("a" + std::to_string(i + 1) + " = " + p + "*" + p + " - " + p + "/2").c_str());
+  }
+  ASSERT_EQ(Line("growth = Evaluate(a6 - k*x, b = 0.3)"), 1) << Numbers();
+  ASSERT_NE(console->Text().find("z1 = "), std::string::npos) << console->Text();
+  Line("x' = growth");
+  Line("Input k = 2, x = 0.1, tFinal = 1, tStep = 0.25, absError = 1.0E-10, relError = 1.0E-10");
+  Line("Output t, x, x'");
+  CompareOdeInEveryLanguage("chain");
+  double a = 0.1 + 0.3;
+  for (int i = 1; i < 6; ++i) a = a * a - a / 2;
+  const auto rows = Rows("chain_c");
+  ASSERT_FALSE(rows.empty());
+  EXPECT_NEAR(rows[0][2], a - 2 * 0.1, 1e-6);
+}
+
 }  // namespace

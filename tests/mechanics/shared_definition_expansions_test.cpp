@@ -6,6 +6,8 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "frames_fixture.h"
 #include "interpreter/console/line_normalizer.h"
@@ -28,6 +30,14 @@ class SharedDefinitionExpansionsTest : public FramesTest {
     text.resize(2 * line.size() + 16, '\0');
     NormalizeCommandLine(text.data(), text.size());
     ASSERT_NE(ExecuteInputLine(text.data()), 0) << line << "\n" << console_.Text();
+  }
+  // The links a2 to a<last> of the chain, each from the one before: a(n+1) = a(n)^2 - a(n)/2.
+  void DefineChainUpTo(int last) {
+    for (int i = 1; i < last; ++i) {
+      const std::string p = "a" + std::to_string(i);
+      const std::string line = "a" + std::to_string(i + 1) + " = " + p + "*" + p + " - " + p + "/2";
+      ASSERT_NE(Run(line.c_str()), 0) << line;
+    }
   }
   // The display text of the value stored under the name.
   std::string Stored(const char* name) {
@@ -98,11 +108,7 @@ TEST_F(SharedDefinitionExpansionsTest, UnderAutoZeeTheSeriesOfAChainNamesTheCoef
   ASSERT_EQ(Declare("Variable", "x"), 1);
   RunAll({"a1 = x + b"});
   const int n = 40;
-  for (int i = 1; i < n; ++i) {
-    const std::string p = "a" + std::to_string(i);
-    const std::string line = "a" + std::to_string(i + 1) + " = " + p + "*" + p + " - " + p + "/2";
-    ASSERT_NE(Run(line.c_str()), 0) << line;
-  }
+  ASSERT_NO_FATAL_FAILURE(DefineChainUpTo(n));
   RunAll({"lin = Linearize(a40, x = 0)", "ser = Taylor(a40, 0:1, x = 0)", "one = Taylor(a40, 1, x = 0)"});
   const double slope = std::pow(2.5, n - 1);
   for (double x : {0.0, 1.0}) {
@@ -121,11 +127,7 @@ TEST_F(SharedDefinitionExpansionsTest, UnderAutoZeeTheSeriesOfAChainNamesTheCoef
 TEST_F(SharedDefinitionExpansionsTest, UnderAutoRhsAllAnAnswerTooLargeWrittenOutKeepsItsLargestNames) {
   ASSERT_EQ(Declare("Variable", "x"), 1);
   RunAll({"a1 = x + 1"});
-  for (int i = 1; i < 40; ++i) {
-    const std::string p = "a" + std::to_string(i);
-    const std::string line = "a" + std::to_string(i + 1) + " = " + p + "*" + p + " - " + p + "/2";
-    ASSERT_NE(Run(line.c_str()), 0) << line;
-  }
+  ASSERT_NO_FATAL_FAILURE(DefineChainUpTo(40));
   GetSettings().autoRhs = kAll;
   log().Clear();
   // Written out, a40 would take 3^39 copies of x.
@@ -149,11 +151,7 @@ TEST_F(SharedDefinitionExpansionsTest, TheTimeDerivativeOfAChainIsItsSlopeTimesT
   ASSERT_EQ(Declare("Variable", "x'"), 1);
   Line("Input x = 0.5, x' = 3");
   RunAll({"a1 = x + 1"});
-  for (int i = 1; i < 40; ++i) {
-    const std::string p = "a" + std::to_string(i);
-    const std::string line = "a" + std::to_string(i + 1) + " = " + p + "*" + p + " - " + p + "/2";
-    ASSERT_NE(Run(line.c_str()), 0) << line;
-  }
+  ASSERT_NO_FATAL_FAILURE(DefineChainUpTo(40));
   // The longest first: written out, its rate would double at every link.
   for (int n : {30, 40, 5}) {
     const double slope = std::pow(2.5, n - 1);
@@ -186,6 +184,109 @@ TEST_F(SharedDefinitionExpansionsTest, SeriesThroughNamesWithNamedCoefficientsAg
   const char* expressions[] = {"e3", "e1*e3 + e2"};
   const char* expansions[] = {"0:2, x = 0.2, y = 0.1", "1, x = 0, y = 0.3", "0:1, x = 0.3"};
   ExpectSeriesThroughNamesAsWrittenOut(expressions, expansions, 19);
+}
+
+
+// The chain a1 = x + b, a(n+1) = a(n)^2 - a(n)/2 at a number: its value, and the slope
+// d a(n)/dx, the product of 2*a(k) - 1/2 over the links before.
+double ChainValue(int n, double a1) {
+  double a = a1;
+  for (int k = 1; k < n; ++k) a = a * a - a / 2;
+  return a;
+}
+double ChainSlope(int n, double a1) {
+  double a = a1;
+  double slope = 1;
+  for (int k = 1; k < n; ++k) {
+    slope *= 2 * a - 0.5;
+    a = a * a - a / 2;
+  }
+  return slope;
+}
+
+// Under SetAutoZee ON a substitution into names defined from one another gives each changed
+// name used by others an intermediate variable for its new value, as a derivative does:
+// written out, Evaluate of the 40th link would take 3^39 copies of b. Its value, that of a
+// derivative held in z variables with one of them changed, and a matrix of links, at random
+// points against the chain worked out in numbers and against EvaluateAtInput of the original.
+TEST_F(SharedDefinitionExpansionsTest, UnderAutoZeeEvaluateOfAChainNamesTheChangedLinks) {
+  GetSettings().autoZee = kOn;
+  ASSERT_EQ(Declare("Constant", "b"), 1);
+  ASSERT_EQ(Declare("Variable", "x"), 1);
+  RunAll({"a1 = x + b"});
+  ASSERT_NO_FATAL_FAILURE(DefineChainUpTo(40));
+  RunAll({"slope = D(a40, x)", "atX = Evaluate(a40, x = 0.2)", "slopeAtB = Evaluate(slope, b = 0.3)",
+          "cells = Evaluate([a40, a3*a40; a39, 1], x = 0.2)"});
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> pick(-0.4, 0.5);
+  for (int round = 0; round < 3; ++round) {
+    const double b = pick(rng);
+    const double x = pick(rng);
+    Line("Input b = " + std::to_string(b) + ", x = " + std::to_string(x));
+    const double b6 = std::stod(std::to_string(b));
+    const double x6 = std::stod(std::to_string(x));
+    const std::pair<std::string, double> cases[] = {
+        {"atX", ChainValue(40, 0.2 + b6)},
+        {"slopeAtB", ChainSlope(40, x6 + 0.3)},
+        {"cells[1,1]", ChainValue(40, 0.2 + b6)},
+        {"cells[1,2]", ChainValue(3, 0.2 + b6) * ChainValue(40, 0.2 + b6)},
+        {"cells[2,1]", ChainValue(39, 0.2 + b6)},
+    };
+    for (const auto& [name, want] : cases) {
+      EXPECT_NEAR(At("EvaluateAtInput(" + name + ")", {}), want, 1e-9 * std::fabs(want)) << name << " at b = " << b;
+    }
+    EXPECT_NEAR(At("EvaluateAtInput(atX)", {}), At("EvaluateAtInput(Evaluate(a40, x = 0.2))", {}), 1e-9 * std::fabs(cases[0].second));
+    EXPECT_NEAR(At("EvaluateAtInput(slopeAtB)", {}), At("EvaluateAtInput(Evaluate(slope, b = 0.3))", {}),
+                1e-9 * std::fabs(cases[1].second));
+  }
+}
+
+// On a small model the answers through intermediate variables are the written-out answers:
+// each Evaluate under SetAutoZee ON, written out, at random points against the expression
+// written out at the point the substitution gives; under SetAutoZee OFF no z variable is made.
+TEST_F(SharedDefinitionExpansionsTest, UnderAutoZeeEvaluateThroughNamesAgreesWithTheWrittenOutExpression) {
+  ASSERT_EQ(Declare("Constant", "b"), 1);
+  ASSERT_EQ(Declare("Variable", "x, y"), 1);
+  RunAll({"e1 = sin(x)*b + x*y", "e2 = e1*e1 + cos(e1*y)", "e3 = exp(e2/(1 + x)) - e1", "e4 = e2*e3 - e1/(2 + y)"});
+  struct Case {
+    const char* items;
+    std::map<std::string, double> (*at)(std::map<std::string, double>);
+  };
+  const Case substitutions[] = {
+      {"x = 0.3", [](std::map<std::string, double> p) { p["x"] = 0.3; return p; }},
+      {"y = x^2", [](std::map<std::string, double> p) { p["y"] = p["x"] * p["x"]; return p; }},
+      {"x = 0.2, y = b", [](std::map<std::string, double> p) { p["x"] = 0.2; p["y"] = p["b"]; return p; }},
+      {"b = 2*y - x", [](std::map<std::string, double> p) { p["b"] = 2 * p["y"] - p["x"]; return p; }},
+  };
+  const char* expressions[] = {"e4", "[e4, e2; 1, e3]"};
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> pick(-0.5, 0.5);
+  for (const char* zee : {"SetAutoZee ON", "SetAutoZee OFF"}) {
+    Line(zee);
+    for (const char* e : expressions) {
+      for (const Case& c : substitutions) {
+        const std::string evaluate = std::string("Evaluate(") + e + ", " + c.items + ")";
+        const std::map<std::string, double> point{{"b", 0.7 + pick(rng)}, {"x", 0.3 + pick(rng)}, {"y", pick(rng)}};
+        const bool matrix = e[0] == '[';
+        const std::string answer = matrix ? "answers" : "answer";
+        const std::string written = matrix ? "writtens" : "written";
+        RunAll({(answer + " = " + evaluate).c_str(), (written + " = " + e).c_str()});
+        for (const char* cell : matrix ? std::vector<const char*>{"[1,1]", "[1,2]", "[2,2]"} : std::vector<const char*>{""}) {
+          const double want = At("Explicit(" + written + cell + ")", c.at(point));
+          ASSERT_TRUE(std::isfinite(want)) << e << cell;
+          EXPECT_NEAR(At("Explicit(" + answer + cell + ")", point), want, 1e-9 * std::max(1.0, std::fabs(want)))
+              << zee << ": " << evaluate << cell;
+        }
+        if (std::string(zee) == "SetAutoZee OFF") {
+          EXPECT_EQ(Show(evaluate.c_str()).find('z'), std::string::npos) << evaluate << " = " << Show(evaluate.c_str());
+        }
+      }
+    }
+    // The answers under ON went through intermediate variables.
+    if (std::string(zee) == "SetAutoZee ON") {
+      EXPECT_NE(console_.Text().find(") z1 = "), std::string::npos);
+    }
+  }
 }
 
 }  // namespace
