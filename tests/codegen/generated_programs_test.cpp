@@ -1281,13 +1281,13 @@ TEST_F(GeneratedProgramTest, AQuantityWrittenOutIntoTheEquationsIsUsedByEachWrit
        {"NewtonianFrame N", "RigidBody D", "Constant R, m, J, F, Tq", "Variable x'', th'', w'", "SetGeneralizedSpeed(w)",
         "th' = w", "D.SetMass(m)", "D.SetInertia(Dcm, J, J, J)", "D.SetAngularVelocityAcceleration(N, w*Nz>)",
         "Dcm.SetVelocityAcceleration(N, x'*Nx>)", "Dcm.AddForce(F*Nx>)", "D.AddTorque(Tq*Nz>)",
-        "SolveDt([x' + R*w], x')", "Kane = GetDynamicsKane()",
+        "SolveDt([x' + R*w], x')", "KaneEq = GetDynamicsKane()",
         "Input R = 0.5, m = 2, J = 0.3, F = 1, Tq = 3, w = 0, x = 0, th = 0, tFinal = 1, tStep = 0.25",
         "Input absError = 1.0E-10", "Output t, w, x"}) {
     ASSERT_NE(Line(line), 0) << line << " " << Numbers();
   }
   console->Take();
-  ASSERT_EQ(Line("ODE(Kane, w') disk"), 1) << Numbers();
+  ASSERT_EQ(Line("ODE(KaneEq, w') disk"), 1) << Numbers();
   const std::string text = console->Text();
   const size_t note = text.find("not used by the program:");
   ASSERT_NE(note, std::string::npos) << text;  // th'' = w' is not
@@ -1303,7 +1303,7 @@ TEST_F(GeneratedProgramTest, AQuantityWrittenOutIntoTheEquationsIsUsedByEachWrit
   }
   for (const Language& language : {kLanguages[0], kLanguages[2], kLanguages[4]}) {
     const std::string name = std::string("disk") + language.suffix;
-    if (WriteBuildRun("ODE(Kane, w')", name, language)) ExpectSameFiles(name, "disk");
+    if (WriteBuildRun("ODE(KaneEq, w')", name, language)) ExpectSameFiles(name, "disk");
   }
 }
 

@@ -100,13 +100,13 @@ TEST_F(OdeRunTest, ADamperOfAnyExponentOnlyTakesEnergy) {
                                    std::string("SetGeneralizedSpeed(x')"), std::string("P.SetMass(2)"),
                                    std::string("P.Translate(No, x*Nx>)"), std::string("P.AddForceSpring(No, k, L)"),
                                    std::string("P.AddForceDamper(No, c, ") + exponent + ")",
-                                   std::string("Kane = GetDynamicsKane()"),
+                                   std::string("KaneEq = GetDynamicsKane()"),
                                    std::string("Input c = 0.8, k = 5, L = 2, x = 2.5, x' = 0, tFinal = 4, tStep = 0.05, "
                                                "absError = 1.0E-11, relError = 1.0E-11"),
                                    std::string("Output t, x, x'")}) {
       ASSERT_NE(Line(line.c_str()), 0) << line << "\n" << console->Text();
     }
-    ASSERT_EQ(Line("ODE(Kane, x'') damped"), 1) << Numbers() << "\n" << console->Text();
+    ASSERT_EQ(Line("ODE(KaneEq, x'') damped"), 1) << Numbers() << "\n" << console->Text();
     const auto rows = DataRows(Read("damped.1"));
     ASSERT_EQ(rows.size(), 81u);
     auto energy = [](const std::vector<double>& row) {
