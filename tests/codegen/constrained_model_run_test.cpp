@@ -10,6 +10,7 @@
 #include <string>
 
 #include "codegen/codegen_fixture.h"
+#include "codegen/solvedt_disk_model.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "support/numeric_eval.h"
 #include "symbolic/expr/expr_nodes.h"
@@ -102,12 +103,9 @@ TEST_P(ConstrainedModelRunTest, ARollingDiskSimulatesInTheIndependentSpeed) {
 class SolveDtRunTest : public CodegenTest {};
 
 TEST_F(SolveDtRunTest, ADiskRelatedBySolveDtSimulates) {
+  for (const char* line : kSolveDtDiskModel) ASSERT_NE(Line(line), 0) << line << "\n" << console->Text();
   for (const char* line :
-       {"NewtonianFrame N", "RigidBody D", "Constant R, m, J, F, Tq", "Variable x'', th'', w'", "SetGeneralizedSpeed(w)",
-        "th' = w", "D.SetMass(m)", "D.SetInertia(Dcm, J, J, J)", "D.SetAngularVelocityAcceleration(N, w*Nz>)",
-        "Dcm.SetVelocityAcceleration(N, x'*Nx>)", "Dcm.AddForce(F*Nx>)", "D.AddTorque(Tq*Nz>)",
-        "SolveDt([x' + R*w], x')", "KaneEq = GetDynamicsKane()",
-        "Input R = 0.5, m = 2, J = 0.3, F = 1, Tq = 3, w = 0, x = 0, tFinal = 1, tStep = 0.1, absError = 1.0E-10",
+       {"Input R = 0.5, m = 2, J = 0.3, F = 1, Tq = 3, w = 0, x = 0, tFinal = 1, tStep = 0.1, absError = 1.0E-10",
         "Output t, w, x"}) {
     ASSERT_NE(Line(line), 0) << line << "\n" << console->Text();
   }

@@ -14,6 +14,7 @@
 
 #include "codegen/codegen_fixture.h"
 #include "codegen/generated_program_fixture.h"
+#include "codegen/solvedt_disk_model.h"
 #include "codegen/matlab_syntax_writer.h"
 #include "interpreter/symbols/symbol.h"
 #include "mechanics/object_trees.h"
@@ -1277,13 +1278,9 @@ TEST_F(GeneratedProgramTest, TimeInCoupledEquationsInEveryLanguage) {
 // w' = (Tq - F*R)/(J + m*R^2), and in C, Fortran and MATLAB (one of each writer) against the
 // in-program run.
 TEST_F(GeneratedProgramTest, AQuantityWrittenOutIntoTheEquationsIsUsedByEachWriter) {
-  for (const char* line :
-       {"NewtonianFrame N", "RigidBody D", "Constant R, m, J, F, Tq", "Variable x'', th'', w'", "SetGeneralizedSpeed(w)",
-        "th' = w", "D.SetMass(m)", "D.SetInertia(Dcm, J, J, J)", "D.SetAngularVelocityAcceleration(N, w*Nz>)",
-        "Dcm.SetVelocityAcceleration(N, x'*Nx>)", "Dcm.AddForce(F*Nx>)", "D.AddTorque(Tq*Nz>)",
-        "SolveDt([x' + R*w], x')", "KaneEq = GetDynamicsKane()",
-        "Input R = 0.5, m = 2, J = 0.3, F = 1, Tq = 3, w = 0, x = 0, th = 0, tFinal = 1, tStep = 0.25",
-        "Input absError = 1.0E-10", "Output t, w, x"}) {
+  for (const char* line : kSolveDtDiskModel) ASSERT_NE(Line(line), 0) << line << " " << Numbers();
+  for (const char* line : {"Input R = 0.5, m = 2, J = 0.3, F = 1, Tq = 3, w = 0, x = 0, th = 0, tFinal = 1, tStep = 0.25",
+                           "Input absError = 1.0E-10", "Output t, w, x"}) {
     ASSERT_NE(Line(line), 0) << line << " " << Numbers();
   }
   console->Take();
