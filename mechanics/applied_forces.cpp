@@ -152,7 +152,34 @@ ExprNode* StoreAppliedTorque(FrameObject& b, FrameObject* c, ExprNode* torque, b
   return StoreLoad('V', 'W', b.name, c ? c->name : nullptr, torque, add);
 }
 
+namespace {
+
+// A load given as the bare name of an object (P.AddForce(Q) for P.AddForce(Q, force)) is no
+// vector: say what the name is and, when it could be the reaction object, where it goes.
+bool ReportObjectGivenAsLoad(const char* command, const char* receiver, const char* text, bool force) {
+  const char* what = nullptr;
+  bool reaction = false;
+  if (PointObject* point = FindPointOrParticle(text)) {
+    what = point->kind == kObjectParticle ? "particle" : "point";
+    reaction = force;
+  } else if (FrameObject* frame = FindBodyOrFrame(text)) {
+    what = frame->kind == kObjectBody ? "body" : "frame";
+    reaction = !force;
+  }
+  if (!what) return false;
+  const char* load = force ? "force" : "torque";
+  const std::string hint = reaction ? std::string("\n      The ") + load + " of  " + text + "  on  " + receiver +
+                                          "  is given as  " + receiver + "." + command + "(" + text + ", " + load +
+                                          ")."
+                                    : std::string();
+  PrintMessage("697", {command, load, text, what, hint.c_str()});
+  return true;
+}
+
+}  // namespace
+
 ExprNode* ExecuteAddForce(PointObject& p, PointObject* q, const char* command, const char* text, bool add) {
+  if (ReportObjectGivenAsLoad(command, p.name, text, true)) return nullptr;
   ExprNode* force = EvalText(text, kTypeVector);
   if (!force) return PrintMessage("180", {text, command}), nullptr;
   force = CollectAndOrderVectorTerms(force, 'I', false);
@@ -168,6 +195,7 @@ ExprNode* ExecuteAddForce(PointObject& p, PointObject* q, const char* command, c
 }
 
 ExprNode* ExecuteAddTorque(FrameObject& b, FrameObject* c, const char* command, const char* text, bool add) {
+  if (ReportObjectGivenAsLoad(command, b.name, text, false)) return nullptr;
   ExprNode* torque = EvalText(text, kTypeVector);
   if (!torque) return PrintMessage("180", {text, command}), nullptr;
   torque = CollectAndOrderVectorTerms(torque, 'I', false);

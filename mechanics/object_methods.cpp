@@ -114,9 +114,15 @@ std::string CallText(const Call& c) {
   return text + ")";
 }
 
+// A word without its Get or Set prefix names the Get form when the Set form would not take
+// its arguments: P.Position(Q) asks as P.Velocity(N) does, while P.Position(Q, v) still sets.
+bool IsBareWord(const char* word) {
+  return CompareNoCaseN(word, "Get", 3) != 0 && CompareNoCaseN(word, "Set", 3) != 0;
+}
+
 ExprNode* MassAndCharge(const Call& c) {
   const char* m = c.method;
-  if (Is(m, "SetMass")) {
+  if (Is(m, "SetMass") && !(IsBareWord(m) && c.count == 0)) {
     c.Claim();
     PointObject* particle = c.r.particle ? c.r.particle : c.r.body ? c.r.body->massCentre : nullptr;
     if (!particle) return PrintMessage("804", {c.r.name}), nullptr;
@@ -347,6 +353,14 @@ bool ReportVectorWithoutFrame(const Call& c) {
 
 ExprNode* TranslationalKinematics(const Call& c) {
   const char* m = c.method;
+  if (IsAny(m, {"GetPositionVector", "GetPositionFrom", "GetPositionVectorFrom", "GetPosition"}) &&
+      !(IsBareWord(m) && c.count != 1 && IsAny(m, {"SetPosition", "SetPositionVector"}))) {
+    c.Claim();
+    PointObject* p = c.Point();
+    if (!p || !c.Count(1, 1)) return nullptr;
+    PointObject* q = c.PointArg(0);
+    return q ? GetPositionVectorBetween(*p, *q, true) : nullptr;
+  }
   // SetPosition with other counts sets the motion too (below); SetPositionVector takes two.
   if (Is(m, "SetPositionVector") || (Is(m, "SetPosition") && c.count == 2)) {
     c.Claim();
@@ -369,13 +383,6 @@ ExprNode* TranslationalKinematics(const Call& c) {
     PointObject* p = c.Point();
     if (!p || !c.Count(2, 2)) return nullptr;
     return TranslateAcrossJoint(*p, m, c.args);
-  }
-  if (IsAny(m, {"GetPositionVector", "GetPositionFrom", "GetPositionVectorFrom", "GetPosition"})) {
-    c.Claim();
-    PointObject* p = c.Point();
-    if (!p || !c.Count(1, 1)) return nullptr;
-    PointObject* q = c.PointArg(0);
-    return q ? GetPositionVectorBetween(*p, *q, true) : nullptr;
   }
   if (IsAny(m, {"GetLength", "GetDistance", "GetLengthSquared", "GetPositionSquared", "GetPositionVectorSquared",
                 "GetDistanceSquared"})) {

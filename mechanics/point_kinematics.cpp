@@ -138,7 +138,9 @@ ExprNode* GetDistanceToPower(PointObject& p, PointObject& q, double x) {
 ExprNode* GetUnitPositionVector(PointObject& p, PointObject& q, const ExprNode* magnitude) {
   const uint64_t mark = GetNodeArenaMark();
   ExprNode* r = GetPositionVectorBetween(p, q, false);
-  if (!r || IsZero(r)) return PrintMessage("334", {q.name, "unit-position-vector", p.name}), nullptr;
+  if (!r) return PrintMessage("334", {q.name, "unit-position-vector", p.name}), nullptr;
+  // Joined, but at one place: there is no direction to give.
+  if (IsZero(r)) return PrintMessage("698", {q.name, "unit-position-vector", p.name}), nullptr;
   return CompactExpression(MakeUnitVector(r, magnitude), mark);
 }
 

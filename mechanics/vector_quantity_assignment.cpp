@@ -22,6 +22,7 @@
 #include "mechanics/applied_forces.h"
 #include "mechanics/mass_inertia.h"
 #include "mechanics/object_trees.h"
+#include "mechanics/position_consistency.h"
 #include "mechanics/quantity_slots.h"
 #include "mechanics/rotation_matrices.h"
 #include "mechanics/vector_products.h"
@@ -109,8 +110,8 @@ bool CheckQuantityValue(char kind, ObjectRef first, ObjectRef second, const Expr
   const bool nonzero = IsNonzero(value);
   switch (kind) {
     case 'O':
-      if (first.record == second.record && nonzero) return PrintMessage("760", {a, b}), false;
-      return true;
+      if (first.record == second.record) return nonzero ? (PrintMessage("760", {a, b}), false) : true;
+      return CheckPositionAgreesWithPaths(a, b, value);
     case 'P':
     case 'R': {
       FrameObject* fa = AsFrame(first);
@@ -294,6 +295,15 @@ void CheckRotationAboutZeroInertiaAxis(const Symbol& angularVelocity, const Expr
   }
 }
 
+void KeepReverseQuantityInStep(const Symbol& stored) {
+  if (stored.kind != kKindPosition) return;
+  const std::string name = GetSymbolName(stored);
+  ObjectRef first, second;
+  if (ParseKinematicQuantityName(name.c_str(), &first, &second, true) != 'O' || first.record == second.record) return;
+  ObjectLookup& lookup = GetObjectLookup();
+  KeepReversePositionInStep(lookup.GetObjectName(first), lookup.GetObjectName(second));
+}
+
 ExprNode* MakeNamedVectorQuantity(ExprNode* value, char kind, const char* firstName, const char* secondName,
                                   uint64_t mark, bool noConfirm) {
   if (!value || !firstName) return nullptr;
@@ -303,6 +313,7 @@ ExprNode* MakeNamedVectorQuantity(ExprNode* value, char kind, const char* firstN
   if (!quantity) return nullptr;
   if (!noConfirm && !ConfirmRedefinition(quantity, name.c_str(), value, 1, nullptr)) return nullptr;
   if (!AssignSymbolValue(*quantity, value, name.c_str())) return nullptr;
+  KeepReverseQuantityInStep(*quantity);
   if (kind == '^') {
     SetNodeArenaMark(mark);
     Symbol* copy = NewMatrix(quantity->rows, quantity->cols);

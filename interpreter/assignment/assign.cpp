@@ -199,7 +199,9 @@ ExprNode* AssignToName(const char* name, ExprNode* value, char type, char op) {
     RunDerivativeStep(*target);
     return value;
   }
-  return AssignSymbolValue(*target, value, display);
+  ExprNode* stored = AssignSymbolValue(*target, value, display);
+  if (stored) KeepReverseQuantityInStep(*target);
+  return stored;
 }
 
 bool AssignDeclarationValue(Symbol& symbol, const char* keyword, char* valueText) {
