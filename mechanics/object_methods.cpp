@@ -143,7 +143,8 @@ ExprNode* MassAndCharge(const Call& c) {
     ExprNode* charge = SetChargeFromText(*p, m, c.args[0]);
     return charge ? CopyExpression(charge, nullptr).first : nullptr;
   }
-  if (IsAny(m, {"SetInertia", "SetInertiaMatrix", "SetInertiaDyadic"})) {
+  // SetInertia takes a point and the measures: a bare Inertia with the point alone asks.
+  if (IsAny(m, {"SetInertia", "SetInertiaMatrix", "SetInertiaDyadic"}) && !(IsBareWord(m) && c.count <= 1)) {
     c.Claim();
     FrameObject* b = c.Body();
     return b ? ExecuteSetInertia(*b, m, c.args, c.count) : nullptr;
@@ -308,8 +309,10 @@ ExprNode* Orientation(const Call& c) {
     c.Claim();
     return ParameterEquations(c, word);
   }
+  // A bare RotationMatrix asks with the frame alone, as P.Position(Q) does, and sets otherwise.
+  const bool bareRotation = CompareNoCaseN(m, "RotationMatrix", 14) == 0;
   const int rotationCode = CompareNoCaseN(m, "GetRotationMatrix", 17) == 0 ||
-                                   CompareNoCaseN(m, "SetRotationMatrix", 17) == 0
+                                   CompareNoCaseN(m, "SetRotationMatrix", 17) == 0 || bareRotation
                                ? 1
                                : 0;
   if (IsAny(m, {"SetRigidTransform", "SetRotationMatrixAndPosition"})) {
@@ -329,7 +332,7 @@ ExprNode* Orientation(const Call& c) {
     if (c.count == 0) return PrintMessage("187", {m}), nullptr;
     FrameObject* ref = c.FrameArg(0);
     if (!ref) return nullptr;
-    const bool store = m[0] == 'S' || m[0] == 's';
+    const bool store = bareRotation ? c.count > 1 : m[0] == 'S' || m[0] == 's';
     return RotateFrame(*f, *ref, m, c.args + 1, c.count - 1, store);
   }
   return nullptr;

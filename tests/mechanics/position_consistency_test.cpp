@@ -186,6 +186,15 @@ TEST_F(PositionConsistencyTest, WordsWithoutGetAsk) {
   EXPECT_EQ(Show("Q.Mass()"), "2");
   RunAll({"C.Position(A, 2*Ny>)"});
   EXPECT_EQ(Show("p_A_C>"), "2*Ny>");
+  // The same for a frame's rotation matrix and a body's inertia: the frame or the point alone
+  // asks, the Set form's arguments set.
+  ASSERT_EQ(Declare("RigidBody", "E, F"), 1);
+  RunAll({"E.RotateZ(N, x)", "F.RotationMatrix(N, BodyZ, 2*x)", "E.SetMass(1)", "E.SetInertia(Ecm, 1, 2, 3)"});
+  EXPECT_EQ(Show("E.RotationMatrix(N)"), "[cos(x), sin(x), 0;  -sin(x), cos(x), 0;  0, 0, 1]");
+  EXPECT_EQ(Show("F_N"), "[cos(2*x), sin(2*x), 0;  -sin(2*x), cos(2*x), 0;  0, 0, 1]");
+  EXPECT_EQ(Show("E.Inertia(Ecm)"), "Ex>*Ex> + 2*Ey>*Ey> + 3*Ez>*Ez>");
+  RunAll({"E.Inertia(Ecm, 4, 5, 6)"});
+  EXPECT_EQ(Show("I_E_Ecm>>"), "4*Ex>*Ex> + 5*Ey>*Ey> + 6*Ez>*Ez>");
 }
 
 // A load given as an object's bare name says what the name is, and where it goes when it
