@@ -310,7 +310,7 @@ ExprNode* Orientation(const Call& c) {
     return ParameterEquations(c, word);
   }
   // A bare RotationMatrix asks with the frame alone, as P.Position(Q) does, and sets otherwise.
-  const bool bareRotation = CompareNoCaseN(m, "RotationMatrix", 14) == 0;
+  const bool bareRotation = CompareNoCase(m, "RotationMatrix") == 0;
   const int rotationCode = CompareNoCaseN(m, "GetRotationMatrix", 17) == 0 ||
                                    CompareNoCaseN(m, "SetRotationMatrix", 17) == 0 || bareRotation
                                ? 1
