@@ -10,7 +10,7 @@
 #include <string>
 
 #include "codegen/codegen_fixture.h"
-#include "codegen/solvedt_disk_model.h"
+#include "codegen/shared_models.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "support/numeric_eval.h"
 #include "symbolic/expr/expr_nodes.h"

@@ -14,7 +14,7 @@
 
 #include "codegen/codegen_fixture.h"
 #include "codegen/generated_program_fixture.h"
-#include "codegen/solvedt_disk_model.h"
+#include "codegen/shared_models.h"
 #include "codegen/matlab_syntax_writer.h"
 #include "interpreter/symbols/symbol.h"
 #include "mechanics/object_trees.h"
@@ -233,18 +233,9 @@ TEST_F(GeneratedProgramTest, ArrowPatternOfCoupledEquationsInEveryLanguage) {
 // zeros where each link's two angles meet, and its elimination fills them in. The energy
 // stays constant.
 TEST_F(GeneratedProgramTest, SphericalChainMassMatrixInEveryLanguage) {
-  for (const char* line :
-       {"SetAutoZee OFF", "NewtonianFrame N", "Point O(N)", "Particle P1, P2", "Constant L1, L2, m1, m2, g",
-        "Variable a1'', b1'', a2'', b2''", "SetGeneralizedSpeed(a1', b1', a2', b2')",
-        "SetGeneralizedCoordinate(a1, b1, a2, b2)", "P1.SetMass(m1)", "P2.SetMass(m2)",
-        "P1.SetPosition(O, L1*(sin(a1)*cos(b1)*Nx> + sin(a1)*sin(b1)*Ny> - cos(a1)*Nz>))",
-        "P2.SetPosition(P1, L2*(sin(a2)*cos(b2)*Nx> + sin(a2)*sin(b2)*Ny> - cos(a2)*Nz>))",
-        "P1.SetVelocityAcceleration(N, O)", "P2.SetVelocityAcceleration(N, P1)", "System.AddForceGravity(-g*Nz>)",
-        "Chain = GetDynamicsKane()",
-        "Energy = GetKineticEnergy() + g*(m1*Dot(P1.GetPosition(O), Nz>) + m2*Dot(P2.GetPosition(O), Nz>))",
-        "Input L1 = 100 cm, L2 = 0.7, m1 = 2000 g, m2 = 1, g = 9.81, a1 = 0.8, b1 = 0, a2 = 1.1, b2 = 0.5",
-        "Input a1' = 0, b1' = 1.5, a2' = 0.3, b2' = -1, tFinal = 2, tStep = 0.1",
-        "Input absError = 1.0E-10, relError = 1.0E-11", "Output t, a1, b1, a2, b2, Energy"}) {
+  ASSERT_NE(Line("SetAutoZee OFF"), 0);
+  for (const char* line : ModelLines(kSphericalChainModel, {"Input absError = 1.0E-10, relError = 1.0E-11",
+                                                            "Output t, a1, b1, a2, b2, Energy"})) {
     ASSERT_NE(Line(line), 0) << line << " " << Numbers();
   }
   ASSERT_EQ(Line("ODE(Chain, a1'', b1'', a2'', b2'') chain"), 1) << Numbers();

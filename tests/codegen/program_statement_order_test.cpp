@@ -18,6 +18,7 @@
 #include "codegen/codegen_fixture.h"
 #include "codegen/generated_program_fixture.h"
 #include "codegen/language_writers.h"
+#include "codegen/shared_models.h"
 #include "program_runner.h"
 #include "symbolic/writer/statement_order_check.h"
 
@@ -150,12 +151,8 @@ const std::vector<SuiteModel> kSuiteModels = {
      "ODE(KaneEq, w')",
      1},
     {"solvedt",
-     {"NewtonianFrame N", "RigidBody D", "Constant R, m, J, F, Tq", "Variable x'', th'', w'", "SetGeneralizedSpeed(w)",
-      "th' = w", "D.SetMass(m)", "D.SetInertia(Dcm, J, J, J)", "D.SetAngularVelocityAcceleration(N, w*Nz>)",
-      "Dcm.SetVelocityAcceleration(N, x'*Nx>)", "Dcm.AddForce(F*Nx>)", "D.AddTorque(Tq*Nz>)", "SolveDt([x' + R*w], x')",
-      "KaneEq = GetDynamicsKane()",
-      "Input R = 0.5, m = 2, J = 0.3, F = 1, Tq = 3, w = 0, x = 0, tFinal = 1, tStep = 0.1",
-      "Input absError = 1.0E-11, relError = 1.0E-11", "Output t, w, x"},
+     ModelLines(kSolveDtDiskModel, {"Input R = 0.5, m = 2, J = 0.3, F = 1, Tq = 3, w = 0, x = 0, tFinal = 1, tStep = 0.1",
+                                    "Input absError = 1.0E-11, relError = 1.0E-11", "Output t, w, x"}),
      "ODE(KaneEq, w')",
      1},
 };
