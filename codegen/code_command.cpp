@@ -202,7 +202,7 @@ void TakeDynamicsEquations(Symbol** equations, Symbol** unknowns) {
 
 // "equations, unknowns..." of the command: the first item names the equations, the others
 // the unknowns. False after message 181.
-bool ParseEquationsList(char* text, const char* command, const char* kind, bool ode, CodeWriterNumber writer,
+bool ParseEquationsList(char* text, const char* command, const char* kind, CodeWriterNumber writer,
                         Symbol** equations, Symbol** unknowns) {
   unsigned count = 0;
   if (!SplitArguments(text, &count, '\0', true, true) || count == 0) return PrintMessage("181", {command}) != 0;
@@ -227,9 +227,8 @@ bool ParseEquationsList(char* text, const char* command, const char* kind, bool 
     PrintMessage("935", {equationsText.c_str(), kind});
     return PrintMessage("181", {command}) != 0;
   }
-  const int mode = ode || writer == kWriterMatlab || writer == kWriterMatlabSFunction ? 2 : 1;
-  if (!CheckEquationCount(*parsed, command, list, false, static_cast<uint32_t>(CountMatrixCells(*list)),
-                          writer == kWriterMatlab || writer == kWriterMatlabSFunction ? mode : 1)) {
+  const int mode = writer == kWriterMatlab || writer == kWriterMatlabSFunction ? 2 : 1;
+  if (!CheckEquationCount(*parsed, command, list, false, static_cast<uint32_t>(CountMatrixCells(*list)), mode)) {
     return PrintMessage("181", {command}) != 0;
   }
   *equations = parsed;
@@ -620,8 +619,8 @@ uint8_t CodeCommand(char* statement) {
   }
   // 10. The equations and unknowns.
   if (equationsText) {
-    if (!ParseEquationsList(equationsText, command.c_str(), kindWord.c_str(), kind == kProblemOde, setup.writer,
-                            &equations, &unknowns)) {
+    if (!ParseEquationsList(equationsText, command.c_str(), kindWord.c_str(), setup.writer, &equations,
+                            &unknowns)) {
       return 0;
     }
     setup.equationsGiven = true;

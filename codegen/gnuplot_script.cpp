@@ -72,7 +72,7 @@ std::string GnuplotScriptFileName(const RunOutputFile& file) {
 // A backslash is part of a file name here: turning it into a slash would point gnuplot at
 // another file (or none); it is escaped where the path is quoted.
 std::string OutputFilePath(const RunOutputFile& file) {
-  return MakeAbsolutePath(file.baseName + "." + std::to_string(file.number));
+  return MakeAbsolutePath(file.Name());
 }
 
 std::string GnuplotScriptText(const RunOutputFile& file, const std::string& commandFileName,
@@ -144,7 +144,7 @@ std::string GnuplotScriptText(const RunOutputFile& file, const std::string& comm
 bool WriteGnuplotScript(const RunOutputFile& file) {
   // The script only draws in a window: without a display gnuplot could show nothing, yet
   // would still ask for the window to be closed. The file is named as the run wrote it.
-  if (ReportIfNoDisplay(file.baseName + "." + std::to_string(file.number), "gnuplot")) return false;
+  if (ReportIfNoDisplay(file.Name(), "gnuplot")) return false;
   const std::string commandFile = MakeAbsolutePath(GnuplotScriptFileName(file));
   const std::string text =
       GnuplotScriptText(file, GnuplotScriptFileName(file), OutputFilePath(file), GetGnuplotWindowTerminal());

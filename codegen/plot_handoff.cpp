@@ -276,9 +276,9 @@ std::vector<PlotDataFile> FindPlotDataFiles(const std::string& text) {
       continue;
     }
     // The viewer's own options (and the folder Kinetra gives it) name no data.
-    if ((word[0] == '-' || CompareNoCaseN(word.c_str(), "ChartixDir=", 11) == 0) && !IsRegularFile(word.c_str()))
-      continue;
-    PlotDataFile file{word, IsRegularFile(word.c_str())};
+    const bool exists = IsRegularFile(word.c_str());
+    if ((word[0] == '-' || CompareNoCaseN(word.c_str(), "ChartixDir=", 11) == 0) && !exists) continue;
+    PlotDataFile file{word, exists};
     const size_t dot = word.rfind('.');
     if (!file.exists && !curveBefore && (dot == std::string::npos || dot <= 1) &&
         IsRegularFile((word + ".1").c_str()))

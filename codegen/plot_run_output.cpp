@@ -21,10 +21,6 @@ const char* InterfaceWord() {
   return word == kAuto ? kChartix : word;
 }
 
-}  // namespace
-
-namespace {
-
 // A name with a blank is one name only in quotes, to the viewer and to Plot alike.
 std::string QuotedIfBlank(std::string name) {
   return name.find(' ') == std::string::npos ? name : "\"" + name + "\"";
@@ -33,7 +29,7 @@ std::string QuotedIfBlank(std::string name) {
 }  // namespace
 
 std::string ViewerTextForOutputFile(const RunOutputFile& file) {
-  const std::string name = QuotedIfBlank(file.baseName + "." + std::to_string(file.number));
+  const std::string name = QuotedIfBlank(file.Name());
   // The first column is x and every further one a curve; a single quantity is drawn
   // against the row index, since a list with only an x column would show no curve.
   std::string columns = "[";
@@ -65,9 +61,9 @@ bool PlotRunOutput(const std::vector<RunOutputFile>& files, bool odeOrLoops) {
       }
       if (++ordinal == 1) PutConsoleChar('\n');
       const bool viewer = GetSettings().plotInterface != kGnuplot;
-      // Either window needs a display; said once, for the first file, before any plot is
-      // announced, and nothing is plotted.
-      if (ReportIfNoDisplay(f.baseName + "." + std::to_string(f.number), nullptr)) return plotted;
+      // Either window needs a display; asked once, for the first file, before any plot is
+      // announced, and then nothing is plotted.
+      if (ordinal == 1 && ReportIfNoDisplay(f.Name(), nullptr)) return plotted;
       const std::string number = std::to_string(ordinal), total = std::to_string(requests);
       PrintMessage("397", {"OutputPlot", number.c_str(), total.c_str(), InterfaceWord()});
       if (!(viewer ? PlotOutputFileWithViewer(f) : WriteGnuplotScript(f))) break;
@@ -82,7 +78,7 @@ bool PlotRunOutput(const std::vector<RunOutputFile>& files, bool odeOrLoops) {
     // The names as the run wrote them, folder and all, so that the hint can be typed as it
     // stands wherever the files went.
     for (size_t i = 0; i < files.size() && i < kHintedFiles; ++i) {
-      hint += QuotedIfBlank(files[i].baseName + "." + std::to_string(files[i].number)) + "  ";
+      hint += QuotedIfBlank(files[i].Name()) + "  ";
     }
     PutConsoleText(hint);
     PutConsoleChar('\n');

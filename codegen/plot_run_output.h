@@ -9,6 +9,9 @@ struct RunOutputFile {
   unsigned number = 0;                   // the file's number, 1 for the first request
   bool outputPlot = false;               // written for an OutputPlot request
   std::vector<std::string> quantities;   // the request's scalar quantities as typed, units included
+
+  // The name the run wrote the file under: its base name and number, "pend.1".
+  std::string Name() const { return baseName + "." + std::to_string(number); }
 };
 
 // After a successful in-program run: plots the OutputPlot files or, when there are none (and

@@ -51,14 +51,6 @@ bool Holds(const ExprNode* list, const Symbol& s, const std::vector<Symbol*>& ra
   return HoldsOtherThanThroughRates(list, s, rates, seen);
 }
 
-std::vector<Symbol*> ListedSymbols(const Symbol* list) {
-  std::vector<Symbol*> out;
-  for (uint64_t i = 0; list && !IsEmptyList(*list) && i < CountMatrixCells(*list); ++i) {
-    if (Symbol* s = GetMatrixCellSymbol(*list, i)) out.push_back(s);
-  }
-  return out;
-}
-
 Symbol* ListOf(const std::vector<Symbol*>& symbols) {
   Symbol* list = NewMatrix(static_cast<uint32_t>(symbols.size()), 1);
   for (size_t i = 0; i < symbols.size(); ++i) list->value.cells[i] = NewSymbolNode(symbols[i]);
@@ -208,5 +200,3 @@ LagrangeVariablesScope::LagrangeVariablesScope() {
 LagrangeVariablesScope::~LagrangeVariablesScope() {
   if (own_) gCurrent = nullptr;
 }
-
-const LagrangeVariables* CurrentLagrangeVariables() { return gCurrent; }

@@ -66,6 +66,3 @@ class LagrangeVariablesScope {
   std::unique_ptr<LagrangeVariables> own_;
   const LagrangeVariables* current_ = nullptr;
 };
-
-// The variables of the running computation, or null outside one.
-const LagrangeVariables* CurrentLagrangeVariables();

@@ -365,8 +365,7 @@ int ReportCharacterMessage(const char* text) {
 }
 
 int ReportCommandCharacter(const char* at, const char* line) {
-  size_t length = 0;
-  const std::string shown = DescribeLeadingCharacter(at ? at : "", &length);
+  const std::string shown = DescribeLeadingCharacter(at ? at : "");
   const std::string visible = MakeVisibleText(line ? line : "");
   PrintMessage("600", {shown.c_str(), visible.c_str()});
   if (!gMessageState.notice492Shown && !gMessageState.quietMessages) {

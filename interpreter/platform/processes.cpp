@@ -89,10 +89,6 @@ ProcessPoll PollProcess(pid_t pid) {
 
 namespace {
 
-bool EndsTheProgram(int signalNumber) {
-  return signalNumber == SIGINT || signalNumber == SIGTERM || signalNumber == SIGHUP;
-}
-
 // A descriptor that becomes readable when the child ends (-1 where the system has none).
 int OpenProcessDescriptor(pid_t pid) {
 #ifdef SYS_pidfd_open
@@ -121,7 +117,7 @@ ProcessPoll WaitForChildUnlessSignalled(pid_t pid, int milliseconds) {
     for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&endSignals, s);
     pthread_sigmask(SIG_BLOCK, &endSignals, &saved);
     for (;;) {
-      if (EndsTheProgram(PeekPendingSignal())) break;
+      if (PeekPendingSignal() != 0) break;  // only the signals that end the program are recorded
       poll = PollProcess(pid);
       if (poll.ended) break;
       long step = childEnd >= 0 ? 60000 : kStepMilliseconds;
@@ -138,7 +134,7 @@ ProcessPoll WaitForChildUnlessSignalled(pid_t pid, int milliseconds) {
     pthread_sigmask(SIG_SETMASK, &saved, nullptr);
   }
   if (childEnd >= 0) close(childEnd);
-  if (EndsTheProgram(PeekPendingSignal())) HandlePendingSignal();
+  HandlePendingSignal();
   return poll;
 }
 

@@ -69,7 +69,6 @@ class ScratchReplacement {
   void Abandon();
 
   const std::string& scratchPath() const { return scratch_; }
-  const std::string& targetPath() const { return target_; }
 
  private:
   std::string target_;

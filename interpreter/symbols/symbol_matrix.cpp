@@ -63,6 +63,15 @@ Symbol* GetMatrixCellSymbol(const Symbol& list, uint64_t i) {
   return cell->GetSymbol();
 }
 
+std::vector<Symbol*> ListedSymbols(const Symbol* list) {
+  std::vector<Symbol*> out;
+  if (!list || list->kind != kKindMatrix || IsEmptyList(*list)) return out;
+  for (uint64_t i = 0; i < CountMatrixCells(*list); ++i) {
+    if (Symbol* s = GetMatrixCellSymbol(*list, i)) out.push_back(s);
+  }
+  return out;
+}
+
 Symbol* GetMatrixCellSymbolChecked(const Symbol& list, uint64_t i) {
   if (list.kind != kKindMatrix || i >= CountMatrixCells(list)) return nullptr;
   return GetMatrixCellSymbol(list, i);

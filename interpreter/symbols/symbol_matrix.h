@@ -4,6 +4,7 @@
 // one-node expressions referring to the listed Symbol. This is the small core that the
 // symbol table and the argument lists need; the symbolic-matrix operations build on it.
 #include <cstdint>
+#include <vector>
 
 #include "interpreter/symbols/symbol.h"
 #include "symbolic/expr/expr_predicates.h"
@@ -28,6 +29,8 @@ bool IsEmptyMatrixMarkerMatrix(const Symbol& m);
 // The Symbol that cell i refers to (first node), or null.
 Symbol* GetMatrixCellSymbol(const Symbol& list, uint64_t i);
 Symbol* GetMatrixCellSymbolChecked(const Symbol& list, uint64_t i);
+// The Symbols a list's cells refer to, in order (none for null, an empty list or no matrix).
+std::vector<Symbol*> ListedSymbols(const Symbol* list);
 // 1-based position of the first cell referring to the Symbol, 0 when absent.
 uint64_t FindSymbolIndexInMatrix(const Symbol& symbol, const Symbol& list);
 inline constexpr uint64_t kNoDuplicate = UINT64_MAX;

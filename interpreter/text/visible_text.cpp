@@ -72,14 +72,12 @@ std::string MakeVisibleText(std::string_view text) {
   return out;
 }
 
-std::string DescribeLeadingCharacter(std::string_view text, size_t* length) {
-  *length = text.empty() ? 0 : 1;
+std::string DescribeLeadingCharacter(std::string_view text) {
   if (text.empty()) return {};
   if (const size_t n = PrintableUtf8Length(text)) {
     size_t unused = 0;
     char code[16];
     std::snprintf(code, sizeof code, " (U+%04X)", static_cast<unsigned>(DecodeUtf8(text, &unused)));
-    *length = n;
     return std::string(text.substr(0, n)) + code;
   }
   const unsigned char c = ByteAt(text, 0);

@@ -15,5 +15,4 @@ std::string MakeVisibleText(std::string_view text);
 
 // The character that begins the text, for a message: a printable UTF-8 character with its
 // code point ("µ (U+00B5)"), any other byte escaped with its code ("\x1B (unsigned char 27)").
-// *length receives the number of bytes the character takes.
-std::string DescribeLeadingCharacter(std::string_view text, size_t* length);
+std::string DescribeLeadingCharacter(std::string_view text);

@@ -26,15 +26,6 @@
 
 namespace {
 
-std::vector<Symbol*> ListedSymbols(const Symbol* symbols) {
-  std::vector<Symbol*> out;
-  if (!symbols || symbols->kind != kKindMatrix || IsEmptyList(*symbols)) return out;
-  for (uint64_t i = 0; i < CountMatrixCells(*symbols); ++i) {
-    if (Symbol* s = GetMatrixCellSymbol(*symbols, i)) out.push_back(s);
-  }
-  return out;
-}
-
 bool IsZero(const ExprNode* list) { return !list || IsZeroSentinel(list) || IsZeroValuedExpression(list); }
 
 bool Holds(const ExprNode* list, const Symbol* s) {

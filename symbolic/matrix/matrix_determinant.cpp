@@ -124,6 +124,13 @@ uint64_t CountExpansionTerms(const Symbol& m, uint64_t limit) {
   return ways.back();
 }
 
+bool IsZeeVariableReference(const ExprNode* node) {
+  const Symbol* s = GetNodeSymbol(node);
+  return s && s->name && (s->name[0] == 'z' || s->name[0] == 'Z') && s->name[1] >= '0' && s->name[1] <= '9';
+}
+
+}  // namespace
+
 // How the inverse or the determinant is formed: the Minors words ask for expansion, the
 // Gauss words for elimination; otherwise expansion while it stays small, which keeps the
 // closed form of a small symbolic matrix and the exact zeros of a small numeric one, and
@@ -134,13 +141,6 @@ bool UseElimination(int method, const Symbol& m) {
   constexpr uint64_t kExpansionTermLimit = 5040;  // a full 7 x 7 matrix
   return CountExpansionTerms(m, kExpansionTermLimit) > kExpansionTermLimit;
 }
-
-bool IsZeeVariableReference(const ExprNode* node) {
-  const Symbol* s = GetNodeSymbol(node);
-  return s && s->name && (s->name[0] == 'z' || s->name[0] == 'Z') && s->name[1] >= '0' && s->name[1] <= '9';
-}
-
-}  // namespace
 
 int ChooseSolveMethod(int method, const Symbol* matrix) {
   if (method <= 2) method = 6;
@@ -309,7 +309,6 @@ Symbol* InvertMatrix(const Symbol& m, int method) {
   return InvertByGaussianElimination(m, method);
 }
 
-bool InvertsByElimination(int method, const Symbol& m) { return UseElimination(method, m); }
 
 bool IsSimpleSolution(const ExprNode* solution) {
   if (!solution) return false;

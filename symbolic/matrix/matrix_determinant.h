@@ -29,9 +29,9 @@ ExprNode* GetDeterminant(const Symbol& m, int method);
 // zero determinant, the warning 003 when it is numerically 0) or by elimination, chosen by
 // the method as for the determinant.
 Symbol* InvertMatrix(const Symbol& m, int method);
-// Whether InvertMatrix eliminates rather than expands for this method and matrix (the
-// choice the Solve family shares for its blocks).
-bool InvertsByElimination(int method, const Symbol& m);
+// Whether the inverse and the determinant eliminate rather than expand for this method and
+// matrix (the choice the Solve family shares for its blocks).
+bool UseElimination(int method, const Symbol& m);
 Symbol* InvertByCofactors(const Symbol& m);
 Symbol* InvertByGaussianElimination(const Symbol& m, int method);
 

@@ -456,7 +456,7 @@ bool ExpressionScanner::ResolvePlainName(const char* name) {
 // Message 917, after 129 for a reserved word or 646 for another word of the language, and a
 // hint at the name with one '>' less or more.
 bool ExpressionScanner::ReportUnresolvedName(const char* name) {
-  ReportWordOfTheLanguage(name);
+  CheckNotReservedName(name);
   PrintMessage("917", {name});
   std::string other(name);
   if (!other.empty() && other.back() == '>') {

@@ -72,9 +72,6 @@ const char* ReadIdentifier(const char* text, char* buffer, size_t size);
 char* ReadIdentifier(char* text, char* buffer, size_t size);
 // Message 129 when the name is an accepted form of a built-in keyword; true then.
 bool CheckNotBuiltinName(const char* name);
-// For a name that an expression does not know: message 129 when it is a word of the
-// language (as CheckNotReservedName); nothing otherwise.
-void ReportWordOfTheLanguage(const char* name);
 // For a word of the language called like a function that no expression calls (Plot(x),
 // Derivative(y^2, y)): message 686 with its keyword; false, saying nothing, for another word.
 bool ReportWordCalledAsFunction(const char* name);

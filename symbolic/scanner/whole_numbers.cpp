@@ -149,8 +149,6 @@ bool CheckNotBuiltinName(const char* name) {
   return keyword && ReportReservedName(name, keyword);
 }
 
-void ReportWordOfTheLanguage(const char* name) { CheckNotReservedName(name); }
-
 bool ReportWordCalledAsFunction(const char* name) {
   const char* keyword = GetCanonicalKeywordQuietly(name);
   if (!keyword) return false;

@@ -143,7 +143,7 @@ bool SolveBlock(const Symbol& a, const Symbol& b, const Symbol& unknowns, const 
   for (size_t j = 0; j < cols.size(); ++j) names->value.cells[j] = unknowns.value.cells[cols[j]];
   // A block too large to expand by cofactors is eliminated as the Gauss words do (explicitly),
   // a block of plain numbers through its numeric inverse.
-  const bool eliminate = method != 7 && InvertsByElimination(method, *block);
+  const bool eliminate = method != 7 && UseElimination(method, *block);
   method = ChooseSolveMethod(method, block);
   Symbol* x = nullptr;
   if (method == 3 || method == 4) {

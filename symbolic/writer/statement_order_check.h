@@ -22,7 +22,6 @@ class StatementOrderCheck {
   // A program's statements begin: nothing is assigned yet.
   void Start();
   void Stop();
-  bool Active() const { return active_; }
   // The program has written the statement that gives the quantity its value.
   void NoteAssigned(const Symbol& symbol);
   // Stops the program, naming the quantity and the statement, when the statement being

@@ -108,7 +108,7 @@ TEST_F(KeywordChainTest, ReservedNamesAreRefusedWithTheirKeyword) {
   };
   for (const auto& c : cases) {
     log.Clear();
-    ReportWordOfTheLanguage(c.name);
+    CheckNotReservedName(c.name);
     if (!c.number) {
       EXPECT_TRUE(log.messages().empty()) << c.name;
       continue;

@@ -9,7 +9,6 @@
 #include <cstdlib>
 
 #include "viewer/core/runtime_folder.h"
-#include "viewer/core/system_commands.h"
 
 namespace QxGnuplotSession {
 
@@ -72,11 +71,6 @@ QString GetScratchFolder() {
   s.scratchFolderMadeHere = true;
   if (!s.removalAtExitRegistered) s.removalAtExitRegistered = std::atexit(RemoveScratchFolderMadeHere) == 0;
   return s.scratchFolder;
-}
-
-QString FindGnuplotProgram() {
-  const QString found = QxSystemCommands::FindProgramOnPath(QStringLiteral("gnuplot"));
-  return found.isEmpty() ? QStringLiteral("gnuplot") : found;
 }
 
 void Reset() {

@@ -23,8 +23,6 @@ QChar TakeNextCommandFileLetter();
 // Never a folder another viewer could share: two viewers at once keep apart.
 void SetScratchFolder(const QString& folder);
 QString GetScratchFolder();
-// "gnuplot" from PATH; the bare name when PATH has none (starting it then fails visibly).
-QString FindGnuplotProgram();
 
 // Forgets everything, and removes a scratch folder made at first use (tests).
 void Reset();

@@ -184,11 +184,12 @@ bool QxPlotWithGnuplot::ExecuteGnuplotUsingSystemCommand() {
   if (!myFileHasBeenWritten) return false;
   // A gnuplot that is not there is said to be so, once: the start's own failure and the command
   // dialog would only speak of a program that cannot be run.
-  if (QxSystemCommands::FindProgramOnPath(QStringLiteral("gnuplot")).isEmpty()) {
+  const QString gnuplot = QxSystemCommands::FindProgramOnPath(QStringLiteral("gnuplot"));
+  if (gnuplot.isEmpty()) {
     IssueUserMessage(QxGnuplotFailure::GetGnuplotNotFoundMessage());
     return false;
   }
-  QStringList command{QxGnuplotSession::FindGnuplotProgram()};
+  QStringList command{gnuplot};
   // The window of an on-screen plot stays open after gnuplot has read the whole file.
   if (myTerminal.IsWindowTerminal()) command << QStringLiteral("-persist");
   command << myCommandFilePath;
