@@ -630,7 +630,8 @@ TEST_F(EquationsTest, LagrangeOfARigidBodyInBodyAxisSpeedsIsEulersTransformed) {
 
 // Speeds declared equal to the rates (x' = u, phi' = w) are the rates under other names: a
 // cart with a pendulum whose angular velocity is written -w*Nz> gives the closed-form
-// equations, and after Constrain a dependent speed that is such a rate is folded as one.
+// equations, written in the declared speeds (the rates have no value in the test's
+// evaluation), and after Constrain a dependent speed that is such a rate is folded as one.
 TEST_F(EquationsTest, LagrangeTakesASpeedDeclaredEqualToARateAsThatRate) {
   GetSettings().autoZee = kOff;
   ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
@@ -648,8 +649,6 @@ TEST_F(EquationsTest, LagrangeTakesASpeedDeclaredEqualToARateAsThatRate) {
   std::mt19937 rng(29);
   for (int i = 0; i < 3; ++i) {
     auto v = RandomState(rng, {"mc", "m", "J", "L", "g", "x", "phi", "u", "w", "u'", "w'"});
-    v["x'"] = v["u"];
-    v["phi'"] = v["w"];
     const double c = std::cos(v["phi"]), s = std::sin(v["phi"]);
     const double rowX = (v["mc"] + v["m"]) * v["u'"] - v["m"] * v["L"] * (v["w'"] * c - v["w"] * v["w"] * s);
     const double rowPhi = -v["m"] * v["L"] * c * v["u'"] + (v["m"] * v["L"] * v["L"] + v["J"]) * v["w'"] +
