@@ -107,6 +107,10 @@ uint8_t DeclareSystemName(char* name) {
   char* open = std::strchr(name, '(');
   if (open) *open = '\0';
   if (!CheckNewIdentifier(name, kMaxObjectNameLength, 'M', false, false)) return 0;
+  // A method call on the name finds the object first: a System of that name would never be
+  // reached.
+  if (FindBodyOrFrame(name)) return PrintMessage("111", {name});
+  if (FindPointOrParticle(name)) return PrintMessage("112", {name});
   if (!open) return PrintMessage("785");
   const size_t n = std::strlen(open + 1);
   if (n == 0 || open[n] != ')') {

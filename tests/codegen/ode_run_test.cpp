@@ -6,6 +6,7 @@
 #include <map>
 
 #include "codegen/codegen_fixture.h"
+#include "codegen/shared_models.h"
 #include "codegen/output_file_format.h"
 #include "interpreter/settings/settings.h"
 
@@ -122,6 +123,36 @@ TEST_F(OdeRunTest, ADamperOfAnyExponentOnlyTakesEnergy) {
     }
     EXPECT_TRUE(approached && receded);
     EXPECT_LT(energy(rows.back()), 0.9 * energy(rows.front()));
+  }
+}
+
+// Torque and force dampers of every kind of exponent released from rest: the run starts (no
+// division by zero at rest, where the loads are zero), and each system's energy changes by
+// the work of its damper, integrated from the rate law -c*|rate|^(n+1): Et and Ef, the
+// energies less that work, keep their starting values g*R*sin(1) and k*(x-L)^2/2.
+TEST_F(OdeRunTest, DampersOfAnyExponentStartFromRestAndTakeTheWorkOfTheirLaw) {
+  for (const char* exponent : {"0", "0.5", "1", "1.5", "2", "3"}) {
+    SCOPED_TRACE(exponent);
+    TearDown();
+    SetUp();
+    for (const std::string& line : DampedModelLines(exponent, exponent)) {
+      ASSERT_NE(Line(line.c_str()), 0) << line << "\n" << console->Text();
+    }
+    ASSERT_EQ(Line("ODE(Eqs, q'', x'') damped"), 1) << Numbers() << "\n" << console->Text();
+    const auto rows = DataRows(Read("damped.1"));
+    ASSERT_EQ(rows.size(), 31u);
+    const double et = 9.81 * 0.5 * std::sin(1.0), ef = 5 * 0.5 * 0.5 / 2;
+    for (const auto& row : rows) {
+      ASSERT_EQ(row.size(), 7u);
+      // The rows carry 7 digits.
+      EXPECT_NEAR(row[5], et, 3e-6) << row[0];
+      EXPECT_NEAR(row[6], ef, 1e-6) << row[0];
+    }
+    // Both moved, and both dampers took work.
+    EXPECT_GT(std::fabs(rows[5][1]), 0.5);
+    EXPECT_GT(std::fabs(rows[5][2]), 0.05);
+    EXPECT_LT(rows.back()[3], -1e-3);
+    EXPECT_LT(rows.back()[4], -1e-3);
   }
 }
 
