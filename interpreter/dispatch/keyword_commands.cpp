@@ -249,6 +249,12 @@ uint8_t RunClearAllOutput(const char* canonical, char*) {
 
 uint8_t RunMissingArgument(const char*, char* typed) { return NeedsArgument(typed); }
 
+// The imaginary unit typed alone, under its current name, is a value to show, not the command
+// that renames it.
+uint8_t RunImaginaryAlone(const char*, char* typed) {
+  return IsImaginaryUnitName(typed) ? kNotMine : NeedsArgument(typed);
+}
+
 uint8_t RunCommandFileByName(const char*, char* typed) { return RunCommandFile(typed, true); }
 
 uint8_t RunListing(const char*, char* typed) { return ExecuteListingCommand(typed); }
@@ -270,7 +276,7 @@ constexpr NoArgumentCommand kNoArgumentCommands[] = {
     {RecogniseStop, RunStop},
     {RecogniseUnitGetter, RunUnitGetter},
     {RecogniseClearOutputWord, RunClearAllOutput},
-    {RecogniseImaginary, RunMissingArgument},
+    {RecogniseImaginary, RunImaginaryAlone},
     {RecogniseIndependentVariable, RunMissingArgument},
     {RecogniseGetEnvironment, RunMissingArgument},
     {RecogniseCommandFileName, RunCommandFileByName},
