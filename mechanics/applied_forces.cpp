@@ -588,8 +588,11 @@ ExprNode* EvaluateForceMethod(const MethodReceiver& receiver, const char* method
     PointObject* q = c.Other(*p, 0);
     if (!q) return nullptr;
     const bool energy = Word(m, {"GetForceSpringPotentialEnergy", "ForceSpringPotentialEnergy"});
+    // The stiffness is named when it is what fails; a force that cannot be formed for another
+    // reason (points no positions join) has been reported as such.
+    if (!EvalText(arguments[1], kTypeScalar)) return PrintMessage("180", {arguments[1], m}), nullptr;
     ExprNode* f = MakeSpringForce(*p, *q, arguments[1], arguments[2], count == 4 ? arguments[3] : nullptr, energy);
-    if (!f) return PrintMessage("180", {arguments[1], m}), nullptr;
+    if (!f) return nullptr;
     return energy ? f : FileForce(*p, *q, f);
   }
   if (RecogniseKeyword(kAddForceDamperNames, m)) {
@@ -597,8 +600,9 @@ ExprNode* EvaluateForceMethod(const MethodReceiver& receiver, const char* method
     if (!p || !c.Count(2, 3)) return nullptr;
     PointObject* q = c.Other(*p, 0);
     if (!q) return nullptr;
+    if (!EvalText(arguments[1], kTypeScalar)) return PrintMessage("180", {arguments[1], m}), nullptr;
     ExprNode* f = MakeDamperForce(*p, *q, arguments[1], count == 3 ? arguments[2] : nullptr);
-    if (!f) return PrintMessage("180", {arguments[1], m}), nullptr;
+    if (!f) return nullptr;
     return FileForce(*p, *q, f);
   }
   if (Word(m, {"GetForceDamperDissipationFunction", "GetTorqueDamperDissipationFunction"})) {
