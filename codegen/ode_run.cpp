@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <csignal>
+#include <cstdio>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -30,6 +32,7 @@
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/platform/cpu_clock.h"
+#include "interpreter/platform/signals.h"
 #include "interpreter/session/paths.h"
 #include "interpreter/settings/scoped_value.h"
 #include "interpreter/settings/setting_words.h"
@@ -38,6 +41,7 @@
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_table.h"
+#include "symbolic/display/screen_syntax_writer.h"
 #include "symbolic/expr/builtin_symbols.h"
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/numeric/kutta_merson.h"
@@ -117,6 +121,13 @@ class OdeRunWriter final : public NumericRunWriter, public IntegratorDerivativeS
   bool ComputeDerivatives(double x, const double* state, double* derivatives) override;
   bool WriteIntegratorOutput(double x, bool withoutError, IntegratorRowCounters& counters) override;
   bool ReportedOutputFailure() const override { return files_.ReportedWhereRowsEnd(); }
+  // An interrupt recorded while the run integrates stops it where it is; the rows written
+  // stay, followed by the line that says where they end.
+  bool StopRequested() const override {
+    if (PeekPendingSignal() != SIGINT) return false;
+    stopped_ = true;
+    return true;
+  }
 
  private:
   // What the passes of one run add up to.
@@ -130,6 +141,7 @@ class OdeRunWriter final : public NumericRunWriter, public IntegratorDerivativeS
   };
 
   bool RunOde();
+  void NoteLongRun(const RunSpan& span) const;
   bool RunLoopPasses(const LoopRange* range, size_t depth, const RunSpan& span, RunTotals& totals);
   bool RunPass(const RunSpan& span, RunTotals& totals);
   void ResetPassValues();
@@ -184,6 +196,7 @@ class OdeRunWriter final : public NumericRunWriter, public IntegratorDerivativeS
   bool tapeUsable_ = false;
   bool tapeActive_ = false;
   RunProgress* progress_ = nullptr;  // while the integration runs
+  mutable bool stopped_ = false;      // a stop was requested during the run
   std::vector<double> coupledValues_;  // the coefficients and right-hand sides of a point
   NumericMatrix coefficients_;
   DoubleVector rhs_;
@@ -518,7 +531,8 @@ bool OdeRunWriter::WriteIntegratorOutput(double x, bool withoutError, Integrator
       IntegratorRowCounters due{rowToScreen ? 0 : never, rowToFiles ? 0 : never};
       WriteIntegratorOutput(x, true, due);
     }
-    const std::string line = FormatOutputErrorLine(x * errorLineTimeScale_);
+    const double at = x * errorLineTimeScale_;
+    const std::string line = stopped_ ? FormatOutputStopLine(at) : FormatOutputErrorLine(at);
     if (toFiles) files_.WriteToAll(line);
     PutConsoleText(line.c_str());
     return true;
@@ -549,8 +563,24 @@ bool OdeRunWriter::WriteIntegratorOutput(double x, bool withoutError, Integrator
 
 namespace {
 
-// An integration parameter's number from its Input value or default, converted by its units.
-double ReadRunParameter(Symbol* symbol, const char* name, const char* defaultText) {
+// Whether the Input value of a quantity can be converted into the unit system; message 462
+// when it cannot. A run never goes on with a number it could not convert: that would be
+// another model than the one given.
+bool InputValueConverts(Symbol* symbol) {
+  double factor = 0.0;
+  if (!symbol || !GetInputValueTextOfQuantity(symbol, nullptr) || GetQuantityUnitsFactor(*symbol, &factor)) return true;
+  const std::string name = GetSymbolName(*symbol);
+  PrintMessage("462", {name.c_str()});
+  return false;
+}
+
+// An integration parameter's number from its Input value or default, converted by its units;
+// converts is cleared when its units cannot be converted.
+double ReadRunParameter(Symbol* symbol, const char* name, const char* defaultText, bool& converts) {
+  if (!InputValueConverts(symbol)) {
+    converts = false;
+    return std::strtod(defaultText, nullptr);
+  }
   const double v = GetInputNumericValue(symbol, symbol ? nullptr : name, defaultText, InputTextMode::kNoteDefault,
                                         nullptr, nullptr, true, false);
   return v == kNoInputValueMarker ? std::strtod(defaultText, nullptr) : v;
@@ -583,7 +613,12 @@ class IntegrationParameterValues {
 
 // The Input value of a constant or an initial value, converted by its units; without one
 // (or with one that is no number) 0, noted as the defaults of the integration parameters are.
-double ReadInputOrZero(Symbol& s) {
+// converts is cleared when its units cannot be converted.
+double ReadInputOrZero(Symbol& s, bool& converts) {
+  if (!InputValueConverts(&s)) {
+    converts = false;
+    return 0.0;
+  }
   const double v = GetInputNumericValue(&s, nullptr, "0.0", InputTextMode::kNoteDefault, nullptr, nullptr, true, false);
   return v == kNoInputValueMarker || v == kNotANumberMarker ? 0.0 : v;
 }
@@ -598,28 +633,39 @@ bool OdeRunWriter::RunOde() {
   // States from their Input values.
   const uint32_t n = StateCount();
   EnsureDoubleVectorSize(state_, n);
-  for (uint32_t i = 0; i < n; ++i) state_.data[i] = ReadInputOrZero(*StateSymbol(i));
+  bool converts = true;
+  for (uint32_t i = 0; i < n; ++i) state_.data[i] = ReadInputOrZero(*StateSymbol(i), converts);
   initialState_.assign(state_.data, state_.data + n);
   // The integration parameters.
   const BuiltinSymbols& b = GetBuiltinSymbols();
   RunSpan span{};
-  span.tInitial = ReadRunParameter(b.tInitial, "tInitial", "0.0");
-  span.tFinal = ReadRunParameter(b.tFinal, "tFinal", "10.0");
-  span.tStep = ReadRunParameter(b.tStep, "tStep", GetDefaultStepText().c_str());
-  span.absError = ReadRunParameter(b.absError, "absError", "1.0E-05");
-  span.relError = ReadRunParameter(b.relError, "relError", GetDefaultRelErrorText().c_str());
-  printIntScreen_ = static_cast<int32_t>(ReadRunParameter(nullptr, "printIntScreen", "1"));
-  printIntFile_ = static_cast<int32_t>(ReadRunParameter(nullptr, "printIntFile", "1"));
+  span.tInitial = ReadRunParameter(b.tInitial, "tInitial", "0.0", converts);
+  span.tFinal = ReadRunParameter(b.tFinal, "tFinal", "10.0", converts);
+  span.tStep = ReadRunParameter(b.tStep, "tStep", GetDefaultStepText().c_str(), converts);
+  span.absError = ReadRunParameter(b.absError, "absError", "1.0E-05", converts);
+  span.relError = ReadRunParameter(b.relError, "relError", GetDefaultRelErrorText().c_str(), converts);
+  printIntScreen_ = static_cast<int32_t>(ReadRunParameter(nullptr, "printIntScreen", "1", converts));
+  printIntFile_ = static_cast<int32_t>(ReadRunParameter(nullptr, "printIntFile", "1", converts));
   t_ = span.tInitial;
   errorLineTimeScale_ = GetErrorLineTimeScale(HasDefaultOutputFile());
   CompileRunStatements();
   // Constants read by the program, and quantities still to be specified.
   ForEachProgramQuantity([&](Symbol& s) {
     if (s.codeGenClass == 3 && !IsProgramArgumentOrLoopVariable(s)) {
-      s.numericValue = ReadInputOrZero(s);
+      s.numericValue = ReadInputOrZero(s, converts);
       s.numericState = kFixedForRun;
     }
   });
+  if (!converts) {
+    // Every value that cannot be converted has been named; nothing is integrated.
+    FinishMissingInputNotes();
+    PrintMessage("992");
+    ForEachProgramQuantity([](Symbol& s) {
+      s.numericValue = kNoValueMarker;
+      s.numericState = 0;
+    });
+    return false;
+  }
   // An integration parameter in an expression has the number the run integrates with, its
   // default included (they are no quantities of the walk).
   const IntegrationParameterValues parameters({{b.tInitial, span.tInitial},
@@ -637,10 +683,15 @@ bool OdeRunWriter::RunOde() {
   });
   // One integration, or one per combination of the loop values (the first loop outermost),
   // all writing into the same output files, as the generated programs do.
+  NoteLongRun(span);
   RunTotals totals;
   const double started = ProcessCpuSeconds();
   bool ok;
   {
+    // Control-C is recorded while the run integrates, and the integrator stops at its next
+    // evaluation, so the files end with whole rows and the line that says where; it ends the
+    // run only, and the session goes on.
+    InterruptStopsWorkScope interruptible;
     RunProgress progress(independent_->name, span.tFinal);
     progress_ = &progress;
     ok = RunLoopPasses(loopRanges, 0, span, totals);
@@ -648,6 +699,7 @@ bool OdeRunWriter::RunOde() {
   }
   const double seconds = ProcessCpuSeconds() - started;
   CloseRunOutputFiles();
+  if (PeekPendingSignal() == SIGINT) TakePendingSignal();
   if (files_.Failed()) {
     // Message 972 has named the incomplete files: they are not offered as the run's output.
     PutConsoleText("\n");
@@ -695,6 +747,36 @@ bool OdeRunWriter::RunOde() {
     s.numericState = 0;
   });
   return ok;
+}
+
+namespace {
+
+// More rows than anyone reads or plots: a run that writes them is said to do so before it
+// starts (tStep = 1.0E-300 would otherwise write rows until stopped, without a word).
+constexpr double kManyFileRows = 1e6;
+constexpr double kManyScreenRows = 1e5;
+
+std::string FormatRowCount(double rows) {
+  if (rows < 1e15) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", std::floor(rows));
+    return text;
+  }
+  return GetScreenSyntaxWriter().FormatNumber(rows);
+}
+
+}  // namespace
+
+void OdeRunWriter::NoteLongRun(const RunSpan& span) const {
+  const double steps = std::fabs((span.tFinal - span.tInitial) / span.tStep);
+  if (!(steps >= 0.0)) return;  // no number: the integrator refuses the span
+  const double fileRows = printIntFile_ > 0 ? steps / printIntFile_ + 1.0 : 0.0;
+  const double screenRows = printIntScreen_ > 0 ? steps / printIntScreen_ + 1.0 : 0.0;
+  if (fileRows <= kManyFileRows && screenRows <= kManyScreenRows) return;
+  const std::string rows = FormatRowCount(fileRows > 0.0 ? fileRows : screenRows);
+  const std::string stepText = GetScreenSyntaxWriter().FormatNumber(span.tStep);
+  const std::string spanText = GetScreenSyntaxWriter().FormatNumber(span.tFinal - span.tInitial);
+  PrintMessage(fileRows > 0.0 ? "996" : "997", {rows.c_str(), spanText.c_str(), stepText.c_str()});
 }
 
 // Walks the loop values of one range and of the ranges inside it. The bounds are evaluated
