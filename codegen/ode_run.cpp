@@ -141,6 +141,9 @@ class OdeRunWriter final : public NumericRunWriter, public IntegratorDerivativeS
   };
 
   bool RunOde();
+  // Whether every Input value the run reads converts into the unit system (message 462 for
+  // each that does not).
+  bool InputValuesConvert();
   void NoteLongRun(const RunSpan& span) const;
   bool RunLoopPasses(const LoopRange* range, size_t depth, const RunSpan& span, RunTotals& totals);
   bool RunPass(const RunSpan& span, RunTotals& totals);
@@ -563,24 +566,23 @@ bool OdeRunWriter::WriteIntegratorOutput(double x, bool withoutError, Integrator
 
 namespace {
 
-// Whether the Input value of a quantity can be converted into the unit system; message 462
-// when it cannot. A run never goes on with a number it could not convert: that would be
-// another model than the one given.
+// Whether the Input value of a quantity (if it has one) can be converted into the unit
+// system; when it cannot, the units are reported and message 462 names the quantity.
 bool InputValueConverts(Symbol* symbol) {
+  if (!symbol || !GetInputValueTextOfQuantity(symbol, nullptr)) return true;
   double factor = 0.0;
-  if (!symbol || !GetInputValueTextOfQuantity(symbol, nullptr) || GetQuantityUnitsFactor(*symbol, &factor)) return true;
+  {
+    const QuietMessagesScope quiet;
+    if (GetQuantityUnitsFactor(*symbol, &factor)) return true;
+  }
+  GetQuantityUnitsFactor(*symbol, &factor);  // says what cannot be read
   const std::string name = GetSymbolName(*symbol);
   PrintMessage("462", {name.c_str()});
   return false;
 }
 
-// An integration parameter's number from its Input value or default, converted by its units;
-// converts is cleared when its units cannot be converted.
-double ReadRunParameter(Symbol* symbol, const char* name, const char* defaultText, bool& converts) {
-  if (!InputValueConverts(symbol)) {
-    converts = false;
-    return std::strtod(defaultText, nullptr);
-  }
+// An integration parameter's number from its Input value or default, converted by its units.
+double ReadRunParameter(Symbol* symbol, const char* name, const char* defaultText) {
   const double v = GetInputNumericValue(symbol, symbol ? nullptr : name, defaultText, InputTextMode::kNoteDefault,
                                         nullptr, nullptr, true, false);
   return v == kNoInputValueMarker ? std::strtod(defaultText, nullptr) : v;
@@ -613,59 +615,63 @@ class IntegrationParameterValues {
 
 // The Input value of a constant or an initial value, converted by its units; without one
 // (or with one that is no number) 0, noted as the defaults of the integration parameters are.
-// converts is cleared when its units cannot be converted.
-double ReadInputOrZero(Symbol& s, bool& converts) {
-  if (!InputValueConverts(&s)) {
-    converts = false;
-    return 0.0;
-  }
+double ReadInputOrZero(Symbol& s) {
   const double v = GetInputNumericValue(&s, nullptr, "0.0", InputTextMode::kNoteDefault, nullptr, nullptr, true, false);
   return v == kNoInputValueMarker || v == kNotANumberMarker ? 0.0 : v;
 }
 
 }  // namespace
 
+bool OdeRunWriter::InputValuesConvert() {
+  bool all = true;
+  auto check = [&all](Symbol* s) {
+    if (!InputValueConverts(s)) all = false;
+  };
+  for (uint32_t i = 0; i < StateCount(); ++i) check(StateSymbol(i));
+  const BuiltinSymbols& b = GetBuiltinSymbols();
+  for (Symbol* parameter : {b.tInitial, b.tFinal, b.tStep, b.absError, b.relError}) check(parameter);
+  ForEachProgramQuantity([&](Symbol& s) {
+    if (s.codeGenClass == 3 && !IsProgramArgumentOrLoopVariable(s)) check(&s);
+  });
+  return all;
+}
+
 bool OdeRunWriter::RunOde() {
   NumericRunScope numericRun;
   ForEachProgramQuantity([](Symbol& s) { s.numericValue = kNoValueMarker; });
+  // A run never goes on with a number it could not convert: that would be another model than
+  // the one given. Every such value is named, and nothing is integrated.
+  if (!InputValuesConvert()) {
+    PrintMessage("992");
+    return false;
+  }
   // The animation tools read the model's numbers from the input file.
   if (IsAnimateRequested()) WriteInputFile();  // a file it cannot write is reported
   // States from their Input values.
   const uint32_t n = StateCount();
   EnsureDoubleVectorSize(state_, n);
-  bool converts = true;
-  for (uint32_t i = 0; i < n; ++i) state_.data[i] = ReadInputOrZero(*StateSymbol(i), converts);
+  for (uint32_t i = 0; i < n; ++i) state_.data[i] = ReadInputOrZero(*StateSymbol(i));
   initialState_.assign(state_.data, state_.data + n);
   // The integration parameters.
   const BuiltinSymbols& b = GetBuiltinSymbols();
   RunSpan span{};
-  span.tInitial = ReadRunParameter(b.tInitial, "tInitial", "0.0", converts);
-  span.tFinal = ReadRunParameter(b.tFinal, "tFinal", "10.0", converts);
-  span.tStep = ReadRunParameter(b.tStep, "tStep", GetDefaultStepText().c_str(), converts);
-  span.absError = ReadRunParameter(b.absError, "absError", "1.0E-05", converts);
-  span.relError = ReadRunParameter(b.relError, "relError", GetDefaultRelErrorText().c_str(), converts);
-  printIntScreen_ = static_cast<int32_t>(ReadRunParameter(nullptr, "printIntScreen", "1", converts));
-  printIntFile_ = static_cast<int32_t>(ReadRunParameter(nullptr, "printIntFile", "1", converts));
+  span.tInitial = ReadRunParameter(b.tInitial, "tInitial", "0.0");
+  span.tFinal = ReadRunParameter(b.tFinal, "tFinal", "10.0");
+  span.tStep = ReadRunParameter(b.tStep, "tStep", GetDefaultStepText().c_str());
+  span.absError = ReadRunParameter(b.absError, "absError", "1.0E-05");
+  span.relError = ReadRunParameter(b.relError, "relError", GetDefaultRelErrorText().c_str());
+  printIntScreen_ = static_cast<int32_t>(ReadRunParameter(nullptr, "printIntScreen", "1"));
+  printIntFile_ = static_cast<int32_t>(ReadRunParameter(nullptr, "printIntFile", "1"));
   t_ = span.tInitial;
   errorLineTimeScale_ = GetErrorLineTimeScale(HasDefaultOutputFile());
   CompileRunStatements();
   // Constants read by the program, and quantities still to be specified.
   ForEachProgramQuantity([&](Symbol& s) {
     if (s.codeGenClass == 3 && !IsProgramArgumentOrLoopVariable(s)) {
-      s.numericValue = ReadInputOrZero(s, converts);
+      s.numericValue = ReadInputOrZero(s);
       s.numericState = kFixedForRun;
     }
   });
-  if (!converts) {
-    // Every value that cannot be converted has been named; nothing is integrated.
-    FinishMissingInputNotes();
-    PrintMessage("992");
-    ForEachProgramQuantity([](Symbol& s) {
-      s.numericValue = kNoValueMarker;
-      s.numericState = 0;
-    });
-    return false;
-  }
   // An integration parameter in an expression has the number the run integrates with, its
   // default included (they are no quantities of the walk).
   const IntegrationParameterValues parameters({{b.tInitial, span.tInitial},
