@@ -8,6 +8,7 @@
 #include "codegen/codegen_fixture.h"
 #include "codegen/shared_models.h"
 #include "codegen/output_file_format.h"
+#include "interpreter/names/find_symbol.h"
 #include "interpreter/settings/settings.h"
 
 namespace {
@@ -406,6 +407,27 @@ TEST_F(OdeRunTest, MissingParametersTakeTheInputDefaults) {
   const auto rows = DataRows(Read("defaults.1"));
   ASSERT_EQ(rows.size(), 201u);
   EXPECT_NEAR(rows[100][0], 1.0, 1e-12);
+}
+
+// A value whose units cannot be converted into the unit system is no number of the model: the
+// run names every such value and does not start, instead of going on with 0 or the number as
+// typed. (Units are refused where they are typed; an older session could have stored them.)
+TEST_F(OdeRunTest, AValueThatCannotBeConvertedStopsTheRunBeforeItStarts) {
+  Line("Variable x'");
+  Line("Constant c1");
+  Line("x' = -c1*x");
+  Line("Input c1 = 3 m, x = 1 m, tFinal = 0.2 s");
+  for (const char* name : {"c1", "x", "tFinal"}) SetSymbolUnitsText(*FindSymbol(name, false, false), "parsnips");
+  log->Clear();
+  EXPECT_EQ(Line("ODE() pp"), 0);
+  std::vector<std::string> named;
+  for (const LoggedMessage& m : log->messages()) {
+    if (m.number == "462") named.push_back(m.arguments.at(0));
+  }
+  EXPECT_EQ(named, (std::vector<std::string>{"x", "tFinal", "c1"})) << Numbers();
+  EXPECT_TRUE(log->Has("992"));
+  EXPECT_FALSE(Exists("pp.1"));
+  EXPECT_EQ(console->Text().find("ODE completed"), std::string::npos);
 }
 
 }  // namespace
