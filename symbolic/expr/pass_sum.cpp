@@ -265,8 +265,21 @@ bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
   };
   ScratchVector<Common> commonScratch;
   std::vector<Common>& common = *commonScratch;
+  // Two factors of one term with the same base (x * x^-2 on the way to x^-1 in the term
+  // pass) count as one candidate, and each common factor is taken from one factor of each
+  // term only: so what is taken out is what is put in front.
+  auto sameCandidate = [](const BaseInfo& a, const BaseInfo& b) {
+    if (a.numeric != b.numeric) return false;
+    if (a.numeric) {
+      return SameWithKeys(a.factor.first, a.factor.baseLast, a.baseKey, b.factor.first, b.factor.baseLast, b.baseKey);
+    }
+    return SameWithKeys(a.factor.first, a.factor.last, a.wholeKey, b.factor.first, b.factor.last, b.wholeKey);
+  };
   for (size_t c = runs[0].first; c < runs[0].second; ++c) {
     const BaseInfo candidate = described[c];  // a copy: describing more terms may move it
+    bool repeated = false;
+    for (const Common& earlier : common) repeated = repeated || sameCandidate(earlier.info, candidate);
+    if (repeated) continue;
     double smallest = candidate.exponent;
     bool everywhere = true;
     for (size_t t = 1; t < terms.size() && everywhere; ++t) {
@@ -303,6 +316,8 @@ bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
     SplitFactors(terms[t].first, terms[t].last, factors);
     ScratchVector<FactorSpan> keptScratch;
     std::vector<FactorSpan>& kept = *keptScratch;
+    ScratchVector<const Common*> takenScratch;
+    std::vector<const Common*>& taken = *takenScratch;
     for (const FactorSpan& f : factors) {
       const BaseInfo* match = nullptr;
       const Common* which = nullptr;
@@ -323,6 +338,8 @@ bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
           if (which) break;
         }
       }
+      if (which && std::find(taken.begin(), taken.end(), which) != taken.end()) which = nullptr;
+      if (which) taken.push_back(which);
       if (!which) {
         ExprRange copy = CopyRange(f.first, f.last);
         kept.push_back(MakeFactorSpan(copy.first));
@@ -334,7 +351,6 @@ bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
       ExprRange base = CopyRange(f.first, f.baseLast);
       ExprRange p = BuildPower(base, left);
       kept.push_back({p.first, base.last, p.last});
-      // The same base may appear only once per term after the term pass; stop matching it.
     }
     if (kept.empty()) {
       ExprNode* one = NewNumberNode(1.0);
