@@ -75,6 +75,9 @@ TEST_F(WriteExpressionTest, EachSyntaxSpellsSignsPowersAndFunctions) {
       {"atan ( x ^ -1 )", "atan(1/x)", "atan(1/x)", "atan(1/x)"},
       // Numbers and names.
       {"3.141592653589793 * r ^ 2", "pi*r^2", "Pi*pow(r,2)", "Pi*r**2"},
+      // A whole number beyond Fortran's default integer is a real literal there.
+      {"281474976710656 * x + 2147483647", "2.81475E+14*x + 2.147484E+09", "281474976710656*x + 2147483647",
+       "281474976710656.0D0*x + 2147483647"},
       {"x'", "x'", "xDt", "xp"},
       {"a * Ux + b * Uy", "a*Ax> + b*Ay>", "a*Ax> + b*Ay>", "a*Ax> + b*Ay>"},
   };
