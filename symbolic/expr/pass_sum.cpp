@@ -262,6 +262,7 @@ bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
   struct Common {
     BaseInfo info;
     double smallest;
+    size_t takenFrom;  // the last term it was taken from (SIZE_MAX: none yet)
   };
   ScratchVector<Common> commonScratch;
   std::vector<Common>& common = *commonScratch;
@@ -303,7 +304,7 @@ bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
       }
       everywhere = found;
     }
-    if (everywhere) common.push_back({candidate, smallest});
+    if (everywhere) common.push_back({candidate, smallest, SIZE_MAX});
   }
   if (common.empty()) return false;
   for (size_t t = 1; t < terms.size(); ++t) describe(t);
@@ -316,16 +317,14 @@ bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
     SplitFactors(terms[t].first, terms[t].last, factors);
     ScratchVector<FactorSpan> keptScratch;
     std::vector<FactorSpan>& kept = *keptScratch;
-    ScratchVector<const Common*> takenScratch;
-    std::vector<const Common*>& taken = *takenScratch;
     for (const FactorSpan& f : factors) {
       const BaseInfo* match = nullptr;
-      const Common* which = nullptr;
+      Common* which = nullptr;
       for (size_t i = runs[t].first; i < runs[t].second; ++i) {
         if (described[i].factor.first == f.first) match = &described[i];
       }
       if (match) {
-        for (const Common& c : common) {
+        for (Common& c : common) {
           if (c.info.numeric && match->numeric &&
               SameWithKeys(c.info.factor.first, c.info.factor.baseLast, c.info.baseKey,
                            match->factor.first, match->factor.baseLast, match->baseKey)) {
@@ -338,8 +337,8 @@ bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
           if (which) break;
         }
       }
-      if (which && std::find(taken.begin(), taken.end(), which) != taken.end()) which = nullptr;
-      if (which) taken.push_back(which);
+      if (which && which->takenFrom == t) which = nullptr;
+      if (which) which->takenFrom = t;
       if (!which) {
         ExprRange copy = CopyRange(f.first, f.last);
         kept.push_back(MakeFactorSpan(copy.first));
