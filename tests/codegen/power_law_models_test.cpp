@@ -88,10 +88,11 @@ TEST_F(PowerLawModelsTest, AnInverseSquareOrbitKeepsItsEnergyAndAngularMomentum)
     return 0.5 * (r[3] * r[3] + r[4] * r[4]) - 1 / std::hypot(r[1], r[2]);
   }, 0.28);
   const Check angularMomentum = Conserves([](const std::vector<double>& r) { return r[1] * r[4] - r[2] * r[3]; }, 1.2);
-  RunEverywhere("ODE(KaneEq, x'', y'')", "orbit", [&](const std::string& name, const std::vector<std::vector<double>>& rows) {
-    energy(name, rows);
-    angularMomentum(name, rows);
-  });
+  RunEverywhere("ODE(KaneEq, x'', y'')", "orbit",
+                [&](const std::string& name, const std::vector<std::vector<double>>& rows) {
+                  energy(name, rows);
+                  angularMomentum(name, rows);
+                });
   // More than half an orbit: x changed sign.
   EXPECT_LT(Rows("orbit").back()[1], -0.5);
 }

@@ -9,14 +9,15 @@
 //  - as its display reads, typed back into the program and read by the reference evaluator,
 //  - in the in-program run and in the C, C++, Fortran and MATLAB programs of one problem
 //    that outputs every expression (compiled with warnings as errors).
-// Where it is smooth, its derivative with respect to one of its inputs must agree with differences of
-// the reference (1e-8 relative to the value and the slope).
+// Where it is smooth, its derivative with respect to one of its inputs must agree with
+// differences of the reference (1e-8 relative to the value and the slope).
 // A draw is skipped when its reference is not a finite real number or is ill-conditioned:
 // when perturbing the inputs by a relative 1e-7 changes the value by more than 100 times
 // as much (summed over the inputs), or when the value is below 1e-6 of the largest term
 // that was added on the way (cancellation).
-// A disagreement found by the evaluator, the display or the derivative is reported in its smallest form:
-// parts of the expression are replaced by their operands or by a name while it still fails.
+// A disagreement found by the evaluator, the display or the derivative is reported in its
+// smallest form: parts of the expression are replaced by their operands or by a name while
+// it still fails.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -380,7 +381,8 @@ class Grammar {
         static const char* const kReciprocal[] = {"sec", "csc", "cot"};
         Node argument = Expression(depth - 1, Want::kAny);
         if (Chance(0.4)) argument = Negate(std::move(argument));
-        return Power(Call(Pick(kReciprocal), {std::move(argument)}), Chance(0.6) ? WholeExponent() : FractionalExponent());
+        Node exponent = Chance(0.6) ? WholeExponent() : FractionalExponent();
+        return Power(Call(Pick(kReciprocal), {std::move(argument)}), std::move(exponent));
       }
       case 3: return Power(Call("pow", {Base(depth), AnyExponent()}), AnyExponent());
       case 4: return Power(Call("sqrt", {Call("sqrt", {Base(depth)})}), WholeExponent());
@@ -527,8 +529,12 @@ class RandomExpressionsTest : public GeneratedProgramTest {
     const Real read = reader.Evaluate(shown, InputMap(-1, 1), nullptr);
     if (!Agree(reference, static_cast<double>(read))) return "shown as " + shown + ", which reads otherwise";
     const std::string again = std::string(name) + "_again";
-    if (Line((again + " = " + shown).c_str()) != 1) return "shown as " + shown + ", which cannot be typed (" + Numbers() + ")";
-    if (!Agree(reference, Evaluated(again.c_str()))) return "shown as " + shown + ", which typed back evaluates otherwise";
+    if (Line((again + " = " + shown).c_str()) != 1) {
+      return "shown as " + shown + ", which cannot be typed (" + Numbers() + ")";
+    }
+    if (!Agree(reference, Evaluated(again.c_str()))) {
+      return "shown as " + shown + ", which typed back evaluates otherwise";
+    }
     // Its derivative, where the expression is smooth, against differences of the reference.
     // The rounding functions have none, and atan2 is not differentiated by design.
     for (const char* word : {"round", "floor", "ceil", "int(", "atan2"}) {
@@ -545,7 +551,8 @@ class RandomExpressionsTest : public GeneratedProgramTest {
       }
       const std::string word = text.substr(at, end - at);
       for (int i = 0; i < static_cast<int>(std::size(kInputs)); ++i) {
-        if (word == kInputs[i].name && std::find(present.begin(), present.end(), i) == present.end()) present.push_back(i);
+        if (word != kInputs[i].name || std::find(present.begin(), present.end(), i) != present.end()) continue;
+        present.push_back(i);
       }
       at = end;
     }
@@ -619,7 +626,7 @@ TEST_F(RandomExpressionsTest, AgreeWithAnIndependentEvaluatorInEveryLayer) {
   EXPECT_EQ(faults, 0u);
   ASSERT_GE(accepted.size(), 250u) << "the grammar's draws are mostly skipped";
 
-  // Every expression in one problem: the in-program run, then each language's program.
+  // Every expression in one problem: each language's program, then the in-program run.
   for (size_t i = 0; i < accepted.size(); i += 25) {
     std::string output = "Output ";
     for (size_t j = i; j < i + 25 && j < accepted.size(); ++j) output += (j > i ? ", " : "") + accepted[j].name;
@@ -679,7 +686,8 @@ TEST_F(RandomExpressionsTest, PowersOfSymbolicPowersToZeroAndTheirDerivatives) {
   for (const auto& c : cases) {
     const std::string name = NewName();
     ASSERT_EQ(Line((name + " = " + c.statement).c_str()), 1) << c.statement << " " << Numbers();
-    EXPECT_NEAR(Evaluated(name.c_str()), static_cast<double>(c.value), c.tolerance * std::fabs(static_cast<double>(c.value)))
+    const double expected = static_cast<double>(c.value);
+    EXPECT_NEAR(Evaluated(name.c_str()), expected, c.tolerance * std::fabs(expected))
         << c.statement << " is " << Display(name.c_str());
   }
 }
@@ -699,7 +707,8 @@ TEST_F(RandomExpressionsTest, DerivativesOfRelatedFactorsAgreeWithDifferences) {
           for (const char* op : {"*", "/"}) {
             for (const char* a : exponents) {
               for (const char* b : exponents) {
-                const std::string text = std::string(f) + "(" + u + ")^(" + a + ")" + op + g + "(" + v + ")^(" + b + ")";
+                const std::string text =
+                    std::string(f) + "(" + u + ")^(" + a + ")" + op + g + "(" + v + ")^(" + b + ")";
                 const Real slope = DerivativeByDifferences(text, 1);
                 Reference reference;
                 const Real value = reference.Evaluate(text, InputMap(-1, 1), nullptr);
