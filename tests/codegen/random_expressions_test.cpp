@@ -656,6 +656,30 @@ TEST_F(RandomExpressionsTest, AgreeWithAnIndependentEvaluatorInEveryLayer) {
   compare("forms", "in-program run");
 }
 
+// The forms engineers type most, held to the same checks as the random draws (value, display
+// typed back, derivative): unmerged powers of square roots and of the reciprocal functions,
+// odd functions of negated arguments to even and fractional powers, quotients of
+// exponentials.
+TEST_F(RandomExpressionsTest, CommonPowersOfPowersAgreeInEveryLayer) {
+  const char* const forms[] = {
+      "sqrt(kb)^3*sqrt(kb)",      "sqrt(kb)^3/sqrt(kb)",     "sqrt(exp(ka))^2",
+      "1/(-sqrt(kb)^2)",          "sqrt(2*kb)^2",            "sec(ka)^2*cos(ka)^2",
+      "(sec(ka)^2)^2",            "(csc(kb)^(-1))^5",        "cot(-ka)^2",
+      "((cot(2)^(-2))^(-3))^1.5", "csc(-y)^2",               "csc(-y)^1.5",
+      "cot(-z)^1.5",              "csc(-y)^(-2.5)",          "(sec(ka)^(3/2))^(-1)",
+      "sqrt(exp(ka))^0",          "sqrt(sqrt(kb)^3)^3",      "sqrt(sqrt(kb))^3",
+      "sqrt(x^2+y^2)^2",          "1/sqrt(x^2+y^2)^3",       "csc(x)^4",
+      "sec(x)^3",                 "exp(y)/exp(-y)",          "exp(x+1)/exp(x)",
+      "(abs(y)^1)^2",             "1/sin(x)^(-2)",           "(x^y)^1.5*(x^y)^(-0.5)",
+  };
+  Reference reference;
+  for (const char* form : forms) {
+    const Real value = reference.Evaluate(form, InputMap(-1, 1), nullptr);
+    ASSERT_TRUE(std::isfinite(value)) << form;
+    EXPECT_EQ(Fault(form, value, NewName().c_str()), "") << form;
+  }
+}
+
 // Powers of powers with a symbolic inner exponent, raised to 0, evaluated at 0 or
 // differentiated, crashed the session: each gives its value.
 TEST_F(RandomExpressionsTest, PowersOfSymbolicPowersToZeroAndTheirDerivatives) {
