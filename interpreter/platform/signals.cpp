@@ -10,6 +10,7 @@
 namespace {
 
 volatile sig_atomic_t gDeferDepth = 0;
+volatile sig_atomic_t gInterruptDepth = 0;
 volatile sig_atomic_t gPendingSignal = 0;
 volatile sig_atomic_t gHoldDepth = 0;
 volatile sig_atomic_t gHeldSignal = 0;
@@ -58,7 +59,7 @@ void OnAnySignal(int signalNumber) {
     gHeldSignal = signalNumber;
     return;
   }
-  if (deferrable && gDeferDepth > 0) {
+  if ((deferrable && gDeferDepth > 0) || (signalNumber == SIGINT && gInterruptDepth > 0)) {
     gPendingSignal = signalNumber;
     return;
   }
@@ -103,6 +104,9 @@ bool RunGuardedInSignalHandler(void (*work)()) {
 
 DeferSignalsScope::DeferSignalsScope() : saved_(gDeferDepth) { gDeferDepth = saved_ + 1; }
 DeferSignalsScope::~DeferSignalsScope() { gDeferDepth = saved_; }
+
+InterruptStopsWorkScope::InterruptStopsWorkScope() : saved_(gInterruptDepth) { gInterruptDepth = saved_ + 1; }
+InterruptStopsWorkScope::~InterruptStopsWorkScope() { gInterruptDepth = saved_; }
 
 HoldSignalsScope::HoldSignalsScope() : saved_(gHoldDepth) { gHoldDepth = saved_ + 1; }
 
