@@ -1,5 +1,5 @@
 // Matrices of numbers at every scale: the inverse, the determinant and the solution of a
-// linear set under every method word of random integer matrices of
+// linear set under every method word, and the eigenvalues, of random integer matrices of
 // orders 1 to 12 (dense, tridiagonal, sparse, triangular, weighted permutations) scaled by
 // powers of ten from 1e-300 to 1e300, uniformly and row by row and column by column. The
 // answers are checked against exact ones held here: the determinant and the adjugate of the
@@ -480,5 +480,142 @@ TEST_F(NumericMatrixScaleTest, MinorsOnALargeSymbolicMatrixIsEliminatedWithANote
   }
 }
 
+// Eigenvalues whose exact values are known, of matrices at every scale and made badly
+// scaled by a diagonal similarity D M D^-1 (which leaves them unchanged): the symmetric
+// tridiagonal matrix of 2 and 1 (2 + 2 cos(k pi / (n + 1))), a cyclic permutation (the n-th
+// roots of unity) and triangular matrices of integers (their diagonals). Each exact value
+// must be matched by a computed one within a small multiple of the machine epsilon times
+// the matrix's scale (every one of these matrices has well-conditioned eigenvalues once
+// balanced), and a computed value of a non-zero eigenvalue is never 0.
+TEST_F(NumericMatrixScaleTest, EigenvaluesAtEveryScaleAndUnderDiagonalSimilarity) {
+  std::uniform_int_distribution<int> spread(-40, 40), entry(-3, 3), diagonal(-9, 9);
+  for (uint32_t n = 1; n <= 12; ++n) {
+    for (int form = 0; form < 3; ++form) {
+      std::vector<Real> base(size_t{n} * n, 0);
+      std::vector<std::complex<Real>> expected;
+      const Real pi = std::acos(Real(-1));
+      for (uint32_t i = 0; i < n; ++i) {
+        for (uint32_t j = 0; j < n; ++j) {
+          Real& x = base[size_t{i} * n + j];
+          if (form == 0) x = i == j ? 2 : (i > j ? i - j : j - i) == 1 ? 1 : 0;
+          if (form == 1) x = (i + 1) % n == j ? 1 : 0;
+          if (form == 2) x = j > i ? entry(random_) : 0;
+        }
+        if (form == 0) expected.emplace_back(2 + 2 * std::cos(pi * (i + 1) / (n + 1)), 0);
+        if (form == 1) expected.emplace_back(std::cos(2 * pi * i / n), std::sin(2 * pi * i / n));
+        if (form == 2) {
+          // Distinct diagonal values keep the eigenvalues of the triangular matrix well apart.
+          const Real d = (static_cast<int>(i) - 6) * 1.5L + (diagonal(random_) == 0 ? 0.25L : 0);
+          base[size_t{i} * n + i] = d;
+          expected.emplace_back(d, 0);
+        }
+      }
+      Real norm = 0;
+      for (uint32_t i = 0; i < n; ++i) {
+        Real row = 0;
+        for (uint32_t j = 0; j < n; ++j) row += std::fabs(base[size_t{i} * n + j]);
+        norm = std::max(norm, row);
+      }
+      for (int e = -300; e <= 300; e += 60) {
+        for (bool similar : {false, true}) {
+          if (similar && std::abs(e) > 220) continue;  // the elements stay within the range
+          std::vector<int> d(n, 0);
+          if (similar) {
+            for (int& x : d) x = spread(random_);
+          }
+          NumericMatrix m;
+          ResizeNumericMatrix(m, n, n);
+          const Real scale = std::pow(Real(10), Real(e));
+          for (uint32_t i = 0; i < n; ++i) {
+            for (uint32_t j = 0; j < n; ++j) {
+              m.At(i, j) = static_cast<double>(base[size_t{i} * n + j] * scale * std::pow(Real(10), Real(d[i] - d[j])));
+            }
+          }
+          DoubleVector re, im;
+          bool tooSmall = false;
+          const std::string where = "form " + std::to_string(form) + " order " + std::to_string(n) + " 10^" +
+                                    std::to_string(e) + (similar ? " similar" : "");
+          ASSERT_TRUE(ComputeEigenDecomposition(m, re, im, false, nullptr, nullptr, &tooSmall)) << where;
+          EXPECT_FALSE(tooSmall) << where;
+          std::vector<bool> used(n, false);
+          for (const std::complex<Real>& x : expected) {
+            const std::complex<Real> value = x * scale;
+            Real best = INFINITY;
+            uint32_t at = 0;
+            for (uint32_t k = 0; k < n; ++k) {
+              if (used[k]) continue;
+              const Real distance = std::abs(std::complex<Real>(re[k], im[k]) - value);
+              if (distance < best) {
+                best = distance;
+                at = k;
+              }
+            }
+            used[at] = true;
+            // The powers of two that balance the matrix undo a similarity by powers of ten
+            // only to within a factor of two in each element.
+            const Real tolerance = (similar ? 4 : 1) * 64 * Real(n) * DBL_EPSILON * norm * scale;
+            EXPECT_LE(best, tolerance) << where << " eigenvalue " << double(x.real());
+            if (std::abs(x) != 0) {
+              EXPECT_TRUE(re[at] != 0.0 || im[at] != 0.0) << where;
+            }
+          }
+          DestroyNumericMatrix(m);
+        }
+      }
+    }
+  }
+}
+
+// The matrix of the report, [0, a; 1/a, 0]: its eigenvalues are -1 and 1 however far apart
+// a and 1/a are. Without balancing the product of the two looked like a zero below the
+// diagonal from a = 1e8 on.
+TEST_F(NumericMatrixScaleTest, BalancingRecoversEigenvaluesOfAnOffDiagonalPair) {
+  for (int e = 0; e <= 200; e += 8) {
+    NumericMatrix m;
+    ResizeNumericMatrix(m, 2, 2);
+    m.At(0, 0) = 0;
+    m.At(0, 1) = std::pow(10.0, e);
+    m.At(1, 0) = std::pow(10.0, -e);
+    m.At(1, 1) = 0;
+    DoubleVector re, im;
+    ASSERT_TRUE(ComputeEigenDecomposition(m, re, im, false, nullptr, nullptr));
+    EXPECT_NEAR(re[0], -1.0, 1e-15) << e;
+    EXPECT_NEAR(re[1], 1.0, 1e-15) << e;
+    DestroyNumericMatrix(m);
+  }
+}
+
+// The eigenvectors of a balanced matrix are those of the matrix itself.
+TEST_F(NumericMatrixScaleTest, EigenvectorsOfABalancedMatrixAreTheMatrixsOwn) {
+  const double a[3][3] = {{1, 1e9, 0}, {2e-9, 3, 1e-6}, {0, 4e6, 5}};
+  NumericMatrix m, vr, vi;
+  ResizeNumericMatrix(m, 3, 3);
+  for (uint32_t i = 0; i < 3; ++i) {
+    for (uint32_t j = 0; j < 3; ++j) m.At(i, j) = a[i][j];
+  }
+  DoubleVector re, im;
+  ASSERT_TRUE(ComputeEigenDecomposition(m, re, im, true, &vr, &vi));
+  for (uint32_t k = 0; k < 3; ++k) {
+    const std::complex<double> lambda(re[k], im[k]);
+    double largest = 0.0;
+    for (uint32_t i = 0; i < 3; ++i) largest = std::max(largest, std::abs(std::complex<double>(vr.At(i, k), vi.At(i, k))));
+    ASSERT_GT(largest, 0.0);
+    for (uint32_t i = 0; i < 3; ++i) {
+      // Row i of (A - lambda) v, against the sizes of its terms.
+      std::complex<double> sum = 0.0;
+      double size = 0.0;
+      for (uint32_t j = 0; j < 3; ++j) {
+        const std::complex<double> v(vr.At(j, k), vi.At(j, k));
+        const std::complex<double> term = (a[i][j] - (i == j ? lambda : 0.0)) * v;
+        sum += term;
+        size += std::abs(a[i][j] * v) + (i == j ? std::abs(lambda * v) : 0.0);
+      }
+      EXPECT_LE(std::abs(sum), 1e-13 * std::max(size, 1e-300)) << k << " " << i;
+    }
+  }
+  DestroyNumericMatrix(m);
+  DestroyNumericMatrix(vr);
+  DestroyNumericMatrix(vi);
+}
 
 }  // namespace
