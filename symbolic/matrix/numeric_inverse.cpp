@@ -77,10 +77,12 @@ Factored Factor(const Symbol& m) {
     for (uint32_t i = 0; i < n; ++i) f.At(i, j) = std::ldexp(f.At(i, j), f.columnScale[j]);
   }
   for (uint32_t i = 0; i < n; ++i) f.order[i] = i;
-  // (|L| |U|)(i, j) so far: the sizes of the terms that element (i, j) is formed from.
-  std::vector<Real> terms(size_t{n} * n);
-  for (size_t i = 0; i < terms.size(); ++i) terms[i] = std::fabs(f.lu[i]);
-  auto termsAt = [&terms, n](uint32_t i, uint32_t j) -> Real& { return terms[size_t{i} * n + j]; };
+  // (|L| |U|)(i, j) so far: the sizes of the terms that element (i, j) is formed from. A
+  // size needs no more digits than a double; one that underflows only makes an element look
+  // less like rounding.
+  std::vector<double> terms(size_t{n} * n), pivotRow(n);
+  for (size_t i = 0; i < terms.size(); ++i) terms[i] = static_cast<double>(std::fabs(f.lu[i]));
+  auto termsAt = [&terms, n](uint32_t i, uint32_t j) -> double& { return terms[size_t{i} * n + j]; };
   const Real rounding = kRoundingShare * n;
   for (uint32_t k = 0; k < n; ++k) {
     // The largest candidate that is not rounding; those that are are zeros.
@@ -107,14 +109,15 @@ Factored Factor(const Symbol& m) {
     }
     const Real diagonal = f.At(k, k);
     f.leastPivotShare = std::min(f.leastPivotShare, std::fabs(diagonal) / termsAt(k, k));
+    for (uint32_t j = k + 1; j < n; ++j) pivotRow[j] = static_cast<double>(std::fabs(f.At(k, j)));
     for (uint32_t i = k + 1; i < n; ++i) {
       const Real factor = f.At(i, k) / diagonal;
       f.At(i, k) = factor;
       if (factor == 0) continue;
-      const Real size = std::fabs(factor);
+      const double size = static_cast<double>(std::fabs(factor));
       for (uint32_t j = k + 1; j < n; ++j) {
         f.At(i, j) -= factor * f.At(k, j);
-        termsAt(i, j) += size * std::fabs(f.At(k, j));
+        termsAt(i, j) += size * pivotRow[j];
       }
     }
   }
