@@ -17,6 +17,7 @@
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/simplifier.h"
+#include "symbolic/matrix/elimination_cost.h"
 #include "symbolic/matrix/matrix_checks.h"
 #include "symbolic/matrix/numeric_inverse.h"
 #include "symbolic/matrix/symbolic_matrix.h"
@@ -270,8 +271,10 @@ Symbol* InvertByCofactors(const Symbol& m) {
     result->value.cells[0] = r;
     return result;
   }
+  EliminationWatch watch(n);
   for (uint32_t i = 0; i < n; ++i) {
     for (uint32_t j = 0; j < n; ++j) {
+      if (!watch.Allows()) return nullptr;
       const uint64_t mark = GetNodeArenaMark();
       ExprNode* cofactor = ExpandedMinor(m, i, j);
       if (!cofactor) return nullptr;
@@ -359,6 +362,7 @@ Symbol* GaussianElimination(Symbol& m, Symbol* b, char zeeHint, const Symbol* un
   const uint32_t n = m.rows;
   const uint32_t q = b ? b->cols : 0;
   auto cellAt = [](Symbol& s, uint32_t i, uint32_t j) -> ExprNode*& { return s.value.cells[uint64_t{i} * s.cols + j]; };
+  EliminationWatch watch(m, b, unknowns != nullptr);
   unsigned swaps = 0;
   for (uint32_t i = 0; i < n && i < m.cols; ++i) {
     // A column of plain numbers takes its largest pivot: a pivot that is only rounding
@@ -406,6 +410,7 @@ Symbol* GaussianElimination(Symbol& m, Symbol* b, char zeeHint, const Symbol* un
     cellAt(m, i, i) = pivot;
     for (uint32_t j = i + 1; j < n; ++j) {
       if (IsZeroCell(cellAt(m, j, i))) continue;
+      if (!watch.Allows()) return nullptr;
       ExprNode* f = MakeSimplifiedQuotient(CopyCell(cellAt(m, j, i)), CopyCell(pivot));
       f = Cleaned(f, zeeHint);
       if (!f) return nullptr;
@@ -413,6 +418,7 @@ Symbol* GaussianElimination(Symbol& m, Symbol* b, char zeeHint, const Symbol* un
       if (IsZeroSentinel(f)) continue;
       for (uint32_t k = i + 1; k < m.cols; ++k) {
         if (IsZeroCell(cellAt(m, i, k))) continue;
+        if (!watch.Allows()) return nullptr;
         ExprNode* product = MultiplyExpressions(CopyExpression(f, nullptr).first, CopyCell(cellAt(m, i, k)));
         ExprNode* old = cellAt(m, j, k);
         ExprNode* value = IsZeroCell(old) ? MultiplyInfixExpressionByNumber(product, -1.0)
@@ -432,6 +438,7 @@ Symbol* GaussianElimination(Symbol& m, Symbol* b, char zeeHint, const Symbol* un
         cellAt(*b, j, k) = value;
       }
     }
+    if (!watch.AfterPivot(m, b, i)) return nullptr;
   }
   if (!b) {
     ExprNode* det = nullptr;
@@ -456,6 +463,7 @@ Symbol* GaussianElimination(Symbol& m, Symbol* b, char zeeHint, const Symbol* un
         const ExprNode* a = cellAt(m, row, col);
         const ExprNode* x = cellAt(*b, col, k);
         if (IsZeroCell(a) || IsZeroCell(x)) continue;
+        if (!watch.Allows()) return nullptr;
         ExprNode* known = nullptr;
         if (unknowns && !IsSimpleSolution(x)) {
           known = CopyExpression(unknowns->value.cells[col], nullptr).first;
