@@ -218,7 +218,7 @@ class NumericMatrixScaleTest : public ::testing::Test {
     ResetSessionForTest();
     console_.emplace();
     GetSettings().autoZee = kOff;
-    for (uint32_t j = 0; j < 12; ++j) {
+    for (uint32_t j = 0; j < 20; ++j) {
       const std::string name = "x" + std::to_string(j + 1);
       unknowns_.push_back(NewSymbol(kKindVariable, SaveString(name.c_str())));
     }
@@ -401,6 +401,50 @@ TEST_F(NumericMatrixScaleTest, SmallMatricesAtLargeScalesAreNumbers) {
   }
   // The scales of one row each: 8e-150 to 3.5e188.
   CheckMatrix(threeByThree, {10, 0, {-150, 20, 188}, {0, 0, 0}}, "3x3 mixed rows");
+}
+
+// A set of numbers with rows from 1e-300 to 1e300 is solved as numbers under SetAutoZee AUTO
+// and ON alike: no note of a large expression (which would switch SetAutoZee ON for the rest
+// of the session) nor of symbolic elements, the setting as it was, and the solutions right.
+TEST_F(NumericMatrixScaleTest, SetsOfNumbersAtMixedScalesLeaveTheSessionsSettingsAlone) {
+  for (const char* zee : {kAuto, kOn}) {
+    for (uint32_t n : {7u, 10u, 20u}) {
+      // Strictly dominant diagonals, 9n + 1 against at most 9(n - 1): the inverse's norm is at
+      // most 1/10, so the condition is at most (18n - 8)/10.
+      IntMatrix b = RandomIntegers(random_, Kind::kDense, n);
+      for (uint32_t i = 0; i < n; ++i) b.a[size_t{i} * n + i] = 9 * static_cast<int>(n) + 1;
+      const Real condition = (18 * Real(n) - 8) / 10;
+      Scaling s{10, 0, std::vector<int>(n), std::vector<int>(n, 0)};
+      for (uint32_t i = 0; i < n; ++i) s.rows[i] = -300 + static_cast<int>(600 * i / (n - 1));
+      // The right side R B w with integers w: the solution is w.
+      std::vector<int> w(n);
+      for (uint32_t i = 0; i < n; ++i) w[i] = static_cast<int>(i) + 1;
+      const std::string where = std::string(zee) + " " + std::to_string(n) + "x" + std::to_string(n);
+      ResetCommandScratch();
+      GetSettings().autoZee = zee;
+      Symbol* matrix = ScaledMatrix(b, s);
+      Symbol* right = NewMatrix(n, 1);
+      for (uint32_t i = 0; i < n; ++i) {
+        Int sum = 0;
+        for (uint32_t j = 0; j < n; ++j) sum += Int{b.At(i, j)} * w[j];
+        right->value.cells[i] = Cell(static_cast<Real>(sum) * s.Power(s.rows[i]));
+      }
+      MessageLog log;
+      Symbol* result = SolveLinearSystem(*matrix, *right, *Unknowns(n), 0, 0);
+      ASSERT_TRUE(result) << where;
+      for (const char* note : {"051", "052", "896", "897"}) {
+        EXPECT_FALSE(log.Has(note)) << where << " " << note;
+      }
+      EXPECT_EQ(GetSettings().autoZee, zee) << where;
+      const Real tolerance = 64 * Real(n + 1) * condition * DBL_EPSILON;
+      for (uint32_t i = 0; i < n; ++i) {
+        const ExprNode* cell = result->value.cells[i];
+        ASSERT_TRUE(IsNumberExpression(cell)) << where << " " << i;
+        EXPECT_LE(std::fabs(NumberOf(cell) - w[i]), tolerance * n) << where << " " << i;
+      }
+    }
+  }
+  GetSettings().autoZee = kOff;
 }
 
 // A determinant is kept as a fraction and an exponent: the products of its pivots pass the
