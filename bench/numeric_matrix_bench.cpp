@@ -1,5 +1,6 @@
 // Dense numeric kernels on a 200 x 200 random matrix: the LU solve and the eigenvalues
-// (Hessenberg reduction, shifted QR) with and without eigenvectors.
+// (balancing, Hessenberg reduction, shifted QR) with and without eigenvectors; and the
+// eigenvalues of a 30 x 30 one, the size of the matrices the eigenvalue words meet.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -33,17 +34,24 @@ void BM_DenseLuSolve(benchmark::State& state) {
 }
 BENCHMARK(BM_DenseLuSolve)->Unit(benchmark::kMillisecond);
 
-void BM_DenseEigen(benchmark::State& state) {
+// The eigenvalues of a fresh random matrix of the order given, with eigenvectors for a
+// non-zero argument.
+void TimeEigen(benchmark::State& state, uint32_t order, unsigned seed) {
   const bool vectors = state.range(0) != 0;
   NumericMatrix m, vr, vi;
   DoubleVector re, im;
   for (auto _ : state) {
     state.PauseTiming();
-    FillRandom(m, kOrder, 5);
+    FillRandom(m, order, seed);
     state.ResumeTiming();
     benchmark::DoNotOptimize(ComputeEigenDecomposition(m, re, im, vectors, &vr, &vi));
   }
 }
+
+void BM_DenseEigen(benchmark::State& state) { TimeEigen(state, kOrder, 5); }
 BENCHMARK(BM_DenseEigen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_DenseEigen30(benchmark::State& state) { TimeEigen(state, 30, 7); }
+BENCHMARK(BM_DenseEigen30)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

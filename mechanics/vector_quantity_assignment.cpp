@@ -4,6 +4,7 @@
 #include <string>
 
 #include "interpreter/assignment/assign_symbol.h"
+#include "interpreter/memory/memory_ceiling.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/memory/segmented_array.h"
 #include "interpreter/messages/print_message.h"
@@ -424,6 +425,17 @@ ExprNode* AssignMatrixElement(ExprNode* value, const char* elementText, bool dis
   }
   if (rotation && !CheckRotationMatrixElement(value, static_cast<unsigned>(row), static_cast<unsigned>(column),
                                               name.c_str())) {
+    return nullptr;
+  }
+  // An element far beyond the matrix would take storage for every place up to it: one that
+  // would pass the session's memory ceiling is refused here, where the session goes on.
+  uint32_t newRows = 0, newCols = 0;
+  const uint64_t bytes = GrowthStorageBytes(*matrix, static_cast<uint32_t>(row), static_cast<uint32_t>(column),
+                                            &newRows, &newCols);
+  if (bytes > 0 && !MemoryCeilingAllows(bytes)) {
+    const std::string rows = std::to_string(newRows), cols = std::to_string(newCols);
+    const std::string size = std::to_string(bytes), limit = std::to_string(GetMemoryCeiling().limit);
+    PrintMessage("377", {elementText, name.c_str(), rows.c_str(), cols.c_str(), size.c_str(), limit.c_str()});
     return nullptr;
   }
   if (!SetMatrixElement(*matrix, value, static_cast<uint32_t>(row - 1), static_cast<uint32_t>(column - 1), nullptr)) {

@@ -15,6 +15,7 @@
 #include "interpreter/symbols/symbol_table.h"
 #include "interpreter/text/text_utils.h"
 #include "mechanics/vector_products.h"
+#include "symbolic/calculus/substitution.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_helpers.h"
@@ -94,15 +95,22 @@ void OrthonormaliseColumns(NumericMatrix& v, uint32_t n) {
   }
 }
 
-// Every element evaluated to a number (values of constants substituted), quietly.
+// Every element as a number, the values the session holds substituted first (numeric
+// values, and the Input values of constants in the unit system) as EvaluateToNumber
+// substitutes them; quietly.
 bool EvaluateToNumbers(const Symbol& m, NumericMatrix& numeric) {
   QuietMessagesScope quiet;
   ResizeNumericMatrix(numeric, m.rows, m.cols);
   for (uint32_t i = 0; i < m.rows; ++i) {
     for (uint32_t j = 0; j < m.cols; ++j) {
       const ExprNode* cell = GetMatrixElement(m, i, j);
-      const double value = IsZeroCell(cell) ? 0.0 : EvaluateToConstantNumber(cell, nullptr);
-      if (value == kNotANumberMarker || value == kNoValueMarker || !std::isfinite(value)) return false;
+      if (!IsZeroCell(cell) && !IsNumberExpression(cell)) {
+        ExprNode* value = SubstituteSymbolValues(cell, SubstitutionMode::kNumericOrComplex, nullptr, nullptr);
+        cell = value ? SimplifyByKind(value, kTypeScalar) : nullptr;
+        if (!cell || !(IsZeroCell(cell) || IsNumberExpression(cell))) return false;
+      }
+      const double value = IsZeroCell(cell) ? 0.0 : cell->Number();
+      if (!std::isfinite(value)) return false;
       numeric.At(i, j) = value;
     }
   }
@@ -184,11 +192,16 @@ Symbol* ComputeMatrixEigenvalues(Symbol& m, bool wantVectors, const char* caller
   }
   DoubleVector re, im;
   NumericMatrix vr, vi;
-  if (!ComputeEigenDecomposition(numeric, re, im, wantVectors, &vr, &vi)) {
+  bool tooSmall = false;
+  if (!ComputeEigenDecomposition(numeric, re, im, wantVectors, &vr, &vi, &tooSmall)) {
     PrintMessage("233");
     return nullptr;
   }
   if (ReportNonFiniteEigenvalues(re, im)) return nullptr;
+  if (tooSmall) {
+    PrintMessage("373", {"An eigenvalue"});
+    return nullptr;
+  }
   if (wantVectors) {
     for (uint32_t i = 0; i < n; ++i) {
       for (uint32_t j = 0; j < n; ++j) m.value.cells[uint64_t{i} * n + j] = ComplexNumber(vr.At(i, j), vi.At(i, j));
@@ -273,7 +286,10 @@ Symbol* GetSingularValues(const char* name, const char* matrixText, const char* 
   Symbol* evaluated = CopyMatrix(*source);
   if (!SimplifyMatrixElements(*evaluated, 0, true)) return nullptr;
   NumericMatrix a;
-  if (!CopyToNumericMatrixChecked(*evaluated, a)) return nullptr;
+  if (!EvaluateToNumbers(*evaluated, a)) {
+    PrintMessage("234", {name});
+    return nullptr;
+  }
   // The vectors of the smaller Gram matrix are taken; the other side is formed from them,
   // so that the two sides pair up column by column.
   const bool fromRight = rows > cols;

@@ -17,6 +17,7 @@
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/simplifier.h"
+#include "symbolic/matrix/elimination_cost.h"
 #include "symbolic/matrix/matrix_checks.h"
 #include "symbolic/matrix/numeric_inverse.h"
 #include "symbolic/matrix/symbolic_matrix.h"
@@ -131,15 +132,24 @@ bool IsZeeVariableReference(const ExprNode* node) {
 
 }  // namespace
 
-// How the inverse or the determinant is formed: the Minors words ask for expansion, the
-// Gauss words for elimination; otherwise expansion while it stays small, which keeps the
-// closed form of a small symbolic matrix and the exact zeros of a small numeric one, and
-// elimination beyond, where the expansion's size grows with the factorial of the order.
-bool UseElimination(int method, const Symbol& m) {
-  if (method == 3 || method == 4) return true;
-  if (method == 5 || method == 6) return false;
+// How the inverse, the determinant or a block's solution is formed. A matrix of numbers is
+// worked numerically at every order and scale, whatever the method word: the answer is a
+// number either way, and the numeric elimination keeps every digit the condition allows,
+// where the products of an expansion of large or small numbers overflow or vanish. A
+// symbolic matrix is eliminated for the Gauss words; for the Minors words and the default it
+// is expanded while the expansion stays small, which keeps the closed form of a small
+// matrix, and eliminated beyond, where the expansion's size grows with the factorial of the
+// order (a note says so when the Minors words asked for the expansion).
+MatrixPath ChooseMatrixPath(int method, const Symbol& m) {
+  if (IsNumericMatrix(m)) return MatrixPath::kNumeric;
+  if (method == 3 || method == 4) return MatrixPath::kElimination;
   constexpr uint64_t kExpansionTermLimit = 5040;  // a full 7 x 7 matrix
-  return CountExpansionTerms(m, kExpansionTermLimit) > kExpansionTermLimit;
+  if (CountExpansionTerms(m, kExpansionTermLimit) <= kExpansionTermLimit) return MatrixPath::kMinors;
+  if (method == 5 || method == 6) {
+    const std::string order = std::to_string(m.rows), limit = std::to_string(kExpansionTermLimit);
+    PrintMessage("376", {order.c_str(), limit.c_str()});
+  }
+  return MatrixPath::kElimination;
 }
 
 int ChooseSolveMethod(int method, const Symbol* matrix) {
@@ -207,10 +217,21 @@ ExprNode* MatrixDeterminant(const Symbol& m) {
   return Simplified(head);
 }
 
-ExprNode* GetMinor(const Symbol& m, uint32_t i, uint32_t j) {
+namespace {
+
+// The cofactors of a matrix small enough to expand are expanded too.
+ExprNode* ExpandedMinor(const Symbol& m, uint32_t i, uint32_t j) {
   Symbol* minor = MakeMinorMatrix(m, i, j);
   if (!minor) return NewNumberNode(1.0);
   return MatrixDeterminant(*minor);
+}
+
+}  // namespace
+
+ExprNode* GetMinor(const Symbol& m, uint32_t i, uint32_t j) {
+  Symbol* minor = MakeMinorMatrix(m, i, j);
+  if (!minor) return NewNumberNode(1.0);
+  return minor->rows == minor->cols ? GetDeterminant(*minor, 0) : MatrixDeterminant(*minor);
 }
 
 ExprNode* GetCofactor(const Symbol& m, uint32_t i, uint32_t j) {
@@ -221,8 +242,9 @@ ExprNode* GetCofactor(const Symbol& m, uint32_t i, uint32_t j) {
 
 ExprNode* GetDeterminant(const Symbol& m, int method) {
   if (CheckSquare(m, "1", m.name ? m.name : "GetDeterminant")) return nullptr;
-  if (!UseElimination(method, m)) return MatrixDeterminant(m);
-  if (IsNumericMatrix(m)) return NumericMatrixDeterminant(m);
+  const MatrixPath path = ChooseMatrixPath(method, m);
+  if (path == MatrixPath::kNumeric) return NumericMatrixDeterminant(m);
+  if (path == MatrixPath::kMinors) return MatrixDeterminant(m);
   Symbol* copy = CopyMatrix(m);
   Symbol* result = GaussianElimination(*copy, nullptr, 0, nullptr);
   if (!result) return nullptr;
@@ -249,10 +271,12 @@ Symbol* InvertByCofactors(const Symbol& m) {
     result->value.cells[0] = r;
     return result;
   }
+  EliminationWatch watch(n);
   for (uint32_t i = 0; i < n; ++i) {
     for (uint32_t j = 0; j < n; ++j) {
+      if (!watch.Allows()) return nullptr;
       const uint64_t mark = GetNodeArenaMark();
-      ExprNode* cofactor = GetMinor(m, i, j);
+      ExprNode* cofactor = ExpandedMinor(m, i, j);
       if (!cofactor) return nullptr;
       if (IsZeroCell(cofactor)) {
         SetNodeArenaMark(mark);
@@ -286,6 +310,18 @@ Symbol* InvertMatrix(const Symbol& m, int method) {
       PrintMessage("330", {"matrix"});
       return nullptr;
     }
+    if (IsNumericMatrix(m)) {
+      // Reciprocals of numbers near the ends of the range leave it: they are formed as
+      // every numeric inverse is, and a zero is named as below.
+      for (uint32_t i = 0; i < m.rows; ++i) {
+        const uint64_t index = uint64_t{i} * m.cols + i;
+        if (!IsZeroCell(m.value.cells[index])) continue;
+        const std::string position = FormatMatrixElementName(m, index);
+        PrintMessage("338", {position.c_str()});
+        return nullptr;
+      }
+      return InvertNumericMatrix(m);
+    }
     // The reciprocals go into a copy: the matrix inverted may be a named value.
     Symbol* result = CopyMatrix(m);
     for (uint32_t i = 0; i < m.rows; ++i) {
@@ -302,10 +338,10 @@ Symbol* InvertMatrix(const Symbol& m, int method) {
     }
     return result;
   }
-  const bool eliminate = UseElimination(method, m);
+  const MatrixPath path = ChooseMatrixPath(method, m);
+  if (path == MatrixPath::kNumeric) return InvertNumericMatrix(m);
   method = ChooseSolveMethod(method, &m);
-  if (!eliminate) return InvertByCofactors(m);
-  if (IsNumericMatrix(m)) return InvertNumericMatrix(m);
+  if (path == MatrixPath::kMinors) return InvertByCofactors(m);
   return InvertByGaussianElimination(m, method);
 }
 
@@ -326,6 +362,7 @@ Symbol* GaussianElimination(Symbol& m, Symbol* b, char zeeHint, const Symbol* un
   const uint32_t n = m.rows;
   const uint32_t q = b ? b->cols : 0;
   auto cellAt = [](Symbol& s, uint32_t i, uint32_t j) -> ExprNode*& { return s.value.cells[uint64_t{i} * s.cols + j]; };
+  EliminationWatch watch(m, b, unknowns != nullptr);
   unsigned swaps = 0;
   for (uint32_t i = 0; i < n && i < m.cols; ++i) {
     // A column of plain numbers takes its largest pivot: a pivot that is only rounding
@@ -373,6 +410,7 @@ Symbol* GaussianElimination(Symbol& m, Symbol* b, char zeeHint, const Symbol* un
     cellAt(m, i, i) = pivot;
     for (uint32_t j = i + 1; j < n; ++j) {
       if (IsZeroCell(cellAt(m, j, i))) continue;
+      if (!watch.Allows()) return nullptr;
       ExprNode* f = MakeSimplifiedQuotient(CopyCell(cellAt(m, j, i)), CopyCell(pivot));
       f = Cleaned(f, zeeHint);
       if (!f) return nullptr;
@@ -380,6 +418,7 @@ Symbol* GaussianElimination(Symbol& m, Symbol* b, char zeeHint, const Symbol* un
       if (IsZeroSentinel(f)) continue;
       for (uint32_t k = i + 1; k < m.cols; ++k) {
         if (IsZeroCell(cellAt(m, i, k))) continue;
+        if (!watch.Allows()) return nullptr;
         ExprNode* product = MultiplyExpressions(CopyExpression(f, nullptr).first, CopyCell(cellAt(m, i, k)));
         ExprNode* old = cellAt(m, j, k);
         ExprNode* value = IsZeroCell(old) ? MultiplyInfixExpressionByNumber(product, -1.0)
@@ -399,6 +438,7 @@ Symbol* GaussianElimination(Symbol& m, Symbol* b, char zeeHint, const Symbol* un
         cellAt(*b, j, k) = value;
       }
     }
+    if (!watch.AfterPivot(m, b, i)) return nullptr;
   }
   if (!b) {
     ExprNode* det = nullptr;
@@ -423,6 +463,7 @@ Symbol* GaussianElimination(Symbol& m, Symbol* b, char zeeHint, const Symbol* un
         const ExprNode* a = cellAt(m, row, col);
         const ExprNode* x = cellAt(*b, col, k);
         if (IsZeroCell(a) || IsZeroCell(x)) continue;
+        if (!watch.Allows()) return nullptr;
         ExprNode* known = nullptr;
         if (unknowns && !IsSimpleSolution(x)) {
           known = CopyExpression(unknowns->value.cells[col], nullptr).first;

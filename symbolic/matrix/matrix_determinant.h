@@ -14,24 +14,28 @@ int ChooseSolveMethod(int method, const Symbol* matrix);
 // Expansion by minors along the first two rows; the zero node for a zero determinant,
 // null when a simplification fails. The matrix is read.
 ExprNode* MatrixDeterminant(const Symbol& m);
-// The determinant of the matrix without row i and column j (from 0); 1 for a matrix with
-// one row or one column.
+// The determinant of the matrix without row i and column j (from 0), taken as
+// GetDeterminant takes it; 1 for a matrix with one row or one column.
 ExprNode* GetMinor(const Symbol& m, uint32_t i, uint32_t j);
 ExprNode* GetCofactor(const Symbol& m, uint32_t i, uint32_t j);
-// By minors (codes 5, 6), by elimination on a copy (codes 3, 4), and for any other code by
-// minors while the expansion has at most 5040 products (a full 7 x 7 matrix), else by
-// elimination; a matrix of plain numbers is eliminated in extended precision. Null after
-// 217 for a matrix that is not square.
+// A matrix of numbers numerically (whatever the method); otherwise by elimination on a copy
+// for codes 3 and 4, and for any other code by minors while the expansion has at most 5040
+// products (a full 7 x 7 matrix), else by elimination (the note 376 when codes 5 and 6 asked
+// for minors). Null after 217 for a matrix that is not square.
 ExprNode* GetDeterminant(const Symbol& m, int method);
 
 // The inverse as a new matrix (the argument is never changed): a diagonal matrix by
-// reciprocals (330 all zero, 338 naming a zero element), else from cofactors (216 for a
-// zero determinant, the warning 003 when it is numerically 0) or by elimination, chosen by
-// the method as for the determinant.
+// reciprocals (330 all zero, 338 naming a zero element), else numerically, from cofactors
+// (216 for a zero determinant, the warning 003 when it is numerically 0) or by
+// elimination, chosen by the method as for the determinant.
 Symbol* InvertMatrix(const Symbol& m, int method);
-// Whether the inverse and the determinant eliminate rather than expand for this method and
-// matrix (the choice the Solve family shares for its blocks).
-bool UseElimination(int method, const Symbol& m);
+
+enum class MatrixPath { kNumeric, kMinors, kElimination };
+// How the inverse, the determinant and the Solve family's blocks are formed for this method
+// and matrix: numerically for a matrix of numbers; else by elimination for the Gauss codes,
+// and by minors while the expansion stays small (with the note 376 when codes 5 and 6 are
+// overruled by the size).
+MatrixPath ChooseMatrixPath(int method, const Symbol& m);
 Symbol* InvertByCofactors(const Symbol& m);
 Symbol* InvertByGaussianElimination(const Symbol& m, int method);
 

@@ -82,17 +82,41 @@ void ResizeAsVector(Symbol& m, uint32_t n) {
   }
 }
 
-bool GrowMatrixToInclude(Symbol& m, uint32_t rows, uint32_t cols) {
-  if (m.kind == kKindMatrix && m.value.cells && m.rows >= rows && m.cols >= cols) return false;
+namespace {
+
+// The shape GrowMatrixToInclude gives m, and whether it takes new storage for it.
+bool GrownShape(const Symbol& m, uint32_t rows, uint32_t cols, uint32_t* newRows, uint32_t* newCols) {
   const uint64_t held = m.kind == kKindMatrix && m.value.cells ? CountMatrixCells(m) : 0;
   const bool vectorShapes = (m.rows == 1 || m.cols == 1) && (rows == 1 || cols == 1);
   if (vectorShapes && held > 0 && held == uint64_t{rows} * cols) {
+    *newRows = rows;
+    *newCols = cols;
+    return false;
+  }
+  *newRows = std::max(held ? m.rows : 0u, rows);
+  *newCols = std::max(held ? m.cols : 0u, cols);
+  return true;
+}
+
+}  // namespace
+
+uint64_t GrowthStorageBytes(const Symbol& m, uint32_t rows, uint32_t cols, uint32_t* newRows, uint32_t* newCols) {
+  *newRows = m.rows;
+  *newCols = m.cols;
+  if (m.kind == kKindMatrix && m.value.cells && m.rows >= rows && m.cols >= cols) return 0;
+  if (!GrownShape(m, rows, cols, newRows, newCols)) return 0;
+  return std::max<uint64_t>(uint64_t{*newRows} * *newCols, 1) * sizeof(ExprNode*);
+}
+
+bool GrowMatrixToInclude(Symbol& m, uint32_t rows, uint32_t cols) {
+  if (m.kind == kKindMatrix && m.value.cells && m.rows >= rows && m.cols >= cols) return false;
+  const uint64_t held = m.kind == kKindMatrix && m.value.cells ? CountMatrixCells(m) : 0;
+  uint32_t newRows = 0, newCols = 0;
+  if (!GrownShape(m, rows, cols, &newRows, &newCols)) {
     m.rows = rows;
     m.cols = cols;
     return true;
   }
-  const uint32_t newRows = std::max(held ? m.rows : 0u, rows);
-  const uint32_t newCols = std::max(held ? m.cols : 0u, cols);
   ExprNode** cells = AllocateMatrixStorageFromHeap(uint64_t{newRows} * newCols);
   for (uint32_t i = 0; i < newRows; ++i) {
     for (uint32_t j = 0; j < newCols; ++j) {

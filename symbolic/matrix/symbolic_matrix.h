@@ -36,6 +36,9 @@ void ResizeAsVector(Symbol& m, uint32_t n);
 // else m grows (new places the zero node) or a row/column matrix whose storage holds
 // rows x cols cells is reshaped in place.
 bool GrowMatrixToInclude(Symbol& m, uint32_t rows, uint32_t cols);
+// The bytes of the new storage GrowMatrixToInclude would take for rows x cols (0 when it
+// takes none), and the shape it would give m.
+uint64_t GrowthStorageBytes(const Symbol& m, uint32_t rows, uint32_t cols, uint32_t* newRows, uint32_t* newCols);
 // Stores a persistent copy of element at (row, col) (from 0), growing m; with a name, a
 // non-zero element already there must be confirmed first. False when refused.
 bool SetMatrixElement(Symbol& m, const ExprNode* element, uint32_t row, uint32_t col, const char* name);

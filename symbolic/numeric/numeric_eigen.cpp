@@ -2,8 +2,12 @@
 // Francis double-shift QR iteration with eigenvector back-substitution (the classic hqr2
 // scheme), then the eigenvalues sorted with their vectors.
 #include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "symbolic/numeric/numeric_matrix.h"
 
@@ -370,6 +374,94 @@ void ScaleEntries(NumericMatrix& m, int exponent) {
   }
 }
 
+// The diagonal similarity D^-1 A D, with D a diagonal of powers of two chosen so that each
+// row and its column have about the same size (the balancing of Parlett and Reinsch). The
+// eigenvalues stay exactly what they were, and an off-diagonal pair of very different sizes,
+// such as 1e8 and 1e-8, no longer passes for a zero below the diagonal in the QR iteration.
+// The sweeps first take the changes that shrink a row's and its column's norms by 5% (the
+// classic rule, which converges fast), then every change that shrinks them at all: the
+// classic rule alone leaves the rows of a long chain up to a factor of 2 apart each, which
+// compounds along the chain into eigenvalues badly conditioned for the iteration.
+// D(i, i) = 2^exponents[i]; false when D is the identity.
+bool Balance(NumericMatrix& m, std::vector<int>& exponents) {
+  const uint32_t n = m.rows;
+  exponents.assign(n, 0);
+  bool changed = false;
+  // Every change shrinks the sum of the norms, and there are finitely many powers to choose
+  // from, so the sweeps end; the bound only guards against numbers that are not finite.
+  constexpr int kMostSweeps = 10000;
+  for (const long double share : {0.95L, 1.0L}) {
+    for (int sweep = 0; sweep < kMostSweeps; ++sweep) {
+      bool converged = true;
+      for (uint32_t i = 0; i < n; ++i) {
+        // Long double: a ratio of the norms of rows of very large and very small numbers
+        // may pass the range of a double.
+        long double column = 0, row = 0;
+        for (uint32_t j = 0; j < n; ++j) {
+          if (j == i) continue;
+          column += std::fabs(m.At(j, i));
+          row += std::fabs(m.At(i, j));
+        }
+        if (column == 0 || row == 0) continue;
+        const long double sum = column + row;
+        // The power f = 2^e that makes column * f + row / f least.
+        int e = static_cast<int>(std::floor(std::log2(row / column) / 2));
+        if (std::ldexp(column, e + 1) + std::ldexp(row, -e - 1) < std::ldexp(column, e) + std::ldexp(row, -e)) ++e;
+        if (e == 0 || std::ldexp(column, e) + std::ldexp(row, -e) >= share * sum) continue;
+        converged = false;
+        changed = true;
+        for (uint32_t j = 0; j < n; ++j) m.At(i, j) = std::ldexp(m.At(i, j), -e);
+        for (uint32_t j = 0; j < n; ++j) m.At(j, i) = std::ldexp(m.At(j, i), e);
+        exponents[i] += e;
+      }
+      if (converged) break;
+    }
+  }
+  return changed;
+}
+
+// The eigenvectors of A from those of D^-1 A D (rows scaled by D), each column (with its
+// imaginary part) brought back by a power of two to a largest component near 1, since the
+// powers of D may be far apart.
+void UnbalanceVectors(NumericMatrix& vr, NumericMatrix& vi, const std::vector<int>& exponents) {
+  const uint32_t n = vr.rows;
+  for (uint32_t k = 0; k < n; ++k) {
+    int largest = INT32_MIN;
+    for (uint32_t i = 0; i < n; ++i) {
+      const double size = std::fmax(std::fabs(vr.At(i, k)), std::fabs(vi.At(i, k)));
+      if (size > 0.0) largest = std::max(largest, std::ilogb(size) + exponents[i]);
+    }
+    if (largest == INT32_MIN) continue;
+    for (uint32_t i = 0; i < n; ++i) {
+      vr.At(i, k) = std::ldexp(vr.At(i, k), exponents[i] - largest);
+      vi.At(i, k) = std::ldexp(vi.At(i, k), exponents[i] - largest);
+    }
+  }
+}
+
+// The largest absolute row sum.
+double RowSumNorm(const NumericMatrix& m) {
+  double norm = 0.0;
+  for (uint32_t i = 0; i < m.rows; ++i) {
+    double row = 0.0;
+    for (uint32_t j = 0; j < m.columns; ++j) row += std::fabs(m.At(i, j));
+    norm = std::max(norm, row);
+  }
+  return norm;
+}
+
+// An eigenvalue part of the matrix scaled to a largest entry near 1, brought back to the
+// matrix's scale. A part that then falls below the normal numbers is 0 when it is no larger
+// than the rounding of the iteration (it is zero to the precision the matrix allows);
+// otherwise it is kept (the caller refuses it) and marked.
+double ScaledBack(double part, int exponent, double noise, bool* tooSmall) {
+  const double value = std::ldexp(part, exponent);
+  if (part == 0.0 || std::fabs(value) >= DBL_MIN || !std::isfinite(value)) return value;
+  if (std::fabs(part) <= noise) return 0.0;
+  if (tooSmall) *tooSmall = true;
+  return value;
+}
+
 bool ComesBefore(double re1, double im1, double re2, double im2) {
   return re1 < re2 || (re1 == re2 && im1 < im2);
 }
@@ -377,10 +469,11 @@ bool ComesBefore(double re1, double im1, double re2, double im2) {
 }  // namespace
 
 bool ComputeEigenDecomposition(NumericMatrix& m, DoubleVector& real, DoubleVector& imaginary, bool wantVectors,
-                               NumericMatrix* vectorReal, NumericMatrix* vectorImaginary) {
+                               NumericMatrix* vectorReal, NumericMatrix* vectorImaginary, bool* tooSmall) {
   const uint32_t n = m.rows;
   EnsureDoubleVectorSize(real, n);
   EnsureDoubleVectorSize(imaginary, n);
+  if (tooSmall) *tooSmall = false;
   if (n == 0) return true;
   double** v = nullptr;
   if (wantVectors) {
@@ -394,14 +487,19 @@ bool ComputeEigenDecomposition(NumericMatrix& m, DoubleVector& real, DoubleVecto
   // entries near 1e-160 lose digits to underflow. Scaling by a power of two so that the
   // largest entry is near 1 changes no digit of the work (every step is homogeneous in the
   // entries), leaves the eigenvectors as they are, and is undone exactly on the eigenvalues.
+  // Balancing first: it brings a pair such as 1e200 and 1e-200 together, where scaling alone
+  // would push the smaller one out of the range of the numbers.
+  std::vector<int> balance;
+  const bool balanced = Balance(m, balance);
   const int exponent = LargestEntryExponent(m);
   if (exponent != 0) ScaleEntries(m, -exponent);
+  const double noise = 4.0 * n * DBL_EPSILON * RowSumNorm(m);
   ReduceToHessenberg(m.rowPointers, n, v);
   if (!HessenbergQR(m.rowPointers, static_cast<int>(n), real.data, imaginary.data, v)) return false;
   if (exponent != 0) {
     for (uint32_t i = 0; i < n; ++i) {
-      real[i] = std::ldexp(real[i], exponent);
-      imaginary[i] = std::ldexp(imaginary[i], exponent);
+      real[i] = ScaledBack(real[i], exponent, noise, tooSmall);
+      imaginary[i] = ScaledBack(imaginary[i], exponent, noise, tooSmall);
     }
   }
 
@@ -416,6 +514,7 @@ bool ComputeEigenDecomposition(NumericMatrix& m, DoubleVector& real, DoubleVecto
       }
       ++k;
     }
+    if (balanced) UnbalanceVectors(*vectorReal, *vectorImaginary, balance);
   }
   for (uint32_t i = 0; i < n; ++i) {
     for (uint32_t j = i + 1; j < n; ++j) {

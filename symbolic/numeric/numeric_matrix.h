@@ -70,10 +70,13 @@ uint32_t SolveNumericMatrixLeastSquares(NumericMatrix& m, DoubleVector& x, Doubl
                                         double scalingTolerance, int pivotType, int scalingType);
 
 // The eigenvalues of the square matrix (destroyed), sorted ascending by real part and then
-// imaginary part. With vectors, column k of vectorReal + i vectorImaginary is the
-// eigenvector of eigenvalue k. False when the QR iteration does not converge.
+// imaginary part; the matrix is scaled and balanced by powers of two first, which changes
+// no eigenvalue. With vectors, column k of vectorReal + i vectorImaginary is the
+// eigenvector of eigenvalue k. False when the QR iteration does not converge. tooSmall (when
+// given) tells of an eigenvalue that is not zero to the matrix's precision but lies below
+// the normal numbers (it is given as the nearest number, which may be 0).
 bool ComputeEigenDecomposition(NumericMatrix& m, DoubleVector& real, DoubleVector& imaginary, bool wantVectors,
-                               NumericMatrix* vectorReal, NumericMatrix* vectorImaginary);
+                               NumericMatrix* vectorReal, NumericMatrix* vectorImaginary, bool* tooSmall = nullptr);
 
 // Largest |m(i, column)| over the rows.
 double MaxAbsInColumn(const NumericMatrix& m, uint32_t column);

@@ -141,21 +141,32 @@ bool SolveBlock(const Symbol& a, const Symbol& b, const Symbol& unknowns, const 
   Symbol* names = NewMatrix(static_cast<uint32_t>(cols.size()), 1);
   for (size_t i = 0; i < rows.size(); ++i) right->value.cells[i] = CopyCell(b.value.cells[rows[i]]);
   for (size_t j = 0; j < cols.size(); ++j) names->value.cells[j] = unknowns.value.cells[cols[j]];
-  // A block too large to expand by cofactors is eliminated as the Gauss words do (explicitly),
-  // a block of plain numbers through its numeric inverse.
-  const bool eliminate = method != 7 && UseElimination(method, *block);
-  method = ChooseSolveMethod(method, block);
+  if (method == 7) return false;
+  // A block of numbers is solved numerically whatever the method word (the implicit forms
+  // have nothing to keep: every solution is a number); with a symbolic right side through
+  // its numeric inverse. A symbolic block too large to expand by cofactors is eliminated as
+  // the Gauss words do (explicitly).
+  const MatrixPath path = ChooseMatrixPath(method, *block);
   Symbol* x = nullptr;
-  if (method == 3 || method == 4) {
-    x = GaussianElimination(*block, right, zeeHint, method == 3 ? names : nullptr);
-  } else if (method == 7) {
-    return false;
-  } else if (eliminate && !IsNumericMatrix(*block)) {
-    x = GaussianElimination(*block, right, zeeHint, nullptr);
+  if (path == MatrixPath::kNumeric) {
+    if (IsNumericMatrix(*right)) {
+      x = SolveNumericSystem(*block, *right, names);
+    } else {
+      Symbol* inverse = InvertNumericMatrix(*block);
+      if (!inverse) return false;
+      x = MultiplyMatrices(*inverse, *right);
+    }
   } else {
-    Symbol* inverse = eliminate ? InvertNumericMatrix(*block) : InvertByCofactors(*block);
-    if (!inverse) return false;
-    x = MultiplyMatrices(*inverse, *right);
+    method = ChooseSolveMethod(method, block);
+    if (method == 3 || method == 4) {
+      x = GaussianElimination(*block, right, zeeHint, method == 3 ? names : nullptr);
+    } else if (path == MatrixPath::kElimination) {
+      x = GaussianElimination(*block, right, zeeHint, nullptr);
+    } else {
+      Symbol* inverse = InvertByCofactors(*block);
+      if (!inverse) return false;
+      x = MultiplyMatrices(*inverse, *right);
+    }
   }
   if (!x) return false;
   for (size_t j = 0; j < cols.size(); ++j) {
@@ -180,6 +191,21 @@ bool OrderAndSolve(Symbol& a, Symbol& b, const Symbol& unknowns, int method, cha
       PrintMessage("778", {name.c_str()});
       return false;
     }
+  }
+  // A set of numbers is solved in one piece: the numeric elimination finds any triangular
+  // or block order itself, and the numbers are never carried from block to block through the
+  // arithmetic of expressions, where products of very large or very small numbers are not
+  // folded.
+  if (IsNumericMatrix(a) && IsNumericMatrix(b)) {
+    for (uint32_t i : rows) {
+      bool involves = false;
+      for (uint32_t j : cols) involves = involves || !IsZeroCell(GetMatrixElement(a, i, j));
+      if (involves) continue;
+      const std::string name = UnknownName(unknowns, i < cols.size() ? cols[i] : 0);
+      PrintMessage("777", {name.c_str()});
+      return false;
+    }
+    return SolveBlock(a, b, unknowns, rows, cols, method, zeeHint, solutions);
   }
   while (!rows.empty()) {
     bool solvedBlock = false;
@@ -357,7 +383,7 @@ Symbol* ExtractLinearCoefficients(const Symbol& equations, const Symbol& unknown
   // A common number factor of an equation is divided out (2x + 4y = 6 becomes x + 2y = 3).
   for (uint32_t i = 0; i < m; ++i) {
     const double x = RowScale(*a, *b, i);
-    if (x <= 0.0 || x == 1.0) continue;
+    if (x <= 0.0 || x == 1.0 || !std::isfinite(1.0 / x)) continue;
     for (uint32_t j = 0; j <= n; ++j) {
       ExprNode*& cell = j < n ? a->value.cells[uint64_t{i} * n + j] : b->value.cells[i];
       if (IsZeroCell(cell)) continue;
