@@ -105,7 +105,7 @@ void MatlabSyntaxWriter::WriteNonlinearFunctions() {
             "\n   dX = -CalculateGradientAtX( X );"
             "\n   if( ~(max(abs(dX)) > 0) ),  " + failure("their Jacobian is singular", at) + "  end"
             "\n   alphaBest = CalculateBestValueOfAlpha( X, alphaBest, dX, magErrorInSetOfFunctions );"
-            "\n   if( alphaBest == 0 ),  " + failure("no step from", at.substr(3) + " reduces their error") + "  end"
+            "\n   if( alphaBest == 0 ),  " + failure("no step along the Newton direction reduces their error", at) + "  end"
             "\n   X = X + alphaBest * dX;"
             "\nend"
             "\nif( ~(CalculateErrorInSetOfFunctions( X ) < AbsoluteError) ),"
