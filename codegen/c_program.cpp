@@ -843,14 +843,12 @@ void CSyntaxWriter::WriteNonlinearSolve() {
 void CSyntaxWriter::WriteNonlinearFailure() {
   // The integrator's error (its step, its t) is no word of a nonlinear problem: the error
   // says that no solution was reached, why, and where the unknowns were.
-  std::string format = "Error: No solution of the nonlinear equations was found from the guesses (%s";
+  std::string names;
+  const std::string format = "Error: No solution of the nonlinear equations was found from the guesses (%s" +
+                             NamedValuesFormat(" at ", plan_.states, &names) + ").";
+  // The unknowns where the integration stopped are those of its array.
   std::string values;
-  for (size_t i = 0; i < plan_.states.size(); ++i) {
-    const Symbol* u = plan_.states[i];
-    format += std::string(i ? ", " : " at ") + (u->name ? u->name : GetVariableName(*u).c_str()) + " = %.8E";
-    values += ", varArrayToIntegrate[" + std::to_string(i) + "]";
-  }
-  format += ").";
+  for (size_t i = 0; i < plan_.states.size(); ++i) values += ", varArrayToIntegrate[" + std::to_string(i) + "]";
   char line[96];
   std::snprintf(line, sizeof line, "\n\t\tstatic char  nonlinearFailure[%zu];", format.size() + 24 * plan_.states.size() + 64);
   WriteRaw("\n\tif( errorMessage && myOutputFailure ) errorMessage = myOutputFailure;\n\telse if( errorMessage )\n\t{");
@@ -863,16 +861,8 @@ void CSyntaxWriter::WriteNonlinearFailure() {
 
 void CSyntaxWriter::WriteAppendLoopValues(const std::string& qualifier) {
   if (!loopRanges) return;
-  std::string format = "%.*s";
   std::string values;
-  bool first = true;
-  for (const LoopRange* r = loopRanges; r; r = r->next) {
-    const std::string name = GetVariableName(*r->variable);
-    format += std::string(first ? " for " : ", ") + (r->variable->name ? r->variable->name : name.c_str()) + " = %.8E";
-    values += ", " + name;
-    first = false;
-  }
-  format += ".";
+  const std::string format = "%.*s" + NamedValuesFormat(" for ", LoopVariables(), &values) + ".";
   WriteRaw(("\n\n" + DefinitionHead(PrototypeOf("AppendLoopValues"), qualifier)).c_str());
   char line[160];
   std::snprintf(line, sizeof line, "\n\tstatic char  withLoopValues[%zu];\n\tint  messageLength = (int)strlen( errorMessage );",

@@ -81,13 +81,11 @@ void MatlabSyntaxWriter::WriteNonlinearFunctions() {
   //   the error at the last X below AbsoluteError: return; else no solution within 100
   //   steps. Each failure is an error that names where the unknowns were: the program
   //   writes no result for it (a value the iteration stopped at is no solution).
-  std::string at;
+  std::string names;
+  const std::string at = NamedValuesFormat(" at ", plan_.states, &names);
+  // The unknowns where the iteration stopped are those of X.
   std::string values;
-  for (unsigned i = 0; i < n; ++i) {
-    const Symbol* u = plan_.states[i];
-    at += std::string(i ? ", " : " at ") + (u->name ? u->name : GetVariableName(*u).c_str()) + " = %.8E";
-    values += ", X(" + std::to_string(i + 1) + ")";
-  }
+  for (unsigned i = 0; i < n; ++i) values += ", X(" + std::to_string(i + 1) + ")";
   auto failure = [&](const std::string& reason, const std::string& where) {
     std::string text = "No solution of the nonlinear equations was found from the guesses (" + reason + where + ")";
     std::string quoted = "'";

@@ -713,14 +713,8 @@ bool MatlabSyntaxWriter::WriteProgram() {
 
 std::string MatlabSyntaxWriter::LoopValuesExpression() {
   if (!loopRanges) return "''";
-  std::string format, values;
-  bool first = true;
-  for (const LoopRange* r = loopRanges; r; r = r->next) {
-    const std::string name = GetVariableName(*r->variable);
-    format += std::string(first ? " for " : ", ") + (r->variable->name ? r->variable->name : name.c_str()) + " = %.8E";
-    values += ", " + name;
-    first = false;
-  }
+  std::string values;
+  const std::string format = NamedValuesFormat(" for ", LoopVariables(), &values);
   return "sprintf( " + Quoted(format) + values + " )";
 }
 

@@ -865,6 +865,22 @@ std::string LoopBoundText(SyntaxWriter& writer, ExprNode* bound) {
 
 }  // namespace
 
+std::string SyntaxWriter::NamedValuesFormat(const char* lead, const std::vector<Symbol*>& quantities, std::string* names) {
+  std::string format;
+  for (size_t i = 0; i < quantities.size(); ++i) {
+    const std::string name = GetVariableName(*quantities[i]);
+    format += std::string(i ? ", " : lead) + (quantities[i]->name ? quantities[i]->name : name.c_str()) + " = %.8E";
+    *names += ", " + name;
+  }
+  return format;
+}
+
+std::vector<Symbol*> SyntaxWriter::LoopVariables() const {
+  std::vector<Symbol*> variables;
+  for (const LoopRange* r = loopRanges; r; r = r->next) variables.push_back(r->variable);
+  return variables;
+}
+
 unsigned SyntaxWriter::CountLoopRanges() const {
   unsigned count = 0;
   for (const LoopRange* r = loopRanges; r; r = r->next) ++count;

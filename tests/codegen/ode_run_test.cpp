@@ -163,8 +163,9 @@ TEST_F(OdeRunTest, SingularCoupledEquationsStopTheRunWithTheErrorLine) {
   const std::string text = Read("sing.1");
   const size_t error = text.find("\n\n% ERROR: Numerical method failed at t = ");
   ASSERT_NE(error, std::string::npos) << text;
-  // The line ends the file and says why, and where the equations were met singular.
-  EXPECT_EQ(text.substr(error), "\n\n% ERROR: Numerical method failed at t =  1.00000000E+00 (the coefficient matrix of the "
+  // The line ends the file: the point the integration stopped at (the last it reached, whose
+  // row is the last), and why, with the point of the step where the equations were singular.
+  EXPECT_EQ(text.substr(error), "\n\n% ERROR: Numerical method failed at t =  5.00000000E-01 (the coefficient matrix of the "
                                 "linear equations is singular at t = 1.00000000E+00)\n");
   const auto rows = DataRows(text);
   ASSERT_GE(rows.size(), 2u);
