@@ -27,6 +27,9 @@ std::string FormatOutputRow(const std::vector<double>& values, const std::vector
 // in parentheses when it is known ("the output lg is not a finite real number"), and the loop
 // values of the pass after that (" for b = 1.00000000E+01").
 std::string FormatOutputErrorLine(double t, const std::string& reason = {}, const std::string& loopValues = {});
+// The line written instead when the user stopped the run (Control-C): "% ERROR: Run stopped
+// by Control-C at t = ...", after an empty line.
+std::string FormatOutputStopLine(double t);
 // "Output is in the file ODE.1." and its forms for several files; empty when n is 0.
 std::string FormatOutputFileMessage(const std::string& baseName, unsigned n);
 // The same for the files of the writer's problem; empty when no file holds a scalar
