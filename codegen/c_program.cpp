@@ -1,6 +1,7 @@
 // The C writer's program: the sections in the order of a C file (includes, prototypes,
 // helpers, globals, main, the function definitions, the support sources). The C++ writer
 // reuses the pieces with its own wrapping.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -214,6 +215,7 @@ std::vector<std::pair<std::string, std::string>> CSyntaxWriter::ProgramPrototype
     list.emplace_back("KtSolveLinearEquation",
                       "char*  KtSolveLinearEquation( int size, double* a[], double b[], double x[] )");
   }
+  if (loopRanges) list.emplace_back("AppendLoopValues", "char*  AppendLoopValues( char* errorMessage )");
   if (plan_.stateCount) {
     list.emplace_back("SetArrayFromVariables", "void   SetArrayFromVariables( double VAR[] )");
     list.emplace_back("SetVariablesFromArray", "void   SetVariablesFromArray( double VAR[] )");
@@ -265,6 +267,12 @@ void CSyntaxWriter::WriteIncludes() {
                   plan_.stateCount);
     WriteRaw(line);
   }
+  if (UsesIntegratorRoutine() && plan_.outputCount) {
+    // An output that is no finite number ends the integration, named.
+    WriteRaw("\n#define  KtOutputFailure myOutputFailure");
+  }
+  // A nonlinear solution that was not reached is no row of the file.
+  if (problemKind == kProblemNonlinear) WriteRaw("\n#define  KtWriteFailurePoint 0");
   if (problemKind == kProblemOde && UsesIntegratorRoutine()) {
     // The integrator's error names the time in the units of the files' t column.
     const double scale = GetErrorLineTimeScale(HasDefaultOutputFile());
@@ -334,6 +342,10 @@ void CSyntaxWriter::WriteGlobalDeclarations(const char* prefix) {
     WriteRaw((std::string("\n") + indent + "double tInitial, tFinal, tStep, absError, relError;").c_str());
   }
   if (problemKind == kProblemOde) WriteRaw((std::string("\n") + indent + "unsigned long myNumberOfCallsToKteqns = 0ul;").c_str());
+  // The error of an output that is no finite number, and of equations that could not be
+  // solved on a nonlinear problem's way to its solution.
+  if (plan_.outputCount) WriteRaw((std::string("\n") + indent + "char*  myOutputFailure = NULL;").c_str());
+  if (problemKind == kProblemNonlinear) WriteRaw((std::string("\n") + indent + "char*  myEquationsFailure = NULL;").c_str());
   WriteRaw("\n");
 }
 
@@ -345,7 +357,8 @@ void CSyntaxWriter::WriteMainFunction(const std::string& qualifier) {
   std::string q = qualifier;
   WriteRaw(plan_.argumentCount ? "\nint  main( int numberOfCommandLineArguments, char *arrayOfCommandLineArguments[] )\n{"
                                : "\nint  main( void )\n{");
-  const bool errorUsed = plan_.readsInput || plan_.outputCount || UsesIntegratorRoutine() || plan_.coupled;
+  // Loops end at the first failure, which the error message holds.
+  const bool errorUsed = plan_.readsInput || plan_.outputCount || UsesIntegratorRoutine() || plan_.coupled || loopRanges;
   const bool nonlinear = problemKind == kProblemNonlinear;
   if (ode) {
     WriteRaw(plan_.sharedParameters
@@ -426,14 +439,19 @@ void CSyntaxWriter::WriteMainFunction(const std::string& qualifier) {
     WriteText(("\n\terrorMessage = " + q + "KtIntegrateForwardOrBackward( myNumberOfODES, varArrayToIntegrate, "
                "Output, 0, 1, 0.01, absError, " + std::string(rel ? rel : "1.0E-08") + ", printIntScreen, printIntFile );")
                   .c_str());
+    WriteNonlinearFailure();
   } else {
-    // Coupled equations that cannot be solved give no outputs: the error ends the program.
+    // Coupled equations that cannot be solved give no outputs, and an output that is no
+    // finite number is written as none: either error ends the program.
     WriteText(((plan_.coupled ? "\n\terrorMessage = " : "\n\t") + q + "Kteqns();").c_str());
     if (plan_.outputCount) {
       WriteText(((plan_.coupled ? "\n\tif( !errorMessage ) " : "\n\t") + q + "CalculateOutput( Output );").c_str());
       WriteText(((plan_.coupled ? "\n\tif( !errorMessage ) " : "\n\t") + q + "OutputToScreenOrFile( Output, 1, 1 );").c_str());
+      WriteText("\n\tif( !errorMessage ) errorMessage = myOutputFailure;");
     }
   }
+  // The error names the loop values it happened at.
+  if (loopRanges) WriteText(("\n\tif( errorMessage ) errorMessage = " + q + "AppendLoopValues( errorMessage );").c_str());
   WriteLoopClosers();
   if (plan_.outputCount) {
     WriteText(("\n\terrorMessage = " + q + "CloseOutputFiles( errorMessage, " + screen + ", " + file + " );").c_str());
@@ -580,7 +598,8 @@ void CSyntaxWriter::WriteDefinitions(const std::string& qualifier) {
   // Kteqns: the named variables from the integrator's array, the groups in order, the
   // coupled equations, the derivatives back into the integrator's array.
   WriteRaw(("\n\n" + DefinitionHead(PrototypeOf("Kteqns"), qualifier)).c_str());
-  if (plan_.coupled && !nonlinear) WriteRaw("\n\tchar*  errorMessage;");
+  if (plan_.coupled || nonlinear) WriteRaw("\n\tchar*  errorMessage;");
+  if (nonlinear) WriteRaw("\n\tint    equationIndex;");
   if (problemKind == kProblemOde) WriteRaw("\n\tmyNumberOfCallsToKteqns++;\n");
   if (plan_.stateCount) WriteRaw("\n\tSetVariablesFromArray( VAR );");
   for (size_t i = 0; i < calls.size(); ++i) {
@@ -599,6 +618,7 @@ void CSyntaxWriter::WriteDefinitions(const std::string& qualifier) {
     WriteRaw("\n\treturn NULL;\n}\n");
   }
 
+  WriteAppendLoopValues(qualifier);
   if (plan_.outputCount) WriteOutputFunctions(qualifier);
 }
 
@@ -680,9 +700,12 @@ void CSyntaxWriter::WriteOutputFunctions(const std::string& qualifier) {
                 base.size() + 32);
   WriteRaw(line);
   WriteRaw(("\n\t\tsnprintf( fileName, sizeof fileName, " + CLiteral(base, true) + " \".%d\", i + 1 );").c_str());
+  // The files opened before the one that failed get the error, as at every other failure.
   WriteRaw("\n\t\tif( (myFptr[i] = fopen( fileName, \"w\" )) == NULL )\n\t\t{"
-           "\n\t\t\tsnprintf( openFailure, sizeof openFailure, \"Error: Unable to open/write to file %s\", fileName );"
-           "\n\t\t\tprintf( \"\\n%s\\n\", openFailure );\n\t\t\treturn openFailure;\n\t\t}"
+           "\n\t\t\tsnprintf( openFailure, sizeof openFailure, \"Error: Unable to open/write to file %s.\", fileName );"
+           "\n\t\t\tprintf( \"\\n%s\\n\", openFailure );"
+           "\n\t\t\twhile( i-- > 0 ) { fprintf( myFptr[i], \"\\n%% %s\\n\", openFailure );  fclose( myFptr[i] );  myFptr[i] = NULL; }"
+           "\n\t\t\treturn openFailure;\n\t\t}"
            "\n\t\tfputs( headerFile[i], myFptr[i] );\n\t}"
            "\n\tif( isPrintToScreen ) { fputc( '\\n', stdout );  fputs( headerFile[0], stdout ); }"
            "\n\treturn NULL;\n}\n");
@@ -707,14 +730,40 @@ void CSyntaxWriter::WriteOutputFunctions(const std::string& qualifier) {
     WriteRaw(("\n\tprintf( " + CLiteral("\n Input is in the file " + base + ".in", true) + " );").c_str());
   }
   const std::string message = FormatOutputFileMessage(*this);
+  // After a failure the files hold what was computed before it and the error: they are not
+  // offered as the program's output.
   if (!message.empty()) {
-    WriteRaw(("\n\tif( isPrintToFile ) printf( " + CLiteral("\n " + message + "\n", true) + " );").c_str());
+    WriteRaw(("\n\tif( isPrintToFile && !errorMessage ) printf( " + CLiteral("\n " + message, true) + " );").c_str());
   }
+  WriteRaw("\n\tprintf( \"\\n\" );");
   WriteRaw("\n\treturn errorMessage;\n}\n");
 
   // OutputToScreenOrFile: file 1's row to the screen, each file's row to its file.
   WriteRaw(("\n\n" + DefinitionHead(PrototypeOf("OutputToScreenOrFile"), qualifier)).c_str());
+  // A value that is no finite number (a logarithm of 0, a root of a negative number) is
+  // no result: nothing of the point is written, and the program says which output it was.
+  {
+    std::string names;
+    size_t longest = 0;
+    for (const ProgramOutputFile& f : plan_.files) {
+      for (const ProgramOutputValue& v : f.values) {
+        names += std::string(names.empty() ? "\n\t   " : ",\n\t   ") + CLiteral(v.name, false);
+        longest = std::max(longest, v.name.size());
+      }
+    }
+    std::snprintf(line, sizeof line, "\n\tstatic const char* const outputNames[%zu] = {", plan_.outputCount);
+    WriteRaw(line);
+    WriteRaw((names + " };").c_str());
+    std::snprintf(line, sizeof line, "\n\tstatic char  outputFailure[%zu];\n\tint  i;", longest + 64);
+    WriteRaw(line);
+  }
   if (ode) WriteRaw(("\n\tCalculateOutput( " + plan_.time + " );").c_str());
+  std::snprintf(line, sizeof line,
+                "\n\tfor( i = 0;  i < %zu;  i++ )\n\t  if( !isfinite( Output[i] ) )\n\t  {"
+                "\n\t    snprintf( outputFailure, sizeof outputFailure, \"Error: The output %%s is not a finite real number.\", "
+                "outputNames[i] );\n\t    myOutputFailure = outputFailure;\n\t    return;\n\t  }",
+                plan_.outputCount);
+  WriteRaw(line);
   size_t offset = 0;
   for (size_t k = 0; k < fileCount; ++k) {
     std::string blanks;
@@ -776,7 +825,52 @@ void CSyntaxWriter::WriteNonlinearSolve() {
       WriteText(";");
     }
   }
-  char line[128];
-  std::snprintf(line, sizeof line, "\n\treturn KtSolveLinearEquation( %u, COEF, RHSGUESS, VARp );\n}\n", n);
+  // An equation that is no finite number, or a Jacobian that cannot be solved with, ends
+  // the way to the solution (the integrator would name a step that became too small).
+  char line[512];
+  std::snprintf(line, sizeof line,
+                "\n\tfor( equationIndex = 0;  equationIndex < %u;  equationIndex++ )\n\t  if( !isfinite( RHSGUESS[equationIndex] ) )"
+                "\n\t    return errorMessage = myEquationsFailure = (char*)\"an equation is not a finite number\";", n);
   WriteRaw(line);
+  std::snprintf(line, sizeof line,
+                "\n\tif( (errorMessage = KtSolveLinearEquation( %u, COEF, RHSGUESS, VARp )) != NULL )"
+                "\n\t  return myEquationsFailure = strstr( errorMessage, \"singular\" ) ? (char*)\"their Jacobian is singular\""
+                "\n\t                                                         : (char*)\"their Jacobian is not a finite number\";"
+                "\n\treturn NULL;\n}\n", n);
+  WriteRaw(line);
+}
+
+void CSyntaxWriter::WriteNonlinearFailure() {
+  // The integrator's error (its step, its t) is no word of a nonlinear problem: the error
+  // says that no solution was reached, why, and where the unknowns were.
+  std::string names;
+  const std::string format = "Error: No solution of the nonlinear equations was found from the guesses (%s" +
+                             NamedValuesFormat(" at ", plan_.states, &names) + ").";
+  // The unknowns where the integration stopped are those of its array.
+  std::string values;
+  for (size_t i = 0; i < plan_.states.size(); ++i) values += ", varArrayToIntegrate[" + std::to_string(i) + "]";
+  char line[96];
+  std::snprintf(line, sizeof line, "\n\t\tstatic char  nonlinearFailure[%zu];", format.size() + 24 * plan_.states.size() + 64);
+  WriteRaw("\n\tif( errorMessage && myOutputFailure ) errorMessage = myOutputFailure;\n\telse if( errorMessage )\n\t{");
+  WriteRaw(line);
+  WriteText(("\n\t\tsnprintf( nonlinearFailure, sizeof nonlinearFailure, " + CLiteral(format, false) +
+             ", myEquationsFailure ? myEquationsFailure : \"their Jacobian is singular or nearly so\"" + values + " );")
+                .c_str());
+  WriteRaw("\n\t\terrorMessage = nonlinearFailure;\n\t}");
+}
+
+void CSyntaxWriter::WriteAppendLoopValues(const std::string& qualifier) {
+  if (!loopRanges) return;
+  std::string values;
+  const std::string format = "%.*s" + NamedValuesFormat(" for ", LoopVariables(), &values) + ".";
+  WriteRaw(("\n\n" + DefinitionHead(PrototypeOf("AppendLoopValues"), qualifier)).c_str());
+  char line[160];
+  std::snprintf(line, sizeof line, "\n\tstatic char  withLoopValues[%zu];\n\tint  messageLength = (int)strlen( errorMessage );",
+                format.size() + 512);
+  WriteRaw(line);
+  WriteRaw("\n\tif( errorMessage == withLoopValues ) return errorMessage;"
+           "\n\tif( messageLength > 0 && errorMessage[messageLength-1] == '.' ) messageLength--;");
+  WriteText(("\n\tsnprintf( withLoopValues, sizeof withLoopValues, " + CLiteral(format, false) + ", messageLength, errorMessage" +
+             values + " );").c_str());
+  WriteRaw("\n\treturn withLoopValues;\n}\n");
 }

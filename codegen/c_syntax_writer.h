@@ -109,6 +109,11 @@ class CSyntaxWriter : public SyntaxWriter {
   // The end of Kteqns for a nonlinear problem: the equations at the guesses, the Jacobian
   // and the solve for the unknowns' rates.
   void WriteNonlinearSolve();
+  // In main after a nonlinear program's integration: its error says that no solution was
+  // reached, why, and where the unknowns were when it stopped.
+  void WriteNonlinearFailure();
+  // The function that adds the loop values to an error message.
+  void WriteAppendLoopValues(const std::string& qualifier);
   ProgramPlan plan_;
 
 

@@ -200,10 +200,20 @@ void TakeDynamicsEquations(Symbol** equations, Symbol** unknowns) {
   *equations = zero;
 }
 
+// The equations as a column, however they were written (a row, a matrix): each cell is one
+// equation, and what reads them (the solver, its count, the coefficients) counts equations,
+// not rows.
+Symbol* EquationsAsColumn(Symbol* equations) {
+  if (!equations || equations->cols <= 1 || !equations->value.cells) return equations;
+  const uint64_t n = CountMatrixCells(*equations);
+  Symbol* column = NewMatrix(static_cast<uint32_t>(n), 1);
+  for (uint64_t i = 0; i < n; ++i) column->value.cells[i] = equations->value.cells[i];
+  return column;
+}
+
 // "equations, unknowns..." of the command: the first item names the equations, the others
 // the unknowns. False after message 181.
-bool ParseEquationsList(char* text, const char* command, const char* kind, CodeWriterNumber writer,
-                        Symbol** equations, Symbol** unknowns) {
+bool ParseEquationsList(char* text, const char* command, const char* kind, Symbol** equations, Symbol** unknowns) {
   unsigned count = 0;
   if (!SplitArguments(text, &count, '\0', true, true) || count == 0) return PrintMessage("181", {command}) != 0;
   // Kept as typed: the items after it are cut in place below. Equations written inside a
@@ -227,8 +237,10 @@ bool ParseEquationsList(char* text, const char* command, const char* kind, CodeW
     PrintMessage("935", {equationsText.c_str(), kind});
     return PrintMessage("181", {command}) != 0;
   }
-  const int mode = writer == kWriterMatlab || writer == kWriterMatlabSFunction ? 2 : 1;
-  if (!CheckEquationCount(*parsed, command, list, false, static_cast<uint32_t>(CountMatrixCells(*list)), mode)) {
+  // As many equations as unknowns in every language: with fewer, an unknown would never be
+  // assigned (a MATLAB program read it unset); with more, the extra equations would be left
+  // out or met only in the least-squares sense.
+  if (!CheckEquationCount(*parsed, command, list, false, static_cast<uint32_t>(CountMatrixCells(*list)), 1)) {
     return PrintMessage("181", {command}) != 0;
   }
   *equations = parsed;
@@ -619,8 +631,7 @@ uint8_t CodeCommand(char* statement) {
   }
   // 10. The equations and unknowns.
   if (equationsText) {
-    if (!ParseEquationsList(equationsText, command.c_str(), kindWord.c_str(), setup.writer, &equations,
-                            &unknowns)) {
+    if (!ParseEquationsList(equationsText, command.c_str(), kindWord.c_str(), &equations, &unknowns)) {
       return 0;
     }
     setup.equationsGiven = true;
@@ -645,7 +656,7 @@ uint8_t CodeCommand(char* statement) {
           0) {
     return PrintMessage("058", {"Algebraic", "Output", "OutputPlot", "OutputEncode"});
   }
-  setup.equations = equations;
+  setup.equations = EquationsAsColumn(equations);
   setup.unknowns = unknowns;
   // A program whose loop takes no value writes nothing, and one whose step is 0 never ends:
   // neither is written (the in-program run refuses them as it comes to them).

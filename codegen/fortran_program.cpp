@@ -131,6 +131,8 @@ void FortranSyntaxWriter::WriteCommonBlocks() {
     misc += text;
   }
   WriteText(misc.c_str());
+  // Why the program failed, for its output files (SOLVE and the integrator share it).
+  WriteText("\n\tCHARACTER*240    KTMSG\n\tCOMMON/KTFAIL/ KTMSG");
 }
 
 void FortranSyntaxWriter::WriteMainProgram() {
@@ -162,21 +164,24 @@ void FortranSyntaxWriter::WriteMainProgram() {
     std::snprintf(line, sizeof line, "\n\tINTEGER          ILOOP%u, NLOOP%u", i, i);
     WriteText(line);
   }
-  // IFAIL: 1 after a failed integration, 2 after a failed write; either ends the program with
-  // a non-zero status. IPOS and ISIZE compare what was written to a file with what it holds.
-  WriteText("\n\tINTEGER          IFAIL");
+  // IFAIL: 1 after a failure of the computation, 2 after a failed write; either ends the
+  // program with a non-zero status. IPOS and ISIZE compare what was written to a file with
+  // what it holds; IOERR is the status of an OPEN. KTCODE and KTTIME say why and where the
+  // integrator stopped; KTNUM, KTNOTE and KTLOOP make the error's text.
+  WriteText(problemKind == kProblemOde ? "\n\tINTEGER          IFAIL, IOERR" : "\n\tINTEGER          IFAIL, IOERR, ICAP");
   if (!plan_.files.empty()) WriteText("\n\tINTEGER(KIND=8)  IPOS, ISIZE");
+  if (UsesIntegratorRoutine()) WriteText("\n\tINTEGER          KTCODE, KTPVAL\n\tCOMMON/KTSTOP/ KTTIME, KTCODE, KTPVAL");
+  WriteText("\n\tCHARACTER*24     KTNUM\n\tCHARACTER*240    KTNOTE, KTLOOP");
   WriteCommonBlocks();
 
+  // The input is read before an output file is opened: a file that cannot be read changes
+  // none of them, and ends the program with a non-zero status.
   WriteCommentLine("\n\nOpen input and output files", false);
-  WriteText("\n\tIFAIL = 0");
-  if (plan_.readsInput) WriteText(("\n\tOPEN(UNIT=20, FILE=" + Quoted(inputName) + ", STATUS='OLD')").c_str());
-  for (size_t k = 0; k < plan_.files.size(); ++k) {
-    // Stream access keeps the position the writes reached, which the end compares with the
-    // size of the file: a write the run-time library could not make is found there.
-    std::snprintf(line, sizeof line, "\n\tOPEN(UNIT=%zu, FILE=", 21 + k);
-    WriteText((line + Quoted(base + "." + std::to_string(k + 1)) +
-               ",  STATUS='UNKNOWN', ACCESS='STREAM', FORM='FORMATTED')").c_str());
+  WriteText("\n\tIFAIL = 0\n\tKTMSG = ' '\n\tKTNOTE = ' '\n\tKTLOOP = ' '\n\tKTNUM = ' '");
+  if (UsesIntegratorRoutine()) WriteText("\n\tKTCODE = 0\n\tKTPVAL = 0\n\tKTTIME = 0.0D0");
+  if (plan_.readsInput) {
+    WriteText(("\n\tOPEN(UNIT=20, FILE=" + Quoted(inputName) + ", STATUS='OLD', IOSTAT=IOERR)").c_str());
+    WriteText("\n\tIF( IOERR .NE. 0 ) GOTO 7102");
   }
   if (plan_.readsInput) {
     WriteCommentLine("\n\nRead top of input file", false);
@@ -203,6 +208,23 @@ void FortranSyntaxWriter::WriteMainProgram() {
     } else if (nonlinear) {
       WriteText("\n\tREAD(20,7010,END=7100,ERR=7101) absError");
     }
+    WriteText("\n\tCLOSE(UNIT=20)");
+  }
+  for (size_t k = 0; k < plan_.files.size(); ++k) {
+    // Stream access keeps the position the writes reached, which the end compares with the
+    // size of the file: a write the run-time library could not make is found there. A file
+    // that cannot be opened is named, and the files opened before it get the error.
+    const std::string name = base + "." + std::to_string(k + 1);
+    std::snprintf(line, sizeof line, "\n\tOPEN(UNIT=%zu, FILE=", 21 + k);
+    WriteText((line + Quoted(name) + ",  STATUS='UNKNOWN', ACCESS='STREAM', FORM='FORMATTED', IOSTAT=IOERR)").c_str());
+    WriteText("\n\tIF( IOERR .NE. 0 ) THEN");
+    WriteText(FortranTextAssignment("KTMSG", "Error: Unable to open/write to file " + name + ".", "  ").c_str());
+    WriteText("\n\t  WRITE(*,*) TRIM(KTMSG)");
+    for (size_t j = 0; j < k; ++j) {
+      std::snprintf(line, sizeof line, "\n\t  WRITE(%zu,6990) TRIM(KTMSG)", 21 + j);
+      WriteText(line);
+    }
+    WriteText("\n\t  STOP 1\n\tENDIF");
   }
   if (!plan_.files.empty()) {
     WriteCommentLine("\n\nWrite heading(s) to output file(s)", false);
@@ -247,7 +269,8 @@ void FortranSyntaxWriter::WriteMainProgram() {
     // itself: the last interval is shortened.
     const std::string& t = plan_.time;
     WriteText(("\n5900  IF( (" + t + " - tFinal + 1.0D-7*tStep)*tStep .GT. 0.0D0 ) IPRINT = -7").c_str());
-    WriteText(("\n\tIF( IPRINT .LE. 0 ) THEN\n\t  CALL IO(" + t + ")\n\t  tLastRow = " + t).c_str());
+    // An output that is no finite number ends the program at its point.
+    WriteText(("\n\tIF( IPRINT .LE. 0 ) THEN\n\t  CALL IO(" + t + ")\n\t  IF( KTMSG .NE. ' ' ) GOTO 5925\n\t  tLastRow = " + t).c_str());
     WriteText(loopsOpen ? "\n\t  IF( IPRINT .EQ. -7 ) GOTO 4000" : "\n\t  IF( IPRINT .EQ. -7 ) GOTO 5930");
     WriteText("\n\t  IPRINT = printInt\n\tENDIF");
     WriteText(("\n\tIF( (" + t + " + 1.0000001D0*tStep - tFinal)*tStep .GE. 0.0D0 ) THEN").c_str());
@@ -261,27 +284,44 @@ void FortranSyntaxWriter::WriteMainProgram() {
     WriteText("\n\tENDIF\n\tIPRINT = IPRINT - 1\n\tGOTO 5900");
     WriteLoopClosers();
     WriteCommentLine("\n\nPrint message if numerical integration fails to converge", false);
-    // The point is named in the units of the files' t column.
+    // The point is named in the units of the files' t column, and so is the point where
+    // the equations reported what stopped it.
     const double scale = GetErrorLineTimeScale(HasDefaultOutputFile());
-    const std::string failedAt = scale == 1.0 ? t : t + "*" + FormatNumber(scale, false, true, false);
-    WriteText(("\n5920  IF( " + t + " .NE. tLastRow ) CALL IO(" + t + ")\n\tWRITE(*, 6997) " + failedAt).c_str());
+    const std::string factor = scale == 1.0 ? std::string() : "*" + FormatNumber(scale, false, true, false);
+    const std::string failedAt = t + factor;
+    WriteText("\n5920  IF( KTCODE .EQ. 3 .AND. KTMSG .NE. ' ' ) THEN");
+    WriteText(("\n\t  WRITE(KTNUM,'(1PE15.8)') KTTIME" + factor).c_str());
+    WriteText("\n\t  KTMSG = TRIM(KTMSG)//' at t = '//TRIM(ADJUSTL(KTNUM))"
+              "\n\tELSE IF( KTCODE .EQ. 3 ) THEN\n\t  KTMSG = 'a derivative is not a finite number'"
+              "\n\tELSE IF( KTCODE .EQ. 4 ) THEN\n\t  KTMSG = 'the step would fall below its minimum'"
+              "\n\tELSE IF( KTCODE .EQ. 5 ) THEN\n\t  KTMSG = 'the step no longer changes t'"
+              "\n\tELSE\n\t  KTMSG = 'the integration parameters are not valid'\n\tENDIF");
+    // The point it stopped at is written unless its derivatives could not be evaluated.
+    WriteText(("\n\tIF( " + t + " .NE. tLastRow .AND. KTPVAL .EQ. 0 ) CALL IO(" + t + ")").c_str());
+    WriteText("\n5925  CONTINUE");
+    WriteLoopValuesText();
+    WriteText(("\n\tWRITE(*, 6997) " + failedAt + ", TRIM(KTMSG), TRIM(KTLOOP)").c_str());
     for (size_t k = 0; k < plan_.files.size(); ++k) {
       std::snprintf(line, sizeof line, "\n\tWRITE(%zu,6996) ", 21 + k);
-      WriteText((line + failedAt).c_str());
+      WriteText((line + failedAt + ", TRIM(KTMSG), TRIM(KTLOOP)").c_str());
     }
     WriteText("\n\tIFAIL = 1");
   } else if (nonlinear) {
     WriteNonlinearIntegration();
   } else {
+    // Equations that cannot be solved, or an output that is no finite number, end the
+    // program with the error in every file.
     WriteCommentLine("\n\nEvaluate output quantities", false);
-    WriteText("\n\tCALL EQNS1()\n\tCALL IO()");
+    WriteText("\n\tCALL EQNS1()\n\tIF( KTMSG .NE. ' ' ) GOTO 5925\n\tCALL IO()\n\tIF( KTMSG .NE. ' ' ) GOTO 5925");
     WriteLoopClosers();
+    if (!loopRanges) WriteText("\n\tGOTO 5930");
+    WriteText("\n5925  CONTINUE");
+    WriteFailureLines();
   }
   WriteCommentLine("\n\nInform user of input and output filename(s).  Close output files.", false);
-  // The label is the target of the jumps out of the integration and the loops; an algebraic
-  // program without loops just goes on to it.
-  const bool jumpedTo = !(problemKind == kProblemAlgebraic && !loopRanges);
-  WriteText(jumpedTo ? "\n5930  CONTINUE" : "\n\tCONTINUE");
+  // The label is the target of the jumps out of the integration, the loops and the
+  // computation.
+  WriteText("\n5930  CONTINUE");
   for (size_t k = 0; k < plan_.files.size(); ++k) {
     const std::string name = base + "." + std::to_string(k + 1);
     std::snprintf(line, sizeof line, "\n\tINQUIRE(UNIT=%zu, POS=IPOS)\n\tCLOSE(UNIT=%zu)", 21 + k, 21 + k);
@@ -292,18 +332,51 @@ void FortranSyntaxWriter::WriteMainProgram() {
                                             " failed (the disk may be full); the file is incomplete.")).c_str());
     WriteText("\n\t  IFAIL = 2\n\tENDIF");
   }
-  WriteText("\n\tIF( IFAIL .LT. 2 ) WRITE(*,6999)\n\tIF( IFAIL .NE. 0 ) STOP 1\n\n");
+  // After a failure the files hold what was computed before it and the error: they are not
+  // offered as the program's output.
+  WriteText("\n\tIF( IFAIL .EQ. 0 ) WRITE(*,6999)\n\tIF( IFAIL .NE. 0 ) STOP 1\n\n");
   WriteFormats();
   WriteRaw("\n\tSTOP");
   if (plan_.readsInput) {
+    // Each failure has one message (the premature end does not fall into the next) and a
+    // non-zero status.
     WriteText(("\n7100  WRITE(*,*) " + Quoted("Premature end of file while reading " + inputName)).c_str());
-    // Each failure has one message: the premature end does not fall into the next.
-    WriteText("\n\tSTOP");
+    WriteText("\n\tSTOP 1");
     WriteText(("\n7101  WRITE(*,*) " + Quoted("Error while reading file " + inputName)).c_str());
-    WriteText("\n\tSTOP");
+    WriteText("\n\tSTOP 1");
+    WriteText(("\n7102  WRITE(*,*) " + Quoted("Error: unable to open input file " + inputName + ".")).c_str());
+    WriteText("\n\tSTOP 1");
   }
   WriteText("\n\tEND");
   WriteSeparatorLine(1, 1);
+}
+
+void FortranSyntaxWriter::WriteLoopValuesText() {
+  WriteText("\n\tKTLOOP = ' '");
+  bool first = true;
+  for (const LoopRange* r = loopRanges; r; r = r->next) {
+    const std::string name = GetVariableName(*r->variable);
+    WriteText(("\n\tWRITE(KTNUM,'(1PE15.8)') " + name).c_str());
+    const std::string shown = r->variable->name ? r->variable->name : name;
+    WriteText(("\n\tKTLOOP = " + std::string(first ? "" : "TRIM(KTLOOP)//") +
+               Quoted((first ? " for " : ", ") + shown + " = ") + "//TRIM(ADJUSTL(KTNUM))").c_str());
+    first = false;
+  }
+}
+
+void FortranSyntaxWriter::WriteFailureLines() {
+  // The reasons are kept as the other parts of a message are written ("the coefficient
+  // matrix ..."): the error begins with a capital.
+  WriteText("\n\tKTNOTE = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ'\n\tICAP = INDEX('abcdefghijklmnopqrstuvwxyz', KTMSG(1:1))"
+            "\n\tIF( ICAP .GT. 0 ) KTMSG(1:1) = KTNOTE(ICAP:ICAP)");
+  WriteLoopValuesText();
+  WriteText("\n\tWRITE(*, 6994) TRIM(KTMSG), TRIM(KTLOOP)");
+  char line[64];
+  for (size_t k = 0; k < plan_.files.size(); ++k) {
+    std::snprintf(line, sizeof line, "\n\tWRITE(%zu,6995) TRIM(KTMSG), TRIM(KTLOOP)", 21 + k);
+    WriteText(line);
+  }
+  WriteText("\n\tIFAIL = 1");
 }
 
 void FortranSyntaxWriter::WriteFortranLoopHeaders() {
@@ -326,9 +399,12 @@ void FortranSyntaxWriter::WriteFortranLoopHeaders() {
     const std::string start = bound(r->start), stop = bound(r->stop), step = bound(r->step);
     // An integer counter: a real DO variable is a deleted feature of the language. The
     // count includes the stop value when rounding leaves it a hair short.
+    // A step of 0 (an edited input file) takes no value, and one that leads away from the
+    // stop none either, as in the in-program run.
     char line[64];
-    std::snprintf(line, sizeof line, "\n\tNLOOP%u = INT( (", index);
-    WriteText((line + stop + " - " + start + ")/" + step + " + 1.0D-9 )").c_str());
+    std::snprintf(line, sizeof line, "\n\tNLOOP%u = -1\n\tIF( ", index);
+    WriteText((line + step + " .NE. 0.0D0 ) NLOOP" + std::to_string(index) + " = FLOOR( (" + stop + " - " + start + ")/" +
+               step + " + 1.0D-9 )").c_str());
     std::snprintf(line, sizeof line, "\n\tDO %u  ILOOP%u = 0, NLOOP%u", label, index, index);
     WriteText(line);
     std::string value = start + " + ILOOP" + std::to_string(index) + "*" + step;
@@ -371,12 +447,17 @@ void FortranSyntaxWriter::WriteFormats() {
     }
     WriteText("/)\n");
   }
-  if (plan_.stateCount) {
-    // In an output file the error is a '%' line, as every reader of the files skips (a
-    // program without output files has none to write it to).
-    if (!plan_.files.empty()) WriteText("6996  FORMAT(/'% Error: Numerical integration failed at t = ',1PE16.8E3)\n");
-    WriteText("6997  FORMAT(/7X,'Error: Numerical integration failed at t = ',1PE16.8E3,/)\n");
+  // In an output file the error is a '%' line, as every reader of the files skips (a
+  // program without output files has none to write it to): the point where an integration
+  // stopped with the reason and the loop values, or the error of the computation.
+  if (problemKind == kProblemOde) {
+    if (!plan_.files.empty()) WriteText("6996  FORMAT(/'% Error: Numerical integration failed at t = ',1PE16.8E3,' (',A,')',A,'.')\n");
+    WriteText("6997  FORMAT(/7X,'Error: Numerical integration failed at t = ',1PE16.8E3,' (',A,')',A,'.',/)\n");
+  } else {
+    if (!plan_.files.empty()) WriteText("6995  FORMAT(/'% Error: ',A,A,'.')\n");
+    WriteText("6994  FORMAT(/1X,'Error: ',A,A,'.',/)\n");
   }
+  if (plan_.files.size() > 1) WriteText("6990  FORMAT(/'% ',A)\n");
   std::string files;
   if (const std::string message = FormatOutputFileMessage(*this); !message.empty()) {
     files = ",//1X," + Quoted(message);
@@ -454,6 +535,7 @@ void FortranSyntaxWriter::WriteOutputSubroutine() {
   WriteText("\n\tIMPLICIT         DOUBLE PRECISION (A - Z)");
   // ILOOP runs over the values of each output row, and over a nonlinear program's equations.
   if (!plan_.files.empty() || problemKind == kProblemNonlinear) WriteText("\n\tINTEGER          ILOOP");
+  if (plan_.outputCount) WriteText("\n\tINTEGER          IOUT");
   WriteCommonBlocks();
   if (ode) {
     // The time comes with every call, whether an output uses it or not.
@@ -479,6 +561,19 @@ void FortranSyntaxWriter::WriteOutputSubroutine() {
         }
       }
     }
+  }
+  if (plan_.outputCount) {
+    // A value that is no finite number is no result: nothing of the point is written, and
+    // the program says which output it was.
+    WriteText("\n\tIOUT = 0");
+    unsigned index = 1;
+    for (const ProgramOutputFile& f : plan_.files) {
+      for (const ProgramOutputValue& v : f.values) {
+        const std::string element = "Output(" + std::to_string(index++) + ")";
+        WriteText(("\n\tIF( .NOT.(ABS(" + element + ") .LE. HUGE(Pi)) ) CALL KTOUTF(IOUT, " + Quoted(v.name) + ")").c_str());
+      }
+    }
+    WriteText("\n\tIF( IOUT .NE. 0 ) RETURN");
   }
   WriteCommentLine("\n\n\tWrite output to screen and/or output file(s)", false);
   if (problemKind == kProblemNonlinear) {
@@ -518,6 +613,13 @@ bool FortranSyntaxWriter::Generate() {
   WriteMainProgram();
   WriteEquationsSubroutine();
   WriteOutputSubroutine();
+  if (plan_.outputCount) {
+    // The note of an output that is no finite number (the first one found is kept).
+    WriteText("\n\tSUBROUTINE       KTOUTF(IOUT, NAME)\n\tINTEGER          IOUT\n\tCHARACTER*(*)    NAME"
+              "\n\tCHARACTER*240    KTMSG\n\tCOMMON/KTFAIL/ KTMSG\n\tIOUT = 1"
+              "\n\tIF( KTMSG .EQ. ' ' ) THEN\n\t  KTMSG = 'the output '//NAME\n\t  KTMSG(LEN_TRIM(KTMSG)+1:) = ' is not a finite real number'"
+              "\n\tENDIF\n\tRETURN\n\tEND\n");
+  }
   WriteHelperFunctions();
   return WriteAuxiliaryFiles();
 }
@@ -554,16 +656,31 @@ void FortranSyntaxWriter::WriteNonlinearIntegration() {
   WriteText(line);
   WriteText("\n\tIF( INTEGTAU + 0.01D0*integStp .LT. TAUFINAL ) GOTO 5900");
   WriteUnknownCopies(false);
-  WriteText("\n\tCALL IO()");
+  WriteText("\n\tCALL IO()\n\tIF( KTMSG .NE. ' ' ) GOTO 5925");
   if (loopRanges) {
     WriteLoopClosers();
   } else {
     WriteText("\n\tGOTO 5930");
   }
-  WriteCommentLine("\n\nPrint message if numerical integration fails to converge", false);
-  WriteText("\n5920  CALL IO()\n\tWRITE(*, 6997) INTEGTAU");
-  if (!plan_.files.empty()) WriteText("\n\tWRITE(21,6996) INTEGTAU");
-  WriteText("\n\tIFAIL = 1");
+  // The integration is the way to the solution, not a problem of its own: the error says
+  // that no solution was reached, why, and where the unknowns were. The point it stopped
+  // at is no result.
+  WriteCommentLine("\n\nPrint message if no solution is reached", false);
+  WriteText("\n5920  IF( KTCODE .EQ. 3 .AND. KTMSG .NE. ' ' ) THEN\n\t  KTNOTE = KTMSG"
+            "\n\tELSE IF( KTCODE .EQ. 3 ) THEN\n\t  KTNOTE = 'an equation is not a finite number'"
+            "\n\tELSE\n\t  KTNOTE = 'their Jacobian is singular or nearly so'\n\tENDIF");
+  WriteText(FortranTextAssignment("KTMSG", "No solution of the nonlinear equations was found from the guesses", "").c_str());
+  WriteText("\n\tKTMSG = TRIM(KTMSG)//' ('//TRIM(KTNOTE)");
+  for (unsigned i = 0; i < n; ++i) {
+    std::snprintf(line, sizeof line, "\n\tWRITE(KTNUM,'(1PE15.8)') VAR(%u)", i + 1);
+    WriteText(line);
+    const Symbol* u = plan_.states[i];
+    const std::string shown = u->name ? u->name : GetVariableName(*u);
+    WriteText(("\n\tKTMSG = TRIM(KTMSG)//" + Quoted((i ? ", " : " at ") + shown + " = ") + "//TRIM(ADJUSTL(KTNUM))").c_str());
+  }
+  WriteText("\n\tKTMSG = TRIM(KTMSG)//')'");
+  WriteText("\n5925  CONTINUE");
+  WriteFailureLines();
 }
 
 void FortranSyntaxWriter::WriteNonlinearDerivatives() {
@@ -602,6 +719,9 @@ void FortranSyntaxWriter::WriteNonlinearDerivatives() {
   char line[96];
   std::snprintf(line, sizeof line, LinearSolveStatement(), n, "RHSGUESS", "VARp");
   WriteText(("\n" + std::string(line)).c_str());
+  // The solver's words for the matrix are the Jacobian's here.
+  WriteText("\n\tIF( INDEX(KTMSG, 'is singular') .GT. 0 ) THEN\n\t  KTMSG = 'their Jacobian is singular'"
+            "\n\tELSE IF( INDEX(KTMSG, 'not a finite') .GT. 0 ) THEN\n\t  KTMSG = 'their Jacobian is not a finite number'\n\tENDIF");
   for (unsigned i = 1; i <= n; ++i) {
     WriteText(("\n\tVARp(" + std::to_string(i) + ") = -VARp(" + std::to_string(i) + ")").c_str());
   }

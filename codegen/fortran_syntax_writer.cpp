@@ -229,3 +229,27 @@ bool FortranSyntaxWriter::WriteAuxiliaryFiles() {
   }
   return true;
 }
+
+std::string FortranTextAssignment(const std::string& target, const std::string& text, const std::string& indent) {
+  // A part begins at a blank (it is kept: the appending starts after the last non-blank).
+  const size_t room = 72 - 6 - indent.size() - target.size() * 2 - 24;
+  std::string statements;
+  size_t start = 0;
+  bool first = true;
+  while (start < text.size()) {
+    size_t end = text.size();
+    if (end - start > room) {
+      end = text.rfind(' ', start + room);
+      if (end == std::string::npos || end <= start) end = start + room;
+    }
+    std::string part;
+    for (size_t i = start; i < end; ++i) {
+      part += text[i];
+      if (text[i] == '\'') part += '\'';
+    }
+    statements += "\n\t" + indent + (first ? target : target + "(LEN_TRIM(" + target + ")+1:)") + " = '" + part + "'";
+    first = false;
+    start = end;
+  }
+  return statements;
+}

@@ -72,6 +72,11 @@ class FortranSyntaxWriter final : public SyntaxWriter {
   void WriteCommonBlocks();
   void WriteMainProgram();
   void WriteFortranLoopHeaders();
+  // KTLOOP = " for a = ..., b = ..." with the loop values of the pass that failed.
+  void WriteLoopValuesText();
+  // The error of an algebraic or nonlinear program (KTMSG) on the screen and in every
+  // output file.
+  void WriteFailureLines();
   void WriteFormats();
   void WriteEquationsSubroutine();
   void WriteOutputSubroutine();
@@ -89,3 +94,8 @@ class FortranSyntaxWriter final : public SyntaxWriter {
   mutable bool ceilingUsed_ = false;  // the same for dCeil and dFloor
   mutable bool floorUsed_ = false;
 };
+
+// Statements that set the character variable target to text, each line short enough for
+// fixed form whatever the indent (after the tab), so that no literal is broken at column 72:
+// the first part assigned, the others appended after the last character that is no blank.
+std::string FortranTextAssignment(const std::string& target, const std::string& text, const std::string& indent);

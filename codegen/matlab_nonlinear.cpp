@@ -73,26 +73,42 @@ void MatlabSyntaxWriter::WriteNonlinearFunctions() {
   //   alphaBest = 0.1;
   //   up to 100 gradient calculations:
   //      error = norm of the equations at X;  error < AbsoluteError: X is the root, return;
-  //      dX = -CalculateGradientAtX( X );  dX all 0: warning 'Nonlinear solver failed (dX == 0)', return;
+  //      dX = -CalculateGradientAtX( X );  dX all 0 (or no numbers): no solution, the
+  //         Jacobian is singular there;
   //      alphaBest = CalculateBestValueOfAlpha( X, alphaBest, dX, error );
-  //      alphaBest == 0: warning 'Nonlinear solver failed (alphaBest == 0)', return;
+  //      alphaBest == 0: no solution, no step reduces the error;
   //      X = X + alphaBest*dX;
-  //   the error at the last X below AbsoluteError: return; else warning
-  //   'Nonlinear solver failed (too many gradient calculations)'.
+  //   the error at the last X below AbsoluteError: return; else no solution within 100
+  //   steps. Each failure is an error that names where the unknowns were: the program
+  //   writes no result for it (a value the iteration stopped at is no solution).
+  std::string names;
+  const std::string at = NamedValuesFormat(" at ", plan_.states, &names);
+  // The unknowns where the iteration stopped are those of X.
+  std::string values;
+  for (unsigned i = 0; i < n; ++i) values += ", X(" + std::to_string(i + 1) + ")";
+  auto failure = [&](const std::string& reason, const std::string& where) {
+    std::string text = "No solution of the nonlinear equations was found from the guesses (" + reason + where + ")";
+    std::string quoted = "'";
+    for (char c : text) {
+      quoted += c;
+      if (c == '\'') quoted += '\'';
+    }
+    return "error( 'Kinetra:failure', " + quoted + "'" + values + " );";
+  };
   OpenFunction("function X = SolveSetOfNonlinearAlgebraicEquations( X, AbsoluteError )");
-  WriteRaw("\nalphaBest = 0.1;"
-           "\nfor( numberOfGradientCalculations = 1:100 ),"
-           "\n   magErrorInSetOfFunctions = CalculateErrorInSetOfFunctions( X );"
-           "\n   if( magErrorInSetOfFunctions < AbsoluteError ),  return;  end"
-           "\n   dX = -CalculateGradientAtX( X );"
-           "\n   if( max(abs(dX)) == 0 ),  warning( 'Nonlinear solver failed (dX == 0)' );  return;  end"
-           "\n   alphaBest = CalculateBestValueOfAlpha( X, alphaBest, dX, magErrorInSetOfFunctions );"
-           "\n   if( alphaBest == 0 ),  warning( 'Nonlinear solver failed (alphaBest == 0)' );  return;  end"
-           "\n   X = X + alphaBest * dX;"
-           "\nend"
-           "\nif( CalculateErrorInSetOfFunctions( X ) >= AbsoluteError ),"
-           "\n   warning( 'Nonlinear solver failed (too many gradient calculations)' );"
-           "\nend");
+  WriteRaw(("\nalphaBest = 0.1;"
+            "\nfor( numberOfGradientCalculations = 1:100 ),"
+            "\n   magErrorInSetOfFunctions = CalculateErrorInSetOfFunctions( X );"
+            "\n   if( magErrorInSetOfFunctions < AbsoluteError ),  return;  end"
+            "\n   dX = -CalculateGradientAtX( X );"
+            "\n   if( ~(max(abs(dX)) > 0) ),  " + failure("their Jacobian is singular", at) + "  end"
+            "\n   alphaBest = CalculateBestValueOfAlpha( X, alphaBest, dX, magErrorInSetOfFunctions );"
+            "\n   if( alphaBest == 0 ),  " + failure("no step along the Newton direction reduces their error", at) + "  end"
+            "\n   X = X + alphaBest * dX;"
+            "\nend"
+            "\nif( ~(CalculateErrorInSetOfFunctions( X ) < AbsoluteError) ),"
+            "\n   " + failure("the iteration did not converge in 100 steps; it stopped", at) +
+            "\nend").c_str());
   WriteFunctionEnd();
 
   // The line search. Four trial steps alpha = [0 0.8 1.2 2.0]*min(alphaLastIteration, 0.5)
@@ -154,6 +170,9 @@ bool MatlabSyntaxWriter::GenerateNonlinearProgram() {
     MakeLoopIndexName(stem);
     WriteRaw(("\n" + stem + " = zeros( 1, " + std::to_string(plan_.zCount) + " );").c_str());
   }
+  // A failure (no solution, an output that is no finite real number) ends the program with
+  // its error in every file.
+  WriteRaw("\ntry");
   WriteLoopHeaders();
   WriteConstantsComment();
   WriteClassAssignments(4);
@@ -167,9 +186,12 @@ bool MatlabSyntaxWriter::GenerateNonlinearProgram() {
   WriteRaw("\nMaxErrorInConvergence = max( abs(ErrorInConvergenceOfSolution) );\n");
   if (plan_.outputCount) {
     WriteRaw("\nOutput = CalculateOutput( MaxErrorInConvergence );");
+    WriteRaw("\noutputFailure = FindOutputFailure( Output );"
+             "\nif( ~isempty(outputFailure) ),  error( 'Kinetra:failure', '%s', outputFailure );  end");
     WriteRaw("\nOutputToScreenOrFile( Output, shouldPrintToScreen, shouldPrintToFile );");
   }
   WriteLoopClosers();
+  WriteFailureHandler();
   if (plan_.outputCount) WriteRaw("\nOutputToScreenOrFile( [], 0, 0 );   % Close output files.");
   WriteFunctionEnd();
 
@@ -180,6 +202,7 @@ bool MatlabSyntaxWriter::GenerateNonlinearProgram() {
     WriteOutputAssignments();
     WriteFunctionEnd();
     WriteOutputFunctions();
+    WriteOutputCheckFunction();
   }
   WriteHelperFunctions();
   SubclassOperation();

@@ -208,7 +208,7 @@ void MatlabSyntaxWriter::WriteOutputFunctions() {
   WriteRaw("\nfunction OutputToScreenOrFile( Output, shouldPrintToScreen, shouldPrintToFile )");
   // BytesWritten: what each file should hold, in bytes (a line end counts twice where text
   // files end their lines with two characters).
-  WriteRaw("\npersistent FileIdentifier hasHeaderInformationBeenWritten BytesWritten;");
+  WriteRaw("\npersistent FileIdentifier hasHeaderInformationBeenWritten BytesWritten hasFailed;");
   // Closing compares what was written to each file with what the file holds: a write that
   // failed (a full disk, a size limit) is named, and the program ends with it.
   WriteRaw("\nif( isempty(Output) ),"
@@ -223,13 +223,17 @@ void MatlabSyntaxWriter::WriteOutputFunctions() {
            "\n         end"
            "\n      end"
            "\n      if( ~isempty(writeFailure) ),"
-           "\n         FileIdentifier = [];\n         hasHeaderInformationBeenWritten = [];\n         BytesWritten = [];"
+           "\n         FileIdentifier = [];\n         hasHeaderInformationBeenWritten = [];\n         BytesWritten = [];\n         hasFailed = [];"
            "\n         error( '%s', writeFailure );"
            "\n      end");
+  // After a failure the files hold what was computed before it and the error: they are not
+  // offered as the program's output.
   const std::string message = FormatOutputFileMessage(*this);
-  if (!message.empty()) WriteRaw(("\n      fprintf( 1, '\\n%s\\n', " + Quoted(message) + " );").c_str());
   const std::vector<std::string> hint = PlotHintLines();
-  for (const std::string& line : hint) WriteRaw(("\n      fprintf( 1, '%s\\n', " + Quoted(line) + " );").c_str());
+  if (!message.empty() || !hint.empty()) WriteRaw("\n      if( isempty(hasFailed) ),");
+  if (!message.empty()) WriteRaw(("\n         fprintf( 1, '\\n%s\\n', " + Quoted(message) + " );").c_str());
+  for (const std::string& line : hint) WriteRaw(("\n         fprintf( 1, '%s\\n', " + Quoted(line) + " );").c_str());
+  if (!message.empty() || !hint.empty()) WriteRaw("\n      end");
   if (!hint.empty() && GetWriterSessionState().plotHintNotes < 2) {
     ++GetWriterSessionState().plotHintNotes;
     PrintMessage("800", {"OutputPlot"});
@@ -248,21 +252,10 @@ void MatlabSyntaxWriter::WriteOutputFunctions() {
         returned += title + " " + units + "    ";
       }
     }
-    WriteRaw(("\n   fprintf( 1, '\\nOutput returned to the calling function:\\n%s\\n', " + Quoted(returned) + " );").c_str());
+    WriteRaw(("\n   if( isempty(hasFailed) ),\n      fprintf( 1, '\\nOutput returned to the calling function:\\n%s\\n', " +
+              Quoted(returned) + " );\n   end").c_str());
   }
-  WriteRaw("\n   FileIdentifier = [];\n   hasHeaderInformationBeenWritten = [];\n   BytesWritten = [];\n   return;\nend");
-  if (problemKind == kProblemOde && !IsSFunctionWriter()) {
-    // A text in place of the numbers is the integration's error: it ends every file.
-    WriteRaw("\nif( ischar(Output) ),"
-             "\n   if( shouldPrintToFile ),"
-             "\n      for( nFile = 1:length(FileIdentifier) ),"
-             "\n         fprintf( FileIdentifier(nFile), '\\n%% %s\\n', Output );"
-             "\n         BytesWritten(nFile) = BytesWritten(nFile) + length(Output) + 4 + 2*ispc;"
-             "\n      end"
-             "\n   end"
-             "\n   if( shouldPrintToScreen ),  fprintf( 1, '\\n%% %s\\n', Output );  end"
-             "\n   return;\nend");
-  }
+  WriteRaw("\n   FileIdentifier = [];\n   hasHeaderInformationBeenWritten = [];\n   BytesWritten = [];\n   hasFailed = [];\n   return;\nend");
   WriteRaw("\nif( isempty(hasHeaderInformationBeenWritten) ),");
   for (size_t k = 0; k < plan_.files.size(); ++k) {
     const std::string name = base + "." + std::to_string(k + 1);
@@ -277,9 +270,16 @@ void MatlabSyntaxWriter::WriteOutputFunctions() {
     }
     WriteRaw("\n   if( shouldPrintToFile ),");
     WriteRaw(("\n      FileIdentifier(" + std::to_string(k + 1) + ") = fopen( " + Quoted(name) + ", 'wt' );").c_str());
-    // The file name is an argument of the format, not a part of it.
-    WriteRaw(("\n      if( FileIdentifier(" + std::to_string(k + 1) + ") == -1 ),  error( '%s', " +
-              Quoted("Error: unable to open file " + name) + " );  end").c_str());
+    // The file name is an argument of the format, not a part of it. The files opened before
+    // it get the error, as at every other failure.
+    const std::string failure = Quoted("Error: unable to open file " + name + ".");
+    WriteRaw(("\n      if( FileIdentifier(" + std::to_string(k + 1) + ") == -1 ),").c_str());
+    if (k > 0) {
+      WriteRaw(("\n         for( nFile = 1:" + std::to_string(k) + " ),  fprintf( FileIdentifier(nFile), '\\n%% %s\\n', " +
+                failure + " );  fclose( FileIdentifier(nFile) );  end").c_str());
+    }
+    WriteRaw(("\n         FileIdentifier = [];  hasHeaderInformationBeenWritten = [];  BytesWritten = [];  hasFailed = [];"
+              "\n         error( '%s', " + failure + " );\n      end").c_str());
     size_t bytes = 0;
     for (const std::string& line : lines) {
       WriteRaw(("\n      fprintf( FileIdentifier(" + std::to_string(k + 1) + "), '%s\\n', " + Quoted(line) + " );").c_str());
@@ -290,6 +290,20 @@ void MatlabSyntaxWriter::WriteOutputFunctions() {
     WriteRaw("\n   end");
   }
   WriteRaw("\n   hasHeaderInformationBeenWritten = 1;\nend");
+  if (!IsSFunctionWriter()) {
+    // A text in place of the numbers is the program's error: it ends every file, the files
+    // opened for it when it comes before any row.
+    WriteRaw("\nif( ischar(Output) ),"
+             "\n   hasFailed = 1;"
+             "\n   if( shouldPrintToFile ),"
+             "\n      for( nFile = 1:length(FileIdentifier) ),"
+             "\n         fprintf( FileIdentifier(nFile), '\\n%% %s\\n', Output );"
+             "\n         BytesWritten(nFile) = BytesWritten(nFile) + length(Output) + 4 + 2*ispc;"
+             "\n      end"
+             "\n   end"
+             "\n   if( shouldPrintToScreen ),  fprintf( 1, '\\n%% %s\\n', Output );  end"
+             "\n   return;\nend");
+  }
   size_t first = 1;
   for (size_t k = 0; k < plan_.files.size(); ++k) {
     const size_t last = first + plan_.files[k].values.size() - 1;
@@ -453,7 +467,8 @@ void MatlabSyntaxWriter::MatlabIntegrationLoop() {
            "\nisIntegrationForward = tFinal >= tInitial;"
            "\nprintCounterScreen = 0;"
            "\nprintCounterFile = 0;");
-  WriteRaw(("\n" + t + " = tInitial;\nOutput = [];\nerrorMessage = '';\nmdlDerivatives( " + t + ", VAR, 0 );").c_str());
+  // A failure at the first point is reported with its row (EvaluateOutputs below).
+  WriteRaw(("\n" + t + " = tInitial;\nOutput = [];\nerrorMessage = '';\ntry\n   mdlDerivatives( " + t + ", VAR, 0 );\ncatch\nend").c_str());
   WriteRaw("\nisEventFinish = 0;\nwhile 1,");
   WriteRaw(("\n   if( isIntegrationForward ),  isIntegrationFinished = " + t + " >= tFinal - epsilonT;"
             "\n   else                         isIntegrationFinished = " + t + " <= tFinal + epsilonT;  end").c_str());
@@ -461,7 +476,16 @@ void MatlabSyntaxWriter::MatlabIntegrationLoop() {
            "\n   shouldPrintToScreen = printIntScreen ~= 0 && ( isIntegrationFinished || printCounterScreen <= 0.01 );"
            "\n   shouldPrintToFile   = printIntFile   ~= 0 && ( isIntegrationFinished || printCounterFile   <= 0.01 );"
            "\n   if( shouldPrintToScreen || shouldPrintToFile ),");
-  WriteRaw(("\n      Output = mdlOutputs( " + t + ", VAR, 0 );").c_str());
+  const std::string loops = LoopValuesExpression();
+  // An output that is no finite real number, or a point whose quantities cannot be
+  // computed, ends the integration there.
+  WriteRaw(("\n      [Output, outputFailure] = EvaluateOutputs( " + t + ", VAR );"
+            "\n      if( ~isempty(outputFailure) ),"
+            "\n         errorMessage = sprintf( 'Error: Numerical integration failed at t = %15.8E (%s)%s.', " + failedAt +
+            ", outputFailure, " + loops + " );"
+            "\n         OutputToScreenOrFile( errorMessage, printIntScreen ~= 0, printIntFile ~= 0 );"
+            "\n         break;"
+            "\n      end").c_str());
   WriteRaw("\n      OutputToScreenOrFile( Output, shouldPrintToScreen, shouldPrintToFile );"
            "\n      if( shouldPrintToScreen ),  printCounterScreen = printIntScreen;  end"
            "\n      if( shouldPrintToFile ),    printCounterFile   = printIntFile;    end"
@@ -470,14 +494,13 @@ void MatlabSyntaxWriter::MatlabIntegrationLoop() {
   WriteRaw(("\n   tEndOfStep = " + t + " + tStep;").c_str());
   WriteRaw("\n   if( isIntegrationForward ),  tEndOfStep = min( tEndOfStep, tFinal );"
            "\n   else                         tEndOfStep = max( tEndOfStep, tFinal );  end");
-  // A failure the derivatives report (Kinetra:failure) ends the call: the integration
-  // stopped at the last point ode45 accepted, as if its step had become too small there.
+  // A failure the derivatives report (Kinetra:failure, or an error of MATLAB's own there)
+  // ends the call: the integration stopped at the last point ode45 accepted.
   WriteRaw(("\n   failureReason = 'the step would fall below its minimum';"
             "\n   try"
             "\n      [tVector, VARMatrix, tEvent, VAREvent, nIndexOfEvents] = ode45( @mdlDerivatives, [" + t +
             " tEndOfStep], VAR, OdeMatlabOptions );"
             + std::string(IsModernMatlab() ? "\n   catch failure" : "\n   catch\n      failure = lasterror;") +
-            "\n      if( ~strcmp( failure.identifier, 'Kinetra:failure' ) ),  rethrow( failure );  end"
             "\n      failureReason = failure.message;"
             "\n      [isStopped, tAccepted, VARAccepted] = RecordAcceptedPoint( [], [], 'query' );"
             "\n      tVector = [" + t + "; tAccepted];"
@@ -503,13 +526,14 @@ void MatlabSyntaxWriter::MatlabIntegrationLoop() {
   // from, whose row was just written), then the error into every file.
   WriteRaw(("\n      if( abs(tEndOfStep - " + t + ") > 8*eps(tEndOfStep) ),"
             "\n         warning( 'numerical integration failed' );"
-            "\n         errorMessage = sprintf( 'Error: Numerical integration failed at t = %15.8E (%s).', " + failedAt +
-            ", failureReason );"
+            "\n         errorMessage = sprintf( 'Error: Numerical integration failed at t = %15.8E (%s)%s.', " + failedAt +
+            ", failureReason, " + loops + " );"
             "\n         shouldPrintToScreen = printIntScreen ~= 0 && ~( " + t + " == tVector(1) && shouldPrintToScreen );"
             "\n         shouldPrintToFile   = printIntFile   ~= 0 && ~( " + t + " == tVector(1) && shouldPrintToFile );"
+            // The point's row, unless its quantities cannot be computed or are no numbers.
             "\n         if( shouldPrintToScreen || shouldPrintToFile ),"
-            "\n            Output = mdlOutputs( " + t + ", VAR, 0 );"
-            "\n            OutputToScreenOrFile( Output, shouldPrintToScreen, shouldPrintToFile );"
+            "\n            [Output, outputFailure] = EvaluateOutputs( " + t + ", VAR );"
+            "\n            if( isempty(outputFailure) ),  OutputToScreenOrFile( Output, shouldPrintToScreen, shouldPrintToFile );  end"
             "\n         end"
             "\n         OutputToScreenOrFile( errorMessage, printIntScreen ~= 0, printIntFile ~= 0 );"
             "\n         break;"
@@ -521,6 +545,15 @@ void MatlabSyntaxWriter::MatlabIntegrationLoop() {
            "\n   printCounterScreen = printCounterScreen - 1;"
            "\n   printCounterFile = printCounterFile - 1;"
            "\nend");
+  WriteFunctionEnd();
+
+  // The outputs of a point, or why there are none: a failure the derivatives report, or an
+  // output that is no finite real number.
+  WriteRaw("\n\n%===========================================================================");
+  WriteRaw(("\nfunction [Output, failure] = EvaluateOutputs( " + t + ", VAR )").c_str());
+  WriteRaw(("\ntry\n   Output = mdlOutputs( " + t + ", VAR, 0 );\n   failure = FindOutputFailure( Output );" +
+            std::string(IsModernMatlab() ? "\ncatch failure" : "\ncatch\n   failure = lasterror;") +
+            "\n   Output = [];\n   failure = failure.message;\nend").c_str());
   WriteFunctionEnd();
 
   // The last point ode45 accepted (its output function), asked for after a failure.
@@ -625,6 +658,10 @@ bool MatlabSyntaxWriter::WriteProgram() {
   }
   const bool keepInitial = ode && loopRanges && plan_.stateCount;
   if (keepInitial) WriteRaw("\ninitialValuesOfVariables = SetMatrixFromNamedQuantities;");
+  // A failure of the computation (equations that cannot be solved, an output that is no
+  // finite real number) ends the program with its error in every file; an ODE's
+  // integration function handles its own.
+  if (!ode) WriteRaw("\ntry");
   WriteLoopHeaders();
   if (keepInitial) WriteRaw("\nSetNamedQuantitiesFromMatrix( initialValuesOfVariables );");
   WriteConstantsComment();
@@ -643,8 +680,13 @@ bool MatlabSyntaxWriter::WriteProgram() {
     WriteOdeProgram(true);
   } else {
     WriteRaw(plan_.outputCount ? "\nOutput = DoCalculations;" : "\nDoCalculations;");
-    if (plan_.outputCount) WriteRaw("\nOutputToScreenOrFile( Output, shouldPrintToScreen, shouldPrintToFile );");
+    if (plan_.outputCount) {
+      WriteRaw("\noutputFailure = FindOutputFailure( Output );"
+               "\nif( ~isempty(outputFailure) ),  error( 'Kinetra:failure', '%s', outputFailure );  end"
+               "\nOutputToScreenOrFile( Output, shouldPrintToScreen, shouldPrintToFile );");
+    }
     WriteLoopClosers();
+    WriteFailureHandler();
     if (plan_.outputCount) WriteRaw("\nOutputToScreenOrFile( [], 0, 0 );   % Close output files.");
     if (plan_.outputCount) WritePlotCall();
     WriteFunctionEnd();
@@ -661,8 +703,100 @@ bool MatlabSyntaxWriter::WriteProgram() {
     WriteFunctionEnd();
   }
   if (plan_.outputCount) WriteOutputFunctions();
+  if (plan_.outputCount) WriteOutputCheckFunction();
+  if (NeedsLinearSolverRoutine() && CountCoupledEquations()) WriteLinearSolver();
   WritePlotOutputFiles();
   WriteHelperFunctions();
   SubclassOperation();
   return true;
+}
+
+std::string MatlabSyntaxWriter::LoopValuesExpression() {
+  if (!loopRanges) return "''";
+  std::string values;
+  const std::string format = NamedValuesFormat(" for ", LoopVariables(), &values);
+  return "sprintf( " + Quoted(format) + values + " )";
+}
+
+void MatlabSyntaxWriter::WriteFailureHandler() {
+  // The reasons are written as the other parts of a message are ("the coefficient matrix
+  // ..."): the error begins with a capital, and names the loop values it happened at. An
+  // error of MATLAB's own (factorial of -1) ends the program the same way, in its words.
+  WriteRaw(IsModernMatlab() ? "\ncatch failure" : "\ncatch\n   failure = lasterror;");
+  WriteRaw(("\n   failureText = [failure.message, ' '];"
+            "\n   failureText = failureText(1:find( failureText ~= '.' & failureText ~= ' ', 1, 'last' ));"
+            "\n   errorMessage = sprintf( 'Error: %s%s%s.', upper( failureText(1) ), failureText(2:end), " +
+            LoopValuesExpression() + " );").c_str());
+  if (plan_.outputCount) {
+    WriteRaw("\n   OutputToScreenOrFile( errorMessage, shouldPrintToScreen, shouldPrintToFile );"
+             "\n   OutputToScreenOrFile( [], 0, 0 );");
+  }
+  WriteRaw("\n   error( '%s', errorMessage );\nend");
+}
+
+void MatlabSyntaxWriter::WriteOutputCheckFunction() {
+  WriteRaw("\n\n%===========================================================================");
+  WriteRaw("\nfunction failure = FindOutputFailure( Output )");
+  WriteRaw("\n% The first output that is no finite real number (a logarithm of 0, a root of a negative"
+           "\n% number), named, or empty.");
+  std::string names = "\noutputNames = {";
+  for (const ProgramOutputFile& f : plan_.files) {
+    for (const ProgramOutputValue& v : f.values) names += " ...\n   " + Quoted(v.name);
+  }
+  WriteRaw((names + " };").c_str());
+  WriteRaw("\nfailure = '';"
+           "\nnFailed = find( ~isfinite(Output) | imag(Output) ~= 0, 1 );"
+           "\nif( ~isempty(nFailed) ),  failure = ['the output ' outputNames{nFailed} ' is not a finite real number'];  end");
+  WriteFunctionEnd();
+}
+
+void MatlabSyntaxWriter::WriteLinearSolver() {
+  // The elimination of the other languages' solver, step by step (the same pivots, the
+  // same sums), so that they decide singularity alike.
+  WriteRaw("\n\n%===========================================================================");
+  WriteRaw("\nfunction [solution, failure] = KtSolveLinearEquation( coefficients, rightSide )"
+           "\n% Solves coefficients * solution = rightSide by Gaussian elimination with partial pivoting"
+           "\n% scaled by each equation's largest coefficient (the first row on ties). The matrix is"
+           "\n% singular when a pivot is not above 1.0E-14 times the largest coefficient of its equation"
+           "\n% as given, the rule of Kinetra's own runs; failure then says so (or that a coefficient is"
+           "\n% no finite number)."
+           "\nsolution = rightSide(:);"
+           "\nfailure = '';"
+           "\nequationCount = length(solution);"
+           "\nif( ~all(isfinite(coefficients(:))) ),"
+           "\n   failure = 'a coefficient of the linear equations is not a finite number';"
+           "\n   return;"
+           "\nend"
+           "\nrowScale = max( abs(coefficients), [], 2 );"
+           "\nfor( column = 1:equationCount ),"
+           "\n   pivotRow = column;  largestRatio = -1;"
+           "\n   for( row = column:equationCount ),"
+           "\n      ratio = 0;"
+           "\n      if( rowScale(row) > 0 ),  ratio = abs(coefficients(row,column))/rowScale(row);  end"
+           "\n      if( ratio > largestRatio ),  largestRatio = ratio;  pivotRow = row;  end"
+           "\n   end"
+           "\n   if( ~(abs(coefficients(pivotRow,column)) > 1.0E-14*rowScale(pivotRow)) ),"
+           "\n      failure = 'the coefficient matrix of the linear equations is singular';"
+           "\n      return;"
+           "\n   end"
+           "\n   exchanged = [column pivotRow];"
+           "\n   coefficients(exchanged,:) = coefficients(fliplr(exchanged),:);"
+           "\n   solution(exchanged) = solution(fliplr(exchanged));"
+           "\n   rowScale(exchanged) = rowScale(fliplr(exchanged));"
+           "\n   for( row = column+1:equationCount ),"
+           "\n      factor = coefficients(row,column)/coefficients(column,column);"
+           "\n      if( factor ~= 0 ),"
+           "\n         solution(row) = solution(row) - factor*solution(column);"
+           "\n         for( other = column+1:equationCount ),"
+           "\n            coefficients(row,other) = coefficients(row,other) - factor*coefficients(column,other);"
+           "\n         end"
+           "\n      end"
+           "\n   end"
+           "\nend"
+           "\nfor( row = equationCount:-1:1 ),"
+           "\n   total = solution(row);"
+           "\n   for( other = row+1:equationCount ),  total = total - coefficients(row,other)*solution(other);  end"
+           "\n   solution(row) = total/coefficients(row,row);"
+           "\nend");
+  WriteFunctionEnd();
 }

@@ -35,10 +35,11 @@ class MatlabSyntaxWriter : public SyntaxWriter {
   const char* ListSeparator(bool first) const override { return first ? "" : " "; }
   const char* StatementEnd() const override { return ";"; }
   const char* DerivativeArrayName() const override { return "SolutionToAlgebraicEquations"; }
+  // The program's own solver decides singularity as the other languages and the in-program
+  // run decide it (MATLAB's backslash would only warn and go on with what it got); its
+  // reason ends the computation (WriteCoupledEquations).
   const char* LinearSolveStatement() const override {
-    // A singular matrix gives no solution (MATLAB would only warn and go on with what it got).
-    return "\tif( rcond(COEF) < 1.0E-14 ),\n\t   error( 'Kinetra:failure', 'the coefficient matrix of the linear equations is "
-           "singular' );\n\tend\n\tSolutionToAlgebraicEquations = COEF \\ transpose(RHS);";
+    return "\t[SolutionToAlgebraicEquations, solveFailure] = KtSolveLinearEquation( COEF, RHS );";
   }
   const char* Indent() const override { return ""; }
   const char* FunctionName(WriterFunction function) const override;
@@ -113,6 +114,15 @@ class MatlabSyntaxWriter : public SyntaxWriter {
   // "name = zeros( rows, cols );", and "name(:) = 0;" when the zero elements are better set
   // together than one by one.
   void WriteMatrixZeros(const char* name, unsigned rows, unsigned cols, unsigned zeros);
+  // The solver of the coupled linear equations, when the program has them.
+  void WriteLinearSolver();
+  // The function that names the first output that is no finite real number, and the main
+  // function's handling of a failure: the error into every file, the files closed, and the
+  // error raised (a non-zero exit status where the program runs on its own).
+  void WriteOutputCheckFunction();
+  void WriteFailureHandler();
+  // sprintf of the loop values of the current pass (" for a = ..."), or '' without loops.
+  std::string LoopValuesExpression();
 
  private:
   CodeTextOutput text_{CodeQuoteRule::kKeepSingleQuoted};

@@ -61,6 +61,7 @@ bool MSFunctionSyntaxWriter::WriteProgram() {
     WriteRaw("\nsys = [];");
     WriteFunctionEnd();
   }
+  if (NeedsLinearSolverRoutine() && CountCoupledEquations()) WriteLinearSolver();
   WriteHelperFunctions();
   SubclassOperation();
   return true;

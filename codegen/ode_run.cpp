@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "codegen/code_command.h"
+#include "codegen/coupled_linear_solve.h"
 #include "codegen/loop_values.h"
 #include "codegen/output_column_units.h"
 #include "codegen/output_file_format.h"
@@ -56,6 +57,13 @@ constexpr int32_t kFixedForRun = 1;
 constexpr int32_t kVariesInRun = 2;
 
 std::string FormatDisplayNumber(double value) { return GetDisplaySyntaxWriter().FormatNumber(value); }
+
+// A number in an error line, as the generated programs write it there.
+std::string FormatErrorLineNumber(double value) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.8E", value);
+  return text;
+}
 
 OdeRunTapeControl gTape;
 
@@ -120,7 +128,7 @@ class OdeRunWriter final : public NumericRunWriter, public IntegratorDerivativeS
 
   bool ComputeDerivatives(double x, const double* state, double* derivatives) override;
   bool WriteIntegratorOutput(double x, bool withoutError, IntegratorRowCounters& counters) override;
-  bool ReportedOutputFailure() const override { return files_.ReportedWhereRowsEnd(); }
+  bool ReportedOutputFailure() const override { return files_.ReportedWhereRowsEnd() || outputFailureReported_; }
   // An interrupt recorded while the run integrates stops it where it is; the rows written
   // stay, followed by the line that says where they end.
   bool StopRequested() const override {
@@ -159,6 +167,18 @@ class OdeRunWriter final : public NumericRunWriter, public IntegratorDerivativeS
   void CountTapeValues(uint32_t from, uint32_t to);
   bool SolveCoupledEquations(const NumericBindings& bindings, double t);
   void ForgetPointValues();
+  // What failed first at the current pass (kept: the integrator refreshes the point it
+  // stopped at after the failure), for the error line.
+  void NoteFailure(const std::string& reason) {
+    if (failureReason_.empty()) failureReason_ = reason;
+  }
+  std::string FailureReason() const;
+  std::string LoopValuesText() const;
+  // An output of the point at t that is no finite number (named, or unnamed when a quantity
+  // only the outputs use failed without an output reaching it): the run stops there. At
+  // the point a failed integration stopped at, the row is left out and the caller writes
+  // the error line.
+  bool FailOutput(const std::string& output, double t);
   bool OpenRunOutputFiles(bool toScreen, bool toFiles);
   void WriteRunDataRows(uint32_t file, double t, const std::vector<double>& values, bool toScreen, bool toFiles);
   void CloseRunOutputFiles();
@@ -199,6 +219,12 @@ class OdeRunWriter final : public NumericRunWriter, public IntegratorDerivativeS
   bool tapeUsable_ = false;
   bool tapeActive_ = false;
   RunProgress* progress_ = nullptr;  // while the integration runs
+  const KuttaMersonIntegrator* integrator_ = nullptr;  // likewise
+  std::string failureReason_;
+  bool outputFailureReported_ = false;
+  bool rowAtFailure_ = false;  // writing the row of the point a failed integration stopped at
+  std::vector<std::string> outputTitles_;  // per output instruction, the quantity as typed
+  std::vector<double> solveScale_;
   mutable bool stopped_ = false;      // a stop was requested during the run
   std::vector<double> coupledValues_;  // the coefficients and right-hand sides of a point
   NumericMatrix coefficients_;
@@ -289,6 +315,7 @@ void OdeRunWriter::CompileTape() {
 
 void OdeRunWriter::CompileOutputs() {
   auto addColumn = [&](std::vector<OutputColumn>& columns, const std::string& title, const std::string& units) {
+    outputTitles_.push_back(title);
     std::string name;
     OutputName(name, title.c_str(), title.size());
     columns.push_back(FormatOutputColumnTitle(name, units));
@@ -429,9 +456,20 @@ bool OdeRunWriter::SolveCoupledEquations(const NumericBindings& bindings, double
     }
     std::copy(coupledValues_.begin() + (rhsStart - coefficientStart), coupledValues_.end(), rhs_.data);
   }
-  if (ok && rows == cols) ok = SolveNumericMatrixLU(coefficients_, rhs_, solution_) == 0;
-  if (!ok || rows != cols) {
+  // The rule every generated program solves by: a matrix singular but for rounding is
+  // singular, whatever the scale of each equation.
+  // A coefficient that evaluates to no number is no finite coefficient.
+  CoupledSolveResult solved = ok ? CoupledSolveResult::kSingular : CoupledSolveResult::kNotFinite;
+  if (ok && rows == cols) {
+    EnsureDoubleVectorSize(solution_, rows);
+    solveScale_.resize(rows);
+    solved = SolveCoupledLinearEquations(coefficients_.rowPointers, rhs_.data, solution_.data, rows, solveScale_.data());
+  }
+  if (solved != CoupledSolveResult::kSolved) {
     PrintMessage("718", {independent_->name, FormatDisplayNumber(t).c_str()});
+    const std::string at = " at " + GetSymbolName(*independent_) + " = " + FormatErrorLineNumber(t * errorLineTimeScale_);
+    NoteFailure(solved == CoupledSolveResult::kSingular ? "the coefficient matrix of the linear equations is singular" + at
+                                                        : "a coefficient of the linear equations is not a finite number" + at);
     return false;
   }
   for (uint32_t i = 0; i < rows; ++i) {
@@ -472,6 +510,7 @@ bool OdeRunWriter::ComputeDerivatives(double x, const double* state, double* der
     if (v == kNotANumberMarker) {
       // A derivative without a number is a failed evaluation, not a value to integrate.
       PrintMessage("737");
+      NoteFailure("the derivative " + GetSymbolName(*DerivativeSymbol(i)) + " is not a finite number");
       return false;
     }
     derivatives[i] = v;
@@ -532,10 +571,11 @@ bool OdeRunWriter::WriteIntegratorOutput(double x, bool withoutError, Integrator
       // Each due as the integrator's own counters are at a failure, or not at all.
       const int32_t never = std::numeric_limits<int32_t>::max();
       IntegratorRowCounters due{rowToScreen ? 0 : never, rowToFiles ? 0 : never};
+      ScopedValue<bool> atFailure(rowAtFailure_, true);
       WriteIntegratorOutput(x, true, due);
     }
     const double at = x * errorLineTimeScale_;
-    const std::string line = stopped_ ? FormatOutputStopLine(at) : FormatOutputErrorLine(at);
+    const std::string line = stopped_ ? FormatOutputStopLine(at) : FormatOutputErrorLine(at, FailureReason(), LoopValuesText());
     if (toFiles) files_.WriteToAll(line);
     PutConsoleText(line.c_str());
     return true;
@@ -545,21 +585,65 @@ bool OdeRunWriter::WriteIntegratorOutput(double x, bool withoutError, Integrator
   std::vector<double> derivatives(StateCount());
   if (!ComputeDerivatives(x, state_.data, derivatives.data())) return false;
   NumericBindings bindings(odeStates, state_.data, independent_, x);
-  if (!EvaluateRunInstructions(derivativeEnd, afterStepEnd, kVariesInRun, bindings)) return false;
+  // An output that is no finite number ends the run at this point, named (what it is
+  // computed from may have failed first: the outputs then name which of them it reaches).
+  const bool computed = EvaluateRunInstructions(derivativeEnd, afterStepEnd, kVariesInRun, bindings);
+  if (!computed) tapeActive_ = false;
+  std::vector<std::vector<double>> rows(fileEnds.size());
   uint32_t start = afterStepEnd;
   for (uint32_t file = 0; file < fileEnds.size(); ++file) {
-    std::vector<double> values;
     for (uint32_t i = start; i < fileEnds[file]; ++i) {
       double v = 0.0;
-      if (!EvaluateRunInstruction(i, kVariesInRun, bindings, &v)) return false;
-      values.push_back(v);
+      const bool evaluated = [&] {
+        QuietMessagesScope quiet;
+        return EvaluateRunInstruction(i, kVariesInRun, bindings, &v);
+      }();
+      if (!evaluated || !std::isfinite(v)) return FailOutput(outputTitles_[i - afterStepEnd], x);
+      rows[file].push_back(v);
     }
-    WriteRunDataRows(file, x, values, toScreen, toFiles);
     start = fileEnds[file];
   }
+  if (!computed) return FailOutput({}, x);
+  for (uint32_t file = 0; file < fileEnds.size(); ++file) WriteRunDataRows(file, x, rows[file], toScreen, toFiles);
   lastRow_ = {true, x, toScreen, toFiles};
   // A file that cannot be written (message 972) ends the run.
   return !files_.Failed();
+}
+
+std::string OdeRunWriter::FailureReason() const {
+  if (!failureReason_.empty()) return failureReason_;
+  switch (integrator_ ? integrator_->stopReason : KuttaMersonResult::kSuccess) {
+    case KuttaMersonResult::kDerivativeFailed: return "a derivative is not a finite number";
+    case KuttaMersonResult::kStepBelowMinimum: return "the step would fall below its minimum";
+    case KuttaMersonResult::kStepTooSmall: return "the step no longer changes " + GetSymbolName(*independent_);
+    default: return {};
+  }
+}
+
+std::string OdeRunWriter::LoopValuesText() const {
+  std::string text;
+  size_t i = 0;
+  for (const LoopRange* r = loopRanges; r && i < loopValues_.size(); r = r->next, ++i) {
+    text += (i == 0 ? " for " : ", ") + GetSymbolName(*r->variable) + " = " + FormatErrorLineNumber(loopValues_[i]);
+  }
+  return text;
+}
+
+bool OdeRunWriter::FailOutput(const std::string& output, double t) {
+  if (rowAtFailure_) return false;
+  const std::string value = FormatDisplayNumber(t);
+  const std::string time = GetSymbolName(*independent_);
+  if (output.empty()) {
+    PrintMessage("317", {time.c_str(), value.c_str()});
+  } else {
+    PrintMessage("316", {output.c_str(), time.c_str(), value.c_str()});
+  }
+  NoteFailure(output.empty() ? "an output is not a finite real number" : "the output " + output + " is not a finite real number");
+  const std::string line = FormatOutputErrorLine(t * errorLineTimeScale_, failureReason_, LoopValuesText());
+  if (printIntFile_ != 0) files_.WriteToAll(line);
+  PutConsoleText(line.c_str());
+  outputFailureReported_ = true;
+  return false;
 }
 
 // ---- The run -------------------------------------------------------------------------------
@@ -874,8 +958,11 @@ bool OdeRunWriter::RunPass(const RunSpan& span, RunTotals& totals) {
   integrator.stateNames = odeStates;
   integrator.state = state_.data;
   integrator.derivativeSource = this;
+  failureReason_.clear();
+  integrator_ = &integrator;
   const bool ok =
       integrator.RunKuttaMersonIntegration(span.tInitial, span.tFinal, span.tStep, span.absError, span.relError, this);
+  integrator_ = nullptr;
   totals.calls += integrator.derivativeCount;
   if (ok || (span.tFinal >= span.tInitial ? t_ > span.tInitial : t_ < span.tInitial)) totals.moved = true;
   return ok;

@@ -76,10 +76,12 @@ std::string FormatOutputRow(const std::vector<double>& values, const std::vector
   return row + "\n";
 }
 
-std::string FormatOutputErrorLine(double t) {
+std::string FormatOutputErrorLine(double t, const std::string& reason, const std::string& loopValues) {
   char line[96];
-  std::snprintf(line, sizeof line, "\n%% ERROR: Numerical method failed at t = %15.8E\n", t);
-  return line;
+  std::snprintf(line, sizeof line, "\n%% ERROR: Numerical method failed at t = %15.8E", t);
+  std::string text = line;
+  if (!reason.empty()) text += " (" + reason + ")";
+  return text + loopValues + "\n";
 }
 
 std::string FormatOutputStopLine(double t) {

@@ -23,8 +23,10 @@ OutputColumn FormatOutputColumnTitle(const std::string& title, const std::string
 std::string FormatOutputFileHeader(const std::string& fileName, const std::vector<OutputColumn>& columns);
 // One row of numbers.
 std::string FormatOutputRow(const std::vector<double>& values, const std::vector<OutputColumn>& columns);
-// The error line written into every file when the integrator fails at t.
-std::string FormatOutputErrorLine(double t);
+// The error line written into every file when the run fails at t; what failed follows it
+// in parentheses when it is known ("the output lg is not a finite real number"), and the loop
+// values of the pass after that (" for b = 1.00000000E+01").
+std::string FormatOutputErrorLine(double t, const std::string& reason = {}, const std::string& loopValues = {});
 // The line written instead when the user stopped the run (Control-C): "% ERROR: Run stopped
 // by Control-C at t = ...", after an empty line.
 std::string FormatOutputStopLine(double t);

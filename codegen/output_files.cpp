@@ -56,8 +56,20 @@ std::string SyntaxWriter::GetOutputFileQuantityList(uint32_t k) const {
     }
   }
   if (problemKind == kProblemNonlinear) {
+    // An unknown asked for again (in its own units) has its column already.
+    auto isUnknown = [&](const std::string& name) {
+      for (uint64_t i = 0; listed && listed->value.cells && i < CountMatrixCells(*listed); ++i) {
+        const Symbol* s = GetMatrixCellSymbol(*listed, i);
+        if (s && s->name && name == s->name) return true;
+      }
+      return false;
+    };
     for (const OutputRequest& r : GetOutputRequestLists().outputs) {
-      if (r.type == kOutputRequest) add(r.text);
+      if (r.type != kOutputRequest) continue;
+      for (const OutputRequestItem& item : SplitOutputRequestItems(r.text)) {
+        if (item.units.empty() && isUnknown(item.name)) continue;
+        add((item.units.empty() ? item.name : item.name + " " + item.units).c_str());
+      }
     }
   }
   return list;

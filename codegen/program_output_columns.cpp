@@ -16,7 +16,7 @@ namespace {
 // The titles are kept as typed: each writer escapes them where it writes them into a
 // literal of its language (escaping here as well would show x' as x'' or x\').
 void AddColumn(ProgramOutputFile& file, ExprNode* expression, const OutputColumnUnits& units, const std::string& title) {
-  file.values.push_back({expression, units.scale, false, units.units});
+  file.values.push_back({expression, units.scale, false, units.units, title});
   file.columns.push_back(FormatOutputColumnTitle(title, units.units));
 }
 

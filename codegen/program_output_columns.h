@@ -13,6 +13,7 @@ struct ProgramOutputValue {
   double scale = 1.0;     // into the column's units
   bool residual = false;  // the sum of the equations' absolute values (nonlinear problems)
   std::string units;      // the column's units, named in the comment on a conversion
+  std::string name;       // the quantity as typed, named when its value is no finite number
 };
 
 struct ProgramOutputFile {

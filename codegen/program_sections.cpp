@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "codegen/coupled_linear_solve.h"
+#include "codegen/fortran_syntax_writer.h"
 #include "codegen/matlab_syntax_writer.h"
+#include "codegen/output_column_units.h"
 #include "codegen/output_requests.h"
 #include "codegen/pending_program_files.h"
 #include "codegen/quantity_walk.h"
@@ -404,27 +407,11 @@ void SyntaxWriter::WriteCoupledEquations() {
     char statement[256];
     std::snprintf(statement, sizeof statement, LinearSolveStatement(), n, rhsName, solution);
     WriteText(statement);
-  }
-  if (IsCOrCppWriter() && !NeedsLinearSolverRoutine() && problemKind != kProblemNonlinear && n <= 2) {
-    // The closed form divides by the determinant: a singular matrix is reported as the
-    // solver routine reports it (the pivots against the largest coefficient), not left to
-    // give numbers that are no numbers.
-    std::string a11, a12, a21, a22;
-    const unsigned o = IndexOrigin();
-    ElementName(a11, coef, false, o, o);
-    const char* failure = "(char*)\"Error: The coefficient matrix of the linear equations is singular.\"";
-    if (n == 1) {
-      WriteText(("\n\tif( " + a11 + " == 0.0 ) return " + failure + ";").c_str());
-    } else {
-      ElementName(a12, coef, false, o, o + 1);
-      ElementName(a21, coef, false, o + 1, o);
-      ElementName(a22, coef, false, o + 1, o + 1);
-      WriteText(("\n\t{\n\t\tdouble coefScale = fmax( fmax( fabs(" + a11 + "), fabs(" + a12 + ") ), fmax( fabs(" + a21 +
-                 "), fabs(" + a22 + ") ) );\n\t\tdouble coefPivot = fmax( fabs(" + a11 + "), fabs(" + a21 + ") );"
-                 "\n\t\tif( !(coefPivot > 1.0E-14*coefScale) || !(fabs(" + a11 + "*" + a22 + "-" + a12 + "*" + a21 +
-                 ") > 1.0E-14*coefScale*coefPivot) ) return " + failure + ";\n\t}").c_str());
+    if (matlab) {
+      WriteText(("\n\tif( ~isempty(solveFailure) ),  " + MatlabFailureCall("%s", "solveFailure") + "  end").c_str());
     }
   }
+  if (!NeedsLinearSolverRoutine() && problemKind != kProblemNonlinear && n <= 2) WriteClosedFormCheck(n);
   WriteSectionComment("\n\tUpdate variables after uncoupling equations");
   for (uint32_t i = 0; i < n && i < CountMatrixCells(*solvedFor); ++i) {
     const Symbol* u = GetMatrixCellSymbol(*solvedFor, i);
@@ -458,6 +445,88 @@ void SyntaxWriter::WriteCoupledEquations() {
     WriteText(text.c_str());
     orderCheck.NoteAssigned(*u);
   }
+}
+
+void SyntaxWriter::WriteClosedFormCheck(uint32_t n) {
+  // The closed forms divide by the coefficient or the determinant: a singular matrix is
+  // decided as the solver routine and the in-program run decide it (a pivot of the
+  // elimination against the largest coefficient of its equation), and is an error, not
+  // numbers that are no numbers or huge. For two equations the pivot row is the one whose
+  // first coefficient is the larger part of its equation (the first on ties); the second
+  // pivot is the determinant over the first.
+  const unsigned o = IndexOrigin();
+  const char* coef = CoefficientMatrixName();
+  std::string a[4];
+  ElementName(a[0], coef, false, o, o);
+  if (n == 2) {
+    ElementName(a[1], coef, false, o, o + 1);
+    ElementName(a[2], coef, false, o + 1, o);
+    ElementName(a[3], coef, false, o + 1, o + 1);
+  }
+  const unsigned cells = n == 2 ? 4 : 1;
+  const std::string tolerance = kSingularPivotRatioText;
+  if (IsCOrCppWriter()) {
+    const char* notFinite = "(char*)\"Error: A coefficient of the linear equations is not a finite number.\"";
+    const char* singular = "(char*)\"Error: The coefficient matrix of the linear equations is singular.\"";
+    std::string finite;
+    for (unsigned i = 0; i < cells; ++i) finite += std::string(i ? " || " : "") + "!isfinite(" + a[i] + ")";
+    WriteText(("\n\tif( " + finite + " ) return " + notFinite + ";").c_str());
+    if (n == 1) {
+      WriteText(("\n\tif( !(fabs(" + a[0] + ") > 0.0) ) return " + singular + ";").c_str());
+      return;
+    }
+    WriteText(("\n\t{\n\t\tdouble coefScale1 = fmax( fabs(" + a[0] + "), fabs(" + a[1] + ") ), coefScale2 = fmax( fabs(" +
+               a[2] + "), fabs(" + a[3] + ") );"
+               "\n\t\tint    isFirstPivot = (coefScale1 > 0.0 ? fabs(" + a[0] + ")/coefScale1 : 0.0) >= (coefScale2 > 0.0 ? fabs(" +
+               a[2] + ")/coefScale2 : 0.0);"
+               "\n\t\tdouble coefPivot = fabs( isFirstPivot ? " + a[0] + " : " + a[2] + " );"
+               "\n\t\tif( !(coefPivot > " + tolerance + "*(isFirstPivot ? coefScale1 : coefScale2)) || !(fabs(" + a[0] + "*" +
+               a[3] + "-" + a[1] + "*" + a[2] + ") > " + tolerance + "*(isFirstPivot ? coefScale2 : coefScale1)*coefPivot) ) return " +
+               singular + ";\n\t}").c_str());
+    return;
+  }
+  if (LanguageId() == kLanguageFortran) {
+    // The reason is kept for the program to write; the derivatives or outputs computed from
+    // the unknowns are not looked at once it is there.
+    // The texts are kept in short statements: no literal is broken across fixed-form lines.
+    const std::string notFinite = FortranTextAssignment("KTMSG", "a coefficient of the linear equations is not a finite number", "    ");
+    const std::string singular = FortranTextAssignment("KTMSG", "the coefficient matrix of the linear equations is singular", "    ");
+    std::string finite;
+    for (unsigned i = 0; i < cells; ++i) finite += std::string(i ? " .OR. " : "") + ".NOT.(ABS(" + a[i] + ") .LE. HUGE(Pi))";
+    WriteText(("\n\tIF( KTMSG .EQ. ' ' ) THEN\n\t  IF( " + finite + " ) THEN" + notFinite + "\n\t  ENDIF\n\tENDIF").c_str());
+    if (n == 1) {
+      WriteText(("\n\tIF( KTMSG .EQ. ' ' ) THEN\n\t  IF( .NOT.(ABS(" + a[0] + ") .GT. 0.0D0) ) THEN" + singular +
+                 "\n\t  ENDIF\n\tENDIF").c_str());
+      return;
+    }
+    WriteText(("\n\tcoefScale1 = MAX( ABS(" + a[0] + "), ABS(" + a[1] + ") )\n\tcoefScale2 = MAX( ABS(" + a[2] + "), ABS(" +
+               a[3] + ") )\n\tcoefRatio1 = 0.0D0\n\tcoefRatio2 = 0.0D0"
+               "\n\tIF( coefScale1 .GT. 0.0D0 ) coefRatio1 = ABS(" + a[0] + ")/coefScale1"
+               "\n\tIF( coefScale2 .GT. 0.0D0 ) coefRatio2 = ABS(" + a[2] + ")/coefScale2"
+               "\n\tIF( coefRatio1 .GE. coefRatio2 ) THEN\n\t  coefPivot = ABS(" + a[0] + ")\n\t  coefScaleP = coefScale1\n\t  coefScaleQ = coefScale2"
+               "\n\tELSE\n\t  coefPivot = ABS(" + a[2] + ")\n\t  coefScaleP = coefScale2\n\t  coefScaleQ = coefScale1\n\tENDIF"
+               "\n\tIF( KTMSG .EQ. ' ' ) THEN"
+               "\n\t  IF( .NOT.(coefPivot .GT. 1.0D-14*coefScaleP) .OR. .NOT.(ABS(" + a[0] + "*" + a[3] + "-" + a[1] + "*" + a[2] +
+               ") .GT. 1.0D-14*coefScaleQ*coefPivot) ) THEN" + singular + "\n\t  ENDIF\n\tENDIF").c_str());
+    return;
+  }
+  if (IsMatlabFamilyWriter() && n == 1) {
+    WriteText(("\nif( ~isfinite(" + a[0] + ") ),  " + MatlabFailureCall("a coefficient of the linear equations is not a finite number") +
+               "  end\nif( ~(abs(" + a[0] + ") > 0) ),  " + MatlabFailureCall("the coefficient matrix of the linear equations is singular") +
+               "  end").c_str());
+  }
+}
+
+std::string SyntaxWriter::MatlabFailureCall(const std::string& format, const std::string& arguments) {
+  // The reason ends the computation (the error's identifier tells it from MATLAB's own); in
+  // an ODE it names the point where it was met, in the units of the t column.
+  const std::string listed = arguments.empty() ? std::string() : ", " + arguments;
+  if (problemKind != kProblemOde) return "error( 'Kinetra:failure', '" + format + "'" + listed + " );";
+  const Symbol* t = GetIndependentVariableSymbol();
+  const std::string time = t ? GetVariableName(*t) : std::string("t");
+  const double scale = GetErrorLineTimeScale(HasDefaultOutputFile());
+  const std::string at = scale == 1.0 ? time : time + "*" + FormatNumber(scale, false, true, false);
+  return "error( 'Kinetra:failure', '" + format + " at t = %.8E'" + listed + ", " + at + " );";
 }
 
 // ---- Program text sections ----------------------------------------------------------------
@@ -796,50 +865,81 @@ std::string LoopBoundText(SyntaxWriter& writer, ExprNode* bound) {
 
 }  // namespace
 
+std::string SyntaxWriter::NamedValuesFormat(const char* lead, const std::vector<Symbol*>& quantities, std::string* names) {
+  std::string format;
+  for (size_t i = 0; i < quantities.size(); ++i) {
+    const std::string name = GetVariableName(*quantities[i]);
+    format += std::string(i ? ", " : lead) + (quantities[i]->name ? quantities[i]->name : name.c_str()) + " = %.8E";
+    *names += ", " + name;
+  }
+  return format;
+}
+
+std::vector<Symbol*> SyntaxWriter::LoopVariables() const {
+  std::vector<Symbol*> variables;
+  for (const LoopRange* r = loopRanges; r; r = r->next) variables.push_back(r->variable);
+  return variables;
+}
+
+unsigned SyntaxWriter::CountLoopRanges() const {
+  unsigned count = 0;
+  for (const LoopRange* r = loopRanges; r; r = r->next) ++count;
+  return count;
+}
+
 void SyntaxWriter::WriteLoopHeaders() {
   if (!loopRanges) return;
   if (const char* comment = LoopsComment()) WriteCommentLine(comment, false);
-  const bool guarded = IsOdeOrNonlinearProblem() || (problemKind == kProblemAlgebraic && solvedFor);
+  const bool cFamily = IsCFamilyOrFortranWriter() && LanguageId() != kLanguageFortran;
   unsigned depth = 0;
-  unsigned loopCount = 0;
-  for (const LoopRange* r = loopRanges; r; r = r->next) ++loopCount;
-  unsigned label = 4000 - loopCount;
+  if (cFamily) {
+    // Every C program with loops has an error message: the loops end at the first failure.
+    std::string declarations = "\n\tdouble ";
+    for (const LoopRange* r = loopRanges; r; r = r->next, ++depth) {
+      const std::string n = std::to_string(depth + 1);
+      declarations += (depth ? ", loopIndex" : "loopIndex") + n + ", loopCount" + n;
+    }
+    WriteText((declarations + ";").c_str());
+    depth = 0;
+  }
   for (const LoopRange* r = loopRanges; r; r = r->next, ++depth) {
     const std::string name = GetVariableName(*r->variable);
-    std::string start = LoopBoundText(*this, r->start);
-    std::string stop = LoopBoundText(*this, r->stop);
-    std::string step = LoopBoundText(*this, r->step);
+    const std::string start = LoopBoundText(*this, r->start);
+    const std::string stop = LoopBoundText(*this, r->stop);
+    const std::string step = LoopBoundText(*this, r->step);
+    // The bounds are in the loop's units: their ratio counts the values, and each value is
+    // converted.
+    // The step multiplies the index: one factor (in parentheses when negative or converted).
+    std::string startValue = start, stepValue = step.empty() || step[0] != '-' ? step : "(" + step + ")";
     const double factor = r->units ? GetUnitsTextConversionFactor(r->units, true) : 0.0;
     if (factor != 0.0 && factor != 1.0) {
       const std::string f = " * " + FormatNumber(factor, false, true, true);
-      for (auto* bound : {&start, &stop, &step}) {
-        if (*bound != "0") *bound += f;
-      }
+      if (startValue != "0") startValue += f;
+      stepValue = "(" + step + f + ")";
     }
+    // Each value is start + i*step for i = 0, 1, ... as long as it has not passed the stop
+    // (a billionth of a step of rounding allowed there), counted as the in-program run counts
+    // them: adding the step up drifts ([x = 0, 100, 0.001] lost its last value). A step of
+    // 0 (an edited input file) takes no value rather than never ending.
+    const std::string n = std::to_string(depth + 1);
+    const std::string index = "loopIndex" + n;
+    const std::string count = "loopCount" + n;
     std::string line;
-    if (IsCFamilyOrFortranWriter() && LanguageId() != kLanguageFortran) {
-      // A negative step counts down to the stop (as in Fortran, MATLAB and the in-program
-      // run); with "<=" the loop would never end or never start.
-      const bool numericStep = r->step && !r->step->next && IsNumberNode(r->step);
-      const bool down = numericStep && r->step->Number() < 0;
-      // Adding a fractional step again and again drifts past the stop by rounding
-      // ([k = 0, 0.3, 0.1] reaches 0.30000000000000004), which would lose the last pass; the
-      // stop is allowed a billionth of a step, as the in-program run counts its passes.
-      const bool exact = (factor == 0.0 || factor == 1.0) && r->step && !r->step->next &&
-                         IsWholeNumberNode(r->step) && r->start && !r->start->next && IsWholeNumberNode(r->start);
-      if (!exact) stop = "(" + stop + ") + 1.0E-09*(" + step + ")";
-      // A step known only when the program runs counts up or down by its sign; a step of 0
-      // (read from an edited input file) takes no value rather than never ending.
-      const std::string test = numericStep ? name + (down ? " >= " : " <= ") + stop
-                                           : "(" + step + " > 0 ? " + name + " <= " + stop + " : " + step + " < 0 && " +
-                                                 name + " >= " + stop + ")";
-      line = "\n\tfor( " + name + " = " + start + ";  " + test + (guarded ? " && !errorMessage" : "") + ";  " + name +
-             " += " + step + " ) {";
-    } else if (LanguageId() == kLanguageFortran) {
-      ++label;
-      line = "\n\tDO " + std::to_string(label) + "  " + name + " = " + start + ", " + stop + ", " + step;
+    if (LanguageId() == kLanguageFortran) {
+      // The Fortran program counts its passes itself (WriteFortranLoopHeaders): this is the
+      // plain DO loop of the shared sections, labelled up to 4000 for the innermost.
+      line = "\n\tDO " + std::to_string(4000 - CountLoopRanges() + depth + 1) + "  " + name + " = " + start + ", " + stop +
+             ", " + step;
+    } else if (cFamily) {
+      line = "\n\tfor( " + index + " = 0, " + count + " = (" + step + " != 0 ? floor( ((" + stop + ") - (" + start + "))/" +
+             step + " + 1.0E-09 ) + 1 : 0);  " + index + " < " + count + " && !errorMessage;  " + index + "++ ) {" +
+             "\n\t" + name + " = " + startValue + " + " + index + "*" + stepValue + ";";
     } else {
-      line = "\n" + std::string(3 * depth, ' ') + "for( " + name + " = " + start + ":  " + step + ":  " + stop + " ),";
+      const std::string indent = "\n" + std::string(3 * depth, ' ');
+      line = indent + count + " = floor( ((" + stop + ") - (" + start + "))/" + step + " + 1.0E-09 ) + 1;  if( " + step +
+             " == 0 || ~(" + count + " >= 1) ),  " + count + " = 0;  end" + indent + "for( " + index + " = 0:" + count +
+             "-1 )," + indent + "   " + name + " = " + startValue + " + " + index + "*" +
+             stepValue + ";";
     }
     WriteText(line.c_str());
     if (factor != 0.0 && factor != 1.0 && r->units) {

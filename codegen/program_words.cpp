@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 
@@ -41,39 +42,44 @@ constexpr std::string_view kCppKeywords[] = {
 // main, the program's functions and its file-scope variables, the locals of main, of
 // ReadInputFile and of the functions that compute the quantities.
 constexpr std::string_view kCProgramNames[] = {
-    "COEF", "CalculateConstants", "CalculateOutput", "CalculateQuantitiesThatDependOnTXEtc",
+    "AppendLoopValues", "COEF", "CalculateConstants", "CalculateOutput", "CalculateQuantitiesThatDependOnTXEtc",
     "CalculateRemainingQuantities", "CalculateSpecifiedAssignedQuantities",
     "CalculateSpecifiedInCodeQuantities", "CloseOutputFiles", "DEGtoRAD", "IsNegative", "IsNegativeOr0",
     "IsPositive", "IsPositiveOr0", "KtErrorLineTimeScale", "KtIntegrateForwardOrBackward",
-    "KtIntegratorAbsError", "KtIntegratorDerivatives", "KtIntegratorEqnsMessage", "KtIntegratorErrorText",
-    "KtIntegratorRelError", "KtKuttaMersonInterval", "KtKuttaMersonStep", "KtSolveLinearEquation", "Kteqns",
-    "OpenOutputFilesWriteHeaders", "Output", "OutputFormattedNumbers", "OutputToScreenOrFile", "Pi",
-    "RADtoDEG", "RHS", "RHSGUESS", "ReadFormattedNumbers", "ReadFormattedString", "ReadInputFile",
-    "SetArrayFromVariables", "SetDerivativeArray", "SetVariablesFromArray", "SolutionToAxEqualsB",
-    "SolveCoupledLinearEquations", "StringToDouble", "VAR", "VARp", "absError", "arrayOfCommandLineArguments",
-    "coef", "coefPivot", "coefScale", "errorMessage", "factorial", "iloop", "initialValuesOfVariables",
-    "inputFileName", "inputFilePtr", "integTau", "isFailed", "isIntegratorBoundary", "isPrintToFile",
-    "isPrintToScreen", "main", "myFptr", "myNumberOfCallsToKteqns", "myNumberOfCoupledLinearEqns",
-    "myNumberOfODES", "numberOfCommandLineArguments", "openFailure", "printIntFile", "printIntFileDbl",
-    "printIntScreen", "printIntScreenDbl", "relError", "rhs", "roundToNearest", "sign0IsNegative1",
-    "sign0IsPositive1", "sign0IsZero", "signDerivative", "tFinal", "tInitial", "tStep", "varArrayToIntegrate",
-    "writeFailure",
+    "KtIntegratorAbsError", "KtIntegratorDerivatives", "KtIntegratorEqnsMessage", "KtIntegratorEqnsTime",
+    "KtIntegratorErrorText", "KtIntegratorPointValid", "KtIntegratorRelError", "KtKuttaMersonInterval",
+    "KtKuttaMersonStep", "KtOutputFailure", "KtSolveLinearEquation", "KtWriteFailurePoint", "Kteqns",
+    "OpenOutputFilesWriteHeaders", "Output", "OutputFormattedNumbers", "OutputToScreenOrFile", "Pi", "RADtoDEG",
+    "RHS", "RHSGUESS", "ReadFormattedNumbers", "ReadFormattedString", "ReadInputFile", "SetArrayFromVariables",
+    "SetDerivativeArray", "SetVariablesFromArray", "SolutionToAxEqualsB", "SolveCoupledLinearEquations",
+    "StringToDouble", "VAR", "VARp", "absError", "arrayOfCommandLineArguments", "coef", "coefPivot",
+    "coefScale", "coefScale1", "coefScale2", "equationIndex", "errorMessage", "factorial", "iloop",
+    "initialValuesOfVariables", "inputFileName", "inputFilePtr", "integTau", "isFailed", "isFirstPivot",
+    "isIntegratorBoundary", "isPrintToFile", "isPrintToScreen", "main", "messageLength", "myEquationsFailure",
+    "myFptr", "myNumberOfCallsToKteqns", "myNumberOfCoupledLinearEqns", "myNumberOfODES", "myOutputFailure",
+    "nonlinearFailure", "numberOfCommandLineArguments", "openFailure", "outputFailure", "outputNames",
+    "printIntFile", "printIntFileDbl", "printIntScreen", "printIntScreenDbl", "relError", "rhs",
+    "roundToNearest", "sign0IsNegative1", "sign0IsPositive1", "sign0IsZero", "signDerivative", "tFinal",
+    "tInitial", "tStep", "varArrayToIntegrate", "withLoopValues", "writeFailure",
 };
 // Upper case: Fortran compares names ignoring case. The statements the programs use, the
 // intrinsics they call, their variables, subroutines and COMMON blocks.
 constexpr std::string_view kFortranWords[] = {
-    "ABS", "ABSERROR", "ACCESS", "ACOS", "ALGBRAIC", "ASIN", "ATAN", "ATAN2", "BOUNDARY", "CALL", "CEILING",
-    "CHARACTER", "COEF", "COMMON", "COMPLEX", "CONSTNTS", "CONTINUE", "COS", "COSH", "DATA", "DBLE", "DCEIL",
-    "DEGTORAD", "DFLOOR", "DIMENSION", "DINT", "DNINT", "DO", "DOUBLE", "ELSE", "ELSEIF", "END", "ENDDO",
-    "ENDIF", "ENTRY", "EQNS1", "EQUIVALENCE", "ERR", "EXP", "EXTERNAL", "FACTORIAL", "FILE", "FLOOR", "FORM",
-    "FORMAT", "FORMATTED", "FUNCTION", "GOTO", "GUESS", "HUGE", "IF", "IFAIL", "ILOOP", "IMPLICIT", "INQUIRE",
-    "INT", "INTEGER", "INTEGPRM", "INTEGSTP", "INTEGTAU", "INTRINSIC", "IO", "IPOS", "IPRINT", "ISIZE",
-    "ISNEGATIVE", "ISNEGATIVEOR0", "ISPOSITIVE", "ISPOSITIVEOR0", "KIND", "KTKMDV", "KTKMIV", "KTKMST",
-    "KUTTA", "LOG", "LOG10", "LOGICAL", "MESSAGE", "MISCLLNS", "NINT", "OPEN", "OUTPUT", "PARAMETER", "PI",
-    "POS", "PRECISION", "PRINTINT", "PROGRAM", "RADTODEG", "READ", "REAL", "RELERROR", "RETURN", "RHS",
-    "RHSGUESS", "SAVE", "SGN0NEG1", "SGN0POS1", "SGN0ZERO", "SGNDERIV", "SIGN", "SIN", "SINH", "SIZE",
-    "SOLVE", "SPECFIED", "SQRT", "STATUS", "STOP", "STREAM", "SUBROUTINE", "TAN", "TANH", "TAUFINAL",
-    "TFINAL", "THEN", "TINITIAL", "TLASTROW", "TSTEP", "UNIT", "VAR", "VARIBLES", "VARP", "VARSAVE", "WRITE",
+    "ABS", "ABSERROR", "ACCESS", "ACOS", "ADJUSTL", "ALGBRAIC", "ASIN", "ATAN", "ATAN2", "BOUNDARY", "CALL",
+    "CEILING", "CHAR", "CHARACTER", "CLOSE", "COEF", "COEFPIVOT", "COEFRATIO1", "COEFRATIO2", "COEFSCALE1",
+    "COEFSCALE2", "COEFSCALEP", "COEFSCALEQ", "COMMON", "COMPLEX", "CONSTNTS", "CONTINUE", "COS", "COSH",
+    "DATA", "DBLE", "DCEIL", "DEGTORAD", "DFLOOR", "DIMENSION", "DINT", "DNINT", "DO", "DOUBLE", "ELSE",
+    "ELSEIF", "END", "ENDDO", "ENDIF", "ENTRY", "EQNS1", "EQUIVALENCE", "ERR", "EXP", "EXTERNAL", "FACTORIAL",
+    "FILE", "FLOOR", "FORM", "FORMAT", "FORMATTED", "FUNCTION", "GOTO", "GUESS", "HUGE", "ICAP", "ICHAR", "IF", "IFAIL",
+    "ILOOP", "IMPLICIT", "INDEX", "INQUIRE", "INT", "INTEGER", "INTEGPRM", "INTEGSTP", "INTEGTAU", "INTRINSIC",
+    "IO", "IOERR", "IOSTAT", "IOUT", "IPOS", "IPRINT", "ISIZE", "ISNEGATIVE", "ISNEGATIVEOR0", "ISPOSITIVE",
+    "ISPOSITIVEOR0", "KIND", "KTCODE", "KTFAIL", "KTKMDV", "KTKMIV", "KTKMST", "KTLOOP", "KTMSG", "KTNOTE",
+    "KTNUM", "KTOUTF", "KTPVAL", "KTSTOP", "KTTIME", "KUTTA", "LEN_TRIM", "LOG", "LOG10", "LOGICAL", "MAX",
+    "MESSAGE", "MISCLLNS", "NAME", "NINT", "OPEN", "OUTPUT", "PARAMETER", "PI", "POS", "PRECISION", "PRINTINT",
+    "PROGRAM", "RADTODEG", "READ", "REAL", "RELERROR", "RETURN", "RHS", "RHSGUESS", "SAVE", "SGN0NEG1",
+    "SGN0POS1", "SGN0ZERO", "SGNDERIV", "SIGN", "SIN", "SINH", "SIZE", "SOLVE", "SPECFIED", "SQRT", "STATUS",
+    "STOP", "STREAM", "SUBROUTINE", "TAN", "TANH", "TAUFINAL", "TFINAL", "THEN", "TINITIAL", "TLASTROW", "TRIM",
+    "TSTEP", "UNIT", "VAR", "VARIBLES", "VARP", "VARSAVE", "WRITE",
 };
 constexpr std::string_view kMatlabKeywords[] = {
     "ans", "arguments", "break", "case", "catch", "classdef", "continue", "do", "else", "elseif", "end",
@@ -84,32 +90,34 @@ constexpr std::string_view kMatlabKeywords[] = {
     "unwind_protect_cleanup", "varargin", "varargout", "while",
 };
 constexpr std::string_view kMatlabLibraryNames[] = {
-    "abs", "acos", "all", "asin", "atan", "atan2", "ceil", "clear", "cos", "cosh", "diff", "dir", "disp",
-    "eps", "error", "exp", "factorial", "fclose", "figure", "find", "fix", "floor", "fopen", "fprintf",
-    "ischar", "isempty", "isfinite", "isnumeric", "ispc", "isreal", "isscalar", "lasterror",
-    "legend", "length", "load", "log", "log10", "max", "min", "norm", "num2str", "ode45", "odeset", "pinv",
-    "plot", "rcond", "rethrow", "round", "sign", "simsizes", "sin", "sinh", "sort", "sprintf", "sqrt",
-    "strcmp", "tan", "tanh", "title", "transpose", "warning", "xlabel", "ylabel", "zeros",
+    "abs", "acos", "all", "asin", "atan", "atan2", "ceil", "clear", "cos", "cosh", "diff", "dir", "disp", "eps",
+    "error", "exp", "factorial", "fclose", "figure", "find", "fix", "floor", "fopen", "fprintf", "imag",
+    "ischar", "isempty", "isfinite", "isnumeric", "ispc", "isreal", "isscalar", "lasterror", "legend", "length",
+    "load", "log", "log10", "max", "min", "norm", "num2str", "ode45", "odeset", "pinv", "plot", "rcond",
+    "rethrow", "round", "sign", "simsizes", "sin", "sinh", "sort", "sprintf", "sqrt", "strcmp", "tan", "tanh",
+    "title", "transpose", "upper", "warning", "xlabel", "ylabel", "zeros",
 };
 // The functions of every program and the variables of the functions that declare the
 // quantities global.
 constexpr std::string_view kMatlabProgramNames[] = {
-    "BytesWritten", "COEF", "CalculateOutput", "DEGtoRAD", "DoCalculations", "EventDetectedByIntegrator",
-    "EventDetection", "FileIdentifier", "IntegrateForwardOrBackward", "IsNegative", "IsNegativeOr0",
-    "IsPositive", "IsPositiveOr0", "OdeMatlabOptions", "Output", "OutputToScreenOrFile", "PlotOutputFiles",
+    "BytesWritten", "COEF", "CalculateOutput", "DEGtoRAD", "DoCalculations", "EvaluateOutputs",
+    "EventDetectedByIntegrator", "EventDetection", "FileIdentifier", "FindOutputFailure",
+    "IntegrateForwardOrBackward", "IsNegative", "IsNegativeOr0", "IsPositive", "IsPositiveOr0",
+    "KtSolveLinearEquation", "OdeMatlabOptions", "Output", "OutputToScreenOrFile", "PlotOutputFiles",
     "RADtoDEG", "RHS", "RecordAcceptedPoint", "SetMatrixFromNamedQuantities",
     "SetMatrixOfDerivativesPriorToIntegrationStep", "SetNamedQuantitiesFromMatrix",
-    "SolutionToAlgebraicEquations", "VAR", "VARAccepted", "VAREvent", "VARMatrix", "VARp",
-    "WriteNumericalData", "absError", "acceptedTime", "acceptedVAR", "bytesInRow", "data", "epsilonT",
-    "errorMessage", "eventDetectedByIntegratorTerminate1OrContinue0",
+    "SolutionToAlgebraicEquations", "VAR", "VARAccepted", "VAREvent", "VARMatrix", "VARp", "WriteNumericalData",
+    "absError", "acceptedTime", "acceptedVAR", "bytesInRow", "data", "epsilonT", "errorMessage",
+    "eventDetectedByIntegratorTerminate1OrContinue0",
     "eventDirection_AscendingIs1_CrossingIs0_DescendingIsNegative1",
-    "eventTerminatesIntegration1Otherwise0ToContinue", "failure", "failureReason", "fileName", "fileOnDisk",
-    "functionsToEvaluateForEvent", "hasHeaderInformationBeenWritten", "initialValuesOfVariables",
-    "isEventBefore", "isEventFinish", "isIntegrationFinished", "isIntegrationForward", "isStopped",
-    "mdlDerivatives", "mdlOutputs", "nFile", "nIndexOfEvents", "nStepTooSmall", "printCounterFile",
-    "printCounterScreen", "printIntFile", "printIntScreen", "programArgumentValues", "relError", "rowText",
-    "shouldPrintToFile", "shouldPrintToScreen", "sign0IsNegative1", "sign0IsPositive1", "signDerivative",
-    "stop", "sys", "tAccepted", "tEndOfStep", "tEvent", "tFinal", "tInitial", "tStep", "tVector", "uSimulink",
+    "eventTerminatesIntegration1Otherwise0ToContinue", "failure", "failureReason", "failureText", "fileName",
+    "fileOnDisk", "functionsToEvaluateForEvent", "hasFailed", "hasHeaderInformationBeenWritten",
+    "initialValuesOfVariables", "isEventBefore", "isEventFinish", "isIntegrationFinished",
+    "isIntegrationForward", "isStopped", "mdlDerivatives", "mdlOutputs", "nFailed", "nFile", "nIndexOfEvents",
+    "nStepTooSmall", "outputFailure", "outputNames", "printCounterFile", "printCounterScreen", "printIntFile",
+    "printIntScreen", "programArgumentValues", "relError", "rowText", "shouldPrintToFile",
+    "shouldPrintToScreen", "sign0IsNegative1", "sign0IsPositive1", "signDerivative", "solveFailure", "stop",
+    "sys", "tAccepted", "tEndOfStep", "tEvent", "tFinal", "tInitial", "tStep", "tVector", "uSimulink",
     "writeFailure",
 };
 constexpr std::string_view kMatlabNonlinearNames[] = {
@@ -129,11 +137,11 @@ static_assert(IsSortedList(kFortranWords));
 static_assert(IsSortedList(kMatlabKeywords) && IsSortedList(kMatlabLibraryNames) && IsSortedList(kMatlabProgramNames));
 static_assert(IsSortedList(kMatlabNonlinearNames) && IsSortedList(kMatlabSFunctionNames));
 
-// "ILOOP1", "NLOOP12": the Fortran loop counters, one pair per loop.
-bool IsFortranLoopCounter(std::string_view upper) {
-  for (std::string_view stem : {"ILOOP", "NLOOP"}) {
-    if (upper.size() > stem.size() && upper.substr(0, stem.size()) == stem &&
-        std::all_of(upper.begin() + static_cast<std::ptrdiff_t>(stem.size()), upper.end(),
+// A stem followed by digits only: "ILOOP1", "loopIndex12".
+bool IsNumberedName(std::string_view name, std::initializer_list<std::string_view> stems) {
+  for (std::string_view stem : stems) {
+    if (name.size() > stem.size() && name.substr(0, stem.size()) == stem &&
+        std::all_of(name.begin() + static_cast<std::ptrdiff_t>(stem.size()), name.end(),
                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
       return true;
     }
@@ -141,10 +149,14 @@ bool IsFortranLoopCounter(std::string_view upper) {
   return false;
 }
 
+// The loop counters, one pair per loop: Fortran's (in upper case) and those of C and MATLAB.
+bool IsFortranLoopCounter(std::string_view upper) { return IsNumberedName(upper, {"ILOOP", "NLOOP"}); }
+bool IsLoopCounter(std::string_view name) { return IsNumberedName(name, {"loopIndex", "loopCount"}); }
+
 }  // namespace
 
 bool IsCProgramWord(std::string_view name, bool cpp) {
-  return Contains(kCKeywords, name) || Contains(kCProgramNames, name) || IsCLibraryName(name) ||
+  return Contains(kCKeywords, name) || Contains(kCProgramNames, name) || IsCLibraryName(name) || IsLoopCounter(name) ||
          (cpp && Contains(kCppKeywords, name));
 }
 
@@ -156,6 +168,7 @@ bool IsFortranProgramWord(std::string_view name) {
 
 bool IsMatlabProgramWord(std::string_view name, CodeProblemKind kind, bool sFunction) {
   return Contains(kMatlabKeywords, name) || Contains(kMatlabLibraryNames, name) || Contains(kMatlabProgramNames, name) ||
+         IsLoopCounter(name) ||
          (kind == kProblemNonlinear && Contains(kMatlabNonlinearNames, name)) ||
          (sFunction && Contains(kMatlabSFunctionNames, name));
 }

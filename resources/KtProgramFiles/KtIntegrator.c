@@ -14,13 +14,24 @@
    Kteqns returns an error text or NULL; isIntegratorBoundary is 1 when the
    derivatives are evaluated at an output point (the start included).  It may
    define KtErrorLineTimeScale, the factor into the units of t in its output
-   files, in which the error names the point where the integration stopped.
+   files, in which the error names the point where the integration stopped;
+   KtOutputFailure, an error text that OutputToScreenOrFile sets when a value
+   it was to write is no finite number (the integration stops there); and
+   KtWriteFailurePoint 0, when the point a failed integration stopped at is
+   no row of its files (a nonlinear solution that was not reached).
    ------------------------------------------------------------------------ */
 #ifndef KtErrorLineTimeScale
 #define KtErrorLineTimeScale 1.0
 #endif
-static char    KtIntegratorErrorText[256];
+#ifndef KtWriteFailurePoint
+#define KtWriteFailurePoint 1
+#endif
+static char    KtIntegratorErrorText[400];
 static char*   KtIntegratorEqnsMessage;
+static double  KtIntegratorEqnsTime;
+/* Whether the equations gave the derivatives at the point the integration is at: a
+   failure there leaves nothing of that point to write.                              */
+static int     KtIntegratorPointValid;
 static double  KtIntegratorAbsError, KtIntegratorRelError;
 
 /* One counted derivative evaluation: 0, or 3 when Kteqns reports an error (its
@@ -29,7 +40,7 @@ static double  KtIntegratorAbsError, KtIntegratorRelError;
 static int  KtIntegratorDerivatives( int n, double x, double y[], double dydx[], char isBoundary )
 {
    int  i;
-   if( (KtIntegratorEqnsMessage = Kteqns( x, y, dydx, isBoundary )) != NULL ) return 3;
+   if( (KtIntegratorEqnsMessage = Kteqns( x, y, dydx, isBoundary )) != NULL ) { KtIntegratorEqnsTime = x;  return 3; }
    for( i = 0;  i < n;  i++ )
       if( !isfinite(dydx[i]) ) return 3;
    return 0;
@@ -45,6 +56,7 @@ static int  KtKuttaMersonStep( int n, double x, double y[], double* step, double
    double  *k1 = w, *kA = w + n, *k4 = w + 2*n, *trial = w + 3*n, *fifth = w + 4*n;
    double  h, h3, largest, scale, e;
    int     i, code = KtIntegratorDerivatives( n, x, y, k1, (char)(step == NULL) );
+   KtIntegratorPointValid = code == 0;
    if( code || !step || *step == 0.0 ) return code;
    h = *step;
    for( ;; ) {
@@ -80,9 +92,11 @@ static int  KtKuttaMersonStep( int n, double x, double y[], double* step, double
    /* The step was not taken: the derivatives are refreshed at x itself
       (the failure already reported is kept).                             */
    {
-      char* kept = KtIntegratorEqnsMessage;
-      (void)KtIntegratorDerivatives( n, x, y, k1, 0 );
+      char*  kept = KtIntegratorEqnsMessage;
+      double keptTime = KtIntegratorEqnsTime;
+      KtIntegratorPointValid = KtIntegratorDerivatives( n, x, y, k1, 0 ) == 0;
       KtIntegratorEqnsMessage = kept;
+      KtIntegratorEqnsTime = keptTime;
    }
    return code;
 }
@@ -160,8 +174,14 @@ static char*  KtIntegrateForwardOrBackward( int numVariables, double varArrayToI
          if( isRowOnScreen ) isPrintToScreen = 0;
          if( isRowInFile )   isPrintToFile   = 0;
       }
+      if( code != 0 && (!KtWriteFailurePoint || !KtIntegratorPointValid) ) isPrintToScreen = isPrintToFile = 0;
       if( isPrintToScreen || isPrintToFile ) {
          OutputToScreenOrFile( t, OutputToFill, isPrintToScreen, isPrintToFile );
+#ifdef KtOutputFailure
+         /* A value that is no finite number ends the integration at this point (the
+            point where it failed for another reason keeps that reason).            */
+         if( KtOutputFailure && code == 0 ) { code = 6;  break; }
+#endif
          isRow = 1;  rowT = t;  isRowOnScreen = isPrintToScreen;  isRowInFile = isPrintToFile;
       }
       if( code != 0 || finished ) break;
@@ -169,17 +189,24 @@ static char*  KtIntegrateForwardOrBackward( int numVariables, double varArrayToI
    free( w );
    if( code == 0 ) return NULL;
    /* The error names the point it stopped at, with the reason: the equations' own (their
-      "Error: " and final period left out) or the integrator's.                            */
+      "Error: " and final period left out) with the point where they gave it, an output's
+      or the integrator's.                                                                */
    {
-      char    reason[160];
+      char    reason[320];
+      const char* text = NULL;
       size_t  n;
-      if( code == 3 && KtIntegratorEqnsMessage ) {
-         const char* text = KtIntegratorEqnsMessage;
+      if( code == 3 && KtIntegratorEqnsMessage ) text = KtIntegratorEqnsMessage;
+#ifdef KtOutputFailure
+      if( code == 6 ) text = KtOutputFailure;
+#endif
+      if( text ) {
          if( strncmp( text, "Error: ", 7 ) == 0 ) text += 7;
          snprintf( reason, sizeof reason, "%s", text );
          n = strlen( reason );
-         if( n > 0 && reason[n-1] == '.' ) reason[n-1] = '\0';
+         if( n > 0 && reason[n-1] == '.' ) reason[--n] = '\0';
          if( reason[0] >= 'A' && reason[0] <= 'Z' ) reason[0] = (char)(reason[0] - 'A' + 'a');
+         if( code == 3 && n + 40 < sizeof reason )
+            snprintf( reason + n, sizeof reason - n, " at t = %.8E", KtIntegratorEqnsTime * KtErrorLineTimeScale );
       }
       else snprintf( reason, sizeof reason, "%s", code == 3 ? "a derivative is not a finite number" :
                                                  code == 4 ? "the step would fall below its minimum" : "the step no longer changes t" );

@@ -14,13 +14,28 @@
 !           do not drift; T is advanced to the next one.
 !   MODE 1: integrate the last, shorter interval: from T over STEP
 !           (the rest to the final time); T becomes T + STEP.
-!   On failure a message is written and the alternate return is taken.
+!   On failure the alternate return is taken, with KTCODE (COMMON/
+!   KTSTOP/) saying why: 1 invalid parameters, 3 a derivative failed,
+!   4 the step would fall below its minimum, 5 the step no longer
+!   changes T.  KTPVAL is 0 when the derivatives at the point T is
+!   at could be evaluated (else nothing of that point can be written).
 ! EQNS1(T, VAR, VARp, BOUNDARY) evaluates the derivatives; BOUNDARY is
-! 1 at output points (the start included), else 0.
+! 1 at output points (the start included), else 0.  It reports a
+! failure by a text in KTMSG (COMMON/KTFAIL/), which ends the
+! integration; KTTIME (COMMON/KTSTOP/) is then the T it was given.
 !***********************************************************************
+! No failure is known before the program reports one.
+      BLOCK DATA KTBLKD
+      CHARACTER*240 KTMSG
+      COMMON/KTFAIL/ KTMSG
+      DATA KTMSG /' '/
+      END
+
       SUBROUTINE KUTTA(EQNS1, N, VAR, T, STEP, ABSERR, RELERR, MODE, *)
       IMPLICIT DOUBLE PRECISION (A - H, O - Z)
-      INTEGER N, MODE, ICODE, KOUT
+      INTEGER N, MODE, ICODE, KOUT, KTCODE, KTPVAL
+      DOUBLE PRECISION KTTIME
+      COMMON/KTSTOP/ KTTIME, KTCODE, KTPVAL
       EXTERNAL EQNS1
       DIMENSION VAR(N)
       DIMENSION W(N,5)
@@ -54,16 +69,11 @@
       ENDIF
       IF( ICODE .EQ. 0 .AND. MODE .NE. 0 ) T = TOUT
       IF( ICODE .EQ. 0 ) RETURN
-      IF( ICODE .EQ. 3 ) WRITE(*,9003) T
-      IF( ICODE .EQ. 4 ) WRITE(*,9004) T
-      IF( ICODE .EQ. 5 ) WRITE(*,9005) T
+! The program says what failed, in the words of its problem.
+      KTCODE = ICODE
       RETURN 1
-9001  WRITE(*,9002)
+9001  KTCODE = 1
       RETURN 1
-9002  FORMAT(1X,'Error: Invalid integration parameters.')
-9003  FORMAT(1X,'Error: A derivative is not finite at t =',1PE16.8)
-9004  FORMAT(1X,'Error: The step fell below its minimum at t =',1PE16.8)
-9005  FORMAT(1X,'Error: The step no longer changes t at t =',1PE16.8)
       END
 
 !***********************************************************************
@@ -113,11 +123,14 @@
 !***********************************************************************
       SUBROUTINE KTKMST(EQNS1,N,Y,X,S,SUGG,HMIN,ABSE,RELE,W,ISTEP,IC)
       IMPLICIT DOUBLE PRECISION (A - H, O - Z)
-      INTEGER N, ISTEP, IC, I, IBND
+      INTEGER N, ISTEP, IC, I, IBND, KTCODE, KTPVAL
+      DOUBLE PRECISION KTTIME
+      COMMON/KTSTOP/ KTTIME, KTCODE, KTPVAL
       EXTERNAL EQNS1
       DIMENSION Y(N), W(N,5)
       IBND = 1 - ISTEP
       CALL KTKMDV(EQNS1,N,X,Y,W(1,1),IBND,IC)
+      KTPVAL = IC
       IF( IC .NE. 0 .OR. ISTEP .EQ. 0 ) RETURN
       IF( S .EQ. 0.0D0 ) RETURN
       H = S
@@ -171,7 +184,7 @@
       IF( ELARG .GE. 1.0D0/64.0D0 ) SUGG = H
       RETURN
 ! The step was not taken: the derivatives are refreshed at X itself.
-290   CALL KTKMDV(EQNS1,N,X,Y,W(1,1),0,IDUMMY)
+290   CALL KTKMDV(EQNS1,N,X,Y,W(1,1),0,KTPVAL)
       RETURN
       END
 
@@ -180,13 +193,27 @@
 !***********************************************************************
       SUBROUTINE KTKMDV(EQNS1,N,X,Y,DYDX,IBND,ICODE)
       IMPLICIT DOUBLE PRECISION (A - H, O - Z)
-      INTEGER N, IBND, ICODE, I
+      INTEGER N, IBND, ICODE, I, KTCODE, KTPVAL
+      DOUBLE PRECISION KTTIME
+      CHARACTER*240 KTMSG, KEPT
+      COMMON/KTFAIL/ KTMSG
+      COMMON/KTSTOP/ KTTIME, KTCODE, KTPVAL
       EXTERNAL EQNS1
       DIMENSION Y(N), DYDX(N)
       ICODE = 0
+      KEPT = KTMSG
+      KTMSG = ' '
       CALL EQNS1(X, Y, DYDX, IBND)
       DO 310 I = 1, N
         IF( .NOT.(ABS(DYDX(I)) .LE. HUGE(X)) ) ICODE = 3
 310   CONTINUE
+! A failure the equations report in this call ends the integration;
+! the first one reported is kept, with the point where it was.
+      IF( KTMSG .NE. ' ' ) ICODE = 3
+      IF( KEPT .NE. ' ' ) THEN
+        KTMSG = KEPT
+      ELSE IF( KTMSG .NE. ' ' ) THEN
+        KTTIME = X
+      ENDIF
       RETURN
       END

@@ -166,6 +166,7 @@ KuttaMersonResult KuttaMersonIntegrator::IntegrateKuttaMerson(double start, doub
     if (output) {
       if (finished || code != KuttaMersonResult::kSuccess) counters_ = {};
       const bool withoutError = code == KuttaMersonResult::kSuccess;
+      stopReason = code;
       if (!output->WriteIntegratorOutput(*time, withoutError, counters_) && withoutError) {
         code = KuttaMersonResult::kOutputFailed;
       }

@@ -71,6 +71,8 @@ class KuttaMersonIntegrator {
   double absoluteTolerance = 0.0;
   double relativeTolerance = 0.0;
   uint32_t derivativeCount = 0;  // derivative evaluations so far (for the caller's summary)
+  // Why the integration stops, while the output writer writes the point it stopped at.
+  KuttaMersonResult stopReason = KuttaMersonResult::kSuccess;
 
   // Integrates from start to end with output points every outputStep; on failure prints
   // message 722, 723, 734, 735 or 736 (995 when the source asked to stop) and returns false. On success the time holds end; on

@@ -14,6 +14,7 @@
 #include "symbolic/writer/unnamed_reference.h"
 #include "interpreter/input/input_state.h"
 #include "interpreter/names/find_symbol.h"
+#include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_table.h"
 
 namespace {
@@ -631,7 +632,8 @@ bool SyntaxWriter::UsesIntegratorRoutine() const {
   return problemKind == kProblemOde || IsCompiledNonlinearProblem();
 }
 bool SyntaxWriter::NeedsLinearSolverRoutine() const {
-  return equations && static_cast<int64_t>(equations->rows) > coupledThreshold;
+  // The number of equations, however they are laid out (a row of three is three equations).
+  return equations && static_cast<int64_t>(CountMatrixCells(*equations)) > coupledThreshold;
 }
 bool SyntaxWriter::NeedsDegToRad() const {
   return inputUnitFlags[kUnitAngle] ||

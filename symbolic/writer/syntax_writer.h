@@ -231,6 +231,19 @@ class SyntaxWriter {
   bool BuildCoupledCoefficientMatrices();
   // Assigns the coefficients and right-hand side, solves and updates the unknowns.
   void WriteCoupledEquations();
+  // After the coupled equations' elements, for the closed form of one or two equations: a
+  // coefficient that is no finite number or a singular matrix is an error (C returns it,
+  // Fortran keeps it in KTMSG, MATLAB raises it).
+  void WriteClosedFormCheck(uint32_t n);
+  unsigned CountLoopRanges() const;
+  std::vector<Symbol*> LoopVariables() const;
+  // " for a = %.8E, b = %.8E" (with lead " for "): the quantities as typed, each with a number
+  // of an error line's form; names gets ", a, b", their names in the program, for the
+  // arguments of the format.
+  std::string NamedValuesFormat(const char* lead, const std::vector<Symbol*>& quantities, std::string* names);
+  // The MATLAB statement that ends a computation with the reason, a format of the given
+  // arguments (and the point of an ODE).
+  std::string MatlabFailureCall(const std::string& format, const std::string& arguments = {});
   // Number of coupled equations (rows of the coefficient matrix; 0 without).
   uint32_t CountCoupledEquations() const;
 

@@ -296,6 +296,103 @@ TEST_P(FailedIntegrationTest, EndsEveryProgramWithItsErrorAndAFailureStatus) {
 INSTANTIATE_TEST_SUITE_P(Causes, FailedIntegrationTest, ::testing::ValuesIn(kFailures),
                          [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.stem); });
 
+// ---- Failures of the computation ---------------------------------------------------------
+
+// Every failure of a program's computation ends it with a non-zero status, the error line
+// (what failed, where, the loop values) in its output file, no row for what it could not
+// compute and no "Output is in the file"; an ODE's in-program run says the same in its
+// error line. Singular equations exactly and by rounding (p' + q' = 1 beside
+// (a/10 + 0.2) p' + 0.3 q' = 2 with a = 1, which is (0.30000000000000004, 0.3)), solved
+// in closed form (two) or by the solver routine (three); nonlinear equations without a real
+// root, or with a Jacobian that is 0 at the guess; outputs that are no finite real number.
+struct ComputationFailure {
+  const char* stem;
+  std::vector<std::string> model;
+  std::string command;
+  std::string prefix;    // the error line begins so in every language
+  std::string contains;  // and holds this (empty: the prefix is the line)
+  std::vector<std::vector<double>> rows;  // the rows before it
+  std::string run;       // the in-program run's error line holds this (ODE only)
+};
+
+const std::vector<ComputationFailure>& ComputationFailures() {
+  static const std::vector<ComputationFailure> cases = {
+      {"singular2", {"Variable x, y", "Constant a", "Output a, x, y"},
+       "Code Algebraic([x + y = 1; x + a*y = 2], x, y), [a = 0, 2, 1]",
+       "% Error: The coefficient matrix of the linear equations is singular for a = 1.00000000E+00.", "", {{0, 2, -1}}, ""},
+      {"singular3", {"Variable x, y, z", "Constant a", "Output a, x, y, z"},
+       "Code Algebraic([x + y + z = 1; x + a*y + z = 2; z - x = 0], x, y, z), [a = 0, 2, 1]",
+       "% Error: The coefficient matrix of the linear equations is singular for a = 1.00000000E+00.", "", {{0, 1, -1, 1}}, ""},
+      {"rounding2",
+       {"Variable p', q'", "Constant a", "Zero = [p' + q' - 1; (a/10 + 0.2)*p' + 0.3*q' - 2]", "Input a = 1, tFinal = 1, tStep = 0.5",
+        "Output t, p, q"},
+       "Code ODE(Zero, p', q')", "% Error: Numerical integration failed at t = ",
+       "(the coefficient matrix of the linear equations is singular at t = 0.00000000E+00).", {},
+       "(the coefficient matrix of the linear equations is singular at t = 0.00000000E+00)"},
+      {"rounding3",
+       {"Variable p', q', r'", "Constant a", "Zero = [p' + q' - 1; (a/10 + 0.2)*p' + 0.3*q' - 2; r' - 1]",
+        "Input a = 1, tFinal = 1, tStep = 0.5", "Output t, p, q, r"},
+       "Code ODE(Zero, p', q', r')", "% Error: Numerical integration failed at t = ",
+       "(the coefficient matrix of the linear equations is singular at t = 0.00000000E+00).", {},
+       "(the coefficient matrix of the linear equations is singular at t = 0.00000000E+00)"},
+      {"noroot", {"Variable x", "Constant c", "Input c = 1, x = 0.5"}, "Code Nonlinear([x^2 + c], x)",
+       "% Error: No solution of the nonlinear equations was found from the guesses (", " at x = ", {}, ""},
+      {"flat", {"Variable x", "Constant c", "Input c = 1, x = 0"}, "Code Nonlinear([x^2 - c], x)",
+       "% Error: No solution of the nonlinear equations was found from the guesses (their Jacobian is singular at x = "
+       "0.00000000E+00).",
+       "", {}, ""},
+      {"logzero", {"Variable x', lg", "x' = 1", "lg = log(x)", "Input x = 0, tFinal = 1, tStep = 0.5", "Output t, lg"},
+       "Code ODE()", "% Error: Numerical integration failed at t = ", "(the output lg is not a finite real number).", {},
+       "(the output lg is not a finite real number)"},
+      {"complex", {"Variable y", "Constant c", "y = sqrt(c)", "Output c, y"}, "Code Algebraic(), [c = -1, 1, 1]",
+       "% Error: The output y is not a finite real number for c = -1.00000000E+00.", "", {}, ""},
+  };
+  return cases;
+}
+
+class ComputationFailureTest : public ProgramFailureTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(ComputationFailureTest, EndsEveryProgramWithTheErrorInItsFile) {
+  const ComputationFailure& c = ComputationFailures()[GetParam()];
+  for (const std::string& line : c.model) ASSERT_NE(Line(line.c_str()), 0) << line << " " << Numbers();
+  if (!c.run.empty()) {
+    log->Clear();
+    EXPECT_EQ(Line((c.command + " " + c.stem).c_str()), 0) << Numbers();
+    const std::string run = std::string(c.stem) + ".1";
+    EXPECT_EQ(LastLine(run).rfind("% ERROR: Numerical method failed at t = ", 0), 0u) << Read(run);
+    EXPECT_NE(LastLine(run).find(c.run), std::string::npos) << Read(run);
+    EXPECT_EQ(console->Text().find("ODE completed"), std::string::npos);
+  }
+  for (const Language& language : kLanguages) {
+    const std::string name = c.stem + std::string(language.suffix);
+    if (!WriteBuildRun(c.command, name, language, "", "", true)) continue;
+    EXPECT_NE(lastRun.status, 0) << name << "\n" << lastRun.output;
+    EXPECT_EQ(lastRun.output.find("Output is in the file"), std::string::npos) << name << "\n" << lastRun.output;
+    const std::string file = name + ".1";
+    const std::string last = LastLine(file);
+    if (c.contains.empty()) {
+      EXPECT_EQ(last, c.prefix) << name << "\n" << Read(file);
+    } else {
+      EXPECT_EQ(last.rfind(c.prefix, 0), 0u) << name << "\n" << Read(file);
+      EXPECT_NE(last.find(c.contains), std::string::npos) << name << "\n" << Read(file);
+    }
+    // What was computed before the failure, and nothing at the failure (a nonlinear
+    // program's row of the guesses is no result).
+    auto rows = Rows(name);
+    if (c.command.find("Nonlinear") != std::string::npos) {
+      for (const auto& row : rows) EXPECT_GT(row[0], 1e-3) << name << ": a residual sum of a result";
+      continue;
+    }
+    std::string why;
+    EXPECT_TRUE(TablesAgree(rows, c.rows, 1e-9, &why)) << name << ": " << why << "\n" << Read(file);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, ComputationFailureTest, ::testing::Range<size_t>(0, 8),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                           return std::string(ComputationFailures()[info.param].stem);
+                         });
+
 // ---- Failures of the files ---------------------------------------------------------------
 
 // A program whose output file cannot be written says which file failed and ends with an
@@ -337,6 +434,61 @@ TEST_F(ProgramFailureTest, AnOutputFileThatCannotBeWrittenIsNamedByEveryProgram)
     ran = RunInFolder(folder->path(), run);
     EXPECT_NE(ran.status, 0) << name << "\n" << ran.output;
     EXPECT_NE(ran.output.find(name + ".1"), std::string::npos) << name << "\n" << ran.output;
+  }
+}
+
+// An algebraic program's files where things go wrong, in every language: a value in the
+// input file that is no number, an input file cut short (neither changes an output file, and
+// both end the program with a non-zero status), an output file that cannot be opened (file 2
+// a folder: file 1 gets the error), and one on a full device (a link to /dev/full). MATLAB
+// keeps its input values in the program itself.
+TEST_F(ProgramFailureTest, InputAndOutputFilesThatFailEndEveryProgramWithTheError) {
+  for (const char* line : {"Variable x, y", "Constant a", "x = 2*a", "y = a + 1", "Input a = 3", "Output x", "Output y"}) {
+    ASSERT_NE(Line(line), 0) << line;
+  }
+  namespace fs = std::filesystem;
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("files") + language.suffix;
+    ASSERT_TRUE(WriteBuildRun("Code Algebraic()", name, language));
+    EXPECT_NE(lastRun.output.find("Output is in the files"), std::string::npos) << lastRun.output;
+    EXPECT_DOUBLE_EQ(Rows(name, 2).at(0).at(0), 4.0);
+    const fs::path first = fs::path(folder->path()) / (name + ".1");
+    const fs::path second = fs::path(folder->path()) / (name + ".2");
+    auto expectFailure = [&](const std::string& what, const std::string& said) {
+      EXPECT_NE(lastRun.status, 0) << name << " " << what << "\n" << lastRun.output;
+      EXPECT_NE(lastRun.output.find(said), std::string::npos) << name << " " << what << "\n" << lastRun.output;
+      EXPECT_EQ(lastRun.output.find("Output is in the file"), std::string::npos) << name << " " << what;
+    };
+    if (language.file[0] != 'm') {
+      // The earlier files stay as they were.
+      const std::string input = Read(name + ".in");
+      const std::string before = Read(name + ".1");
+      const size_t value = input.find("|  3");
+      ASSERT_NE(value, std::string::npos) << input;
+      folder->Write(name + ".in", std::string(input).replace(value, 4, "|  2x"));
+      RunProgram(name, language);
+      expectFailure("2x", name + ".in");
+      EXPECT_EQ(Read(name + ".1"), before) << name;
+      folder->Write(name + ".in", input.substr(0, value - 60));
+      RunProgram(name, language);
+      expectFailure("cut short", name + ".in");
+      EXPECT_EQ(Read(name + ".1"), before) << name;
+      folder->Write(name + ".in", input);
+    }
+    fs::remove(second);
+    fs::create_directory(second);
+    RunProgram(name, language);
+    expectFailure("a folder", name + ".2");
+    const std::string opened = LastLine(name + ".1");
+    EXPECT_EQ(opened.rfind("% Error: ", 0), 0u) << name << "\n" << Read(name + ".1");
+    EXPECT_NE(opened.find(name + ".2."), std::string::npos) << name << "\n" << Read(name + ".1");
+    fs::remove(second);
+    fs::remove(first);
+    fs::create_symlink("/dev/full", first);
+    RunProgram(name, language);
+    expectFailure("a full device", "Writing the file " + name + ".1 failed");
+    EXPECT_TRUE(fs::is_symlink(first)) << name;
+    fs::remove(first);
   }
 }
 

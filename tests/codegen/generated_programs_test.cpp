@@ -456,7 +456,8 @@ TEST_F(GeneratedProgramTest, LoopedDecayInEveryLanguage) {
     const std::string name = std::string("down") + language.suffix;
     if (WriteBuildRun("ODE(), [k = 3, 1, -1]", name, language)) ExpectSameFiles(name, "down");
   }
-  EXPECT_NE(Read("down_c.c").find("for( k = 3;  k >= 1 && !errorMessage;  k += -1 ) {"), std::string::npos);
+  // Each value is computed from the start and the pass's index.
+  EXPECT_NE(Read("down_c.c").find("\n   k = 3 + loopIndex1*(-1);"), std::string::npos) << Read("down_c.c");
   // A fractional step does not lose its last pass to rounding ([0, 0.3, 0.1] is four passes).
   ASSERT_EQ(Line("ODE(), [k = 0, 0.3, 0.1] tenths"), 1) << Numbers();
   const auto tenths = Rows("tenths");
@@ -492,9 +493,10 @@ TEST_F(GeneratedProgramTest, FactorialInEveryLanguage) {
 }
 
 // Where Kinetra's own numbers have none (the factorial of anything but a whole number from 0
-// to 170, the slope of sign at 0), no program makes one up: its value there is no finite
-// number, and MATLAB's factorial refuses such an argument and stops the program. Elsewhere
-// every program has Kinetra's number, which is the closed form.
+// to 170, the slope of sign at 0), no program makes one up: the first value that has none
+// ends the program, named in the error line (MATLAB's factorial refuses such an argument
+// with its own error). Elsewhere every program has Kinetra's number, which is the closed
+// form.
 struct FunctionColumn {
   const char* name;
   const char* value;  // of m
@@ -522,41 +524,48 @@ TEST_F(GeneratedProgramTest, FunctionValuesThatKinetraDoesNotHaveInEveryLanguage
     request += std::string(", ") + column.name;
   }
   Line(request.c_str());
-  for (const Language& language : kLanguages) {
-    const std::string name = std::string("none") + language.suffix;
-    const bool matlab = !*language.build;
-    if (!WriteBuildRun("Algebraic() [m = -1, 3, 0.5]", name, language, "", "", matlab)) continue;
-    const auto rows = Rows(name);
-    if (matlab) {
-      EXPECT_TRUE(rows.empty()) << Read(name + ".1");  // stopped at factorial(-1)
-      continue;
-    }
-    ASSERT_EQ(rows.size(), 9u) << name;
-    for (const auto& row : rows) {
-      for (size_t c = 1; c < row.size(); ++c) {
-        const FunctionColumn& column = kFunctionColumns[c - 1];
-        double own = row[0] + column.shift;
-        const bool hasNumber = EvaluateNumericFunction(column.code, &own, 0.0, false);
-        const double expected = ClosedForm(column.code, row[0] + column.shift);
-        ASSERT_EQ(hasNumber, std::isfinite(expected)) << column.value << " at m = " << row[0];
-        if (hasNumber) {
-          EXPECT_NEAR(own, expected, 1e-12 * std::max(1.0, expected));
-          EXPECT_NEAR(row[c], expected, 1e-6 * std::max(1.0, expected)) << name << ": " << column.value << " at m = " << row[0];
-        } else {
-          EXPECT_FALSE(std::isfinite(row[c])) << name << ": " << column.value << " at m = " << row[0] << " is " << row[c];
-        }
-      }
+  // Kinetra's own numbers against the closed forms, where they have them and where not.
+  for (double m = -1; m <= 3; m += 0.5) {
+    for (const FunctionColumn& column : kFunctionColumns) {
+      double own = m + column.shift;
+      const bool hasNumber = EvaluateNumericFunction(column.code, &own, 0.0, false);
+      const double expected = ClosedForm(column.code, m + column.shift);
+      ASSERT_EQ(hasNumber, std::isfinite(expected)) << column.value << " at m = " << m;
+      if (hasNumber) EXPECT_NEAR(own, expected, 1e-12 * std::max(1.0, expected));
     }
   }
-  // The MATLAB slope of sign.
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("some") + language.suffix;
+    if (!WriteBuildRun("Algebraic() [m = 1, 2, 1]", name, language)) continue;
+    const auto rows = Rows(name);
+    ASSERT_EQ(rows.size(), 2u) << name;
+    for (const auto& row : rows) {
+      for (size_t c = 1; c < row.size(); ++c) {
+        const double expected = ClosedForm(kFunctionColumns[c - 1].code, row[0] + kFunctionColumns[c - 1].shift);
+        EXPECT_NEAR(row[c], expected, 1e-6 * std::max(1.0, expected)) << name << " at m = " << row[0];
+      }
+    }
+    const std::string none = std::string("none") + language.suffix;
+    if (!WriteBuildRun("Algebraic() [m = -1, 3, 0.5]", none, language, "", "", true)) continue;
+    EXPECT_NE(lastRun.status, 0) << none << "\n" << lastRun.output;
+    EXPECT_TRUE(Rows(none).empty()) << Read(none + ".1");
+    const std::vector<std::string> lines = SplitLines(Read(none + ".1"));
+    ASSERT_FALSE(lines.empty()) << none;
+    if (*language.build) {
+      EXPECT_EQ(lines.back(), "% Error: The output f is not a finite real number for m = -1.00000000E+00.") << none;
+    } else {
+      EXPECT_EQ(lines.back().rfind("% Error: ", 0), 0u) << Read(none + ".1");  // MATLAB's own words
+    }
+  }
+  // The MATLAB slope of sign at 0 is no number either.
   Line("ClearOutput");
   Line("Output m, g");
-  ASSERT_TRUE(WriteBuildRun("Algebraic() [m = -1, 1, 1]", "slope_m", kLanguages[std::size(kLanguages) - 1]));
+  ASSERT_TRUE(WriteBuildRun("Algebraic() [m = -1, 1, 1]", "slope_m", kLanguages[std::size(kLanguages) - 1], "", "", true));
+  EXPECT_NE(lastRun.status, 0) << lastRun.output;
   const auto rows = Rows("slope_m");
-  ASSERT_EQ(rows.size(), 3u);
+  ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0][1], 0);
-  EXPECT_TRUE(std::isinf(rows[1][1])) << rows[1][1];
-  EXPECT_EQ(rows[2][1], 0);
+  EXPECT_EQ(SplitLines(Read("slope_m.1")).back(), "% Error: The output g is not a finite real number for m = 0.00000000E+00.");
 }
 
 // The MATLAB program draws each OutputPlot file. Octave has no display here: stand-ins for
@@ -949,9 +958,8 @@ TEST_F(GeneratedProgramTest, LoopsWithConstantBoundsAndStepsInEveryLanguage) {
     Line("SetAutoOverwrite ALL");
   }
   // A step of 0 (an edited input file) takes no value instead of never ending.
-  EXPECT_NE(Read("down_c.c").find("for( k = a;  (s > 0 ? k <= (1) + 1.0E-09*(s) : s < 0 && k >= (1) + 1.0E-09*(s)) && "
-                                  "!errorMessage;"),
-            std::string::npos);
+  EXPECT_NE(Read("down_c.c").find("loopCount1 = (s != 0 ? floor( ((1) - (a))/s + 1.0E-09 ) + 1 : 0);"), std::string::npos)
+      << Read("down_c.c");
 }
 
 // A value given in degrees is converted by every program, as by the in-program run, with or
@@ -1221,7 +1229,10 @@ TEST_F(GeneratedProgramTest, AFailureAtAnOutputPointWritesItsRowOnce) {
     if (every == 2) expected.push_back({0.5, 1 + 2.0 / 3 * std::pow(0.5, 1.5)});
     std::string why;
     EXPECT_TRUE(TablesAgree(Rows(stem), expected, 1e-6, &why)) << why << "\n" << Read(stem + ".1");
-    EXPECT_NE(Read(stem + ".1").find("\n\n% ERROR: Numerical method failed at t =  5.00000000E-01\n"), std::string::npos);
+    EXPECT_NE(Read(stem + ".1").find("\n\n% ERROR: Numerical method failed at t =  5.00000000E-01 (a derivative is not a "
+                                     "finite number)\n"),
+              std::string::npos)
+        << Read(stem + ".1");
     for (const Language& language : kLanguages) {
       const std::string name = stem + language.suffix;
       if (!WriteBuildRun("ODE()", name, language, "", "", true)) continue;

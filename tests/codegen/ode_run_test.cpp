@@ -195,7 +195,10 @@ TEST_F(OdeRunTest, SingularCoupledEquationsStopTheRunWithTheErrorLine) {
   const std::string text = Read("sing.1");
   const size_t error = text.find("\n\n% ERROR: Numerical method failed at t = ");
   ASSERT_NE(error, std::string::npos) << text;
-  EXPECT_EQ(text.size(), error + std::string("\n\n% ERROR: Numerical method failed at t =  1.00000000E+00\n").size());
+  // The line ends the file: the point the integration stopped at (the last it reached, whose
+  // row is the last), and why, with the point of the step where the equations were singular.
+  EXPECT_EQ(text.substr(error), "\n\n% ERROR: Numerical method failed at t =  5.00000000E-01 (the coefficient matrix of the "
+                                "linear equations is singular at t = 1.00000000E+00)\n");
   const auto rows = DataRows(text);
   ASSERT_GE(rows.size(), 2u);
   EXPECT_NEAR(rows[1][1], 1.5, 1e-9);  // x = 1 + t before the coefficient vanished
