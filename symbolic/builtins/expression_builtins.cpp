@@ -25,6 +25,7 @@
 #include "symbolic/builtins/builtin_table.h"
 #include "symbolic/builtins/builtin_words.h"
 #include "symbolic/calculus/autozee.h"
+#include "symbolic/calculus/calculus_state.h"
 #include "symbolic/calculus/builtin_operations.h"
 #include "symbolic/calculus/substitution.h"
 #include "symbolic/expr/expr_arith.h"
@@ -93,6 +94,7 @@ CallResult HandleAutoZeeSpeeds(BuiltinCall& call) {
     return result ? Done(result) : Refused();
   }
   const ScopedValue<const char*> zeeOn(GetSettings().autoZee, kOn);
+  const ScopedValue<const Symbol*> typed(GetCalculusState().zeeTypedName, GetStoredValueName(call.args[0]));
   ExprNode* result = ApplyAutoZee(value, hint);
   if (!result) return RefuseWith("181", call.name);
   return Done(result);
