@@ -35,6 +35,7 @@
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/simplifier.h"
+#include "symbolic/expr/wide_number_value.h"
 #include "symbolic/matrix/matrix_builtins.h"
 #include "symbolic/matrix/matrix_operations.h"
 #include "symbolic/matrix/symbolic_matrix.h"
@@ -181,7 +182,11 @@ CallResult HandleGetMagnitude(BuiltinCall& call) {
     }
   }
   if (kind >= 'N' && kind <= 'X') {
-    return Done(squared ? GetMagnitudeSquared(value, true) : GetMagnitudeToPower(value, 1, true));
+    ExprNode* magnitude = squared ? GetMagnitudeSquared(value, true) : GetMagnitudeToPower(value, 1, true);
+    if (magnitude && ReportNumberOutOfRange(magnitude, squared ? "The squared magnitude" : "The magnitude")) {
+      return Failed();
+    }
+    return Done(magnitude);
   }
   return FailWith("180", call.args[0], call.name);
 }
