@@ -2,7 +2,9 @@
 // their message sequences; every row of the table is reachable by one of its names.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -267,6 +269,78 @@ TEST_F(BuiltinEvaluatorTest, HigherDegreesSolveTheirPolynomials) {
     }
     EXPECT_NEAR(sum, 2, 1e-12) << text;  // minus the second coefficient
   }
+}
+
+// Degrees 3 to 6 at any scale, against the roots the coefficients were made from (in long
+// double here): every coefficient times 10^k from 1e-300 to 1e300 (the roots do not change),
+// and roots of very different sizes in one polynomial, where the eigenvalues of the
+// companion matrix lose the small roots next to a large one. In increasing order of the real
+// part, then of the imaginary part.
+TEST_F(BuiltinEvaluatorTest, HigherDegreeRootsAtAnyScale) {
+  using Root = std::complex<long double>;
+  const std::vector<std::vector<Root>> sets = {
+      {1, 2, 3},
+      {-1, 0.5, 4, 7},
+      {Root(1, -2), Root(1, 2), 3},
+      {Root(0, -2), Root(0, -1), Root(0, 1), Root(0, 2)},
+      {-1e300L, 1, 2},
+      {1e-300L, 1, 2},
+      {-3e150L, 1e-150L, 2, 5},
+      {1e-100L, 1, 1e100L},
+      {-5, 1e-20L, Root(1, -1), Root(1, 1), 1e20L},
+      {Root(-1, -0.5), Root(-1, 0.5), -2e-200L, 0.25, 3e5L, 7e250L},
+  };
+  const double multipliers[] = {1e-300, 1e-150, 1e-20, 1, 1e20, 1e150, 1e300};
+  for (const std::vector<Root>& want : sets) {
+    // The coefficients of the product of (x - r), highest power first.
+    std::vector<Root> c{1};
+    for (const Root& r : want) {
+      c.push_back(0);
+      for (size_t k = c.size() - 1; k > 0; --k) c[k] -= r * c[k - 1];
+    }
+    for (double m : multipliers) {
+      std::string text = "GetPolynomialRoots([";
+      bool representable = true;
+      for (size_t k = 0; k < c.size(); ++k) {
+        const long double v = c[k].real() * m;
+        const double d = static_cast<double>(v);
+        representable = representable && (v == 0 || (std::fabs(d) >= DBL_MIN && std::fabs(d) <= DBL_MAX));
+        char number[40];
+        std::snprintf(number, sizeof number, "%s%.17g", k ? "," : "", d);
+        text += number;
+      }
+      text += "])";
+      if (!representable) continue;
+      const Symbol* roots = GetMatrixSymbolOfNode(Evaluate(text.c_str()));
+      ASSERT_NE(roots, nullptr) << text;
+      ASSERT_EQ(CountMatrixCells(*roots), want.size()) << text;
+      for (size_t i = 0; i < want.size(); ++i) {
+        const ExprNode* cell = roots->value.cells[i];
+        const Complex got = IsZeroCell(cell) ? Complex(0, 0) : EvaluateTokens(cell, {});
+        const Complex expected(static_cast<double>(want[i].real()), static_cast<double>(want[i].imag()));
+        if (want[i].imag() == 0) {
+          EXPECT_TRUE(IsZeroCell(cell) || IsNumberExpression(cell)) << text << " root " << i;
+        }
+        EXPECT_LE(std::abs(got - expected), 1e-12 * std::abs(expected)) << text << " root " << i << ": "
+                                                                         << DumpExpression(cell);
+      }
+    }
+  }
+  // A zero constant term is a root exactly 0; a root that no number holds is refused.
+  ExprNode* list = Evaluate("GetPolynomialRoots([1,-6,11,-6,0])");
+  const Symbol* roots = GetMatrixSymbolOfNode(list);
+  ASSERT_NE(roots, nullptr);
+  ASSERT_EQ(CountMatrixCells(*roots), 4u);
+  EXPECT_TRUE(IsZeroCell(roots->value.cells[0]) || IsZeroNumberNode(roots->value.cells[0]))
+      << DumpExpression(roots->value.cells[0]);
+  MessageLog log;
+  EXPECT_EQ(Call("GetPolynomialRoots([1e-300,1e300,1,1])"), "(failed)");
+  EXPECT_EQ(log.ArgumentsOf("367"), std::vector<std::string>{"A root of  GetPolynomialRoots"});
+  // Symbolic coefficients with a zero constant term: the root 0 and the quadratic's two.
+  roots = GetMatrixSymbolOfNode(Evaluate("GetPolynomialRoots([a,b,c,0])"));
+  ASSERT_NE(roots, nullptr);
+  ASSERT_EQ(CountMatrixCells(*roots), 3u);
+  EXPECT_TRUE(IsZeroCell(roots->value.cells[0]));
 }
 
 TEST_F(BuiltinEvaluatorTest, SymbolicQuadraticRootsSolveTheEquation) {
