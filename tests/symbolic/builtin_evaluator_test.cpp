@@ -381,6 +381,11 @@ TEST_F(BuiltinEvaluatorTest, SetDtSetNoDtAndDigits) {
       {"SetNoDt(x>=1)", "(failed)", "180 077"},
       {"RoundDigits(0.123456789,3)", "0.123", ""},
       {"RoundDigits(0.123456789,20)", "0.123456789", "776"},
+      // Every number is rounded, pi and the numbers of the simplified expression too.
+      {"RoundDigits(pi*x,3)", "3.14 * x", ""},
+      {"RoundDigits(pi/2*x,3)", "1.57 * x", ""},
+      {"RoundDigits(exp(1)*x,3)", "2.72 * x", ""},
+      {"RoundDigits(sqrt(2)*x,3)", "1.41 * x", ""},
       // A count of 0 is no count (068), then the digits reader's 180; 65535 and more are too
       // large (070) before it.
       {"RoundDigits(x,0)", "(failed)", "068 180 077"},
