@@ -181,6 +181,17 @@ bool IsBooleanFactor(const FactorSpan& f) {
   return f.first == f.last && f.first->kind != kNodeNumber && IsNumberOrBooleanNode(f.first);
 }
 
+// The term made anew from the coefficient followed by the kept factors, between prev and
+// after.
+void JoinBehindCoefficient(TermSpan& t, ExprNode* prev, ExprNode* after, double coefficient,
+                           std::vector<FactorSpan>& kept) {
+  ExprNode* number = NewNumberNode(coefficient);
+  kept.insert(kept.begin(), FactorSpan{number, number, number});
+  const ExprRange joined = SpliceJoinedFactors(prev, after, kept);
+  t = {joined.first, joined.last};
+  MarkChanged();
+}
+
 // A factor that may be numbers alone kept as written for their range: a power of a number, or
 // a group that begins like such a term (the full test is WideNumberValue).
 bool MayBeWideFactor(const FactorSpan& f) {
@@ -216,12 +227,7 @@ bool FoldWideNumberFactors(TermSpan& t, ExprNode* prev, const std::vector<Factor
   }
   double coefficient;
   if (!wide || !NarrowToDouble(product, &coefficient)) return false;
-  ExprNode* after = t.last->next;
-  ExprNode* number = NewNumberNode(coefficient);
-  kept.insert(kept.begin(), FactorSpan{number, number, number});
-  const ExprRange joined = SpliceJoinedFactors(prev, after, kept);
-  t = {joined.first, joined.last};
-  MarkChanged();
+  JoinBehindCoefficient(t, prev, t.last->next, coefficient, kept);
   return true;
 }
 
@@ -337,11 +343,7 @@ bool FoldTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors) {
       kept.insert(kept.begin(), FactorSpan{c.first, c.last, c.last});
     }
   }
-  ExprNode* number = NewNumberNode(coefficient);
-  kept.insert(kept.begin(), FactorSpan{number, number, number});
-  const ExprRange joined = SpliceJoinedFactors(prev, after, kept);
-  t = {joined.first, joined.last};
-  MarkChanged();
+  JoinBehindCoefficient(t, prev, after, coefficient, kept);
   return true;
 }
 
