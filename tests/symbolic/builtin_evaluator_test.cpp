@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -392,6 +393,33 @@ TEST_F(BuiltinEvaluatorTest, SetDtSetNoDtAndDigits) {
       {"RoundDigits(x,65535)", "(failed)", "070 180 077"},
       {"RoundDigits(x+,3)", "(failed)", "179 077"},
   });
+}
+
+// RoundDigits rounds the coefficient of every constant the simplifier folds or names, at
+// every count of digits, to the value rounded here from the constant's long double value.
+TEST_F(BuiltinEvaluatorTest, RoundDigitsRoundsNamedAndFoldedConstantsAlike) {
+  const struct {
+    const char* text;
+    long double value;
+  } constants[] = {
+      {"pi", 3.14159265358979323846L},          {"pi/2", 1.57079632679489661923L},
+      {"2*pi", 6.28318530717958647692L},        {"exp(1)", 2.71828182845904523536L},
+      {"sqrt(2)", 1.41421356237309504880L},     {"pi^2", 9.86960440108935861883L},
+      {"log(10)", 2.30258509299404568402L},     {"-pi/3", -1.04719755119659774615L},
+  };
+  for (const auto& c : constants) {
+    for (int digits = 1; digits <= 8; ++digits) {
+      const std::string text = std::string("RoundDigits(") + c.text + "*x," + std::to_string(digits) + ")";
+      char rounded[40];
+      std::snprintf(rounded, sizeof rounded, "%.*Le", digits - 1, c.value);
+      const double want = std::strtod(rounded, nullptr);
+      const ExprNode* r = Evaluate(text.c_str());
+      ASSERT_NE(r, nullptr) << text;
+      // The coefficient is the value at x = 1 (the result is read back from text, unsimplified).
+      const double got = EvaluateTokens(r, {{"x", 1.0}}).real();
+      EXPECT_NEAR(got, want, 1e-15 * std::fabs(want)) << text << " gives " << DumpExpression(r);
+    }
+  }
 }
 
 // With both settings on, the values Explicit puts in are zeed or expanded again: a note says
