@@ -35,9 +35,16 @@
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/vector_terms.h"
+#include "symbolic/expr/wide_number_value.h"
 #include "symbolic/scanner/expression_text.h"
 
 namespace {
+
+// A distance, speed or unit vector of numbers that no number holds is refused (message 367 or
+// 368 naming it), not given as numbers kept as written.
+ExprNode* WithinRange(ExprNode* result, const char* what) {
+  return result && ReportNumberOutOfRange(result, what) ? nullptr : result;
+}
 
 // The word is the name, or (for a Get/Set name) the name without that prefix, or (for an
 // Add name) the name with Apply in place of Add. Letter case is ignored.
@@ -218,7 +225,9 @@ ExprNode* AngularKinematics(const Call& c) {
     if (!c.Count(1, 1)) return nullptr;
     ExprNode* w = ComposeAngularVelocityBetween(*f, *ref);
     if (!w) return PrintMessage("335", {"angular velocity", f->name, ref->name}), nullptr;
-    return Is(m, "GetAngularSpeed") ? GetMagnitudeToPower(w, 1, false) : GetMagnitudeSquared(w, false);
+    const bool squared = Is(m, "GetAngularSpeedSquared");
+    return WithinRange(squared ? GetMagnitudeSquared(w, false) : GetMagnitudeToPower(w, 1, false),
+                       squared ? "The squared angular speed" : "The angular speed");
   }
   if (Is(m, "GetAngularVelocityRemainder")) {
     if (!c.Count(1, 1)) return nullptr;
@@ -398,7 +407,8 @@ ExprNode* TranslationalKinematics(const Call& c) {
     PointObject* q = c.PointArg(0);
     const bool squared = IsAny(m, {"GetLengthSquared", "GetPositionSquared", "GetPositionVectorSquared",
                                    "GetDistanceSquared"});
-    return q ? GetDistanceToPower(*p, *q, squared ? 2 : 1) : nullptr;
+    if (!q) return nullptr;
+    return WithinRange(GetDistanceToPower(*p, *q, squared ? 2 : 1), squared ? "The squared distance" : "The distance");
   }
   if (IsAny(m, {"GetElongationBetweenPoints", "GetDtLength", "GetLengthDt", "GetElongation"})) {
     c.Claim();
@@ -417,14 +427,15 @@ ExprNode* TranslationalKinematics(const Call& c) {
     if (!q) return nullptr;
     ExprNode* magnitude = nullptr;
     if (c.count == 2 && !(magnitude = c.Evaluate(1, kTypeScalar))) return nullptr;
-    return GetUnitPositionVector(*p, *q, magnitude);
+    return WithinRange(GetUnitPositionVector(*p, *q, magnitude), "The unit vector");
   }
   if (IsAny(m, {"GetSpeed", "GetVelocitySquared", "GetSpeedSquared"})) {
     c.Claim();
     PointObject* p = c.Point();
     if (!p || !c.Count(1, 1)) return nullptr;
     FrameObject* n = c.FrameArg(0);
-    return n ? GetSpeedToPower(*p, *n, Is(m, "GetSpeed") ? 1 : 2) : nullptr;
+    const bool speed = Is(m, "GetSpeed");
+    return n ? WithinRange(GetSpeedToPower(*p, *n, speed ? 1 : 2), speed ? "The speed" : "The squared speed") : nullptr;
   }
   if (IsAny(m, {"SetVelocity", "SetAcceleration", "SetVelocityAcceleration", "GetVelocity", "GetAcceleration"})) {
     c.Claim();

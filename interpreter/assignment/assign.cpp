@@ -138,7 +138,11 @@ ExprNode* ShowOrAssignResult(const char* name, ExprNode* value, char type, char 
   if (!value) return nullptr;
   if (!name) {
     if (RefuseUnnamedReference(value, nullptr)) return nullptr;
-    GetScreenSyntaxWriter().WriteAssignment(" Result", value, nullptr);
+    // The answer that is one number is shown as that number, as that of 2*pi is: pi by name
+    // would be no answer to EvaluateAtInput(pi).
+    ScreenSyntaxWriter& writer = GetScreenSyntaxWriter();
+    ScopedValue<bool> named(writer.nameConstants, writer.nameConstants && !IsNumberExpression(value));
+    writer.WriteAssignment(" Result", value, nullptr);
     return value;
   }
   std::optional<ScopedValue<const char*>> overwrite;

@@ -21,7 +21,6 @@
 #include "interpreter/symbols/symbol_nodes.h"
 #include "symbolic/calculus/assignment_series.h"
 #include "symbolic/calculus/partial_derivative_store.h"
-#include "symbolic/calculus/zee_index.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "mechanics/vector_quantity_assignment.h"
 #include "symbolic/display/screen_syntax_writer.h"
@@ -203,7 +202,9 @@ void ReportRedefinition(Symbol& symbol, ExprNode* value, const char* displayName
   FreeExpression(old);
   symbol.value.expr = stored;
   symbol.valueClass = 0;
-  NoteStoredValue(symbol);
+  // Whoever stores a value now, AutoZee no longer vouches for it (FindOrCreateZeeVariable
+  // marks its own afterwards).
+  symbol.zeeMadeValue = 0;
   ++GetLoopState().workspaceChangeCounter;
 }
 

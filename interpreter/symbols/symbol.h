@@ -66,6 +66,8 @@ struct Symbol {
   char valueClass;        // cached highest kind letter of the value; 0 not computed
   int32_t signAttribute;  // 0 none, 1 declared "+", 2 declared "-"
   uint8_t encode;         // declared by ConstantEncode or SpecifiedEncode
+  // 1 while the Symbol holds the value AutoZee made it for; any other store clears it.
+  uint8_t zeeMadeValue;
   uint32_t rows;          // matrix rows; 'N': axis index; z variables: their number
   uint32_t cols;          // matrix columns; otherwise the differentiation recursion guard
   double numericValue;    // kNoValueMarker when none

@@ -53,6 +53,8 @@ ExprNode* EvaluateArgument(const char* text, char expectedKind, char* kindOut);
 // Symbol with one (scalar kinds report 'M', 'X', 'Y' and 'Z' report 'Z', higher '['); else
 // the text scanned.
 ExprNode* GetStoredValueOrParse(const char* text, char* kindOut);
+// The Symbol whose stored value GetStoredValueOrParse takes for the text, or null.
+Symbol* GetStoredValueName(const char* text);
 // evaluated without simplification and with SetAutoRhs OFF.
 ExprNode* EvaluateArgumentRhsOff(const char* text, char* kindOut);
 // number: true with the value (message 732 otherwise).

@@ -49,22 +49,22 @@ char StoredValueKind(char kind) {
 
 }  // namespace
 
-ExprNode* GetStoredValueOrParse(const char* text, char* kindOut) {
+Symbol* GetStoredValueName(const char* text) {
   char name[kIdentifierBufferSize];
   const char* end = nullptr;
   {
     const QuietMessagesScope quiet;
     end = ReadIdentifier(text, name, sizeof name);
   }
-  if (end && *end == '\0' && end != text) {
-    if (Symbol* s = FindSymbol(name, false, false)) {
-      if (s->kind != kKindMatrix) {
-        if (const ExprNode* value = GetSymbolValue(*s)) {
-          if (kindOut) *kindOut = StoredValueKind(s->kind);
-          return CopyExpression(value, nullptr).first;
-        }
-      }
-    }
+  if (!end || *end != '\0' || end == text) return nullptr;
+  Symbol* s = FindSymbol(name, false, false);
+  return s && s->kind != kKindMatrix && GetSymbolValue(*s) ? s : nullptr;
+}
+
+ExprNode* GetStoredValueOrParse(const char* text, char* kindOut) {
+  if (const Symbol* s = GetStoredValueName(text)) {
+    if (kindOut) *kindOut = StoredValueKind(s->kind);
+    return CopyExpression(GetSymbolValue(*s), nullptr).first;
   }
   return ScanArgument(text, kindOut);
 }

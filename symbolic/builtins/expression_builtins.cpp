@@ -25,6 +25,7 @@
 #include "symbolic/builtins/builtin_table.h"
 #include "symbolic/builtins/builtin_words.h"
 #include "symbolic/calculus/autozee.h"
+#include "symbolic/calculus/calculus_state.h"
 #include "symbolic/calculus/builtin_operations.h"
 #include "symbolic/calculus/substitution.h"
 #include "symbolic/expr/expr_arith.h"
@@ -34,6 +35,7 @@
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/simplifier.h"
+#include "symbolic/expr/wide_number_value.h"
 #include "symbolic/matrix/matrix_builtins.h"
 #include "symbolic/matrix/matrix_operations.h"
 #include "symbolic/matrix/symbolic_matrix.h"
@@ -93,6 +95,7 @@ CallResult HandleAutoZeeSpeeds(BuiltinCall& call) {
     return result ? Done(result) : Refused();
   }
   const ScopedValue<const char*> zeeOn(GetSettings().autoZee, kOn);
+  const ScopedValue<const Symbol*> typed(GetCalculusState().zeeTypedName, GetStoredValueName(call.args[0]));
   ExprNode* result = ApplyAutoZee(value, hint);
   if (!result) return RefuseWith("181", call.name);
   return Done(result);
@@ -179,7 +182,11 @@ CallResult HandleGetMagnitude(BuiltinCall& call) {
     }
   }
   if (kind >= 'N' && kind <= 'X') {
-    return Done(squared ? GetMagnitudeSquared(value, true) : GetMagnitudeToPower(value, 1, true));
+    ExprNode* magnitude = squared ? GetMagnitudeSquared(value, true) : GetMagnitudeToPower(value, 1, true);
+    if (magnitude && ReportNumberOutOfRange(magnitude, squared ? "The squared magnitude" : "The magnitude")) {
+      return Failed();
+    }
+    return Done(magnitude);
   }
   return FailWith("180", call.args[0], call.name);
 }

@@ -16,6 +16,7 @@
 #include "symbolic/builtins/builtin_words.h"
 #include "interpreter/commands/command_keywords.h"
 #include "symbolic/calculus/autozee.h"
+#include "symbolic/calculus/calculus_state.h"
 #include "symbolic/calculus/builtin_operations.h"
 #include "symbolic/calculus/relations.h"
 #include "symbolic/expr/expr_helpers.h"
@@ -108,6 +109,7 @@ CallResult HandleExplicit(BuiltinCall& call) {
 // ZeeConstants(expression) and Zee(expression, Constants): the constant parts replaced by z
 // variables.
 CallResult HandleZeeConstants(BuiltinCall& call) {
+  const ScopedValue<const Symbol*> typed(GetCalculusState().zeeTypedName, GetStoredValueName(call.args[0]));
   ExprNode* value = GetStoredValueOrParse(call.args[0], nullptr);
   if (!value) return RefuseWith("181", call.name);
   return Done(ApplyBuiltinOperation(value, call.name, BuiltinOperation::kZeeConstants, nullptr, nullptr, nullptr, 0,
@@ -131,6 +133,7 @@ CallResult HandleAutoZeeList(BuiltinCall& call) {
     return result ? Done(result) : Refused();
   }
   const ScopedValue<const char*> zeeOn(GetSettings().autoZee, kOn);
+  const ScopedValue<const Symbol*> typed(GetCalculusState().zeeTypedName, GetStoredValueName(call.args[0]));
   ExprNode* result = ApplyAutoZee(value, 0, keep);
   if (!result) return RefuseWith("181", call.name);
   return Done(result);

@@ -13,6 +13,7 @@
 #include "symbolic/expr/expr_helpers.h"
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/vector_terms.h"
+#include "symbolic/expr/wide_number_value.h"
 #include "symbolic/matrix/matrix_operations.h"
 
 namespace {
@@ -30,7 +31,11 @@ CallResult HandleDotCross(BuiltinCall& call) {
   if (!a) return RefuseWith("179", call.name, "first");
   ExprNode* b = ScanArgument(call.args[1], &kindB);
   if (!b) return RefuseWith("179", call.name, "second");
-  if (IsVectorLikeKind(kindA) && IsVectorLikeKind(kindB)) return Done(cross ? CrossVectors(a, b) : DotVectors(a, b));
+  if (IsVectorLikeKind(kindA) && IsVectorLikeKind(kindB)) {
+    ExprNode* product = cross ? CrossVectors(a, b) : DotVectors(a, b);
+    if (product && ReportNumberOutOfRange(product, cross ? "The cross product" : "The dot product")) return Failed();
+    return Done(product);
+  }
   return Done(ApplyBuiltinOperation(a, call.name, cross ? BuiltinOperation::kCross : BuiltinOperation::kDot, b,
                                     nullptr, nullptr, 0, 0));
 }
@@ -57,7 +62,9 @@ CallResult HandleGetUnitVector(BuiltinCall& call) {
     magnitude = EvaluateArgument(call.args[1], kTypeScalar, &magnitudeKind);
     if (!magnitude) return FailWith("180", call.args[1], call.name);
   }
-  return Done(MakeUnitVector(vector, magnitude));
+  ExprNode* unit = MakeUnitVector(vector, magnitude);
+  if (unit && ReportNumberOutOfRange(unit, "The unit vector")) return Failed();
+  return Done(unit);
 }
 
 CallResult HandleAngleBetweenVectors(BuiltinCall& call) {

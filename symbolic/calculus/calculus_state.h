@@ -61,6 +61,9 @@ struct CalculusState {
   // Predicate functions (IsNegative .. IsPositive) whose derivative the user accepted as 0.
   bool predicateConfirmed[4] = {};
   ZeeIndex zeeIndex;
+  // The name typed as the argument of a Zee call, whose value is zeed: that value is given
+  // back as the name (no z variable is made for it), as what was typed.
+  const Symbol* zeeTypedName = nullptr;
   uint8_t zeeReentrancy = 0;  // set while AutoZee runs a Taylor expansion
   AutoTaylorSeriesArguments autoTaylor;
   bool notice474Shown = false;

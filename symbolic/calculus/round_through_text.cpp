@@ -7,14 +7,23 @@
 #include "interpreter/messages/print_message.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "symbolic/display/screen_syntax_writer.h"
+#include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_helpers.h"
+#include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/simplifier.h"
 #include "symbolic/matrix/symbolic_matrix.h"
 #include "symbolic/scanner/expression_text.h"
 
 namespace {
 
-// One scalar written, checked and scanned again; null when the text fails.
+// One scalar written, checked and scanned again; null when the text fails. Numbers to be
+// rounded are those of the simplified value: unsimplified, pi/2 would be written as pi and 2
+// and come back whole, and exp(1) would keep its function.
 ExprNode* RewriteScalar(ExprNode* value, const RoundThroughTextOptions& rewrite) {
+  if (rewrite.digits != 0) {
+    value = SimplifyByKind(CopyExpression(value, nullptr).first, GetExpressionType(value));
+    if (!value) return nullptr;
+  }
   const std::string written = GetScreenSyntaxWriter().EchoWithSubstitution(
       rewrite.ask, value, rewrite.oldTexts.data(), rewrite.newTexts.data(), rewrite.oldTexts.size(), rewrite.digits);
   if (CheckCommandSyntax(written.c_str()) == kSyntaxError) return nullptr;

@@ -8,7 +8,9 @@
 
 namespace {
 
-bool Indexable(const Symbol& s) { return s.kind != kKindMatrix && s.value.expr != nullptr; }
+// Only a value AutoZee made can stand for an equal expression: a name the user assigned may
+// be given another value later, and a result that referred to it would change with it.
+bool Indexable(const Symbol& s) { return s.zeeMadeValue && s.kind != kKindMatrix && s.value.expr != nullptr; }
 
 // The Symbol's position in the pool: blocks never move, so its block is found by address.
 uint64_t PoolIndexOf(const Symbol& s) {
@@ -53,6 +55,12 @@ ZeeIndex& BuiltIndex() {
 
 Symbol* FindSymbolWithValue(const ExprNode* expression, char kind) {
   if (!expression) return nullptr;
+  if (const Symbol* typed = GetCalculusState().zeeTypedName) {
+    if (typed->kind == kind && typed->value.expr &&
+        CompareExpressions(typed->value.expr, nullptr, expression, nullptr) == 0) {
+      return const_cast<Symbol*>(typed);
+    }
+  }
   ZeeIndex& index = BuiltIndex();
   auto it = index.byHash.find(ComputeExprKey(expression, nullptr).hash);
   if (it == index.byHash.end()) return nullptr;

@@ -1,5 +1,7 @@
-// The intermediate variables themselves: reuse of an existing Symbol for an equal value,
-// naming and numbering, and the assignment that defines a new one.
+// The intermediate variables themselves: reuse of an existing one for an equal value, naming
+// and numbering, and the assignment that defines a new one. Only intermediate variables are
+// reused, and only while they hold what AutoZee gave them: a result that came out equal to a
+// user's name's value must not become that name, or it would follow the name's next value.
 #include <string>
 
 #include "interpreter/assignment/assign_symbol.h"
@@ -28,5 +30,7 @@ Symbol* FindOrCreateZeeVariable(const ExprNode* expression, const char* name) {
   const std::string display = GetSymbolName(*z);
   ExprNode* value = CopyExpression(expression, nullptr).first;
   if (!AssignSymbolValue(*z, value, display.c_str())) return nullptr;
+  z->zeeMadeValue = 1;
+  NoteStoredValue(*z);
   return z;
 }

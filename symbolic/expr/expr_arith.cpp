@@ -66,14 +66,16 @@ ExprRange MultiplyTermByNumber(ExprNode* first, ExprNode* last, double x) {
     first->next = after;
     return {first, first};
   }
-  // A product of numbers that overflows is not made: x becomes a factor of its own.
-  const bool foldable = first->kind == kNodeNumber && std::isfinite(first->Number() * x);
+  // A product of numbers that overflows or underflows is not made: x becomes a factor of its
+  // own.
+  double product = 0.0;
+  const bool foldable = first->kind == kNodeNumber && MultiplyWithinRange(first->Number(), x, &product);
   if (foldable && first == last) {
-    first->value.number *= x;
+    first->value.number = product;
     return {first, last};
   }
   if (foldable && IsNumberTimesSomething(first)) {
-    first->value.number *= x;
+    first->value.number = product;
     if (first->Number() == 1.0) {
       ExprNode* rest = first->next->next;
       const bool restIsLast = rest == last;
@@ -112,8 +114,8 @@ ExprNode* MultiplyInfixExpressionByNumber(ExprNode* list, double x) {
     }
     return list;
   }
-  if (IsNumberExpression(list) && std::isfinite(list->Number() * x)) {
-    list->value.number *= x;
+  if (double product; IsNumberExpression(list) && MultiplyWithinRange(list->Number(), x, &product)) {
+    list->value.number = product;
     return list;
   }
   if (x == 1.0) return list;
@@ -246,8 +248,8 @@ ExprNode* MultiplyExpressions(ExprNode* a, ExprNode* b) {
   } else if (IsNumberTimesSomething(s)) {
     ExprNode* sTimes = s->next;
     ExprNode* rest = sTimes->next;
-    if (IsNumberTimesSomething(f) && std::isfinite(f->Number() * s->Number())) {
-      f->value.number *= s->Number();
+    if (double product; IsNumberTimesSomething(f) && MultiplyWithinRange(f->Number(), s->Number(), &product)) {
+      f->value.number = product;
       fLast->next = sTimes;
       return f;
     }
@@ -317,8 +319,8 @@ ExprNode* RaiseToNumericPower(ExprNode* base, double x, bool zee) {
 ExprNode* DivideExpressions(ExprNode* a, ExprNode* b) {
   if (!a || !b) return nullptr;
   b = WritableList(b);
-  if (IsNumberExpression(b) && b->Number() != 0.0 && std::isfinite(1.0 / b->Number())) {
-    b->value.number = 1.0 / b->Number();
+  if (double reciprocal; IsNumberExpression(b) && ReciprocalWithinRange(b->Number(), &reciprocal)) {
+    b->value.number = reciprocal;
   } else {
     b = RaiseToNumericPower(b, -1.0, false);
     if (!b) return nullptr;

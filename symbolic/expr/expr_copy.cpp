@@ -5,6 +5,7 @@
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
 #include "symbolic/expr/expr_scan.h"
+#include "symbolic/expr/numeric_fold.h"
 #include "symbolic/expr/paren_links.h"
 #include "symbolic/matrix/symbolic_matrix.h"
 
@@ -282,9 +283,10 @@ bool ConvertDivisionToPowers(ExprNode* list) {
         PrintMessage("169");
         return false;
       }
-      // The reciprocal of a tiny number may overflow: then it stays a power -1.
-      if (std::isfinite(1.0 / divisor->Number())) {
-        divisor->value.number = 1.0 / divisor->Number();
+      // The reciprocal of a tiny number may overflow, and that of a huge one underflow:
+      // then it stays a power -1.
+      if (double reciprocal; ReciprocalWithinRange(divisor->Number(), &reciprocal)) {
+        divisor->value.number = reciprocal;
         continue;
       }
     }

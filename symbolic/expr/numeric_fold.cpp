@@ -6,8 +6,11 @@
 #include "interpreter/messages/print_message.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
+#include "symbolic/expr/simplifier.h"
 
 bool AnglesInDegrees() { return GetSettings().degrees == kOn; }
+
+bool FoldingAsComputed() { return GetSimplifierState().foldAsComputed; }
 
 bool IsNearInteger(double v, double t, double* n) {
   if (!std::isfinite(v) || std::fabs(v) + t > 2147483645.0) return false;
@@ -87,6 +90,9 @@ bool ExactSine(double x, double magnitude, bool degrees, double* out) {
   return true;
 }
 
+// exp of anything below this is below the smallest normal number (log(DBL_MIN), rounded up).
+constexpr double kSmallestNormalExponent = -708.3964185322641;
+
 double Round(double x) {
   const double f = std::fmod(x, 1.0);
   if (f > 0) return f < 0.5 ? x - f : x - f + 1.0;
@@ -126,8 +132,8 @@ bool EvaluateNumericFunction(uint8_t code, double* value, double second, bool de
       }
       break;
     }
-    case 36:  // exp
-      if (x > 709.782) return false;
+    case 36:  // exp: neither overflowing nor below the normal numbers
+      if (x > 709.782 || (x < kSmallestNormalExponent && !FoldingAsComputed())) return false;
       r = std::exp(x);
       break;
     case 37:
@@ -227,8 +233,9 @@ int FoldNumericPower(double* base, double e) {
       r = std::pow(b, n);
     }
   }
-  // A power that overflows is left unevaluated, like exp of a large number.
-  if (!std::isfinite(r)) return kNotFolded;
+  // A power that overflows or underflows is left unevaluated, like exp of a large number:
+  // 10^(-399) folded to 0 would make 10^400*10^(-399) 0 instead of 10.
+  if (!IsFoldableResult(r)) return kNotFolded;
   *base = r;
   return kFolded;
 }
@@ -269,6 +276,8 @@ int ComplexPower(double re, double im, double e, double* outRe, double* outIm) {
     *outIm = r * s;
   }
   if (!std::isfinite(*outRe) || !std::isfinite(*outIm)) return kNotFolded;
+  // A modulus below the normal numbers has lost its digits (or become 0) on the way.
+  if (!IsFoldableResult(std::hypot(*outRe, *outIm))) return kNotFolded;
   return kFolded;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Number-level helpers of the engine: snapping sums, folding functions and powers of
 // numbers, the near-integer test and the epsilon snap.
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 
 inline constexpr double kDegreesToRadians = 0.017453292519943295;
@@ -9,6 +11,35 @@ inline constexpr double kPi = 3.141592653589793;
 inline constexpr double kHalfPi = 1.5707963267948966;
 inline constexpr double kQuarterPi = 0.7853981633974483;
 inline constexpr double kSixthPi = 0.5235987755982989;
+
+// Whether r, the rounded result of an operation whose exact result is not zero, stands for
+// that result: finite, and of normal size. A smaller one has lost digits to the gradual
+// underflow, or become 0, and a number folded from it would be wrong where the expression
+// kept as written is right (the same as for a result that overflows).
+inline bool IsRepresentableResult(double r) { return std::fabs(r) >= DBL_MIN && std::fabs(r) <= DBL_MAX; }
+// Whether the simplifier folds numbers as a program computes them (numeric evaluation at a
+// point, where the double arithmetic's answer is the answer).
+bool FoldingAsComputed();
+// Whether a result whose exact value is not zero is folded: when it can be represented, and
+// in numeric evaluation whenever it is finite.
+inline bool IsFoldableResult(double r) {
+  return IsRepresentableResult(r) || (std::fabs(r) <= DBL_MAX && FoldingAsComputed());
+}
+// a * b into out when the product is folded (a zero factor gives 0); false leaves out alone.
+inline bool MultiplyWithinRange(double a, double b, double* out) {
+  const double r = a * b;
+  if (a != 0.0 && b != 0.0 && !IsFoldableResult(r)) return false;
+  *out = r;
+  return true;
+}
+// 1 / x into out when x is not 0 and its reciprocal is folded.
+inline bool ReciprocalWithinRange(double x, double* out) {
+  if (x == 0.0) return false;
+  const double r = 1.0 / x;
+  if (!IsFoldableResult(r)) return false;
+  *out = r;
+  return true;
+}
 
 // With tolerance t: false when |v| + t exceeds 2147483645; otherwise true when v lies within
 // t of a whole number, which is written to n.
@@ -25,7 +56,7 @@ enum class NumericOperator : uint8_t { kNone = 0, kPlus = 12, kTimes = 13, kDivi
 bool FoldNumericOperator(double a, double b, NumericOperator op, double* n, double t);
 enum FoldResult : int { kFoldFailed = 0, kFolded = 1, kNotFolded = 2 };
 // base ^ e: 1 folded (base overwritten), 2 not folded (a negative base to a non-whole
-// power, or a result that overflows), 0 failed after message 167 (0 ^ 0) or 169 (0 to a
+// power, or a result that overflows or underflows), 0 failed after message 167 (0 ^ 0) or 169 (0 to a
 // negative power).
 int FoldNumericPower(double* base, double e);
 // (re + im i) ^ e; fails exactly like FoldNumericPower when both parts are 0.

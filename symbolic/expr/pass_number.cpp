@@ -11,6 +11,7 @@
 #include "symbolic/expr/expr_scan.h"
 #include "symbolic/expr/numeric_fold.h"
 #include "symbolic/expr/simplifier_internal.h"
+#include "symbolic/expr/wide_number_value.h"
 
 namespace {
 
@@ -50,6 +51,19 @@ bool FoldAtan2OfNumbers(ExprNode* p, ExprNode* close, bool degrees) {
   return true;
 }
 
+// A function of numbers alone that were kept as written for their range, when the function's
+// value is a number again: log(1E+200^2) is 921.034, acos(1E-300^2) is pi/2.
+void FoldFunctionOfWideNumber(ExprNode* p, ExprNode* close, ExprNode* arg, bool degrees) {
+  if (!MayBeWideNumber(arg)) return;
+  long double wide;
+  double v;
+  if (!WideNumberValue(p, close, &wide, degrees) || !NarrowToDouble(wide, &v)) return;
+  p->kind = kNodeNumber;
+  p->value.number = v;
+  p->next = close->next;
+  MarkChanged();
+}
+
 // Step 1: functions of one number or boolean, and atan2 of two numbers.
 void FoldFunctionsOfNumbers(ExprNode* list, bool degrees) {
   for (ExprNode* p = list; p; p = p->next) {
@@ -71,6 +85,7 @@ void FoldFunctionsOfNumbers(ExprNode* list, bool degrees) {
       continue;
     }
     if (arg->next != close || !IsNumberOrBooleanNode(arg)) {
+      FoldFunctionOfWideNumber(p, close, arg, degrees);
       p = close;
       continue;
     }
@@ -159,6 +174,96 @@ void MultiplyComplex(double& re, double& im, double r2, double i2) {
   im = ni;
 }
 
+// A number, or true or false: in a product they are the numbers 1 and 0, as the programs
+// written from the expression have them.
+bool IsPlainNumberFactor(const FactorSpan& f) { return f.first == f.last && IsNumberOrBooleanNode(f.first); }
+bool IsBooleanFactor(const FactorSpan& f) {
+  return f.first == f.last && f.first->kind != kNodeNumber && IsNumberOrBooleanNode(f.first);
+}
+
+// The term made anew from the coefficient followed by the kept factors, between prev and
+// after.
+void JoinBehindCoefficient(TermSpan& t, ExprNode* prev, ExprNode* after, double coefficient,
+                           std::vector<FactorSpan>& kept) {
+  ExprNode* number = NewNumberNode(coefficient);
+  kept.insert(kept.begin(), FactorSpan{number, number, number});
+  const ExprRange joined = SpliceJoinedFactors(prev, after, kept);
+  t = {joined.first, joined.last};
+  MarkChanged();
+}
+
+// A factor that may be numbers alone kept as written for their range: a power of a number, or
+// a group that begins like such a term (the full test is WideNumberValue).
+bool MayBeWideFactor(const FactorSpan& f) {
+  if (f.first->kind == kNodeNumber) return f.HasPower();
+  return f.first->kind == kNodeOpen && MayBeWideNumber(f.first->next);
+}
+
+// The number factors of the term and those kept as written for their range (1E+200^2, a
+// group of such terms to a power), multiplied in long double: when the product is a number
+// again they become that one number in front of the other factors. False when there is no
+// such factor or the product is still out of range.
+bool FoldWideNumberFactors(TermSpan& t, ExprNode* prev, const std::vector<FactorSpan>& factors) {
+  bool any = false;
+  for (const FactorSpan& f : factors) any = any || MayBeWideFactor(f);
+  if (!any) return false;
+  ScratchVector<FactorSpan> keptScratch;
+  std::vector<FactorSpan>& kept = *keptScratch;
+  long double product = 1;
+  bool wide = false;
+  for (const FactorSpan& f : factors) {
+    long double v;
+    if (IsPlainNumberFactor(f)) {
+      v = GetNumberOrBooleanValue(f.first);
+    } else if (MayBeWideFactor(f) && WideNumberValue(f.first, f.last, &v)) {
+      wide = true;
+    } else {
+      kept.push_back(f);
+      continue;
+    }
+    const long double next = product * v;
+    if (!std::isfinite(next) || (next == 0 && product != 0 && v != 0)) return false;
+    product = next;
+  }
+  double coefficient;
+  if (!wide || !NarrowToDouble(product, &coefficient)) return false;
+  JoinBehindCoefficient(t, prev, t.last->next, coefficient, kept);
+  return true;
+}
+
+// The product of the number factors when it can be represented, formed in long double when
+// a partial product of doubles left the range, by overflow or by an underflow that took its
+// digits though the next factor brought it back (1e-200*1e-200*1e300 is 1e-100).
+bool ProductOfNumbers(const std::vector<FactorSpan>& factors, double* out) {
+  double sequential = 1.0;
+  bool zero = false;
+  bool negative = false;
+  bool inRange = true;
+  for (const FactorSpan& f : factors) {
+    if (!IsPlainNumberFactor(f)) continue;
+    const double v = GetNumberOrBooleanValue(f.first);
+    sequential *= v;
+    zero = zero || v == 0.0;
+    negative = negative != std::signbit(v);
+    inRange = inRange && (v == 0.0 || IsRepresentableResult(sequential));
+  }
+  // A zero factor makes the product 0 (with the sign of the factors, as the arithmetic has
+  // it), even where the others overflow.
+  if (zero) {
+    *out = negative ? -0.0 : 0.0;
+    return true;
+  }
+  if (inRange || (std::isfinite(sequential) && FoldingAsComputed())) {
+    *out = sequential;
+    return true;
+  }
+  long double product = 1;
+  for (const FactorSpan& f : factors) {
+    if (IsPlainNumberFactor(f)) product *= GetNumberOrBooleanValue(f.first);
+  }
+  return NarrowToDouble(product, out);
+}
+
 // Steps 2 and 3 on one term; returns false on failure.
 bool FoldTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors) {
   // Powers first, factor by factor, keeping the links valid.
@@ -179,21 +284,24 @@ bool FoldTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors) {
   t.first = newFirst;
   t.last = newLast;
   SplitFactors(t.first, t.last, factors);
+  if (FoldWideNumberFactors(t, prev, factors)) return true;
   if (factors.size() < 2) return true;
   int numbers = 0;
   bool firstIsNumber = false;
+  bool booleans = false;
   int complexCount = 0;
   for (size_t k = 0; k < factors.size(); ++k) {
     const FactorSpan& f = factors[k];
-    if (f.first == f.last && f.first->kind == kNodeNumber) {
+    if (IsPlainNumberFactor(f)) {
       ++numbers;
       if (k == 0) firstIsNumber = true;
+      booleans = booleans || IsBooleanFactor(f);
     } else if (!f.HasPower()) {
       double re, im;
       if (ComplexPartsOfBase(f, &re, &im)) ++complexCount;
     }
   }
-  const bool gatherNumbers = numbers >= 2 || (numbers == 1 && !firstIsNumber);
+  const bool gatherNumbers = numbers >= 2 || (numbers == 1 && (!firstIsNumber || booleans));
   if (!gatherNumbers && complexCount < 2) return true;
   ExprNode* after = t.last->next;
   double coefficient = 1.0;
@@ -201,11 +309,10 @@ bool FoldTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors) {
   bool firstComplex = true;
   ScratchVector<FactorSpan> keptScratch;
   std::vector<FactorSpan>& kept = *keptScratch;
+  // A product that cannot be represented is not made: the factors stay as they are.
+  if (!ProductOfNumbers(factors, &coefficient)) return true;
   for (const FactorSpan& f : factors) {
-    if (f.first == f.last && f.first->kind == kNodeNumber) {
-      coefficient *= f.first->Number();
-      continue;
-    }
+    if (IsPlainNumberFactor(f)) continue;
     double r2, i2;
     if (complexCount >= 2 && !f.HasPower() && ComplexPartsOfBase(f, &r2, &i2)) {
       if (firstComplex) {
@@ -219,16 +326,16 @@ bool FoldTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors) {
     }
     kept.push_back(f);
   }
-  // A product that overflows is not made: the factors stay as they are.
-  if (!std::isfinite(coefficient) || !std::isfinite(re) || !std::isfinite(im) ||
-      !std::isfinite(coefficient * re) || !std::isfinite(coefficient * im)) {
+  double scaledRe, scaledIm;
+  if (!std::isfinite(re) || !std::isfinite(im) || !MultiplyWithinRange(coefficient, re, &scaledRe) ||
+      !MultiplyWithinRange(coefficient, im, &scaledIm)) {
     return true;
   }
   if (complexCount >= 2) {
     if (im == 0.0) {
-      coefficient *= re;
+      coefficient = scaledRe;
     } else if (re == 0.0) {
-      coefficient *= im;
+      coefficient = scaledIm;
       ExprNode* i = NewImaginaryUnitNode();
       kept.insert(kept.begin(), FactorSpan{i, i, i});
     } else {
@@ -236,10 +343,42 @@ bool FoldTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors) {
       kept.insert(kept.begin(), FactorSpan{c.first, c.last, c.last});
     }
   }
-  ExprNode* number = NewNumberNode(coefficient);
-  kept.insert(kept.begin(), FactorSpan{number, number, number});
-  const ExprRange joined = SpliceJoinedFactors(prev, after, kept);
-  t = {joined.first, joined.last};
+  JoinBehindCoefficient(t, prev, after, coefficient, kept);
+  return true;
+}
+
+// The constant terms of the sum together with those kept as written for their range
+// (1E-200^2, 3E+140*4E+210), added in long double: when the sum is a number again they become
+// that one number where the first of them stood (1 + 1E-200^2 is 1). False when none of them
+// has a value or the sum is still out of range.
+bool FoldWideConstantTerms(ExprNode*& list, const std::vector<TermSpan>& terms) {
+  ScratchVector<TermSpan> keptScratch;
+  std::vector<TermSpan>& kept = *keptScratch;
+  long double sum = 0;
+  bool wide = false;
+  size_t at = SIZE_MAX;
+  for (const TermSpan& t : terms) {
+    long double v;
+    if (t.first == t.last && t.first->kind == kNodeNumber) {
+      v = t.first->Number();
+    } else if (MayBeWideNumber(t.first) && WideNumberValue(t.first, t.last, &v)) {
+      wide = true;
+    } else {
+      kept.push_back(t);
+      continue;
+    }
+    if (at == SIZE_MAX) {
+      at = kept.size();
+      kept.push_back(t);
+    }
+    sum += v;
+    if (!std::isfinite(sum)) return false;
+  }
+  double value;
+  if (!wide || !NarrowToDouble(sum, &value)) return false;
+  ExprNode* number = NewNumberNode(value);
+  kept[at] = {number, number};
+  list = JoinTerms(kept);
   MarkChanged();
   return true;
 }
@@ -264,12 +403,21 @@ bool NumberPass(ExprNode*& list) {
   // Step 4: constant terms, and the terms i and c * i, added into the first of each.
   SplitTopLevelTerms(list, terms);
   if (terms.size() < 2) return true;
-  int constants = 0, imaginaries = 0;
+  int constants = 0, imaginaries = 0, wide = 0;
   for (const TermSpan& t : terms) {
     double b;
+    if (t.first == t.last && t.first->kind != kNodeNumber && IsNumberOrBooleanNode(t.first)) {
+      // true or false as a term of a sum is the number 1 or 0, as in a product.
+      const double v = GetNumberOrBooleanValue(t.first);
+      t.first->kind = kNodeNumber;
+      t.first->value.number = v;
+      MarkChanged();
+    }
     if (t.first == t.last && t.first->kind == kNodeNumber) ++constants;
+    else if (MayBeWideNumber(t.first)) ++wide;
     else if (GetImaginaryCoefficient(t.first, t.last, &b)) ++imaginaries;
   }
+  if (wide > 0 && constants + wide >= 2 && FoldWideConstantTerms(list, terms)) return true;
   if (constants < 2 && imaginaries < 2) return true;
   ScratchVector<TermSpan> keptScratch;
   std::vector<TermSpan>& kept = *keptScratch;

@@ -169,13 +169,14 @@ ExprNode* MergeAndOrderTerms(ExprNode* list, std::vector<TermSpan>& terms) {
 
 bool IsNumberOrBooleanTerm(const TermSpan& t) { return t.first == t.last && IsNumberOrBooleanNode(t.first); }
 
-// Whether every coefficient of the sum times c is a finite number.
+// Whether every coefficient of the sum times c can be represented.
 bool ProductsStayFinite(ExprNode* sum, double c) {
   ScratchVector<TermSpan> termsScratch;
   std::vector<TermSpan>& terms = *termsScratch;
   SplitTopLevelTerms(sum, terms);
+  double product;
   for (const TermSpan& t : terms) {
-    if (!std::isfinite(TermCoefficient(t, nullptr) * c)) return false;
+    if (!MultiplyWithinRange(TermCoefficient(t, nullptr), c, &product)) return false;
   }
   return true;
 }

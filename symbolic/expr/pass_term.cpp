@@ -680,8 +680,9 @@ bool SimplifyTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors)
       } else if (c == 1.0) {
         factors.erase(factors.begin());
         changed = true;
-      } else if (IsPlainNumber(factors[1]) && std::isfinite(c * factors[1].first->Number())) {
-        factors[0] = SingleNodeFactor(NewNumberNode(c * factors[1].first->Number()));
+      } else if (double product;
+                 IsPlainNumber(factors[1]) && MultiplyWithinRange(c, factors[1].first->Number(), &product)) {
+        factors[0] = SingleNodeFactor(NewNumberNode(product));
         factors.erase(factors.begin() + 1);
         changed = true;
       }

@@ -53,6 +53,10 @@ struct SimplifierState {
   bool memoSuspended = false;          // checked builds: a remembered fixed point is re-simplified
   bool keptNameNoted = false;          // the note on a name kept under SetAutoRhs ALL was given
   uint32_t keptNameNoteCommand = 0;    // in this command
+  // Set while numeric evaluation folds an expression at a point: numbers are then folded as a
+  // program computes them, a result below the normal numbers included (otherwise such a
+  // result is kept as written, as one that overflows is).
+  bool foldAsComputed = false;
 };
 SimplifierState& GetSimplifierState();
 void ResetSimplifierState();

@@ -65,6 +65,7 @@ void AddContext(DigestBuilder& b, const SimplifierState& state) {
   b.AddField(s.nameCaseSensitive);
   b.AddField(state.likeTermsEnabled);
   b.AddField(state.trigCollectRunning);
+  b.AddField(state.foldAsComputed);
   b.AddField(state.sweepLimit);
 }
 

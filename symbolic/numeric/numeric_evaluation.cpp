@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "interpreter/input/input_values.h"
+#include "interpreter/settings/scoped_value.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/symbols/symbol.h"
 #include "interpreter/symbols/symbol_kinds.h"
@@ -95,6 +96,9 @@ class NumericEvaluator {
       p->kind = kNodeNumber;
       p->value.number = v;
     }
+    // At a point the numbers are those the arithmetic gives, as in the programs written
+    // from the expression.
+    ScopedValue<bool> asComputed(GetSimplifierState().foldAsComputed, true);
     ExprNode* folded = copy.first;
     if (copy.first->next) folded = SimplifyDeep(copy.first);
     if (folded && !IsNumberExpression(folded) && TruthValuesAsNumbers(folded)) {

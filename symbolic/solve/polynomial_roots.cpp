@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "symbolic/matrix/matrix_builtins.h"
 #include "symbolic/matrix/matrix_checks.h"
 #include "symbolic/matrix/symbolic_matrix.h"
+#include "symbolic/numeric/numeric_polynomial_roots.h"
 
 namespace {
 
@@ -74,6 +76,61 @@ Symbol* SolveNumericQuadratic(double a, double b, double c) {
 bool IsSingleNumber(const ExprNode* x) { return IsZeroCell(x) || (IsNumberNode(x) && !x->next); }
 
 double NumberOf(const ExprNode* x) { return IsZeroCell(x) ? 0.0 : x->Number(); }
+
+// Every coefficient as a number (the values of constants substituted), quietly; false when
+// one has no numeric value.
+bool NumericCoefficients(const std::vector<ExprNode*>& c, std::vector<double>& numbers) {
+  QuietMessagesScope quiet;
+  numbers.clear();
+  for (const ExprNode* cell : c) {
+    const double v = IsSingleNumber(cell) ? NumberOf(cell) : EvaluateToConstantNumber(cell, nullptr);
+    if (v == kNotANumberMarker || v == kNoValueMarker || !std::isfinite(v)) return false;
+    numbers.push_back(v);
+  }
+  return true;
+}
+
+// The numeric roots, or null after message 367 or 368 for a root that no number can hold.
+bool NumericRoots(const std::vector<double>& c, const char* command, std::vector<ExprNode*>& roots) {
+  std::vector<std::complex<double>> found;
+  const PolynomialRootsOutcome outcome = FindPolynomialRoots(c, found);
+  if (outcome != PolynomialRootsOutcome::kFound) {
+    const std::string what = std::string("A root of  ") + command;
+    PrintMessage(outcome == PolynomialRootsOutcome::kTooLarge ? "367" : "368", {what.c_str()});
+    return false;
+  }
+  for (const std::complex<double>& r : found) roots.push_back(NumberOrComplex(r.real(), r.imag()));
+  return true;
+}
+
+// The roots of symbolic coefficients: closed forms, the companion matrix above degree 2.
+bool SymbolicRoots(const std::vector<ExprNode*>& c, const char* command, std::vector<ExprNode*>& roots) {
+  const uint32_t n = static_cast<uint32_t>(c.size() - 1);
+  if (n == 1) {
+    ExprNode* root = SolveLinearPolynomial(c[0], c[1]);
+    if (!root) return false;
+    roots.push_back(root);
+    return true;
+  }
+  if (n == 2) {
+    Symbol* pair = SolveQuadraticPolynomial(c[0], c[1], c[2]);
+    if (!pair) return false;
+    roots.insert(roots.end(), pair->value.cells, pair->value.cells + 2);
+    return true;
+  }
+  Symbol* companion = MakeZeroMatrix(n, n);
+  for (uint32_t j = 0; j < n; ++j) {
+    if (IsZeroCell(c[j + 1])) continue;
+    ExprNode* q = Simplified(MultiplyInfixExpressionByNumber(DivideExpressions(Copy(c[j + 1]), Copy(c[0])), -1.0));
+    if (!q) return false;
+    companion->value.cells[j] = q;
+  }
+  for (uint32_t i = 1; i < n; ++i) companion->value.cells[uint64_t{i} * n + i - 1] = NewNumberNode(1.0);
+  Symbol* values = ComputeMatrixEigenvalues(*companion, false, command);
+  if (!values) return false;
+  roots.insert(roots.end(), values->value.cells, values->value.cells + n);
+  return true;
+}
 
 }  // namespace
 
@@ -156,26 +213,19 @@ Symbol* PolynomialRoots(Symbol& coefficients, const char* command, const char* v
   std::vector<ExprNode*> c(coefficients.value.cells + first, coefficients.value.cells + total);
   const uint32_t n = static_cast<uint32_t>(count - 1);
   std::vector<ExprNode*> roots;
-  if (n == 1) {
-    ExprNode* root = SolveLinearPolynomial(c[0], c[1]);
-    if (!root) return nullptr;
-    roots.push_back(root);
-  } else if (n == 2) {
-    Symbol* pair = SolveQuadraticPolynomial(c[0], c[1], c[2]);
-    if (!pair) return nullptr;
-    roots.assign(pair->value.cells, pair->value.cells + 2);
+  std::vector<double> numbers;
+  if (n <= 2) {
+    if (!SymbolicRoots(c, command, roots)) return nullptr;
+  } else if (NumericCoefficients(c, numbers)) {
+    if (!NumericRoots(numbers, command, roots)) return nullptr;
   } else {
-    Symbol* companion = MakeZeroMatrix(n, n);
-    for (uint32_t j = 0; j < n; ++j) {
-      if (IsZeroCell(c[j + 1])) continue;
-      ExprNode* q = Simplified(MultiplyInfixExpressionByNumber(DivideExpressions(Copy(c[j + 1]), Copy(c[0])), -1.0));
-      if (!q) return nullptr;
-      companion->value.cells[j] = q;
+    // A zero constant term is a root exactly 0 (the iteration would give a rounding residue):
+    // the rest are the roots of the polynomial divided by the variable.
+    while (c.size() > 2 && IsZeroCell(c.back())) {
+      c.pop_back();
+      roots.push_back(GetZeroNode());
     }
-    for (uint32_t i = 1; i < n; ++i) companion->value.cells[uint64_t{i} * n + i - 1] = NewNumberNode(1.0);
-    Symbol* values = ComputeMatrixEigenvalues(*companion, false, command);
-    if (!values) return nullptr;
-    roots.assign(values->value.cells, values->value.cells + n);
+    if (!SymbolicRoots(c, command, roots)) return nullptr;
   }
   for (uint32_t i = 0; i < n; ++i) coefficients.value.cells[i] = roots[i] ? roots[i] : GetZeroNode();
   ResizeAsVector(coefficients, n);

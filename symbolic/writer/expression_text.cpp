@@ -15,6 +15,8 @@ std::string SyntaxWriter::WriteExpressionToText(ExprNode* expression, unsigned d
     ScopedValue<uint32_t> startColumn(Column(), 0);
     ScopedValue<int32_t> writerDigits(numberDigits, digits ? static_cast<int32_t>(digits) : numberDigits);
     ScopedValue<unsigned> displayDigits(settings.digits, digits ? digits : settings.digits);
+    // Numbers written to be rounded are all rounded: a name would keep pi whole.
+    ScopedValue<bool> named(nameConstants, digits == 0 && nameConstants);
     WidthRaiseScope unlimited(*this, WidthRaiseScope::kMaxRaise);
     WriteExpression(expression, memory.file());
   }

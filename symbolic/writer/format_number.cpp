@@ -97,7 +97,7 @@ const char* SyntaxWriter::FormatNumber(char* out, double x, bool keepInteger, bo
   if (out[0] == '-' && out[1] == '.') InsertAt(out, 1, "0");
   NormalizeExponent(out);
 
-  if (recogniseConstants && language != kLanguageOdeRun && x > kConstantThreshold) {
+  if (recogniseConstants && nameConstants && language != kLanguageOdeRun && x > kConstantThreshold) {
     if (std::fabs(x - kPi) < kPiTolerance) {
       CopyText(out, PiName());
       return out;

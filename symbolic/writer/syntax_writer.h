@@ -174,7 +174,8 @@ class SyntaxWriter {
   void WriteStringUnlimitedWidth(const char* text, std::FILE* stream);
   void WriteExpression(ExprNode* expression, std::FILE* stream);
   // The expression as the writer spells it, on one line (unlimited width), without touching
-  // the writer's output or column; digits, when non-zero, replaces the number digits.
+  // the writer's output or column; digits, when non-zero, replaces the number digits, and
+  // every number is then written with them (pi as well, which is otherwise named).
   std::string WriteExpressionToText(ExprNode* expression, unsigned digits = 0);
   void WriteCommentLine(const char* text, bool pad);
   // A comment after the statement on the current line, with the language's comment marks:
@@ -319,6 +320,7 @@ class SyntaxWriter {
   bool equationsGiven = false;
   int32_t coupledThreshold = 2;
   int32_t numberDigits = 7;
+  bool nameConstants = true;  // pi (and in programs DEGtoRAD, RADtoDEG) written by name
   int32_t walkMode = 0;
   int32_t walkClass = 0;
   const char* assignmentComment = nullptr;

@@ -132,6 +132,30 @@ TEST_F(AssignmentTest, RefusedNamesAndKinds) {
   EXPECT_FALSE(log->Has("129")) << Numbers();
 }
 
+// The answer to an expression that is one number is that number, pi as well as 2*pi; inside
+// an expression, and as an assigned value, pi keeps its name.
+TEST_F(AssignmentTest, AnAnswerThatIsOneNumberIsShownAsTheNumber) {
+  const struct {
+    const char* line;
+    const char* shown;
+  } cases[] = {
+      {"EvaluateAtInput(pi)", "Result = 3.141593"},
+      {"EvaluateToNumber(pi)", "Result = 3.141593"},
+      {"EvaluateAtInput(2*pi)", "Result = 6.283185"},
+      {"pi", "Result = 3.141593"},
+      {"Variable x", nullptr},
+      {"pi*x", "Result = pi*x"},
+      {"a = pi", "a = pi"},
+  };
+  for (const auto& c : cases) {
+    console->Take();
+    ASSERT_NE(Line(c.line), 0) << c.line;
+    if (c.shown) {
+      EXPECT_NE(console->Text().find(c.shown), std::string::npos) << c.line << "\n" << console->Text();
+    }
+  }
+}
+
 TEST_F(AssignmentTest, AValueOfAnotherKindLeavesNoSymbolBehind) {
   Line("x = Nx>");
   EXPECT_EQ(Find("x"), nullptr);

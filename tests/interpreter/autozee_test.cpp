@@ -38,11 +38,65 @@ TEST_F(AutoZeeTest, WholeExpressionsBecomeOneReusedVariable) {
   EXPECT_EQ(ValueOf("z1"), "a*b*(c+e)");
   EXPECT_EQ(Zee("a*b*c+a*b*e", 0), "z1");
   EXPECT_EQ(GetZeeVariableCount(), 1u);
-  // A leading number stays outside; a value a user gave a name is reused under that name.
+  // A leading number stays outside. A value a user gave a name is not taken for that name:
+  // the name may be given another value, and the result would follow it.
   EXPECT_EQ(Zee("3*a*b*c+3*a*b*e", 0), "3*z1");
   Line("w = a*c+b*e");
-  EXPECT_EQ(Zee("a*c+b*e", 0), "w");
-  EXPECT_EQ(GetZeeVariableCount(), 1u);
+  EXPECT_EQ(Zee("a*c+b*e", 0), "z2");
+  EXPECT_EQ(Zee("a*c+b*e", 0), "z2");
+  EXPECT_EQ(GetZeeVariableCount(), 2u);
+}
+
+// Every operation whose result can come out equal to the value of a name the user assigned:
+// the result keeps that value when the name is given another, unless the name itself is what
+// was typed.
+TEST_F(AutoZeeTest, AResultEqualToANamesValueDoesNotFollowTheName) {
+  Line("Variable x, y");
+  Line("Constant k, m");
+  const struct {
+    const char* statement;
+    const char* check;  // evaluated after n := 5
+    const char* expected;
+  } cases[] = {
+      {"r = GetTaylorSeries(y^2, 0:1, x = 0.5)", "EvaluateToNumber(r, y = 2)", "4"},
+      {"r = Linearize(y^2, x = 0.5)", "EvaluateToNumber(r, y = 2)", "4"},
+      {"r = D(x*y^2, x)", "EvaluateToNumber(r, y = 2)", "4"},
+      {"r = Evaluate(x*y^2, x = 1)", "EvaluateToNumber(r, y = 2)", "4"},
+      {"r = Expand((y + 1)^2 - 2*y - 1)", "EvaluateToNumber(r, y = 2)", "4"},
+      {"r = Explicit(n)", "EvaluateToNumber(r, y = 2)", "4"},
+      {"r = Zee(y^2)", "EvaluateToNumber(r, y = 2)", "4"},
+      {"r = y^2", "EvaluateToNumber(r, y = 2)", "4"},
+      {"r = y^2*sin(x) + y^2*cos(x)^2 + y^2*sin(x)^2 - y^2*sin(x)", "EvaluateToNumber(r, y = 2)", "4"},
+      {"r = 2*y^2", "EvaluateToNumber(r, y = 2)", "8"},
+      {"v> = y^2*Nx>", "EvaluateToNumber(Dot(v>, Nx>), y = 2)", "4"},
+      // What was typed is the name: then it is the name.
+      {"r = n", "EvaluateToNumber(r, y = 2)", "5"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Line("n := y^2"), 1) << c.statement;
+    ASSERT_NE(Line(c.statement), 0) << c.statement;
+    ASSERT_EQ(Line("n := 5"), 1) << c.statement;
+    ASSERT_EQ(Line((std::string("check := ") + c.check).c_str()), 1) << c.statement;
+    EXPECT_EQ(ValueOf("check"), c.expected) << c.statement;
+  }
+  // A constant part of a result equal to a named constant product stays that product.
+  Line("w := k*m");
+  Line("s = k*m*sin(x)");
+  Line("w := 5");
+  Line("check := EvaluateToNumber(s, k = 2, m = 3, x = 0.5)");
+  EXPECT_EQ(ValueOf("check"), "2.876553");
+}
+
+TEST_F(AutoZeeTest, AnIntermediateVariableTheUserReassignsIsNoLongerReused) {
+  Line("Variable x, y");
+  Line("Constant k, m");
+  Line("p = Zee(sin(y) + k*m)");
+  ASSERT_EQ(ValueOf("z1"), "sin(y)");
+  Line("z1 := cos(x)");
+  Line("q = Zee(cos(x) + m)");
+  Line("z1 := 7");
+  Line("check := EvaluateToNumber(q, x = 0, m = 1)");
+  EXPECT_EQ(ValueOf("check"), "2");
 }
 
 TEST_F(AutoZeeTest, SpeedsStayExplicitWithHintD) {

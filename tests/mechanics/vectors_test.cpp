@@ -2,6 +2,7 @@
 // Dot, Cross and Express within a frame and across frames, and the component services.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -251,6 +252,77 @@ TEST_F(VectorsTest, MagnitudesUnitVectorsAndAngles) {
   EXPECT_EQ(log().Count("464"), 1u);
   const char* warning = "Warning: The angle is computed in  radians  and converted to  degrees  (times 180/pi).";
   EXPECT_NE(console_.Text().find(warning), std::string::npos) << console_.Text();
+}
+
+// The vector words at every scale from 1e-300 to 1e300, against closed forms held here: the
+// magnitude scales with the vector, the unit vector and the angle do not change with it, and
+// a dot or cross product is the product of the scales times that of the directions: a number
+// when one can hold it, refused with message 367 (too large) or 368 (too small) when none
+// can, never 0 and never numbers kept as written.
+TEST_F(VectorsTest, VectorWordsAtEveryScale) {
+  const double scales[] = {1e-300, 3.7e-250, 1e-200, 1e-160, 1e-100, 0.3, 1, 1e100, 1e160, 1e200, 0x1p1000, 1e300};
+  const long double a[3] = {3, 4, 12};  // |a| = 13
+  const long double b[3] = {-2, 1, 2};  // |b| = 3, a.b = 22, a x b = (-4, -30, 11)
+  const long double cross[3] = {-4, -30, 11};
+  auto vector = [](double s, const long double* v) {
+    char text[200];
+    std::snprintf(text, sizeof text, "%.17g*Nx> + %.17g*Ny> + %.17g*Nz>", static_cast<double>(s * v[0]),
+                  static_cast<double>(s * v[1]), static_cast<double>(s * v[2]));
+    return std::string(text);
+  };
+  auto fits = [](long double v) {
+    const double d = static_cast<double>(v);
+    return std::fabs(d) >= DBL_MIN && std::fabs(d) <= DBL_MAX;
+  };
+  // A number within a few roundings of want, or, when no number holds want, the message.
+  auto expectNumber = [&](const std::string& text, long double want) {
+    log().Clear();
+    const ExprNode* r = Eval(text.c_str());
+    if (!fits(want)) {
+      EXPECT_EQ(r, nullptr) << text << " = " << Text(r);
+      EXPECT_TRUE(log().Has(std::fabs(want) > 1 ? "367" : "368")) << text;
+      return;
+    }
+    ASSERT_TRUE(r && r->kind == kNodeNumber && !r->next) << text << " = " << Text(r);
+    EXPECT_NEAR(r->Number() / static_cast<double>(want), 1.0, 1e-15) << text;
+  };
+  auto expectComponents = [&](const std::string& text, long double scale, const long double* want) {
+    log().Clear();
+    const ExprNode* r = Eval(text.c_str());
+    bool allFit = true;
+    for (int k = 0; k < 3; ++k) allFit = allFit && fits(scale * want[k]);
+    if (!allFit) {
+      EXPECT_EQ(r, nullptr) << text << " = " << Text(r);
+      EXPECT_TRUE(log().Has("367") || log().Has("368")) << text;
+      return;
+    }
+    ASSERT_NE(r, nullptr) << text;
+    double got[3];
+    Components(r, {}, got);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(got[k] / static_cast<double>(scale * want[k]), 1.0, 1e-15) << text << " = " << Text(r);
+    }
+  };
+  const long double unit[3] = {a[0] / 13, a[1] / 13, a[2] / 13};
+  for (double s : scales) {
+    const std::string va = vector(s, a);
+    expectNumber("GetMagnitude(" + va + ")", 13.0L * s);
+    expectNumber("GetMagnitudeSquared(" + va + ")", 169.0L * s * s);
+    expectComponents("GetUnitVector(" + va + ")", 1, unit);
+    for (double t : scales) {
+      const std::string vb = vector(t, b);
+      expectNumber("GetAngleBetweenVectors(" + va + ", " + vb + ")", std::acos(22.0L / 39.0L));
+      expectNumber("Dot(" + va + ", " + vb + ")", 22.0L * s * t);
+      expectComponents("Cross(" + va + ", " + vb + ")", static_cast<long double>(s) * t, cross);
+    }
+  }
+  // One vector of two scales: the small part is lost in the magnitude, as in any sum, and
+  // the unit vector's small component is too small for any number.
+  expectNumber("GetMagnitude(1e300*Nx> + 1e-300*Ny>)", 1e300L);
+  expectNumber("GetAngleBetweenVectors(1e300*Nx> + 1e-300*Ny>, Ny>)", std::acos(1e-600L));
+  log().Clear();
+  EXPECT_EQ(Eval("GetUnitVector(1e300*Nx> + 1e-300*Ny>)"), nullptr);
+  EXPECT_TRUE(log().Has("368"));
 }
 
 // A vector that is zero up to rounding, written across frames (a dyadic times its inverse

@@ -2,8 +2,11 @@
 // their message sequences; every row of the table is reachable by one of its names.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <complex>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -269,6 +272,78 @@ TEST_F(BuiltinEvaluatorTest, HigherDegreesSolveTheirPolynomials) {
   }
 }
 
+// Degrees 3 to 6 at any scale, against the roots the coefficients were made from (in long
+// double here): every coefficient times 10^k from 1e-300 to 1e300 (the roots do not change),
+// and roots of very different sizes in one polynomial, where the eigenvalues of the
+// companion matrix lose the small roots next to a large one. In increasing order of the real
+// part, then of the imaginary part.
+TEST_F(BuiltinEvaluatorTest, HigherDegreeRootsAtAnyScale) {
+  using Root = std::complex<long double>;
+  const std::vector<std::vector<Root>> sets = {
+      {1, 2, 3},
+      {-1, 0.5, 4, 7},
+      {Root(1, -2), Root(1, 2), 3},
+      {Root(0, -2), Root(0, -1), Root(0, 1), Root(0, 2)},
+      {-1e300L, 1, 2},
+      {1e-300L, 1, 2},
+      {-3e150L, 1e-150L, 2, 5},
+      {1e-100L, 1, 1e100L},
+      {-5, 1e-20L, Root(1, -1), Root(1, 1), 1e20L},
+      {Root(-1, -0.5), Root(-1, 0.5), -2e-200L, 0.25, 3e5L, 7e250L},
+  };
+  const double multipliers[] = {1e-300, 1e-150, 1e-20, 1, 1e20, 1e150, 1e300};
+  for (const std::vector<Root>& want : sets) {
+    // The coefficients of the product of (x - r), highest power first.
+    std::vector<Root> c{1};
+    for (const Root& r : want) {
+      c.push_back(0);
+      for (size_t k = c.size() - 1; k > 0; --k) c[k] -= r * c[k - 1];
+    }
+    for (double m : multipliers) {
+      std::string text = "GetPolynomialRoots([";
+      bool representable = true;
+      for (size_t k = 0; k < c.size(); ++k) {
+        const long double v = c[k].real() * m;
+        const double d = static_cast<double>(v);
+        representable = representable && (v == 0 || (std::fabs(d) >= DBL_MIN && std::fabs(d) <= DBL_MAX));
+        char number[40];
+        std::snprintf(number, sizeof number, "%s%.17g", k ? "," : "", d);
+        text += number;
+      }
+      text += "])";
+      if (!representable) continue;
+      const Symbol* roots = GetMatrixSymbolOfNode(Evaluate(text.c_str()));
+      ASSERT_NE(roots, nullptr) << text;
+      ASSERT_EQ(CountMatrixCells(*roots), want.size()) << text;
+      for (size_t i = 0; i < want.size(); ++i) {
+        const ExprNode* cell = roots->value.cells[i];
+        const Complex got = IsZeroCell(cell) ? Complex(0, 0) : EvaluateTokens(cell, {});
+        const Complex expected(static_cast<double>(want[i].real()), static_cast<double>(want[i].imag()));
+        if (want[i].imag() == 0) {
+          EXPECT_TRUE(IsZeroCell(cell) || IsNumberExpression(cell)) << text << " root " << i;
+        }
+        EXPECT_LE(std::abs(got - expected), 1e-12 * std::abs(expected)) << text << " root " << i << ": "
+                                                                         << DumpExpression(cell);
+      }
+    }
+  }
+  // A zero constant term is a root exactly 0; a root that no number holds is refused.
+  ExprNode* list = Evaluate("GetPolynomialRoots([1,-6,11,-6,0])");
+  const Symbol* roots = GetMatrixSymbolOfNode(list);
+  ASSERT_NE(roots, nullptr);
+  ASSERT_EQ(CountMatrixCells(*roots), 4u);
+  EXPECT_TRUE(IsZeroCell(roots->value.cells[0]) || IsZeroNumberNode(roots->value.cells[0]))
+      << DumpExpression(roots->value.cells[0]);
+  MessageLog log;
+  EXPECT_EQ(Call("GetPolynomialRoots([1e-300,1e300,1,1])"), "(failed)");
+  EXPECT_EQ(log.ArgumentsOf("367"), std::vector<std::string>{"A root of  GetPolynomialRoots"});
+  // Symbolic coefficients with a zero constant term: the root 0 and the quadratic's two.
+  roots = GetMatrixSymbolOfNode(Evaluate("GetPolynomialRoots([a,b,c,0])"));
+  ASSERT_NE(roots, nullptr);
+  ASSERT_EQ(CountMatrixCells(*roots), 3u);
+  EXPECT_TRUE(IsZeroCell(roots->value.cells[0]));
+}
+
 TEST_F(BuiltinEvaluatorTest, SymbolicQuadraticRootsSolveTheEquation) {
   const std::string roots = Call("GetQuadraticRoots(a*x^2+b*x+c,x)");
   EXPECT_NE(roots.find("b ^ 2"), std::string::npos) << roots;
@@ -307,12 +382,44 @@ TEST_F(BuiltinEvaluatorTest, SetDtSetNoDtAndDigits) {
       {"SetNoDt(x>=1)", "(failed)", "180 077"},
       {"RoundDigits(0.123456789,3)", "0.123", ""},
       {"RoundDigits(0.123456789,20)", "0.123456789", "776"},
+      // Every number is rounded, pi and the numbers of the simplified expression too.
+      {"RoundDigits(pi*x,3)", "3.14 * x", ""},
+      {"RoundDigits(pi/2*x,3)", "1.57 * x", ""},
+      {"RoundDigits(exp(1)*x,3)", "2.72 * x", ""},
+      {"RoundDigits(sqrt(2)*x,3)", "1.41 * x", ""},
       // A count of 0 is no count (068), then the digits reader's 180; 65535 and more are too
       // large (070) before it.
       {"RoundDigits(x,0)", "(failed)", "068 180 077"},
       {"RoundDigits(x,65535)", "(failed)", "070 180 077"},
       {"RoundDigits(x+,3)", "(failed)", "179 077"},
   });
+}
+
+// RoundDigits rounds the coefficient of every constant the simplifier folds or names, at
+// every count of digits, to the value rounded here from the constant's long double value.
+TEST_F(BuiltinEvaluatorTest, RoundDigitsRoundsNamedAndFoldedConstantsAlike) {
+  const struct {
+    const char* text;
+    long double value;
+  } constants[] = {
+      {"pi", 3.14159265358979323846L},          {"pi/2", 1.57079632679489661923L},
+      {"2*pi", 6.28318530717958647692L},        {"exp(1)", 2.71828182845904523536L},
+      {"sqrt(2)", 1.41421356237309504880L},     {"pi^2", 9.86960440108935861883L},
+      {"log(10)", 2.30258509299404568402L},     {"-pi/3", -1.04719755119659774615L},
+  };
+  for (const auto& c : constants) {
+    for (int digits = 1; digits <= 8; ++digits) {
+      const std::string text = std::string("RoundDigits(") + c.text + "*x," + std::to_string(digits) + ")";
+      char rounded[40];
+      std::snprintf(rounded, sizeof rounded, "%.*Le", digits - 1, c.value);
+      const double want = std::strtod(rounded, nullptr);
+      const ExprNode* r = Evaluate(text.c_str());
+      ASSERT_NE(r, nullptr) << text;
+      // The coefficient is the value at x = 1 (the result is read back from text, unsimplified).
+      const double got = EvaluateTokens(r, {{"x", 1.0}}).real();
+      EXPECT_NEAR(got, want, 1e-15 * std::fabs(want)) << text << " gives " << DumpExpression(r);
+    }
+  }
 }
 
 // With both settings on, the values Explicit puts in are zeed or expanded again: a note says

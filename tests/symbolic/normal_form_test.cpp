@@ -85,6 +85,12 @@ TEST_F(NormalFormTest, Numbers) {
       {"sign ( -3 ) + 4", "3"},
       {"IsNegative ( -1 )", "true"},
       {"IsPositive ( 0 )", "false"},
+      // In arithmetic true and false are 1 and 0, as the programs written from them have it.
+      {"-1.9 * IsPositive ( 3 )", "-1.9"},
+      {"IsNegative ( 3 ) * x", "0"},
+      {"x * IsPositive ( 2 ) + y * IsPositive ( -2 )", "x"},
+      {"2 + IsPositive ( 2 )", "3"},
+      {"x + IsNegativeOr0 ( 0 )", "1 + x"},
       {"sin ( 0.5235987755982989 )", "0.5"},
       {"atan2 ( 1 )", "atan2 ( 1 )"},
       {"atan2 ( 0 )", "atan2 ( 0 )"},
