@@ -1,5 +1,8 @@
 #include "codegen/code_text_output.h"
 
+#include <cctype>
+#include <cstring>
+
 #include "interpreter/console/program_files.h"
 
 void CodeTextOutput::Put(SyntaxWriter& writer, char c) {
@@ -8,6 +11,10 @@ void CodeTextOutput::Put(SyntaxWriter& writer, char c) {
     writer.Column() = 0;
     writer.lastNonBlank[0] = writer.lastNonBlank[1] = 0;
     inQuote_ = false;  // no literal of these languages runs over a line end unbroken
+    lineComment_ = false;
+    previous_ = 0;
+    quotedOnLine_ = 0;
+    if (!continuing_) statementHead_.clear();
     return;
   }
   ++writer.Column();
@@ -15,16 +22,84 @@ void CodeTextOutput::Put(SyntaxWriter& writer, char c) {
     writer.lastNonBlank[1] = writer.lastNonBlank[0];
     writer.lastNonBlank[0] = c;
   }
+  const char previous = previous_;
+  previous_ = c;
   switch (rule_) {
     case CodeQuoteRule::kKeepDoubleQuoted:
-      if (c == '"') inQuote_ = !inQuote_;
+      if (inComment_) {
+        if (previous == '*' && c == '/') inComment_ = false;
+      } else if (c == '"') {
+        inQuote_ = !inQuote_;
+      } else if (!inQuote_ && !lineComment_ && previous == '/' && (c == '*' || c == '/')) {
+        (c == '*' ? inComment_ : lineComment_) = true;
+        previous_ = 0;  // "/*/" does not end the comment
+      }
       break;
     case CodeQuoteRule::kKeepSingleQuoted:
       if (c == '\'') inQuote_ = !inQuote_;
+      if (c == '%' && !inQuote_) lineComment_ = true;
       break;
-    case CodeQuoteRule::kBreakAnywhere:
+    case CodeQuoteRule::kFortranQuoted:
+      if (!inQuote_ && c != ' ' && statementHead_.size() < 12) {
+        statementHead_ += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      }
+      if (c == '\'') {
+        inQuote_ = !inQuote_;
+        quotedOnLine_ = 0;
+      } else if (inQuote_) {
+        ++quotedOnLine_;
+      }
       break;
   }
+}
+
+bool CodeTextOutput::InsideFormat() const {
+  // "6021  FORMAT(": the label, then the word (the blanks are not kept).
+  size_t i = 0;
+  while (i < statementHead_.size() && std::isdigit(static_cast<unsigned char>(statementHead_[i]))) ++i;
+  return statementHead_.compare(i, 7, "FORMAT(") == 0;
+}
+
+size_t CodeTextOutput::WriteFortranPiece(SyntaxWriter& writer, const char* text, size_t i) {
+  const char c = text[i];
+  // Fixed form ends its lines at column 72; free form at the hard limit, which leaves room
+  // for the "&" that continues a line.
+  const unsigned limit = writer.fixedWidth ? writer.EffectiveLineWidth() : hardLimit_;
+  const char* joiner = InsideFormat() ? "," : "//";
+  const unsigned joined = 1 + static_cast<unsigned>(std::strlen(joiner));  // the closing quote too
+  if (inQuote_) {
+    const size_t n = c == '\'' && text[i + 1] == '\'' ? 2 : 1;  // '' is one apostrophe of the text
+    const bool closes = c == '\'' && n == 1;
+    if (!closes && limit && quotedOnLine_ > 0 && writer.Column() + n + joined > limit) {
+      Put(writer, '\'');
+      for (const char* j = joiner; *j; ++j) Put(writer, *j);
+      writer.WriteContinuation();
+      Put(writer, '\'');
+    }
+    for (size_t k = 0; k < n; ++k) Put(writer, text[i + k]);
+    return n;
+  }
+  if (c == '\'' && limit && writer.Column() + 1 + 1 + joined > limit) {
+    // A literal begins where the line has no room for its first character: on the next.
+    writer.WriteContinuation();
+  } else if (hardLimit_ && writer.Column() >= hardLimit_) {
+    writer.WriteContinuation();
+  } else if (writer.CanBreakLineAt(text, i, writer.Column())) {
+    if (!writer.fixedWidth) {
+      size_t blanks = 0;
+      while (text[i + blanks] == ' ') ++blanks;
+      if (!text[i + blanks]) return blanks;
+      if (blanks && (text[i + blanks] == '\n' || text[i + blanks] == '\t' || text[i + blanks] == '\r')) {
+        return blanks;  // the line ends (or is indented) here anyway
+      }
+      writer.WriteContinuation();
+      Put(writer, text[i + blanks]);
+      return blanks + 1;
+    }
+    writer.WriteContinuation();
+  }
+  Put(writer, c);
+  return 1;
 }
 
 void CodeTextOutput::WriteRaw(SyntaxWriter& writer, const char* text) {
@@ -39,6 +114,12 @@ void CodeTextOutput::WriteRaw(SyntaxWriter& writer, const char* text) {
       Put(writer, *p);
     }
   }
+}
+
+void CodeTextOutput::WriteContinuationText(SyntaxWriter& writer, const char* text) {
+  continuing_ = true;
+  WriteRaw(writer, text);
+  continuing_ = false;
 }
 
 void CodeTextOutput::WriteVerbatim(SyntaxWriter& writer, const char* text) {
@@ -64,9 +145,13 @@ unsigned CodeTextOutput::Write(SyntaxWriter& writer, const char* text) {
       WriteRaw(writer, "\t");
       continue;
     }
+    if (rule_ == CodeQuoteRule::kFortranQuoted) {
+      i += WriteFortranPiece(writer, text, i) - 1;
+      continue;
+    }
     if (hardLimit_ && writer.Column() >= hardLimit_) {
       writer.WriteContinuation();
-    } else if (!inQuote_ && writer.CanBreakLineAt(text, i, writer.Column())) {
+    } else if (!inQuote_ && !inComment_ && !lineComment_ && writer.CanBreakLineAt(text, i, writer.Column())) {
       if (!writer.fixedWidth) {
         while (text[i] == ' ') ++i;
         if (!text[i]) break;
@@ -103,5 +188,6 @@ void CodeTextOutput::CopyProgramFile(SyntaxWriter& writer, const char* fileName,
   std::fclose(in);
   writer.Column() = 0;
   writer.lastNonBlank[0] = writer.lastNonBlank[1] = 0;
-  inQuote_ = false;
+  inQuote_ = inComment_ = lineComment_ = false;
+  previous_ = 0;
 }

@@ -56,7 +56,7 @@ FortranSyntaxWriter::FortranSyntaxWriter(const CodeWriterSetup& options) {
   equationsGiven = options.equationsGiven;
   fixedForm_ = options.fixedForm || CompareNames(extension, "FOR") == 0;
   fixedWidth = fixedForm_;
-  if (!fixedForm_) text_ = CodeTextOutput(CodeQuoteRule::kBreakAnywhere, 130);
+  if (!fixedForm_) text_ = CodeTextOutput(CodeQuoteRule::kFortranQuoted, 130);
   lineWidth = fixedForm_ ? 72 : 120;
   numberDigits = 16;
 }
@@ -136,7 +136,7 @@ bool FortranSyntaxWriter::IsProgramWord(std::string_view name) const { return Is
 void FortranSyntaxWriter::WriteContinuation() {
   // Fixed form continues in column 6; free form needs the "&" at the end of the line that
   // goes on as well (the leading one lets a character literal go on unbroken).
-  WriteRaw(fixedForm_ ? "\n     &" : "&\n     &");
+  text_.WriteContinuationText(*this, fixedForm_ ? "\n     &" : "&\n     &");
 }
 
 void FortranSyntaxWriter::WriteSeparatorLine(unsigned before, unsigned after) {

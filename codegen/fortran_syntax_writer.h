@@ -82,7 +82,7 @@ class FortranSyntaxWriter final : public SyntaxWriter {
   void WriteNonlinearDerivatives();
   void WriteNonlinearResultTable();
   ProgramPlan plan_;
-  CodeTextOutput text_{CodeQuoteRule::kBreakAnywhere, 0};
+  CodeTextOutput text_{CodeQuoteRule::kFortranQuoted, 0};
   bool fixedForm_ = true;
   // FACTORIAL is no intrinsic: the program defines it once an expression used it.
   mutable bool factorialUsed_ = false;

@@ -459,7 +459,9 @@ void SyntaxWriter::OutputName(std::string& out, const char* name, size_t length)
 // ---- Text routing ----------------------------------------------------------------------
 
 unsigned SyntaxWriter::EffectiveLineWidth() const {
-  const unsigned setting = GetSettings().lineWidth;
+  // Fixed-form Fortran has the width of its source form, whatever the setting: a statement
+  // past column 72 is cut off, and one broken earlier pads a quoted text with blanks.
+  const unsigned setting = fixedWidth ? 0 : GetSettings().lineWidth;
   const unsigned base = setting ? setting : lineWidth;
   return base > WidthRaiseScope::kMaxRaise - widthRaise ? WidthRaiseScope::kMaxRaise
                                                          : base + widthRaise;

@@ -3,6 +3,7 @@
 // (gcc, gfortran in both source forms, Octave).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -114,43 +115,60 @@ double LongExpressionValue() {
          5 * a * y + 6 * b * x + 7 * a * b + 8 * x * y + 9 * a * a + 10 * b * b + 11 * x * x + 12 * y * y;
 }
 
+// Fixed form keeps its 72 columns whatever SetLineWidth says (at 60 a quoted text was cut
+// and padded with blanks to column 72, at 100 lines ran past it), free form its 132. A
+// quoted text is never cut: one that reaches the end of the line goes on as a second text,
+// joined by // in a statement and as an item of its own in a FORMAT.
 TEST_F(LanguageSlotsTest, FortranFixedFormBreaksAtColumn72AndCompiles) {
   const std::string folder = MakeScratchFolder("fortran_fixed_lines");
   // A file name long enough to cross column 72 inside its quotes.
   const std::string longName = folder + "/a_rather_long_output_file_name_for_the_continuation.1";
-  for (const char* extension : {"FOR", "F"}) {
-    MemoryStream out;
-    CodeWriterSetup options = Options(extension);
-    options.file = out.file();
-    FortranSyntaxWriter writer(options);
-    writer.WriteRaw("      PROGRAM LINES\n      IMPLICIT DOUBLE PRECISION (A - Z)\n      a = 1.25D0\n"
-                    "      b = -0.5D0\n      x = 2.0D0\n      y = 3.0D0\n");
-    writer.WriteAssignment("value", Build(kLongExpression), out.file());
-    writer.WriteText(("\tOPEN(UNIT=21, FILE='" + longName + "',  STATUS='UNKNOWN')").c_str());
-    writer.WriteRaw("\n      WRITE(21,*) 'ok'\n      WRITE(*,'(1X,1PE24.16E3)') value\n      END\n");
-    const std::string text = out.Text();
-    std::istringstream lines(text);
-    std::string line;
-    bool continued = false;
-    while (std::getline(lines, line)) {
-      if (writer.IsFixedForm()) {
-        EXPECT_LE(line.size(), 72u) << line;
-        if (line.rfind("     &", 0) == 0) continued = true;
-      } else {
-        EXPECT_LE(line.size(), 132u) << line;
-        if (!line.empty() && line.back() == '&') continued = true;
+  const std::string message = "it's a message long enough to reach past the end of any line of the program, "
+                              "whatever its form: " + std::string(60, 'w');
+  std::string quoted;  // the message as a Fortran literal
+  for (char c : message) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+  for (unsigned setting : {0u, 1u, 60u, 100u}) {
+    GetSettings().lineWidth = setting;
+    for (const char* extension : {"FOR", "F"}) {
+      MemoryStream out;
+      CodeWriterSetup options = Options(extension);
+      options.file = out.file();
+      FortranSyntaxWriter writer(options);
+      writer.WriteRaw("      PROGRAM LINES\n      IMPLICIT DOUBLE PRECISION (A - Z)\n      a = 1.25D0\n"
+                      "      b = -0.5D0\n      x = 2.0D0\n      y = 3.0D0\n");
+      writer.WriteAssignment("value", Build(kLongExpression), out.file());
+      writer.WriteText(("\tOPEN(UNIT=21, FILE='" + longName + "',  STATUS='UNKNOWN', ACCESS='STREAM', FORM='FORMATTED')").c_str());
+      writer.WriteText(("\n\tWRITE(*,*) '" + quoted + "'\n\tWRITE(*,6001)\n6001  FORMAT(1X,'" + quoted + "')").c_str());
+      writer.WriteRaw("\n      WRITE(21,*) 'ok'\n      WRITE(*,'(1X,1PE24.16E3)') value\n      END\n");
+      const std::string text = out.Text();
+      std::istringstream lines(text);
+      std::string line;
+      bool continued = false;
+      while (std::getline(lines, line)) {
+        // Every quoted text ends on the line it begins.
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\'') % 2, 0) << line;
+        if (writer.IsFixedForm()) {
+          EXPECT_LE(line.size(), 72u) << line;
+          if (line.rfind("     &", 0) == 0) continued = true;
+        } else {
+          EXPECT_LE(line.size(), 132u) << line;
+          if (!line.empty() && line.back() == '&') continued = true;
+        }
       }
+      EXPECT_TRUE(continued) << text;
+      WriteTextFile(folder + "/lines.f", text);
+      const CommandResult built = RunInFolder(
+          folder, std::string("gfortran -Wall -Werror ") + (writer.IsFixedForm() ? "" : "-ffree-form ") + "-o lines lines.f");
+      ASSERT_EQ(built.status, 0) << built.output << text;
+      const CommandResult run = RunInFolder(folder, "./lines");
+      ASSERT_EQ(run.status, 0) << run.output;
+      EXPECT_EQ(run.output.find(" " + message + "\n " + message + "\n"), 0u) << run.output << text;
+      EXPECT_NEAR(std::strtod(run.output.c_str() + 2 * (message.size() + 2), nullptr), LongExpressionValue(), 1e-12)
+          << run.output;
+      EXPECT_EQ(ReadTextFile(longName), " ok\n") << extension << " " << setting;
     }
-    EXPECT_TRUE(continued) << text;
-    WriteTextFile(folder + "/lines.f", text);
-    const CommandResult built =
-        RunInFolder(folder, std::string("gfortran ") + (writer.IsFixedForm() ? "" : "-ffree-form ") + "-o lines lines.f");
-    ASSERT_EQ(built.status, 0) << built.output << text;
-    const CommandResult run = RunInFolder(folder, "./lines");
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NEAR(std::strtod(run.output.c_str(), nullptr), LongExpressionValue(), 1e-12) << run.output;
-    EXPECT_EQ(ReadTextFile(longName), " ok\n") << extension;
   }
+  GetSettings().lineWidth = 0;
 }
 
 TEST_F(LanguageSlotsTest, CLongLinesContinueOutsideStringsAndCompileWithoutWarnings) {
