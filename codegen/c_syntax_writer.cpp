@@ -31,14 +31,6 @@ void CSyntaxWriter::IndexedName(unsigned long number, std::string& out) {
 
 bool CSyntaxWriter::IsProgramWord(std::string_view name) const { return IsCProgramWord(name, false); }
 
-const char* CSyntaxWriter::ImaginaryUnitName(const Symbol& unit) {
-  // The language has no imaginary numbers: the Code command refuses the program it is in.
-  WriterSessionState& state = GetWriterSessionState();
-  ++state.imaginaryUnitsWritten;
-  state.imaginaryUnitName = unit.name;
-  return SyntaxWriter::ImaginaryUnitName(unit);
-}
-
 const char* CSyntaxWriter::DerivativeArrayName() const {
   return problemKind == kProblemNonlinear ? "VARp" : "SolutionToAxEqualsB";
 }

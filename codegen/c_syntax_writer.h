@@ -34,7 +34,6 @@ class CSyntaxWriter : public SyntaxWriter {
   unsigned CommentWidth() const override { return 72; }
   const char* ListSeparator(bool first) const override { return first ? "" : ", "; }
   const char* StatementEnd() const override { return ";"; }
-  const char* ImaginaryUnitName(const Symbol& unit) override;
   const char* IndexOpen() const override { return "["; }
   const char* IndexClose() const override { return "]"; }
   const char* DerivativeArrayName() const override;

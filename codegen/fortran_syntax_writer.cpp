@@ -70,14 +70,6 @@ void FortranSyntaxWriter::IndexedName(unsigned long number, std::string& out) {
   out += ')';
 }
 
-const char* FortranSyntaxWriter::ImaginaryUnitName(const Symbol& unit) {
-  // The language has no imaginary numbers: the Code command refuses the program it is in.
-  WriterSessionState& state = GetWriterSessionState();
-  ++state.imaginaryUnitsWritten;
-  state.imaginaryUnitName = unit.name;
-  return SyntaxWriter::ImaginaryUnitName(unit);
-}
-
 const char* FortranSyntaxWriter::FunctionName(WriterFunction function) const {
   if (function == WriterFunction::kFactorial) factorialUsed_ = true;
   if (function == WriterFunction::kCeil) ceilingUsed_ = true;

@@ -34,7 +34,6 @@ class FortranSyntaxWriter final : public SyntaxWriter {
   SyntaxLanguage LanguageId() const override { return kLanguageFortran; }
   // Free form has no comment column: "!" starts its comments.
   const char* CommentStart() const override { return fixedForm_ ? "C**   " : "!**   "; }
-  const char* ImaginaryUnitName(const Symbol& unit) override;
   const char* LinearSolveStatement() const override { return "\tCALL SOLVE(%u,COEF,%s,VARp)"; }
   const char* Indent() const override { return "      "; }
   const char* FunctionName(WriterFunction function) const override;

@@ -176,6 +176,12 @@ unsigned SyntaxWriter::CommentWidth() const { return 0; }
 const char* SyntaxWriter::ListSeparator(bool first) const { return first ? "" : ","; }
 const char* SyntaxWriter::StatementEnd() const { return ""; }
 const char* SyntaxWriter::ImaginaryUnitName(const Symbol& unit) {
+  if (LanguageId() >= kLanguageFortran) {
+    // A program computes, reads and writes real numbers only: the Code command refuses the
+    // program the unit is in.
+    ++gWriterState.imaginaryUnitsWritten;
+    gWriterState.imaginaryUnitName = unit.name;
+  }
   return unit.name ? unit.name : "";
 }
 const char* SyntaxWriter::IndexOpen() const { return "("; }
