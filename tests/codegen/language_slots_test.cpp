@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -271,6 +274,87 @@ TEST_F(LanguageSlotsTest, MatlabContinuationAndHelpersRunInOctave) {
   ASSERT_EQ(run.status, 0) << run.output << text;
   EXPECT_NEAR(std::strtod(run.output.c_str(), nullptr), 2 * LongExpressionValue(), 1e-12) << run.output;
   EXPECT_NE(run.output.find(" it's done\n-2 0 1 0 1 -1 1 Inf "), std::string::npos) << run.output;
+}
+
+// Every number a program holds is read by its compiler as the double the writer meant: a
+// subnormal number in Fortran (gfortran made 0 of 4.940656458412465D-324 and rounded the
+// others twice), the largest doubles (1.797693134862316E+308 is past them: inf, or an
+// error), and whole numbers past Fortran's default integers (3000000000 is no INTEGER).
+// Fortran reads each subnormal number exactly; every other number is the double of the
+// text C and MATLAB are given, within the writer's 16 digits of the number itself.
+TEST_F(LanguageSlotsTest, NumbersAreReadAsTheDoublesTheyStandFor) {
+  std::vector<double> values = {std::ldexp(1.0, -1074), 3 * std::ldexp(1.0, -1074),
+                                std::ldexp(1.0, -1060) + std::ldexp(1.0, -1074), DBL_MIN - std::ldexp(1.0, -1074),
+                                -5 * std::ldexp(1.0, -1074), DBL_MIN, DBL_MAX, -DBL_MAX, 1.7976931348623155e308,
+                                std::ldexp(1.0, 1023), 3000000000.0, 2147483647.0, 2147483648.0, -4294967296.0,
+                                1000000000000001.0, 0.1, 1.0 / 3, 123456.789};
+  std::mt19937_64 random(60);
+  for (int i = 0; i < 24; ++i) {
+    const uint64_t bits = random() & ((uint64_t{1} << 52) - 1);  // a subnormal number: no exponent bits
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    values.push_back(i % 2 ? -value : value);
+  }
+  const std::string folder = MakeScratchFolder("number_texts");
+  CSyntaxWriter c(Options("c"));
+  std::string cProgram = "#include <stdio.h>\n#include <string.h>\nstatic const double x[] = {\n";
+  std::vector<double> cExpected;
+  for (double v : values) {
+    const std::string text = c.FormatNumber(v, false, false, true);
+    cProgram += "  " + text + ",\n";
+    cExpected.push_back(std::strtod(text.c_str(), nullptr));
+    if (std::fabs(v) >= DBL_MIN) {
+      EXPECT_LE(std::fabs(cExpected.back() - v), 1e-15 * std::fabs(v)) << text;
+    }
+  }
+  cProgram += "};\nint main( void )\n{\n  for( unsigned i = 0;  i < sizeof x / sizeof x[0];  i++ )\n  {\n"
+              "    unsigned long long bits;\n    memcpy( &bits, &x[i], sizeof bits );\n    printf( \"%016llX\\n\", bits );\n"
+              "  }\n  return 0;\n}\n";
+  std::string fortran = "      PROGRAM NUMBERS\n      DOUBLE PRECISION X(" + std::to_string(values.size()) + ")\n";
+  std::vector<double> fortranExpected;
+  {
+    FortranSyntaxWriter writer(Options("FOR"));
+    for (size_t i = 0; i < values.size(); ++i) {
+      fortran += "      X(" + std::to_string(i + 1) + ") = " + writer.FormatNumber(values[i], false, false, true) + "\n";
+      fortranExpected.push_back(std::fabs(values[i]) < DBL_MIN ? values[i] : cExpected[i]);
+    }
+  }
+  fortran += "      WRITE(*,'(Z16.16)') X\n      END\n";
+  std::string matlab = "x = [";
+  std::vector<double> matlabExpected;
+  {
+    MatlabSyntaxWriter writer(Options("m"));
+    for (double v : values) {
+      const std::string text = writer.FormatNumber(v, false, false, true);
+      matlab += " " + text;
+      matlabExpected.push_back(std::strtod(text.c_str(), nullptr));
+    }
+  }
+  matlab += " ];\nh = num2hex(x);\nfor i = 1:size(h, 1), printf( '%s\\n', h(i,:) );  end\n";
+  WriteTextFile(folder + "/numbers.c", cProgram);
+  WriteTextFile(folder + "/numbers.for", fortran);
+  WriteTextFile(folder + "/numbers.m", matlab);
+  const struct {
+    const char* run;
+    const std::vector<double>& expected;
+    const std::string& text;
+  } programs[] = {
+      {"gcc -std=c99 -Wall -Wextra -Werror -o numbers_c numbers.c && ./numbers_c", cExpected, cProgram},
+      {"gfortran -Wall -Werror -o numbers_f numbers.for && ./numbers_f", fortranExpected, fortran},
+      {"octave-cli --no-gui --norc --quiet --no-window-system numbers.m", matlabExpected, matlab},
+  };
+  for (const auto& p : programs) {
+    const CommandResult run = RunInFolder(folder, p.run);
+    ASSERT_EQ(run.status, 0) << run.output << p.text;
+    std::istringstream lines(run.output);
+    std::string line;
+    for (size_t i = 0; i < values.size(); ++i) {
+      ASSERT_TRUE(std::getline(lines, line)) << p.run << "\n" << run.output;
+      uint64_t expected;
+      std::memcpy(&expected, &p.expected[i], sizeof expected);
+      EXPECT_EQ(std::strtoull(line.c_str(), nullptr, 16), expected) << p.run << ": " << values[i] << " read as " << line;
+    }
+  }
 }
 
 TEST_F(LanguageSlotsTest, FortranDerivativeNamesAndTheirClashes) {
