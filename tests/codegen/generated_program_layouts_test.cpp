@@ -1,5 +1,6 @@
-// The layout of generated programs: files of many output columns, and lines kept within
-// each language's width under every line-width setting. Every program is compiled with warnings as errors and run, and its numbers are
+// The layout of generated programs: files of many output columns, lines kept within each
+// language's width under every line-width setting, and loop variables and program
+// arguments that nothing else uses. Every program is compiled with warnings as errors and run, and its numbers are
 // compared with the in-program run of the same model.
 #include <gtest/gtest.h>
 
@@ -186,6 +187,48 @@ TEST_F(ProgramLayoutTest, EveryLineWidthSettingInEveryLanguage) {
       // limits whatever the setting.
       ExpectWithinWidths(name, language, setting >= 60 ? setting : 100000);
     }
+  }
+}
+
+// A loop over a constant the outputs do not use, and a program argument nothing uses, are
+// still read by the program: C and C++ declare them (the loop header named an undeclared
+// b), and every program loops as the run would. A statics sweep over a length that cancels
+// from the equations is the same case.
+TEST_F(ProgramLayoutTest, UnusedLoopVariablesAndArgumentsAreDeclaredInEveryLanguage) {
+  Line("Constant a = 2, b, m, g, L");
+  Line("Variable F");
+  Line("y = 3*a");
+  Line("Input m = 2, g = 9.8");
+  Line("Output y");
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("unused") + language.suffix;
+    console->Take();
+    if (!WriteBuildRun("Code Algebraic(), [b = 0, 2, 1]", name, language)) continue;
+    std::string why;
+    EXPECT_TRUE(TablesAgree(Rows(name), {{6}, {6}, {6}}, 1e-12, &why)) << name << ": " << why;
+    // The loop variable is no quantity the program leaves unused.
+    const std::string said = console->Take();
+    const size_t note = said.find("not used by the program:");
+    ASSERT_NE(note, std::string::npos) << said;  // t, the time, is not used
+    const size_t names = said.find('\n', note) + 1;
+    EXPECT_EQ(said.substr(names, said.find('\n', names) - names).find('b'), std::string::npos) << said;
+  }
+  Line("ClearOutput");
+  Line("Output F");
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("sweep") + language.suffix;
+    if (!WriteBuildRun("Code Algebraic([L*F = L*m*g], F), [L = 1, 3, 1]", name, language)) continue;
+    std::string why;
+    EXPECT_TRUE(TablesAgree(Rows(name), {{19.6}, {19.6}, {19.6}}, 1e-12, &why)) << name << ": " << why;
+  }
+  Line("ClearOutput");
+  Line("Output y");
+  for (const Language& language : kLanguages) {
+    if (language.extension[0] == 'F') continue;  // Fortran programs take no arguments
+    const std::string name = std::string("argument") + language.suffix;
+    if (!WriteBuildRun("Code Algebraic()", name, language, "(b)", " 5")) continue;
+    std::string why;
+    EXPECT_TRUE(TablesAgree(Rows(name), {{6}}, 1e-12, &why)) << name << ": " << why;
   }
 }
 
