@@ -177,6 +177,7 @@ std::vector<std::pair<std::string, std::string>> CSyntaxWriter::ProgramPrototype
                             "double* relError, double* printIntScreenDbl, double* printIntFileDbl )"
                           : problemKind == kProblemNonlinear ? "char*  ReadInputFile( double* absError )"
                                                              : "char*  ReadInputFile( void )");
+    if (ode) list.emplace_back("ReadPrintIntervals", "char*  ReadPrintIntervals( FILE* Fptr, double* screen, double* file )");
   }
   // Declared only where their sources are copied: a static function declared and never
   // defined is a warning.
@@ -447,6 +448,19 @@ void CSyntaxWriter::WriteMainFunction(const std::string& qualifier) {
 
 void CSyntaxWriter::WriteReadInputFile(const std::string& qualifier) {
   const bool ode = problemKind == kProblemOde;
+  if (ode) {
+    // A Fortran program of the same name writes one row printInt for both intervals into
+    // the input file they share: either layout is read, whichever program wrote it last.
+    WriteRaw(("\n\n" + DefinitionHead(PrototypeOf("ReadPrintIntervals"), qualifier)).c_str());
+    WriteRaw("\n\tchar   row[1024] = \"\", name[64] = \"\";\n\tchar*  errorMessage;\n\tlong   at = ftell( Fptr );");
+    WriteCommentLine("\n\tThe quantity of the next row that is not empty: its second word.", false);
+    WriteRaw("\n\twhile( fgets( row, sizeof row, Fptr ) && strspn( row, \" \\t\\r\\n\" ) == strlen( row ) ) {}"
+             "\n\tif( sscanf( row, \"%*s %63s\", name ) != 1 ) name[0] = '\\0';"
+             "\n\tif( at < 0 || fseek( Fptr, at, SEEK_SET ) != 0 ) return (char*)\"Error: Unable to read the input file.\";"
+             "\n\terrorMessage = ReadFormattedNumbers( Fptr, screen, NULL );"
+             "\n\tif( errorMessage || strcmp( name, \"printInt\" ) != 0 ) return errorMessage ? errorMessage : ReadFormattedNumbers( Fptr, file, NULL );"
+             "\n\t*file = *screen;\n\treturn NULL;\n}\n");
+  }
   WriteRaw(("\n\n" + DefinitionHead(PrototypeOf("ReadInputFile"), qualifier)).c_str());
   // The name is a C literal: a folder with backslashes or quotes must not end it.
   WriteRaw(("\n\tconst char*  inputFileName = " + CLiteral(std::string(fileBaseName ? fileBaseName : "") + ".in", false) +
@@ -471,7 +485,9 @@ void CSyntaxWriter::WriteReadInputFile(const std::string& qualifier) {
   readGroup(constants);
   readGroup(states);
   if (ode) {
-    readGroup({"tInitial", "tFinal", "tStep", "printIntScreenDbl", "printIntFileDbl", "absError", "relError"});
+    readGroup({"tInitial", "tFinal", "tStep"});
+    WriteText("\n\tif( !errorMessage ) errorMessage = ReadPrintIntervals( inputFilePtr, printIntScreenDbl, printIntFileDbl );");
+    readGroup({"absError", "relError"});
   } else if (problemKind == kProblemNonlinear) {
     readGroup({"absError"});
   }

@@ -165,6 +165,7 @@ void FortranSyntaxWriter::WriteMainProgram() {
   // IFAIL: 1 after a failed integration, 2 after a failed write; either ends the program with
   // a non-zero status. IPOS and ISIZE compare what was written to a file with what it holds.
   WriteText("\n\tINTEGER          IFAIL");
+  if (ode && plan_.readsInput) WriteText("\n\tCHARACTER*256    KTINROW");
   if (!plan_.files.empty()) WriteText("\n\tINTEGER(KIND=8)  IPOS, ISIZE");
   WriteCommonBlocks();
 
@@ -199,7 +200,12 @@ void FortranSyntaxWriter::WriteMainProgram() {
     readList("\n\nRead the initial value of each variable from input file", plan_.states);
     if (ode) {
       WriteCommentLine("\n\nRead integration parameters from input file", false);
-      WriteText("\n\tREAD(20,7011,END=7100,ERR=7101) tInitial,tFinal,tStep,printInt,absError,relError");
+      WriteText("\n\tREAD(20,7011,END=7100,ERR=7101) tInitial,tFinal,tStep\n\tREAD(20,'(A)',END=7100,ERR=7101) KTINROW");
+      // A C program of the same name writes two rows into the input file they share,
+      // printIntScreen and printIntFile: the files' interval is this program's.
+      WriteText("\n\tIF( INDEX(KTINROW,' printIntScreen ') .GT. 0 ) THEN\n\t  READ(20,'(A)',END=7100,ERR=7101) KTINROW"
+                "\n\tENDIF");
+      WriteText("\n\tREAD(KTINROW,7012,ERR=7101) printInt\n\tREAD(20,7011,END=7100,ERR=7101) absError,relError");
     } else if (nonlinear) {
       WriteText("\n\tREAD(20,7010,END=7100,ERR=7101) absError");
     }
@@ -397,7 +403,8 @@ void FortranSyntaxWriter::WriteFormats() {
   }
   const size_t repeats = std::max<size_t>({1000, constants, plan_.states.size()});
   WriteText(("\n7000  FORMAT(///)\n7010  FORMAT( " + std::to_string(repeats) + "(59X,E30.0,/) )").c_str());
-  if (problemKind == kProblemOde) WriteText("\n7011  FORMAT( 3(59X,E30.0,/), 1(59X,I30,/), 2(59X,E30.0,/) )");
+  // Rows that follow each other: no record is skipped after the last value.
+  if (problemKind == kProblemOde) WriteText("\n7011  FORMAT( 3(59X,E30.0,:,/) )\n7012  FORMAT( 59X,I30 )");
 }
 
 void FortranSyntaxWriter::WriteEquationsSubroutine() {

@@ -1,6 +1,7 @@
 // The layout of generated programs: files of many output columns, lines kept within each
-// language's width under every line-width setting, and loop variables and program
-// arguments that nothing else uses. Every program is compiled with warnings as errors and run, and its numbers are
+// language's width under every line-width setting, loop variables and program arguments
+// that nothing else uses, and one input file shared by the C and Fortran programs of one
+// name. Every program is compiled with warnings as errors and run, and its numbers are
 // compared with the in-program run of the same model.
 #include <gtest/gtest.h>
 
@@ -229,6 +230,55 @@ TEST_F(ProgramLayoutTest, UnusedLoopVariablesAndArgumentsAreDeclaredInEveryLangu
     if (!WriteBuildRun("Code Algebraic()", name, language, "(b)", " 5")) continue;
     std::string why;
     EXPECT_TRUE(TablesAgree(Rows(name), {{6}}, 1e-12, &why)) << name << ": " << why;
+  }
+}
+
+// The C and Fortran programs of one name share its input file, whichever was written last:
+// the C program reads the Fortran program's one row printInt as both of its intervals, and
+// the Fortran program reads the C program's two rows, taking the files' interval (it read
+// printIntFile as absError, and so integrated with a tolerance of 2).
+TEST_F(ProgramLayoutTest, TheCAndFortranProgramsOfOneNameShareTheirInputFile) {
+  Line("Variable x'");
+  Line("Constant k");
+  Line("x' = -k*x");
+  Line("Input k = 1, x = 1, tFinal = 1, tStep = 0.1, absError = 1.0E-10, relError = 1.0E-10");
+  Line("Input printIntScreen = 1, printIntFile = 2");
+  Line("Output t, x");
+  ASSERT_EQ(Line("ODE() shared"), 1) << Numbers();
+  ASSERT_EQ(Line("SetAutoOverwrite ALL"), 1);
+  const struct {
+    const char* first;   // written first; its program
+    const char* second;  // written last: its input file stays
+    size_t rows;         // each program writes, from the input file of the second
+  } cases[] = {{"c", "FOR", 11}, {"cc", "F", 11}, {"FOR", "c", 6}, {"F", "cc", 6}};
+  for (const auto& c : cases) {
+    const std::string name = std::string("p") + c.first + c.second;
+    for (const char* extension : {c.first, c.second}) {
+      for (const Language& language : kLanguages) {
+        if (std::string(language.extension) != extension) continue;
+        // Both programs have the name; each is built under a name of its own.
+        ASSERT_EQ(Line(("Code ODE() " + name + "." + extension).c_str()), 1) << Numbers();
+        const CommandResult compiled =
+            RunInFolder(folder->path(), Fill(language.build, name) + " && mv " + name + " " + name + "_" + extension);
+        ASSERT_EQ(compiled.status, 0) << compiled.output;
+      }
+    }
+    const std::string inputFile = Read(name + ".in");
+    ASSERT_NE(inputFile.find(c.second[0] == 'F' ? "printInt             Positive Integer" : "printIntFile"), std::string::npos)
+        << inputFile;
+    std::vector<std::vector<double>> rows[2];
+    for (size_t k = 0; k < 2; ++k) {
+      const CommandResult ran = RunInFolder(folder->path(), "./" + name + "_" + (k ? c.second : c.first));
+      ASSERT_EQ(ran.status, 0) << name << " " << ran.output;
+      rows[k] = Rows(name);
+      ASSERT_EQ(rows[k].size(), c.rows) << name << " " << k;
+      for (const auto& row : rows[k]) EXPECT_NEAR(row[1], std::exp(-row[0]), 1e-6) << name << " " << k;
+    }
+    std::string why;
+    EXPECT_TRUE(TablesAgree(rows[0], rows[1], 1e-9, &why)) << name << ": " << why;
+    if (c.rows == 6) {
+      EXPECT_TRUE(TablesAgree(rows[0], Rows("shared"), 1e-6, &why)) << name << ": " << why;
+    }
   }
 }
 
