@@ -452,13 +452,17 @@ void CSyntaxWriter::WriteReadInputFile(const std::string& qualifier) {
     // A Fortran program of the same name writes one row printInt for both intervals into
     // the input file they share: either layout is read, whichever program wrote it last.
     WriteRaw(("\n\n" + DefinitionHead(PrototypeOf("ReadPrintIntervals"), qualifier)).c_str());
-    WriteRaw("\n\tchar   row[1024] = \"\", name[64] = \"\";\n\tchar*  errorMessage;\n\tlong   at = ftell( Fptr );");
-    WriteCommentLine("\n\tThe quantity of the next row that is not empty: its second word.", false);
+    WriteRaw("\n\tchar   row[1024] = \"\", *bar, *word;\n\tchar*  errorMessage;\n\tint    isBoth = 0;"
+             "\n\tlong   at = ftell( Fptr );");
+    WriteCommentLine("\n\tThe next row that is not empty: one for both when a word before its value is printInt.", false);
     WriteRaw("\n\twhile( fgets( row, sizeof row, Fptr ) && strspn( row, \" \\t\\r\\n\" ) == strlen( row ) ) {}"
-             "\n\tif( sscanf( row, \"%*s %63s\", name ) != 1 ) name[0] = '\\0';"
+             "\n\tif( (bar = strchr( row, '|' )) != NULL ) *bar = '\\0';"
+             "\n\tfor( word = strtok( row, \" \\t\" );  word;  word = strtok( NULL, \" \\t\" ) )"
+             "\n\t\tif( strcmp( word, \"printInt\" ) == 0 ) isBoth = 1;"
              "\n\tif( at < 0 || fseek( Fptr, at, SEEK_SET ) != 0 ) return (char*)\"Error: Unable to read the input file.\";"
              "\n\terrorMessage = ReadFormattedNumbers( Fptr, screen, NULL );"
-             "\n\tif( errorMessage || strcmp( name, \"printInt\" ) != 0 ) return errorMessage ? errorMessage : ReadFormattedNumbers( Fptr, file, NULL );"
+             "\n\tif( errorMessage ) return errorMessage;"
+             "\n\tif( !isBoth ) return ReadFormattedNumbers( Fptr, file, NULL );"
              "\n\t*file = *screen;\n\treturn NULL;\n}\n");
   }
   WriteRaw(("\n\n" + DefinitionHead(PrototypeOf("ReadInputFile"), qualifier)).c_str());
