@@ -1,7 +1,6 @@
 #include "codegen/code_text_output.h"
 
 #include <cctype>
-#include <cstring>
 
 #include "interpreter/console/program_files.h"
 
@@ -65,13 +64,13 @@ size_t CodeTextOutput::WriteFortranPiece(SyntaxWriter& writer, const char* text,
   // Fixed form ends its lines at column 72; free form at the hard limit, which leaves room
   // for the "&" that continues a line.
   const unsigned limit = writer.fixedWidth ? writer.EffectiveLineWidth() : hardLimit_;
-  const char* joiner = InsideFormat() ? "," : "//";
-  const unsigned joined = 1 + static_cast<unsigned>(std::strlen(joiner));  // the closing quote too
+  // The room a literal needs at the end of a line: its closing quote and the joiner.
+  constexpr unsigned kJoined = 3;
   if (inQuote_) {
     const size_t n = c == '\'' && text[i + 1] == '\'' ? 2 : 1;  // '' is one apostrophe of the text
     const bool closes = c == '\'' && n == 1;
-    if (!closes && limit && quotedOnLine_ > 0 && writer.Column() + n + joined > limit) {
-      Put(writer, '\'');
+    if (!closes && limit && quotedOnLine_ > 0 && writer.Column() + n + kJoined > limit) {
+      const char* joiner = InsideFormat() ? "'," : "'//";
       for (const char* j = joiner; *j; ++j) Put(writer, *j);
       writer.WriteContinuation();
       Put(writer, '\'');
@@ -79,7 +78,7 @@ size_t CodeTextOutput::WriteFortranPiece(SyntaxWriter& writer, const char* text,
     for (size_t k = 0; k < n; ++k) Put(writer, text[i + k]);
     return n;
   }
-  if (c == '\'' && limit && writer.Column() + 1 + 1 + joined > limit) {
+  if (c == '\'' && limit && writer.Column() + 1 + 1 + kJoined > limit) {
     // A literal begins where the line has no room for its first character: on the next.
     writer.WriteContinuation();
   } else if (hardLimit_ && writer.Column() >= hardLimit_) {
