@@ -1,6 +1,6 @@
 #include "codegen/c_line_wrap.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -28,16 +28,17 @@ bool IsGuardWord(std::string_view word) {
   return word == "if" || word == "for" || word == "while" || word == "switch";
 }
 
-// The places a code line may be continued at and the end of its code (a comment ends it);
-// the state of a block comment goes on from line to line. With collect false only that
-// state is followed.
-void ScanLine(std::string_view line, bool& inComment, bool collect, std::vector<Place>& places, size_t& codeEnd) {
+// The places a code line may be continued at and the end of its code (a comment ends it).
+void ScanLine(std::string_view line, std::vector<Place>& places, size_t& codeEnd) {
   codeEnd = line.size();
+  bool inComment = false;
   const size_t first = line.find_first_not_of(" \t");
   // The statement that an if, else, for or while guards begins on the guard's line, and so
   // does the statement after it (gcc warns of a line that looks guarded and is not): no
-  // line is cut after a condition, after else or do, nor between two statements.
-  std::vector<bool> parens;  // for each open parenthesis: whether it holds a condition
+  // line is cut inside or after a condition, after else or do, nor between two statements.
+  // The open parentheses, and of those the ones that hold a condition (a bit each).
+  unsigned depth = 0, conditions = 0;
+  uint64_t conditionBits = 0;
   size_t afterCondition = std::string_view::npos;
   for (size_t i = 0; i < line.size(); ++i) {
     const char c = line[i];
@@ -67,10 +68,11 @@ void ScanLine(std::string_view line, bool& inComment, bool collect, std::vector<
       continue;
     }
     if (c == '"') {
+      const bool cut = i < codeEnd;
       size_t j = i + 1;
-      std::vector<size_t> literal;
       while (j < line.size() && line[j] != '"') {
-        if (j > i + 1) literal.push_back(j);  // at least one character stays before the cut
+        // At least one character stays before the cut.
+        if (cut && j > i + 1) places.push_back({j, true, line[j - 1] == ' ' && line[j] != ' ' ? 1 : 0});
         if (line[j] == '\\') {
           // \n, \", \\ and the like, or up to three octal digits: never cut.
           size_t length = 2;
@@ -82,30 +84,31 @@ void ScanLine(std::string_view line, bool& inComment, bool collect, std::vector<
           ++j;
         }
       }
-      if (collect && i < codeEnd) {
-        for (size_t at : literal) {
-          if (at < j) places.push_back({at, true, line[at - 1] == ' ' && line[at] != ' ' ? 1 : 0});
-        }
-      }
       i = j;
       continue;
     }
     if (c == '(') {
       size_t w = i;
       while (w > 0 && line[w - 1] == ' ') --w;
-      parens.push_back(IsGuardWord(WordBefore(line, w)));
-    } else if (c == ')' && !parens.empty()) {
-      if (parens.back()) afterCondition = i + 1;
-      parens.pop_back();
+      const bool condition = IsGuardWord(WordBefore(line, w));
+      if (depth < 64 && condition) conditionBits |= uint64_t{1} << depth;
+      conditions += condition ? 1 : 0;
+      ++depth;
+    } else if (c == ')' && depth > 0) {
+      --depth;
+      if (depth < 64 && (conditionBits >> depth & 1)) {
+        conditionBits &= ~(uint64_t{1} << depth);
+        --conditions;
+        afterCondition = i + 1;
+      }
     }
-    if (collect && c == ' ' && first != std::string_view::npos && i > first && i < codeEnd) {
+    if (c == ' ' && first != std::string_view::npos && i > first && i < codeEnd) {
       size_t n = i;
       while (n < line.size() && line[n] == ' ') ++n;
-      const std::string_view word = WordBefore(line, i);
-      const bool statementEnds = line[i - 1] == ';' && parens.empty();
-      const bool inCondition = std::find(parens.begin(), parens.end(), true) != parens.end();
-      if (n < line.size() && line[n] != '/' && i != afterCondition && !statementEnds && !inCondition &&
-          word != "else" && word != "do") {
+      const char before = line[i - 1];
+      const bool statementEnds = before == ';' && depth == 0;
+      const bool keyword = IsNameCharacter(before) && (WordBefore(line, i) == "else" || WordBefore(line, i) == "do");
+      if (n < line.size() && line[n] != '/' && i != afterCondition && !statementEnds && conditions == 0 && !keyword) {
         // Before a closing bracket only when nothing better fills the line.
         places.push_back({n, false, line[n] == ')' || line[n] == ']' ? 1 : 2});
       }
@@ -124,18 +127,24 @@ size_t SkipBlanks(std::string_view line, size_t from) {
   return from;
 }
 
-void WrapLine(std::string_view line, unsigned width, bool& inComment, std::string& out) {
-  const bool startsInComment = inComment;
+// A line longer than the width. The writer's comments are lines of their own; a comment
+// the channel continued on a second line ends on that line, which is left as it is (a
+// line end inside a comment changes nothing, but a quote in it is no literal).
+void WrapLine(std::string_view line, unsigned width, std::vector<Place>& places, std::string& out) {
   // Blanks at the end of a line (before a continuation the writer made) are nothing.
-  if (line.size() > width && !inComment) {
-    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-  }
+  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
   const size_t first = line.find_first_not_of(" \t");
+  const size_t ends = line.find("*/");
+  const bool endsComment = ends != std::string_view::npos && line.substr(0, ends).find("/*") == std::string_view::npos;
   const bool preprocessor = first != std::string_view::npos && line[first] == '#';
-  const bool tooLong = line.size() > width && !startsInComment && !preprocessor && first != std::string_view::npos;
-  std::vector<Place> places;
+  // A line with neither a blank after its indent nor a literal has no place to cut (an
+  // expression deep in parentheses): seen at once.
+  bool cuttable = false;
+  for (size_t i = first; i < line.size() && !cuttable; ++i) cuttable = line[i] == ' ' || line[i] == '"';
+  const bool tooLong = line.size() > width && !endsComment && !preprocessor && cuttable;
+  places.clear();
   size_t codeEnd = 0;
-  ScanLine(line, inComment, tooLong, places, codeEnd);
+  if (tooLong) ScanLine(line, places, codeEnd);
   if (!tooLong || TrimmedLength(line, 0, codeEnd) <= width || places.empty()) {
     out += line;  // short, a comment, a directive, or code that fits before its comment
     return;
@@ -143,6 +152,7 @@ void WrapLine(std::string_view line, unsigned width, bool& inComment, std::strin
   const std::string indent = std::string(line.substr(0, first)) + "    ";
   size_t start = 0;
   size_t lead = 0;
+  size_t from = 0;
   for (;;) {
     const std::string_view rest = line.substr(start);
     if (lead + rest.size() <= width) {
@@ -155,8 +165,10 @@ void WrapLine(std::string_view line, unsigned width, bool& inComment, std::strin
     const Place* fitting = nullptr;   // the last that fits
     const Place* firstAfter = nullptr;
     const size_t room = width > lead ? width - lead : 0;
-    for (const Place& p : places) {
-      if (p.at <= start || p.at >= codeEnd || head(p) == 0) continue;
+    while (from < places.size() && places[from].at <= start) ++from;  // the places cut already
+    for (size_t k = from; k < places.size(); ++k) {
+      const Place& p = places[k];
+      if (p.at >= codeEnd || head(p) == 0) continue;
       if (!firstAfter) firstAfter = &p;
       if (lead + head(p) > width) break;
       fitting = &p;
@@ -188,16 +200,24 @@ void WrapLine(std::string_view line, unsigned width, bool& inComment, std::strin
 
 std::string WrapCLines(std::string_view text, unsigned width) {
   std::string out;
-  out.reserve(text.size() + text.size() / 16);
-  bool inComment = false;
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = text.find('\n', start);
-    const std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    WrapLine(line, width, inComment, out);
-    if (end == std::string_view::npos) break;
-    out += '\n';
+  // Runs of lines within the width are copied whole.
+  // The places of the line being cut, kept from line to line and from program to program:
+  // a long literal holds one at nearly every character (a header of 300 titles, 9000), and
+  // memory fresh for every program took ten times as long as the cutting itself.
+  thread_local std::vector<Place> places;
+  size_t copied = 0;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    if (end - start > width) {
+      if (out.empty()) out.reserve(text.size() + text.size() / 16);
+      out += text.substr(copied, start - copied);
+      WrapLine(text.substr(start, end - start), width, places, out);
+      copied = end;
+    }
     start = end + 1;
   }
+  if (copied == 0) return std::string(text);
+  out += text.substr(copied);
   return out;
 }

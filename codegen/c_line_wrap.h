@@ -11,5 +11,6 @@
 // at the last place that keeps it within the width: at a blank between two tokens, or
 // inside a string literal, which is closed there and goes on as a second literal (C joins
 // adjacent literals; an escape is never cut). Preprocessor lines, comments, lines whose code
-// fits before their comment, and lines with no such place stay as they are.
+// fits before their comment, and lines with no such place stay as they are (the lines of
+// the program's own comments: a comment begins on the line it is written on).
 std::string WrapCLines(std::string_view text, unsigned width);

@@ -11,7 +11,6 @@ void CodeTextOutput::Put(SyntaxWriter& writer, char c) {
     writer.lastNonBlank[0] = writer.lastNonBlank[1] = 0;
     inQuote_ = false;  // no literal of these languages runs over a line end unbroken
     lineComment_ = false;
-    previous_ = 0;
     quotedOnLine_ = 0;
     if (!continuing_) statementHead_.clear();
     return;
@@ -21,25 +20,21 @@ void CodeTextOutput::Put(SyntaxWriter& writer, char c) {
     writer.lastNonBlank[1] = writer.lastNonBlank[0];
     writer.lastNonBlank[0] = c;
   }
-  const char previous = previous_;
-  previous_ = c;
   switch (rule_) {
     case CodeQuoteRule::kKeepDoubleQuoted:
-      if (inComment_) {
-        if (previous == '*' && c == '/') inComment_ = false;
-      } else if (c == '"') {
-        inQuote_ = !inQuote_;
-      } else if (!inQuote_ && !lineComment_ && previous == '/' && (c == '*' || c == '/')) {
-        (c == '*' ? inComment_ : lineComment_) = true;
-        previous_ = 0;  // "/*/" does not end the comment
-      }
+      // (A line end inside a C comment is only a longer comment.)
+      if (c == '"') inQuote_ = !inQuote_;
       break;
     case CodeQuoteRule::kKeepSingleQuoted:
-      if (c == '\'') inQuote_ = !inQuote_;
-      if (c == '%' && !inQuote_) lineComment_ = true;
+      // A MATLAB comment runs to the end of its line: a continuation there would be code.
+      if (c == '\'') {
+        inQuote_ = !inQuote_;
+      } else if (c == '%' && !inQuote_) {
+        lineComment_ = true;
+      }
       break;
     case CodeQuoteRule::kFortranQuoted:
-      if (!inQuote_ && c != ' ' && statementHead_.size() < 12) {
+      if (statementHead_.size() < 12 && !inQuote_ && c != ' ') {
         statementHead_ += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       }
       if (c == '\'') {
@@ -59,46 +54,25 @@ bool CodeTextOutput::InsideFormat() const {
   return statementHead_.compare(i, 7, "FORMAT(") == 0;
 }
 
-size_t CodeTextOutput::WriteFortranPiece(SyntaxWriter& writer, const char* text, size_t i) {
-  const char c = text[i];
-  // Fixed form ends its lines at column 72; free form at the hard limit, which leaves room
-  // for the "&" that continues a line.
-  const unsigned limit = writer.fixedWidth ? writer.EffectiveLineWidth() : hardLimit_;
+size_t CodeTextOutput::WriteFortranQuoted(SyntaxWriter& writer, const char* text, size_t i, unsigned limit) {
   // The room a literal needs at the end of a line: its closing quote and the joiner.
   constexpr unsigned kJoined = 3;
-  if (inQuote_) {
-    const size_t n = c == '\'' && text[i + 1] == '\'' ? 2 : 1;  // '' is one apostrophe of the text
-    const bool closes = c == '\'' && n == 1;
-    if (!closes && limit && quotedOnLine_ > 0 && writer.Column() + n + kJoined > limit) {
-      const char* joiner = InsideFormat() ? "'," : "'//";
-      for (const char* j = joiner; *j; ++j) Put(writer, *j);
-      writer.WriteContinuation();
-      Put(writer, '\'');
-    }
-    for (size_t k = 0; k < n; ++k) Put(writer, text[i + k]);
-    return n;
-  }
-  if (c == '\'' && limit && writer.Column() + 1 + 1 + kJoined > limit) {
+  const char c = text[i];
+  if (!inQuote_) {
     // A literal begins where the line has no room for its first character: on the next.
-    writer.WriteContinuation();
-  } else if (hardLimit_ && writer.Column() >= hardLimit_) {
-    writer.WriteContinuation();
-  } else if (writer.CanBreakLineAt(text, i, writer.Column())) {
-    if (!writer.fixedWidth) {
-      size_t blanks = 0;
-      while (text[i + blanks] == ' ') ++blanks;
-      if (!text[i + blanks]) return blanks;
-      if (blanks && (text[i + blanks] == '\n' || text[i + blanks] == '\t' || text[i + blanks] == '\r')) {
-        return blanks;  // the line ends (or is indented) here anyway
-      }
-      writer.WriteContinuation();
-      Put(writer, text[i + blanks]);
-      return blanks + 1;
-    }
-    writer.WriteContinuation();
+    if (limit && writer.Column() + 1 + 1 + kJoined > limit) writer.WriteContinuation();
+    Put(writer, c);
+    return 1;
   }
-  Put(writer, c);
-  return 1;
+  const size_t n = c == '\'' && text[i + 1] == '\'' ? 2 : 1;  // '' is one apostrophe of the text
+  const bool closes = c == '\'' && n == 1;
+  if (!closes && limit && quotedOnLine_ > 0 && writer.Column() + n + kJoined > limit) {
+    for (const char* j = InsideFormat() ? "'," : "'//"; *j; ++j) Put(writer, *j);
+    writer.WriteContinuation();
+    Put(writer, '\'');
+  }
+  for (size_t k = 0; k < n; ++k) Put(writer, text[i + k]);
+  return n;
 }
 
 void CodeTextOutput::WriteRaw(SyntaxWriter& writer, const char* text) {
@@ -125,8 +99,51 @@ void CodeTextOutput::WriteVerbatim(SyntaxWriter& writer, const char* text) {
   for (const char* p = text; p && *p; ++p) Put(writer, *p);
 }
 
+unsigned CodeTextOutput::WriteFortran(SyntaxWriter& writer, const char* text) {
+  // Fixed form ends its lines at column 72; free form at the hard limit, which leaves room
+  // for the "&" that continues a line.
+  const unsigned limit = writer.fixedWidth ? writer.EffectiveLineWidth() : hardLimit_;
+  for (size_t i = 0; text[i];) {
+    const char c = text[i];
+    if (c == '\r') {
+      writer.Column() = 0;
+      writer.lastNonBlank[0] = writer.lastNonBlank[1] = 0;
+      ++i;
+      continue;
+    }
+    if (c == '\n') {
+      Put(writer, c);
+      ++i;
+      continue;
+    }
+    if (c == '\t') {
+      WriteRaw(writer, "\t");
+      ++i;
+      continue;
+    }
+    if (inQuote_ || c == '\'') {
+      i += WriteFortranQuoted(writer, text, i, limit);
+      continue;
+    }
+    if (hardLimit_ && writer.Column() >= hardLimit_) {
+      writer.WriteContinuation();
+    } else if (writer.CanBreakLineAt(text, i, writer.Column())) {
+      if (!writer.fixedWidth) {
+        while (text[i] == ' ') ++i;
+        if (!text[i]) break;
+        if (text[i] == '\n' || text[i] == '\t' || text[i] == '\r') continue;  // the line ends here anyway
+      }
+      writer.WriteContinuation();
+    }
+    Put(writer, text[i]);
+    ++i;
+  }
+  return writer.Column();
+}
+
 unsigned CodeTextOutput::Write(SyntaxWriter& writer, const char* text) {
   if (!text) return writer.Column();
+  if (rule_ == CodeQuoteRule::kFortranQuoted) return WriteFortran(writer, text);
   // C escapes: a backslash inside a literal keeps the next character (an escaped quote).
   bool escaped = false;
   for (size_t i = 0; text[i]; ++i) {
@@ -144,13 +161,9 @@ unsigned CodeTextOutput::Write(SyntaxWriter& writer, const char* text) {
       WriteRaw(writer, "\t");
       continue;
     }
-    if (rule_ == CodeQuoteRule::kFortranQuoted) {
-      i += WriteFortranPiece(writer, text, i) - 1;
-      continue;
-    }
     if (hardLimit_ && writer.Column() >= hardLimit_) {
       writer.WriteContinuation();
-    } else if (!inQuote_ && !inComment_ && !lineComment_ && writer.CanBreakLineAt(text, i, writer.Column())) {
+    } else if (!inQuote_ && !lineComment_ && writer.CanBreakLineAt(text, i, writer.Column())) {
       if (!writer.fixedWidth) {
         while (text[i] == ' ') ++i;
         if (!text[i]) break;
@@ -187,6 +200,5 @@ void CodeTextOutput::CopyProgramFile(SyntaxWriter& writer, const char* fileName,
   std::fclose(in);
   writer.Column() = 0;
   writer.lastNonBlank[0] = writer.lastNonBlank[1] = 0;
-  inQuote_ = inComment_ = lineComment_ = false;
-  previous_ = 0;
+  inQuote_ = lineComment_ = false;
 }

@@ -37,16 +37,16 @@ class CodeTextOutput {
 
  private:
   void Put(SyntaxWriter& writer, char c);
-  // Fortran: text[i] and what must stay with it (a doubled apostrophe inside a literal),
-  // continued first where the line has no room for it; the count of characters taken.
-  size_t WriteFortranPiece(SyntaxWriter& writer, const char* text, size_t i);
+  unsigned WriteFortran(SyntaxWriter& writer, const char* text);
+  // Fortran: text[i], a quote or a character of a literal, and what must stay with it (a
+  // doubled apostrophe), continued first where the line has no room for it; the count of
+  // characters taken.
+  size_t WriteFortranQuoted(SyntaxWriter& writer, const char* text, size_t i, unsigned limit);
   bool InsideFormat() const;
   CodeQuoteRule rule_;
   unsigned hardLimit_;
   bool inQuote_ = false;
-  bool inComment_ = false;     // C: inside /* */, never continued as code
-  bool lineComment_ = false;   // C's // and MATLAB's %: the rest of the line is a comment
-  char previous_ = 0;
+  bool lineComment_ = false;   // MATLAB: the rest of the line is a comment
   bool continuing_ = false;    // a continuation's line end is being written
   unsigned quotedOnLine_ = 0;  // characters of the open literal on this line
   std::string statementHead_;  // the first characters of the statement (blanks left out)

@@ -33,7 +33,8 @@ TEST(CLineWrapTest, CutsOnlyWhereCAllowsALineEnd) {
       {"abcdefghijklmnopqrstuvwxyz0123456789;", "abcdefghijklmnopqrstuvwxyz0123456789;"},
   };
   for (const auto& c : cases) EXPECT_EQ(WrapCLines(c.line, 24), c.wrapped) << c.line;
-  // A comment over several lines is left as it is, and the code after it is cut again.
+  // The line that ends a comment continued from the line before is left as it is, and the
+  // code after it is cut again.
   EXPECT_EQ(WrapCLines("/* one\n   two x = a + b + c + d + e; */\ny = a + b + c + d + e + f;\n", 24),
             "/* one\n   two x = a + b + c + d + e; */\ny = a + b + c + d + e +\n    f;\n");
 }
