@@ -125,6 +125,17 @@ bool FortranSyntaxWriter::CheckNames() {
 
 bool FortranSyntaxWriter::IsProgramWord(std::string_view name) const { return IsFortranProgramWord(name); }
 
+unsigned FortranSyntaxWriter::WriteText(const char* text) {
+  if (!text) return text_.Write(*this, text);
+  // Fortran takes no sign right after an operator: a negative exponent written after the
+  // power operator (the second power of x^0.5^-2) is grouped, SQRT(x)**(-2).
+  const bool negativeExponent = afterPower_ && text[0] == '-' && (std::isdigit(static_cast<unsigned char>(text[1])) || text[1] == '.') &&
+                                text[std::strspn(text, "-+.0123456789DE")] == '\0';
+  afterPower_ = std::strcmp(text, PowerOperator()) == 0;
+  if (!negativeExponent) return text_.Write(*this, text);
+  return text_.Write(*this, ("(" + std::string(text) + ")").c_str());
+}
+
 void FortranSyntaxWriter::WriteContinuation() {
   // Fixed form continues in column 6; free form needs the "&" at the end of the line that
   // goes on as well (the leading one lets a character literal go on unbroken).

@@ -38,7 +38,7 @@ class FortranSyntaxWriter final : public SyntaxWriter {
   const char* Indent() const override { return "      "; }
   const char* FunctionName(WriterFunction function) const override;
   const char* PowerOperator() const override { return "**"; }
-  unsigned WriteText(const char* text) override { return text_.Write(*this, text); }
+  unsigned WriteText(const char* text) override;
   void WriteContinuation() override;
   void WriteSeparatorLine(unsigned before, unsigned after) override;
   void WriteIndentedText(unsigned column, const char* text) override;
@@ -83,6 +83,7 @@ class FortranSyntaxWriter final : public SyntaxWriter {
   ProgramPlan plan_;
   CodeTextOutput text_{CodeQuoteRule::kFortranQuoted, 0};
   bool fixedForm_ = true;
+  bool afterPower_ = false;  // the last text written was the power operator
   // FACTORIAL is no intrinsic: the program defines it once an expression used it.
   mutable bool factorialUsed_ = false;
   mutable bool ceilingUsed_ = false;  // the same for dCeil and dFloor
