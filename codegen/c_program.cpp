@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "codegen/c_syntax_writer.h"
+#include "codegen/c_line_wrap.h"
 #include "codegen/output_column_units.h"
 #include "codegen/output_file_format.h"
 #include "codegen/program_output_columns.h"
@@ -21,6 +22,7 @@
 #include "symbolic/expr/builtin_symbols.h"
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/simplifier.h"
+#include "symbolic/writer/memory_text_stream.h"
 
 namespace {
 
@@ -176,6 +178,7 @@ std::vector<std::pair<std::string, std::string>> CSyntaxWriter::ProgramPrototype
                             "double* relError, double* printIntScreenDbl, double* printIntFileDbl )"
                           : problemKind == kProblemNonlinear ? "char*  ReadInputFile( double* absError )"
                                                              : "char*  ReadInputFile( void )");
+    if (ode) list.emplace_back("ReadPrintIntervals", "char*  ReadPrintIntervals( FILE* Fptr, double* screen, double* file )");
   }
   // Declared only where their sources are copied: a static function declared and never
   // defined is a warning.
@@ -390,13 +393,13 @@ void CSyntaxWriter::WriteMainFunction(const std::string& qualifier) {
     for (const CodeArgument* a = codeArguments; a; a = a->next, ++index) {
       // A text that is no number (or a number past the range of a double) gives no value:
       // the program says which argument it was and ends.
+      // (Names of any length: no buffer of a fixed size.)
       const std::string name = GetVariableName(*a->symbol);
-      std::snprintf(line, sizeof line, "\n\t%s = StringToDouble( arrayOfCommandLineArguments[%u] );\n\tif( !isfinite( %s ) )\n\t{",
-                    name.c_str(), index, name.c_str());
-      WriteText(line);
-      std::snprintf(line, sizeof line, "\nError: The command line argument %u for %s is not a number:", index,
-                    a->symbol->name ? a->symbol->name : name.c_str());
-      std::string literal = CLiteral(line, true);
+      WriteText(("\n\t" + name + " = StringToDouble( arrayOfCommandLineArguments[" + std::to_string(index) +
+                 "] );\n\tif( !isfinite( " + name + " ) )\n\t{").c_str());
+      std::string literal = CLiteral("\nError: The command line argument " + std::to_string(index) + " for " +
+                                         (a->symbol->name ? a->symbol->name : name) + " is not a number:",
+                                     true);
       literal.insert(literal.size() - 1, " %s\\n");
       WriteRaw(("\n\t\tprintf( " + literal + ", arrayOfCommandLineArguments[" + std::to_string(index) +
                 "] );\n\t\treturn 1;\n\t}").c_str());
@@ -463,6 +466,23 @@ void CSyntaxWriter::WriteMainFunction(const std::string& qualifier) {
 
 void CSyntaxWriter::WriteReadInputFile(const std::string& qualifier) {
   const bool ode = problemKind == kProblemOde;
+  if (ode) {
+    // A Fortran program of the same name writes one row printInt for both intervals into
+    // the input file they share: either layout is read, whichever program wrote it last.
+    WriteRaw(("\n\n" + DefinitionHead(PrototypeOf("ReadPrintIntervals"), qualifier)).c_str());
+    WriteRaw("\n\tchar   row[1024] = \"\", *bar, *word;\n\tchar*  errorMessage;\n\tint    isBoth = 0;"
+             "\n\tlong   at = ftell( Fptr );");
+    WriteCommentLine("\n\tThe next row that is not empty: one for both when a word before its value is printInt.", false);
+    WriteRaw("\n\twhile( fgets( row, sizeof row, Fptr ) && strspn( row, \" \\t\\r\\n\" ) == strlen( row ) ) {}"
+             "\n\tif( (bar = strchr( row, '|' )) != NULL ) *bar = '\\0';"
+             "\n\tfor( word = strtok( row, \" \\t\" );  word;  word = strtok( NULL, \" \\t\" ) )"
+             "\n\t\tif( strcmp( word, \"printInt\" ) == 0 ) isBoth = 1;"
+             "\n\tif( at < 0 || fseek( Fptr, at, SEEK_SET ) != 0 ) return (char*)\"Error: Unable to read the input file.\";"
+             "\n\terrorMessage = ReadFormattedNumbers( Fptr, screen, NULL );"
+             "\n\tif( errorMessage ) return errorMessage;"
+             "\n\tif( !isBoth ) return ReadFormattedNumbers( Fptr, file, NULL );"
+             "\n\t*file = *screen;\n\treturn NULL;\n}\n");
+  }
   WriteRaw(("\n\n" + DefinitionHead(PrototypeOf("ReadInputFile"), qualifier)).c_str());
   // The name is a C literal: a folder with backslashes or quotes must not end it.
   WriteRaw(("\n\tconst char*  inputFileName = " + CLiteral(std::string(fileBaseName ? fileBaseName : "") + ".in", false) +
@@ -487,7 +507,9 @@ void CSyntaxWriter::WriteReadInputFile(const std::string& qualifier) {
   readGroup(constants);
   readGroup(states);
   if (ode) {
-    readGroup({"tInitial", "tFinal", "tStep", "printIntScreenDbl", "printIntFileDbl", "absError", "relError"});
+    readGroup({"tInitial", "tFinal", "tStep"});
+    WriteText("\n\tif( !errorMessage ) errorMessage = ReadPrintIntervals( inputFilePtr, printIntScreenDbl, printIntFileDbl );");
+    readGroup({"absError", "relError"});
   } else if (problemKind == kProblemNonlinear) {
     readGroup({"absError"});
   }
@@ -768,30 +790,45 @@ void CSyntaxWriter::WriteOutputFunctions(const std::string& qualifier) {
   for (size_t k = 0; k < fileCount; ++k) {
     std::string blanks;
     for (unsigned b : plan_.files[k].blanks) blanks += std::to_string(b) + ", ";
-    if (k == 0) {
-      std::snprintf(line, sizeof line, "\n\tif( isPrintToScreen ) OutputFormattedNumbers( stdout, Output + %zu, %s0 );",
-                    offset, blanks.c_str());
-      WriteRaw(line);
-    }
-    std::snprintf(line, sizeof line, "\n\tif( isPrintToFile && myFptr[%zu] ) OutputFormattedNumbers( myFptr[%zu], Output + %zu, %s0 );",
-                  k, k, offset, blanks.c_str());
-    WriteRaw(line);
+    // One blank count per column: as long as the file is wide.
+    const std::string tail = "Output + " + std::to_string(offset) + ", " + blanks + "0 );";
+    if (k == 0) WriteRaw(("\n\tif( isPrintToScreen ) OutputFormattedNumbers( stdout, " + tail).c_str());
+    const std::string file = "myFptr[" + std::to_string(k) + "]";
+    WriteRaw(("\n\tif( isPrintToFile && " + file + " ) OutputFormattedNumbers( " + file + ", " + tail).c_str());
     offset += plan_.files[k].values.size();
   }
   WriteRaw("\n}\n");
 }
 
+bool CSyntaxWriter::WriteWithinWidth(const std::function<void()>& write) {
+  MemoryTextStream memory;
+  std::FILE* file = outputStream;
+  if (!memory.file()) {
+    write();  // as it comes, then
+    return true;
+  }
+  {
+    ScopedValue<std::FILE*> output(outputStream, memory.file());
+    write();
+  }
+  const std::string text = WrapCLines(memory.Take(), EffectiveLineWidth());
+  return file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+}
+
 bool CSyntaxWriter::Generate() {
   PlanProgram();
   if (!WriteInputFile()) return false;
-  WriteFileHeader();
-  WriteSessionComments();
-  WriteIncludes();
-  WritePrototypes("static ", false);
-  WriteHelperFunctions();
-  WriteGlobalDeclarations("");
-  WriteMainFunction("");
-  WriteDefinitions("");
+  const bool written = WriteWithinWidth([&] {
+    WriteFileHeader();
+    WriteSessionComments();
+    WriteIncludes();
+    WritePrototypes("static ", false);
+    WriteHelperFunctions();
+    WriteGlobalDeclarations("");
+    WriteMainFunction("");
+    WriteDefinitions("");
+  });
+  if (!written) return false;
   if (plan_.readsInput || plan_.argumentCount) CopyProgramFile("StringToDouble.c", 2);
   if (plan_.readsInput) CopyProgramFile("ReadFormattedNumbers.c", 2);
   // A nonlinear problem solves with the routine whatever the number of unknowns.

@@ -31,14 +31,6 @@ void CSyntaxWriter::IndexedName(unsigned long number, std::string& out) {
 
 bool CSyntaxWriter::IsProgramWord(std::string_view name) const { return IsCProgramWord(name, false); }
 
-const char* CSyntaxWriter::ImaginaryUnitName(const Symbol& unit) {
-  // The language has no imaginary numbers: the Code command refuses the program it is in.
-  WriterSessionState& state = GetWriterSessionState();
-  ++state.imaginaryUnitsWritten;
-  state.imaginaryUnitName = unit.name;
-  return SyntaxWriter::ImaginaryUnitName(unit);
-}
-
 const char* CSyntaxWriter::DerivativeArrayName() const {
   return problemKind == kProblemNonlinear ? "VARp" : "SolutionToAxEqualsB";
 }
@@ -81,8 +73,9 @@ void CSyntaxWriter::WriteHelperFunctions() {
   // signDerivative, IsNegative, IsNegativeOr0, IsPositiveOr0, IsPositive. Halves round away
   // from zero on both sides, as Kinetra's own numbers do.
   static constexpr const char* kBodies[kHelperFunctionFlagCount] = {
-      "double rem = fmod(x, 1.0);  if(rem > 0) x = rem < 0.5 ? floor(x) : ceil(x);  "
-      "else if(rem < 0) x = rem <= -0.5 ? floor(x) : ceil(x);  return x; }",
+      // A statement a line: a line continued inside them would look guarded by the if.
+      "double rem = fmod(x, 1.0);\n\tif(rem > 0) x = rem < 0.5 ? floor(x) : ceil(x);"
+      "\n\telse if(rem < 0) x = rem <= -0.5 ? floor(x) : ceil(x);\n\treturn x; }",
       "return x >  0 ? 1 : (x < 0 ? -1 : 0); }",
       "return x >= 0 ? 1 : -1; }",
       "return x <= 0 ? -1 : 1; }",
@@ -107,9 +100,9 @@ void CSyntaxWriter::WriteHelperFunctions() {
   if (factorialUsed_) {
     // The product 1*2*...*n for a whole number n from 0 to 170 (within 1e-14, as Kinetra's
     // own numbers); any other argument has no factorial, and no number is made up for it.
-    WriteRaw("\nstatic double  factorial( double x )  { double n = floor(x + 0.5), f = 1.0, i;  "
-             "if( fabs(x - n) > 1.0e-14 || n < 0 || n > 170 ) return NAN;  "
-             "for( i = 2.0;  i <= n;  i += 1.0 ) f *= i;  return f; }");
+    WriteRaw("\nstatic double  factorial( double x )  { double n = floor(x + 0.5), f = 1.0, i;"
+             "\n\tif( fabs(x - n) > 1.0e-14 || n < 0 || n > 170 ) return NAN;"
+             "\n\tfor( i = 2.0;  i <= n;  i += 1.0 ) f *= i;\n\treturn f; }");
   }
 }
 

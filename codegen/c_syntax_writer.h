@@ -3,6 +3,7 @@
 // the classified quantities, solves the coupled linear equations, integrates or iterates
 // with the support routines copied into the file, and writes the numbered output files.
 // The C++ and C S-function writers derive from it.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,7 +34,6 @@ class CSyntaxWriter : public SyntaxWriter {
   unsigned CommentWidth() const override { return 72; }
   const char* ListSeparator(bool first) const override { return first ? "" : ", "; }
   const char* StatementEnd() const override { return ";"; }
-  const char* ImaginaryUnitName(const Symbol& unit) override;
   const char* IndexOpen() const override { return "["; }
   const char* IndexClose() const override { return "]"; }
   const char* DerivativeArrayName() const override;
@@ -62,6 +62,10 @@ class CSyntaxWriter : public SyntaxWriter {
   bool subs = true;
 
  protected:
+  // What `write` writes goes to the output stream with its lines kept within the width
+  // (the support sources are copied as they are, after it). False when the text could not
+  // be written.
+  bool WriteWithinWidth(const std::function<void()>& write);
   // What the program holds, found once before it is written.
   struct ProgramPlan {
     std::vector<ProgramOutputFile> files;

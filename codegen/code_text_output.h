@@ -1,14 +1,17 @@
 #pragma once
 // The text channel the code writers share: tabs become the language's indent, line ends
 // reset the column, and a line that reaches the width is continued in the language's way.
-// A string literal of C or MATLAB is never broken (neither language can continue one);
-// Fortran may break inside one, as both of its source forms allow.
+// No string literal is broken: C and MATLAB cannot continue one, and a Fortran literal
+// continued in fixed form takes the blanks up to column 72 into its text. A Fortran literal
+// that reaches the end of the line is closed and goes on as a second one, joined by "//"
+// (by "," inside a FORMAT, whose quoted texts are items of their own).
 #include <cstdio>
+#include <string>
 
 #include "symbolic/writer/syntax_writer.h"
 
 enum class CodeQuoteRule : unsigned char {
-  kBreakAnywhere,   // Fortran
+  kFortranQuoted,     // Fortran: '...' with '' inside, split in two where it must go on
   kKeepDoubleQuoted,  // C and C++: "..." with backslash escapes
   kKeepSingleQuoted,  // MATLAB: '...' with '' inside
 };
@@ -23,6 +26,8 @@ class CodeTextOutput {
   // Text without any break test (continuation texts, fixed program pieces); tabs still
   // become the indent.
   void WriteRaw(SyntaxWriter& writer, const char* text);
+  // The language's continuation: its line end does not end the statement.
+  void WriteContinuationText(SyntaxWriter& writer, const char* text);
   // Text as it is: a tab stays a tab.
   void WriteVerbatim(SyntaxWriter& writer, const char* text);
   bool InsideQuotes() const { return inQuote_; }
@@ -32,7 +37,17 @@ class CodeTextOutput {
 
  private:
   void Put(SyntaxWriter& writer, char c);
+  unsigned WriteFortran(SyntaxWriter& writer, const char* text);
+  // Fortran: text[i], a quote or a character of a literal, and what must stay with it (a
+  // doubled apostrophe), continued first where the line has no room for it; the count of
+  // characters taken.
+  size_t WriteFortranQuoted(SyntaxWriter& writer, const char* text, size_t i, unsigned limit);
+  bool InsideFormat() const;
   CodeQuoteRule rule_;
   unsigned hardLimit_;
   bool inQuote_ = false;
+  bool lineComment_ = false;   // MATLAB: the rest of the line is a comment
+  bool continuing_ = false;    // a continuation's line end is being written
+  unsigned quotedOnLine_ = 0;  // characters of the open literal on this line
+  std::string statementHead_;  // the first characters of the statement (blanks left out)
 };

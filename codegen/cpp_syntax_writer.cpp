@@ -67,7 +67,6 @@ bool CppSyntaxWriter::Generate() {
   std::string why;
   const std::string className = MakeCppClassName(fileName, taken, &why);
   if (!why.empty()) PrintMessage("657", {fileName.c_str(), className.c_str(), why.c_str()});
-  const std::string qualifier = className + "::";
   if (!WriteInputFile()) return false;
 
   // The header.
@@ -80,27 +79,40 @@ bool CppSyntaxWriter::Generate() {
   extension = "h";
   const unsigned savedColumn = Column();
   Column() = 0;
-  WriteFileHeader();
-  // Included twice (by two files of one program), the header declares everything once.
-  const std::string guard = HeaderGuardName();
-  WriteRaw(("\n#ifndef " + guard + "\n#define " + guard).c_str());
-  WriteIncludes();
-  WriteSeparatorLine(1, 0);
-  WriteRaw("\nnamespace Kinetra {\n");
-  WriteGlobalDeclarations("inline ");
-  WriteSeparatorLine(1, 0);
-  WriteRaw(("\nclass " + className + " {\n public:\n  " + className + "() {}\n").c_str());
-  WritePrototypes("  static ", true);
-  WriteRaw("\n};");
-  WriteSeparatorLine(1, 0);
-  WriteRaw("\n};  // namespace Kinetra\n");
-  WriteRaw(("\n#endif  // " + guard + "\n").c_str());
+  const bool headerWritten = WriteWithinWidth([&] {
+    WriteFileHeader();
+    // Included twice (by two files of one program), the header declares everything once.
+    const std::string guard = HeaderGuardName();
+    WriteRaw(("\n#ifndef " + guard + "\n#define " + guard).c_str());
+    WriteIncludes();
+    WriteSeparatorLine(1, 0);
+    WriteRaw("\nnamespace Kinetra {\n");
+    WriteGlobalDeclarations("inline ");
+    WriteSeparatorLine(1, 0);
+    WriteRaw(("\nclass " + className + " {\n public:\n  " + className + "() {}\n").c_str());
+    WritePrototypes("  static ", true);
+    WriteRaw("\n};");
+    WriteSeparatorLine(1, 0);
+    WriteRaw("\n};  // namespace Kinetra\n");
+    WriteRaw(("\n#endif  // " + guard + "\n").c_str());
+  });
   CloseProgramOutputFile(header);
   outputStream = program;
   extension = programExtension;
   Column() = savedColumn;
+  if (!headerWritten) return false;
 
-  // The program file.
+  // The program file, its own text within the width.
+  const bool written = WriteWithinWidth([&] { WriteProgramText(className, fileName); });
+  if (!written) return false;
+  if (plan_.readsInput || plan_.argumentCount) CopyProgramFile("StringToDouble.c", 2);
+  if (plan_.readsInput) CopyProgramFile("ReadFormattedNumbers.c", 2);
+  if (problemKind == kProblemNonlinear && subs && !NeedsLinearSolverRoutine()) CopyProgramFile("KtSolveLinearEquation.c", 1);
+  return WriteAuxiliaryFiles();
+}
+
+void CppSyntaxWriter::WriteProgramText(const std::string& className, const std::string& fileName) {
+  const std::string qualifier = className + "::";
   WriteFileHeader();
   WriteSessionComments();
   WriteRaw(("\n#include \"" + fileName + ".h\"\nusing namespace Kinetra;\n").c_str());
@@ -136,8 +148,4 @@ bool CppSyntaxWriter::Generate() {
               "KtSolveLinearEquation( int size, double* a[], double b[], double x[] )\n{\n  return "
               "::KtSolveLinearEquation( size, a, b, x );\n}\n").c_str());
   }
-  if (plan_.readsInput || plan_.argumentCount) CopyProgramFile("StringToDouble.c", 2);
-  if (plan_.readsInput) CopyProgramFile("ReadFormattedNumbers.c", 2);
-  if (problemKind == kProblemNonlinear && subs && !NeedsLinearSolverRoutine()) CopyProgramFile("KtSolveLinearEquation.c", 1);
-  return WriteAuxiliaryFiles();
 }

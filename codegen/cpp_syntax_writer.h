@@ -20,6 +20,8 @@ class CppSyntaxWriter final : public CSyntaxWriter {
   bool IsProgramWord(std::string_view name) const override;
 
  private:
+  // The program file's own text: main and the members (the support sources follow it).
+  void WriteProgramText(const std::string& className, const std::string& fileName);
   std::string FileStem() const;
   std::string HeaderGuardName() const;
   std::FILE* headerStream_ = nullptr;  // opened by the Code command, else by Generate

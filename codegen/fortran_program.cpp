@@ -169,6 +169,7 @@ void FortranSyntaxWriter::WriteMainProgram() {
   // what it holds; IOERR is the status of an OPEN. KTCODE and KTTIME say why and where the
   // integrator stopped; KTNUM, KTNOTE and KTLOOP make the error's text.
   WriteText(problemKind == kProblemOde ? "\n\tINTEGER          IFAIL, IOERR" : "\n\tINTEGER          IFAIL, IOERR, ICAP");
+  if (ode && plan_.readsInput) WriteText("\n\tCHARACTER*256    KTINROW");
   if (!plan_.files.empty()) WriteText("\n\tINTEGER(KIND=8)  IPOS, ISIZE");
   if (UsesIntegratorRoutine()) WriteText("\n\tINTEGER          KTCODE, KTPVAL\n\tCOMMON/KTSTOP/ KTTIME, KTCODE, KTPVAL");
   WriteText("\n\tCHARACTER*24     KTNUM\n\tCHARACTER*240    KTNOTE, KTLOOP");
@@ -204,7 +205,12 @@ void FortranSyntaxWriter::WriteMainProgram() {
     readList("\n\nRead the initial value of each variable from input file", plan_.states);
     if (ode) {
       WriteCommentLine("\n\nRead integration parameters from input file", false);
-      WriteText("\n\tREAD(20,7011,END=7100,ERR=7101) tInitial,tFinal,tStep,printInt,absError,relError");
+      WriteText("\n\tREAD(20,7011,END=7100,ERR=7101) tInitial,tFinal,tStep\n\tREAD(20,'(A)',END=7100,ERR=7101) KTINROW");
+      // A C program of the same name writes two rows into the input file they share,
+      // printIntScreen and printIntFile: the files' interval is this program's.
+      WriteText("\n\tIF( INDEX(KTINROW,' printIntScreen ') .GT. 0 ) THEN\n\t  READ(20,'(A)',END=7100,ERR=7101) KTINROW"
+                "\n\tENDIF");
+      WriteText("\n\tREAD(KTINROW,7012,ERR=7101) printInt\n\tREAD(20,7011,END=7100,ERR=7101) absError,relError");
     } else if (nonlinear) {
       WriteText("\n\tREAD(20,7010,END=7100,ERR=7101) absError");
     }
@@ -478,7 +484,8 @@ void FortranSyntaxWriter::WriteFormats() {
   }
   const size_t repeats = std::max<size_t>({1000, constants, plan_.states.size()});
   WriteText(("\n7000  FORMAT(///)\n7010  FORMAT( " + std::to_string(repeats) + "(59X,E30.0,/) )").c_str());
-  if (problemKind == kProblemOde) WriteText("\n7011  FORMAT( 3(59X,E30.0,/), 1(59X,I30,/), 2(59X,E30.0,/) )");
+  // Rows that follow each other: no record is skipped after the last value.
+  if (problemKind == kProblemOde) WriteText("\n7011  FORMAT( 3(59X,E30.0,:,/) )\n7012  FORMAT( 59X,I30 )");
 }
 
 void FortranSyntaxWriter::WriteEquationsSubroutine() {

@@ -56,7 +56,7 @@ FortranSyntaxWriter::FortranSyntaxWriter(const CodeWriterSetup& options) {
   equationsGiven = options.equationsGiven;
   fixedForm_ = options.fixedForm || CompareNames(extension, "FOR") == 0;
   fixedWidth = fixedForm_;
-  if (!fixedForm_) text_ = CodeTextOutput(CodeQuoteRule::kBreakAnywhere, 130);
+  if (!fixedForm_) text_ = CodeTextOutput(CodeQuoteRule::kFortranQuoted, 130);
   lineWidth = fixedForm_ ? 72 : 120;
   numberDigits = 16;
 }
@@ -68,14 +68,6 @@ void FortranSyntaxWriter::IndexedName(unsigned long number, std::string& out) {
   out += '(';
   out += std::to_string(number);
   out += ')';
-}
-
-const char* FortranSyntaxWriter::ImaginaryUnitName(const Symbol& unit) {
-  // The language has no imaginary numbers: the Code command refuses the program it is in.
-  WriterSessionState& state = GetWriterSessionState();
-  ++state.imaginaryUnitsWritten;
-  state.imaginaryUnitName = unit.name;
-  return SyntaxWriter::ImaginaryUnitName(unit);
 }
 
 const char* FortranSyntaxWriter::FunctionName(WriterFunction function) const {
@@ -133,10 +125,21 @@ bool FortranSyntaxWriter::CheckNames() {
 
 bool FortranSyntaxWriter::IsProgramWord(std::string_view name) const { return IsFortranProgramWord(name); }
 
+unsigned FortranSyntaxWriter::WriteText(const char* text) {
+  if (!text) return text_.Write(*this, text);
+  // Fortran takes no sign right after an operator: a negative exponent written after the
+  // power operator (the second power of x^0.5^-2) is grouped, SQRT(x)**(-2).
+  const bool negativeExponent = afterPower_ && text[0] == '-' && (std::isdigit(static_cast<unsigned char>(text[1])) || text[1] == '.') &&
+                                text[std::strspn(text, "-+.0123456789DE")] == '\0';
+  afterPower_ = std::strcmp(text, PowerOperator()) == 0;
+  if (!negativeExponent) return text_.Write(*this, text);
+  return text_.Write(*this, ("(" + std::string(text) + ")").c_str());
+}
+
 void FortranSyntaxWriter::WriteContinuation() {
   // Fixed form continues in column 6; free form needs the "&" at the end of the line that
   // goes on as well (the leading one lets a character literal go on unbroken).
-  WriteRaw(fixedForm_ ? "\n     &" : "&\n     &");
+  text_.WriteContinuationText(*this, fixedForm_ ? "\n     &" : "&\n     &");
 }
 
 void FortranSyntaxWriter::WriteSeparatorLine(unsigned before, unsigned after) {

@@ -34,12 +34,11 @@ class FortranSyntaxWriter final : public SyntaxWriter {
   SyntaxLanguage LanguageId() const override { return kLanguageFortran; }
   // Free form has no comment column: "!" starts its comments.
   const char* CommentStart() const override { return fixedForm_ ? "C**   " : "!**   "; }
-  const char* ImaginaryUnitName(const Symbol& unit) override;
   const char* LinearSolveStatement() const override { return "\tCALL SOLVE(%u,COEF,%s,VARp)"; }
   const char* Indent() const override { return "      "; }
   const char* FunctionName(WriterFunction function) const override;
   const char* PowerOperator() const override { return "**"; }
-  unsigned WriteText(const char* text) override { return text_.Write(*this, text); }
+  unsigned WriteText(const char* text) override;
   void WriteContinuation() override;
   void WriteSeparatorLine(unsigned before, unsigned after) override;
   void WriteIndentedText(unsigned column, const char* text) override;
@@ -87,8 +86,9 @@ class FortranSyntaxWriter final : public SyntaxWriter {
   void WriteNonlinearDerivatives();
   void WriteNonlinearResultTable();
   ProgramPlan plan_;
-  CodeTextOutput text_{CodeQuoteRule::kBreakAnywhere, 0};
+  CodeTextOutput text_{CodeQuoteRule::kFortranQuoted, 0};
   bool fixedForm_ = true;
+  bool afterPower_ = false;  // the last text written was the power operator
   // FACTORIAL is no intrinsic: the program defines it once an expression used it.
   mutable bool factorialUsed_ = false;
   mutable bool ceilingUsed_ = false;  // the same for dCeil and dFloor

@@ -41,18 +41,14 @@ std::FILE* PendingProgramFiles::Open(const std::string& name, bool ask) {
   if (ask && exists && GetSettings().autoOverwrite != kAll && !AskOverwriteQuestion(name.c_str())) return nullptr;
   Entry entry;
   entry.name = name;
-  int fd = -1;
-  if (target.kind == WriteTargetKind::kInPlace) {
-    fd = OpenWriteTargetInPlace(target);
-  } else {
-    if (exists) {
-      // An old file that may not be written is not replaced behind its owner's back.
-      std::FILE* probe = OpenFileReportingReadOnly(name.c_str(), "r+");
-      if (!probe) return fail(errno);
-      std::fclose(probe);
-    }
-    fd = entry.replacement.Begin(target);
+  if (target.kind == WriteTargetKind::kRegular) {
+    // An old file that may not be written is not replaced behind its owner's back.
+    std::FILE* probe = OpenFileReportingReadOnly(name.c_str(), "r+");
+    if (!probe) return fail(errno);
+    std::fclose(probe);
   }
+  // A file whose folder takes no new file is written where it is, as Save writes it.
+  const int fd = OpenWriteTargetForNewText(target, entry.replacement);
   if (fd >= 0) entry.stream = OpenStreamOnDescriptor(fd, "w");
   if (!entry.stream) {
     const int error = errno;

@@ -5,8 +5,9 @@
 // failed, refused or interrupted generation leaves nothing under a final name and every
 // older file of that name as it was; the scratch files are removed on every way out, the
 // end of the program by a signal included. A name that is a link has the file it leads to
-// replaced; a device or a pipe is written where it is; a folder, or a link that leads
-// nowhere, is reported before anything is asked or written.
+// replaced; a device or a pipe is written where it is, and so is a file whose folder takes
+// no new file (the file itself may be written); a folder, or a link that leads nowhere, is
+// reported before anything is asked or written.
 #include <cstdio>
 #include <functional>
 #include <string>

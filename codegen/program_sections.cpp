@@ -224,6 +224,10 @@ void SyntaxWriter::ClassifyProgramQuantities() {
   for (const LoopRange* r = loopRanges; r; r = r->next) {
     for (const ExprNode* bound : {r->start, r->stop, r->step}) ClassifyExpression(bound);
   }
+  // A loop variable or a program argument is read by the program (its loop header counts
+  // with it) even where nothing it computes uses the value.
+  for (const LoopRange* r = loopRanges; r; r = r->next) ClassifyQuantity(*r->variable);
+  for (const CodeArgument* a = codeArguments; a; a = a->next) ClassifyQuantity(*a->symbol);
   if (odeDerivatives && odeDerivatives->value.cells) {
     for (uint32_t i = 0; i < odeDerivatives->rows; ++i) {
       if (Symbol* d = odeDerivatives->value.cells[i]->GetSymbol()) ClassifyQuantity(*d);

@@ -45,24 +45,19 @@ bool ReplacedFile::Open(const std::string& name, bool reportCreated, bool ask, b
     }
     if (!AskOverwriteQuestion(name.c_str())) return false;
   }
-  if (target.kind == WriteTargetKind::kInPlace) {
-    stream_ = StreamOver(OpenWriteTargetInPlace(target));
-  } else {
+  if (target.kind == WriteTargetKind::kRegular) {
     // An old file that may not be written is not replaced behind its owner's back.
-    if (target.kind == WriteTargetKind::kRegular) {
-      std::FILE* probe = OpenFileReportingReadOnly(name.c_str(), "a");
-      if (!probe) return fail(errno);
-      std::fclose(probe);
-    }
-    stream_ = StreamOver(replacement_.Begin(target));
-    if (stream_) {
-      RegisterPartialFile(replacement_.scratchPath().c_str());
-    } else if (target.kind == WriteTargetKind::kRegular) {
-      // A folder that takes no new file (the old one may still be written): as it is, then.
-      stream_ = StreamOver(OpenWriteTargetInPlace(target));
-    }
+    std::FILE* probe = OpenFileReportingReadOnly(name.c_str(), "a");
+    if (!probe) return fail(errno);
+    std::fclose(probe);
   }
-  if (!stream_) return fail(errno);
+  stream_ = StreamOver(OpenWriteTargetForNewText(target, replacement_));
+  if (!stream_) {
+    const int error = errno;
+    replacement_.Abandon();
+    return fail(error);
+  }
+  if (!replacement_.scratchPath().empty()) RegisterPartialFile(replacement_.scratchPath().c_str());
   if (reportCreated && !directoryReported) PrintFileCreatedAndDirectory(name.c_str(), nullptr);
   return true;
 }

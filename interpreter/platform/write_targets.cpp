@@ -122,6 +122,13 @@ int OpenWriteTargetInPlace(const WriteTarget& target) {
   return -1;
 }
 
+int OpenWriteTargetForNewText(const WriteTarget& target, ScratchReplacement& replacement) {
+  if (target.kind == WriteTargetKind::kInPlace) return OpenWriteTargetInPlace(target);
+  const int fd = replacement.Begin(target);
+  if (fd >= 0 || target.kind != WriteTargetKind::kRegular) return fd;
+  return OpenWriteTargetInPlace(target);
+}
+
 std::string DescribeWriteFailure(const std::string& name, int error) {
   struct stat entry {}, info {};
   if (lstat(name.c_str(), &entry) == 0) {

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <string>
 
+class ScratchReplacement;
+
 enum class WriteTargetKind {
   kAbsent,   // nothing has the name: a new file is made
   kRegular,  // a regular file, named or at the end of links
@@ -33,6 +35,12 @@ WriteTarget FindWriteTarget(const std::string& name);
 // a link that appeared since). -1 with errno on failure; the descriptor is not inherited by
 // child processes.
 int OpenWriteTargetInPlace(const WriteTarget& target);
+
+// The descriptor a whole new text of the target is written to: for a file, or where nothing
+// is, a scratch file beside it that `replacement` then holds; for a device or a pipe the
+// target itself. A file whose folder takes no new file (the file itself may be written) is
+// written where it is, as every writer of the program does then. -1 with errno.
+int OpenWriteTargetForNewText(const WriteTarget& target, ScratchReplacement& replacement);
 
 // In words for a message, why the name cannot be written: "it is a folder", "there is no
 // such folder", ...; the system's words for any other error.

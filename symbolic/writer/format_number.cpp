@@ -1,5 +1,6 @@
 // How every writer spells a number: the shortest faithful "%G" text at the writer's digits,
 // the named constants, and the literal rules of the code languages.
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -15,6 +16,15 @@ constexpr double kDegToRadTolerance = 8.138359828686808e-18;
 constexpr double kRadToDeg = 57.29577951308232;
 constexpr double kRadToDegTolerance = 2.6716659324293543e-14;
 constexpr double kConstantThreshold = 0.017453;
+// From here on 16 digits round up past the largest double (1.797693134862316E+308 is no
+// double): 17 digits keep the number.
+constexpr double kLargestRoundedAt16 = 1.7976931348623155e308;
+// The largest whole number a Fortran default integer literal holds.
+constexpr double kLargestFortranInteger = 2147483647.0;
+// Fortran subnormal numbers: written as a normal number scaled by a power of two, which is
+// exact (gfortran reads a subnormal literal through a wider number, rounding twice, and
+// makes 0 of one below the smallest: 4.940656458412465D-324).
+constexpr int kSubnormalScale = 64;
 
 int ClampDigits(long digits) { return digits < 1 ? 1 : (digits > 17 ? 17 : static_cast<int>(digits)); }
 
@@ -73,9 +83,19 @@ const char* SyntaxWriter::FormatNumber(char* out, double x, bool keepInteger, bo
     CopyText(out, walkOperation == kWalkOutputExpressions ? "0.0" : "0");
     return out;
   }
-  const int precision = fullPrecision ? 16
-                        : language == kLanguageDisplay ? ClampDigits(GetSettings().digits)
-                                                       : ClampDigits(numberDigits);
+  if (language == kLanguageFortran && std::fabs(x) < DBL_MIN) {
+    char scaled[kNumberTextSize];
+    PrintG(scaled, 17, std::ldexp(x, kSubnormalScale));
+    if (char* e = std::strchr(scaled, 'E')) *e = 'D';
+    char text[kNumberTextSize];
+    const int n = std::snprintf(text, sizeof text, "(%s*2.0D0**(-%d))", scaled, kSubnormalScale);
+    CopyText(out, n > 0 && static_cast<size_t>(n) < sizeof text ? text : "0.0D0");
+    return out;
+  }
+  int precision = fullPrecision ? 16
+                  : language == kLanguageDisplay ? ClampDigits(GetSettings().digits)
+                                                 : ClampDigits(numberDigits);
+  if (precision == 16 && std::fabs(x) >= kLargestRoundedAt16) precision = 17;
   PrintG(out, precision, x);
 
   // At 16 digits a binary fraction often shows a tail of rounding noise (434.9999999999999):
@@ -119,11 +139,10 @@ const char* SyntaxWriter::FormatNumber(char* out, double x, bool keepInteger, bo
   const bool hasDot = std::strchr(out, '.') != nullptr;
   const bool hasExponent = std::strchr(out, 'E') != nullptr;
   if (!hasDot && !hasExponent) {
-    // Fortran's default integer holds 2147483647 at most: a larger whole number (2^48, a
-    // folded power) is written as a real literal, which the compiler accepts.
-    const bool tooWideForFortran = language == kLanguageFortran && std::fabs(x) > 2147483647.0;
-    if (!tooWideForFortran && (keepInteger || walkOperation != kWalkOutputExpressions)) return out;
-    if (!tooWideForFortran) Append(out, ".0");
+    // A whole number past the range of Fortran's default integers is written as a real one.
+    const bool realInFortran = language == kLanguageFortran && std::fabs(x) > kLargestFortranInteger;
+    if ((keepInteger || walkOperation != kWalkOutputExpressions) && !realInFortran) return out;
+    Append(out, ".0");
   }
   if (language == kLanguageFortran) {
     if (char* e = std::strchr(out, 'E')) {

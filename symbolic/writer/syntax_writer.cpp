@@ -177,6 +177,12 @@ unsigned SyntaxWriter::CommentWidth() const { return 0; }
 const char* SyntaxWriter::ListSeparator(bool first) const { return first ? "" : ","; }
 const char* SyntaxWriter::StatementEnd() const { return ""; }
 const char* SyntaxWriter::ImaginaryUnitName(const Symbol& unit) {
+  if (LanguageId() >= kLanguageFortran) {
+    // A program computes, reads and writes real numbers only: the Code command refuses the
+    // program the unit is in.
+    ++gWriterState.imaginaryUnitsWritten;
+    gWriterState.imaginaryUnitName = unit.name;
+  }
   return unit.name ? unit.name : "";
 }
 const char* SyntaxWriter::IndexOpen() const { return "("; }
@@ -460,7 +466,9 @@ void SyntaxWriter::OutputName(std::string& out, const char* name, size_t length)
 // ---- Text routing ----------------------------------------------------------------------
 
 unsigned SyntaxWriter::EffectiveLineWidth() const {
-  const unsigned setting = GetSettings().lineWidth;
+  // Fixed-form Fortran has the width of its source form, whatever the setting: a statement
+  // past column 72 is cut off, and one broken earlier pads a quoted text with blanks.
+  const unsigned setting = fixedWidth ? 0 : GetSettings().lineWidth;
   const unsigned base = setting ? setting : lineWidth;
   return base > WidthRaiseScope::kMaxRaise - widthRaise ? WidthRaiseScope::kMaxRaise
                                                          : base + widthRaise;

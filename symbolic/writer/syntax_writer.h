@@ -427,7 +427,7 @@ class WidthRaiseScope {
 struct WriterSessionState {
   SyntaxWriter* currentWriter = nullptr;
   bool loopStemsExhaustedReported = false;  // message 208
-  uint64_t imaginaryUnitsWritten = 0;       // by the C and Fortran writers (message 342)
+  uint64_t imaginaryUnitsWritten = 0;       // by the code writers (message 342)
   const char* imaginaryUnitName = nullptr;  // the name of the last one
   unsigned plotHintNotes = 0;               // message 800 (MATLAB programs), at most twice
   uint64_t unnamedReferencesWritten = 0;    // references spelled kUnnamedQuantityText

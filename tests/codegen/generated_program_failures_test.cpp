@@ -140,8 +140,9 @@ TEST_F(ProgramFailureTest, LoopsThatTakeNoValueAreNotWritten) {
 
 // Programs that could not compute their numbers are refused before any file: equations
 // without unknowns (most likely a loop typed inside the parentheses), the time in an
-// algebraic or nonlinear program (which has none), the imaginary unit in C or Fortran
-// (every time, not once a session).
+// algebraic or nonlinear program (which has none), the imaginary unit in any language (every
+// time, not once a session: a MATLAB program would go on with complex numbers and write
+// their real parts).
 struct RefusedCase {
   const char* command;
   const char* message;
@@ -157,6 +158,8 @@ constexpr RefusedCase kRefused[] = {
     {"Code Algebraic() imaginary1.c", "342", "imaginary"},
     {"Code Algebraic() imaginary2.cc", "342", "imaginary"},
     {"Code Algebraic() imaginary3.F", "342", "imaginary"},
+    {"Code Algebraic() imaginary4.m", "342", "imaginary"},
+    {"Code Algebraic() imaginary5.FOR", "342", "imaginary"},
 };
 
 TEST_F(ProgramFailureTest, ProgramsThatCannotComputeTheirNumbersAreRefusedBeforeAnyFile) {
@@ -177,8 +180,6 @@ TEST_F(ProgramFailureTest, ProgramsThatCannotComputeTheirNumbersAreRefusedBefore
     const std::string name = command.substr(command.rfind(' ') + 1, command.rfind('.') - command.rfind(' ') - 1);
     EXPECT_FALSE(AnyProgramFileOf(name)) << c.command;
   }
-  // MATLAB computes with imaginary numbers.
-  EXPECT_EQ(Line("Code Algebraic() imaginary4.m"), 1) << Numbers();
   // A time the program is given, as a loop variable, is read as any other value.
   Line("ClearOutput");
   ASSERT_EQ(Line("Output t, x"), 1);

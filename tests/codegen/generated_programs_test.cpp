@@ -61,6 +61,27 @@ TEST_F(GeneratedProgramTest, LastStepEndsAtTheFinalTime) {
   EXPECT_EQ(Rows("short").size(), 12u);
 }
 
+// A power of a power with a negative exponent (sqrt(b)^(-2) is b^0.5 raised to -2): Fortran
+// takes no sign right after its power operator (gfortran: "Unary operator following
+// arithmetic operator"), so the exponent is grouped in both source forms.
+TEST_F(GeneratedProgramTest, NegativeExponentOfAPowerInFortran) {
+  Line("Variable x'");
+  Line("Constant b, c");
+  Line("x' = -(sqrt(b)^(-2) + sqrt(c)^(-3) + sqrt(b)^(-1))*x");
+  Line("Input b = 4, c = 9, x = 2, tFinal = 1, tStep = 0.25, absError = 1.0E-10, relError = 1.0E-10");
+  Line("Output t, x");
+  const double rate = 1.0 / 4 + 1.0 / 27 + 1.0 / 2;
+  for (const Language& language : kLanguages) {
+    if (language.file[0] != 'f') continue;
+    const std::string name = std::string("negpow") + language.suffix;
+    if (!WriteBuildRun("ODE()", name, language)) continue;
+    EXPECT_EQ(Read(name + "." + language.file).find("**-"), std::string::npos);
+    const auto rows = Rows(name);
+    ASSERT_EQ(rows.size(), 5u);
+    for (const auto& row : rows) EXPECT_NEAR(row[1], 2 * std::exp(-rate * row[0]), 2e-6) << name;
+  }
+}
+
 TEST_F(GeneratedProgramTest, HarmonicOscillatorInEveryLanguage) {
   Line("Variable x''");
   Line("Constant w");

@@ -3,7 +3,11 @@
 // (gcc, gfortran in both source forms, Octave).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -114,43 +118,60 @@ double LongExpressionValue() {
          5 * a * y + 6 * b * x + 7 * a * b + 8 * x * y + 9 * a * a + 10 * b * b + 11 * x * x + 12 * y * y;
 }
 
+// Fixed form keeps its 72 columns whatever SetLineWidth says (at 60 a quoted text was cut
+// and padded with blanks to column 72, at 100 lines ran past it), free form its 132. A
+// quoted text is never cut: one that reaches the end of the line goes on as a second text,
+// joined by // in a statement and as an item of its own in a FORMAT.
 TEST_F(LanguageSlotsTest, FortranFixedFormBreaksAtColumn72AndCompiles) {
   const std::string folder = MakeScratchFolder("fortran_fixed_lines");
   // A file name long enough to cross column 72 inside its quotes.
   const std::string longName = folder + "/a_rather_long_output_file_name_for_the_continuation.1";
-  for (const char* extension : {"FOR", "F"}) {
-    MemoryStream out;
-    CodeWriterSetup options = Options(extension);
-    options.file = out.file();
-    FortranSyntaxWriter writer(options);
-    writer.WriteRaw("      PROGRAM LINES\n      IMPLICIT DOUBLE PRECISION (A - Z)\n      a = 1.25D0\n"
-                    "      b = -0.5D0\n      x = 2.0D0\n      y = 3.0D0\n");
-    writer.WriteAssignment("value", Build(kLongExpression), out.file());
-    writer.WriteText(("\tOPEN(UNIT=21, FILE='" + longName + "',  STATUS='UNKNOWN')").c_str());
-    writer.WriteRaw("\n      WRITE(21,*) 'ok'\n      WRITE(*,'(1X,1PE24.16E3)') value\n      END\n");
-    const std::string text = out.Text();
-    std::istringstream lines(text);
-    std::string line;
-    bool continued = false;
-    while (std::getline(lines, line)) {
-      if (writer.IsFixedForm()) {
-        EXPECT_LE(line.size(), 72u) << line;
-        if (line.rfind("     &", 0) == 0) continued = true;
-      } else {
-        EXPECT_LE(line.size(), 132u) << line;
-        if (!line.empty() && line.back() == '&') continued = true;
+  const std::string message = "it's a message long enough to reach past the end of any line of the program, "
+                              "whatever its form: " + std::string(60, 'w');
+  std::string quoted;  // the message as a Fortran literal
+  for (char c : message) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+  for (unsigned setting : {0u, 1u, 60u, 100u}) {
+    GetSettings().lineWidth = setting;
+    for (const char* extension : {"FOR", "F"}) {
+      MemoryStream out;
+      CodeWriterSetup options = Options(extension);
+      options.file = out.file();
+      FortranSyntaxWriter writer(options);
+      writer.WriteRaw("      PROGRAM LINES\n      IMPLICIT DOUBLE PRECISION (A - Z)\n      a = 1.25D0\n"
+                      "      b = -0.5D0\n      x = 2.0D0\n      y = 3.0D0\n");
+      writer.WriteAssignment("value", Build(kLongExpression), out.file());
+      writer.WriteText(("\tOPEN(UNIT=21, FILE='" + longName + "',  STATUS='UNKNOWN', ACCESS='STREAM', FORM='FORMATTED')").c_str());
+      writer.WriteText(("\n\tWRITE(*,*) '" + quoted + "'\n\tWRITE(*,6001)\n6001  FORMAT(1X,'" + quoted + "')").c_str());
+      writer.WriteRaw("\n      WRITE(21,*) 'ok'\n      WRITE(*,'(1X,1PE24.16E3)') value\n      END\n");
+      const std::string text = out.Text();
+      std::istringstream lines(text);
+      std::string line;
+      bool continued = false;
+      while (std::getline(lines, line)) {
+        // Every quoted text ends on the line it begins.
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\'') % 2, 0) << line;
+        if (writer.IsFixedForm()) {
+          EXPECT_LE(line.size(), 72u) << line;
+          if (line.rfind("     &", 0) == 0) continued = true;
+        } else {
+          EXPECT_LE(line.size(), 132u) << line;
+          if (!line.empty() && line.back() == '&') continued = true;
+        }
       }
+      EXPECT_TRUE(continued) << text;
+      WriteTextFile(folder + "/lines.f", text);
+      const CommandResult built = RunInFolder(
+          folder, std::string("gfortran -Wall -Werror ") + (writer.IsFixedForm() ? "" : "-ffree-form ") + "-o lines lines.f");
+      ASSERT_EQ(built.status, 0) << built.output << text;
+      const CommandResult run = RunInFolder(folder, "./lines");
+      ASSERT_EQ(run.status, 0) << run.output;
+      EXPECT_EQ(run.output.find(" " + message + "\n " + message + "\n"), 0u) << run.output << text;
+      EXPECT_NEAR(std::strtod(run.output.c_str() + 2 * (message.size() + 2), nullptr), LongExpressionValue(), 1e-12)
+          << run.output;
+      EXPECT_EQ(ReadTextFile(longName), " ok\n") << extension << " " << setting;
     }
-    EXPECT_TRUE(continued) << text;
-    WriteTextFile(folder + "/lines.f", text);
-    const CommandResult built =
-        RunInFolder(folder, std::string("gfortran ") + (writer.IsFixedForm() ? "" : "-ffree-form ") + "-o lines lines.f");
-    ASSERT_EQ(built.status, 0) << built.output << text;
-    const CommandResult run = RunInFolder(folder, "./lines");
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NEAR(std::strtod(run.output.c_str(), nullptr), LongExpressionValue(), 1e-12) << run.output;
-    EXPECT_EQ(ReadTextFile(longName), " ok\n") << extension;
   }
+  GetSettings().lineWidth = 0;
 }
 
 TEST_F(LanguageSlotsTest, CLongLinesContinueOutsideStringsAndCompileWithoutWarnings) {
@@ -253,6 +274,87 @@ TEST_F(LanguageSlotsTest, MatlabContinuationAndHelpersRunInOctave) {
   ASSERT_EQ(run.status, 0) << run.output << text;
   EXPECT_NEAR(std::strtod(run.output.c_str(), nullptr), 2 * LongExpressionValue(), 1e-12) << run.output;
   EXPECT_NE(run.output.find(" it's done\n-2 0 1 0 1 -1 1 Inf "), std::string::npos) << run.output;
+}
+
+// Every number a program holds is read by its compiler as the double the writer meant: a
+// subnormal number in Fortran (gfortran made 0 of 4.940656458412465D-324 and rounded the
+// others twice), the largest doubles (1.797693134862316E+308 is past them: inf, or an
+// error), and whole numbers past Fortran's default integers (3000000000 is no INTEGER).
+// Fortran reads each subnormal number exactly; every other number is the double of the
+// text C and MATLAB are given, within the writer's 16 digits of the number itself.
+TEST_F(LanguageSlotsTest, NumbersAreReadAsTheDoublesTheyStandFor) {
+  std::vector<double> values = {std::ldexp(1.0, -1074), 3 * std::ldexp(1.0, -1074),
+                                std::ldexp(1.0, -1060) + std::ldexp(1.0, -1074), DBL_MIN - std::ldexp(1.0, -1074),
+                                -5 * std::ldexp(1.0, -1074), DBL_MIN, DBL_MAX, -DBL_MAX, 1.7976931348623155e308,
+                                std::ldexp(1.0, 1023), 3000000000.0, 2147483647.0, 2147483648.0, -4294967296.0,
+                                1000000000000001.0, 0.1, 1.0 / 3, 123456.789};
+  std::mt19937_64 random(60);
+  for (int i = 0; i < 24; ++i) {
+    const uint64_t bits = random() & ((uint64_t{1} << 52) - 1);  // a subnormal number: no exponent bits
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    values.push_back(i % 2 ? -value : value);
+  }
+  const std::string folder = MakeScratchFolder("number_texts");
+  CSyntaxWriter c(Options("c"));
+  std::string cProgram = "#include <stdio.h>\n#include <string.h>\nstatic const double x[] = {\n";
+  std::vector<double> cExpected;
+  for (double v : values) {
+    const std::string text = c.FormatNumber(v, false, false, true);
+    cProgram += "  " + text + ",\n";
+    cExpected.push_back(std::strtod(text.c_str(), nullptr));
+    if (std::fabs(v) >= DBL_MIN) {
+      EXPECT_LE(std::fabs(cExpected.back() - v), 1e-15 * std::fabs(v)) << text;
+    }
+  }
+  cProgram += "};\nint main( void )\n{\n  for( unsigned i = 0;  i < sizeof x / sizeof x[0];  i++ )\n  {\n"
+              "    unsigned long long bits;\n    memcpy( &bits, &x[i], sizeof bits );\n    printf( \"%016llX\\n\", bits );\n"
+              "  }\n  return 0;\n}\n";
+  std::string fortran = "      PROGRAM NUMBERS\n      DOUBLE PRECISION X(" + std::to_string(values.size()) + ")\n";
+  std::vector<double> fortranExpected;
+  {
+    FortranSyntaxWriter writer(Options("FOR"));
+    for (size_t i = 0; i < values.size(); ++i) {
+      fortran += "      X(" + std::to_string(i + 1) + ") = " + writer.FormatNumber(values[i], false, false, true) + "\n";
+      fortranExpected.push_back(std::fabs(values[i]) < DBL_MIN ? values[i] : cExpected[i]);
+    }
+  }
+  fortran += "      WRITE(*,'(Z16.16)') X\n      END\n";
+  std::string matlab = "x = [";
+  std::vector<double> matlabExpected;
+  {
+    MatlabSyntaxWriter writer(Options("m"));
+    for (double v : values) {
+      const std::string text = writer.FormatNumber(v, false, false, true);
+      matlab += " " + text;
+      matlabExpected.push_back(std::strtod(text.c_str(), nullptr));
+    }
+  }
+  matlab += " ];\nh = num2hex(x);\nfor i = 1:size(h, 1), printf( '%s\\n', h(i,:) );  end\n";
+  WriteTextFile(folder + "/numbers.c", cProgram);
+  WriteTextFile(folder + "/numbers.for", fortran);
+  WriteTextFile(folder + "/numbers.m", matlab);
+  const struct {
+    const char* run;
+    const std::vector<double>& expected;
+    const std::string& text;
+  } programs[] = {
+      {"gcc -std=c99 -Wall -Wextra -Werror -o numbers_c numbers.c && ./numbers_c", cExpected, cProgram},
+      {"gfortran -Wall -Werror -o numbers_f numbers.for && ./numbers_f", fortranExpected, fortran},
+      {"octave-cli --no-gui --norc --quiet --no-window-system numbers.m", matlabExpected, matlab},
+  };
+  for (const auto& p : programs) {
+    const CommandResult run = RunInFolder(folder, p.run);
+    ASSERT_EQ(run.status, 0) << run.output << p.text;
+    std::istringstream lines(run.output);
+    std::string line;
+    for (size_t i = 0; i < values.size(); ++i) {
+      ASSERT_TRUE(std::getline(lines, line)) << p.run << "\n" << run.output;
+      uint64_t expected;
+      std::memcpy(&expected, &p.expected[i], sizeof expected);
+      EXPECT_EQ(std::strtoull(line.c_str(), nullptr, 16), expected) << p.run << ": " << values[i] << " read as " << line;
+    }
+  }
 }
 
 TEST_F(LanguageSlotsTest, FortranDerivativeNamesAndTheirClashes) {

@@ -16,7 +16,9 @@ TEST(MatlabLineWrapTest, CutsOnlyWhereMatlabAllowsAContinuation) {
       {"x = a + b;", "x = a + b;"},
       {"value = alpha + beta - gamma*delta;", "value = alpha  ...\n\t+ beta - gamma*delta;"},
       {"y = f( first, second, third, fourth );", "y = f( first,  ...\n\tsecond, third,  ...\n\tfourth );"},
-      {"y = alphabetagammadelta*epsilon;", "y = alphabetagammadelta  ...\n\t*epsilon;"},
+      // Where no place leaves the line within the width, a blank between two words may.
+      {"y = alphabetagammadelta*epsilon;", "y =  ...\n\talphabetagammadelta  ...\n\t*epsilon;"},
+      {"sys = transpose( SetMatrixOfDerivatives );", "sys = transpose(  ...\n\tSetMatrixOfDerivatives  ...\n\t);"},
       // Inside brackets a blank separates elements: only a comma is a place to cut.
       {"[tV, VM] = ode45( f, [t - 1 tEnd], V );", "[tV,  ...\n\tVM] = ode45( f,  ...\n\t[t - 1 tEnd], V );"},
       // A literal is never cut, and a quote after a name is the transpose.
@@ -27,6 +29,12 @@ TEST(MatlabLineWrapTest, CutsOnlyWhereMatlabAllowsAContinuation) {
       {"x = 1;  % a comment that runs + past", "x = 1;  % a comment that runs + past"},
       // Nothing to cut at: the line stays.
       {"abcdefghijklmnopqrstuvwxyz0123;", "abcdefghijklmnopqrstuvwxyz0123;"},
+      // A literal longer than a line is cut into literals that square brackets join (never
+      // between the quotes of a ''); one already in square brackets needs none of its own.
+      {"error( 'the name abcdefghijklmnopq' );", "error( ['the name '  ...\n\t'abcdefghijklmnopq'] );"},
+      {"x = ['a', 'bcdefghijklmnopqrst''uvwxyz'];",
+       "x = ['a', 'bcdefgh'  ...\n\t'ijklmnopqrst''uv'  ...\n\t'wxyz'];"},
+      {"c = {'abcdefghijklmnopqrstuvwxyz'};", "c = {['abcdefghijk'  ...\n\t'lmnopqrstuvwxyz']};"},
   };
   for (const auto& c : cases) EXPECT_EQ(WrapMatlabLines(c.line, 24), c.wrapped) << c.line;
   // Several lines, each on its own; a continuation line is cut again when still too long.

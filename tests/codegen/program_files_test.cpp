@@ -5,17 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -350,7 +354,13 @@ TEST_F(ProgramFilesTest, AFailedRunEndsWithItsFailurePointAndTheError) {
 
 // Runs the real program on a command file in the test's folder; with a limit, files may not
 // grow beyond that many bytes. The exit status and what it printed.
-CommandResult RunProgram(const TemporaryWorkingFolder& folder, const std::string& commands, rlim_t fileSizeLimit) {
+// The exit status of a program that could not give up the power to pass over permissions.
+constexpr int kOverrideKept = 125;
+
+// With bound, the program runs without the power to pass over permissions that the tests'
+// superuser has: the mode of a folder binds it as it binds any user.
+CommandResult RunProgram(const TemporaryWorkingFolder& folder, const std::string& commands, rlim_t fileSizeLimit,
+                         bool bound = false) {
   folder.Write("commands.txt", commands);
   const pid_t pid = fork();
   if (pid == 0) {
@@ -362,6 +372,11 @@ CommandResult RunProgram(const TemporaryWorkingFolder& folder, const std::string
     if (fileSizeLimit) {
       const rlimit limit{fileSizeLimit, fileSizeLimit};
       setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    // Dropped from the bounding set, the powers stay gone in the program it starts.
+    if (bound && (prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0 ||
+                  prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) != 0)) {
+      _exit(kOverrideKept);
     }
     setenv("KINETRA_NO_WAIT", "1", 1);
     execl(TestProgramPath(), TestProgramPath(), "commands.txt", static_cast<char*>(nullptr));
@@ -466,6 +481,37 @@ TEST_F(ProgramFilesTest, ASignalDuringAWriteRemovesTheScratchFiles) {
   EXPECT_FALSE(Exists("cut.c.ktpart"));
   EXPECT_FALSE(Exists("cut.in"));
   EXPECT_FALSE(Exists("cut.in.ktpart"));
+}
+
+// A link to a file in a folder that takes no new file (the file itself may be written):
+// the Code command writes the file where it is, as Save, Print, the run and Help do (it
+// refused, naming the link's folder, which takes files).
+TEST_F(ProgramFilesTest, ALinkIntoAFolderThatTakesNoNewFileIsWrittenThrough) {
+  const std::vector<std::string> names = {"c.c", "h.cc", "h.h", "s.txt"};
+  ASSERT_EQ(mkdir("locked", 0700), 0);
+  for (const std::string& name : names) {
+    folder->Write("locked/" + name, "old text\n");
+    ASSERT_EQ(symlink(("locked/" + name).c_str(), name.c_str()), 0);
+  }
+  ASSERT_EQ(chmod("locked", 0500), 0);
+  // The program must find the folder closed as the test finds it, or the test says nothing.
+  const CommandResult probe = RunProgram(*folder, "x = 1\nSaveOverwrite locked/probe.txt\nQuit\n", 0, true);
+  const CommandResult run = RunProgram(
+      *folder, kDecayCommands + std::string("ODE() c.c\nODE() h.cc\nSaveOverwrite s.txt\nQuit\n"), 0, true);
+  ASSERT_EQ(chmod("locked", 0700), 0);
+  if (probe.status == kOverrideKept || Exists("locked/probe.txt")) GTEST_SKIP() << "permissions cannot bind this test";
+  EXPECT_NE(run.output.find("Program  c.c  written (c.c)."), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Program  h.cc  written (h.cc)."), std::string::npos) << run.output;
+  EXPECT_NE(Read("locked/c.c").find("int  main("), std::string::npos);
+  EXPECT_NE(Read("locked/h.cc").find("int  main("), std::string::npos);
+  EXPECT_NE(Read("locked/h.h").find("class h {"), std::string::npos);
+  EXPECT_NE(Read("locked/s.txt").find("x' = -x"), std::string::npos);
+  EXPECT_TRUE(Exists("c.in"));
+  for (const std::string& name : names) EXPECT_TRUE(std::filesystem::is_symlink(name)) << name;
+  std::vector<std::string> entries;
+  for (const auto& entry : std::filesystem::directory_iterator("locked")) entries.push_back(entry.path().filename());
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"c.c", "h.cc", "h.h", "s.txt"}));
 }
 
 // The C++ header is asked about like the program file, and written only with it.
