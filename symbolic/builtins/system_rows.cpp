@@ -12,6 +12,10 @@
 #include "mechanics/system_members.h"
 #include "mechanics/system_methods.h"
 #include "mechanics/system_objects.h"
+#include "interpreter/keywords/old_words.h"
+#include "interpreter/names/object_lookup.h"
+#include "symbolic/builtins/builtin_recognisers.h"
+#include "symbolic/builtins/builtin_words.h"
 #include "symbolic/builtins/builtin_handlers.h"
 #include "symbolic/builtins/builtin_table.h"
 #include "symbolic/expr/expr_helpers.h"
@@ -29,7 +33,33 @@ CallResult RunMassMethod(BuiltinCall& call, const char* method, unsigned first, 
   return Done(result);
 }
 
+// A point, particle, frame, body or System of that name.
+bool NamesMember(const char* text) {
+  if (!text || !*text) return false;
+  ObjectLookup& objects = GetObjectLookup();
+  return objects.FindBodyOrFrame(text) || objects.FindPointOrParticle(text) || FindSystemByName(text);
+}
+
 }  // namespace
+
+bool IsMemberListQuantityCall(const char* name, char** arguments, unsigned count) {
+  unsigned lowest = 0;
+  unsigned highest = 0;
+  if (count == 0 || !GetMassMethodArgumentCounts(name, &lowest, &highest) || count <= highest) return false;
+  const QuietMessagesScope quiet;
+  if (!CheckSystemQuantityCall(name, arguments[0], count)) return false;
+  for (unsigned i = lowest; i < count; ++i) {
+    if (!NamesMember(arguments[i])) return false;
+  }
+  return true;
+}
+
+CallResult HandleMemberListQuantity(BuiltinCall& call) {
+  unsigned lowest = 0;
+  unsigned highest = 0;
+  GetMassMethodArgumentCounts(call.name, &lowest, &highest);
+  return RunMassMethod(call, call.name, lowest, call.args, lowest);
+}
 
 // The generalized inertia forces of the members (the negated effective forces per speed).
 CallResult HandleFrStar(BuiltinCall& call) {
@@ -54,15 +84,21 @@ CallResult HandleKineticEnergyRow(BuiltinCall& call) {
   return RunMassMethod(call, method, first, nullptr, 0);
 }
 
-// Inertia(P, members): the inertia dyadic about P.
+// Inertia(P, members): the inertia dyadic about P. Outside the older dialect the word is
+// noted with the word that replaced it, whose member-list form it is, and carried out.
 CallResult HandleLegacyInertia(BuiltinCall& call) {
-  if (!IsLegacyDialect()) return HandleLegacyOnly(call);
+  if (!IsLegacyDialect()) ReportReplacedKeyword(call.name, kGetInertiaDyadic);
   return RunMassMethod(call, "GetInertiaDyadic", 1, call.args, 1);
 }
 
 // Momentum(ANGULAR, P, members), Momentum(LINEAR, members), Momentum(GENERALIZED, members).
+// Outside the older dialect the word names no one method of today (its first argument chose
+// among three), so it is only noted with the replacement.
 CallResult HandleLegacyMomentum(BuiltinCall& call) {
-  if (!IsLegacyDialect()) return HandleLegacyOnly(call);
+  if (!IsLegacyDialect()) {
+    RefuseReplacedWord(call.name, kGetTranslationalMomentum);
+    return Refused();
+  }
   const char* kind = call.args[0];
   if (CompareNames(kind, "ANGULAR") == 0) {
     if (call.count < 2) return FailWith("187", call.name);
@@ -83,8 +119,9 @@ CallResult HandleLegacyMass(BuiltinCall& call) {
   return RunMassMethod(call, "GetMass", 0, nullptr, 0);
 }
 
-// CM(P, members): the position of the members' mass centre from P.
+// CM(P, members): the position of the members' mass centre from P, which GetCMPosition(P,
+// members) gives as well: outside the older dialect, noted and carried out.
 CallResult HandleLegacyCM(BuiltinCall& call) {
-  if (!IsLegacyDialect()) return HandleLegacyOnly(call);
+  if (!IsLegacyDialect()) ReportReplacedKeyword(call.name, kCMReplacement);
   return RunMassMethod(call, "GetCMPosition", 1, call.args, 1);
 }
