@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <csignal>
+#include <cstdio>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -30,6 +32,7 @@
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/platform/cpu_clock.h"
+#include "interpreter/platform/signals.h"
 #include "interpreter/session/paths.h"
 #include "interpreter/settings/scoped_value.h"
 #include "interpreter/settings/setting_words.h"
@@ -38,6 +41,7 @@
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_table.h"
+#include "symbolic/display/screen_syntax_writer.h"
 #include "symbolic/expr/builtin_symbols.h"
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/numeric/kutta_merson.h"
@@ -117,6 +121,13 @@ class OdeRunWriter final : public NumericRunWriter, public IntegratorDerivativeS
   bool ComputeDerivatives(double x, const double* state, double* derivatives) override;
   bool WriteIntegratorOutput(double x, bool withoutError, IntegratorRowCounters& counters) override;
   bool ReportedOutputFailure() const override { return files_.ReportedWhereRowsEnd(); }
+  // An interrupt recorded while the run integrates stops it where it is; the rows written
+  // stay, followed by the line that says where they end.
+  bool StopRequested() const override {
+    if (PeekPendingSignal() != SIGINT) return false;
+    stopped_ = true;
+    return true;
+  }
 
  private:
   // What the passes of one run add up to.
@@ -130,6 +141,10 @@ class OdeRunWriter final : public NumericRunWriter, public IntegratorDerivativeS
   };
 
   bool RunOde();
+  // Whether every Input value the run reads converts into the unit system (message 462 for
+  // each that does not).
+  bool InputValuesConvert();
+  void NoteLongRun(const RunSpan& span) const;
   bool RunLoopPasses(const LoopRange* range, size_t depth, const RunSpan& span, RunTotals& totals);
   bool RunPass(const RunSpan& span, RunTotals& totals);
   void ResetPassValues();
@@ -184,6 +199,7 @@ class OdeRunWriter final : public NumericRunWriter, public IntegratorDerivativeS
   bool tapeUsable_ = false;
   bool tapeActive_ = false;
   RunProgress* progress_ = nullptr;  // while the integration runs
+  mutable bool stopped_ = false;      // a stop was requested during the run
   std::vector<double> coupledValues_;  // the coefficients and right-hand sides of a point
   NumericMatrix coefficients_;
   DoubleVector rhs_;
@@ -518,7 +534,8 @@ bool OdeRunWriter::WriteIntegratorOutput(double x, bool withoutError, Integrator
       IntegratorRowCounters due{rowToScreen ? 0 : never, rowToFiles ? 0 : never};
       WriteIntegratorOutput(x, true, due);
     }
-    const std::string line = FormatOutputErrorLine(x * errorLineTimeScale_);
+    const double at = x * errorLineTimeScale_;
+    const std::string line = stopped_ ? FormatOutputStopLine(at) : FormatOutputErrorLine(at);
     if (toFiles) files_.WriteToAll(line);
     PutConsoleText(line.c_str());
     return true;
@@ -548,6 +565,21 @@ bool OdeRunWriter::WriteIntegratorOutput(double x, bool withoutError, Integrator
 // ---- The run -------------------------------------------------------------------------------
 
 namespace {
+
+// Whether the Input value of a quantity (if it has one) can be converted into the unit
+// system; when it cannot, the units are reported and message 462 names the quantity.
+bool InputValueConverts(Symbol* symbol) {
+  if (!symbol || !GetInputValueTextOfQuantity(symbol, nullptr)) return true;
+  double factor = 0.0;
+  {
+    const QuietMessagesScope quiet;
+    if (GetQuantityUnitsFactor(*symbol, &factor)) return true;
+  }
+  GetQuantityUnitsFactor(*symbol, &factor);  // says what cannot be read
+  const std::string name = GetSymbolName(*symbol);
+  PrintMessage("462", {name.c_str()});
+  return false;
+}
 
 // An integration parameter's number from its Input value or default, converted by its units.
 double ReadRunParameter(Symbol* symbol, const char* name, const char* defaultText) {
@@ -590,9 +622,29 @@ double ReadInputOrZero(Symbol& s) {
 
 }  // namespace
 
+bool OdeRunWriter::InputValuesConvert() {
+  bool all = true;
+  auto check = [&all](Symbol* s) {
+    if (!InputValueConverts(s)) all = false;
+  };
+  for (uint32_t i = 0; i < StateCount(); ++i) check(StateSymbol(i));
+  const BuiltinSymbols& b = GetBuiltinSymbols();
+  for (Symbol* parameter : {b.tInitial, b.tFinal, b.tStep, b.absError, b.relError}) check(parameter);
+  ForEachProgramQuantity([&](Symbol& s) {
+    if (s.codeGenClass == 3 && !IsProgramArgumentOrLoopVariable(s)) check(&s);
+  });
+  return all;
+}
+
 bool OdeRunWriter::RunOde() {
   NumericRunScope numericRun;
   ForEachProgramQuantity([](Symbol& s) { s.numericValue = kNoValueMarker; });
+  // A run never goes on with a number it could not convert: that would be another model than
+  // the one given. Every such value is named, and nothing is integrated.
+  if (!InputValuesConvert()) {
+    PrintMessage("992");
+    return false;
+  }
   // The animation tools read the model's numbers from the input file.
   if (IsAnimateRequested()) WriteInputFile();  // a file it cannot write is reported
   // States from their Input values.
@@ -637,10 +689,15 @@ bool OdeRunWriter::RunOde() {
   });
   // One integration, or one per combination of the loop values (the first loop outermost),
   // all writing into the same output files, as the generated programs do.
+  NoteLongRun(span);
   RunTotals totals;
   const double started = ProcessCpuSeconds();
   bool ok;
   {
+    // Control-C is recorded while the run integrates, and the integrator stops at its next
+    // evaluation, so the files end with whole rows and the line that says where; it ends the
+    // run only, and the session goes on.
+    InterruptStopsWorkScope interruptible;
     RunProgress progress(independent_->name, span.tFinal);
     progress_ = &progress;
     ok = RunLoopPasses(loopRanges, 0, span, totals);
@@ -648,6 +705,7 @@ bool OdeRunWriter::RunOde() {
   }
   const double seconds = ProcessCpuSeconds() - started;
   CloseRunOutputFiles();
+  if (PeekPendingSignal() == SIGINT) TakePendingSignal();
   if (files_.Failed()) {
     // Message 972 has named the incomplete files: they are not offered as the run's output.
     PutConsoleText("\n");
@@ -695,6 +753,36 @@ bool OdeRunWriter::RunOde() {
     s.numericState = 0;
   });
   return ok;
+}
+
+namespace {
+
+// More rows than anyone reads or plots: a run that writes them is said to do so before it
+// starts (tStep = 1.0E-300 would otherwise write rows until stopped, without a word).
+constexpr double kManyFileRows = 1e6;
+constexpr double kManyScreenRows = 1e5;
+
+std::string FormatRowCount(double rows) {
+  if (rows < 1e15) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", std::floor(rows));
+    return text;
+  }
+  return GetScreenSyntaxWriter().FormatNumber(rows);
+}
+
+}  // namespace
+
+void OdeRunWriter::NoteLongRun(const RunSpan& span) const {
+  const double steps = std::fabs((span.tFinal - span.tInitial) / span.tStep);
+  if (!(steps >= 0.0)) return;  // no number: the integrator refuses the span
+  const double fileRows = printIntFile_ > 0 ? steps / printIntFile_ + 1.0 : 0.0;
+  const double screenRows = printIntScreen_ > 0 ? steps / printIntScreen_ + 1.0 : 0.0;
+  if (fileRows <= kManyFileRows && screenRows <= kManyScreenRows) return;
+  const std::string rows = FormatRowCount(fileRows > 0.0 ? fileRows : screenRows);
+  const std::string stepText = GetScreenSyntaxWriter().FormatNumber(span.tStep);
+  const std::string spanText = GetScreenSyntaxWriter().FormatNumber(span.tFinal - span.tInitial);
+  PrintMessage(fileRows > 0.0 ? "996" : "997", {rows.c_str(), spanText.c_str(), stepText.c_str()});
 }
 
 // Walks the loop values of one range and of the ranges inside it. The bounds are evaluated

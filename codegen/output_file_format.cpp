@@ -82,6 +82,12 @@ std::string FormatOutputErrorLine(double t) {
   return line;
 }
 
+std::string FormatOutputStopLine(double t) {
+  char line[96];
+  std::snprintf(line, sizeof line, "\n%% ERROR: Run stopped by Control-C at t = %15.8E\n", t);
+  return line;
+}
+
 std::string FormatOutputFileMessage(const std::string& baseName, unsigned n) {
   if (n == 0) return {};
   std::string numbers;

@@ -25,6 +25,9 @@ std::string FormatOutputFileHeader(const std::string& fileName, const std::vecto
 std::string FormatOutputRow(const std::vector<double>& values, const std::vector<OutputColumn>& columns);
 // The error line written into every file when the integrator fails at t.
 std::string FormatOutputErrorLine(double t);
+// The line written instead when the user stopped the run (Control-C): "% ERROR: Run stopped
+// by Control-C at t = ...", after an empty line.
+std::string FormatOutputStopLine(double t);
 // "Output is in the file ODE.1." and its forms for several files; empty when n is 0.
 std::string FormatOutputFileMessage(const std::string& baseName, unsigned n);
 // The same for the files of the writer's problem; empty when no file holds a scalar

@@ -1,7 +1,9 @@
 #include "mechanics/applied_forces.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "interpreter/keywords/keyword_match.h"
 #include "interpreter/memory/memory_pools.h"
@@ -16,6 +18,7 @@
 #include "mechanics/vector_quantity_assignment.h"
 #include "symbolic/builtins/builtin_recognisers.h"
 #include "symbolic/calculus/autozee.h"
+#include "symbolic/expr/builtin_symbols.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_nodes.h"
@@ -26,6 +29,7 @@
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/quantity_names.h"
 #include "interpreter/settings/settings.h"
+#include "interpreter/symbols/symbol_display_name.h"
 #include "mechanics/object_trees.h"
 #include "mechanics/point_kinematics.h"
 #include "mechanics/system_members.h"
@@ -236,24 +240,40 @@ ExprNode* MakeSpringForce(PointObject& p, PointObject& q, const char* k, const c
   return EvalText(text, kTypeVector);
 }
 
+namespace {
+
+// The exponent of a force law as a number (absent: 1); an exponent known only at a run (a
+// name) is no error, only a law written for any exponent.
+bool IsNumericExponent(const char* n, double* exponent) {
+  *exponent = 1;
+  if (!n) return true;
+  const QuietMessagesScope quiet;
+  const NodeArenaMarkGuard mark;
+  return EvaluateRealNumber(n, exponent);
+}
+
+// rate^n with the sign of the rate: a damper's magnitude c*|rate|^n opposing the rate. An odd
+// whole exponent keeps the sign in rate^n itself; any other takes it apart, since rate^n of a
+// negative rate is imaginary (0.5) or positive (2, pushing the motion on). As
+// sign(rate)*abs(rate)^n it is zero at rest even for an exponent below 1, where
+// |rate|^(n-1)*rate would divide by zero (n = 0 is dry friction, sign(rate)).
+std::string SignedPower(const std::string& rate, const char* n) {
+  double exponent = 1;
+  const bool numeric = IsNumericExponent(n, &exponent);
+  const bool odd = numeric && exponent == std::floor(exponent) && std::fmod(std::fabs(exponent), 2) == 1;
+  if (odd) return exponent == 1 ? rate : rate + "^" + Paren(n);
+  if (numeric && exponent == 0) return "sign" + rate;
+  return "sign" + rate + "*abs" + rate + "^" + Paren(n);
+}
+
+}  // namespace
+
 ExprNode* MakeDamperForce(PointObject& p, PointObject& q, const char* c, const char* n) {
   // -c*|v_r|^(n-1)*v_r along the line, v_r = rate/|r| the radial speed (rate = Dt(|r|^2)/2).
-  // An odd whole exponent keeps the sign in rate^n; any other takes it apart, since rate^n of
-  // an approach is imaginary (0.5) or positive (2, pushing the approach on). As
-  // sign(rate)*abs(rate)^n the force is zero at rest even for an exponent below 1.
-  double exponent = 1;
-  const bool numeric = !n || EvaluateRealNumber(n, &exponent);
-  const bool odd = numeric && exponent == std::floor(exponent) && std::fmod(std::fabs(exponent), 2) == 1;
   const std::string exponentText = n ? Paren(n) : "1";
   const std::string rate = std::string("(Dt(") + p.name + ".GetDistanceSquared(" + q.name + "))/2)";
-  std::string s;
-  if (!odd) {
-    s = "sign" + rate + (numeric && exponent == 0 ? "" : "*abs" + rate + "^" + exponentText);
-  } else {
-    s = exponent == 1 ? rate : rate + "^" + exponentText;
-  }
-  const std::string text = "-" + Paren(c) + "*" + s + "*" + p.name + ".GetPosition(" + q.name + ")/" + p.name +
-                           ".GetDistance(" + q.name + ")^(" + exponentText + "+1)";
+  const std::string text = "-" + Paren(c) + "*" + SignedPower(rate, n) + "*" + p.name + ".GetPosition(" + q.name +
+                           ")/" + p.name + ".GetDistance(" + q.name + ")^(" + exponentText + "+1)";
   return EvalText(text, kTypeVector);
 }
 
@@ -312,13 +332,49 @@ ExprNode* AddLinearActuatorForce(PointObject& p, PointObject& q, const char* mag
 }
 
 ExprNode* MakeTorqueDamper(FrameObject& b, FrameObject& c, const char* coefficient, const char* n) {
-  double exponent = 1;
-  const bool one = !n || (EvaluateRealNumber(n, &exponent) && exponent == 1);
+  // -c*|w|^(n-1)*w: the magnitude c*|w|^n against the angular velocity w.
   const std::string w = std::string(b.name) + ".GetAngularVelocity(" + c.name + ")";
-  const std::string text = "-" + Paren(coefficient) +
-                           (one ? std::string() : "*" + std::string(b.name) + ".GetAngularSpeed(" + c.name + ")^(" +
-                                                      n + "-1)") +
-                           "*" + w;
+  const uint64_t mark = GetNodeArenaMark();
+  ExprNode* velocity = EvalText(w, kTypeVector);
+  if (!velocity) return nullptr;
+  velocity = CollectVectorByUnitVectors(velocity, nullptr);
+  if (!velocity) return nullptr;
+  std::vector<VectorTerm> terms;
+  const bool split = SplitVectorTerms(velocity, terms);
+  SetNodeArenaMark(mark);
+  if (!split) return nullptr;
+  if (terms.empty() || (terms.size() == 1 && terms[0].HasZeroVector())) return NewZeroVectorNode();
+  std::string text;
+  if (terms.size() == 1 && terms[0].count == 1 && terms[0].units[0] != GetUnitDyadicPointer()) {
+    // About one axis u, w = s*u: the torque is -c*sign(s)*abs(s)^n*u, the rate law of the
+    // force damper, zero at rest whatever the exponent.
+    const std::string u = GetSymbolName(*terms[0].units[0]);
+    text = "-" + Paren(coefficient) + "*" + SignedPower("(Dot(" + w + "," + u + "))", n) + "*" + u;
+  } else {
+    // |w|^(n-1) grows without bound at rest for an exponent below 1, while the torque goes
+    // to zero: |w|^n/|w| is written with the divisor 1 at rest, where w itself is 0>. The
+    // powers are taken of |w|^2, a sum of squares, not of its root.
+    double exponent = 1;
+    const bool numeric = IsNumericExponent(n, &exponent);
+    const std::string speed = std::string(b.name) + ".GetAngularSpeed(" + c.name + ")";
+    const std::string squared = std::string(b.name) + ".GetAngularSpeedSquared(" + c.name + ")";
+    const std::string atRest = "/(" + speed + "+1-sign(" + speed + "))";
+    auto power = [](const std::string& base, double x) {
+      char buffer[40];
+      std::snprintf(buffer, sizeof buffer, "%.17g", x);
+      return x == 1 ? base + "*" : base + "^" + buffer + "*";
+    };
+    text = "-" + Paren(coefficient) + "*";
+    if (!numeric) {
+      text += squared + "^(0.5*" + Paren(n) + ")*" + w + atRest;
+    } else if (exponent == 1) {
+      text += w;
+    } else if (exponent > 1) {
+      text += power(squared, (exponent - 1) / 2) + w;
+    } else {
+      text += (exponent == 0 ? std::string() : power(squared, exponent / 2)) + w + atRest;
+    }
+  }
   ExprNode* torque = EvalText(text, kTypeVector);
   return torque ? CollectAndOrderVectorTerms(torque, 'I', false) : nullptr;
 }
@@ -535,8 +591,11 @@ ExprNode* EvaluateForceMethod(const MethodReceiver& receiver, const char* method
     PointObject* q = c.Other(*p, 0);
     if (!q) return nullptr;
     const bool energy = Word(m, {"GetForceSpringPotentialEnergy", "ForceSpringPotentialEnergy"});
+    // The stiffness is named when it is what fails; a force that cannot be formed for another
+    // reason (points no positions join) has been reported as such.
+    if (!EvalText(arguments[1], kTypeScalar)) return PrintMessage("180", {arguments[1], m}), nullptr;
     ExprNode* f = MakeSpringForce(*p, *q, arguments[1], arguments[2], count == 4 ? arguments[3] : nullptr, energy);
-    if (!f) return PrintMessage("180", {arguments[1], m}), nullptr;
+    if (!f) return nullptr;
     return energy ? f : FileForce(*p, *q, f);
   }
   if (RecogniseKeyword(kAddForceDamperNames, m)) {
@@ -544,8 +603,9 @@ ExprNode* EvaluateForceMethod(const MethodReceiver& receiver, const char* method
     if (!p || !c.Count(2, 3)) return nullptr;
     PointObject* q = c.Other(*p, 0);
     if (!q) return nullptr;
+    if (!EvalText(arguments[1], kTypeScalar)) return PrintMessage("180", {arguments[1], m}), nullptr;
     ExprNode* f = MakeDamperForce(*p, *q, arguments[1], count == 3 ? arguments[2] : nullptr);
-    if (!f) return PrintMessage("180", {arguments[1], m}), nullptr;
+    if (!f) return nullptr;
     return FileForce(*p, *q, f);
   }
   if (Word(m, {"GetForceDamperDissipationFunction", "GetTorqueDamperDissipationFunction"})) {

@@ -16,6 +16,7 @@
 #include "interpreter/symbols/symbol_display_name.h"
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"
+#include "interpreter/symbols/symbol_reports.h"
 #include "mechanics/generalized_forces.h"
 #include "mechanics/lagrange_variables.h"
 #include "mechanics/partial_velocity_reuse.h"
@@ -82,7 +83,16 @@ Symbol* AsColumn(Symbol& m) {
 Symbol* ForcesFromPotential(const char* text, const char* methodName) {
   ExprNode* v = EvaluateExpressionCopy(text, true, nullptr, kTypeScalar, ReportMode::kFull);
   if (!v) return PrintMessage("180", {text, methodName}), nullptr;
-  if (!GetGeneralizedCoordinates(false)) return PrintMessage("592"), nullptr;
+  const Symbol* coordinates = GetGeneralizedCoordinates(false);
+  if (!coordinates) return PrintMessage("592"), nullptr;
+  // A coordinate with a value is no free variable to differentiate by: the partial by it
+  // would be taken through its value.
+  bool valued = false;
+  for (uint64_t i = 0; i < CountMatrixCells(*coordinates); ++i) {
+    const Symbol* q = GetMatrixCellSymbol(*coordinates, i);
+    valued = valued || (q && SymbolHasValue(*q));
+  }
+  if (valued) return ReportSymbolHasValue(*coordinates), nullptr;
   ExprNode* partials = DifferentiateByGeneralizedCoordinates(v, nullptr, true);
   Symbol* m = partials ? GetMatrixSymbolOfNode(partials) : nullptr;
   if (!m) return PrintMessage("592"), nullptr;
@@ -329,8 +339,8 @@ Symbol* GetLagrangeStatics(const char* methodName, const char* const* arguments,
       HasConstrainedSpeeds() ? RowsOfDependentSpeeds(methodName, scope.Get()) : std::vector<int64_t>{};
   if (HasConstrainedSpeeds() && foldedRows.empty()) return nullptr;
   Symbol* statics = GetGeneralizedActiveForces(methodName, kOpLagrangeStatics, arguments, count);
-  if (!statics || foldedRows.empty()) return statics;
-  return FoldDependentRows(*statics, foldedRows, scope.Get());
+  if (statics && !foldedRows.empty()) statics = FoldDependentRows(*statics, foldedRows, scope.Get());
+  return statics && scope.Get().WriteInDeclaredSpeeds(*statics) ? statics : nullptr;
 }
 
 Symbol* GetLagrangeDynamics(const char* methodName, const char* const* arguments, unsigned count) {
@@ -364,6 +374,9 @@ Symbol* GetLagrangeDynamics(const char* methodName, const char* const* arguments
   if (!lagrange) return nullptr;
   Symbol* result = Difference(*lagrange, *statics);
   if (result && !foldedRows.empty()) result = FoldDependentRows(*result, foldedRows, variables);
+  // The time derivative of the energy's partials brings in the rates (x') of the speeds the
+  // rows are written in (u).
+  if (result && !variables.WriteInDeclaredSpeeds(*result)) return nullptr;
   if (result) FactorElementsIn(*result, variables.MakeAccelerationList(), false);
   return result;
 }

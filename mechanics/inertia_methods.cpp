@@ -76,12 +76,12 @@ ExprNode* VectorArgument(const char* text, const char* method) {
   return v;
 }
 
-// The inertia dyadic of the System about the point (the zero dyadic with message 804 for a
+// The inertia dyadic of the System about the point (the zero dyadic with note 942 for a
 // frame or a point), or null after a message.
 ExprNode* InertiaAbout(SystemObject& system, bool massless, const char* objectName, PointObject& point,
                        const char* method) {
   if (massless) {
-    PrintMessage("804", {objectName});
+    PrintMessage("942", {objectName});
     return NewZeroDyadicExpression();
   }
   if (!ForEachSystemMember(system, method, kOpInertia, nullptr, &point)) return nullptr;
@@ -128,16 +128,17 @@ ExprNode* EvaluateInertiaMethod(SystemObject& system, bool massless, const char*
     if (!(b = VectorArgument(arguments[1], method))) return nullptr;
   }
   if (word == Word::kRadius && massless) {
-    PrintMessage("804", {objectName});
+    PrintMessage("942", {objectName});
     return NewNumberNode(0.0);
   }
+  // A zero dyadic has no frame to ask about: without one the matrix has no value.
+  if (word == Word::kMatrix && massless && !frame) return PrintMessage("804", {objectName}), nullptr;
   ExprNode* inertia = InertiaAbout(system, massless, objectName, *point, method);
   if (!inertia) return nullptr;
   switch (word) {
     case Word::kDyadic: return frame ? ExpressVectorInFrame(inertia, *frame) : inertia;
     case Word::kMatrix: {
       if (!frame) {
-        if (massless) return nullptr;  // 804 said why; a zero dyadic has no frame to ask about
         uint32_t units = 0;
         frame = GetSoleFrameOfVector(inertia, &units);
         if (!frame) return PrintMessage("497", {method, point->name}), nullptr;

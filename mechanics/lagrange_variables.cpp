@@ -20,6 +20,7 @@
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/simplifier.h"
+#include "symbolic/matrix/symbolic_matrix.h"
 #include "symbolic/solve/solve_equations.h"
 
 namespace {
@@ -77,6 +78,14 @@ LagrangeVariables::LagrangeVariables() {
     if (speed && Contains(speeds, speed) && !Contains(rates_, speed) && !Contains(claimed, speed)) {
       variables_.push_back(speed);
       claimed.push_back(speed);
+      renamedRates_.push_back(rate);
+      renamedSpeeds_.push_back(MakePersistentExpression(NewSymbolNode(speed)));
+      Symbol* rateDt = GetDerivativeSymbol(*rate);
+      Symbol* speedDt = GetDerivativeSymbol(*speed);
+      if (rateDt && speedDt) {
+        renamedRates_.push_back(rateDt);
+        renamedSpeeds_.push_back(MakePersistentExpression(NewSymbolNode(speedDt)));
+      }
       continue;
     }
     variables_.push_back(rate);
@@ -91,6 +100,23 @@ LagrangeVariables::LagrangeVariables() {
 
 LagrangeVariables::~LagrangeVariables() {
   for (ExprNode* s : solutions_) FreeExpression(s);
+  for (ExprNode* s : renamedSpeeds_) FreeExpression(s);
+}
+
+bool LagrangeVariables::WriteInDeclaredSpeeds(Symbol& rows) const {
+  if (renamedRates_.empty()) return true;
+  for (uint64_t i = 0; i < CountMatrixCells(rows); ++i) {
+    ExprNode* cell = rows.value.cells[i];
+    if (!cell || IsZeroSentinel(cell)) continue;
+    // Also through the intermediate names (z variables) that hold a rate.
+    bool holds = false;
+    for (size_t k = 0; k < renamedRates_.size() && !holds; ++k) holds = Holds(cell, *renamedRates_[k], rates_);
+    if (!holds) continue;
+    ExprNode* written = SubstituteListedSymbols(cell, renamedRates_, renamedSpeeds_);
+    if (!written) return false;
+    rows.value.cells[i] = written;
+  }
+  return SimplifyMatrixElements(rows, 'I', false);
 }
 
 // The rates given in the other speeds, each rate minus its value, solved for the speeds

@@ -40,6 +40,9 @@ class LagrangeVariables {
   // when it holds none of them. Null when it holds one that the kinematical equations do not
   // give, with *missing the names of those speeds joined by ", ".
   const ExprNode* InRates(const ExprNode* expression, std::string* missing) const;
+  // The rows written in the declared speeds: a rate declared equal to a speed (x' = u) is
+  // replaced by it, and its derivative (x'') by the speed's (u'), where both exist.
+  bool WriteInDeclaredSpeeds(Symbol& rows) const;
 
  private:
   void SolveKinematicalEquations();
@@ -47,6 +50,8 @@ class LagrangeVariables {
   std::vector<Symbol*> rates_;
   std::vector<Symbol*> variables_;
   std::vector<const Symbol*> independentRates_;
+  std::vector<Symbol*> renamedRates_;   // rates declared equal to a speed (x' = u), and their
+  std::vector<ExprNode*> renamedSpeeds_;  // speeds, also derivative for derivative (x'', u')
   std::vector<Symbol*> others_;       // speeds that are neither a rate nor declared equal to one
   std::vector<Symbol*> solved_;       // those of them the kinematical equations give
   std::vector<ExprNode*> solutions_;  // persistent, parallel to solved_

@@ -25,10 +25,13 @@ const char* NameOfMember(const Member& m) {
   return static_cast<const FrameObject*>(m.record)->name;
 }
 
-// True when `inner` is `outer` or belongs to it (fixed in it or in a frame below it).
+// True when `inner` is `outer` or belongs to it (fixed in it or in a frame below it). A
+// particle fixed in a frame or body carries a mass of its own, which the frame's or body's
+// terms do not hold: only a body's own mass centre is covered by the body.
 bool BelongsTo(const Member& inner, const Member& outer) {
   if (inner.record == outer.record) return true;
   if (!IsFrameOrBodyType(outer.kind)) return false;
+  if (inner.kind == kObjectParticle) return static_cast<const PointObject*>(inner.record)->massCentreOf == outer.record;
   return IsObjectFixedInFrame(inner.record, inner.kind, static_cast<const FrameObject*>(outer.record));
 }
 

@@ -27,6 +27,7 @@
 #include "mechanics/point_kinematics.h"
 #include "mechanics/quantity_slots.h"
 #include "mechanics/vector_products.h"
+#include "symbolic/calculus/relations.h"
 #include "symbolic/expr/builtin_symbols.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
@@ -155,8 +156,60 @@ std::string Number(double x) {
   return buffer;
 }
 
+// An inertia matrix is symmetric: element (i, j) and (j, i) are the same product of
+// inertia. Elements that are not written alike are compared by their simplified difference
+// (numbers within rounding of the largest element); one that differs, or whose equality
+// cannot be shown, refuses the matrix with 583 (text).
+bool RefuseNonSymmetricInertia(const Symbol& m, const char* text) {
+  if (m.rows != 3 || m.cols != 3) return false;
+  double largest = 0;
+  for (uint64_t k = 0; k < 9; ++k) {
+    const ExprNode* e = m.value.cells[k];
+    if (e && IsNumberExpression(e)) largest = std::max(largest, std::fabs(GetNumberNodeValue(e)));
+  }
+  for (uint32_t i = 0; i < 3; ++i) {
+    for (uint32_t j = i + 1; j < 3; ++j) {
+      const ExprNode* a = GetMatrixElement(m, i, j);
+      const ExprNode* b = GetMatrixElement(m, j, i);
+      if (!a) a = GetZeroNode();
+      if (!b) b = GetZeroNode();
+      if (CompareExpressions(a, nullptr, b, nullptr) == 0) continue;
+      if (IsNumberExpression(a) && IsNumberExpression(b)) {
+        if (std::fabs(GetNumberNodeValue(a) - GetNumberNodeValue(b)) <= 1e-12 * largest) continue;
+      } else if (TestRelationByDifference(a, b, 0, 0, 2) == 1) {  // relation code 2: "=="
+        continue;
+      }
+      PrintMessage("583", {text});
+      return true;
+    }
+  }
+  return false;
+}
+
+// The same for a dyadic, through its components in the body's basis (or in its own single
+// frame); one that cannot be brought into one basis is not judged here.
+bool RefuseNonSymmetricInertiaDyadic(FrameObject& body, const ExprNode* dyadic, const char* text) {
+  const NodeArenaMarkGuard mark;
+  FrameObject* frame = &body;
+  if (!CanExpressVectorInFrame(dyadic, *frame)) {
+    uint32_t count = 0;
+    frame = GetSoleFrameOfVector(dyadic, &count);
+    if (!frame) return false;
+  }
+  ExprNode* components;
+  {
+    const QuietMessagesScope quiet;
+    components = VectorToComponentMatrix(dyadic, *frame);
+  }
+  const Symbol* m = components ? GetMatrixSymbolOfNode(components) : nullptr;
+  return m && RefuseNonSymmetricInertia(*m, text);
+}
+
 ExprNode* FileInertia(FrameObject& body, PointObject& point, ExprNode* dyadic, bool show) {
   if (!dyadic) return nullptr;
+  // Zero measures make the zero dyadic, not the zero vector: the inertia of a massless
+  // body is still added to dyadics.
+  if (IsZeroValuedExpression(dyadic) && GetExpressionType(dyadic) != kTypeDyadic) dyadic = NewZeroDyadicExpression();
   FrameObject* own = point.fixedIn;
   if (!IsPointFixedInFrameRoot(point, body) && !(own && own == &body)) PrintMessage("016", {point.name, body.name});
   CheckInertiaValidity(body, dyadic);
@@ -285,9 +338,13 @@ ExprNode* ExecuteSetInertia(FrameObject& body, const char* command, char** args,
     if (Symbol* matrix = GetMatrixSymbolOfNode(value)) {
       const uint64_t cells = CountMatrixCells(*matrix);
       if (cells == 3) dyadic = MakeDiagonalDyadicFromMatrix(body, *matrix, args[1], command);
-      if (cells == 9) dyadic = MakeDyadicFromMatrix(body, *matrix, args[1], command);
+      if (cells == 9) {
+        if (RefuseNonSymmetricInertia(*matrix, args[1])) return nullptr;
+        dyadic = MakeDyadicFromMatrix(body, *matrix, args[1], command);
+      }
       if (cells != 3 && cells != 9) return PrintMessage("180", {args[1], command}), nullptr;
     } else if (kind == kTypeDyadic) {
+      if (RefuseNonSymmetricInertiaDyadic(body, value, args[1])) return nullptr;
       dyadic = value;
     } else {
       return PrintMessage("180", {args[1], command}), nullptr;

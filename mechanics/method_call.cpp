@@ -57,7 +57,7 @@ char GetSpeedOrAccelerationClass(char kind) {
 }
 
 ExprNode* ReportMassMissing(const char* objectName) {
-  PrintMessage("804", {objectName});
+  PrintMessage("942", {objectName});
   return NewNumberNode(0);
 }
 

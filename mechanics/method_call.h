@@ -35,5 +35,5 @@ ExprNode* EvaluateObjectMethod(const MethodReceiver& receiver, const char* metho
 // 'D' for the speed-level kinds ('B', 'C', 'D', 'P', 'Q'), 'I' for the acceleration-level
 // ones ('H', 'I', 'R' to 'W'), 0 otherwise.
 char GetSpeedOrAccelerationClass(char kind);
-// Message 804 (object) and the number 0.
+// Note 942 (object: it has no mass) and the number 0.
 ExprNode* ReportMassMissing(const char* objectName);

@@ -240,7 +240,10 @@ ExprNode* AngularKinematics(const Call& c) {
     // SetAngularVelocity also takes an orientation form: EulerParameter, e0..e3 (6 arguments
     // in all), Rodrigues, r1..r3 or BODYijk/SPACEijk, q1, q2, q3.
     const bool forms = Is(m, "SetAngularVelocity");
-    if (!c.Count(1, forms ? 6 : 2)) return nullptr;
+    // The form taken from the rotation matrix has its value from the matrix alone: a vector
+    // given with it could only contradict it.
+    const bool fromMatrix = Is(m, "SetAngularVelocityFromRotationMatrix");
+    if (!c.Count(1, forms ? 6 : fromMatrix ? 1 : 2)) return nullptr;
     const uint64_t mark = GetNodeArenaMark();
     ExprNode* value = nullptr;
     if (c.count > 2) {
@@ -248,7 +251,7 @@ ExprNode* AngularKinematics(const Call& c) {
       if (!value) PrintMessage("335", {"angular velocity", f->name, ref->name});
     } else if (c.count == 2) {
       value = c.Evaluate(1, kTypeVector);
-    } else if (Is(m, "SetAngularVelocityFromRotationMatrix")) {
+    } else if (fromMatrix) {
       value = ComposeRotationAngularVelocity(*f, *ref);
     } else {
       value = acceleration ? ComposeAngularAccelerationBetween(*f, *ref) : ComposeAngularVelocityBetween(*f, *ref);

@@ -1,5 +1,6 @@
 #include "mechanics/position_consistency.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,20 +69,37 @@ std::vector<const char*> PathAvoidingPair(const char* a, const char* b) {
   return {};
 }
 
+// The difference expressed in the frame is zero (false when it cannot be expressed there).
+bool IsZeroInFrame(const ExprNode* d, FrameObject& frame) {
+  if (!CanExpressVectorInFrame(d, frame)) return false;
+  ExprNode* expressed = ExpressVectorInFrame(d, frame);
+  return expressed && TestRelationByDifference(expressed, NewZeroVectorNode(), 0, 0, kEqualCode) == 1;
+}
+
 // a == b as vectors: by their simplified difference, and failing that with the difference
-// expressed in the basis of one frame (positions given in different frames).
+// expressed in the basis of one frame (positions given in different frames): the single
+// frame of a or of b, else each frame whose unit vectors the difference holds. A loop whose
+// links are written in several frames (2*Ax> one way, 2*cos(q1)*Nx> + 2*sin(q1)*Ny> the
+// other) is zero only in one basis.
 bool AreSameVector(const ExprNode* a, const ExprNode* b) {
   const NodeArenaMarkGuard mark;
   const QuietMessagesScope quiet;
   if (TestRelationByDifference(a, b, 0, 0, kEqualCode) == 1) return true;
   ExprNode* d = AddExpressions(CopyOf(a), MultiplyInfixExpressionByNumber(CopyOf(b), -1.0), '+', false);
   d = d ? CollectVectorByUnitVectors(d, nullptr) : nullptr;
+  if (!d) return false;
   uint32_t count = 0;
-  FrameObject* frame = GetSoleFrameOfVector(a, &count);
-  if (!frame) frame = GetSoleFrameOfVector(b, &count);
-  if (!d || !frame || !CanExpressVectorInFrame(d, *frame)) return false;
-  ExprNode* expressed = ExpressVectorInFrame(d, *frame);
-  return expressed && TestRelationByDifference(expressed, NewZeroVectorNode(), 0, 0, kEqualCode) == 1;
+  std::vector<FrameObject*> frames{GetSoleFrameOfVector(a, &count), GetSoleFrameOfVector(b, &count)};
+  for (const ExprNode* n = d; n; n = n->next) {
+    if (n->kind == kKindUnitVector) frames.push_back(FindFrameOfBasisVector(*n->GetSymbol()));
+  }
+  std::vector<FrameObject*> tried;
+  for (FrameObject* f : frames) {
+    if (!f || std::find(tried.begin(), tried.end(), f) != tried.end()) continue;
+    tried.push_back(f);
+    if (IsZeroInFrame(d, *f)) return true;
+  }
+  return false;
 }
 
 }  // namespace

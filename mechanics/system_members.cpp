@@ -256,7 +256,7 @@ bool ForEachSystemMember(SystemObject& system, const char* methodName, int op, c
     } else if (IsMassWeightedOp(op)) {
       const bool one = CountMatrixCells(*system.members) == 1;
       if (one) {
-        PrintMessage("804", {name});
+        PrintMessage("942", {name});
       } else {
         PrintMessage("805", {name, methodName});
       }

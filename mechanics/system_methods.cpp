@@ -269,10 +269,17 @@ ExprNode* EvaluateMassMethod(SystemObject& systemOfCall, const char* method, cha
     const uint8_t kind = system->members->value.cells[0]->kind;
     massless = kind == kObjectPoint || kind == kObjectFrame;
   }
+  // Nothing with mass: 804 where the method gives no value. A declared System of one frame
+  // says first, as any System does, that a frame fixed in the Newtonian frame adds nothing.
+  auto refuseMassless = [&]() -> ExprNode* {
+    if (system->kind != 0) WarnMembersFixedInNewtonianFrame(*system, method);
+    return PrintMessage("804", {objectName}), nullptr;
+  };
   if (Matches(method, Form::kWithOrWithoutGet, {"GetMass"})) {
     if (count != 0) return Fail187(method);
     if (massless) {
-      PrintMessage("804", {objectName});
+      if (system->kind != 0) WarnMembersFixedInNewtonianFrame(*system, method);
+      PrintMessage("942", {objectName});
       return NewNumberNode(0.0);
     }
     if (!system) return nullptr;
@@ -283,7 +290,7 @@ ExprNode* EvaluateMassMethod(SystemObject& systemOfCall, const char* method, cha
   for (const FrameRow& row : kFrameRows) {
     if (!Matches(method, row.form, row.words)) continue;
     if (count > 1) return Fail187(method);
-    if (massless || !system) return PrintMessage("804", {objectName}), nullptr;
+    if (massless || !system) return refuseMassless();
     const bool motion = row.op == kOpMassCentreVelocity || row.op == kOpMassCentreAcceleration;
     if (PointObject* centre = motion ? SoleMassCentre(*system) : nullptr) {
       FrameObject* frame = FrameArgument(arguments, count, 0, method);
@@ -299,7 +306,7 @@ ExprNode* EvaluateMassMethod(SystemObject& systemOfCall, const char* method, cha
   }
   if (RecogniseKeyword(kGetCMPositionNames, method)) {
     if (count != 1) return Fail187(method);
-    if (massless || !system) return PrintMessage("804", {objectName}), nullptr;
+    if (massless || !system) return refuseMassless();
     PointObject* from = FindPointOrReport(arguments[0], method);
     if (!from) return nullptr;
     if (PointObject* centre = SoleMassCentre(*system)) return GetPositionVectorBetween(*centre, *from, true);
@@ -313,7 +320,7 @@ ExprNode* EvaluateMassMethod(SystemObject& systemOfCall, const char* method, cha
   }
   if (RecogniseKeyword(kGetAngularMomentumNames, method)) {
     if (count < 1 || count > 2) return Fail187(method);
-    if (massless) return PrintMessage("804", {objectName}), nullptr;
+    if (massless) return refuseMassless();
     PointObject* about = FindPointOrReport(arguments[0], method);
     if (!about) return nullptr;
     WarnMembersFixedInNewtonianFrame(*system, method);
@@ -323,7 +330,7 @@ ExprNode* EvaluateMassMethod(SystemObject& systemOfCall, const char* method, cha
   }
   if (IsGeneralizedMomentumWord(method)) {
     if (count != 0) return Fail187(method);
-    if (massless) return PrintMessage("804", {objectName}), nullptr;
+    if (massless) return refuseMassless();
     if (!ForEachSystemMember(*system, method, kOpGeneralizedMomentum, nullptr, nullptr)) return nullptr;
     return Column(MakeGeneralizedForceColumn(true, 'D'));
   }
@@ -332,7 +339,7 @@ ExprNode* EvaluateMassMethod(SystemObject& systemOfCall, const char* method, cha
   }
   if (IsMomentOfEffectiveForceWord(method)) {
     if (count < 1 || count > 2) return Fail187(method);
-    if (massless) return PrintMessage("804", {objectName}), nullptr;
+    if (massless) return refuseMassless();
     PointObject* about = FindPointOrReport(arguments[0], method);
     if (!about) return nullptr;
     WarnMembersFixedInNewtonianFrame(*system, method);
@@ -371,7 +378,7 @@ ExprNode* EvaluateMassMethod(SystemObject& systemOfCall, const char* method, cha
     // With one argument the object named by it is looked up first (and reported).
     if (count == 1 && !FindObjectOrReport(arguments[0], method)) return nullptr;
     if (count != 0) return Fail187(method);
-    if (massless || !system) return PrintMessage("804", {objectName}), nullptr;
+    if (massless || !system) return refuseMassless();
     WarnMembersFixedInNewtonianFrame(*system, method);
     return GetSystemEnergyCheckTerm(*system, method);
   }

@@ -19,6 +19,7 @@
 #include "interpreter/text/text_utils.h"
 #include "mechanics/auto_rhs.h"
 #include "mechanics/angular_auto_express.h"
+#include "mechanics/angular_velocity.h"
 #include "mechanics/applied_forces.h"
 #include "mechanics/mass_inertia.h"
 #include "mechanics/object_trees.h"
@@ -83,6 +84,15 @@ bool SuitsLookup(char quantityKind, char requiredKind) {
 
 bool IsNonzero(const ExprNode* value) { return value && !IsZeroValuedExpression(value); }
 
+// Every element free of anything that changes with time (constants and numbers only).
+bool IsConstantMatrix(const Symbol& m) {
+  for (uint64_t i = 0; i < CountMatrixCells(m); ++i) {
+    const ExprNode* cell = m.value.cells[i];
+    if (cell && !AreAllSymbolKindsAtMost(cell, kKindConstant)) return false;
+  }
+  return true;
+}
+
 // A point or particle fixed in the frame, directly or through the frame's own parents.
 bool IsPointFixedInFrame(const PointObject& point, const FrameObject& frame) {
   for (const FrameObject* f = point.fixedIn; f; f = f->fixedIn == f ? nullptr : f->fixedIn) {
@@ -122,6 +132,21 @@ bool CheckQuantityValue(char kind, ObjectRef first, ObjectRef second, const Expr
       }
       if (fa && fb && fa != fb && nonzero && GetRigidRootFrame(*fa) == GetRigidRootFrame(*fb)) {
         return PrintMessage(kind == 'P' ? "758" : "759", {a, b}), false;
+      }
+      // The quantities are functions of time: a frame that does not turn (a constant
+      // rotation matrix, or an angular velocity known to be 0>) has no angular acceleration.
+      // A non-zero one would be a second answer next to the zero that follows from them.
+      if (kind == 'R' && fa && fb && fa != fb && nonzero) {
+        bool reversed = false;
+        if (const Symbol* m = FindStoredRotationMatrix(*fa, *fb, &reversed); m && IsConstantMatrix(*m)) {
+          const std::string matrix = FormatKinematicQuantityName('^', reversed ? b : a, reversed ? a : b);
+          return PrintMessage("943", {a, b, matrix.c_str()}), false;
+        }
+        if (IsAngularVelocityZero(*fa, *fb)) {
+          FindStoredAngularVelocity(*fa, *fb, &reversed);
+          const std::string w = FormatKinematicQuantityName('P', reversed ? b : a, reversed ? a : b);
+          return PrintMessage("941", {a, b, w.c_str()}), false;
+        }
       }
       if (fa != fb && ReverseIsStored(kind, a, b)) return ReportPair(kind, a, b), false;
       return true;
@@ -295,7 +320,34 @@ void CheckRotationAboutZeroInertiaAxis(const Symbol& angularVelocity, const Expr
   }
 }
 
+namespace {
+
+// An angular velocity filed as 0> leaves no angular acceleration between the two frames: one
+// filed before (of an earlier, turning definition) becomes 0> too, with note 944, so that its
+// name and the composed quantity give the same answer.
+void ZeroAngularAccelerationOfStillFrames(const Symbol& angularVelocity) {
+  const ExprNode* value = GetSymbolValue(angularVelocity);
+  if (!value || !IsZeroValuedExpression(value)) return;
+  const std::string name = GetSymbolName(angularVelocity);
+  ObjectRef first, second;
+  if (ParseKinematicQuantityName(name.c_str(), &first, &second, true) != 'P') return;
+  FrameObject* a = AsFrame(first);
+  FrameObject* b = AsFrame(second);
+  if (!a || !b || a == b) return;
+  bool reversed = false;
+  const Symbol* found = FindStoredAngularAcceleration(*a, *b, &reversed);
+  if (!found || IsZeroValuedExpression(GetSymbolValue(*found))) return;
+  Symbol& alf = const_cast<Symbol&>(*found);
+  const NodeArenaMarkGuard mark;
+  if (!AssignSymbolValueQuietly(alf, NewZeroVectorNode())) return;
+  const std::string alfName = GetSymbolName(alf);
+  PrintMessage("944", {alfName.c_str(), name.c_str()});
+}
+
+}  // namespace
+
 void KeepReverseQuantityInStep(const Symbol& stored) {
+  if (stored.kind == kKindAngularVelocity) return ZeroAngularAccelerationOfStillFrames(stored);
   if (stored.kind != kKindPosition) return;
   const std::string name = GetSymbolName(stored);
   ObjectRef first, second;

@@ -23,14 +23,17 @@ Symbol* CheckNamedQuantityValue(ExprNode** value, const char* name, char require
 // The checks of a quantity by its kind, applied to vector values (and to every value of a
 // rotation matrix): 760 a point's nonzero position from itself; 961 a position that the
 // positions through other points fix otherwise; 758/759 nonzero angular
-// velocity or acceleration between frames of one rigid root; 396 a pair already stored the
+// velocity or acceleration between frames of one rigid root; 943/941 nonzero angular
+// acceleration of a frame whose rotation matrix is constant or whose angular velocity is
+// known to be 0>; 396 a pair already stored the
 // other way round; 761/762 nonzero velocity or acceleration of a point in its own frame;
 // 756 a force or torque of an object on itself; notice 754 when the reverse force or torque
 // is stored. Returns the Symbol to assign, or null after a refusal.
 Symbol* CheckForceTorqueAssignment(const ExprNode* value, const char* name, char requiredKind);
 
 // After a quantity is stored: a position filed before the other way round takes the negative
-// of the new value (notice 959), so that both directions keep one value.
+// of the new value (notice 959), so that both directions keep one value; an angular velocity
+// filed as 0> makes the angular acceleration filed for the pair 0> too (notice 944).
 void KeepReverseQuantityInStep(const Symbol& stored);
 
 // The finished value of a stored quantity, by the quantity's kind: AutoZee with the speed or

@@ -1,5 +1,7 @@
 #include "interpreter/assignment/assign.h"
 
+#include "symbolic/expr/expr_print.h"
+
 #include <optional>
 
 #include "interpreter/arguments/argument_split.h"
@@ -26,6 +28,7 @@
 #include "mechanics/vector_quantity_assignment.h"
 #include "symbolic/display/screen_syntax_writer.h"
 #include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/expr_print.h"
 #include "symbolic/expr/kind_mismatch.h"
 #include "symbolic/expr/simplifier.h"
 #include "symbolic/scanner/expression_text.h"
@@ -113,6 +116,8 @@ ExprNode* Assign(char* statement) {
 }
 
 ExprNode* EvaluateAndAssign(const char* name, char* rightSide, char op) {
+  // Refused before the value is evaluated, so that the advice shows the value as typed.
+  if (name && RefuseIntegrationConstantValue(name, rightSide)) return nullptr;
   PlainExpressionScope plain(name == nullptr);
   char type = 0;
   bool expand = false;
@@ -143,7 +148,10 @@ ExprNode* ShowOrAssignResult(const char* name, ExprNode* value, char type, char 
 
 ExprNode* AssignToName(const char* name, ExprNode* value, char type, char op) {
   const char kind = CheckNewIdentifier(name, kMaxAssignedNameLength, 0, true, true);
-  if (!kind || CheckAssignableName(name) || RefuseIndependentVariableValue(name)) return nullptr;
+  if (!kind || CheckAssignableName(name) || RefuseIndependentVariableValue(name) ||
+      RefuseIntegrationConstantValue(name, ExpressionToText(value).c_str())) {
+    return nullptr;
+  }
   if (!StoresRightSide(op)) {
     value = CheckCompoundAssignment(name, value, &type, op);
     if (!value) return nullptr;

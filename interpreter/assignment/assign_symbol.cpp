@@ -7,7 +7,6 @@
 #include "interpreter/console/console_input.h"
 #include "interpreter/console/console_output.h"
 #include "interpreter/declarations/declare.h"
-#include "interpreter/input/input_defaults.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/session/command_files.h"
 #include "interpreter/session/loop_state.h"
@@ -24,7 +23,6 @@
 #include "symbolic/calculus/partial_derivative_store.h"
 #include "symbolic/calculus/zee_index.h"
 #include "interpreter/symbols/symbol_table.h"
-#include "interpreter/units/unit_system.h"
 #include "mechanics/vector_quantity_assignment.h"
 #include "symbolic/display/screen_syntax_writer.h"
 #include "symbolic/expr/expr_copy.h"
@@ -135,18 +133,6 @@ ExprNode* AssignVectorValue(Symbol& s, ExprNode* value, const char* display, con
   return value;
 }
 
-// The default text and units of the integration constants, for message 346.
-void NoteBuiltinConstant(const Symbol& s, const std::string& name) {
-  const BuiltinSymbols& builtins = GetBuiltinSymbols();
-  if (&s == builtins.independent) return;  // refused before it comes to a value
-  // The defaults are those a run takes, tStep's from the span tFinal - tInitial.
-  const std::string defaultText = GetIntegrationNoticeDefaultText(s);
-  if (defaultText.empty()) return;
-  const char* units = GetSystemUnitNameByIndex(GetActiveUnitSystem(), 2);
-  if (&s == builtins.absError || &s == builtins.relError) units = "NoUnits";
-  PrintMessage("346", {name.c_str(), defaultText.c_str(), units ? units : ""});
-}
-
 void NoteInputValues(const Symbol& s, const std::string& name) {
   if (const char* input = InputTextOf(s)) {
     PrintMessage("480", {name.c_str(), input, UnitsTextOf(s)});
@@ -183,7 +169,6 @@ ExprNode* AssignScalarValue(Symbol& s, ExprNode* value, const char* display, con
       state.notice707Shown = true;
     }
   }
-  NoteBuiltinConstant(s, name);
   value = ApplyAutoZeeStepForAssignment(s, value);
   if (!value) return nullptr;
   if (IsNumberExpression(value) && !CheckAssignedNumber(s, name.c_str(), GetNumberNodeValue(value))) return nullptr;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "interpreter/assignment/message_arguments.h"
+#include "interpreter/input/input_defaults.h"
 #include "interpreter/input/input_values.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/find_symbol.h"
@@ -39,18 +40,6 @@ const char* KindMismatchMessage(char target, char value) {
   }
 }
 
-// A number the built-in time constants stand for in the step check: the assigned number, else
-// the Input value converted into the unit system, else the default.
-double TimeConstantValue(const Symbol* s, double fallback) {
-  if (!s) return fallback;
-  const ExprNode* value = GetSymbolValue(*s);
-  if (value && IsNumberExpression(value)) return GetNumberNodeValue(value);
-  // An Input value counts in the unit system (tInitial = 1 min is 60 seconds).
-  const double x = GetInputNumericValue(const_cast<Symbol*>(s), nullptr, nullptr, InputTextMode::kDefault, nullptr,
-                                        nullptr, true, false);
-  return x == kNoInputValueMarker ? fallback : x;
-}
-
 }  // namespace
 
 bool CheckAssignableName(const char* name) {
@@ -68,6 +57,20 @@ bool RefuseIndependentVariableValue(const char* name) {
   const std::string own = GetSymbolName(*t);
   PrintMessage("345", {own.c_str()});
   if (own != name) PrintMessage("626", {name, own.c_str()});
+  return true;
+}
+
+bool RefuseIntegrationConstantValue(const char* name, const char* valueText) {
+  const Symbol* s = FindSymbol(name, false, false);
+  const BuiltinSymbols& b = GetBuiltinSymbols();
+  if (!s || (s != b.tInitial && s != b.tFinal && s != b.tStep && s != b.absError && s != b.relError)) return false;
+  // The runs and the generated programs read these from Input only: an assigned value would be
+  // shown as made and then not used.
+  const std::string own = GetSymbolName(*s);
+  const std::string defaultText = GetIntegrationNoticeDefaultText(*s);
+  const char* units = GetSystemUnitNameByIndex(GetActiveUnitSystem(), 2);
+  if (s == b.absError || s == b.relError) units = "NoUnits";
+  PrintMessage("346", {own.c_str(), defaultText.c_str(), units ? units : "", valueText && *valueText ? valueText : "value"});
   return true;
 }
 
@@ -97,26 +100,10 @@ void WarnUnitMismatch(const char* name, const char* declaredUnits, const UnitExp
 }
 
 bool CheckAssignedNumber(const Symbol& symbol, const char* name, double value) {
-  const BuiltinSymbols& builtins = GetBuiltinSymbols();
+  // The integration constants take no assigned values (RefuseIntegrationConstantValue); their
+  // numbers are checked where Input takes them.
   const std::string text = FormatMessageNumber(value);
   const char* number = text.c_str();
-  const bool notANumber = std::isnan(value) || value == kNotANumberMarker;
-  if (&symbol == builtins.absError) {
-    if (notANumber || value < 0) return PrintMessage("268", {number, name}), false;
-    if (value == 0) return PrintMessage("269", {number, name}), false;
-    if (value <= 1e-18) PrintMessage("263", {number, name});
-  } else if (&symbol == builtins.relError) {
-    if (notANumber || value < 0) return PrintMessage("268", {number, name}), false;
-    if (value > 0.1) PrintMessage("271", {number, name});
-  } else if (&symbol == builtins.tStep) {
-    if (value == 0) return PrintMessage("269", {number, name}), false;
-    // A step against the direction from tInitial to tFinal would never reach tFinal.
-    const double span = TimeConstantValue(builtins.tFinal, 10.0) - TimeConstantValue(builtins.tInitial, 0.0);
-    if (span * value < 0) {
-      const std::string spanText = FormatMessageNumber(span);
-      return PrintMessage("962", {number, name, spanText.c_str()}), false;
-    }
-  }
   if (symbol.signAttribute == 1 && value < 0) PrintMessage("276", {number, name});
   if (symbol.signAttribute == 2 && value > 0) PrintMessage("277", {number, name});
   return true;

@@ -10,6 +10,10 @@ bool CheckAssignableName(const char* name);
 // independent variable's: it varies through every result, and a value would freeze it (a
 // name typed for another quantity, T for t, would quietly become the time).
 bool RefuseIndependentVariableValue(const char* name);
+// True (after message 346 with the name, its default, its units and the value text) when
+// the name is one of tInitial, tFinal, tStep, absError and relError: runs and generated
+// programs take them from Input only, so an assigned value would be shown and then not used.
+bool RefuseIntegrationConstantValue(const char* name, const char* valueText);
 
 // False when the kinds agree. Otherwise one message is printed and the answer is true
 // (nothing is shown as assigned, for nothing is): target 'M' with value 'X' 513, 'Z' 514;
@@ -23,9 +27,7 @@ bool ReportKindMismatch(char targetKind, char valueKind, const char* name);
 // 1e-7.
 void WarnUnitMismatch(const char* name, const char* declaredUnits, const UnitExponents& valueUnits);
 
-// The checks of a number stored into a Symbol (arguments: the number as text, the name):
-// absError negative or not a number 268, 0 269 (refused), at most 1e-18 note 263; relError
-// negative 268 (refused), above 0.1 note 271; tStep 0 269, or stepping away from tFinal
-// (its sign against tFinal - tInitial) 962 (refused); a Symbol declared "+" with a
-// negative number 276, declared "-" with a positive one 277 (warnings). False when refused.
+// The checks of a number stored into a Symbol (arguments: the number as text, the name): a
+// Symbol declared "+" with a negative number 276, declared "-" with a positive one 277
+// (warnings). False when refused.
 bool CheckAssignedNumber(const Symbol& symbol, const char* name, double value);

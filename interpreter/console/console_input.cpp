@@ -123,7 +123,8 @@ bool PressEnterToContinue(const char* text) {
   return c >= 0x20 && c <= 0x7e;
 }
 
+bool HasReaderAtTerminal() { return !AreWaitsSkipped() && IsStdinConsole(); }
+
 void PauseForReader(const char* text) {
-  if (AreWaitsSkipped() || !IsStdinConsole()) return;
-  PressEnterToContinue(text);
+  if (HasReaderAtTerminal()) PressEnterToContinue(text);
 }

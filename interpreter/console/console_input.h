@@ -39,8 +39,12 @@ bool AskYesNo();
 // Prints the text as a literal message (or "\nPress Enter to continue. ") and reads a
 // line; true when the answer began with a printable character.
 bool PressEnterToContinue(const char* text);
-// The same pause when the program takes it by itself (after a warning, a listing, the
-// out-of-memory report) rather than at a Pause: only for a reader at a terminal. Redirected
-// input is not asked, for the line read would be a command lost, nor is anyone when waits
-// are skipped.
+// Whether a pause the program takes by itself may wait for an answer: only a reader at a
+// terminal is asked. Redirected input is not read, for the line read would be a command lost,
+// nor is anyone asked when waits are skipped. Questions (yes/no, Input values) and the waits
+// a user asks for (the Pause command, SetLineStepping) read their answer from any input.
+bool HasReaderAtTerminal();
+// The "Press Enter" pause when the program takes it by itself (after a warning, a listing,
+// the \p=0 escape of a message or an Echo, the out-of-memory report) rather than at a Pause:
+// only for a reader at a terminal.
 void PauseForReader(const char* text);

@@ -18,17 +18,48 @@ bool StoreInputValue(Symbol& symbol, const char* valueText, const char* unitsTex
   return AssignInputValue(&symbol, nullptr, valueText, unitsText, InputAssignMode::kNote);
 }
 
+bool IsInputValue(bool constant, const char* valueText, const char* unitsText) {
+  return unitsText || (constant && TextToDouble(valueText) != kNotANumberMarker);
+}
+
+// The value as a scalar expression (in the node arena above the caller's mark); null after
+// message 180.
+ExprNode* EvaluateDeclarationValue(const char* valueText, const char* keyword) {
+  if (CheckCommandSyntax(valueText) == kSyntaxError) return PrintMessage("180", {valueText, keyword}), nullptr;
+  std::string text(valueText);
+  char kind = 0;
+  ExprNode* value = EvaluateExpressionText(text.data(), false, true, &kind, kTypeScalar, ReportMode::kFull);
+  if (!value) PrintMessage("180", {valueText, keyword});
+  return value;
+}
+
 }  // namespace
 
 bool AssignDeclarationValue(Symbol& symbol, const char* valueText, const char* unitsText, const char* keyword) {
   if (!valueText || !*valueText) return PrintMessage("180", {"", keyword}), false;
-  const bool number = TextToDouble(valueText) != kNotANumberMarker;
-  if (unitsText || (number && IsConstantKind(symbol.kind))) return StoreInputValue(symbol, valueText, unitsText);
-  if (CheckCommandSyntax(valueText) == kSyntaxError) return PrintMessage("180", {valueText, keyword}), false;
+  if (IsInputValue(IsConstantKind(symbol.kind), valueText, unitsText)) return StoreInputValue(symbol, valueText, unitsText);
   const NodeArenaMarkGuard mark;
-  std::string text(valueText);
-  char kind = 0;
-  ExprNode* value = EvaluateExpressionText(text.data(), false, true, &kind, kTypeScalar, ReportMode::kFull);
-  if (!value) return PrintMessage("180", {valueText, keyword}), false;
-  return AssignSymbolValueQuietly(symbol, value) != nullptr;
+  ExprNode* value = EvaluateDeclarationValue(valueText, keyword);
+  return value && AssignSymbolValueQuietly(symbol, value) != nullptr;
+}
+
+bool CheckDeclarationValue(bool constant, const char* valueText, const char* unitsText, const char* keyword,
+                           bool namesDeclaredLater) {
+  if (!valueText) return true;
+  if (!*valueText) return PrintMessage("180", {"", keyword}), false;
+  if (IsInputValue(constant, valueText, unitsText)) return true;
+  if (namesDeclaredLater) {
+    if (CheckCommandSyntax(valueText) == kSyntaxError) return PrintMessage("180", {valueText, keyword}), false;
+    return true;
+  }
+  // Quietly first: the notes of a good value come once, when it is declared; a bad one is
+  // evaluated again to say what is wrong with it.
+  {
+    const NodeArenaMarkGuard mark;
+    const QuietMessagesScope quiet;
+    if (EvaluateDeclarationValue(valueText, keyword)) return true;
+  }
+  const NodeArenaMarkGuard mark;
+  EvaluateDeclarationValue(valueText, keyword);
+  return false;
 }

@@ -1,6 +1,7 @@
 #include "interpreter/declarations/declare.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,29 @@
 #include "mechanics/frame_creation.h"
 #include "mechanics/generalized_speed_names.h"
 #include "symbolic/scanner/expression_text.h"
+#include "mechanics/make_system.h"
 #include "mechanics/mass_inertia.h"
 #include "mechanics/object_trees.h"
 #include "mechanics/system_objects.h"
+
+class PendingDeclarations {
+ public:
+  struct Entry {
+    std::string name;
+    DeclarationCode code;
+  };
+  void Add(const std::string& name, DeclarationCode code) { entries_.push_back({name, code}); }
+  // The pending name that is this one by the comparison of names, or null.
+  const Entry* Find(const char* name) const {
+    for (const Entry& entry : entries_) {
+      if (CompareNames(entry.name.c_str(), name) == 0) return &entry;
+    }
+    return nullptr;
+  }
+
+ private:
+  std::vector<Entry> entries_;
+};
 
 namespace {
 
@@ -68,7 +89,8 @@ bool AssignValue(Symbol& symbol, const char* value, const char* units, const cha
   return AssignDeclarationValue(symbol, text.data(), units, keyword);
 }
 
-uint8_t DeclareSpeeds(const char* keyword, const std::vector<std::string>& names, char role) {
+uint8_t DeclareSpeeds(const char* keyword, const std::vector<std::string>& names, char role,
+                      PendingDeclarations* pending) {
   std::vector<const char*> pointers;
   for (const std::string& n : names) {
     // A word of the language is no name for a new quantity (it would also clash in programs).
@@ -77,12 +99,16 @@ uint8_t DeclareSpeeds(const char* keyword, const std::vector<std::string>& names
     if (!FindSymbol(base.c_str(), false, true) && CheckNotReservedName(base.c_str())) return 0;
     pointers.push_back(n.c_str());
   }
+  if (pending) {
+    for (const std::string& n : names) pending->Add(n, role == kRoleSpeed ? kDeclareSpeed : kDeclareSpeedDerivative);
+    return 1;
+  }
   return AddGeneralizedSpeedNames(keyword, pointers.data(), static_cast<unsigned>(pointers.size()), role) ? 1 : 0;
 }
 
 // "name(parent)": the parent object or null; false after a message. Empty parentheses are
 // allowed. The parentheses are cut off the name.
-bool SplitParent(char* name, FrameObject** parent, bool* withParentheses) {
+bool SplitParent(char* name, FrameObject** parent, bool* withParentheses, const PendingDeclarations* pending) {
   *parent = nullptr;
   *withParentheses = false;
   char* open = std::strchr(name, '(');
@@ -99,14 +125,24 @@ bool SplitParent(char* name, FrameObject** parent, bool* withParentheses) {
   TrimTrailingWhiteSpace(inner);
   if (!*inner) return true;
   if (FindArgumentEnd(inner, ',', true, true)) return PrintMessage("113", {name}), false;
+  // A frame declared by an earlier item of the list is a parent once the list is declared.
+  if (pending) {
+    const PendingDeclarations::Entry* entry = pending->Find(inner);
+    if (entry && (entry->code == kDeclareFrame || entry->code == kDeclareBody)) return true;
+  }
   *parent = FindObjectOrReport(inner, nullptr);
   return *parent != nullptr;
 }
 
-uint8_t DeclareSystemName(char* name) {
+uint8_t DeclareSystemName(char* name, PendingDeclarations* pending) {
   char* open = std::strchr(name, '(');
   if (open) *open = '\0';
   if (!CheckNewIdentifier(name, kMaxObjectNameLength, 'M', false, false)) return 0;
+  // A method call on the name finds the object first: a System of that name would never be
+  // reached.
+  if (FindBodyOrFrame(name)) return PrintMessage("111", {name});
+  if (FindPointOrParticle(name)) return PrintMessage("112", {name});
+  if (pending && (FindSystemByName(name) || pending->Find(name))) return PrintMessage("786", {name});
   if (!open) return PrintMessage("785");
   const size_t n = std::strlen(open + 1);
   if (n == 0 || open[n] != ')') {
@@ -125,6 +161,40 @@ uint8_t DeclareSystemName(char* name) {
     while (!member.empty() && (member.back() == ' ' || member.back() == '\t')) member.pop_back();
     packed += member;
     packed += '\0';
+  }
+  if (pending) {
+    // The members are looked up now unless an earlier item of the list declares one of them;
+    // the per-command System this builds is gone with the command.
+    bool memberPending = false;
+    for (const char* m = packed.c_str(); m < packed.c_str() + packed.size(); m += std::strlen(m) + 1) {
+      if (pending->Find(m)) memberPending = true;
+    }
+    if (!memberPending) {
+      std::vector<std::string> copies;
+      for (const char* m = packed.c_str(); m < packed.c_str() + packed.size(); m += std::strlen(m) + 1) {
+        copies.emplace_back(m);
+      }
+      auto make = [&copies, count] {
+        std::vector<std::string> texts = copies;  // the System cuts nothing, but takes writable texts
+        std::vector<char*> pointers;
+        for (std::string& c : texts) pointers.push_back(c.data());
+        const SystemObject* made = MakeSystem(pointers.data(), count);
+        return made && made->members;
+      };
+      // Quietly first: the notes of a good list come once, when it is declared; a bad one is
+      // built again to say what is wrong with it.
+      bool made = false;
+      {
+        const QuietMessagesScope quiet;
+        made = make();
+      }
+      if (!made) {
+        make();
+        return 0;
+      }
+    }
+    pending->Add(name, kDeclareSystem);
+    return 1;
   }
   return DeclareNamedSystem(name, packed.c_str(), count) ? 1 : 0;
 }
@@ -173,67 +243,104 @@ uint8_t DeclareByKeyword(const char* keyword, char* list) {
   return 255;  // RigidSystem and the flexible-body words are recognised elsewhere, or nowhere
 }
 
+namespace {
+
+// One item of a declaration list, its value and units split off and its sign mark removed.
+struct DeclarationItem {
+  std::string typed;
+  char* name = nullptr;
+  char* value = nullptr;
+  char* units = nullptr;
+  int32_t sign = 0;
+};
+
+// Splits the value and the sign mark off an item (cut in place); false after a message.
+bool ReadDeclarationItem(const char* keyword, char* item, DeclarationCode code, DeclarationItem& out) {
+  char* name = SkipBlanks(item);
+  TrimTrailingWhiteSpace(name);
+  out.typed = name;
+  if (!ParseDeclaredValue(keyword, name, &out.value, TakesValues(code) ? &out.units : nullptr, nullptr)) return false;
+  if (out.value && !TakesValues(code)) return PrintMessage("139", {keyword, out.typed.c_str(), out.value}), false;
+  if (const size_t n = std::strlen(name); n > 1 && (name[n - 1] == '+' || name[n - 1] == '-')) {
+    const char mark[2] = {name[n - 1], '\0'};
+    if (!IsScalarCode(code)) return PrintMessage("139", {keyword, out.typed.c_str(), mark}), false;
+    out.sign = mark[0] == '+' ? 1 : 2;
+    name[n - 1] = '\0';
+    TrimTrailingWhiteSpace(name);
+  }
+  out.name = name;
+  return true;
+}
+
+std::string JoinItems(const std::vector<const DeclarationItem*>& items) {
+  std::string joined;
+  for (const DeclarationItem* item : items) joined += (joined.empty() ? "" : ", ") + item->typed;
+  return joined;
+}
+
+}  // namespace
+
 uint8_t DeclareNameList(const char* keyword, char* list, DeclarationCode code, bool encode) {
   if (!list) return PrintMessage("107");
   if (!IsScalarCode(code)) CompressBlanks(list, 1, false);
   unsigned count = 0;
   if (!SplitArguments(list, &count, 0, true, true)) return 0;
   if (count == 0) return PrintMessage("107");
-  // The items as typed, for the report of those a failure leaves undeclared.
-  std::vector<std::string> typed;
-  for (const char* p = list; typed.size() < count; p += std::strlen(p) + 1) {
-    std::string text(SkipBlanks(const_cast<char*>(p)));
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
-    typed.push_back(text);
-  }
-  unsigned done = 0;
+  // Every item is checked before any is declared: a list declared in part would leave a
+  // model that a command file, which goes on after the error, then runs as another model.
+  std::vector<DeclarationItem> items(count);
+  std::vector<const DeclarationItem*> refused;
+  PendingDeclarations pending;
   char* item = list;
   for (unsigned i = 0; i < count; ++i) {
     char* next = item + std::strlen(item) + 1;
-    char* name = SkipBlanks(item);
-    TrimTrailingWhiteSpace(name);
-    const std::string original(name);
-    char* value = nullptr;
-    char* units = nullptr;
-    if (!ParseDeclaredValue(keyword, name, &value, TakesValues(code) ? &units : nullptr, nullptr)) break;
-    if (value && !TakesValues(code)) {
-      PrintMessage("139", {keyword, original.c_str(), value});
-      break;
+    DeclarationItem& d = items[i];
+    bool taken = ReadDeclarationItem(keyword, item, code, d);
+    if (taken) {
+      // The check may cut its name; the declaration itself gets the name as read.
+      std::string name(d.name);
+      taken = DeclareIndexedNames(keyword, name.data(), code, d.sign, encode, d.value, d.units, &pending) != 0;
     }
-    int32_t sign = 0;
-    if (const size_t n = std::strlen(name); n > 1 && (name[n - 1] == '+' || name[n - 1] == '-')) {
-      const char mark[2] = {name[n - 1], '\0'};
-      if (!IsScalarCode(code)) {
-        PrintMessage("139", {keyword, original.c_str(), mark});
-        break;
-      }
-      sign = mark[0] == '+' ? 1 : 2;
-      name[n - 1] = '\0';
-      TrimTrailingWhiteSpace(name);
-    }
-    if (!DeclareIndexedNames(keyword, name, code, sign, encode, value, units)) break;
-    ++done;
+    if (!taken) refused.push_back(&d);
     item = next;
   }
+  if (!refused.empty()) {
+    if (count > 1) {
+      const std::string joined = JoinItems(refused);
+      PrintMessage("625", {keyword, joined.c_str()});
+    }
+    return 0;
+  }
+  unsigned done = 0;
+  for (DeclarationItem& d : items) {
+    if (!DeclareIndexedNames(keyword, d.name, code, d.sign, encode, d.value, d.units, nullptr, true)) break;
+    ++done;
+  }
   if (done < count && count > 1) {
-    std::string left;
-    for (unsigned i = done; i < count; ++i) left += (i > done ? ", " : "") + typed[i];
-    PrintMessage("625", {keyword, left.c_str()});
+    std::vector<const DeclarationItem*> left;
+    for (unsigned i = done; i < count; ++i) left.push_back(&items[i]);
+    const std::string joined = JoinItems(left);
+    PrintMessage("994", {keyword, joined.c_str()});
   }
   return done == count ? 1 : done > 0 ? 253 : 0;
 }
 
 uint8_t DeclareIndexedNames(const char* keyword, char* name, DeclarationCode code, int32_t sign, bool encode,
-                            char* value, const char* units) {
+                            char* value, const char* units, PendingDeclarations* pending, bool checked) {
   char* brace = std::strchr(name, '{');
-  if (!brace) return DeclareOneName(keyword, name, code, sign, encode, value, units);
+  if (!brace) return DeclareOneName(keyword, name, code, sign, encode, value, units, pending);
   if (code == kDeclareSystem || code == kDeclareNewtonian) {
     return CheckNewIdentifier(name, kMaxObjectNameLength, 'M', false, false), 0;
   }
   const std::string base(name, brace);
   IndexRange range;
   std::string suffix;
-  if (!ParseIndexRange(brace, &range, &suffix)) return 0;
+  {
+    // A list checked before it is declared has had its ranges read and noted (035) once.
+    std::optional<QuietMessagesScope> quiet;
+    if (checked) quiet.emplace();
+    if (!ParseIndexRange(brace, &range, &suffix)) return 0;
+  }
   if (range.Count() > kMaxIndexedNames) return PrintMessage("117", {brace});
   std::vector<std::string> names;
   ForEachIndex(range, [&](unsigned row, unsigned column) {
@@ -242,28 +349,30 @@ uint8_t DeclareIndexedNames(const char* keyword, char* name, DeclarationCode cod
   });
   if (IsScalarCode(code)) {
     for (const std::string& formed : names) {
-      if (FindSymbol(formed.c_str(), false, false)) return PrintMessage("114", {formed.c_str()});
+      if (FindSymbol(formed.c_str(), false, false) || (pending && pending->Find(formed.c_str()))) {
+        return PrintMessage("114", {formed.c_str()});
+      }
     }
   }
   if (IsLegacyDialect() && code == kDeclareVariable && base.size() == 1 && CompareNameChars(base[0], 'u') == 0 &&
       !range.twoIndices && range.rowFirst == 1 && (suffix.empty() || suffix == "'") && NoSpeedsYet()) {
     code = suffix.empty() ? kDeclareSpeed : kDeclareSpeedDerivative;
-    PrintMessage("392", {kSetGeneralizedSpeed});
+    if (!pending) PrintMessage("392", {kSetGeneralizedSpeed});
   }
   if (code == kDeclareSpeed || code == kDeclareSpeedDerivative) {
     for (const std::string& formed : names) {
       if (!CheckNewIdentifier(formed.c_str(), kMaxAssignedNameLength, 'M', true, true)) return 0;
     }
-    return DeclareSpeeds(keyword, names, code);
+    return DeclareSpeeds(keyword, names, code, pending);
   }
   for (std::string& formed : names) {
-    if (!DeclareOneName(keyword, formed.data(), code, sign, encode, value, units)) return 0;
+    if (!DeclareOneName(keyword, formed.data(), code, sign, encode, value, units, pending)) return 0;
   }
   return 1;
 }
 
 uint8_t DeclareOneName(const char* keyword, char* name, DeclarationCode code, int32_t sign, bool encode,
-                       char* value, const char* units) {
+                       char* value, const char* units, PendingDeclarations* pending) {
   switch (code) {
     case kDeclarePoint:
     case kDeclareParticle:
@@ -271,22 +380,25 @@ uint8_t DeclareOneName(const char* keyword, char* name, DeclarationCode code, in
     case kDeclareBody: {
       FrameObject* parent = nullptr;
       bool withParentheses = false;
-      if (!SplitParent(name, &parent, &withParentheses)) return 0;
-      return DeclareObjectName(keyword, name, code, parent, withParentheses);
+      // A parent that an earlier item declares is found once the list is declared (only a
+      // frame or body can be one, and only frames and bodies are declared fixed in it).
+      if (!SplitParent(name, &parent, &withParentheses, pending)) return 0;
+      return DeclareObjectName(keyword, name, code, parent, withParentheses, pending);
     }
     case kDeclareSystem:
-      return DeclareSystemName(name);
+      return DeclareSystemName(name, pending);
     case kDeclareNewtonian:
-      return DeclareNewtonianFrame(keyword, name);
+      return DeclareNewtonianFrame(keyword, name, pending);
     case kDeclareSpeed:
     case kDeclareSpeedDerivative: {
       if (!CheckNewIdentifier(name, kMaxAssignedNameLength, 'M', true, true)) return 0;
       const bool primed = EndsWithPrime(name);
-      if (code == kDeclareSpeed && primed && NoSpeedsYet()) PrintMessage("395", {name});
-      return DeclareSpeeds(keyword, {name}, code == kDeclareSpeedDerivative || primed ? kRoleSpeedDerivative : kRoleSpeed);
+      if (code == kDeclareSpeed && primed && NoSpeedsYet() && !pending) PrintMessage("395", {name});
+      return DeclareSpeeds(keyword, {name}, code == kDeclareSpeedDerivative || primed ? kRoleSpeedDerivative : kRoleSpeed,
+                           pending);
     }
     default:
-      return DeclareScalar(keyword, name, code, sign, encode, value, units);
+      return DeclareScalar(keyword, name, code, sign, encode, value, units, pending);
   }
 }
 
@@ -304,15 +416,51 @@ uint8_t ReportNameInUse(const char* name) {
   return 0;
 }
 
+// The same for a name an earlier item of the list declares.
+uint8_t ReportPendingNameInUse(const char* name, const PendingDeclarations::Entry& entry) {
+  PrintMessage("114", {name});
+  if (entry.name != name) PrintMessage("626", {name, entry.name.c_str()});
+  return 0;
+}
+
+// Whether a value text names a quantity that an earlier item of the list declares.
+bool NamesPendingQuantity(const char* value, const PendingDeclarations& pending) {
+  if (!value) return false;
+  for (const char* p = value; *p;) {
+    if (!(IsAsciiLetter(static_cast<unsigned char>(*p)) || *p == '_')) {
+      ++p;
+      continue;
+    }
+    const char* start = p;
+    while (IsLetterOrDigit(static_cast<unsigned char>(*p)) || *p == '_' || *p == '\'') ++p;
+    const std::string word(start, p);
+    if (pending.Find(word.c_str())) return true;
+  }
+  return false;
+}
+
+bool CheckValueOfItem(const char* value, const char* units, const char* keyword, bool constant,
+                      const PendingDeclarations& pending) {
+  return CheckDeclarationValue(constant, value, units, keyword, NamesPendingQuantity(value, pending));
+}
+
 }  // namespace
 
 uint8_t DeclareScalar(const char* keyword, const char* name, DeclarationCode code, int32_t sign, bool encode,
-                      char* value, const char* units) {
+                      char* value, const char* units, PendingDeclarations* pending) {
   if (!CheckNewIdentifier(name, kMaxAssignedNameLength, 'M', true, code != kDeclareConstant)) return 0;
   if (CheckAssignableName(name)) return 0;
   if (code == kDeclareConstant) {
     if (FindSymbol(name, false, true)) return ReportNameInUse(name);
+    if (pending) {
+      if (const PendingDeclarations::Entry* entry = pending->Find(name)) return ReportPendingNameInUse(name, *entry);
+    }
     if (CheckNotReservedName(name)) return 0;
+    if (pending) {
+      if (!CheckValueOfItem(value, units, keyword, true, *pending)) return 0;
+      pending->Add(name, code);
+      return 1;
+    }
     Symbol* constant = CreateDeclaredSymbol(kKindConstant, name, sign, encode);
     return AssignValue(*constant, value, units, keyword) ? 1 : 0;
   }
@@ -324,14 +472,26 @@ uint8_t DeclareScalar(const char* keyword, const char* name, DeclarationCode cod
     ++primes;
   }
   Symbol* symbol = FindSymbol(base.c_str(), false, true);
+  const PendingDeclarations::Entry* earlier = pending && !symbol ? pending->Find(base.c_str()) : nullptr;
   if (symbol) {
     const char k = symbol->kind;
     const bool sameKind = variable ? (k == kKindVariable || IsGeneralizedSpeedOrAccelerationKind(k)) : k == kKindSpecified;
     if (!sameKind || primes == 0) return ReportNameInUse(primes == 0 ? name : base.c_str());
+  } else if (earlier) {
+    // An earlier item declares the base name: more primes add its derivatives, as they would
+    // once it exists.
+    if (earlier->code != code || primes == 0) return ReportPendingNameInUse(primes == 0 ? name : base.c_str(), *earlier);
   } else {
     if (CheckNotReservedName(base.c_str())) return 0;
-    symbol = CreateDeclaredSymbol(variable ? kKindVariable : kKindSpecified, base.c_str(), sign, encode);
-    if (primes == 0) return AssignValue(*symbol, value, units, keyword) ? 1 : 0;
+    if (!pending) {
+      symbol = CreateDeclaredSymbol(variable ? kKindVariable : kKindSpecified, base.c_str(), sign, encode);
+      if (primes == 0) return AssignValue(*symbol, value, units, keyword) ? 1 : 0;
+    }
+  }
+  if (pending) {
+    if (!CheckValueOfItem(value, units, keyword, false, *pending)) return 0;
+    if (!earlier && !symbol) pending->Add(base, code);
+    return 1;
   }
   std::string derivative = base;
   for (size_t k = 1; k <= primes; ++k) {
@@ -349,17 +509,21 @@ uint8_t DeclareScalar(const char* keyword, const char* name, DeclarationCode cod
 }
 
 uint8_t DeclareObjectName(const char* keyword, const char* name, DeclarationCode code, FrameObject* parent,
-                          bool withParentheses) {
+                          bool withParentheses, PendingDeclarations* pending) {
   (void)keyword;
   if (!CheckNewIdentifier(name, kMaxObjectNameLength, 'M', false, false)) return 0;
   if (FindSystemByName(name)) return PrintMessage("102", {name});
   if (FindBodyOrFrame(name)) return PrintMessage("111", {name});
-  if (code == kDeclareFrame || code == kDeclareBody) {
+  const bool frameOrBody = code == kDeclareFrame || code == kDeclareBody;
+  if (pending && pending->Find(name)) return PrintMessage(frameOrBody ? "111" : "112", {name});
+  if (frameOrBody) {
     if (FindPointOrParticle(name)) return PrintMessage("097", {name});
+    if (pending) return pending->Add(name, code), 1;
     if (!CreateFrameOrBody(name, static_cast<uint8_t>(code), parent)) return PrintMessage("094", {name});
     return 1;
   }
   if (PointObject* existing = FindPointOrParticle(name)) {
+    if (pending && parent) return pending->Add(name, code), 1;
     if (parent) return SetPointFixedInFrame(*existing, *parent) ? 1 : 0;
     if (existing->massCentreOf) return PrintMessage("417", {name, existing->massCentreOf->name});
     if (const FrameObject* owner = existing->originOf) {
@@ -367,6 +531,7 @@ uint8_t DeclareObjectName(const char* keyword, const char* name, DeclarationCode
     }
     return PrintMessage("112", {name});
   }
+  if (pending) return pending->Add(name, code), 1;
   PointObject* point = FindOrCreatePoint(name, false, static_cast<uint8_t>(code));
   if (parent && !SetPointFixedInFrame(*point, *parent)) return 0;
   DeclarationState& state = GetDeclarationState();
@@ -377,7 +542,7 @@ uint8_t DeclareObjectName(const char* keyword, const char* name, DeclarationCode
   return 1;
 }
 
-uint8_t DeclareNewtonianFrame(const char* keyword, const char* name) {
+uint8_t DeclareNewtonianFrame(const char* keyword, const char* name, PendingDeclarations* pending) {
   if (!CheckNewIdentifier(name, kMaxNewtonianNameLength, 'M', false, false)) {
     return PrintMessage("180", {name, keyword});
   }
@@ -395,6 +560,9 @@ uint8_t DeclareNewtonianFrame(const char* keyword, const char* name) {
       PrintMessage("097", {name});
       return PrintMessage("180", {name, keyword});
     }
+  }
+  if (pending) return pending->Add(name, kDeclareFrame), 1;
+  if (!frame) {
     frame = CreateFrameOrBody(name, kObjectFrame, nullptr);
     if (!frame) return PrintMessage("180", {name, keyword});
   }

@@ -22,6 +22,7 @@
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/find_symbol.h"
+#include "symbolic/expr/builtin_symbols.h"
 #include "interpreter/session/command_files.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/session/pause.h"
@@ -253,6 +254,13 @@ uint8_t RunClearAllOutput(const char* canonical, char*) {
 
 uint8_t RunMissingArgument(const char*, char* typed) { return NeedsArgument(typed); }
 
+// The imaginary unit typed alone, under its current name as it is spelled, is a value to show,
+// not the command that renames it ("Imaginary" alone still asks for the new name).
+uint8_t RunImaginaryAlone(const char*, char* typed) {
+  const Symbol* unit = GetImaginaryUnitSymbol();
+  return unit && unit->name && std::strcmp(typed, unit->name) == 0 ? kNotMine : NeedsArgument(typed);
+}
+
 uint8_t RunCommandFileByName(const char*, char* typed) { return RunCommandFile(typed, true); }
 
 uint8_t RunListing(const char*, char* typed) { return ExecuteListingCommand(typed); }
@@ -274,7 +282,7 @@ constexpr NoArgumentCommand kNoArgumentCommands[] = {
     {RecogniseStop, RunStop},
     {RecogniseUnitGetter, RunUnitGetter},
     {RecogniseClearOutputWord, RunClearAllOutput},
-    {RecogniseImaginary, RunMissingArgument},
+    {RecogniseImaginary, RunImaginaryAlone},
     {RecogniseIndependentVariable, RunMissingArgument},
     {RecogniseGetEnvironment, RunMissingArgument},
     {RecogniseCommandFileName, RunCommandFileByName},

@@ -188,6 +188,12 @@ void ShowExamplesFile(const std::string& key, std::FILE* html) {
   std::FILE* file = OpenExamplesFile(key);
   if (!file) return;
   if (!html) {
+    // Examples are offered to a reader at a terminal; redirected input is not read for the
+    // answer (its next line is a command), and the entry stands without them.
+    if (!HasReaderAtTerminal()) {
+      std::fclose(file);
+      return;
+    }
     PrintLiteralMessage("\\nPress Enter for examples, any other key to stop. \\0");
     const int first = ReadConsoleFirstChar();
     PutConsoleText("\n");

@@ -1,7 +1,7 @@
 #pragma once
-// The Input, ClearInput and UNITS statements and their listings. Each command returns a
-// statement result code: 1 when every item was done, 253 when some were, 0 when none (after
-// a numbered message); the listings return 254 (nothing stored).
+// The Input, ClearInput and UNITS statements and their listings. Each command takes its line
+// whole or not at all: 1 when every item was done; 0 when an item cannot be taken (every such
+// item named, nothing stored); the listings return 254 (nothing stored).
 #include <cstdint>
 
 // Input, Inputs, SetInput: "name = value [units], ..." (a units text after a blank). An item

@@ -119,28 +119,41 @@ double GetUnitsTextConversionFactor(std::string_view text, bool direction) {
 void ReportUnrecognizedUnit(std::string_view text) {
   const std::string recorded = GetActiveUnitSystem().lastUnrecognizedUnit;
   bool reported = false;
+  bool unknown = false;
   if (!recorded.empty()) {
-    PrintMessage("455", {recorded.c_str()});
-    reported = true;
     const char* name = recorded.c_str();
-    if (CompareNoCase(name, "h") == 0) {
-      PrintMessage("463");
-    } else if (CompareNoCase(name, "ounce") == 0 || CompareNoCase(name, "Oz") == 0) {
-      PrintMessage("446", {name});
-    } else if (CompareNoCase(name, "pound") == 0 || CompareNoCase(name, "Lb") == 0) {
-      PrintMessage("447", {name});
-    } else if (CompareNoCase(name, "cycle") == 0 || CompareNoCase(name, "cycles") == 0) {
-      PrintMessage("466", {name});
-    } else if (const std::string corrected = PrefixCaseCorrection(name); !corrected.empty()) {
-      PrintMessage("601", {corrected.c_str(), name});
+    if (const UnitReadings readings = FindUnitReadings(name); readings.count > 1) {
+      // Both readings are named, each spelled so that it reads only that way.
+      const std::string first = DescribeUnitReading(readings.items[0]);
+      const std::string second = DescribeUnitReading(readings.items[1]);
+      PrintMessage("990", {name, first.c_str(), second.c_str()});
+      reported = true;
+    } else {
+      PrintMessage("455", {name});
+      reported = unknown = true;
+      if (CompareNoCase(name, "h") == 0) {
+        PrintMessage("463");
+      } else if (CompareNoCase(name, "ounce") == 0 || CompareNoCase(name, "Oz") == 0) {
+        PrintMessage("446", {name});
+      } else if (CompareNoCase(name, "pound") == 0 || CompareNoCase(name, "Lb") == 0) {
+        PrintMessage("447", {name});
+      } else if (CompareNoCase(name, "cycle") == 0 || CompareNoCase(name, "cycles") == 0) {
+        PrintMessage("466", {name});
+      } else if (const std::string product = UnitProductCorrection(name); !product.empty()) {
+        // Before the case of a prefix: Nm is a newton metre far more often than a nanometre.
+        PrintMessage("991", {product.c_str(), name});
+      } else if (const std::string corrected = PrefixCaseCorrection(name); !corrected.empty()) {
+        PrintMessage("601", {corrected.c_str(), name});
+      }
     }
   }
   if (!text.empty() && !EqualNoCase(text, recorded.c_str())) {
     const std::string whole(text);
     PrintMessage("455", {whole.c_str()});
     reported = true;
+    if (recorded.empty()) unknown = true;
   }
-  if (reported) PrintMessage("461");
+  if (reported && unknown) PrintMessage("461");
 }
 
 const char* GetQuantityUnitsText(const Symbol* symbol, const char* name, bool fallback) {

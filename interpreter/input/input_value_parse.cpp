@@ -70,12 +70,6 @@ double GetTimeParameterValue(Symbol* parameter, double defaultValue) {
   return value == kNoInputValueMarker ? defaultValue : value;
 }
 
-// tFinal - tInitial from their Input values, converted into the unit system.
-double GetIntegrationSpan() {
-  const BuiltinSymbols& b = GetBuiltinSymbols();
-  return GetTimeParameterValue(b.tFinal, 10.0) - GetTimeParameterValue(b.tInitial, 0.0);
-}
-
 bool SignsDisagree(double step, double span) { return span != 0.0 && (step > 0.0) != (span > 0.0); }
 
 bool CheckRelErrorNumber(const char* name, double number, const char* text) {
@@ -112,7 +106,26 @@ char* SplitTrailingUnits(char* text, bool* notAUnit, bool direction) {
   return units;
 }
 
-bool ParseInputValueText(const char* name, Symbol* symbol, char* text, ParsedInputValue& out) {
+double GetIntegrationSpan(const double* tInitial, const double* tFinal) {
+  const BuiltinSymbols& b = GetBuiltinSymbols();
+  return (tFinal ? *tFinal : GetTimeParameterValue(b.tFinal, 10.0)) -
+         (tInitial ? *tInitial : GetTimeParameterValue(b.tInitial, 0.0));
+}
+
+double ConvertInputNumber(double number, const char* units) {
+  if (!units || !*units) return number;
+  const double factor = GetUnitsTextConversionFactor(units, true);
+  return factor == 0.0 ? number : number * factor;
+}
+
+bool CheckStepAgainstSpan(const Symbol& step, double number, const char* numberText, double span) {
+  if (!SignsDisagree(number, span)) return true;
+  const std::string name = GetSymbolName(step);
+  const std::string spanText = GetScreenSyntaxWriter().FormatNumber(span);
+  return RefuseWithMessage("962", {numberText, name.c_str(), spanText.c_str()});
+}
+
+bool ParseInputValueText(const char* name, Symbol* symbol, char* text, ParsedInputValue& out, bool stepSign) {
   out = ParsedInputValue{};
   // Units written with the value would be lost while UNITS texts stand for the units.
   if (char* blank = FindUnitsBlank(text); blank && UnitsPartAfter(blank) && AreUnitsAssignmentsInForce()) {
@@ -133,7 +146,7 @@ bool ParseInputValueText(const char* name, Symbol* symbol, char* text, ParsedInp
       return RefuseWithMessage("086", {name, out.valueText.c_str()});
     }
   }
-  if (symbol && !CheckQuantityNumber(*symbol, number, out.valueText.c_str())) return false;
+  if (symbol && !CheckQuantityNumber(*symbol, number, out.valueText.c_str(), stepSign)) return false;
   return true;
 }
 
@@ -144,7 +157,7 @@ bool CheckRelErrorValueText(const char* name, const char* text, double* value) {
   return true;
 }
 
-bool CheckQuantityNumber(const Symbol& symbol, double number, const char* numberText) {
+bool CheckQuantityNumber(const Symbol& symbol, double number, const char* numberText, bool stepSign) {
   const BuiltinSymbols& b = GetBuiltinSymbols();
   const std::string name = GetSymbolName(symbol);
   if (&symbol == b.relError && !CheckRelErrorNumber(name.c_str(), number, numberText)) return false;
@@ -155,11 +168,7 @@ bool CheckQuantityNumber(const Symbol& symbol, double number, const char* number
   }
   if (&symbol == b.tStep) {
     if (number == 0.0) return RefuseWithMessage("269", {numberText, name.c_str()});
-    const double span = GetIntegrationSpan();
-    if (SignsDisagree(number, span)) {
-      const std::string spanText = GetScreenSyntaxWriter().FormatNumber(span);
-      return RefuseWithMessage("962", {numberText, name.c_str(), spanText.c_str()});
-    }
+    if (stepSign && !CheckStepAgainstSpan(symbol, number, numberText, GetIntegrationSpan())) return false;
   }
   if (symbol.signAttribute == 1 && number < 0.0) PrintMessage("276", {numberText, name.c_str()});
   if (symbol.signAttribute == 2 && number > 0.0) PrintMessage("277", {numberText, name.c_str()});
@@ -200,6 +209,10 @@ bool ParseDeclaredValue(const char* declarationWord, char* item, char** valueOut
     *blank = '\0';
     char* units = SkipBlanks(blank + 1);
     if (!unitsAccepted) return RefuseWithMessage("139", {declarationWord, whole.c_str(), units});
+    // Units are read where they are typed, as those of Input are: a text no unit system can
+    // convert would otherwise wait for the run that meets it.
+    if (AreUnitsAssignmentsInForce()) return RefuseWhileUnitsAssignmentsInForce(), false;
+    if (ParseUnitsTextFactor(units, nullptr, true) == 0.0) return false;
     *unitsOut = units;
     UnitExponents given{};
     ParseUnitExpression(GetActiveUnitSystem(), units, given);

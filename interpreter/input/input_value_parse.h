@@ -19,8 +19,11 @@ struct ParsedInputValue {
 // Reads an Input value for the quantity named name (its Symbol when it is one) from the
 // text, which is cut in place: units split off, blanks compressed, the syntax checked, the
 // value kept as a number or evaluated, then the checks of printIntScreen, printIntFile,
-// relError and, for a Symbol, those of its own kind. False after a message.
-bool ParseInputValueText(const char* name, Symbol* symbol, char* text, ParsedInputValue& out);
+// relError and, for a Symbol, those of its own kind (without stepSign, all but the sign of
+// tStep, which a line that also gives tInitial or tFinal checks once it is read whole).
+// False after a message.
+bool ParseInputValueText(const char* name, Symbol* symbol, char* text, ParsedInputValue& out,
+                         bool stepSign = true);
 
 // relError's checks: negative or not a number is refused (268); above 0.1 note 271; once per
 // session note 266 when the display digits show less than it allows. The text is a number or
@@ -29,7 +32,15 @@ bool CheckRelErrorValueText(const char* name, const char* text, double* value);
 // The checks a number passes as the value of a quantity: absError must be positive (268,
 // 269; note 263 when tiny), tStep non-zero (269) and of the sign of tFinal - tInitial (962);
 // the sign attributes of a declaration warn (276, 277). numberText is the number as given.
-bool CheckQuantityNumber(const Symbol& symbol, double number, const char* numberText);
+// Without stepSign the sign of tStep is left to CheckStepAgainstSpan.
+bool CheckQuantityNumber(const Symbol& symbol, double number, const char* numberText, bool stepSign = true);
+// Message 962 and false when a step of this sign leads away from tFinal over the span.
+bool CheckStepAgainstSpan(const Symbol& step, double number, const char* numberText, double span);
+// tFinal - tInitial in the unit system: from the numbers given, else from their Input values
+// (or defaults 10 and 0).
+double GetIntegrationSpan(const double* tInitial = nullptr, const double* tFinal = nullptr);
+// A number typed with units, in the unit system (as written when the units do not convert).
+double ConvertInputNumber(double number, const char* units);
 // After tInitial or tFinal changed: warning 273 when a stored tStep no longer has the sign
 // of tFinal - tInitial.
 void WarnStepSignDisagrees();

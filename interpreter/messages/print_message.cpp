@@ -40,6 +40,27 @@ bool ReadMessageLine(std::FILE* file, char* line) {
   return std::strlen(line) <= kMessageLineLimit;
 }
 
+// The beep of SetBeepSoundOnError, once per command. It is a sound for the one at the
+// terminal: the BEL goes to the console only when the console is a terminal, never into a
+// file the output is redirected to (nor into the transcripts, which messages do not reach).
+void BeepOncePerCommand() {
+  const uint32_t command = GetLoopState().commandNumber;
+  if (GetSettings().beepSoundOnError != kOn || gMessageState.lastBeepCommand == command) return;
+  gMessageState.lastBeepCommand = command;
+  if (!IsConsoleTerminal()) return;
+  PutConsoleChar('\a');
+  FlushConsole();
+}
+
+// Whether a message text reports an error: it begins, after line ends and the stop escape,
+// with "Error".
+bool IsErrorText(const char* text) {
+  while (*text == ' ' || (text[0] == '\\' && (text[1] == 'n' || text[1] == 'k' || text[1] == 'K' || text[1] == 'N'))) {
+    text += *text == ' ' ? 1 : 2;
+  }
+  return StartsWithNoCase(text, "Error");
+}
+
 // Prints the text of one message, following its escapes and, through the continuation
 // escapes, the lines after it in the message file.
 class MessagePrinter {
@@ -146,12 +167,7 @@ class MessagePrinter {
     }
   }
 
-  void Beep() {
-    const uint32_t command = GetLoopState().commandNumber;
-    if (GetSettings().beepSoundOnError != kOn || gMessageState.lastBeepCommand == command) return;
-    gMessageState.lastBeepCommand = command;
-    PutConsoleChar('\a');
-  }
+  void Beep() { BeepOncePerCommand(); }
 
   void Stop() {
     if (quietStop_) {
@@ -179,7 +195,7 @@ class MessagePrinter {
         return p;
       }
       if (*p == '0') ++p;
-      PressEnterToContinue(nullptr);
+      PauseForReader(nullptr);
       return p;
     }
     if (*p == '+') {
@@ -307,7 +323,10 @@ int PrintMessage(const char* number, std::initializer_list<const char*> argument
     gMessageState.observer(number, args.data(), static_cast<unsigned>(args.size()));
   }
   if (!number) {
-    if (!args.empty()) MessagePrinter(nullptr, {}, nullptr).Print(args.front());
+    if (!args.empty()) {
+      if (IsErrorText(args.front())) BeepOncePerCommand();
+      MessagePrinter(nullptr, {}, nullptr).Print(args.front());
+    }
     return 0;
   }
   std::FILE* file =
@@ -336,6 +355,7 @@ int PrintMessage(const char* number, std::initializer_list<const char*> argument
                      number, false);
     return 0;
   }
+  if (IsErrorText(line + 4)) BeepOncePerCommand();
   MessagePrinter printer(number, std::move(args), file);
   printer.Print(line + 4);
   std::fclose(file);

@@ -8,6 +8,7 @@
 namespace {
 
 volatile sig_atomic_t gDeferDepth = 0;
+volatile sig_atomic_t gInterruptDepth = 0;
 volatile sig_atomic_t gPendingSignal = 0;
 volatile sig_atomic_t gHoldDepth = 0;
 volatile sig_atomic_t gHeldSignal = 0;
@@ -37,7 +38,7 @@ void OnAnySignal(int signalNumber) {
     gHeldSignal = signalNumber;
     return;
   }
-  if (deferrable && gDeferDepth > 0) {
+  if ((deferrable && gDeferDepth > 0) || (signalNumber == SIGINT && gInterruptDepth > 0)) {
     gPendingSignal = signalNumber;
     return;
   }
@@ -66,6 +67,9 @@ void InstallSignalHandlers(SignalCallback deferred, SignalCallback immediate) {
 
 DeferSignalsScope::DeferSignalsScope() : saved_(gDeferDepth) { gDeferDepth = saved_ + 1; }
 DeferSignalsScope::~DeferSignalsScope() { gDeferDepth = saved_; }
+
+InterruptStopsWorkScope::InterruptStopsWorkScope() : saved_(gInterruptDepth) { gInterruptDepth = saved_ + 1; }
+InterruptStopsWorkScope::~InterruptStopsWorkScope() { gInterruptDepth = saved_; }
 
 HoldSignalsScope::HoldSignalsScope() : saved_(gHoldDepth) { gHoldDepth = saved_ + 1; }
 

@@ -25,6 +25,20 @@ class DeferSignalsScope {
   int saved_;
 };
 
+// Marks work that an interrupt (Control-C) stops rather than ends the program with: while it
+// lives an interrupt is only recorded, and the work looks for it (PeekPendingSignal) and
+// stops; the other signals keep their effect.
+class InterruptStopsWorkScope {
+ public:
+  InterruptStopsWorkScope();
+  ~InterruptStopsWorkScope();
+  InterruptStopsWorkScope(const InterruptStopsWorkScope&) = delete;
+  InterruptStopsWorkScope& operator=(const InterruptStopsWorkScope&) = delete;
+
+ private:
+  int saved_;
+};
+
 // Marks the writing of one row of an output file. A signal from outside (interrupt,
 // termination, hang-up, a broken-pipe signal) that arrives meanwhile is held and delivered
 // when the row is whole, as if it had come a moment later; so a file the signal ends holds

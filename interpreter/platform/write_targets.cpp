@@ -250,3 +250,9 @@ void ScratchReplacement::Abandon() {
   if (!scratch_.empty()) unlink(scratch_.c_str());
   scratch_.clear();
 }
+
+std::string ScratchReplacement::Release() {
+  std::string released = std::move(scratch_);
+  scratch_.clear();
+  return released;
+}

@@ -67,6 +67,9 @@ class ScratchReplacement {
   bool PutInPlace();
   // Removes the scratch file, when there is one.
   void Abandon();
+  // Gives the scratch file up without removing it (another process may still be writing it;
+  // the caller removes it later) and answers its name.
+  std::string Release();
 
   const std::string& scratchPath() const { return scratch_; }
 

@@ -195,6 +195,21 @@ bool LocateBlock(std::FILE* file, long from, bool withCondition, BlockSpan* span
   return true;
 }
 
+bool LocateBlockOfLine(std::FILE* file, long from, BlockSpan* span) {
+  if (!file || std::fseek(file, from, SEEK_SET) != 0) return false;
+  int c;
+  while ((c = std::getc(file)) != EOF && c != '{') {
+    if (c == '\n' || c == '\r') return false;
+  }
+  if (c == EOF) return false;
+  const long start = std::ftell(file);
+  if (!ReadClosingBrace(file, start)) return false;
+  SkipToLineEnd(file);
+  span->start = start;
+  span->end = std::ftell(file);
+  return true;
+}
+
 long FindChainEnd(std::FILE* file, long from) {
   long end = from;
   long position = from;

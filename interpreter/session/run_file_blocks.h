@@ -15,6 +15,11 @@ struct BlockSpan {
 // no matching '}'. The file position is left anywhere.
 bool LocateBlock(std::FILE* file, long from, bool withCondition, BlockSpan* span);
 
+// The block that the first '{' of the line beginning at `from` opens, whatever stands before
+// it on the line (a branch line that could not be read). False when the line holds no '{'
+// or it has no matching '}'.
+bool LocateBlockOfLine(std::FILE* file, long from, BlockSpan* span);
+
 // The end of an IF chain whose running branch ends at `from`: the ELSEIF(...) and ELSE
 // branches that follow (blank and comment lines between them ignored) are skipped, and
 // the end of the last one is returned (`from` when there is none). -1 when a skipped

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "interpreter/commands/nesting_depth.h"
@@ -38,6 +39,63 @@ long MatchingOpenBrace(const char* line, size_t last) {
   return opens.empty() ? -1 : static_cast<long>(opens.back());
 }
 
+// Whether a line as written ends, before any comment, with a blank and the continuation '&':
+// the blank separates the words that meet across the line end ("Variable &" then "qq"),
+// though normalising drops a blank before an operator character.
+bool ContinuesAfterBlank(const char* line) {
+  const char* last = nullptr;
+  bool quoted = false;
+  for (const char* p = line; *p; ++p) {
+    if (*p == '"' && (p == line || p[-1] != '\\')) {
+      quoted = !quoted;
+    } else if (!quoted && *p == '%') {
+      break;
+    }
+    if (*p != ' ' && *p != '\t' && *p != '\r') last = p;
+  }
+  return last && *last == '&' && last > line && (last[-1] == ' ' || last[-1] == '\t');
+}
+
+// The condition of a branch line as written, its characters outside the printable ones shown
+// by their codes, for the report of a line that cannot be run.
+std::string ConditionAsWritten(const std::string& line) {
+  const size_t open = line.find('(');
+  const size_t close = line.rfind(')');
+  std::string condition = line;
+  if (open != std::string::npos) {
+    const size_t length = close != std::string::npos && close > open ? close - open - 1 : std::string::npos;
+    condition = line.substr(open + 1, length);
+  }
+  std::string shown;
+  for (const char c : condition) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02X", u);
+      shown += code;
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+// The branch word a line begins with as written, blanks before its parenthesis or brace
+// allowed, whatever follows.
+BranchWord BranchWordAsWritten(const std::string& line) {
+  std::string packed;
+  for (const char c : line) {
+    if (c != ' ' && c != '\t') packed += c;
+  }
+  const char* text = packed.c_str();
+  if (CompareNoCaseN(text, "IF(", 3) == 0) return BranchWord::kIf;
+  if (CompareNoCaseN(text, "ELSEIF(", 7) == 0) return BranchWord::kElseIf;
+  if (CompareNoCaseN(text, "ELSE", 4) == 0 && !(IsLetterOrDigit(static_cast<unsigned char>(text[4])) || text[4] == '_')) {
+    return BranchWord::kElse;
+  }
+  return BranchWord::kNone;
+}
+
 class LogicalCommandReader {
  public:
   LogicalCommandReader(char* buffer, std::FILE* file, uint32_t count, const char* arguments, long* stop,
@@ -59,6 +117,7 @@ class LogicalCommandReader {
   char* BeginBlock(long start, long stop);
   char* Empty();
   char* Fail();
+  char* RefusedBranch(BranchWord word, const std::string& line, long lineStart);
   void ForgetFile();
   // NormalizeCommandLine on the buffer, noting whether it stopped the running file.
   bool Normalize() {
@@ -108,11 +167,24 @@ char* LogicalCommandReader::Read() {
       endOfFile = true;  // the file's last line ended with '&': what was read is the command
       break;
     }
+    bool blankBeforeContinuation = false;
+    // A branch line refused for its characters is a condition that cannot be read: its block
+    // must not run as plain commands.
+    auto refusedBranch = [&](const std::string& written) {
+      if (!pieces.empty()) return BranchWord::kNone;
+      const BranchWord word = BranchWordAsWritten(written);
+      return word == BranchWord::kIf || chainOpen ? word : BranchWord::kNone;
+    };
     if (arguments_) {
       if (buffer_[0] == '%') continue;
       if (!SubstituteRunFileArguments(buffer_, kCommandLineSize, count_, arguments_)) return Fail();
+      const std::string written(buffer_);
+      blankBeforeContinuation = ContinuesAfterBlank(buffer_);
       if (!Normalize()) {
         if (StoppedWhileNormalizing()) return Fail();
+        if (const BranchWord word = refusedBranch(written); word != BranchWord::kNone) {
+          return RefusedBranch(word, written, lineStart);
+        }
         continue;
       }
     } else if (echo_) {
@@ -125,10 +197,15 @@ char* LogicalCommandReader::Read() {
           RecordInputLine(indented.append(buffer_), true);
         }
       }
+      const std::string written(buffer_);
+      blankBeforeContinuation = ContinuesAfterBlank(buffer_);
       if (!Normalize()) {
         // A report that stops the file (a #NEWTONIAN# without a Newtonian frame) ends the
         // reading here: the next line waits for a later Run.
         if (StoppedWhileNormalizing()) return Fail();
+        if (const BranchWord word = refusedBranch(written); word != BranchWord::kNone) {
+          return RefusedBranch(word, written, lineStart);
+        }
         // Nothing to run: the next line comes under the same number.
         if (pieces.empty()) RepeatInputPrompt();
         continue;
@@ -164,7 +241,13 @@ char* LogicalCommandReader::Read() {
       }
     }
     if (last && *last == '&') {
-      *last = last > buffer_ && last[-1] == ']' ? ' ' : '\0';
+      // The blank written before the '&' stays after a name, a number or a closing bracket:
+      // "Help &" and "Quit" are Help Quit, not HelpQuit. After ']' a blank always stands.
+      const unsigned char before = last > buffer_ ? static_cast<unsigned char>(last[-1]) : 0;
+      const bool keepBlank = before == ']' || (blankBeforeContinuation && (IsLetterOrDigit(before) || before == '_' ||
+                                                                             before == ')' || before == '\'' ||
+                                                                             before == '"'));
+      *last = keepBlank ? ' ' : '\0';
       pieces.emplace_back(buffer_);
       continue;
     }
@@ -285,6 +368,18 @@ char* LogicalCommandReader::BeginBlock(long start, long stop) {
   *stop_ = stop;
   std::memcpy(buffer_, kBlockBeginsCommand, sizeof kBlockBeginsCommand);
   return buffer_;
+}
+
+char* LogicalCommandReader::RefusedBranch(BranchWord word, const std::string& line, long lineStart) {
+  const std::string condition = ConditionAsWritten(line);
+  PrintMessage("313", {condition.c_str()});
+  // The whole chain is dropped, so that a later Run goes on after it.
+  BlockSpan span;
+  if (LocateBlock(file_, lineStart, word != BranchWord::kElse, &span) || LocateBlockOfLine(file_, lineStart, &span)) {
+    const long chainEnd = FindChainEnd(file_, span.end);
+    std::fseek(file_, chainEnd >= 0 ? chainEnd : span.end, SEEK_SET);
+  }
+  return Fail();
 }
 
 char* LogicalCommandReader::Empty() {

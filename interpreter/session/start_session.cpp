@@ -141,8 +141,14 @@ int RunGuarded(const std::function<void()>& session) {
   } catch (...) {
     PutConsoleText("\n\n Error: Programming error encountered.\n An unhandled exception was thrown.");
   }
-  PutConsoleText("\n\n Program failed.  Press  Enter  to finish: ");
-  FlushConsole();
-  ReadConsoleFirstChar();
+  // Only a reader at a terminal is asked to see the report before the window may close.
+  if (HasReaderAtTerminal()) {
+    PutConsoleText("\n\n Program failed.  Press  Enter  to finish: ");
+    FlushConsole();
+    ReadConsoleFirstChar();
+  } else {
+    PutConsoleText("\n\n Program failed.\n");
+    FlushConsole();
+  }
   return 1;
 }

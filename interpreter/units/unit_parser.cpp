@@ -190,23 +190,15 @@ bool UnitTextReader::ReadUnitName(const char* name, int depth, UnitValue& result
   char* unrecognized = system_.lastUnrecognizedUnit;
   unrecognized[0] = '\0';
   double prefixFactor = 1.0;
-  const UnitRowMatch ladderMatch = FindLadderUnit(name, &prefixFactor);
-  if (ladderMatch.row) return ReadLadderUnit(ladderMatch, prefixFactor, result);
-  CopyStringIfFits(unrecognized, name, kMaxUnrecognizedUnitLength + 1);
-
-  UnitRowMatch match = FindUnitRow(name, false);
-  prefixFactor = 1.0;
+  // A name that reads two ways is no more a unit than one that reads no way: either reading
+  // taken silently could be a number a thousand times off.
+  const UnitRowMatch match = ResolveUnitName(name, &prefixFactor);
   if (!match.row) {
-    double factor = 1.0;
-    if (const char* rest = SplitUnitPrefix(name, &factor)) {
-      match = FindUnitRow(rest, false);
-      prefixFactor = factor;
-    }
-  }
-  if (!match.row) {
+    CopyStringIfFits(unrecognized, name, kMaxUnrecognizedUnitLength + 1);
     failedOnUnknownName_ = true;
     return false;
   }
+  if (match.category->ladder != kNoUnitLadder) return ReadLadderUnit(match, prefixFactor, result);
   UnitValue reference;
   if (!ReadExpression(match.row->reference, depth + 1, reference)) return false;
   result = reference;

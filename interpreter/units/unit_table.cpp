@@ -305,43 +305,107 @@ int FindLadderPosition(const UnitLadder& ladder, const char* name) {
   return -1;
 }
 
-UnitRowMatch FindUnitRow(const char* name, bool ladderRowsOnly) {
-  if (!name || !*name) return {};
+namespace {
+
+bool SameReading(const UnitReading& a, const UnitReading& b) {
+  const double factorA = a.prefix ? a.prefix->factor : 1.0;
+  const double factorB = b.prefix ? b.prefix->factor : 1.0;
+  return a.match.row == b.match.row && factorA == factorB;
+}
+
+void AddReading(UnitReadings& readings, const UnitReading& reading) {
+  for (size_t i = 0; i < readings.count; ++i) {
+    if (SameReading(readings.items[i], reading)) return;
+  }
+  if (readings.count < readings.items.size()) readings.items[readings.count++] = reading;
+}
+
+// Every row one of whose names is the text ignoring case, behind the given prefix.
+void AddRowsNamed(UnitReadings& readings, const char* text, const UnitPrefix* prefix, bool plural) {
   for (const UnitCategory& category : kUnitTable) {
-    if (ladderRowsOnly && category.ladder == kNoUnitLadder) continue;
+    for (const UnitRow& row : category.rows) {
+      if (RowHasName(row, text)) AddReading(readings, {{&row, &category}, prefix, plural});
+    }
+  }
+}
+
+// The rows behind a prefix, and those the text names as a plural of another row: the s of
+// "kgs" is no part of the "gs" of standard gravity to a reader who writes kilograms.
+void AddPrefixedRows(UnitReadings& readings, const char* rest, const UnitPrefix* prefix) {
+  if (!IsAsciiLetter(static_cast<unsigned char>(rest[0]))) return;
+  const size_t before = readings.count;
+  AddRowsNamed(readings, rest, prefix, false);
+  const size_t n = std::strlen(rest);
+  if (n < 2 || (rest[n - 1] != 's' && rest[n - 1] != 'S')) return;
+  const std::string stem(rest, n - 1);
+  for (size_t i = before, found = readings.count; i < found; ++i) {
+    UnitReadings stems;
+    AddRowsNamed(stems, stem.c_str(), prefix, true);
+    for (size_t k = 0; k < stems.count; ++k) {
+      if (stems.items[k].match.row != readings.items[i].match.row) AddReading(readings, stems.items[k]);
+    }
+  }
+}
+
+std::string LowerCase(const char* text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+}  // namespace
+
+UnitReadings FindUnitReadings(const char* name) {
+  UnitReadings readings;
+  if (!name || !*name) return readings;
+  for (const UnitCategory& category : kUnitTable) {
     for (const UnitRow& row : category.rows) {
       for (const char* rowName : row.names) {
-        if (*rowName && CompareNoCase(rowName, name) == 0) return {&row, &category};
+        if (*rowName && std::strcmp(rowName, name) == 0) {
+          AddReading(readings, {{&row, &category}, nullptr, false});
+          return readings;
+        }
       }
     }
   }
-  return {};
-}
-
-const char* SplitUnitPrefix(const char* text, double* factor) {
-  *factor = 1.0;
-  if (!text) return nullptr;
-  // Every name is tried before any symbol, so "milli" is never read as "m" + "illi". Names
-  // ignore case; symbols keep it, and the longer symbol goes first ("da" before "d").
-  const UnitPrefix* found = nullptr;
-  size_t foundLength = 0;
+  AddPrefixedRows(readings, name, nullptr);
   for (const UnitPrefix& prefix : kUnitPrefixes) {
     const size_t n = std::strlen(prefix.name);
-    if (CompareNoCaseN(text, prefix.name, n) == 0 && IsAsciiLetter(static_cast<unsigned char>(text[n]))) {
-      *factor = prefix.factor;
-      return text + n;
-    }
+    if (CompareNoCaseN(name, prefix.name, n) == 0) AddPrefixedRows(readings, name + n, &prefix);
+    const size_t k = std::strlen(prefix.symbol);
+    if (std::strncmp(name, prefix.symbol, k) == 0) AddPrefixedRows(readings, name + k, &prefix);
   }
-  for (const UnitPrefix& prefix : kUnitPrefixes) {
-    const size_t n = std::strlen(prefix.symbol);
-    if (n <= foundLength || std::strncmp(text, prefix.symbol, n) != 0) continue;
-    if (!IsAsciiLetter(static_cast<unsigned char>(text[n]))) continue;
-    found = &prefix;
-    foundLength = n;
+  return readings;
+}
+
+UnitRowMatch ResolveUnitName(const char* name, double* prefixFactor, bool* ambiguous) {
+  *prefixFactor = 1.0;
+  const UnitReadings readings = FindUnitReadings(name);
+  if (ambiguous) *ambiguous = readings.count > 1;
+  if (readings.count != 1) return {};
+  const UnitReading& reading = readings.items[0];
+  if (reading.prefix) *prefixFactor = reading.prefix->factor;
+  return reading.match;
+}
+
+std::string DescribeUnitReading(const UnitReading& reading) {
+  std::string text = reading.prefix ? reading.prefix->name : "";
+  text += reading.match.row->names[0];
+  text += " (";
+  text += LowerCase(reading.match.category->name);
+  text += ')';
+  return text;
+}
+
+UnitRowMatch FindLadderUnit(const char* name, double* prefixFactor) {
+  const UnitRowMatch match = ResolveUnitName(name, prefixFactor);
+  if (!match.row || match.category->ladder == kNoUnitLadder) {
+    *prefixFactor = 1.0;
+    return {};
   }
-  if (!found) return nullptr;
-  *factor = found->factor;
-  return text + foundLength;
+  return match;
 }
 
 std::string PrefixCaseCorrection(const char* name) {
@@ -350,24 +414,27 @@ std::string PrefixCaseCorrection(const char* name) {
   const char swapped = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c - 'A' + 'a');
   for (const UnitPrefix& prefix : kUnitPrefixes) {
     if (prefix.symbol[0] != swapped || prefix.symbol[1] != '\0') continue;
-    if (!FindUnitRow(name + 1, false).row) continue;
     std::string corrected = name;
     corrected[0] = swapped;
-    return corrected;
+    double factor = 1.0;
+    if (ResolveUnitName(corrected.c_str(), &factor).row) return corrected;
   }
   return {};
 }
 
-UnitRowMatch FindLadderUnit(const char* name, double* prefixFactor) {
-  *prefixFactor = 1.0;
-  const UnitRowMatch direct = FindUnitRow(name, true);
-  if (direct.row) return direct;
+std::string UnitProductCorrection(const char* name) {
+  if (!name) return {};
+  const std::string text(name);
   double factor = 1.0;
-  const char* rest = SplitUnitPrefix(name, &factor);
-  if (!rest) return {};
-  const UnitRowMatch prefixed = FindUnitRow(rest, true);
-  if (prefixed.row) *prefixFactor = factor;
-  return prefixed;
+  if (FindUnitReadings(name).count > 0) return {};
+  for (size_t cut = 1; cut < text.size(); ++cut) {
+    const std::string first = text.substr(0, cut);
+    const std::string second = text.substr(cut);
+    if (ResolveUnitName(first.c_str(), &factor).row && ResolveUnitName(second.c_str(), &factor).row) {
+      return first + "*" + second;
+    }
+  }
+  return {};
 }
 
 const UnitRow& GetDegreeUnitRow() { return kDegreeRow; }

@@ -69,22 +69,44 @@ struct UnitRowMatch {
   const UnitRow* row = nullptr;
   const UnitCategory* category = nullptr;
 };
-// The first row with this name (ignoring case), in table order; with ladderRowsOnly only the
-// categories whose rows stand on a ladder (mass, length, time, angle, charge, dimensionless).
-UnitRowMatch FindUnitRow(const char* name, bool ladderRowsOnly);
 
-// A row of a ladder category by name, directly or else after an SI prefix (whose factor goes
-// to prefixFactor, 1 without one). The way both unit texts and unit-system names resolve.
+// One way to read a unit name: a row, with the SI prefix in front of it or none. A plural
+// reading is the row whose name is the text without a final s ("kgs" as kg with an s).
+struct UnitReading {
+  UnitRowMatch match;
+  const UnitPrefix* prefix = nullptr;
+  bool plural = false;
+};
+inline constexpr size_t kMaxUnitReadings = 8;
+struct UnitReadings {
+  std::array<UnitReading, kMaxUnitReadings> items{};
+  size_t count = 0;
+};
+
+// Every way to read one unit name. A row name written exactly as the table writes it is the
+// one reading ("min" is minutes, "gs" standard gravity). Otherwise every row whose name is
+// the text ignoring case, every prefix (its name ignoring case, its symbol with the case SI
+// gives it) followed by a row name, and, where a prefixed row name ends in s and without it
+// names another row, that row as a plural: "microN" reads as micron and as micro-Newton,
+// "kgs" as kilo-gravity and as kilograms, "Min" as minutes and as mega-inches.
+UnitReadings FindUnitReadings(const char* name);
+// The row a unit name stands for when it reads exactly one way (prefixFactor 1 without a
+// prefix); none when it reads no way or more than one (ambiguous then says which).
+UnitRowMatch ResolveUnitName(const char* name, double* prefixFactor, bool* ambiguous = nullptr);
+// A reading spelled out so that it reads only that way, with its kind of quantity:
+// "microNewton (force)", "kilogram (mass)", "micron (length)".
+std::string DescribeUnitReading(const UnitReading& reading);
+
+// A row of a ladder category that a unit name stands for (ResolveUnitName): the way both unit
+// texts and unit-system names resolve.
 UnitRowMatch FindLadderUnit(const char* name, double* prefixFactor);
-
-// When the text begins with a prefix name (ignoring case), or else a prefix symbol (with its
-// case, as SI writes it), and a letter follows: the prefix factor and the rest of the text.
-// Otherwise null and factor 1.
-const char* SplitUnitPrefix(const char* text, double* factor);
 
 // A name whose first letter is a prefix symbol in the other case followed by a unit name
 // ("Kg", "KN"), spelled with the symbol's own case ("kg"); empty for any other name.
 std::string PrefixCaseCorrection(const char* name);
+// A name that reads no way but is two unit names written together ("Nm", "kNm", "Pas"):
+// their product ("N*m"); empty for any other name.
+std::string UnitProductCorrection(const char* name);
 
 // The degree row of the angle category, and whether a text is exactly one of its names.
 const UnitRow& GetDegreeUnitRow();

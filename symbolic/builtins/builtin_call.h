@@ -35,6 +35,10 @@ struct BuiltinCall {
   char** args = nullptr;          // NUL-terminated, writable
   unsigned count = 0;
   const BuiltinRow* row = nullptr;
+  // Set when a scalar argument was the cell of a 1 x 1 matrix: the cell stands for the
+  // matrix, and a scalar result is given back as a 1 x 1 matrix, as an expression of the
+  // matrix would be.
+  mutable bool tookOneByOneCell = false;
 
   // Argument i, or null beyond the count.
   char* Arg(unsigned i) const { return i < count ? args[i] : nullptr; }

@@ -174,7 +174,7 @@ CallResult HandleGetMagnitude(BuiltinCall& call) {
     const Symbol* m = MatrixOfNode(value);
     if (m && (m->rows == 1 || m->cols == 1) && CountMatrixCells(*m) > 1) {
       if (!AskVectorQuestion(call.name, TypeName(kTypeMatrix), TypeName(kTypeVector))) return Failed();
-      ExprNode* norm = GetVectorNorm(*m, call.name, squared);
+      ExprNode* norm = GetVectorNorm(*m, call.args[0], squared);
       return Done(norm ? SimplifyExpression(norm) : nullptr);
     }
   }

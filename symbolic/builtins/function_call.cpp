@@ -8,7 +8,9 @@
 #include "interpreter/arguments/argument_split.h"
 #include "interpreter/messages/print_message.h"
 #include "symbolic/builtins/builtin_table.h"
+#include "interpreter/symbols/symbol_matrix.h"
 #include "symbolic/expr/expr_nodes.h"
+#include "symbolic/expr/expr_predicates.h"
 
 CallResult FailWith(const char* number, const char* a, const char* b) {
   PrintMessage(number, {a, b});
@@ -57,6 +59,11 @@ ExprNode* EvaluateBuiltinFunction(const char* name, char** arguments, unsigned c
       case CallStatus::kFailed:
         return FinishCallResult(name, nullptr);
       case CallStatus::kDone:
+        if (call.tookOneByOneCell && result.node && GetExpressionType(result.node) == kTypeScalar) {
+          Symbol* matrix = NewMatrix(1, 1);
+          matrix->value.cells[0] = result.node;
+          return NewSymbolNode(matrix);
+        }
         return FinishCallResult(name, result.node);
     }
   }

@@ -158,7 +158,8 @@ CallResult HandleSvd(BuiltinCall& call) {
 CallResult HandleGetNorm(BuiltinCall& call) {
   Symbol* m = ReadMatrix(call, 0, 0, nullptr);
   if (!m) return FailWith("180", call.args[0], call.name);
-  ExprNode* norm = GetVectorNorm(*m, call.name, call.keyword == kGetNormSquared);
+  // The messages name the matrix the user gave.
+  ExprNode* norm = GetVectorNorm(*m, call.args[0], call.keyword == kGetNormSquared);
   return Done(norm ? SimplifyExpression(norm) : nullptr);
 }
 

@@ -45,6 +45,12 @@ ExprNode* ScanScalar(const BuiltinCall& call, unsigned i) {
   char kind = 0;
   ExprNode* value = ScanArgument(call.args[i], &kind);
   if (!value) return nullptr;
+  if (kind == kTypeMatrix && !value->next) {
+    if (ExprNode* cell = GetOneByOneMatrixElement(value); cell && GetExpressionType(cell) == kTypeScalar) {
+      call.tookOneByOneCell = true;
+      return CopyExpression(cell, nullptr).first;
+    }
+  }
   if (kind != kTypeScalar) {
     PrintMessage("180", {call.args[i], call.name});
     return nullptr;

@@ -108,7 +108,11 @@ CallResult HandleMatrixOfVectors(BuiltinCall& call) {
   } else {
     uint32_t count = 0;
     frame = kind == kTypeMatrix ? nullptr : GetSoleFrameOfVector(value, &count);
-    if (!frame) return FailWith("187", call.name);
+    if (!frame) {
+      PrintMessage("187", {call.name});
+      if (kind != kTypeMatrix && count > 1) PrintMessage("398", {call.name, text});
+      return Failed();
+    }
     PrintMessage("564", {call.name, frame->name, text});
   }
   if (skew) return Done(MakeSkewMatrixOfVector(value, *frame));

@@ -1,5 +1,6 @@
 #include "symbolic/calculus/relations.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -301,7 +302,14 @@ bool SplitNumeratorDenominator(const ExprNode* term, ExprNode** numeratorOut, Ex
     }
     std::vector<FactorSpan> parts;
     SplitFactors(normal, FindLastNode(normal), parts);
-    if (replaced) {
+    // A factor in parentheses, (fq) or (x*fq), is its parts: a name among them that holds a
+    // fraction gives the parts of its value, as the name written alone does.
+    const bool namesInside = !replaced && replacements < kMostReplacements &&
+                             std::any_of(parts.begin(), parts.end(), [&](const FactorSpan& part) {
+                               const Symbol* s = NameOfBase(part);
+                               return s && HoldsFraction(*s, names);
+                             });
+    if (replaced || namesInside) {
       pending.insert(pending.end(), parts.rbegin(), parts.rend());
     } else {
       for (const FactorSpan& part : parts) place(part);

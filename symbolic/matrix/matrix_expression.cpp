@@ -18,8 +18,10 @@
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_helpers.h"
+#include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/expr_print.h"
+#include "symbolic/expr/paren_links.h"
 #include "symbolic/expr/simplifier.h"
 #include "symbolic/expr/vector_terms.h"
 #include "symbolic/matrix/matrix_operations.h"
@@ -67,6 +69,36 @@ std::vector<Span> SplitAtTopLevel(ExprNode* first, ExprNode* end, uint8_t separa
 
 ExprNode* CopySpan(const Span& s) { return CopyRange(s.first, s.last).first; }
 
+bool HoldsOnlyOneByOneMatrices(const ExprNode* first, const ExprNode* last) {
+  for (const ExprNode* n = first; n; n = n->next) {
+    if (n->kind == kNodeMatrix) {
+      const Symbol* m = n->GetSymbol();
+      if (!m || m->rows != 1 || m->cols != 1 || !m->value.cells || !m->value.cells[0]) return false;
+    }
+    if (n == last) break;
+  }
+  return true;
+}
+
+// A copy of the span in which each 1 x 1 matrix stands as its cell, in parentheses; *cells
+// is set when there was one.
+ExprNode* CopySpanWithCells(const Span& s, bool* cells) {
+  ExprRange copy = CopyRange(s.first, s.last);
+  for (ExprNode* n = copy.first; n; n = n->next) {
+    if (n->kind != kNodeMatrix) continue;
+    *cells = true;
+    const ExprRange cell = CopyExpression(n->GetSymbol()->value.cells[0], nullptr);
+    ExprNode* close = NewOperatorNode(kNodeClose);
+    cell.last->next = close;
+    close->next = n->next;
+    n->kind = kNodeOpen;
+    LinkParens(n, close);
+    n->next = cell.first;
+    n = close;
+  }
+  return copy.first;
+}
+
 // The matrix of one factor: a matrix reference, or a group whose contents hold matrices.
 // Null with *failed when the factor holds a matrix in any other way.
 Symbol* FactorMatrix(const Span& factor, bool* failed) {
@@ -86,6 +118,9 @@ Symbol* FactorMatrix(const Span& factor, bool* failed) {
     if (Symbol* m = collapsed->next ? nullptr : GetMatrixSymbolOfNode(collapsed)) return m;
     return nullptr;  // the group was no matrix after all (a 1 x 1 collapse stays a matrix)
   }
+  // Inside a function or under a power the cell of a 1 x 1 matrix stands for the matrix: the
+  // factor is a scalar, whose matrix the simplifier replaces by its cell.
+  if (HoldsOnlyOneByOneMatrices(factor.first, factor.last)) return nullptr;
   PrintMessage("198");
   *failed = true;
   return nullptr;
@@ -95,7 +130,7 @@ Symbol* FactorMatrix(const Span& factor, bool* failed) {
 // matrices.
 bool IsPlainOne(const ExprNode* coefficient) { return coefficient && IsPlusOneNode(coefficient) && !coefficient->next; }
 
-Symbol* TermMatrix(const Span& term, bool* failed) {
+Symbol* TermMatrix(const Span& term, bool* failed, bool* cells) {
   const std::vector<Span> factors = SplitAtTopLevel(term.first, term.last->next, kNodeTimes);
   Symbol* product = nullptr;
   // The factors written before the first matrix and those after it: a cell that holds a
@@ -107,7 +142,7 @@ Symbol* TermMatrix(const Span& term, bool* failed) {
     Symbol* m = FactorMatrix(factor, failed);
     if (*failed) return nullptr;
     if (!m) {
-      ExprNode* scalar = CopySpan(factor);
+      ExprNode* scalar = CopySpanWithCells(factor, cells);
       ExprNode*& side = product ? right : left;
       side = side ? MultiplyExpressions(side, scalar) : scalar;
       continue;
@@ -152,12 +187,13 @@ ExprNode* CollapseMatrixExpression(ExprNode* list) {
 
   Symbol* result = nullptr;
   ExprNode* rest = nullptr;
+  bool cells = false;
   for (const Span& term : SplitAtTopLevel(list, nullptr, kNodePlus)) {
     bool failed = false;
-    Symbol* m = TermMatrix(term, &failed);
+    Symbol* m = TermMatrix(term, &failed, &cells);
     if (failed) return nullptr;
     if (!m) {
-      ExprNode* scalar = CopySpan(term);
+      ExprNode* scalar = CopySpanWithCells(term, &cells);
       rest = rest ? AddExpressions(rest, scalar, '+', false) : scalar;
       continue;
     }
@@ -169,7 +205,14 @@ ExprNode* CollapseMatrixExpression(ExprNode* list) {
       return nullptr;
     }
   }
-  if (!result) return list;
+  if (!result && !cells) return list;
+  if (!result) {
+    // Only 1 x 1 matrices inside functions or powers: the expression is a 1 x 1 matrix too.
+    result = NewMatrix(1, 1);
+    result->value.cells[0] = SimplifyDeep(rest);
+    if (!result->value.cells[0]) return nullptr;
+    rest = nullptr;
+  }
   if (rest && !IsZeroExpression(rest)) {
     if (result->rows == 1 && result->cols == 1) {
       CombineElement(*result, 0, rest, '+');

@@ -30,6 +30,7 @@ KuttaMersonIntegrator::~KuttaMersonIntegrator() {
 }
 
 KuttaMersonResult KuttaMersonIntegrator::EvaluateIntegratorDerivatives(double x, const double* y, double* derivatives) {
+  if (derivativeSource && derivativeSource->StopRequested()) return KuttaMersonResult::kStopped;
   ++derivativeCount;
   const double saved = *time;
   *time = x;
@@ -198,6 +199,9 @@ bool KuttaMersonIntegrator::RunKuttaMersonIntegration(double start, double end, 
       break;
     case KuttaMersonResult::kDerivativeFailed:
       PrintMessage("734", {name.c_str(), value.c_str()});
+      break;
+    case KuttaMersonResult::kStopped:
+      PrintMessage("995", {name.c_str(), value.c_str()});
       break;
     case KuttaMersonResult::kStepBelowMinimum:
       PrintMessage("735", {name.c_str(), value.c_str(), worstName.c_str()});

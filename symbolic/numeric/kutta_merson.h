@@ -19,6 +19,7 @@ enum class KuttaMersonResult : uint8_t {
   kDerivativeFailed = 3,
   kStepBelowMinimum = 4,  // error control needs a step below 1e-7 of the output step
   kStepTooSmall = 5,      // the step no longer changes the independent variable
+  kStopped = 6,           // the derivative source asked to stop (an interrupt from the user)
 };
 
 // Supplies the derivatives of the state: the integrand record of a numeric integration or
@@ -29,6 +30,8 @@ class IntegratorDerivativeSource {
   // derivatives[i] = dy_i/dx at (x, state), n values. False when they cannot be evaluated.
   // While it runs, the integrator's time holds x.
   virtual bool ComputeDerivatives(double x, const double* state, double* derivatives) = 0;
+  // True when the integration is to stop where it is, before the next evaluation.
+  virtual bool StopRequested() const { return false; }
 };
 
 // The row counters handed to the output writer: it decides from them when a row is due
@@ -70,7 +73,7 @@ class KuttaMersonIntegrator {
   uint32_t derivativeCount = 0;  // derivative evaluations so far (for the caller's summary)
 
   // Integrates from start to end with output points every outputStep; on failure prints
-  // message 722, 723, 734, 735 or 736 and returns false. On success the time holds end; on
+  // message 722, 723, 734, 735 or 736 (995 when the source asked to stop) and returns false. On success the time holds end; on
   // failure the time and the state hold the last accepted point.
   bool RunKuttaMersonIntegration(double start, double end, double outputStep, double absoluteTolerance,
                                  double relativeTolerance, IntegratorOutputWriter* output);

@@ -64,9 +64,14 @@ std::vector<std::string> SplitEquations(const char* text) {
 ExprNode* ParseConstraint(const std::string& equation) {
   const char* equals = FindArgumentEnd(equation.c_str(), '=', false, false);
   if (!equals || *equals != '=' || equals == equation.c_str() || equals[1] == '\0') return nullptr;
+  // Each side is read by itself: glued into one text, a side that ends or begins with an
+  // operator ("x + = 1") would take the other side's parenthesis as its operand.
   const std::string left(equation.c_str(), equals);
-  const std::string text = "(" + left + ")-(" + std::string(equals + 1) + ")";
-  return EvaluateScalarText(text.c_str());
+  ExprNode* l = EvaluateScalarText(left.c_str());
+  if (!l) return nullptr;
+  ExprNode* r = EvaluateScalarText(equals + 1);
+  if (!r) return nullptr;
+  return SimplifyExpression(AddExpressions(l, r, '-', false));
 }
 
 // The multiplier names: "lambda", then "aLambda" to "zLambda"; with m above 1 numbered from 1.

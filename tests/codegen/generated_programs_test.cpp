@@ -92,6 +92,26 @@ TEST_F(GeneratedProgramTest, PendulumInEveryLanguage) {
   for (const auto& row : Rows("pendulum_free")) EXPECT_NEAR(row[2], e0, 1e-6 * std::fabs(e0)) << row[0];
 }
 
+// A torque damper of exponent 0.5 (sqrt(abs)) and a force damper of exponent 1.5 (sign and
+// abs) released from rest: each program starts where the loads are zero, runs as the
+// in-program run does, and keeps each system's energy less its damper's work. (Dry friction,
+// n = 0, has a jump at rest that the integrators cross differently; the run tests it.)
+TEST_F(GeneratedProgramTest, DampersReleasedFromRestInEveryLanguage) {
+  for (const std::string& line : DampedModelLines("0.5", "1.5", "1.0E-10")) {
+    ASSERT_NE(Line(line.c_str()), 0) << line << Numbers();
+  }
+  ASSERT_EQ(Line("Solve(Eqs, q'', x'')"), 1) << Numbers();
+  CompareOdeInEveryLanguage("damped");
+  for (const Language& language : kLanguages) {
+    const auto rows = Rows(std::string("damped") + language.suffix);
+    ASSERT_EQ(rows.size(), 31u) << language.suffix;
+    for (const auto& row : rows) {
+      EXPECT_NEAR(row[5], 9.81 * 0.5 * std::sin(1.0), 3e-6) << language.suffix << " " << row[0];
+      EXPECT_NEAR(row[6], 0.625, 1e-6) << language.suffix << " " << row[0];
+    }
+  }
+}
+
 // A free rigid body oriented by body-fixed 3-1-3 angles, started with q2 at 90 degrees: the
 // kinematical equations divide by tan(q2), which is large there but no pole, so the run goes
 // on as the compiled program does (the same rows), and keeps the body's kinetic energy and

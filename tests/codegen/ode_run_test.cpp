@@ -6,7 +6,9 @@
 #include <map>
 
 #include "codegen/codegen_fixture.h"
+#include "codegen/shared_models.h"
 #include "codegen/output_file_format.h"
+#include "interpreter/names/find_symbol.h"
 #include "interpreter/settings/settings.h"
 
 namespace {
@@ -122,6 +124,36 @@ TEST_F(OdeRunTest, ADamperOfAnyExponentOnlyTakesEnergy) {
     }
     EXPECT_TRUE(approached && receded);
     EXPECT_LT(energy(rows.back()), 0.9 * energy(rows.front()));
+  }
+}
+
+// Torque and force dampers of every kind of exponent released from rest: the run starts (no
+// division by zero at rest, where the loads are zero), and each system's energy changes by
+// the work of its damper, integrated from the rate law -c*|rate|^(n+1): Et and Ef, the
+// energies less that work, keep their starting values g*R*sin(1) and k*(x-L)^2/2.
+TEST_F(OdeRunTest, DampersOfAnyExponentStartFromRestAndTakeTheWorkOfTheirLaw) {
+  for (const char* exponent : {"0", "0.5", "1", "1.5", "2", "3"}) {
+    SCOPED_TRACE(exponent);
+    TearDown();
+    SetUp();
+    for (const std::string& line : DampedModelLines(exponent, exponent)) {
+      ASSERT_NE(Line(line.c_str()), 0) << line << "\n" << console->Text();
+    }
+    ASSERT_EQ(Line("ODE(Eqs, q'', x'') damped"), 1) << Numbers() << "\n" << console->Text();
+    const auto rows = DataRows(Read("damped.1"));
+    ASSERT_EQ(rows.size(), 31u);
+    const double et = 9.81 * 0.5 * std::sin(1.0), ef = 5 * 0.5 * 0.5 / 2;
+    for (const auto& row : rows) {
+      ASSERT_EQ(row.size(), 7u);
+      // The rows carry 7 digits.
+      EXPECT_NEAR(row[5], et, 3e-6) << row[0];
+      EXPECT_NEAR(row[6], ef, 1e-6) << row[0];
+    }
+    // Both moved, and both dampers took work.
+    EXPECT_GT(std::fabs(rows[5][1]), 0.5);
+    EXPECT_GT(std::fabs(rows[5][2]), 0.05);
+    EXPECT_LT(rows.back()[3], -1e-3);
+    EXPECT_LT(rows.back()[4], -1e-3);
   }
 }
 
@@ -375,6 +407,27 @@ TEST_F(OdeRunTest, MissingParametersTakeTheInputDefaults) {
   const auto rows = DataRows(Read("defaults.1"));
   ASSERT_EQ(rows.size(), 201u);
   EXPECT_NEAR(rows[100][0], 1.0, 1e-12);
+}
+
+// A value whose units cannot be converted into the unit system is no number of the model: the
+// run names every such value and does not start, instead of going on with 0 or the number as
+// typed. (Units are refused where they are typed; an older session could have stored them.)
+TEST_F(OdeRunTest, AValueThatCannotBeConvertedStopsTheRunBeforeItStarts) {
+  Line("Variable x'");
+  Line("Constant c1");
+  Line("x' = -c1*x");
+  Line("Input c1 = 3 m, x = 1 m, tFinal = 0.2 s");
+  for (const char* name : {"c1", "x", "tFinal"}) SetSymbolUnitsText(*FindSymbol(name, false, false), "parsnips");
+  log->Clear();
+  EXPECT_EQ(Line("ODE() pp"), 0);
+  std::vector<std::string> named;
+  for (const LoggedMessage& m : log->messages()) {
+    if (m.number == "462") named.push_back(m.arguments.at(0));
+  }
+  EXPECT_EQ(named, (std::vector<std::string>{"x", "tFinal", "c1"})) << Numbers();
+  EXPECT_TRUE(log->Has("992"));
+  EXPECT_FALSE(Exists("pp.1"));
+  EXPECT_EQ(console->Text().find("ODE completed"), std::string::npos);
 }
 
 }  // namespace

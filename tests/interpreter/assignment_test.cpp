@@ -208,37 +208,31 @@ TEST_F(AssignmentTest, StoresEmptyTheDerivativeCachesThatMayBeStale) {
   other->derivativeCacheValid = 0;
 }
 
-TEST_F(AssignmentTest, IntegrationConstantsAreChecked) {
-  struct Case {
+// Runs and generated programs take the integration constants from Input only: an assignment
+// to one is refused with the Input form of the value, in every spelling of the assignment,
+// and leaves both its value and its Input value as they were.
+TEST_F(AssignmentTest, IntegrationConstantsTakeTheirValuesFromInputOnly) {
+  ASSERT_EQ(Line("Input tFinal = 5"), 1);
+  const struct {
     const char* statement;
-    const char* target;
-    const char* value;
-    const char* refusal;  // "" when stored
+    Arguments arguments;  // of message 346
+  } cases[] = {
+      {"tFinal = 0.3", {"tFinal", "10.0", "second", "0.3"}},
+      {"tStep := 2*pi", {"tStep", "0.025", "second", "2*pi"}},  // half a percent of the span
+      {"tInitial += 1", {"tInitial", "0.0", "second", "1"}},
+      {"absError = 1e-9", {"absError", "1.0E-05", "NoUnits", "1e-9"}},
+      {"relError = 0", {"relError", "1.0E-08", "NoUnits", "0"}},
+      {"TFINAL = 2", {"tFinal", "10.0", "second", "2"}},
   };
-  const Case cases[] = {
-      {"tStep = 0", "tStep", "(none)", "269"},
-      {"tStep = -0.1", "tStep", "(none)", "962"},  // tFinal 10 after tInitial 0 by default
-      {"tStep = 0.1", "tStep", "0.1", ""},
-      {"tInitial = 20", "tInitial", "20", ""},
-      {"tStep = -0.5", "tStep", "-0.5", ""},  // now tFinal lies below tInitial
-      {"tStep = 0.2", "tStep", "-0.5", "962"},
-      {"absError = 0", "absError", "(none)", "269"},
-      {"absError = -1", "absError", "(none)", "268"},
-      {"relError = -1", "relError", "(none)", "268"},
-      {"relError = 0.5", "relError", "0.5", ""},
-  };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     log->Clear();
-    const uint8_t result = Line(c.statement);
-    EXPECT_EQ(ValueOf(c.target), c.value) << c.statement;
-    EXPECT_EQ(result, *c.refusal ? 0 : 1) << c.statement;
-    if (*c.refusal) {
-      EXPECT_TRUE(log->Has(c.refusal)) << c.statement << ": " << Numbers();
-    }
-    EXPECT_TRUE(log->Has("346")) << c.statement;
+    EXPECT_EQ(Line(c.statement), 0) << c.statement;
+    EXPECT_EQ(log->ArgumentsOf("346"), c.arguments) << c.statement << ": " << Numbers();
   }
-  EXPECT_TRUE(log->Has("271"));
-  EXPECT_EQ(log->ArgumentsOf("346"), (Arguments{"relError", "1.0E-08", "NoUnits"}));
+  for (const char* name : {"tInitial", "tFinal", "tStep", "absError", "relError"}) {
+    EXPECT_EQ(ValueOf(name), "(none)") << name;
+  }
+  EXPECT_STREQ(Find("tFinal")->inputValueText, "A5");
 }
 
 TEST_F(AssignmentTest, ASignedConstantWarnsButStores) {

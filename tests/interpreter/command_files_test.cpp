@@ -147,6 +147,10 @@ TEST_F(CommandFileTest, LogicalCommandsAndBlocks) {
       {"a = 1 + &\n   2\nb\n", {"a=1+2", "b"}},
       {"M = [1, 2] &\n  meter\nN = [1, 2] &\n  + [3]\n", {"M=[1,2] meter", "N=[1,2]+[3]"}},
       {"c = 1 + &\n% left out\n  2\n", {"c=1+2"}},
+      // The blank written before the '&' separates the words that meet across the line end;
+      // before an operator it goes, as normalising drops it anywhere.
+      {"Variable &\n  qq\nHelp &\nQuit\nf(x) &\n  + 1\nx = a + &\n b\n", {"Variable qq", "Help Quit", "f(x)+1", "x=a+b"}},
+      {"Variable&\nqq\n", {"Variableqq"}},
       {"last = 1 + &\n", {"last=1+"}},  // the file ends in a continuation
       // CRLF line ends, in plain lines, continuations and blocks.
       {"a = 1 + &\r\n2\r\nIF(1 == 1) {\r\n  b\r\n}\r\nELSE {\r\n  c\r\n}\r\nd\r\n", {"a=1+2", "b", "d"}},
@@ -179,6 +183,29 @@ TEST_F(CommandFileTest, AnInvalidConditionStopsTheFileAfterItsChain) {
   const std::string said = console.Text();
   EXPECT_NE(said.find("The condition  x==1  cannot be evaluated."), std::string::npos) << said;
   EXPECT_NE(said.find("The command file has stopped."), std::string::npos);
+}
+
+// A branch line that the reader refuses for a character (é, a control byte) is a condition
+// that cannot be evaluated: the file stops after the chain, and no block of it runs as plain
+// commands.
+TEST_F(CommandFileTest, ABranchLineRefusedForItsCharactersStopsTheFileAfterItsChain) {
+  const struct {
+    const char* contents;
+    const char* reported;
+  } cases[] = {
+      {"IF(1==2) {\n a\n}\nELSEIF(1 == \xC3\xA9) {\n b\n}\nELSE {\n c\n}\nd\n", "1 == \xC3\xA9"},
+      {"IF(1 == 1\x01) {\n a\n}\nELSE {\n c\n}\nd\n", "1 == 1\\x01"},
+      {"IF(1==2) {\n a\n}\nELSE \xC3\xA9 {\n c\n}\nd\n", "ELSE \xC3\xA9 {"},  // no condition: the line
+  };
+  for (const auto& c : cases) {
+    console.Take();
+    ConsoleInput input("Run\n");
+    EXPECT_EQ(RunFile(c.contents), (Statements{"Run", "d"})) << c.contents;
+    const std::string said = console.Text();
+    EXPECT_NE(said.find(std::string("The condition  ") + c.reported + "  cannot be evaluated."), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("The command file has stopped."), std::string::npos) << said;
+  }
 }
 
 TEST_F(CommandFileTest, ALineWithAZeroByteStopsTheFileBeforeIt) {

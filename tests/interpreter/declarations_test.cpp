@@ -92,36 +92,42 @@ TEST_F(DeclarationsTest, TableOfDeclarations) {
       {"Constant", "c{1:3", 0, {"279"}, {}},  // the list splitter meets the open brace first
       {"Constant", "c{1:3, d}", 0, {"117"}, {}},
       {"Constant", "c{1:100000000}", 0, {"117"}, {{"c1", 0}}},
-      {"Constant", "a, b, a", 253, {"114", "625"}, {{"a", '4'}, {"b", '4'}}},
-      // Names are one whatever their case; the items left undeclared are named.
-      {"Constant", "M, m, L, g", 253, {"114", "626", "625"}, {{"M", '4'}, {"L", 0}, {"g", 0}}},
+      // A list is declared whole or not at all; the items that cannot be are named.
+      {"Constant", "a, b, a", 0, {"114", "625"}, {{"a", 0}, {"b", 0}}},
+      // Names are one whatever their case.
+      {"Constant", "M, m, L, g", 0, {"114", "626", "625"}, {{"M", 0}, {"L", 0}, {"g", 0}}},
       {"Constant", "x'", 0, {"784"}, {{"x", 0}}},
       {"Constant", "pi", 0, {"341"}, {}},
       {"Constant", "t", 0, {"114"}, {}},
       // No word of the language names a quantity: not the functions expressions call, the
       // syntax words, nor the words of commands, methods and operations.
       {"Constant", "sqrt", 0, {"129"}, {{"sqrt", 0}}},
-      {"Constant", "exp, sin, int, if", 0, {"129", "625"}, {{"exp", 0}, {"sin", 0}}},
-      {"Constant", "k, if", 253, {"129", "625"}, {{"k", '4'}, {"if", 0}}},
+      {"Constant", "exp, sin, int, if", 0, {"129", "129", "129", "129", "625"}, {{"exp", 0}, {"sin", 0}}},
+      {"Constant", "k, if", 0, {"129", "625"}, {{"k", 0}, {"if", 0}}},
       {"Constant", "Plus", 0, {"129"}, {}},
       {"Variable", "cos'", 0, {"129"}, {{"cos", 0}, {"cos'", 0}}},
-      {"Specified", "atan2, sinDeg", 0, {"129", "625"}, {{"atan2", 0}}},
+      {"Specified", "atan2, sinDeg", 0, {"129", "129", "625"}, {{"atan2", 0}}},
       {"Variable", "Output", 0, {"129"}, {{"Output", 0}}},
-      {"Variable", "Mass, Kane", 0, {"129", "625"}, {{"Mass", 0}, {"Kane", 0}}},
+      {"Variable", "Mass, Kane", 0, {"129", "129", "625"}, {{"Mass", 0}, {"Kane", 0}}},
       {"Constant", "Plot", 0, {"129"}, {{"Plot", 0}}},
       {"Specified", "RotateZ''", 0, {"129"}, {{"RotateZ", 0}, {"RotateZ''", 0}}},
-      {"Variable", "x, Derivative'", 253, {"129", "625"}, {{"x", '@'}, {"Derivative", 0}}},
+      {"Variable", "x, Derivative'", 0, {"129", "625"}, {{"x", 0}, {"Derivative", 0}}},
       // Time is what models name the time by; Times stays the help word of multiplication.
       {"Constant", "time", 1, {}, {{"time", '4'}}},
       {"Variable", "time''", 1, {}, {{"time", '@'}, {"time''", 'K'}}},
       {"Constant", "times", 0, {"129"}, {{"times", 0}}},
       {"Specified", "d''", 0, {"129"}, {{"d", 0}, {"d''", 0}}},
       {"Specified", "dd''", 1, {}, {{"dd", ':'}, {"dd''", '>'}}},
-      {"Variable", "x, x", 253, {"114", "625"}, {{"x", '@'}}},
+      {"Variable", "x, x", 0, {"114", "625"}, {{"x", 0}}},
+      {"Variable", "x', X", 0, {"114", "626", "625"}, {{"x", 0}, {"x'", 0}}},
       {"Variable", "x, x'", 1, {}, {{"x", '@'}, {"x'", 'F'}}},
       {"Specified", "s''", 1, {}, {{"s", ':'}, {"s'", '<'}, {"s''", '>'}}},
       {"SpecifiedEncode", "e", 1, {}, {{"e", ':'}}},
-      {"Variable", "a_1, 1a", 253, {"108", "625"}, {{"a_1", '@'}}},
+      {"Variable", "a_1, 1a", 0, {"108", "625"}, {{"a_1", 0}}},
+      // T is the time t, and G waits for no T.
+      {"Specified", "F, T, G", 0, {"114", "626", "625"}, {{"F", 0}, {"G", 0}}},
+      {"Constant", "c1 = 3 parsnips, c2 = 3 Kg, c3 = 2", 0, {"455", "461", "455", "601", "461", "604", "625"},
+       {{"c1", 0}, {"c3", 0}}},
       {"Point", "P = 2", 0, {"139"}, {}},
       {"Point", "P+", 0, {"139"}, {}},
       {"Point", "P_1", 0, {"783"}, {}},
@@ -178,6 +184,18 @@ TEST_F(DeclarationsTest, ObjectsAndTheirConflicts) {
     EXPECT_EQ(Declare(r.keyword, r.list), 0) << r.list;
     EXPECT_TRUE(log().Has(r.message)) << r.list;
   }
+  // A list with an object that cannot be declared declares none of its objects.
+  log().Clear();
+  EXPECT_EQ(Declare("RigidFrame", "G, H(G), G"), 0);
+  EXPECT_TRUE(log().Has("111") && log().Has("625"));
+  EXPECT_EQ(FindBodyOrFrame("G"), nullptr);
+  EXPECT_EQ(FindBodyOrFrame("H"), nullptr);
+  EXPECT_EQ(Declare("Point", "R, Q(Z), S"), 0);
+  EXPECT_EQ(FindPointOrParticle("R"), nullptr);
+  EXPECT_EQ(FindPointOrParticle("S"), nullptr);
+  // A frame of the list may be the parent of a later one.
+  EXPECT_EQ(Declare("RigidFrame", "E, F(E)"), 1);
+  EXPECT_EQ(FindBodyOrFrame("F")->fixedIn, FindBodyOrFrame("E"));
   // A point declared again with a parent is recorded as fixed in it.
   EXPECT_EQ(Declare("Point", "P(B)"), 1);
   EXPECT_EQ(FindPointOrParticle("P")->fixedIn, FindBodyOrFrame("B"));

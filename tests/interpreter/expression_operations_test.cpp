@@ -192,7 +192,7 @@ TEST_F(ExpressionOperationsTest, TheNumericEvaluateWordsTakeTheirListedValues) {
 // Input values typed in other units are numbers in the unit system here, as the numeric
 // evaluation of an Input value, the runs and the generated programs take them.
 TEST_F(ExpressionOperationsTest, TheNumericEvaluateWordsTakeInputValuesInTheUnitSystem) {
-  Line("Constant L, M, c");
+  Line("Constant L, M");  // c and q are the fixture's variables
   Line("Input L = 50 cm, q = 30 deg, M = 3 lbm");
   Line("Input c = L*sin(q)");  // evaluated numerically when it is stored
   struct Case {

@@ -105,6 +105,17 @@ TEST_F(InputTest, UnitsThatCannotBeReadGiveNoNumber) {
   EXPECT_EQ(log.ArgumentsOf("455"), std::vector<std::string>{"parsnips"});
   EXPECT_TRUE(log.Has("461"));
   EXPECT_STREQ(GetInputValueTextOfQuantity(m_, nullptr), "2");
+  // Two units written together are pointed to their product, not to a prefix of another case.
+  log.Clear();
+  EXPECT_EQ(Input("m=5 Nm"), 0);
+  EXPECT_EQ(log.ArgumentsOf("991"), (std::vector<std::string>{"N*m", "Nm"}));
+  EXPECT_FALSE(log.Has("601"));
+  // A name that reads two ways is named with both readings.
+  log.Clear();
+  EXPECT_EQ(Input("m=5 kgs"), 0);
+  EXPECT_EQ(log.ArgumentsOf("990"),
+            (std::vector<std::string>{"kgs", "kilogravity (acceleration)", "kilogram (mass)"}));
+  EXPECT_FALSE(log.Has("455"));
 }
 
 TEST_F(InputTest, DefaultsOfTheIntegrationParameters) {
@@ -149,7 +160,7 @@ TEST_F(InputTest, ChecksOfTheValues) {
       {"relError=-1", 0, "268"},        {"relError=0.2", 1, "271"},     {"absError=0", 0, "269"},
       {"absError=1e-20", 1, "263"},     {"tStep=0", 0, "269"},          {"tStep=-0.1", 0, "962"},
       {"L=-2", 1, "276"},               {"nothing=1", 0, "082"},        {"m", 0, "083"},
-      {"m=", 0, "083"},                 {"m=1, x=2", 253, "082"},       {"m=2 kg*m/s^2 extra", 0, "455"},
+      {"m=", 0, "083"},                 {"m=1, x=2", 0, "993"},         {"m=2 kg*m/s^2 extra", 0, "455"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "interpreter/console/console_input.h"
+#include "interpreter/console/console_state.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/settings/setting_words.h"
@@ -150,15 +152,32 @@ TEST_F(PrintMessageTest, MissingFileStopsTheCommandFileQuietlyAndReportsFoldersO
   EXPECT_EQ(second, "\nFile  KtUserMessages.txt  is missing.\nUnable to find message number 002.\n\n");
 }
 
+// SetBeepSoundOnError ON sounds the bell with the first error of a command (and at the \a
+// escape), at a terminal only: a file the output goes to gets no BEL.
 TEST_F(PrintMessageTest, BeepsOncePerCommand) {
+  GetConsoleState().terminal = 1;
   GetSettings().beepSoundOnError = kOn;
   GetLoopState().commandNumber = 4;
   EXPECT_EQ(Print("010"), "Beep\a.\n");
   EXPECT_EQ(Print("010"), "Beep.\n");
   GetLoopState().commandNumber = 5;
   EXPECT_EQ(Print("010"), "Beep\a.\n");
+  GetLoopState().commandNumber = 7;
+  EXPECT_EQ(Print("006"), "\aError: first\n       second\n");
+  EXPECT_EQ(Print("006"), "Error: first\n       second\n");
+  EXPECT_EQ(Print("007"), "Warning: first\n         second\n");
+  GetLoopState().commandNumber = 8;
+  EXPECT_EQ(Print("007"), "Warning: first\n         second\n");  // no error, no bell
+  console.Take();
+  PrintLiteralMessage("\\k\\nError: literal.\\n");
+  EXPECT_EQ(console.Take(), "\a\nError: literal.\n");
   GetSettings().beepSoundOnError = kOff;
-  GetLoopState().commandNumber = 6;
+  GetLoopState().commandNumber = 9;
+  EXPECT_EQ(Print("006"), "Error: first\n       second\n");
+  GetSettings().beepSoundOnError = kOn;
+  GetConsoleState().terminal = 0;
+  GetLoopState().commandNumber = 10;
+  EXPECT_EQ(Print("006"), "Error: first\n       second\n");
   EXPECT_EQ(Print("010"), "Beep.\n");
 }
 
@@ -177,9 +196,13 @@ TEST_F(PrintMessageTest, StopEscapeEndsTheCommandFileOncePerCommand) {
 TEST_F(PrintMessageTest, PausesAndPendingPause) {
   EXPECT_EQ(Print("012"), "Pending and more.\n");
   EXPECT_EQ(GetMessageState().pendingPause, 500u);
-  // \p=0 is the Enter pause (the end of input ends it); \p under SetPauseOnWarning Wait is
-  // the same pause for a reader at a terminal only, and this input is redirected.
-  EXPECT_EQ(Print("014"), "Wait\nPress Enter to continue.  done.\n");
+  // \p=0 is the Enter pause, and \p under SetPauseOnWarning Wait the same pause: both for a
+  // reader at a terminal only. This input is redirected, and its next line stays unread.
+  ConsoleInput next("x = 1\n");
+  EXPECT_EQ(Print("014"), "Wait done.\n");
+  std::string line;
+  EXPECT_TRUE(ReadConsoleAnswer(line, kAnswerLineSize));
+  EXPECT_EQ(line, "x = 1");
   EXPECT_EQ(Print("017"), "Pause done.\n");
   GetSettings().pauseOnWarning = 0;
   EXPECT_EQ(Print("017"), "Pause done.\n");

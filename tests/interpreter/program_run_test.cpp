@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -611,7 +612,6 @@ TEST_F(ProgramRunTest, ASignalDuringARunLeavesWholeRowsAndSaysTheFileIsCutShort)
     int signal;
     const char* text;
   } cases[] = {{SIGTERM, "Program termination request."},
-               {SIGINT, "Signal interrupt (Control-C) caught."},
                {SIGHUP, "The terminal was closed (hang-up)."},
                {SIGPIPE, "A broken-pipe signal (SIGPIPE) was received."}};
   for (const auto& c : cases) {
@@ -632,6 +632,29 @@ TEST_F(ProgramRunTest, ASignalDuringARunLeavesWholeRowsAndSaysTheFileIsCutShort)
     // What the console held is not lost: the echo of the command that was running.
     EXPECT_NE(said.find("ODE() decay"), std::string::npos) << said;
   }
+}
+
+// Control-C during a run stops the run, not the session: the file ends with whole rows and
+// the line that says where the run stopped, and the command file goes on. A run of more rows
+// than anyone reads says so before it starts.
+TEST_F(ProgramRunTest, AnInterruptStopsTheRunAndTheSessionGoesOn) {
+  WriteDecayModel(folder, "long.txt", "100000", "cos(t)");
+  ProgramRun run = Start({"long.txt"}, "run.log", false);
+  for (int i = 0; i < 1000 && (!folder.Exists("decay.1") || folder.Read("decay.1").size() < 100000); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(run.pid, SIGINT);
+  EXPECT_EQ(Wait(run), 0);
+  const RowsAndEnd split = SplitRows(folder.Read("decay.1"));
+  ASSERT_GT(split.rows.size(), 1000u);
+  for (const std::string& row : split.rows) ASSERT_TRUE(IsWholeRow(row)) << row;
+  EXPECT_EQ(split.end.rfind("\n% ERROR: Run stopped by Control-C at t = ", 0), 0u) << split.end;
+  const std::string said = folder.Read("run.log");
+  // 1e7 steps of 0.01 and the first point.
+  EXPECT_NE(said.find("This run writes about  10000001  rows to each output file"), std::string::npos) << said;
+  EXPECT_NE(said.find("The run is stopped (Control-C) at  t = "), std::string::npos) << said;
+  EXPECT_NE(said.find("-> (8) after = 7"), std::string::npos) << said;  // the session goes on
+  EXPECT_EQ(said.find("Signal interrupt"), std::string::npos) << said;
 }
 
 TEST_F(ProgramRunTest, StandardOutputOnAFullDeviceEndsTheSessionWithAMessage) {
@@ -738,6 +761,64 @@ TEST_F(ProgramRunTest, AQuestionAtTheEndOfRedirectedInputEndsTheSession) {
   EXPECT_EQ(RunTyped("x = 1\nQuit\n"), 3);
   const std::string typed = folder.Read("out.log");
   EXPECT_NE(typed.find("Quit anyway?  (Y/N): " + ended), std::string::npos) << typed;
+}
+
+// The pauses the program takes by itself (the examples offered after a help entry, \p=0 in
+// a message or an Echo) ask only a reader at a terminal: a piped line is the next command,
+// and every one of them runs.
+TEST_F(ProgramRunTest, PipedCommandsAreNotTakenForTheAnswersOfPauses) {
+  EXPECT_EQ(RunTyped("Help Save\nx1 = 1\nEcho(before \\p=0 after)\nx2 = 2\nHelp Stop\nx3 = 3\nExitQuit\n"), 0);
+  const std::string typed = folder.Read("out.log");
+  for (const char* result : {"x1 = 1\n", "x2 = 2\n", "x3 = 3\n", "before  after\n"}) {
+    EXPECT_NE(typed.find(result), std::string::npos) << result << "\n" << typed;
+  }
+  EXPECT_EQ(typed.find("Press Enter"), std::string::npos) << typed;
+  // In a command file, the piped line after the pause waits for the console that follows.
+  folder.Write("pauses.txt", "Echo(first \\p=0 second)\ny = 2\n");
+  ProgramRun run = Start({"pauses.txt"}, "file.log", true);
+  const std::string typedAfter = "z = 4\nExitQuit\n";
+  EXPECT_EQ(write(run.input, typedAfter.data(), typedAfter.size()), static_cast<ssize_t>(typedAfter.size()));
+  EXPECT_EQ(Wait(run), 0);
+  const std::string shown = folder.Read("file.log");
+  for (const char* result : {"first  second\n", "y = 2\n", "z = 4\n"}) {
+    EXPECT_NE(shown.find(result), std::string::npos) << result << "\n" << shown;
+  }
+}
+
+// At a terminal the examples after a help entry are offered, and the answer is read: Enter
+// shows them, another key does not.
+TEST_F(ProgramRunTest, AtATerminalTheExamplesAreOfferedAndTheAnswerTaken) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string terminalName = ptsname(master);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    const int terminal = open(terminalName.c_str(), O_RDWR);
+    dup2(terminal, 0);
+    dup2(terminal, 1);
+    dup2(terminal, 2);
+    close(master);
+    // Pauses wait for a reader at a terminal only when waits are not skipped.
+    unsetenv("KINETRA_NO_WAIT");
+    execl(TestProgramPath(), TestProgramPath(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const std::string typed = "HELP+\n\nHelp Save\nx\nExitQuit\n";
+  ASSERT_EQ(write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  std::string shown;
+  char chunk[4096];
+  for (ssize_t n; (n = read(master, chunk, sizeof chunk)) > 0;) shown.append(chunk, static_cast<size_t>(n));
+  close(master);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << shown;
+  EXPECT_EQ(CountOf(shown, "Press Enter for examples, any other key to stop."), 2u) << shown;
+  EXPECT_EQ(CountOf(shown, "z = 3*x + 2*y - x"), 2u) << shown;  // the entry's example, then the file's
+  EXPECT_EQ(shown.find("Constant a = 2"), std::string::npos) << shown;  // Save's examples file
 }
 
 TEST_F(ProgramRunTest, AQuestionAnsweredFromPipedInputTakesItsAnswer) {

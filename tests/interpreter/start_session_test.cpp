@@ -135,16 +135,17 @@ TEST_F(StartSessionTest, DataFilesAreNumbersAndComments) {
   EXPECT_TRUE(IsDataFile("f.dat"));
 }
 
+// The report waits for Enter only for a reader at a terminal; redirected input is not read.
 TEST_F(StartSessionTest, ExceptionsEndInTheCatchAll) {
   ConsoleInput input("\n");
   EXPECT_EQ(RunGuarded([] { throw std::runtime_error("bad index"); }), 1);
   EXPECT_EQ(console.Take(),
             "\n\n Error: Programming error encountered.\n The exception thrown is: bad index"
-            "\n\n Program failed.  Press  Enter  to finish: ");
+            "\n\n Program failed.\n");
   EXPECT_EQ(RunGuarded([] { throw 42; }), 1);
   EXPECT_EQ(console.Take(),
             "\n\n Error: Programming error encountered.\n An unhandled exception was thrown."
-            "\n\n Program failed.  Press  Enter  to finish: ");
+            "\n\n Program failed.\n");
   EXPECT_EQ(RunGuarded([] {}), 0);
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <cmath>
 #include <string>
 
@@ -120,7 +123,13 @@ TEST_F(UnitParse, PrefixesAgainstTheSiFactors) {
       for (const std::string& text : {bySymbol, byName}) {
         SCOPED_TRACE(text);
         UnitExponents exponents;
-        EXPECT_NEAR(ParseUnitExpression(GetActiveUnitSystem(), text, exponents), factor, 1e-14 * factor);
+        const double read = ParseUnitExpression(GetActiveUnitSystem(), text, exponents);
+        // Gs is also gs, standard gravity, in another case: it reads two ways.
+        if (text == "Gs") {
+          EXPECT_EQ(read, 0.0);
+          continue;
+        }
+        EXPECT_NEAR(read, factor, 1e-14 * factor);
         EXPECT_EQ(exponents, unit.exponents);
       }
     }
@@ -160,6 +169,108 @@ TEST_F(UnitParse, PrefixesAgainstTheSiFactors) {
   EXPECT_EQ(PrefixCaseCorrection("cubit"), "");
 }
 
+// A unit name reads as the row it names when written as the table writes it, else as every
+// row it names ignoring case and every prefix and row it can be cut into: a name that reads
+// two ways is refused, whichever reading was meant, instead of one taken silently.
+TEST_F(UnitParse, ANameThatReadsTwoWaysIsRefused) {
+  constexpr double kGravity = 9.80665;
+  constexpr double kInch = 0.0254;
+  ExpectCases({
+      // kilo-gravity or kilograms (a plural s), and the same behind other prefixes
+      {"kgs", 0, {}},
+      {"mgs", 0, {}},
+      {"Mgs", 0, {}},
+      {"kgs*m", 0, {}},
+      // micron, or micro-Newton; minute, or mega-inch; standard gravity, or giga-second
+      {"microN", 0, {}},
+      {"Micron", 0, {}},
+      {"Min", 0, {}},
+      {"MIN", 0, {}},
+      {"GS", 0, {}},
+      // Each reading spelled out reads one way.
+      {"kilogram", 1, {1, 0, 0, 0, 0}},
+      {"kg", 1, {1, 0, 0, 0, 0}},
+      {"kilogravity", 1000 * kGravity, {0, 1, -2, 0, 0}},
+      {"mg", 1e-6, {1, 0, 0, 0, 0}},
+      {"milligravity", 1e-3 * kGravity, {0, 1, -2, 0, 0}},
+      {"Mg", 1e3, {1, 0, 0, 0, 0}},
+      {"gs", kGravity, {0, 1, -2, 0, 0}},
+      {"micron", 1e-6, {0, 1, 0, 0, 0}},
+      {"microns", 1e-6, {0, 1, 0, 0, 0}},
+      {"microNewton", 1e-6, {1, 1, -2, 0, 0}},
+      {"uN", 1e-6, {1, 1, -2, 0, 0}},
+      {"min", 60, {0, 0, 1, 0, 0}},
+      {"mins", 60, {0, 0, 1, 0, 0}},
+      {"megaInch", 1e6 * kInch, {0, 1, 0, 0, 0}},
+      {"kmins", 60000, {0, 0, 1, 0, 0}},  // the s of a listed plural is no other row
+  });
+  const UnitReadings readings = FindUnitReadings("kgs");
+  ASSERT_EQ(readings.count, 2u);
+  EXPECT_EQ(DescribeUnitReading(readings.items[0]), "kilogravity (acceleration)");
+  EXPECT_EQ(DescribeUnitReading(readings.items[1]), "kilogram (mass)");
+  EXPECT_STREQ(GetActiveUnitSystem().lastUnrecognizedUnit, "");
+  UnitExponents exponents;
+  EXPECT_EQ(ParseUnitExpression(GetActiveUnitSystem(), "N*microN", exponents), 0.0);
+  EXPECT_STREQ(GetActiveUnitSystem().lastUnrecognizedUnit, "microN");
+}
+
+// The class of the mistake: every prefix of SI in front of every name of the table reads as
+// the prefix's power of ten times that unit, or reads two ways and is refused, or is itself a
+// name of the table written as the table writes it ("m" + "in" is min, minutes).
+TEST_F(UnitParse, APrefixedNameReadsAsThePrefixTimesTheUnitOrNotAtAll) {
+  UnitSystem& system = GetActiveUnitSystem();
+  size_t prefixed = 0;
+  size_t refused = 0;
+  for (const UnitCategory& category : GetUnitTable()) {
+    for (const UnitRow& row : category.rows) {
+      for (const char* name : row.names) {
+        // Names of one token ("km/hr" is two).
+        if (!*name || !std::isalpha(static_cast<unsigned char>(name[0])) ||
+            std::any_of(name, name + std::strlen(name), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); })) {
+          continue;
+        }
+        UnitExponents unitExponents;
+        const double unit = ParseUnitExpression(system, name, unitExponents);
+        ASSERT_GT(unit, 0.0) << name;
+        for (const SiPrefix& prefix : kSiPrefixes) {
+          for (const std::string& text : {std::string(prefix.symbol) + name, std::string(prefix.name) + name}) {
+            SCOPED_TRACE(text);
+            bool exact = false;
+            for (const UnitCategory& c : GetUnitTable()) {
+              for (const UnitRow& r : c.rows) {
+                for (const char* n : r.names) exact = exact || text == n;
+              }
+            }
+            UnitExponents exponents;
+            const double factor = ParseUnitExpression(system, text, exponents);
+            if (exact) continue;
+            if (FindUnitReadings(text.c_str()).count > 1) {
+              EXPECT_EQ(factor, 0.0);
+              ++refused;
+              continue;
+            }
+            const double expected = std::pow(10.0, prefix.exponent) * unit;
+            EXPECT_NEAR(factor, expected, 1e-13 * expected);
+            EXPECT_EQ(exponents, unitExponents);
+            ++prefixed;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(prefixed, 5000u);
+  EXPECT_GT(refused, 0u);
+}
+
+TEST_F(UnitParse, ANameThatReadsNoWayGetsTheSpellingThatReads) {
+  EXPECT_EQ(UnitProductCorrection("Nm"), "N*m");
+  EXPECT_EQ(UnitProductCorrection("kNm"), "kN*m");
+  EXPECT_EQ(UnitProductCorrection("Pas"), "Pa*s");
+  EXPECT_EQ(UnitProductCorrection("Kg"), "");
+  EXPECT_EQ(UnitProductCorrection("kg"), "");  // it reads
+  EXPECT_EQ(UnitProductCorrection("cubit"), "");
+}
+
 TEST_F(UnitParse, EveryTableRowReads) {
   for (const UnitCategory& category : GetUnitTable()) {
     for (const UnitRow& row : category.rows) {
@@ -168,6 +279,10 @@ TEST_F(UnitParse, EveryTableRowReads) {
         SCOPED_TRACE(name);
         UnitExponents exponents;
         EXPECT_GT(ParseUnitExpression(GetActiveUnitSystem(), name, exponents), 0.0);
+        // Written as the table writes it, a name reads one way: its own row.
+        const UnitReadings readings = FindUnitReadings(name);
+        ASSERT_EQ(readings.count, 1u);
+        EXPECT_EQ(readings.items[0].match.row, &row);
       }
     }
   }

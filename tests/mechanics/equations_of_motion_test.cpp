@@ -6,6 +6,9 @@
 #include <string>
 
 #include "frames_fixture.h"
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+#include "support/numeric_eval.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/symbols/dynamic_system.h"
 #include "interpreter/symbols/symbol_matrix.h"
@@ -630,33 +633,42 @@ TEST_F(EquationsTest, LagrangeOfARigidBodyInBodyAxisSpeedsIsEulersTransformed) {
 
 // Speeds declared equal to the rates (x' = u, phi' = w) are the rates under other names: a
 // cart with a pendulum whose angular velocity is written -w*Nz> gives the closed-form
-// equations, and after Constrain a dependent speed that is such a rate is folded as one.
+// equations, written in the declared speeds (the rates have no value in the test's
+// evaluation), and after Constrain a dependent speed that is such a rate is folded as one.
 TEST_F(EquationsTest, LagrangeTakesASpeedDeclaredEqualToARateAsThatRate) {
-  GetSettings().autoZee = kOff;
-  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
-  ASSERT_EQ(Declare("RigidBody", "C, B"), 1);
-  ASSERT_EQ(Declare("Constant", "mc, m, J, L, g"), 1);
-  ASSERT_EQ(Declare("Variable", "x', phi', u', w'"), 1);
-  RunAll({"SetGeneralizedCoordinate(x, phi)", "SetGeneralizedSpeed(u, w)", "x' = u", "phi' = w", "C.SetMass(mc)",
-          "C.SetInertia(Ccm, 0, 0, 0)", "C.SetAngularVelocity(N, 0>)", "Ccm.SetVelocity(N, u*Nx>)", "B.SetMass(m)",
-          "B.SetInertia(Bcm, J, J, J)", "B.SetAngularVelocity(N, -w*Nz>)",
-          "Bcm.SetVelocity(N, (u - L*w*cos(phi))*Nx> + L*w*sin(phi)*Ny>)", "System.AddForceGravity(-g*Ny>)"});
-  Symbol* lagrange = Matrix("GetDynamicsLagrange()");
-  Symbol* statics = Matrix("GetStaticsLagrange(AddPotential = 0)");
-  ASSERT_TRUE(lagrange && statics);
-  ASSERT_EQ(CountMatrixCells(*lagrange), 2u);
-  std::mt19937 rng(29);
-  for (int i = 0; i < 3; ++i) {
-    auto v = RandomState(rng, {"mc", "m", "J", "L", "g", "x", "phi", "u", "w", "u'", "w'"});
-    v["x'"] = v["u"];
-    v["phi'"] = v["w"];
-    const double c = std::cos(v["phi"]), s = std::sin(v["phi"]);
-    const double rowX = (v["mc"] + v["m"]) * v["u'"] - v["m"] * v["L"] * (v["w'"] * c - v["w"] * v["w"] * s);
-    const double rowPhi = -v["m"] * v["L"] * c * v["u'"] + (v["m"] * v["L"] * v["L"] + v["J"]) * v["w'"] +
-                          v["m"] * v["g"] * v["L"] * s;
-    EXPECT_NEAR(Cell(*lagrange, 0, 0, v), rowX, 1e-9) << Text(GetMatrixCellAt(*lagrange, 0, 0));
-    EXPECT_NEAR(Cell(*lagrange, 1, 0, v), rowPhi, 1e-9) << Text(GetMatrixCellAt(*lagrange, 1, 0));
-    EXPECT_NEAR(Cell(*statics, 1, 0, v), -v["m"] * v["g"] * v["L"] * s, 1e-9) << Text(GetMatrixCellAt(*statics, 1, 0));
+  for (const char* zee : {kOff, kOn}) {
+    SCOPED_TRACE(zee);
+    TearDown();
+    SetUp();
+    GetSettings().autoZee = zee;
+    ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+    ASSERT_EQ(Declare("RigidBody", "C, B"), 1);
+    ASSERT_EQ(Declare("Constant", "mc, m, J, L, g"), 1);
+    ASSERT_EQ(Declare("Variable", "x', phi', u', w'"), 1);
+    RunAll({"SetGeneralizedCoordinate(x, phi)", "SetGeneralizedSpeed(u, w)", "x' = u", "phi' = w", "C.SetMass(mc)",
+            "C.SetInertia(Ccm, 0, 0, 0)", "C.SetAngularVelocity(N, 0>)", "Ccm.SetVelocity(N, u*Nx>)", "B.SetMass(m)",
+            "B.SetInertia(Bcm, J, J, J)", "B.SetAngularVelocity(N, -w*Nz>)",
+            "Bcm.SetVelocity(N, (u - L*w*cos(phi))*Nx> + L*w*sin(phi)*Ny>)", "System.AddForceGravity(-g*Ny>)"});
+    Symbol* lagrange = Matrix("GetDynamicsLagrange()");
+    Symbol* statics = Matrix("GetStaticsLagrange(AddPotential = 0)");
+    ASSERT_TRUE(lagrange && statics);
+    ASSERT_EQ(CountMatrixCells(*lagrange), 2u);
+    // Intermediate names are read through their values.
+    auto cell = [](const Symbol& m, unsigned row, std::map<std::string, double> v) {
+      const Complex z = EvaluateTokensThroughValues(GetMatrixCellAt(m, row, 0), v);
+      return std::fabs(z.imag()) < 1e-12 ? z.real() : std::nan("");
+    };
+    std::mt19937 rng(29);
+    for (int i = 0; i < 3; ++i) {
+      auto v = RandomState(rng, {"mc", "m", "J", "L", "g", "x", "phi", "u", "w", "u'", "w'"});
+      const double c = std::cos(v["phi"]), s = std::sin(v["phi"]);
+      const double rowX = (v["mc"] + v["m"]) * v["u'"] - v["m"] * v["L"] * (v["w'"] * c - v["w"] * v["w"] * s);
+      const double rowPhi = -v["m"] * v["L"] * c * v["u'"] + (v["m"] * v["L"] * v["L"] + v["J"]) * v["w'"] +
+                            v["m"] * v["g"] * v["L"] * s;
+      EXPECT_NEAR(cell(*lagrange, 0, v), rowX, 1e-9) << Text(GetMatrixCellAt(*lagrange, 0, 0));
+      EXPECT_NEAR(cell(*lagrange, 1, v), rowPhi, 1e-9) << Text(GetMatrixCellAt(*lagrange, 1, 0));
+      EXPECT_NEAR(cell(*statics, 1, v), -v["m"] * v["g"] * v["L"] * s, 1e-9) << Text(GetMatrixCellAt(*statics, 1, 0));
+    }
   }
 }
 

@@ -96,6 +96,43 @@ TEST_F(ForcesTest, ADamperOpposesTheRadialSpeedWhateverItsExponent) {
   }
 }
 
+// A torque damper opposes the angular velocity w with the magnitude k*|w|^n, whatever the
+// exponent, and is zero at rest, also below 1 (n = 0 is dry friction, k*sign): about one axis
+// (w = x'*Bz>, the rate law) and turning about any axis (w of three components).
+TEST_F(ForcesTest, ATorqueDamperOpposesTheAngularVelocityWhateverItsExponent) {
+  ASSERT_EQ(Declare("RigidBody", "C"), 1);
+  ASSERT_EQ(Declare("Variable", "z'"), 1);
+  RunAll({"B.SetAngularVelocity(N, x'*Bz>)", "C.SetAngularVelocity(N, x'*Cx> + y'*Cy> + z'*Cz>)"});
+  const double rates[][3] = {{-2.0, 0.3, 0.9}, {0.7, -1.1, 0.2}, {0.0, 0.0, 0.0}, {1e-3, 0.0, 0.0}};
+  // The constant e (1.3) stands for an exponent known only at a run.
+  for (const auto& [exponent, n] : {std::pair{"1", 1.0}, std::pair{"2", 2.0}, std::pair{"0.5", 0.5},
+                                    std::pair{"1.5", 1.5}, std::pair{"3", 3.0}, std::pair{"0", 0.0},
+                                    std::pair{"e", 1.3}}) {
+    Run("B.ResetTorque(N, 0>)");
+    Run("C.ResetTorque(N, 0>)");
+    ASSERT_EQ(Run((std::string("B.AddTorqueDamper(N, k, ") + exponent + ")").c_str()), 1) << exponent;
+    ASSERT_EQ(Run((std::string("C.AddTorqueDamper(N, k, ") + exponent + ")").c_str()), 1) << exponent;
+    for (const auto& w : rates) {
+      std::map<std::string, double> at = At(0, 0);
+      at["x'"] = w[0];
+      at["y'"] = w[1];
+      at["z'"] = w[2];
+      // About Bz>: -k*sign(w)*|w|^n.
+      const double about = w[0] == 0 ? 0 : -1.7 * std::copysign(std::pow(std::fabs(w[0]), n), w[0]);
+      ExprNode* b = Eval("Dot(Torque_B_N>, Bz>)");
+      EXPECT_NEAR(Value(b, at), about, 1e-12) << exponent << " " << w[0] << ": " << Text(b);
+      // Any axis: -k*|w|^(n-1)*w, and 0> at rest.
+      const double speed = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+      for (int i = 0; i < 3; ++i) {
+        const std::string text = std::string("Dot(Torque_C_N>, C") + "xyz"[i] + ">)";
+        ExprNode* component = Eval(text.c_str());
+        const double expected = speed == 0 ? 0 : -1.7 * std::pow(speed, n - 1) * w[i];
+        EXPECT_NEAR(Value(component, at), expected, 1e-12) << exponent << " " << i << ": " << Text(component);
+      }
+    }
+  }
+}
+
 TEST_F(ForcesTest, FilingAddsResetsAndNotices) {
   Run("P.AddForce(3*Nx>)");
   Run("P.AddForce(Ny>)");

@@ -333,10 +333,15 @@ TEST_F(MassMethodsTest, RadiusOfGyrationOfARod) {
   EXPECT_NEAR(Scalar("B.GetRadiusOfGyration(E, Bx>)", v), 1.7 / std::sqrt(3.0), 1e-12);
   EXPECT_NEAR(Scalar("B.GetRadiusOfGyration(E, By>)", v), 0.0, 1e-12);
   EXPECT_NEAR(Scalar("B.GetMomentOfInertia(E, Bz>)", v), 2.5 * 1.7 * 1.7 / 3.0, 1e-12);
-  // A frame has no mass: message 804 and the zero results.
+  // A frame has no mass: the zero results with note 942, or error 804 where no value can
+  // follow (a zero dyadic has no frame to give a matrix in).
   ASSERT_EQ(Declare("RigidFrame", "F"), 1);
   log().Clear();
   EXPECT_EQ(Show("F.GetInertiaDyadic(E)"), "0>>");
+  EXPECT_EQ(Show("F.GetRadiusOfGyration(E, Fx>)"), "0");
+  EXPECT_EQ(Numbers(log()), "942 942");
+  log().Clear();
+  EXPECT_EQ(Eval("F.GetInertiaMatrix(E)"), nullptr);
   EXPECT_TRUE(log().Has("804"));
 }
 
@@ -500,6 +505,127 @@ TEST_F(MassMethodsTest, TheMassCentreOfOneParticleOrBodyIsItsOwnPoint) {
   log().Clear();
   EXPECT_EQ(Eval("System.GetCMPosition(No)"), nullptr);
   EXPECT_TRUE(log().Has("258")) << console_.Text();
+}
+
+}  // namespace
+
+namespace {
+
+// A body A turning in any way with a particle Pa fixed in it, everything in A's basis: Ao at
+// r from No with velocity v and acceleration c in N, A's angular velocity w and acceleration
+// al, the mass centre at a and Pa at b from Ao. Systems that list A and Pa, in any order and
+// with A's own mass centre listed as well, take the sums over both, as the hand sums here.
+class BodyWithFixedParticleTest : public MassMethodsTest {
+ protected:
+  void SetUp() override {
+    MassMethodsTest::SetUp();
+    ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+    ASSERT_EQ(Declare("RigidBody", "A"), 1);
+    ASSERT_EQ(Declare("Particle", "Pa(A)"), 1);
+    ASSERT_EQ(Declare("Constant", "m, mp, Ixx, Iyy, Izz, Ixy, Iyz, Izx, r1, r2, r3, v1, v2, v3, c1, c2, c3, w1, w2, "
+                                  "w3, l1, l2, l3, a1, a2, a3, b1, b2, b3"),
+              1);
+    RunAll({"A.SetMass(m)", "Pa.SetMass(mp)",
+            "A.SetInertia(Acm, Ixx*Ax>*Ax> + Iyy*Ay>*Ay> + Izz*Az>*Az> + Ixy*(Ax>*Ay> + Ay>*Ax>) + "
+            "Iyz*(Ay>*Az> + Az>*Ay>) + Izx*(Az>*Ax> + Ax>*Az>))",
+            "A.SetAngularVelocity(N, w1*Ax> + w2*Ay> + w3*Az>)",
+            "A.SetAngularAcceleration(N, l1*Ax> + l2*Ay> + l3*Az>)",
+            "Ao.SetPosition(No, r1*Ax> + r2*Ay> + r3*Az>)", "Ao.SetVelocity(N, v1*Ax> + v2*Ay> + v3*Az>)",
+            "Ao.SetAcceleration(N, c1*Ax> + c2*Ay> + c3*Az>)", "Acm.SetPosition(Ao, a1*Ax> + a2*Ay> + a3*Az>)",
+            "Pa.SetPosition(Ao, b1*Ax> + b2*Ay> + b3*Az>)"});
+  }
+};
+
+TEST_F(BodyWithFixedParticleTest, EveryMassWeightedSumHoldsTheBodyAndTheParticle) {
+  // Acm listed with A is A's own mass centre (788); Pa is a mass of its own.
+  log().Clear();
+  ASSERT_EQ(Declare("System", "S1(A, Pa), S2(Pa, A), S3(Pa, Acm, A)"), 1);
+  EXPECT_EQ(log().Count("788"), 1u) << Numbers(log());
+  EXPECT_EQ(log().ArgumentsOf("788"), (std::vector<std::string>{"Acm", "A"}));
+  std::mt19937 rng(31);
+  const Values x = RandomValues(rng, {"m",  "mp", "Ixx", "Iyy", "Izz", "Ixy", "Iyz", "Izx", "r1", "r2",
+                                      "r3", "v1", "v2",  "v3",  "c1",  "c2",  "c3",  "w1",  "w2", "w3",
+                                      "l1", "l2", "l3",  "a1",  "a2",  "a3",  "b1",  "b2",  "b3"});
+  auto at = [&](const char* n) { return x.at(n); };
+  auto vec = [&](const char* p) {
+    const std::string s(p);
+    return Vec{at((s + "1").c_str()), at((s + "2").c_str()), at((s + "3").c_str())};
+  };
+  const double m = at("m"), mp = at("mp"), total = m + mp;
+  const Mat central{
+      {{at("Ixx"), at("Ixy"), at("Izx")}, {at("Ixy"), at("Iyy"), at("Iyz")}, {at("Izx"), at("Iyz"), at("Izz")}}};
+  const Vec r = vec("r"), v = vec("v"), c = vec("c"), w = vec("w"), al = vec("l"), a = vec("a"), b = vec("b");
+  // Points fixed in A: positions from No, velocities and accelerations in N.
+  auto position = [&](const Vec& p) { return Plus(r, p); };
+  auto velocity = [&](const Vec& p) { return Plus(v, Cross(w, p)); };
+  auto acceleration = [&](const Vec& p) { return Plus(Plus(c, Cross(al, p)), Cross(w, Cross(w, p))); };
+  auto weighted = [&](const Vec& body, const Vec& particle, double divisor) {
+    Vec out = Plus(Vec{}, body, m / divisor);
+    return Plus(out, particle, mp / divisor);
+  };
+  const Vec spin = Times(central, w);
+  const Vec angularMomentum =
+      Plus(Plus(spin, Cross(position(a), velocity(a)), m), Cross(position(b), velocity(b)), mp);
+  const Vec momentOfEffective =
+      Plus(Plus(Plus(Times(central, al), Cross(w, spin)), Cross(position(a), acceleration(a)), m),
+           Cross(position(b), acceleration(b)), mp);
+  const double energy =
+      0.5 * (m * DotV(velocity(a), velocity(a)) + DotV(w, spin) + mp * DotV(velocity(b), velocity(b)));
+  const Mat inertia = Sum(Sum(central, PointInertia(m, position(a))), PointInertia(mp, position(b)));
+  const struct {
+    const char* method;
+    Vec expected;
+  } vectors[] = {
+      {"GetCMPosition(No)", weighted(position(a), position(b), total)},
+      {"GetCMVelocity(N)", weighted(velocity(a), velocity(b), total)},
+      {"GetCMAcceleration(N)", weighted(acceleration(a), acceleration(b), total)},
+      {"GetTranslationalMomentum(N)", weighted(velocity(a), velocity(b), 1)},
+      {"GetAngularMomentum(No)", angularMomentum},
+      {"GetEffectiveForce(N)", weighted(acceleration(a), acceleration(b), 1)},
+      {"GetMomentOfEffectiveForce(No)", momentOfEffective},
+  };
+  for (const char* system : {"S1", "S2", "S3", "System(Pa, A)", "System"}) {
+    const std::string s(system);
+    EXPECT_NEAR(Scalar((s + ".GetMass()").c_str(), x), total, 1e-9) << s;
+    EXPECT_NEAR(Scalar((s + ".GetKineticEnergy()").c_str(), x), energy, 1e-9) << s;
+    for (const auto& row : vectors) {
+      ExpectNear(Components(s + "." + row.method, "A", x), row.expected, s + "." + row.method);
+    }
+    const NodeArenaMarkGuard mark;
+    Symbol* matrix = MatrixOf(Eval((s + ".GetInertiaMatrix(No, A)").c_str()));
+    ASSERT_NE(matrix, nullptr) << s << "\n" << console_.Text();
+    for (unsigned i = 0; i < 3; ++i) {
+      for (unsigned j = 0; j < 3; ++j) EXPECT_NEAR(Cell(*matrix, i, j, x), inertia[i][j], 1e-9) << s << " " << i << j;
+    }
+  }
+}
+
+// A massless arm: a frame C turned by q, with a particle Pc at L along Cx>. Listed with C, in
+// either order, Pc carries all the System's mass, energy and generalized momentum.
+TEST_F(MassMethodsTest, AMasslessFrameListedWithItsParticleKeepsTheParticle) {
+  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+  ASSERT_EQ(Declare("RigidFrame", "C"), 1);
+  ASSERT_EQ(Declare("Particle", "Pc(C)"), 1);
+  ASSERT_EQ(Declare("Constant", "mp, L"), 1);
+  ASSERT_EQ(Declare("Variable", "q''"), 1);
+  RunAll({"s = SetGeneralizedSpeed(q')", "y = SetGeneralizedCoordinate(q)", "C.RotateZ(N, q)", "Pc.SetMass(mp)",
+          "Pc.Translate(No, L*Cx>)"});
+  log().Clear();
+  ASSERT_EQ(Declare("System", "S(C, Pc), T(Pc, C)"), 1);
+  EXPECT_FALSE(log().Has("788")) << Numbers(log());
+  std::mt19937 rng(37);
+  const Values x = RandomValues(rng, {"mp", "L", "q", "q'", "q''"});
+  const double mp = x.at("mp"), l = x.at("L"), rate = x.at("q'"), q = x.at("q");
+  for (const char* system : {"S", "T"}) {
+    const std::string s(system);
+    EXPECT_NEAR(Scalar((s + ".GetMass()").c_str(), x), mp, 1e-12) << s;
+    EXPECT_NEAR(Scalar((s + ".GetKineticEnergy()").c_str(), x), 0.5 * mp * l * l * rate * rate, 1e-12) << s;
+    EXPECT_NEAR(Scalar(("GetElement(" + s + ".GetGeneralizedMomentum(), 1, 1)").c_str(), x), mp * l * l * rate, 1e-12);
+    EXPECT_NEAR(Scalar(("GetElement(" + s + ".GetGeneralizedEffectiveForce(), 1, 1)").c_str(), x),
+                mp * l * l * x.at("q''"), 1e-12);
+    ExpectNear(Components(s + ".GetCMPosition(No)", "N", x), {l * std::cos(q), l * std::sin(q), 0}, s);
+  }
+  EXPECT_FALSE(log().Has("804")) << console_.Text();
 }
 
 }  // namespace

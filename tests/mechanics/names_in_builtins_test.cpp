@@ -203,7 +203,8 @@ TEST_F(NamesInBuiltinsTest, IncludeLooksThroughNamesAsExcludeDoes) {
 
 // The fraction a name holds is the fraction it stands for: fq = (x + a)/(x - b), so the
 // denominator of fq*y is b - x (the simplified fraction's sign) at any depth and power, while
-// a name that holds a sum of fractions is one factor, as the sum in parentheses is.
+// a name that holds a sum of fractions is one factor, as the sum in parentheses is; a term
+// in parentheses is the term.
 TEST_F(NamesInBuiltinsTest, NumeratorAndDenominatorSeeTheFractionANameHolds) {
   Lines({"fq = e/(x - b)", "g = fq*y", "gg = 2*g", "hs = 1/x + 1/y"});
   auto X = [](const Point& p) { return p.at("x"); };
@@ -222,6 +223,14 @@ TEST_F(NamesInBuiltinsTest, NumeratorAndDenominatorSeeTheFractionANameHolds) {
       {"e*y/x", [=](const Point& p) { return (X(p) + p.at("a")) * p.at("y"); }, X},
       {"hs*y", [=](const Point& p) { return (1 / X(p) + 1 / p.at("y")) * p.at("y"); }, [](const Point&) { return 1.0; }},
       {"hs", [=](const Point& p) { return 1 / X(p) + 1 / p.at("y"); }, [](const Point&) { return 1.0; }},
+      // Parentheses around a term change nothing: its factors are the term's.
+      {"(fq)", top, bottom},
+      {"((fq))", top, bottom},
+      {"(x*fq)", [=](const Point& p) { return X(p) * top(p); }, bottom},
+      {"(fq)^2*y", [=](const Point& p) { return top(p) * top(p) * p.at("y"); },
+       [=](const Point& p) { return bottom(p) * bottom(p); }},
+      {"y*(g/x)", [=](const Point& p) { return top(p) * p.at("y") * p.at("y"); },
+       [=](const Point& p) { return bottom(p) * X(p); }},
   };
   for (const Case& c : cases) {
     const std::string a = c.argument;

@@ -155,6 +155,20 @@ TEST_F(PositionConsistencyTest, ALoopThroughARotatedFrameIsComparedInOneBasis) {
   EXPECT_EQ(Show("A.GetPosition(B)"), "(cos(x)-x)*Nx> + sin(x)*Ny>");
 }
 
+// Both sides of a loop hold more than one frame (or none, a zero position): the loop's sum
+// is compared in the basis of each frame it holds, and agrees in the rotated frame's.
+TEST_F(PositionConsistencyTest, ALoopWrittenInSeveralFramesOnBothSidesIsComparedInOneBasis) {
+  ASSERT_EQ(Declare("RigidFrame", "F"), 1);
+  RunAll({"F.RotateZ(N, x)", "A.SetPosition(No, 2*Fx>)", "B.SetPosition(No, 2*cos(x)*Nx> + 2*sin(x)*Ny>)"});
+  log().Clear();
+  EXPECT_EQ(Run("B.SetPosition(A, 0>)"), 1) << console_.Text();
+  EXPECT_FALSE(log().Has("961"));
+  // A loop that does not close is still refused.
+  EXPECT_EQ(Run("D.SetPosition(No, 2*Fy>)"), 1);
+  EXPECT_EQ(Run("D.SetPosition(B, 0>)"), 0);
+  EXPECT_TRUE(log().Has("961"));
+}
+
 // Joined at one place, a position has no direction: the message says it is zero, however
 // the zero comes (given, or a path that sums to zero); without a path the old message stays.
 TEST_F(PositionConsistencyTest, AZeroPositionHasNoUnitVector) {

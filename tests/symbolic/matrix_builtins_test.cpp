@@ -245,6 +245,42 @@ TEST_F(MatrixBuiltinsTest, NormTraceAndGram) {
   EXPECT_EQ(Cells(tall), "x^2 + y^2");
 }
 
+// The cell of a 1 x 1 matrix stands for the matrix inside functions and under powers, as it
+// does in sums and products: the result is the 1 x 1 matrix of the cell's value. A larger
+// matrix there is still refused.
+TEST_F(MatrixBuiltinsTest, AOneByOneMatrixStandsForItsCellInFunctionsAndPowers) {
+  const double c = 0.7;
+  Let("M1", "[0.7]");
+  const struct {
+    const char* text;
+    double want;
+  } cases[] = {
+      {"sin(M1)", std::sin(c)},
+      {"M1^2", c * c},
+      {"sqrt(M1)", std::sqrt(c)},
+      {"cos(M1)^2+3*M1", std::cos(c) * std::cos(c) + 3 * c},
+      {"2^M1", std::pow(2.0, c)},
+      {"sec(M1)", 1 / std::cos(c)},
+      {"exp(-M1)*M1", std::exp(-c) * c},
+      {"abs(-M1)^1.5", std::pow(c, 1.5)},
+  };
+  for (const auto& k : cases) {
+    std::string text = k.text;
+    const ExprNode* result = EvaluateAndAssign("r1", text.data(), kAssignOverwrite);
+    ASSERT_NE(result, nullptr) << k.text;
+    const Symbol* m = GetMatrixSymbolOfNode(result);
+    ASSERT_TRUE(m && m->rows == 1 && m->cols == 1) << k.text;
+    const ExprNode* cell = m->value.cells[0];
+    ASSERT_TRUE(IsNumberNode(cell) && !cell->next) << k.text << ": " << ExpressionToText(cell);
+    EXPECT_NEAR(cell->Number(), k.want, 1e-12 * std::fabs(k.want)) << k.text;
+  }
+  Let("M2", "[0.7; 0.2]");
+  MessageLog log;
+  std::string text = "sin(M2)";
+  EXPECT_EQ(EvaluateAndAssign("r2", text.data(), kAssignOverwrite), nullptr);
+  EXPECT_TRUE(log.Has("198"));
+}
+
 TEST_F(MatrixBuiltinsTest, IndexRanges) {
   long v[4];
   EXPECT_EQ(ParseWholeNumberRanges("2:3,1", v, 4, true), 3);

@@ -483,7 +483,9 @@ QxGnuplotCommandText Writer::Write() {
   Line(QStringLiteral("# Created by Kinetra for the Gnuplot plotting program."));
   Line(u'#' + QString(69, u'-'));
   WriteTerminal();
-  if (!myTerminal.IsWindowTerminal()) Line(QStringLiteral("set output ") + QuotedPath(myTerminal.myGraphicsFile));
+  if (!myTerminal.IsWindowTerminal())
+    Line(QStringLiteral("set output ") + QuotedPath(myContext.myGraphicsOutputPath.isEmpty() ? myTerminal.myGraphicsFile
+                                                                                             : myContext.myGraphicsOutputPath));
   Line(QStringLiteral("set datafile commentschars \"#%\""));
   Line(QStringLiteral("set offsets 0, 0, 0, 0"));
   const QString set = myPlot.GetMarginWidthsAutomatic() ? QStringLiteral("#set") : QStringLiteral("set");
@@ -567,6 +569,11 @@ QxGnuplotCommandText Writer::Write() {
     myOut += QStringLiteral("pause -1");
   else
     Line(QStringLiteral("unset output"));
+  if (!myContext.myFinishedMarkerPath.isEmpty() && !myTerminal.IsWindowTerminal()) {
+    Line(QStringLiteral("set print ") + QuotedPath(myContext.myFinishedMarkerPath));
+    Line(QStringLiteral("print \"finished\""));
+    Line(QStringLiteral("unset print"));
+  }
   return {myOut, myHasFit, myUnsafeText};
 }
 

@@ -34,6 +34,13 @@ struct QxGnuplotCommandFileContext {
   QString myCommandFileShortName;
   QString myPrologueFolder;   // folder with the PostScript prologue files, or empty
   QString myFitLogPath;       // where a fit writes its log
+  // Where gnuplot writes the graph, when not straight into the terminal's graphics file: a
+  // scratch file beside it, renamed over it only once gnuplot has drawn the whole graph.
+  QString myGraphicsOutputPath;
+  // A file the script writes as its very last act (empty: none). gnuplot stops reading a script
+  // at its first error, so the file appears only when the whole graph was drawn; a viewer that
+  // leaves the running of gnuplot to Kinetra learns so from it.
+  QString myFinishedMarkerPath;
   // The rows gnuplot is given instead of the file, for each data file (by absolute path) that
   // gnuplot cannot read as the viewer does (QxDataFileRows): the file's rows with blanks between
   // their values, the rows the viewer does not plot as NaN.

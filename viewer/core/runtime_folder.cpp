@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -18,6 +20,17 @@ bool IsUsableRuntimeFolder(const QByteArray& path) {
 }
 
 }  // namespace
+
+QString DescribeTemporaryFolder() {
+  const QString named = qEnvironmentVariableIsEmpty("TMPDIR") ? QStringLiteral("/tmp") : qEnvironmentVariable("TMPDIR");
+  const QByteArray path = QFile::encodeName(named);
+  struct stat info{};
+  QString why;
+  if (stat(path.constData(), &info) != 0) why = QString::fromLocal8Bit(std::strerror(errno));
+  else if (!S_ISDIR(info.st_mode)) why = QStringLiteral("it is no folder");
+  else if (access(path.constData(), W_OK | X_OK) != 0) why = QString::fromLocal8Bit(std::strerror(errno));
+  return why.isEmpty() ? named : named + QStringLiteral("  (") + why + u')';
+}
 
 QString MakePrivateFolder(const QString& parent, const QString& prefix) {
   if (parent.isEmpty()) return QString();

@@ -34,3 +34,8 @@ class QxPrivateRuntimeFolder {
 // A new folder that only this user may enter, named prefix and six random characters, in the
 // parent folder; empty when it cannot be made.
 QString MakePrivateFolder(const QString& parent, const QString& prefix);
+
+// The temporary folder as the environment names it (TMPDIR, else /tmp), with why it cannot
+// serve when it cannot: for a message, which must name the folder even when it does not
+// exist (the toolkit's own temporary path is empty then).
+QString DescribeTemporaryFolder();

@@ -27,7 +27,7 @@ QString GetTitleWord(QxSaveFormat format) {
   switch (format) {
     case QxSaveFormat::Eps: return QStringLiteral("Encapsulated Postscript (.eps)");
     case QxSaveFormat::Ps: return QStringLiteral("Postscript (.ps)");
-    case QxSaveFormat::Pdf: return QStringLiteral("Postscript (.pdf)");
+    case QxSaveFormat::Pdf: return QStringLiteral("PDF (.pdf)");
     case QxSaveFormat::Png: return QStringLiteral("PNG (.png)");
     case QxSaveFormat::Gif: return QStringLiteral("GIF (.gif)");
     case QxSaveFormat::Jpg: return QStringLiteral("JPG (.jpg)");

@@ -1,8 +1,10 @@
 #include "viewer/widgets/message_dialog.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QLineEdit>
 
 #include <cstdio>
 
@@ -137,15 +139,28 @@ QxPlotFont FromQFont(const QFont& font) {
 
 std::optional<QString> QxFileDialog::ChooseFile(QWidget* owner, const QString& title, Mode mode,
                                                 const QString& startFile, const QString& suffix) {
-  QFileDialog dialog(owner, title);
-  dialog.setAcceptMode(mode == kSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(mode == kSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  if (!startFile.isEmpty()) {
-    const QFileInfo info(startFile);
-    dialog.setDirectory(info.absolutePath());
-    dialog.selectFile(info.fileName());
+  QString start = startFile;
+  for (;;) {
+    QFileDialog dialog(owner, title);
+    dialog.setAcceptMode(mode == kSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(mode == kSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!start.isEmpty()) {
+      const QFileInfo info(start);
+      dialog.setDirectory(info.absolutePath());
+      dialog.selectFile(info.fileName());
+    }
+    if (!suffix.isEmpty()) dialog.setNameFilter(QStringLiteral("*.") + suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    // The dialog reads double quotes in a typed name as a list of names ("a" "b"), so that
+    // a"b.png would become b.png, and a question about replacing would be about b.png: such a
+    // name is said to be one it cannot take, and the dialog opens again.
+    const auto* typed = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (typed && typed->text().contains(u'"')) {
+      IssueUserMessage({QStringLiteral("Error: the file name  ") + typed->text() + QStringLiteral("  holds a double quote,"),
+                        QStringLiteral("which this dialog reads as a list of names. Choose a name without one.")});
+      start = QDir(dialog.directory()).filePath(typed->text().remove(u'"'));
+      continue;
+    }
+    return dialog.selectedFiles().front();
   }
-  if (!suffix.isEmpty()) dialog.setNameFilter(QStringLiteral("*.") + suffix);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().front();
 }

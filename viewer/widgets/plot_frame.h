@@ -114,6 +114,10 @@ class QxPlotFrame : public QxFrame, public QxCommandLineTarget {
   QxButton* GetMoreLessButton() const { return myMoreLessButton; }
   bool IsMorePanelShown() const { return myPlotPanelNow == myPlotPanelMore; }
   QxCheckbox* GetLegendEnabledCheckbox() const { return myLegendEnabledCheckbox; }
+  QxTextField* GetXAxisLimitsTextField(int end) const { return myXAxisLimitsTextFields[end]; }  // 0 min, 1 max
+  QxTextField* GetXTicLimitsTextField(int k) const { return myXTicLimitsTextFields[k]; }  // min, max, increment
+  QxTextField* GetLogScalingBaseTextField(int axis) const { return myXYAxisLogScalingBaseTextFields[axis]; }
+  QxTextField* GetLegendLocationTextField(int k) const { return myLegendLocationTextFields[k]; }  // x, y
 
   // The QxCommandLineTarget side: what the second pass asks of the window.
   bool AddFunctionCurveFromCommandLine(const QxFunctionArgument& function) override;

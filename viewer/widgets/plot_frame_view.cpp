@@ -31,6 +31,20 @@ double RealOr(const QxTextField* field, double alternate) {
   return QxDouble::GetDoubleFromStringOrAlternate(field->text(), alternate);
 }
 
+// The texts of number fields reach gnuplot's script as they stand: one that is no number
+// (a word gnuplot takes for an undefined variable) would stop the view, so such a text gives
+// way to the field's default, as every other number field does.
+QString NumberTextOr(const QxTextField* field, const QString& alternate) {
+  const QString text = field->text().trimmed();
+  return QxDouble::IsValidDouble(QxDouble::GetDoubleFromString(text)) ? text : alternate;
+}
+
+// gnuplot takes only a logarithm base above 1.
+double LogBaseOr(const QxTextField* field, double alternate) {
+  const double base = RealOr(field, alternate);
+  return base > 1.0 ? base : alternate;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -62,8 +76,7 @@ QxPlotInformation QxPlotFrame::CreatePlotInformation() const {
     const double max = RealOr(fields[1], 1e300);
     const bool inOrder = min <= max;
     if (!autoBox->isChecked() && inOrder) {
-      const QString minText = fields[0]->text().trimmed(), maxText = fields[1]->text().trimmed();
-      setRange(minText.isEmpty() ? functionMin : minText, maxText.isEmpty() ? functionMax : maxText);
+      setRange(NumberTextOr(fields[0], functionMin), NumberTextOr(fields[1], functionMax));
     } else {
       setRange(functionMin, functionMax);
     }
@@ -82,16 +95,18 @@ QxPlotInformation QxPlotFrame::CreatePlotInformation() const {
   plot.SetYAxisTicsDisplayed(myYAxisTicsDisplayedCheckbox->isChecked());
   plot.SetXAxisTicFormat(myXAxisTicFormatTextField->text());
   plot.SetYAxisTicFormat(myYAxisTicFormatTextField->text());
-  plot.SetXTicMinMaxIncrement(myXTicLimitsTextFields[0]->text(), myXTicLimitsTextFields[1]->text(),
-                              myXTicLimitsTextFields[2]->text());
-  plot.SetYTicMinMaxIncrement(myYTicLimitsTextFields[0]->text(), myYTicLimitsTextFields[1]->text(),
-                              myYTicLimitsTextFields[2]->text());
+  plot.SetXTicMinMaxIncrement(NumberTextOr(myXTicLimitsTextFields[0], QString()),
+                              NumberTextOr(myXTicLimitsTextFields[1], QString()),
+                              NumberTextOr(myXTicLimitsTextFields[2], QString()));
+  plot.SetYTicMinMaxIncrement(NumberTextOr(myYTicLimitsTextFields[0], QString()),
+                              NumberTextOr(myYTicLimitsTextFields[1], QString()),
+                              NumberTextOr(myYTicLimitsTextFields[2], QString()));
   plot.SetXTicAutoScaled(myXTicLimitsAutoCheckbox->isChecked());
   plot.SetYTicAutoScaled(myYTicLimitsAutoCheckbox->isChecked());
   plot.SetXAxisLogScalingOn(myXYAxisLogScalingOnCheckboxes[0]->isChecked());
   plot.SetYAxisLogScalingOn(myXYAxisLogScalingOnCheckboxes[1]->isChecked());
-  plot.SetXAxisLogScalingBase(QxDouble::GetPositiveDoubleFromStringOrAlternate(myXYAxisLogScalingBaseTextFields[0]->text(), 10.0));
-  plot.SetYAxisLogScalingBase(QxDouble::GetPositiveDoubleFromStringOrAlternate(myXYAxisLogScalingBaseTextFields[1]->text(), 10.0));
+  plot.SetXAxisLogScalingBase(LogBaseOr(myXYAxisLogScalingBaseTextFields[0], 10.0));
+  plot.SetYAxisLogScalingBase(LogBaseOr(myXYAxisLogScalingBaseTextFields[1], 10.0));
   const double scaling = QxDouble::GetPositiveDoubleFromStringOrAlternate(myAspectRatioAndScalingTextFields[1]->text(), 1.0);
   const double aspect = QxDouble::GetPositiveDoubleFromStringOrAlternate(myAspectRatioAndScalingTextFields[0]->text(), 1.0);
   plot.SetXSizeOrScalingFactor(scaling);
@@ -100,8 +115,11 @@ QxPlotInformation QxPlotFrame::CreatePlotInformation() const {
       QxInteger::GetPositiveIntegerFromStringOrAlternate(myNumberOfSamplePointsTextField->text(), 201));
   plot.SetPolarPlotOn(polar);
   plot.SetPolarPlotDegrees(IsPolarPlotDegrees());
-  plot.SetLegendLocation(myLegendLocationTextFields[0]->text(), myLegendLocationTextFields[1]->text());
-  plot.SetLegendInDefaultLocation(myLegendLocationAutoCheckbox->isChecked());
+  // A place with a coordinate that is no number is no place: the legend takes its default one.
+  const QString legendX = NumberTextOr(myLegendLocationTextFields[0], QString());
+  const QString legendY = NumberTextOr(myLegendLocationTextFields[1], QString());
+  plot.SetLegendLocation(legendX, legendY);
+  plot.SetLegendInDefaultLocation(myLegendLocationAutoCheckbox->isChecked() || legendX.isEmpty() || legendY.isEmpty());
   plot.SetLegendDisplayed(myLegendEnabledCheckbox && myLegendEnabledCheckbox->isChecked());
   plot.SetLegendBoxed(myLegendBoxedCheckbox->isChecked());
   plot.SetLegendRightAligned(myLegendAlignmentChoice->GetSelectedIndex() == 1);

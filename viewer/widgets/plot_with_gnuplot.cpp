@@ -15,6 +15,7 @@
 #include "viewer/core/data_file_rows.h"
 #include "viewer/core/gnuplot_failure.h"
 #include "viewer/core/gnuplot_session.h"
+#include "viewer/core/runtime_folder.h"
 #include "viewer/core/system_commands.h"
 #include "viewer/core/user_messages.h"
 
@@ -82,7 +83,7 @@ bool QxPlotWithGnuplot::CreateFileWithGnuplotCommandsAndExecuteGnuplot(
     const QString folder = QxGnuplotSession::GetScratchFolder();
     if (folder.isEmpty()) {
       IssueUserMessage({QStringLiteral("Error: there is no private folder for the gnuplot command file."),
-                        QStringLiteral("Temporary folder:  ") + QDir::tempPath()});
+                        QStringLiteral("Temporary folder:  ") + DescribeTemporaryFolder()});
       return false;
     }
     myCommandFilePath = QDir(folder).filePath(QStringLiteral("_ktGnuplotCommandsTemp") +
@@ -106,6 +107,31 @@ bool QxPlotWithGnuplot::CreateFileWithGnuplotCommandsAndExecuteGnuplot(
       context.myPrologueFolder = prologue;
   }
   context.myDataBlocks = GetDataBlocksOfFilesGnuplotCannotRead(myPlotInfo);
+
+  // gnuplot opens its output file as soon as it reads "set output" and writes the graph only
+  // when it closes it: a graph it cannot draw (a size cairo refuses, a fit that fails) would
+  // leave the file empty. So the graph is drawn into a scratch file beside the user's, which
+  // replaces it only once gnuplot has drawn it whole; until then the old file stays as it was.
+  // A device or a pipe is written where it is.
+  ScratchReplacement graphicsScratch;
+  if (!window) {
+    const WriteTarget target = FindWriteTarget(QFile::encodeName(myTerminal.myGraphicsFile).toStdString());
+    if (target.kind == WriteTargetKind::kAbsent || target.kind == WriteTargetKind::kRegular) {
+      const int fd = graphicsScratch.Begin(target);
+      if (fd < 0) {
+        IssueUserMessage({QStringLiteral("Error: cannot write to file  ") + myTerminal.myGraphicsFile,
+                          QString::fromLocal8Bit(std::strerror(errno))});
+        return false;
+      }
+      close(fd);
+      context.myGraphicsOutputPath = QFile::decodeName(QByteArray::fromStdString(graphicsScratch.scratchPath()));
+      // Kinetra runs the script; the file the script writes last tells that gnuplot got there.
+      if (handBack) {
+        context.myFinishedMarkerPath = myCommandFilePath + QStringLiteral(".finished");
+        QxFile::DeleteFile(context.myFinishedMarkerPath);
+      }
+    }
+  }
   const QxGnuplotCommandText text = WriteGnuplotCommandText(myPlotInfo, myTerminal, context);
   if (text.myUnsafeText) {
     IssueUserMessage({QStringLiteral("Error: gnuplot is not given the text  ") + *text.myUnsafeText,
@@ -128,10 +154,13 @@ bool QxPlotWithGnuplot::CreateFileWithGnuplotCommandsAndExecuteGnuplot(
   }
   myFileHasBeenWritten = true;
 
-  // 3. The copy the user asked for, whose header names the copy itself.
+  // 3. The copy the user asked for, whose header names the copy itself and which draws
+  // straight into the graphics file.
   if (copyOfCommandFile) {
     QxGnuplotCommandFileContext copyContext = context;
     copyContext.myCommandFileShortName = copyOfCommandFile->GetShortName();
+    copyContext.myGraphicsOutputPath.clear();
+    copyContext.myFinishedMarkerPath.clear();
     QxFileWriter copy(copyOfCommandFile->GetAbsolutePath(), 32768, false);
     if (copy.IsOpen() && copy.WriteStringToFile(WriteGnuplotCommandText(myPlotInfo, myTerminal, copyContext).myText))
       copy.Close();
@@ -158,10 +187,29 @@ bool QxPlotWithGnuplot::CreateFileWithGnuplotCommandsAndExecuteGnuplot(
       QxFile::DeleteFile(context.myFitLogPath);
   }
 
-  // 7. The graphics file must be a new one.
-  if (success && !window && !WaitForNewGraphicsFile(graphicsBefore)) {
-    QxFile::IssueFileDoesNotExistMessage(QStringLiteral("GnuplotGraphicsFile"));
-    success = false;
+  // 7. The graphics file must be a new one: the scratch file, drawn whole, takes its place.
+  if (success && !window) {
+    if (!graphicsScratch.scratchPath().empty()) {
+      success = handBack ? WaitForFinishedMarker(context.myFinishedMarkerPath) : true;
+      if (success) success = QxFileStamp::Of(context.myGraphicsOutputPath).mySize > 0;
+      if (!success) {
+        QxFile::IssueFileDoesNotExistMessage(QStringLiteral("GnuplotGraphicsFile"));
+        // The gnuplot Kinetra runs may be writing it yet: it goes when the viewer ends.
+        if (handBack) QxFile::DeleteFileOnExit(QFile::decodeName(QByteArray::fromStdString(graphicsScratch.Release())));
+      } else if (!graphicsScratch.PutInPlace()) {
+        IssueUserMessage({QStringLiteral("Error: cannot write to file  ") + myTerminal.myGraphicsFile,
+                          QString::fromLocal8Bit(std::strerror(errno))});
+        success = false;
+      }
+    } else if (!WaitForNewGraphicsFile(graphicsBefore)) {
+      QxFile::IssueFileDoesNotExistMessage(QStringLiteral("GnuplotGraphicsFile"));
+      success = false;
+    }
+  }
+  if (handBack && !context.myFinishedMarkerPath.isEmpty()) {
+    // The gnuplot Kinetra runs may still get there after the wait.
+    QxFile::DeleteFile(context.myFinishedMarkerPath);
+    QxFile::DeleteFileOnExit(context.myFinishedMarkerPath);
   }
   return success;
 }
@@ -238,6 +286,14 @@ QStringList QxPlotWithGnuplot::GetGnuplotFailureMessage(const QxSystemCommands::
     // Its words first: the command file's long scratch path would push them past the edge.
     lines << QStringLiteral("gnuplot said:") << QxGnuplotFailure::ArrangeWhatGnuplotSaid(text);
   return lines;
+}
+
+bool QxPlotWithGnuplot::WaitForFinishedMarker(const QString& marker) const {
+  for (int check = 0; check < kGraphicsFileChecks; ++check) {
+    if (QxFileStamp::Of(marker).myExists) return true;
+    QxSystemCommands::SystemSleepSuspendExecution(700);
+  }
+  return false;
 }
 
 bool QxPlotWithGnuplot::WaitForNewGraphicsFile(const QxFileStamp& before) const {

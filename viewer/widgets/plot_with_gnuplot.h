@@ -55,6 +55,8 @@ class QxPlotWithGnuplot {
   // What gnuplot wrote on standard error (passed on to the viewer's own); the file goes.
   static QString TakeGnuplotErrorText(const QString& errorFile);
   bool WaitForNewGraphicsFile(const QxFileStamp& before) const;
+  // In hand-back mode: whether the script Kinetra runs reached its end (the file it writes last).
+  bool WaitForFinishedMarker(const QString& marker) const;
 
   QPointer<QWidget> myOwnerFrameForIssuingMessages;
   QxPlotInformation myPlotInfo;

@@ -52,32 +52,23 @@ QxPlotSaveGraphicsFileParent::QxPlotSaveGraphicsFileParent(QWidget* owner, doubl
     : myOwner(owner), myWidthScalingFactor(widthScalingFactor), myHeightScalingFactor(heightScalingFactor),
       myHasBestFitParameters(hasBestFitParameters), myLastDataFileFolder(lastDataFileFolder) {
   Remembered& remembered = Remembered::Get();
-  // Choosing a format reopens the dialog: it opens again where it was and as large as it was,
-  // so that the boxes stay under the pointer (a second click lands where the user aims).
+  // Choosing a format changes the options in the dialog itself: it stays where it is and as
+  // large as it is, so that the boxes stay under the pointer and a second click lands on the
+  // format aimed at. (A dialog made anew in its place would be placed by the window manager,
+  // which may put it a title bar higher or lower.) Every format's options get the room of the
+  // largest.
   for (const QxSaveFormat f : kShownOrder) {
     if (!F::IsFormatAvailable(f)) continue;
     const QxPlotSaveGraphicsFileChild probe(this, f);
-    if (probe.GetOptionsPanel()) myRoomForOptions = myRoomForOptions.expandedTo(probe.GetOptionsPanel()->sizeHint());
+    myRoomForOptions = myRoomForOptions.expandedTo(probe.GetOptionsPanel()->sizeHint());
   }
-  std::optional<QPoint> place;
-  for (;;) {
-    myChosenFormat = remembered.myInitialFormat;
-    QxPlotSaveGraphicsFileChild child(this, myChosenFormat);
-    if (place) {
-      child.move(*place);
-      child.show();
-    } else {
-      PackLocateShowContainerWithAlignment(&child);
-    }
-    place = child.pos();
-    const int result = child.exec();
-    if (result == QxPlotSaveGraphicsFileChild::kReopenWithOtherFormat && child.GetFormat() != myChosenFormat) {
-      remembered.myInitialFormat = child.GetFormat();
-      continue;
-    }
-    if (result != QDialog::Accepted) myChoice.reset();
-    return;
-  }
+  myChosenFormat = remembered.myInitialFormat;
+  QxPlotSaveGraphicsFileChild child(this, myChosenFormat);
+  PackLocateShowContainerWithAlignment(&child);
+  const int result = child.exec();
+  myChosenFormat = child.GetFormat();
+  remembered.myInitialFormat = myChosenFormat;
+  if (result != QDialog::Accepted) myChoice.reset();
 }
 
 double QxPlotSaveGraphicsFileParent::GetWidthHeightDimensionWithScaling(QxSaveFormat format, bool width,
@@ -190,6 +181,9 @@ QxPlotSaveGraphicsFileChild::QxPlotSaveGraphicsFileChild(QxPlotSaveGraphicsFileP
     : QxDialogWithListenersAbstract(parent->GetOwner(), QStringLiteral("Save graphics file format"), true, false),
       myParent(parent), myFormat(format) {
   BuildFormatBoxes();
+  myOptionsPanel = new QxPanel(*this, 0, 1);
+  myOptionsPanel->setMinimumSize(myParent->GetRoomForOptions());
+  myOptionsPanel->layout()->setAlignment(Qt::AlignTop);  // the room left over stays below them
   BuildOptions();
   auto* buttons = new QxPanel(*this, 0, 1, Qt::AlignHCenter, 8, 2);
   mySaveButton = new QPushButton(QStringLiteral("Save"), buttons);
@@ -223,29 +217,24 @@ void QxPlotSaveGraphicsFileChild::BuildFormatBoxes() {
         return;
       }
       if (!checked) return;
-      RememberOptions();
-      myFormat = f;
-      done(kReopenWithOtherFormat);
+      ChooseFormat(f);
     });
     if (f == QxSaveFormat::Ps) {
       // The orientation follows the PostScript box; for the other formats its row keeps its
       // room, so that the boxes below stay where they are.
       auto* orientation = new QButtonGroup(this);
-      auto* row = new QxPanel(*this, 0, 1);
-      row->AddLabelToLayout1Wide1High(QStringLiteral("        "));
-      auto* portrait = new QxCheckbox(QStringLiteral("Portrait"), r.myPreviousPsPortraitCheckBoxState, *row, 1, 1, orientation);
-      auto* landscape = new QxCheckbox(QStringLiteral("Landscape"), !r.myPreviousPsPortraitCheckBoxState, *row, 1, 1, orientation);
-      if (myFormat == QxSaveFormat::Ps) {
-        myPortraitBox = portrait;
-        myLandscapeBox = landscape;
-        for (QxCheckbox* b : {myPortraitBox, myLandscapeBox})
-          connect(b, &QCheckBox::clicked, this, [this] { FillSizeFields(); });
-      } else {
-        QSizePolicy kept = row->sizePolicy();
-        kept.setRetainSizeWhenHidden(true);
-        row->setSizePolicy(kept);
-        row->hide();
-      }
+      myOrientationRow = new QxPanel(*this, 0, 1);
+      myOrientationRow->AddLabelToLayout1Wide1High(QStringLiteral("        "));
+      myPortraitBox = new QxCheckbox(QStringLiteral("Portrait"), r.myPreviousPsPortraitCheckBoxState, *myOrientationRow,
+                                     1, 1, orientation);
+      myLandscapeBox = new QxCheckbox(QStringLiteral("Landscape"), !r.myPreviousPsPortraitCheckBoxState,
+                                      *myOrientationRow, 1, 1, orientation);
+      for (QxCheckbox* b : {myPortraitBox, myLandscapeBox})
+        connect(b, &QCheckBox::clicked, this, [this] { FillSizeFields(); });
+      QSizePolicy kept = myOrientationRow->sizePolicy();
+      kept.setRetainSizeWhenHidden(true);
+      myOrientationRow->setSizePolicy(kept);
+      myOrientationRow->setVisible(myFormat == QxSaveFormat::Ps);
     }
   }
   AddDividerLine(50);
@@ -265,10 +254,9 @@ void QxPlotSaveGraphicsFileChild::BuildFormatBoxes() {
 
 void QxPlotSaveGraphicsFileChild::BuildOptions() {
   const Remembered& r = Remembered::Get();
-  auto* options = new QxPanel(*this, 0, 1);
-  myOptionsPanel = options;
-  options->setMinimumSize(myParent->GetRoomForOptions());
-  options->layout()->setAlignment(Qt::AlignTop);  // the room left over stays below them
+  auto* options = new QxPanel(*myOptionsPanel, 0, 1);
+  myOptionsContent = options;
+  options->layout()->setAlignment(Qt::AlignTop);
   if (myFormat == QxSaveFormat::None) return;
   QxPanel& o = *options;
   auto fontButton = [&] {
@@ -298,7 +286,7 @@ void QxPlotSaveGraphicsFileChild::BuildOptions() {
   if (F::IsPostscriptLike(myFormat)) {
     fontButton();
     headings();
-    auto* units = new QButtonGroup(this);
+    auto* units = new QButtonGroup(options);
     myEnhancedBox = new QxCheckbox(QStringLiteral("Enhanced fonts"), r.myPreviousEnhancedCheckBoxState, o, 1, 1);
     sizeFields(mySizeFields.data());
     myInchesBox = new QxCheckbox(QStringLiteral("Inches"), r.myPreviousPlotDimensionIsInch, o, 0, 1, units);
@@ -322,7 +310,7 @@ void QxPlotSaveGraphicsFileChild::BuildOptions() {
     sizeFields(mySizeFields.data());
     o.AddLabelToLayoutRowRemainder1High(QStringLiteral("  Pixels"));
     o.AddLabelToLayout1Wide1High(QStringLiteral("Font size:"));
-    auto* sizes = new QButtonGroup(this);
+    auto* sizes = new QButtonGroup(options);
     for (int i = 0; i < 5; ++i)
       myFontSizeBoxes[i] = new QxCheckbox(kFontSizeLabels[i], r.myPngGifJpgFontSize == kFontSizeWords[i], o,
                                           i == 4 ? 0 : 1, 1, sizes);
@@ -362,6 +350,28 @@ void QxPlotSaveGraphicsFileChild::SetUnitEditability() {
   QxContainer::SetEditableAndBackgroundColorOfTextFields({myCentimeterFields[0], myCentimeterFields[1]}, !inches);
 }
 
+void QxPlotSaveGraphicsFileChild::ChooseFormat(QxSaveFormat format) {
+  RememberOptions();
+  if (myFormat != QxSaveFormat::None) myFormatBoxes[static_cast<int>(myFormat)]->setChecked(false);
+  myFormat = format;
+  myFormatBoxes[static_cast<int>(format)]->setChecked(true);
+  Remembered::Get().myInitialFormat = format;
+  if (myOrientationRow) myOrientationRow->setVisible(format == QxSaveFormat::Ps);
+  // The options of the format before go, with the font chosen for it (it is remembered).
+  myOptionsPanel->RemoveAllComponents();
+  delete myOptionsContent;
+  myOptionsContent = nullptr;
+  myChosenFont.reset();
+  myEnhancedBox = myColorBox = mySolidBox = myInchesBox = myCentimetersBox = myFixedViewBox = nullptr;
+  mySizeFields = {};
+  myCentimeterFields = {};
+  myFontSizeBoxes = {};
+  myFontButton = nullptr;
+  BuildOptions();
+  FillSizeFields();
+  SetUnitEditability();
+}
+
 void QxPlotSaveGraphicsFileChild::ConvertInchesToCentimeters() {
   for (int i = 0; i < 2; ++i)
     myCentimeterFields[i]->setText(
@@ -382,7 +392,7 @@ void QxPlotSaveGraphicsFileChild::RememberOptions() {
         myEnhancedBox->isChecked();
   if (mySolidBox) r.myPreviousSolidCheckBoxState = mySolidBox->isChecked();
   if (myInchesBox) r.myPreviousPlotDimensionIsInch = myInchesBox->isChecked();
-  if (myPortraitBox) r.myPreviousPsPortraitCheckBoxState = myPortraitBox->isChecked();
+  if (myFormat == QxSaveFormat::Ps && myPortraitBox) r.myPreviousPsPortraitCheckBoxState = myPortraitBox->isChecked();
   if (myFixedViewBox) r.myPreviousSVGFixedViewSize = myFixedViewBox->isChecked();
   for (int i = 0; i < 5; ++i)
     if (myFontSizeBoxes[i] && myFontSizeBoxes[i]->isChecked()) r.myPngGifJpgFontSize = kFontSizeWords[i];

@@ -1,6 +1,6 @@
 // "Save graph": one modal dialog for the graphics format and its options, then the file names;
-// every choice is remembered for the next save of the run. Choosing another format closes the
-// dialog and opens it again with that format's options.
+// every choice is remembered for the next save of the run. Choosing another format shows that
+// format's options in the dialog's place for them.
 #pragma once
 
 #include <QButtonGroup>
@@ -37,7 +37,7 @@ class QxPlotSaveGraphicsFileChild;
 
 class QxPlotSaveGraphicsFileParent {
  public:
-  // Runs the dialog (reopening it for each change of format) and returns when the user is done.
+  // Runs the dialog and returns when the user is done.
   QxPlotSaveGraphicsFileParent(QWidget* owner, double widthScalingFactor, double heightScalingFactor,
                                bool hasBestFitParameters, const QString& lastDataFileFolder = QString());
 
@@ -79,9 +79,6 @@ class QxPlotSaveGraphicsFileParent {
 class QxPlotSaveGraphicsFileChild : public QxDialogWithListenersAbstract {
   Q_OBJECT
  public:
-  // Result codes of exec besides Accepted (saved) and Rejected (cancelled).
-  static constexpr int kReopenWithOtherFormat = 2;
-
   QxPlotSaveGraphicsFileChild(QxPlotSaveGraphicsFileParent* parent, QxSaveFormat format);
   QxSaveFormat GetFormat() const { return myFormat; }
 
@@ -108,8 +105,11 @@ class QxPlotSaveGraphicsFileChild : public QxDialogWithListenersAbstract {
   QPushButton* GetSaveButton() const { return mySaveButton; }
   QPushButton* GetCancelButton() const { return myCancelButton; }
   QPushButton* GetHelpButton() const { return myHelpButton; }
-  // The panel of the format's own options (none before a format is chosen).
+  // The place of the format's own options, and the options shown in it.
   QxPanel* GetOptionsPanel() const { return myOptionsPanel; }
+  QxPanel* GetOptionsContent() const { return myOptionsContent; }
+  // Shows the options of another format (a click on its box).
+  void ChooseFormat(QxSaveFormat format);
 
   // Recomputes the other unit from the editable one.
   void ConvertInchesToCentimeters();
@@ -124,7 +124,7 @@ class QxPlotSaveGraphicsFileChild : public QxDialogWithListenersAbstract {
   void BuildOptions();
   void FillSizeFields();
   void SetUnitEditability();
-  bool IsPortrait() const { return myPortraitBox && myPortraitBox->isChecked(); }
+  bool IsPortrait() const { return myFormat == QxSaveFormat::Ps && myPortraitBox && myPortraitBox->isChecked(); }
   void RememberOptions();
 
   QxPlotSaveGraphicsFileParent* myParent;
@@ -146,7 +146,9 @@ class QxPlotSaveGraphicsFileChild : public QxDialogWithListenersAbstract {
   std::array<QxTextField*, 2> mySizeFields{};
   std::array<QxTextField*, 2> myCentimeterFields{};
   std::array<QxCheckbox*, 5> myFontSizeBoxes{};
+  QxPanel* myOrientationRow = nullptr;
   QxPanel* myOptionsPanel = nullptr;
+  QxPanel* myOptionsContent = nullptr;
   QPushButton* myFontButton = nullptr;
   QPushButton* mySaveButton = nullptr;
   QPushButton* myCancelButton = nullptr;

@@ -448,10 +448,6 @@ TEST_F(ChartixDialogsTest, SaveDialogOffersThisSystemsFormatsAndRemembersTheChoi
         dialog->GetSaveButton()->click();  // nothing chosen: nothing happens
         EXPECT_TRUE(dialog->isVisible());
         dialog->GetFormatCheckbox(QxSaveFormat::Png)->click();
-      },
-      [&](QWidget* d) {
-        auto* dialog = qobject_cast<QxPlotSaveGraphicsFileChild*>(d);
-        ASSERT_TRUE(dialog);
         EXPECT_TRUE(dialog->GetFormatCheckbox(QxSaveFormat::Png)->isChecked());
         widthText = dialog->GetWidthField()->text();
         dialog->GetWidthField()->setText("400");
@@ -504,47 +500,91 @@ TEST_F(ChartixDialogsTest, SaveDialogOffersThisSystemsFormatsAndRemembersTheChoi
   EXPECT_EQ(QFileInfo(selected).fileName().toStdString(), "graph.png");
 }
 
-// Choosing another format reopens the dialog where it was and as large as it was: every box
-// stays where it was, so that a second click lands on the format aimed at.
+// Choosing another format changes the options in the same dialog: it does not move or change
+// its size, and every box stays where it was, so that a second click lands on the format aimed
+// at. Each format shows its own options.
 TEST_F(ChartixDialogsTest, TheSaveDialogKeepsStillWhenAFormatIsChosen) {
   QxPlotFrame frame(false, {});
   AddDataRow(frame);
   frame.show();
   std::vector<QxSaveFormat> formats;
   for (const QxSaveFormat f : {QxSaveFormat::Png, QxSaveFormat::Ps, QxSaveFormat::Gif, QxSaveFormat::Eps,
-                               QxSaveFormat::TerminalWindow, QxSaveFormat::Svg, QxSaveFormat::Pdf, QxSaveFormat::Jpg})
+                               QxSaveFormat::TerminalWindow, QxSaveFormat::Svg, QxSaveFormat::Pdf, QxSaveFormat::Jpg,
+                               QxSaveFormat::Png, QxSaveFormat::Eps})
     if (QxSaveGraphFormats::IsFormatAvailable(f)) formats.push_back(f);
-  ASSERT_GE(formats.size(), 4u);
+  ASSERT_GE(formats.size(), 6u);
   struct Seen {
     QRect geometry;
+    WId window;
     std::vector<QPoint> boxes;
   };
   std::vector<Seen> seen;
-  auto look = [&](QxPlotSaveGraphicsFileChild* dialog) {
-    Seen s{dialog->frameGeometry(), {}};
-    for (int f = 0; f < QxSaveGraphFormats::kNumberOfFormats; ++f)
-      s.boxes.push_back(dialog->GetFormatCheckbox(static_cast<QxSaveFormat>(f))->mapToGlobal(QPoint(0, 0)));
-    seen.push_back(s);
-  };
-  std::deque<ModalScript::Step> steps;
-  for (size_t i = 0; i <= formats.size(); ++i) {
-    steps.push_back([&, i](QWidget* d) {
-      auto* dialog = qobject_cast<QxPlotSaveGraphicsFileChild*>(d);
-      ASSERT_TRUE(dialog);
-      look(dialog);
-      if (i < formats.size()) dialog->GetFormatCheckbox(formats[i])->click();
-      else dialog->GetCancelButton()->click();
-    });
-  }
-  ModalScript script(std::move(steps));
+  std::vector<QxSaveFormat> checked;
+  bool eachHasItsOptions = true;
+  ModalScript script({[&](QWidget* d) {
+    auto* dialog = qobject_cast<QxPlotSaveGraphicsFileChild*>(d);
+    ASSERT_TRUE(dialog);
+    auto look = [&] {
+      Seen s{dialog->frameGeometry(), dialog->winId(), {}};
+      for (int f = 0; f < QxSaveGraphFormats::kNumberOfFormats; ++f)
+        s.boxes.push_back(dialog->GetFormatCheckbox(static_cast<QxSaveFormat>(f))->mapToGlobal(QPoint(0, 0)));
+      seen.push_back(s);
+    };
+    look();
+    for (size_t i = 0; i < formats.size(); ++i) {
+      const QxSaveFormat f = formats[i];
+      dialog->GetFormatCheckbox(f)->click();
+      QApplication::processEvents();
+      look();
+      for (int g = 0; g < QxSaveGraphFormats::kNumberOfFormats; ++g)
+        if (dialog->GetFormatCheckbox(static_cast<QxSaveFormat>(g))->isChecked()) checked.push_back(static_cast<QxSaveFormat>(g));
+      const bool sized = f != QxSaveFormat::TerminalWindow;
+      eachHasItsOptions = eachHasItsOptions && (dialog->GetWidthField() != nullptr) == sized &&
+                          dialog->GetPortraitCheckbox()->isVisible() == (f == QxSaveFormat::Ps) &&
+                          (dialog->GetFontSizeCheckbox(0) != nullptr) ==
+                              (f == QxSaveFormat::Png || f == QxSaveFormat::Gif || f == QxSaveFormat::Jpg);
+    }
+    dialog->GetCancelButton()->click();
+  }});
   EXPECT_FALSE(RunSaveGraphDialog(&frame, 1.0, 1.0, false));
   EXPECT_TRUE(script.Done());
   ASSERT_EQ(seen.size(), formats.size() + 1);
   for (size_t i = 1; i < seen.size(); ++i) {
-    const char* what = i < formats.size() ? "after a format" : "at the end";
-    EXPECT_EQ(seen[i].geometry, seen[0].geometry) << what << " " << i;
-    EXPECT_EQ(seen[i].boxes, seen[0].boxes) << what << " " << i;
+    EXPECT_EQ(seen[i].window, seen[0].window) << "after format " << i;
+    EXPECT_EQ(seen[i].geometry, seen[0].geometry) << "after format " << i;
+    EXPECT_EQ(seen[i].boxes, seen[0].boxes) << "after format " << i;
   }
+  EXPECT_EQ(checked, formats);  // exactly the format clicked, each time
+  EXPECT_TRUE(eachHasItsOptions);
+}
+
+// The file dialog reads double quotes as a list of names: a"b.png would be taken as b.png. Such
+// a name is refused with a message and the dialog opens again; a plain name is taken as typed.
+TEST_F(ChartixDialogsTest, AFileNameWithADoubleQuoteIsNotShortened) {
+  QString proposedAgain;
+  ModalScript script({
+      [&](QWidget* d) {
+        auto* files = qobject_cast<QFileDialog*>(d);
+        ASSERT_TRUE(files);
+        SetFileName(files, "a\"b.png");
+        QMetaObject::invokeMethod(files, "accept");
+      },
+      [&](QWidget* d) {
+        auto* files = qobject_cast<QFileDialog*>(d);
+        ASSERT_TRUE(files);
+        proposedAgain = files->findChild<QLineEdit*>("fileNameEdit")->text();
+        SetFileName(files, "ab.png");
+        QMetaObject::invokeMethod(files, "accept");
+      },
+  });
+  const auto chosen = QxFileDialog::ChooseFile(nullptr, "Save PNG (.png) file", QxFileDialog::kSave,
+                                               myWork.filePath("someFilename.png"), "png");
+  EXPECT_TRUE(script.Done());
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(QFileInfo(*chosen).fileName(), "ab.png");
+  EXPECT_EQ(proposedAgain, "ab.png");
+  ASSERT_FALSE(myMessages.isEmpty());
+  EXPECT_EQ(myMessages.front(), "Error: the file name  a\"b.png  holds a double quote,");
 }
 
 TEST_F(ChartixDialogsTest, CentimetresAndInchesFollowEachOther) {

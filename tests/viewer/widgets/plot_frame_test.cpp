@@ -354,6 +354,43 @@ TEST_F(PlotFrameTest, LimitsLogsAndMargins) {
   EXPECT_EQ(frame.CreatePlotInformation().GetMarginLeftTopRightBottom(0), 12.0);
 }
 
+// A number field whose text is no number, or a log base gnuplot cannot take, never reaches
+// gnuplot: each takes its field's default, and the graph is drawn (by the real gnuplot here).
+TEST_F(PlotFrameTest, NumberFieldsThatHoldNoNumberNeverStopTheGraph) {
+  QxGnuplotSession::Reset();  // real gnuplot
+  QxGnuplotSession::SetViewerFolder(myWork.path());
+  QxPlotFrame frame(false, {});
+  frame.EventDataFileCurveMaybeButtonOrPreSelectedColumnsEgFromCommandLineArguments(
+      QxDirFileName("run.1"), {1, 2}, nullptr);
+  frame.AdjustRefreshCurveListOnly();
+  for (const char* box : {"xAxis scaled", "yAxis scaled"}) QTest::mouseClick(Box(frame, box), Qt::LeftButton);
+  QTest::mouseClick(Box(frame, "Automatic ", 0), Qt::LeftButton);                // x limits typed
+  QTest::mouseClick(Box(frame, "Default location", 0), Qt::LeftButton);          // x tics typed
+  QTest::mouseClick(Box(frame, "Default location", 2), Qt::LeftButton);          // legend placed
+  frame.GetXAxisLimitsTextField(0)->setText("abc");
+  frame.GetXAxisLimitsTextField(1)->setText("0.35");
+  frame.GetXTicLimitsTextField(0)->setText("q");
+  frame.GetXTicLimitsTextField(2)->setText("0.1");
+  frame.GetLogScalingBaseTextField(0)->setText("1");
+  frame.GetLogScalingBaseTextField(1)->setText("0.5");
+  frame.GetLegendLocationTextField(0)->setText("left");
+  frame.GetLegendLocationTextField(1)->setText("2");
+  const QxPlotInformation plot = frame.CreatePlotInformation();
+  EXPECT_EQ(plot.GetXAxisMinimumAsString(), frame.GetXThetaMinStringForFunctions());
+  EXPECT_EQ(plot.GetXAxisMaximumAsString(), "0.35");
+  EXPECT_EQ(plot.GetXTicMinimumAsString(), "-1.0E+300");  // an empty minimum
+  EXPECT_EQ(plot.GetXAxisLogScalingBase(), 10.0);
+  EXPECT_EQ(plot.GetYAxisLogScalingBase(), 10.0);
+  EXPECT_TRUE(plot.GetLegendInDefaultLocation());
+  QxSaveGraphChoice choice;
+  choice.myGraphicsFile = QxDirFileName(myWork.filePath("fields.png"));
+  choice.myWidth = 320;
+  choice.myHeight = 200;
+  EXPECT_TRUE(frame.EventSaveGraphicsFileWithChoice(choice)) << myMessages.join('\n').toStdString();
+  EXPECT_TRUE(myMessages.isEmpty()) << myMessages.join('\n').toStdString();
+  EXPECT_EQ(QImage(myWork.filePath("fields.png")).size(), QSize(320, 200));
+}
+
 TEST_F(PlotFrameTest, ViewWithoutCurvesAndExitStatusOfFailedFirstView) {
   // The main window (exit on close) keeps the process exit status.
   QxPlotFrame frame(true, {});

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -194,6 +195,12 @@ TEST_F(PlotWithGnuplotTest, HandBackModeWritesTheScratchFileAndWantsANewGraphics
   QFile written(scratch);
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   EXPECT_TRUE(written.readAll().startsWith("# File: _ktTmp.03\n"));
+  // The old file is as it was; the scratch file the script would draw into goes at the end.
+  QFile kept(myWork.filePath("old.png"));
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("old"));
+  QxFile::DeleteFilesMarkedForDeletionOnExit();
+  EXPECT_EQ(QDir(myWork.path()).entryList({"*.ktpart*", "*.finished"}, QDir::Files | QDir::Hidden), QStringList());
 
   myMessages.clear();
   QxGnuplotSession::SetHandBackFile(myWork.filePath("_ktTmp.09"));
@@ -203,6 +210,113 @@ TEST_F(PlotWithGnuplotTest, HandBackModeWritesTheScratchFileAndWantsANewGraphics
   EXPECT_FALSE(missing.CreateFileWithGnuplotCommandsAndExecuteGnuplot(std::nullopt, std::nullopt));
   ASSERT_FALSE(myMessages.isEmpty());
   EXPECT_TRUE(myMessages.front().endsWith("_ktTmp.09  does not exist."));
+}
+
+// gnuplot opens the graphics file before it draws and fills it only at the end: a graph it
+// cannot draw (a size cairo refuses, a fit that cannot be made) must leave the file the user
+// chose as it was, and make no empty file under a new name.
+TEST_F(PlotWithGnuplotTest, AGraphGnuplotCannotDrawLeavesTheFileAsItWas) {
+  QFile old(myWork.filePath("keep.png"));
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("the graph of yesterday");
+  old.close();
+  QFile exact(myWork.filePath("exact.1"));
+  ASSERT_TRUE(exact.open(QIODevice::WriteOnly));
+  exact.write("% x y\n0 0\n1 1\n2 4\n3 9\n4 16\n");
+  exact.close();
+  struct Case {
+    const char* name;
+    QxPlotInformation plot;
+  };
+  QxPlotInformation huge = PlotWithFit();
+  huge.SetXSizeOrScalingFactor(90000);
+  huge.SetYSizeOrScalingFactor(90000);
+  QxPlotInformation unfit;
+  QxPlotLegendLineMarkerScalingBestFit quadratic;
+  quadratic.myPlotBestFitType = QxPlotBestFitType(4);
+  unfit.SetNextPlotData(QxDirFileName(myWork.filePath("exact.1")), quadratic, 1, 2);
+  const Case cases[] = {{"a size cairo refuses", huge}, {"a fit on exact data", unfit}};
+  for (const Case& c : cases) {
+    for (const char* file : {"keep.png", "new.png"}) {
+      myMessages.clear();
+      QxPlotWithGnuplot writer(nullptr, c.plot);
+      writer.SetTerminalType("png");
+      writer.SetGraphicsDirFileName(QxDirFileName(myWork.filePath(file)));
+      EXPECT_FALSE(writer.CreateFileWithGnuplotCommandsAndExecuteGnuplot(std::nullopt, std::nullopt))
+          << c.name << " " << file;
+      EXPECT_FALSE(myMessages.isEmpty()) << c.name;
+    }
+    QFile kept(myWork.filePath("keep.png"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the graph of yesterday")) << c.name;
+    EXPECT_FALSE(QFileInfo::exists(myWork.filePath("new.png"))) << c.name;
+    EXPECT_EQ(QDir(myWork.path()).entryList({"*.ktpart*"}, QDir::Files | QDir::Hidden), QStringList()) << c.name;
+  }
+  // Drawn whole, the graph replaces the old file, keeping its permissions.
+  ASSERT_TRUE(QFile::setPermissions(myWork.filePath("keep.png"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+  QxPlotWithGnuplot writer(nullptr, PlotWithFit());
+  writer.SetTerminalType("png");
+  writer.SetGraphicsDirFileName(QxDirFileName(myWork.filePath("keep.png")));
+  ASSERT_TRUE(writer.CreateFileWithGnuplotCommandsAndExecuteGnuplot(std::nullopt, std::nullopt))
+      << myMessages.join("\n").toStdString();
+  QFile drawn(myWork.filePath("keep.png"));
+  ASSERT_TRUE(drawn.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(drawn.readAll().startsWith("\x89PNG"));
+  EXPECT_EQ(QFileInfo(myWork.filePath("keep.png")).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+            QFile::ReadGroup);
+  EXPECT_EQ(QDir(myWork.path()).entryList({"*.ktpart*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// In hand-back mode Kinetra runs gnuplot on the script; the graph replaces the file only when
+// the script got to its end. Here a stand-in for Kinetra waits for the script and runs it.
+TEST_F(PlotWithGnuplotTest, HandBackModeReplacesTheFileOnlyWhenTheScriptGotToItsEnd) {
+  const QString handBack = myWork.filePath("_ktTmp.03");
+  QFile(handBack).open(QIODevice::WriteOnly);
+  QxGnuplotSession::SetHandBackFile(handBack);
+  QFile old(myWork.filePath("old.png"));
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("old");
+  old.close();
+  for (const bool drawable : {false, true}) {
+    QProcess kinetra;
+    kinetra.start("/bin/sh", {"-c", "while [ ! -s \"$1\" ]; do sleep 0.02; done; gnuplot \"$1\"; : > \"$1\"", "sh", handBack});
+    ASSERT_TRUE(kinetra.waitForStarted());
+    QxPlotInformation plot = PlotWithFit();
+    if (!drawable) plot.SetXSizeOrScalingFactor(90000), plot.SetYSizeOrScalingFactor(90000);
+    QxPlotWithGnuplot writer(nullptr, plot);
+    writer.SetTerminalType("png");
+    writer.SetGraphicsDirFileName(QxDirFileName(myWork.filePath("old.png")));
+    myMessages.clear();
+    EXPECT_EQ(writer.CreateFileWithGnuplotCommandsAndExecuteGnuplot(std::nullopt, std::nullopt), drawable)
+        << myMessages.join("\n").toStdString();
+    kinetra.waitForFinished();
+    QFile file(myWork.filePath("old.png"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_EQ(text.startsWith("\x89PNG"), drawable);
+    if (!drawable) {
+      EXPECT_EQ(text, QByteArray("old"));
+    }
+  }
+  QxFile::DeleteFilesMarkedForDeletionOnExit();
+  EXPECT_EQ(QDir(myWork.path()).entryList({"*.ktpart*", "*.finished"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// Without a temporary folder there is no private folder for the command file: the message names
+// the folder the environment gives, and why it cannot serve.
+TEST_F(PlotWithGnuplotTest, NoTemporaryFolderIsNamedInTheMessage) {
+  const QByteArray old = qgetenv("TMPDIR");
+  const QString missing = myWork.filePath("no-such-folder");
+  qputenv("TMPDIR", QFile::encodeName(missing));
+  QxGnuplotSession::Reset();
+  QxPlotWithGnuplot writer(nullptr, PlotWithFit());
+  writer.SetTerminalType("x11");
+  const bool ok = writer.CreateFileWithGnuplotCommandsAndExecuteGnuplot(std::nullopt, std::nullopt);
+  qputenv("TMPDIR", old);
+  EXPECT_FALSE(ok);
+  ASSERT_EQ(myMessages.size(), 2);
+  EXPECT_EQ(myMessages[0], "Error: there is no private folder for the gnuplot command file.");
+  EXPECT_EQ(myMessages[1], "Temporary folder:  " + missing + "  (No such file or directory)");
 }
 
 // A gnuplot on PATH that cannot be started (its interpreter is missing) is reported with the

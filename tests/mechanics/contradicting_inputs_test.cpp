@@ -1,0 +1,134 @@
+// Inputs that would make the model another one are refused with a message and leave what was
+// filed before; the sound forms next to them are taken. A table of refusals, then the forms
+// that look alike but hold: a symmetric inertia written in other words, zero inertia as the
+// zero dyadic, an angular velocity set to 0> that takes its old angular acceleration along.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frames_fixture.h"
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
+
+namespace {
+
+class ContradictingInputsTest : public FramesTest {
+ protected:
+  void SetUp() override {
+    FramesTest::SetUp();
+    GetSettings().pauseOnWarning = 0;
+    GetSettings().autoOverwrite = kOn;
+    ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+    ASSERT_EQ(Declare("RigidBody", "B"), 1);
+    ASSERT_EQ(Declare("RigidFrame", "D"), 1);
+    ASSERT_EQ(Declare("Constant", "th, al, Ixx, Iyy, Izz, Ixy, Iyx, k"), 1);
+    ASSERT_EQ(Declare("Variable", "q'', y'"), 1);
+    RunAll({"B.SetRotationMatrixZ(N, q)", "B.SetInertia(Bcm, 1, 2, 3)", "D.RotateY(N, th)"});
+  }
+  std::string Numbers() const {
+    std::string out;
+    for (const LoggedMessage& m : log_->messages()) out += (out.empty() ? "" : " ") + m.number;
+    return out;
+  }
+};
+
+TEST_F(ContradictingInputsTest, RefusedWithTheirMessageAndNothingChanged) {
+  const struct {
+    const char* statement;
+    const char* message;
+    const char* kept;   // an expression that still shows what was filed before
+    const char* shown;  // its text
+  } cases[] = {
+      // The form from the rotation matrix takes its value from the matrix alone.
+      {"B.SetAngularVelocityFromRotationMatrix(N, 5*q'*Bz>)", "187", "B.GetAngularVelocity(N)", "q'*Bz>"},
+      // Inertia is symmetric: numbers, names and a dyadic given as it is.
+      {"B.SetInertia(Bcm, [3, 0.1, 0; 0.5, 3, 0; 0, 0, 4])", "583", "I_B_Bcm>>",
+       "Bx>*Bx> + 2*By>*By> + 3*Bz>*Bz>"},
+      {"B.SetInertia(Bcm, [Ixx, Ixy, 0; Iyx, Iyy, 0; 0, 0, Izz])", "583", "I_B_Bcm>>",
+       "Bx>*Bx> + 2*By>*By> + 3*Bz>*Bz>"},
+      {"B.SetInertia(Bcm, 2*1>> + 0.2*Bx>*By>)", "583", "I_B_Bcm>>", "Bx>*Bx> + 2*By>*By> + 3*Bz>*Bz>"},
+      {"B.SetInertia(Bcm, [1, 0, 0; 0, 2, 0; 1e-3, 0, 3])", "583", "I_B_Bcm>>", "Bx>*Bx> + 2*By>*By> + 3*Bz>*Bz>"},
+      // A frame turned by a constant angle does not turn: no angular acceleration, whichever
+      // way it is given.
+      {"D.SetAngularAcceleration(N, th*Dy>)", "943", "D.GetAngularAcceleration(N)", "0>"},
+      {"alf_D_N> = al*Dx>", "943", "alf_D_N>", "0>"},
+      // A System named as an object could never be reached: the object is found first.
+      {"System B(D)", "111", "B.GetMass()", "(null)"},
+      {"System Bo(D)", "112", "Bo.GetPosition(Bo)", "0>"},
+  };
+  for (const auto& c : cases) {
+    log().Clear();
+    const uint8_t result = Line(c.statement);
+    EXPECT_TRUE(result == 0 || result == 253) << c.statement << "\n" << console_.Text();
+    EXPECT_TRUE(log().Has(c.message)) << c.statement << ": " << Numbers();
+    if (std::string(c.shown) != "(null)") EXPECT_EQ(Show(c.kept), c.shown) << c.statement;
+  }
+}
+
+// Frames whose angular velocity is 0>: a new angular acceleration is refused, and one given
+// before goes to 0> when the angular velocity does, so that alf_E_N> and E's angular
+// acceleration are the same quantity.
+TEST_F(ContradictingInputsTest, AFrameThatDoesNotTurnHasOneAngularAcceleration) {
+  ASSERT_EQ(Declare("RigidFrame", "E"), 1);
+  RunAll({"E.RotateZ(N, q)"});
+  EXPECT_EQ(Show("alf_E_N>"), "q''*Ez>");
+  log().Clear();
+  RunAll({"E.SetAngularVelocity(N, 0>)"});
+  EXPECT_EQ(log().ArgumentsOf("944"), (std::vector<std::string>{"alf_E_N>", "w_E_N>"}));
+  EXPECT_EQ(Show("alf_E_N>"), "0>");
+  EXPECT_EQ(Show("E.GetAngularAcceleration(N)"), "0>");
+  log().Clear();
+  EXPECT_EQ(Run("E.SetAngularAcceleration(N, al*Ez>)"), 0);
+  EXPECT_EQ(log().ArgumentsOf("941"), (std::vector<std::string>{"E", "N", "w_E_N>"}));
+  EXPECT_EQ(Show("alf_E_N>"), "0>");
+  // Turning again, it takes an angular acceleration.
+  RunAll({"E.SetAngularVelocity(N, q'*Ez>)", "E.SetAngularAcceleration(N, al*Ez>)"});
+  EXPECT_EQ(Show("E.GetAngularAcceleration(N)"), "al*Ez>");
+  EXPECT_EQ(Show("alf_E_N>"), "al*Ez>");
+}
+
+// Symmetric inertia in other words is taken, and zero inertia is the zero dyadic that adds
+// to dyadics, from three measures, six, a matrix or a dyadic.
+TEST_F(ContradictingInputsTest, SymmetricAndZeroInertiaAreTaken) {
+  ASSERT_EQ(Declare("Constant", "a, b, c"), 1);
+  for (const char* statement : {"B.SetInertia(Bcm, [Ixx, a*b, 0; b*a, Iyy, 0; 0, 0, Izz])",
+                                "B.SetInertia(Bcm, [Ixx, (a+b)*c, 0; a*c+b*c, Iyy, 0; 0, 0, Izz])",
+                                "B.SetInertia(Bcm, [1, 0.1, 0; 0.1000000000000001, 2, 0; 0, 0, 3])",
+                                "B.SetInertia(Bcm, Ixx*1>> + k*(Bx>*By> + By>*Bx>))"}) {
+    log().Clear();
+    EXPECT_EQ(Run(statement), 1) << statement << "\n" << console_.Text();
+    EXPECT_FALSE(log().Has("583")) << statement;
+  }
+  for (const char* statement : {"B.SetInertia(Bcm, 0, 0, 0)", "B.SetInertia(Bcm, 0, 0, 0, 0, 0, 0)",
+                                "B.SetInertia(Bcm, [0, 0, 0])", "B.SetInertia(Bcm, [0,0,0; 0,0,0; 0,0,0])",
+                                "B.SetMassInertia(0, 0, 0, 0)"}) {
+    RunAll({"B.SetInertia(Bcm, 1, 2, 3)", statement});
+    EXPECT_EQ(Show("I_B_Bcm>>"), "0>>") << statement;
+    EXPECT_EQ(Show("I_B_Bcm>> + Nx>*Nx>"), "Nx>*Nx>") << statement;
+  }
+}
+
+// A System of the Newtonian frame alone: the frame adds nothing (527), and the mass it has
+// not is zero (a note, since a value follows); where no value follows it is an error.
+TEST_F(ContradictingInputsTest, ASystemOfTheNewtonianFrameAlone) {
+  ASSERT_EQ(Declare("System", "S4(N)"), 1);
+  log().Clear();
+  EXPECT_EQ(Show("S4.GetMass()"), "0");
+  EXPECT_EQ(Numbers(), "527 942");
+  log().Clear();
+  EXPECT_EQ(Eval("S4.GetKineticEnergy()"), nullptr);
+  EXPECT_EQ(Numbers().substr(0, 7), "527 804") << Numbers();
+}
+
+// Lagrange's statics from a potential differentiate by the coordinates: one that has a
+// value is no free variable (085), and no rows are formed.
+TEST_F(ContradictingInputsTest, APotentialIsNotDifferentiatedByACoordinateWithAValue) {
+  RunAll({"SetGeneralizedCoordinate(q, y)", "y = 3"});
+  log().Clear();
+  EXPECT_EQ(Eval("System.GetStaticsLagrange(SystemPotential = k*y^2/2 + k*q^2)"), nullptr);
+  EXPECT_EQ(log().ArgumentsOf("085"), std::vector<std::string>{"y"});
+  EXPECT_EQ(Eval("System.GetStaticsLagrange(AddPotential = k*y^2)"), nullptr);
+}
+
+}  // namespace
