@@ -45,8 +45,14 @@ bool NamesMember(const char* text) {
 bool IsMemberListQuantityCall(const char* name, char** arguments, unsigned count) {
   unsigned lowest = 0;
   unsigned highest = 0;
-  if (count == 0 || !GetMassMethodArgumentCounts(name, &lowest, &highest) || count <= highest) return false;
+  if (count == 0 || !GetMassMethodArgumentCounts(name, &lowest, &highest) || count <= lowest) return false;
   const QuietMessagesScope quiet;
+  // Within the quantity's own count the argument after the fixed ones is its frame, unless
+  // it names a point or particle, which is no frame: GetKineticEnergy(Q) is Q's.
+  if (count <= highest) {
+    ObjectLookup& objects = GetObjectLookup();
+    if (objects.FindBodyOrFrame(arguments[lowest]) || !objects.FindPointOrParticle(arguments[lowest])) return false;
+  }
   if (!CheckSystemQuantityCall(name, arguments[0], count)) return false;
   for (unsigned i = lowest; i < count; ++i) {
     if (!NamesMember(arguments[i])) return false;
