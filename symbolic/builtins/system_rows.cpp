@@ -33,13 +33,6 @@ CallResult RunMassMethod(BuiltinCall& call, const char* method, unsigned first, 
   return Done(result);
 }
 
-// A point, particle, frame, body or System of that name.
-bool NamesMember(const char* text) {
-  if (!text || !*text) return false;
-  ObjectLookup& objects = GetObjectLookup();
-  return objects.FindBodyOrFrame(text) || objects.FindPointOrParticle(text) || FindSystemByName(text);
-}
-
 }  // namespace
 
 bool IsMemberListQuantityCall(const char* name, char** arguments, unsigned count) {
@@ -53,11 +46,9 @@ bool IsMemberListQuantityCall(const char* name, char** arguments, unsigned count
     ObjectLookup& objects = GetObjectLookup();
     if (objects.FindBodyOrFrame(arguments[lowest]) || !objects.FindPointOrParticle(arguments[lowest])) return false;
   }
-  if (!CheckSystemQuantityCall(name, arguments[0], count)) return false;
-  for (unsigned i = lowest; i < count; ++i) {
-    if (!NamesMember(arguments[i])) return false;
-  }
-  return true;
+  // Beyond the quantity's own count every argument is a member: a name that is none is
+  // reported as the System of the members is formed.
+  return CheckSystemQuantityCall(name, arguments[0], count);
 }
 
 CallResult HandleMemberListQuantity(BuiltinCall& call) {
