@@ -37,8 +37,9 @@ bool BeginsWith(const char* word, const char* prefix) {
 }
 
 // A list command over count NUL-separated names starting at first: Set forms add, the Reset
-// forms of the generalized speeds and coordinates replace the list (an empty Reset empties it). The result is a per-command copy of the
-// list: the caller may compact or simplify it, which must never reach the session's own cells.
+// forms of the generalized speeds and coordinates replace the list (an empty Reset empties
+// it). The result is a per-command copy of the list: the caller may compact or simplify it,
+// which must never reach the session's own cells.
 ExprNode* SetList(Symbol& list, const char* name, char* first, unsigned count, char role) {
   const bool reset = BeginsWith(name, "Reset");
   // The list checks tell the Set and Reset forms of the generalized lists apart by the
