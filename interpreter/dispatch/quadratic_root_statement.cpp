@@ -9,6 +9,7 @@
 #include "interpreter/keywords/keyword_match.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/find_symbol.h"
+#include "interpreter/settings/scoped_value.h"
 #include "interpreter/symbols/symbol_derivatives.h"
 #include "interpreter/symbols/symbol_display_name.h"
 #include "interpreter/symbols/symbol_matrix.h"
@@ -95,8 +96,13 @@ uint8_t ExecuteSolveQuadraticRootDt(const char* name, unsigned count, const char
     }
     return 1;
   }
-  // The time derivative of the equation is linear in x': its root is x'.
-  ExprNode* differentiated = DifferentiateWithRespectToTime(polynomial);
+  // The time derivative of the equation is linear in x': its root is x'. In it x stands for
+  // the unknown it was, not for the root it now holds (a number, whose rate is 0).
+  ExprNode* differentiated;
+  {
+    const ScopedValue<ExprNode*> unknown(x->value.expr, nullptr);
+    differentiated = DifferentiateWithRespectToTime(polynomial);
+  }
   if (!differentiated) return 253;
   Symbol* linear = GetPolynomialCoefficients(name, differentiated, *derivative, 1);
   if (!linear) return 253;

@@ -1,8 +1,10 @@
 #include "interpreter/platform/signals.h"
 
+#include <csetjmp>
 #include <csignal>
 #include <cstddef>
 
+#include <setjmp.h>
 #include <signal.h>
 
 namespace {
@@ -32,7 +34,26 @@ void InstallSignalStack() {
   sigaltstack(&stack, nullptr);
 }
 
+// The faults of the program's own code.
+constexpr int kFaultSignals[] = {SIGABRT, SIGFPE, SIGILL, SIGSEGV};
+
+// A guarded piece of work inside the handler (RunGuardedInSignalHandler) and where a second
+// fault returns to.
+volatile sig_atomic_t gGuarded = 0;
+sigjmp_buf gGuardReturn;
+
+bool IsFault(int signalNumber) {
+  for (int s : kFaultSignals) {
+    if (s == signalNumber) return true;
+  }
+  return false;
+}
+
 void OnAnySignal(int signalNumber) {
+  if (gGuarded && IsFault(signalNumber)) {
+    gGuarded = 0;
+    siglongjmp(gGuardReturn, 1);
+  }
   const bool deferrable = signalNumber == SIGINT || signalNumber == SIGTERM || signalNumber == SIGHUP;
   if ((deferrable || signalNumber == SIGPIPE) && gHoldDepth > 0) {
     gHeldSignal = signalNumber;
@@ -63,6 +84,22 @@ void InstallSignalHandlers(SignalCallback deferred, SignalCallback immediate) {
   // A file that reaches the file-size limit would otherwise end the program at once, in
   // the middle of a write; ignored, the write fails and the writer reports it.
   std::signal(SIGXFSZ, SIG_IGN);
+}
+
+bool RunGuardedInSignalHandler(void (*work)()) {
+  // The mask of the handler (every handled signal blocked) is saved here and restored by
+  // the jump back.
+  if (sigsetjmp(gGuardReturn, 1) != 0) return false;
+  // A fault that arrives blocked would end the process at once: the faults are let through.
+  sigset_t faults;
+  sigemptyset(&faults);
+  for (int s : kFaultSignals) sigaddset(&faults, s);
+  sigprocmask(SIG_UNBLOCK, &faults, nullptr);
+  gGuarded = 1;
+  work();
+  gGuarded = 0;
+  sigprocmask(SIG_BLOCK, &faults, nullptr);
+  return true;
 }
 
 DeferSignalsScope::DeferSignalsScope() : saved_(gDeferDepth) { gDeferDepth = saved_ + 1; }

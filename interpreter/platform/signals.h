@@ -62,3 +62,8 @@ int PeekPendingSignal();
 void DropPendingInterrupt();
 // Runs the deferred callback for a recorded signal; returns only when none was recorded.
 void HandlePendingSignal();
+
+// For the immediate callback: runs work, which may touch what the fault broke (the output
+// streams), so that a second fault while it runs ends work instead of the process. True
+// when work ran to its end.
+bool RunGuardedInSignalHandler(void (*work)());

@@ -9,6 +9,7 @@
 #include "interpreter/platform/console_io.h"
 #include "interpreter/platform/files.h"
 #include "interpreter/platform/processes.h"
+#include "interpreter/platform/signals.h"
 #include "interpreter/platform/sleep.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/session/open_output_files.h"
@@ -34,6 +35,13 @@ bool KeepsScratchEntry(EndMode mode, unsigned i) {
 // scratch transcripts: a user's command file given with "CLEAR" is run and left alone.
 bool ReplayFileIsScratch(const LoopState& loop) {
   return loop.replayFileName && IsScratchFileName(loop.replayFileName);
+}
+
+void FlushTranscripts() {
+  const ScratchState& scratch = GetScratchState();
+  for (unsigned i = 0; i < scratch.count && i < kScratchSlots; ++i) {
+    if (scratch.entries[i].file) std::fflush(scratch.entries[i].file);
+  }
 }
 
 }  // namespace
@@ -164,11 +172,17 @@ void OnSignal(int signalNumber) {
   const bool consoleBroken = signalNumber == SIGPIPE && StdoutIsBroken();
   if (fromOutside) {
     if (!consoleBroken) FlushConsole();
-    const ScratchState& scratch = GetScratchState();
-    for (unsigned i = 0; i < scratch.count && i < kScratchSlots; ++i) {
-      if (scratch.entries[i].file) std::fflush(scratch.entries[i].file);
-    }
+    FlushTranscripts();
     FinishOpenOutputFiles();
+  } else {
+    // A fault of the program's own: what the session wrote before it still reaches the
+    // console and the transcripts, so that the answers already computed are not lost with
+    // the buffers. The streams may be what the fault broke; a second fault while they are
+    // written out only skips the rest.
+    RunGuardedInSignalHandler([] {
+      FlushConsole();
+      FlushTranscripts();
+    });
   }
   const bool silent = GetSettings().screenDisplay == kNone;
   // With the output pipe closed, the texts go to standard error.

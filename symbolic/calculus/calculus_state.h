@@ -47,9 +47,10 @@ struct CalculusState {
   DifferentiationContext context;
   uint8_t taylorFlag = 0;            // set while a Taylor series is formed: stored partials bypassed
   // Set while Lagrange's method differentiates with the coordinates and their rates taken as
-  // independent: these rates (sorted) have derivative zero with respect to anything but
-  // themselves, their values not followed; stored partials, found by following them, are
-  // bypassed and none are stored.
+  // independent, and while a Taylor series takes its listed names as free names: these
+  // Symbols (sorted) have derivative zero with respect to anything but themselves, their
+  // values not followed; stored partials, found by following them, are bypassed and none are
+  // stored.
   const std::vector<const Symbol*>* independentRates = nullptr;
   SegmentedArray records;            // PartialDerivativeRecords, created on first use
   // Finds a variable's records without walking a chain as long as the variables differentiated by.

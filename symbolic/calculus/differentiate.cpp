@@ -381,6 +381,25 @@ bool CannotDependOn(const Symbol& s, const Symbol& v) {
   return IsNumberLikeKind(s.kind) && (!IsNumberLikeKind(v.kind) || IsGeneralizedSpeedKind(v.kind));
 }
 
+// A variable given by a value whose derivative Symbol has none (y = h*sin(x) and
+// y' = h*cos(x)*x' from SolveDt, with y'' declared): its rate is the rate of that value.
+// The free name y'' would stand for an unknown and hide that it follows from x'', so that
+// accelerations and equations of motion come out in a y'' nothing ever defines (and the
+// generated program, which defines y'' from y', finds x'' and y'' defined by each other).
+// Speeds and their derivatives keep their names: Constrain and the derivative level of the
+// Solve family differentiate equations in them that they then solve for the derivatives.
+// A value that refers to the Symbol itself (w = w + 1) defines no rate: there the derivative
+// Symbol stays, and defining it from that value says so in the names the user wrote.
+bool FollowsItsValueInTime(const Symbol& s) {
+  if (!IsPlainVariableKind(s.kind) || !SymbolHasValue(s)) return false;
+  const Symbol* derivative = GetDerivativeSymbol(s);
+  if (!derivative || SymbolHasValue(*derivative)) return false;
+  for (const ExprNode* p = GetSymbolValue(s); p; p = p->next) {
+    if (GetNodeSymbol(p) == &s) return false;
+  }
+  return true;
+}
+
 ExprNode* ReportUnknownDerivative(const Symbol& s) {
   if (GetMessageState().quietMessages) return nullptr;
   const std::string name = GetSymbolName(s);
@@ -488,7 +507,12 @@ ExprNode* DifferentiateSymbol(Symbol& s, bool& complete) {
     return GetZeroNode();
   }
   if (!v) {
-    if (ExprNode* direct = GetTimeDerivativeNode(s)) return direct;
+    // Met again inside its own value (a = b + 1 with b = a), a Symbol's rate is its
+    // derivative Symbol, as it was before it had a value: the circle shows where those rates
+    // are defined from one another, in the names the user wrote.
+    if (!FollowsItsValueInTime(s) || s.cols != 0) {
+      if (ExprNode* direct = GetTimeDerivativeNode(s)) return direct;
+    }
     if (ExprNode* cached = GetInlineDerivative(s)) return cached;
   } else if (!state.taylorFlag && !independentRates) {
     uint8_t storedComplete = 0;

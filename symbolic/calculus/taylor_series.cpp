@@ -1,5 +1,6 @@
 #include "symbolic/calculus/taylor_series.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/symbol_derivatives.h"
 #include "interpreter/symbols/symbol_display_name.h"
+#include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_resets.h"
 #include "symbolic/calculus/autozee.h"
@@ -88,6 +90,39 @@ bool ParseOrders(const char* text, long* lowest, long* highest) {
   return *p == '\0' && *lowest <= *highest;
 }
 
+bool IsListed(const std::vector<Symbol*>& variables, const Symbol* s) {
+  return std::find(variables.begin(), variables.end(), s) != variables.end();
+}
+
+// With a variable and its rate listed (q = 0, q' = 0), or a generalized speed (u = 0), the
+// point is a state of motion, and q'', q''', ... (u', ...) deviate from it as q and q' do:
+// left out, they would stay as factors of the deviations (Iz*q2*q3'' in a linearized
+// equation of motion) and the series would not be of the orders asked for. Those without a
+// value that the expression holds (every one for SetAutoTaylorSeries, which has no
+// expression yet) are expanded about 0, after a note.
+void AddHigherDerivativesAsDeviations(const char* name, const ExprNode* list, TaylorSeriesArguments& out) {
+  std::vector<Symbol*> added;
+  const size_t given = out.variables.size();
+  for (size_t i = 0; i < given; ++i) {
+    Symbol* rate = out.variables[i];
+    const Symbol* integral = GetIntegralSymbol(*rate);
+    if (!IsGeneralizedSpeedKind(rate->kind) && !(integral && IsListed(out.variables, integral))) continue;
+    for (Symbol* d = GetDerivativeSymbol(*rate); d && d != rate; d = GetDerivativeSymbol(*d)) {
+      if (SymbolHasValue(*d)) break;
+      if (IsListed(out.variables, d)) continue;
+      if (list && !ExpressionDependsOnSymbol(list, *d)) continue;
+      out.variables.push_back(d);
+      out.values.push_back(GetZeroNode());
+      out.resultSymbols.push_back(d);
+      added.push_back(d);
+    }
+  }
+  if (added.empty()) return;
+  std::string names;
+  for (const Symbol* d : added) names += (names.empty() ? "" : ", ") + GetSymbolName(*d);
+  PrintMessage("977", {name, names.c_str()});
+}
+
 }  // namespace
 
 bool ParseTaylorSeriesArguments(const char* name, const char* orderText, char* itemsText, unsigned count,
@@ -99,6 +134,7 @@ bool ParseTaylorSeriesArguments(const char* name, const char* orderText, char* i
   AssignmentListRequest request;
   request.wantValues = true;
   request.wantSecondaryNames = true;
+  request.unitsInValues = true;  // q = 30 deg, as Evaluate and Solve take it
   request.kindWanted = 'M';
   request.duplicates = DuplicateNames::kRefused;
   AssignmentLists lists;
@@ -122,12 +158,11 @@ bool ParseTaylorSeriesArguments(const char* name, const char* orderText, char* i
     state.notice474Shown = true;
     PrintMessage("474", {name});
   }
+  AddHigherDerivativesAsDeviations(name, list, out);
   for (Symbol* x : out.variables) {
     Symbol* derivative = GetDerivativeSymbol(*x);
     if (!derivative || SymbolHasValue(*derivative)) continue;
-    bool listed = false;
-    for (Symbol* other : out.variables) listed = listed || other == derivative;
-    if (listed) continue;
+    if (IsListed(out.variables, derivative)) continue;
     if (list && !ExpressionDependsOnSymbol(list, *derivative)) continue;
     const std::string xName = GetSymbolName(*x);
     PrintMessage("750", {name, xName.c_str()});
@@ -172,6 +207,25 @@ ExprNode* TaylorSeries(const ExprNode* list, const std::vector<Symbol*>& variabl
   }
   CalculusState& state = GetCalculusState();
   ScopedFlag taylor(state.taylorFlag);
+  // A name given a point is a free name there, in the derivatives as in the terms they
+  // multiply: with q'' = -g*sin(q)/(L+cos(q)) from a Solve, Linearize(EqM, q = 0, q'' = 0)
+  // would otherwise take q'' as itself in its own term and as its value in the derivative by
+  // q, and give neither equation's linearization.
+  std::vector<Symbol*> freeNames;
+  for (size_t i = 0; i < n; ++i) {
+    for (Symbol* s : {variables[i], results[i]}) {
+      if (SymbolHasValue(*s) && std::find(freeNames.begin(), freeNames.end(), s) == freeNames.end()) {
+        freeNames.push_back(s);
+      }
+    }
+  }
+  std::vector<const Symbol*> sortedFreeNames(freeNames.begin(), freeNames.end());
+  if (!freeNames.empty() && state.independentRates) {
+    // An expansion inside Lagrange's method keeps its rates independent too.
+    sortedFreeNames.insert(sortedFreeNames.end(), state.independentRates->begin(), state.independentRates->end());
+  }
+  std::sort(sortedFreeNames.begin(), sortedFreeNames.end());
+  const IndependentRatesScope free(sortedFreeNames);
   // x by y + a and afterwards x by x - a: each substitution replaces the listed Symbols once,
   // all at the same time, so the second never meets what the first inserted. A name whose
   // value involves a variable becomes the series of its value, up to the highest order, once
@@ -203,6 +257,13 @@ ExprNode* TaylorSeries(const ExprNode* list, const std::vector<Symbol*>& variabl
   ResetVariableValues(VariableValueReset::kClearDependenceSearch);
   if (!series) return nullptr;
   if (secondSymbols.empty()) return series;
+  // The free names stay themselves here too: x - a is written into the names whose values
+  // hold x, and a free name's value must not come back that way.
+  for (Symbol* s : freeNames) {
+    if (std::find(secondSymbols.begin(), secondSymbols.end(), s) != secondSymbols.end()) continue;
+    secondSymbols.push_back(s);
+    secondValues.push_back(NewSymbolNode(s));
+  }
   ExprNode* result = SubstituteListedSymbols(series, secondSymbols, secondValues);
   if (!result) PrintMessage("238");
   return result;

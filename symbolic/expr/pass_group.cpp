@@ -10,6 +10,7 @@
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/expr_scan.h"
 #include "symbolic/expr/numeric_fold.h"
+#include "symbolic/expr/power_of_power.h"
 #include "symbolic/expr/simplifier_internal.h"
 
 namespace {
@@ -67,32 +68,25 @@ bool CombinePowerOfPower(GroupContext& g) {
   const double ev = eNumber ? e->Number() : 0.0;
   const double dv = dNumber ? g.exponent->Number() : 0.0;
   if (eNumber && dNumber && !std::isfinite(ev * dv)) return false;  // an exponent that overflows
-  const bool complexOn = GetSettings().complex == kOn;
-  bool useAbs = false;
-  if (dNumber && IsWhole(dv)) {
-  } else if (eNumber && ev != 0.0 && std::fabs(ev) <= 1.0) {
-  } else if ((IsPositiveSignedSymbol(f.first, f.baseLast) || IsAbsFactor(f.first) ||
-              (f.first == f.baseLast && IsPositiveNumberNode(f.first))) &&
-             (eNumber || IsKnownRealRange(e, f.last->next))) {
-  } else if (!eNumber || complexOn) {
-    return false;
-  } else if (IsEvenWhole(ev) && !(dNumber && IsEvenWhole(ev * dv))) {
-    useAbs = true;
-  }
-  // The new exponent e * d.
+  const PowerOfPower how = DecidePowerOfPower(f.first, f.baseLast, e, f.last, g.exponent, g.exponentLast);
+  if (how == PowerOfPower::kKeep) return false;
+  // The new exponent e * d; a zero one (either exponent 0) is the number 0, which the
+  // number pass turns into 1.
   ExprRange exponent;
-  if (eNumber && dNumber) {
+  if ((eNumber && ev == 0.0) || (dNumber && dv == 0.0)) {
+    exponent = NumberRange(0.0);
+  } else if (eNumber && dNumber) {
     exponent = NumberRange(ev * dv);
   } else {
     ExprNode* product = MultiplyExpressions(CopyRange(e, f.last).first,
                                             CopyRange(g.exponent, g.exponentLast).first);
     if (!product) return false;
-    exponent = WrapInParentheses(product, nullptr);
+    exponent = IsZeroSentinel(product) ? NumberRange(0.0) : WrapInParentheses(product, nullptr);
   }
   ExprNode* after = g.exponentLast->next;
   ExprNode* power = g.close->next;  // the outer power token is reused
   ExprRange base{f.first, f.baseLast};
-  if (useAbs) {
+  if (how == PowerOfPower::kMergeAbs) {
     ExprNode* abs = NewOperatorNode(kFnAbs);
     ExprRange wrapped = WrapInParentheses(f.first, f.baseLast);
     abs->next = wrapped.first;
@@ -149,7 +143,7 @@ bool DistributePower(GroupContext& g, double d) {
         out.push_back({one, one, one});
         continue;
       }
-      if (IsEvenWhole(e) && !IsEvenWhole(product) && !complexOn) {
+      if (DecideNumericPowerOfPower(base.first, base.last, e, d) == PowerOfPower::kMergeAbs) {
         ExprNode* abs = NewOperatorNode(kFnAbs);
         ExprRange wrapped = WrapInParentheses(base.first, base.last);
         abs->next = wrapped.first;

@@ -262,11 +262,25 @@ bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
   struct Common {
     BaseInfo info;
     double smallest;
+    size_t takenFrom;  // the last term it was taken from (SIZE_MAX: none yet)
   };
   ScratchVector<Common> commonScratch;
   std::vector<Common>& common = *commonScratch;
+  // Two factors of one term with the same base (x * x^-2 on the way to x^-1 in the term
+  // pass) count as one candidate, and each common factor is taken from one factor of each
+  // term only: so what is taken out is what is put in front.
+  auto sameCandidate = [](const BaseInfo& a, const BaseInfo& b) {
+    if (a.numeric != b.numeric) return false;
+    if (a.numeric) {
+      return SameWithKeys(a.factor.first, a.factor.baseLast, a.baseKey, b.factor.first, b.factor.baseLast, b.baseKey);
+    }
+    return SameWithKeys(a.factor.first, a.factor.last, a.wholeKey, b.factor.first, b.factor.last, b.wholeKey);
+  };
   for (size_t c = runs[0].first; c < runs[0].second; ++c) {
     const BaseInfo candidate = described[c];  // a copy: describing more terms may move it
+    bool repeated = false;
+    for (const Common& earlier : common) repeated = repeated || sameCandidate(earlier.info, candidate);
+    if (repeated) continue;
     double smallest = candidate.exponent;
     bool everywhere = true;
     for (size_t t = 1; t < terms.size() && everywhere; ++t) {
@@ -290,7 +304,7 @@ bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
       }
       everywhere = found;
     }
-    if (everywhere) common.push_back({candidate, smallest});
+    if (everywhere) common.push_back({candidate, smallest, SIZE_MAX});
   }
   if (common.empty()) return false;
   for (size_t t = 1; t < terms.size(); ++t) describe(t);
@@ -305,12 +319,12 @@ bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
     std::vector<FactorSpan>& kept = *keptScratch;
     for (const FactorSpan& f : factors) {
       const BaseInfo* match = nullptr;
-      const Common* which = nullptr;
+      Common* which = nullptr;
       for (size_t i = runs[t].first; i < runs[t].second; ++i) {
         if (described[i].factor.first == f.first) match = &described[i];
       }
       if (match) {
-        for (const Common& c : common) {
+        for (Common& c : common) {
           if (c.info.numeric && match->numeric &&
               SameWithKeys(c.info.factor.first, c.info.factor.baseLast, c.info.baseKey,
                            match->factor.first, match->factor.baseLast, match->baseKey)) {
@@ -323,6 +337,8 @@ bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
           if (which) break;
         }
       }
+      if (which && which->takenFrom == t) which = nullptr;
+      if (which) which->takenFrom = t;
       if (!which) {
         ExprRange copy = CopyRange(f.first, f.last);
         kept.push_back(MakeFactorSpan(copy.first));
@@ -334,7 +350,6 @@ bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
       ExprRange base = CopyRange(f.first, f.baseLast);
       ExprRange p = BuildPower(base, left);
       kept.push_back({p.first, base.last, p.last});
-      // The same base may appear only once per term after the term pass; stop matching it.
     }
     if (kept.empty()) {
       ExprNode* one = NewNumberNode(1.0);

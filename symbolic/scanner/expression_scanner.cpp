@@ -26,6 +26,7 @@
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_helpers.h"
 #include "symbolic/expr/expr_nodes.h"
+#include "symbolic/expr/expr_scan.h"
 #include "symbolic/matrix/matrix_expression.h"
 #include "symbolic/matrix/symbolic_matrix.h"
 #include "symbolic/expr/simplifier.h"
@@ -93,8 +94,9 @@ class ExpressionScanner {
 
   void Append(ExprNode* node) { AppendRange({node, node}); }
   void AppendRange(ExprRange range);
-  // A list added as one factor (wrapped when it is compound).
-  void AppendFactor(ExprNode* list) { AppendRange(ParenthesizeIfCompound(list, true)); }
+  // A list added as one factor (wrapped when it is compound); after is the text that
+  // follows it.
+  void AppendFactor(ExprNode* list, const char* after);
   void AppendOperator(uint8_t kind) { Append(NewOperatorNode(kind)); }
   uint8_t PreviousKind() const { return tail_ ? tail_->kind : 0; }
   // After an operand: close the groups opened for negative exponents that it completes.
@@ -121,6 +123,18 @@ void ExpressionScanner::AppendRange(ExprRange range) {
   }
   tail_ = range.last ? range.last : FindLastNode(range.first);
   tail_->next = nullptr;
+}
+
+void ExpressionScanner::AppendFactor(ExprNode* list, const char* after) {
+  ExprRange factor = ParenthesizeIfCompound(list, true);
+  // A power is one factor of a product, but it is neither the base nor the exponent of
+  // another power without parentheses: sqrt(x)^3 is (x^0.5)^3 and 2^sqrt(x) is 2^(x^0.5).
+  // The chain x^0.5^3 is no expression; every operation would read it its own way.
+  if (factor.first && (PreviousKind() == kNodePower || (after && *after == '^')) &&
+      FindFactorEnd(factor.first, false) != factor.last) {
+    factor = WrapInParentheses(factor.first, factor.last);
+  }
+  AppendRange(factor);
 }
 
 void ExpressionScanner::OperandDone() {
@@ -323,7 +337,7 @@ bool ExpressionScanner::ScanName() {
       char* end = nullptr;
       ExprNode* result = ParseMethodCallInExpression(name, nullptr, pos_, &end);
       if (!result) return false;
-      AppendFactor(result);
+      AppendFactor(result, end);
       pos_ = end;
       OperandDone();
       return true;
@@ -351,7 +365,7 @@ bool ExpressionScanner::ScanName() {
       ExprNode* result = EvaluateElementReference(name, indices.data(), count);
       *close = ']';
       if (!result) return false;
-      AppendFactor(result);
+      AppendFactor(result, close + 1);
       pos_ = close + 1;
       OperandDone();
       return true;
@@ -369,7 +383,7 @@ bool ExpressionScanner::AddFunctionCall(const char* name, char* open) {
   if (IsSystemWord(name)) return AddSystemMethodCall(open, close);
   ExprNode* result = EvaluateFunctionCall(name, open + 1);
   if (!result) return false;
-  AppendFactor(result);
+  AppendFactor(result, close + 1);
   pos_ = close + 1;
   OperandDone();
   return true;
@@ -395,7 +409,7 @@ bool ExpressionScanner::AddSystemMethodCall(char* open, char* close) {
   char* end = nullptr;
   ExprNode* result = ParseMethodCallInExpression(kSystem, system, close + 1, &end);
   if (!result) return false;
-  AppendFactor(result);
+  AppendFactor(result, end);
   pos_ = end;
   OperandDone();
   return true;
@@ -411,7 +425,7 @@ bool ExpressionScanner::ResolvePlainName(const char* name) {
         PrintMessage("966", {name});
         return false;
       }
-      AppendFactor(CopyExpression(value, nullptr).first);
+      AppendFactor(CopyExpression(value, nullptr).first, pos_);
       return true;
     }
     if (kind == kKindMatrix) {
@@ -445,7 +459,7 @@ bool ExpressionScanner::ResolvePlainName(const char* name) {
   }
   bool recognised = false;
   if (ExprNode* quantity = ResolveKinematicQuantityName(name, true, &recognised)) {
-    AppendFactor(quantity);
+    AppendFactor(quantity, pos_);
     return true;
   }
   // A quantity name that was recognised but could not be formed has been reported.

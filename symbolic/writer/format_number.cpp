@@ -119,8 +119,11 @@ const char* SyntaxWriter::FormatNumber(char* out, double x, bool keepInteger, bo
   const bool hasDot = std::strchr(out, '.') != nullptr;
   const bool hasExponent = std::strchr(out, 'E') != nullptr;
   if (!hasDot && !hasExponent) {
-    if (keepInteger || walkOperation != kWalkOutputExpressions) return out;
-    Append(out, ".0");
+    // Fortran's default integer holds 2147483647 at most: a larger whole number (2^48, a
+    // folded power) is written as a real literal, which the compiler accepts.
+    const bool tooWideForFortran = language == kLanguageFortran && std::fabs(x) > 2147483647.0;
+    if (!tooWideForFortran && (keepInteger || walkOperation != kWalkOutputExpressions)) return out;
+    if (!tooWideForFortran) Append(out, ".0");
   }
   if (language == kLanguageFortran) {
     if (char* e = std::strchr(out, 'E')) {

@@ -1,8 +1,10 @@
 // The signal handler on a stack overflow: it runs on a stack of its own, so it can still
-// print its text and end the program.
+// print its text and end the program. A fault inside the handler's guarded work.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <csignal>
 
 #include "interpreter/platform/signals.h"
 
@@ -32,6 +34,27 @@ TEST(SignalsDeathTest, TheHandlerRunsAfterAStackOverflow) {
         UseUpTheStack(0);
       },
       ::testing::ExitedWithCode(7), "caught on a stack of its own");
+}
+
+void FaultAgain() { std::raise(SIGSEGV); }
+
+// A second fault while the handler writes out the streams ends that work, not the process:
+// the handler goes on to its own end.
+void GuardedThenExit(int) {
+  const bool ran = RunGuardedInSignalHandler(FaultAgain);
+  static constexpr char kText[] = "the handler went on\n";
+  [[maybe_unused]] const ssize_t written = write(2, kText, sizeof kText - 1);
+  _exit(ran ? 8 : 9);
+}
+
+TEST(SignalsDeathTest, ASecondFaultInGuardedWorkReturnsToTheHandler) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        InstallSignalHandlers(nullptr, GuardedThenExit);
+        std::raise(SIGSEGV);
+      },
+      ::testing::ExitedWithCode(9), "the handler went on");
 }
 
 }  // namespace

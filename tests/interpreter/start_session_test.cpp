@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "interpreter/console/console_output.h"
+#include "interpreter/console/console_state.h"
+#include "interpreter/platform/signals.h"
 #include "interpreter/session/banner.h"
 #include "interpreter/session/command_files.h"
 #include "interpreter/session/end_program.h"
@@ -187,6 +190,37 @@ TEST(SignalDeathTest, TheHandlerKeepsTheTranscriptsAndRemovesTheRest) {
   EXPECT_STREQ(SignalText(SIGFPE), "\nError: Floating point error.\n");
   EXPECT_STREQ(SignalText(SIGILL), "\nError: Illegal hardware instruction.\n");
   EXPECT_STREQ(SignalText(SIGSEGV), "\nError: Segmentation fault.\n");
+  ResetSessionForTest();
+}
+
+// A fault ends the session, but what was written before it is not lost in the buffers: the
+// console shows the answers computed so far, and so do the transcripts that are kept.
+TEST(SignalDeathTest, AFaultWritesOutWhatTheSessionHadWritten) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  ResetSessionForTest();
+  TemporaryWorkingFolder folder;
+  std::FILE* transcript = OpenScratchFile(nullptr);
+  ASSERT_NE(transcript, nullptr);
+  ASSERT_NE(OpenScratchFile(nullptr), nullptr);
+  std::FILE* console = std::fopen((folder.path() + "/console.txt").c_str(), "w");
+  ASSERT_NE(console, nullptr);
+  ConsoleState& state = GetConsoleState();
+  std::FILE* saved = state.output;
+  EXPECT_EXIT(
+      {
+        state.output = console;
+        InstallSignalHandlers(OnSignal, OnSignalInHandler);
+        PutConsoleText("-> (5) b = 2*x\n");
+        std::fputs("b = D(a, x)\n", transcript);
+        std::raise(SIGSEGV);
+      },
+      ::testing::ExitedWithCode(3), "");
+  state.output = saved;
+  std::fclose(console);
+  // The handler's own texts go straight to the standard output, after these.
+  EXPECT_EQ(folder.Read("console.txt"), "-> (5) b = 2*x\n");
+  EXPECT_EQ(folder.Read("_ktTmp.00"), "b = D(a, x)\n");
+  std::signal(SIGSEGV, SIG_DFL);
   ResetSessionForTest();
 }
 

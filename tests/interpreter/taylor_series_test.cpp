@@ -111,3 +111,65 @@ TEST_F(TaylorSeriesTest, AutoTaylorSeriesExpandsInsteadOfZeeing) {
 }
 
 }  // namespace
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "support/numeric_eval.h"
+
+namespace {
+
+// The points of a series are read as Evaluate reads them: units convert the value (an angle
+// to radians, a length to meters), and a secondary name takes the units of its value too.
+TEST_F(TaylorSeriesTest, PointsTakeUnitsAsEvaluateDoes) {
+  GetSettings().autoOverwrite = kOn;
+  Line("Variable q, w");
+  const double a30 = std::acos(-1.0) / 6, a90 = std::acos(-1.0) / 2;
+  const struct {
+    const char* call;
+    const char* in;  // the Symbol the series is written in
+    std::function<double(double)> expected;
+  } cases[] = {
+      {"Linearize(sin(q), q = 30 deg)", "q", [=](double q) { return std::sin(a30) + std::cos(a30) * (q - a30); }},
+      {"GetTaylorSeries(cos(q), 0:2, q = 90 deg)", "q",
+       [=](double q) { return -std::sin(a90) * (q - a90) - std::cos(a90) * (q - a90) * (q - a90) / 2; }},
+      {"Linearize(q^2, q = 10 cm)", "q", [](double q) { return 0.01 + 0.2 * (q - 0.1); }},
+      {"GetTaylorSeries(sin(q), 0:1, q = 30 deg : w)", "w",
+       [=](double w) { return std::sin(a30) + std::cos(a30) * w; }},
+  };
+  for (const auto& c : cases) {
+    const std::string line = std::string("r = ") + c.call;
+    ASSERT_NE(Line(line.c_str()), 0) << c.call << "\n" << console->Text();
+    const ExprNode* r = GetSymbolValue(*Find("r"));
+    for (double at : {-0.4, 0.3, 1.1}) {
+      const Complex got = EvaluateTokens(r, {{c.in, at}});
+      EXPECT_NEAR(got.real(), c.expected(at), 1e-12) << c.call << " = " << ValueOf("r");
+    }
+  }
+  log->Clear();
+  EXPECT_EQ(Line("Linearize(sin(q), q = 30 blorps)"), 0);
+  EXPECT_EQ(Numbers(), "455 461 181 077");  // the units refused as Evaluate refuses them
+}
+
+// A listed name is a free name at its point: after a Solve gives q'' its value (one that
+// holds q), the pendulum's equation linearizes as it did before, to g*q + (1 + L)*q'', and
+// not with q'' both as itself and as its value (the sign of g*q flipped).
+TEST_F(TaylorSeriesTest, ListedNamesWithValuesAreFreeNames) {
+  GetSettings().autoOverwrite = kOn;
+  Line("Variable q''");
+  Line("Constant g, L");
+  Line("EqM = L*q'' + g*sin(q) + q''*cos(q)");
+  const std::map<std::string, double> at = {{"g", 9.81}, {"L", 0.7}, {"q", 0.2}, {"q''", -0.3}, {"q'", 0.4}};
+  const double expected = 9.81 * 0.2 + 1.7 * -0.3;
+  const char* call = "r = Linearize(EqM, q = 0, q' = 0, q'' = 0)";
+  ASSERT_NE(Line(call), 0) << console->Text();
+  EXPECT_NEAR(EvaluateTokens(GetSymbolValue(*Find("r")), at).real(), expected, 1e-12) << ValueOf("r");
+  ASSERT_NE(Line("Solve(EqM, q'')"), 0) << console->Text();
+  log->Clear();
+  ASSERT_NE(Line(call), 0) << console->Text();
+  EXPECT_TRUE(log->Has("428"));
+  EXPECT_NEAR(EvaluateTokens(GetSymbolValue(*Find("r")), at).real(), expected, 1e-12) << ValueOf("r");
+}
+
+}  // namespace

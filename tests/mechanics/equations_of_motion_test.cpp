@@ -466,38 +466,11 @@ TEST_F(EquationsTest, PendulumBodyWithInertiaAboutThePivot) {
 #include <functional>
 #include <vector>
 
+#include "lagrange_by_differences.h"
+
 namespace {
 
 using Vector = std::vector<double>;
-
-// Lagrange's equations formed numerically from closed forms, independently of the program:
-// row j = d/dt(dT/dq'_j) - dT/dq_j - Q_j at the state (q, q', q''), with T(q, q') and the
-// generalized forces Q given, every derivative a central difference.
-Vector LagrangeRowsByDifferences(const std::function<double(const Vector&, const Vector&)>& energy,
-                                 const Vector& forces, const Vector& q, const Vector& rates,
-                                 const Vector& accelerations) {
-  const double h = 1e-4;
-  const size_t n = q.size();
-  auto shifted = [](Vector v, size_t k, double by) {
-    v[k] += by;
-    return v;
-  };
-  auto momentum = [&](const Vector& at, const Vector& rateAt, size_t j) {
-    return (energy(at, shifted(rateAt, j, h)) - energy(at, shifted(rateAt, j, -h))) / (2 * h);
-  };
-  Vector rows(n);
-  for (size_t j = 0; j < n; ++j) {
-    double rateOfMomentum = 0;
-    for (size_t k = 0; k < n; ++k) {
-      rateOfMomentum += (momentum(shifted(q, k, h), rates, j) - momentum(shifted(q, k, -h), rates, j)) / (2 * h) * rates[k];
-      rateOfMomentum +=
-          (momentum(q, shifted(rates, k, h), j) - momentum(q, shifted(rates, k, -h), j)) / (2 * h) * accelerations[k];
-    }
-    const double dTdq = (energy(shifted(q, j, h), rates) - energy(shifted(q, j, -h), rates)) / (2 * h);
-    rows[j] = rateOfMomentum - dTdq - forces[j];
-  }
-  return rows;
-}
 
 // A planar body B whose speeds are the body-frame velocity components u1, u2 of a point P and
 // the heading rate psi', with x' and y' given by the kinematical equations. The mass centre is

@@ -29,6 +29,7 @@
 #include "mechanics/system_objects.h"
 #include "symbolic/calculus/calculus_state.h"
 #include "symbolic/display/console_transcripts.h"
+#include "symbolic/expr/simplifier.h"
 #include "symbolic/writer/syntax_writer.h"
 
 void ResetMemoryForTest() {
@@ -78,6 +79,8 @@ void ResetSessionForTest() {
   ForgetMacroFileLookups();
   ResetStatementCommandState();
   GetWriterSessionState().plotHintNotes = 0;
+  // SetAutoZee AUTO switches ON at the first long expression of a session.
+  GetSimplifierState().warnedLargeExpression = false;
 }
 
 ConsoleCapture::ConsoleCapture() : saved_(GetConsoleState().output) {

@@ -37,6 +37,14 @@ TEST_F(NormalFormTest, Groups) {
       {"( a * b ^ -1 ) ^ -1", "b * a ^ -1"},
       {"( x ^ 2 * y ) ^ 0.5", "y ^ 0.5 * abs ( x )"},
       {"( x * y ) ^ 0.5", "( x * y ) ^ 0.5"},
+      // Powers of powers: merged where that keeps every value, kept where not.
+      {"( x ^ y ) ^ 0", "1"},
+      {"( x ^ y ) ^ 2", "x ^ ( 2 * y )"},
+      {"( x ^ y ) ^ 1.5", "( x ^ y ) ^ 1.5"},
+      {"( x ^ 3 ) ^ 0.5", "x ^ 1.5"},
+      {"( x ^ -2 ) ^ 0.5", "abs ( x ) ^ -1"},
+      {"( x ^ -1 ) ^ 0.5", "x ^ -0.5"},
+      {"( x ^ 2 ) ^ y", "abs ( x ) ^ ( 2 * y )"},
       {"x * ( 2 * a + 4 * b )", "2 * x * ( a + 2 * b )"},
       {"x * ( -1 * a + -1 * b )", "-1 * x * ( a + b )"},
       {"x * ( -1 * a + b )", "-1 * x * ( a + -1 * b )"},
@@ -230,6 +238,12 @@ TEST_F(NormalFormTest, ComplexSetting) {
       {"sin ( i * x )", "i * sinh ( x )"},
       {"abs ( x ^ 2 )", "abs ( x ) ^ 2"},
       {"exp ( i * 3.141592653589793 )", "-1"},
+      // Principal values: (u^-1)^0.5 is not u^-0.5 where u < 0; |e| < 1 and whole outer
+      // exponents still merge.
+      {"( x ^ -1 ) ^ 0.5", "( x ^ -1 ) ^ 0.5"},
+      {"( x ^ 0.5 ) ^ 0.5", "x ^ 0.25"},
+      {"( x ^ 2 ) ^ 0.5", "( x ^ 2 ) ^ 0.5"},
+      {"( x ^ y ) ^ 3", "x ^ ( 3 * y )"},
   });
   s.complex = kOff;
   Check({

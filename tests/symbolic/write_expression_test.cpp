@@ -56,6 +56,9 @@ TEST_F(WriteExpressionTest, EachSyntaxSpellsSignsPowersAndFunctions) {
       {"-2 ^ x", "(-2)^x", "pow(-2,x)", "(-2)**x"},
       {"x ^ ( a + b )", "x^(a+b)", "pow(x,(a+b))", "x**(a+b)"},
       {"x ^ a * y", "x^a*y", "pow(x,a)*y", "x**a*y"},
+      // A power of a power that stays one is written with its parentheses everywhere.
+      {"( x ^ a ) ^ 1.5", "(x^a)^1.5", "pow((pow(x,a)),1.5)", "(x**a)**1.5D0"},
+      {"a * ( x ^ a ) ^ -0.5", "a/sqrt(x^a)", "a/sqrt(pow(x,a))", "a/SQRT(x**a)"},
       // A -1 coefficient is followed by the first factor of its term.
       {"a + -1 * x ^ -1", "a - 1/x", "a - 1/x", "a - 1/x"},
       {"a + -1 * x ^ 2", "a - x^2", "a - pow(x,2)", "a - x**2"},
@@ -72,6 +75,9 @@ TEST_F(WriteExpressionTest, EachSyntaxSpellsSignsPowersAndFunctions) {
       {"atan ( x ^ -1 )", "atan(1/x)", "atan(1/x)", "atan(1/x)"},
       // Numbers and names.
       {"3.141592653589793 * r ^ 2", "pi*r^2", "Pi*pow(r,2)", "Pi*r**2"},
+      // A whole number beyond Fortran's default integer is a real literal there.
+      {"281474976710656 * x + 2147483647", "2.81475E+14*x + 2.147484E+09", "281474976710656*x + 2147483647",
+       "281474976710656.0D0*x + 2147483647"},
       {"x'", "x'", "xDt", "xp"},
       {"a * Ux + b * Uy", "a*Ax> + b*Ay>", "a*Ax> + b*Ay>", "a*Ax> + b*Ay>"},
   };
