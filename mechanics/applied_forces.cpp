@@ -552,19 +552,22 @@ ExprNode* EvaluateForceMethod(const MethodReceiver& receiver, const char* method
   *handled = true;
   const ForceCall c{receiver, method, arguments, count};
   const char* m = method;
-  if (Word(m, {"AddForce", "ResetForce"})) {
+  // The Reset words also in the plural, as their recognisers take them.
+  const bool resetForce = RecogniseKeyword(kResetForceNames, m) != nullptr;
+  if (resetForce || Word(m, {"AddForce"})) {
     PointObject* p = c.Point();
     if (!p || !c.Count(1, 2)) return nullptr;
     PointObject* q = count == 2 ? FindPointOrReport(arguments[0], m) : nullptr;
     if (count == 2 && !q) return nullptr;
-    return ExecuteAddForce(*p, q, m, arguments[count - 1], Word(m, {"AddForce"}));
+    return ExecuteAddForce(*p, q, m, arguments[count - 1], !resetForce);
   }
-  if (Word(m, {"AddTorque", "ResetTorque"})) {
+  const bool resetTorque = RecogniseKeyword(kResetTorqueNames, m) != nullptr;
+  if (resetTorque || Word(m, {"AddTorque"})) {
     FrameObject* b = c.Frame();
     if (!b || !c.Count(1, 2)) return nullptr;
     FrameObject* other = count == 2 ? FindObjectOrReport(arguments[0], m) : nullptr;
     if (count == 2 && !other) return nullptr;
-    return ExecuteAddTorque(*b, other, m, arguments[count - 1], Word(m, {"AddTorque"}));
+    return ExecuteAddTorque(*b, other, m, arguments[count - 1], !resetTorque);
   }
   // The shared recognisers take every form of the force words and give the notice of an
   // older or replaced one.
@@ -649,20 +652,21 @@ ExprNode* EvaluateForceMethod(const MethodReceiver& receiver, const char* method
     ExprNode* t = MakeTorqueDamper(*b, *other, arguments[1], count == 3 ? arguments[2] : nullptr);
     return t ? StoreAppliedTorque(*b, other, t, true) : nullptr;
   }
-  if (Word(m, {"GetResultantForce", "GetForce", "GetNetForce", "ResultantForce", "NetForce"})) {
+  // The resultant words with or without Get, each also in the plural.
+  if (RecogniseKeyword(kGetResultantForceQuietNames, m) || MatchGetName(m, "GetNetForce")) {
     PointObject* p = c.Point();
     if (!p || !c.Count(1, 1)) return nullptr;
     PointObject* q = FindPointOrReport(arguments[0], m);
     return q ? GetResultantForceBetween(*p, *q) : nullptr;
   }
-  if (Word(m, {"GetResultantTorque", "GetTorque", "GetNetTorque", "ResultantTorque", "NetTorque"})) {
+  if (RecogniseKeyword(kGetResultantTorqueQuietNames, m) || MatchGetName(m, "GetNetTorque")) {
     FrameObject* b = c.Frame();
     if (!b || !c.Count(1, 1)) return nullptr;
     FrameObject* other = FindObjectOrReport(arguments[0], m);
     return other ? GetResultantTorqueBetween(*b, *other) : nullptr;
   }
-  const bool powerForce = Word(m, {"GetPowerForce", "GetForcePower"});
-  if (powerForce || Word(m, {"GetPowerTorque", "GetTorquePower"})) {
+  const bool powerForce = RecogniseKeyword(kGetPowerForceNames, m) != nullptr;
+  if (powerForce || RecogniseKeyword(kGetPowerTorqueNames, m)) {
     // The power of the object's own load, or of the load its partner exerts on it.
     PointObject* p = powerForce ? c.Point() : nullptr;
     FrameObject* b = powerForce ? nullptr : c.Frame();
@@ -680,7 +684,7 @@ ExprNode* EvaluateForceMethod(const MethodReceiver& receiver, const char* method
     if (power && !partner) PrintMessage(p ? "353" : "354", {receiver.name, m});
     return power;
   }
-  if (Word(m, {"GetPower"})) {
+  if (MatchNameIgnoringGetSet(m, kGetPower)) {
     PrintMessage("351", {receiver.name, m, receiver.pointOrParticle ? "GetPowerForce" : "GetPowerTorque"});
     return nullptr;
   }

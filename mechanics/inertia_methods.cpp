@@ -52,6 +52,20 @@ bool RecogniseWord(const char* method, Word* word) {
   return false;
 }
 
+// The argument counts of the word: the point, then a frame or the vectors.
+void ArgumentCounts(Word word, unsigned* lowest, unsigned* highest) {
+  *lowest = *highest = 1;
+  switch (word) {
+    case Word::kDyadic:
+    case Word::kMatrix: *highest = 2; break;
+    case Word::kVector:
+    case Word::kMoment:
+    case Word::kRadius: *lowest = *highest = 2; break;
+    case Word::kScalar:
+    case Word::kProduct: *lowest = *highest = 3; break;
+  }
+}
+
 ExprNode* Copy(const ExprNode* v) { return v ? CopyExpression(v, nullptr).first : nullptr; }
 
 // A vector argument, or null after message 180.
@@ -96,15 +110,7 @@ ExprNode* EvaluateInertiaMethod(SystemObject& system, bool massless, const char*
   }
   *handled = true;
   unsigned lowest = 1, highest = 1;
-  switch (word) {
-    case Word::kDyadic:
-    case Word::kMatrix: highest = 2; break;
-    case Word::kVector:
-    case Word::kMoment:
-    case Word::kRadius: lowest = highest = 2; break;
-    case Word::kScalar:
-    case Word::kProduct: lowest = highest = 3; break;
-  }
+  ArgumentCounts(word, &lowest, &highest);
   if (count < lowest || count > highest) return PrintMessage("187", {method}), nullptr;
   PointObject* point = FindPointOrReport(arguments[0], method);
   if (!point) return nullptr;
@@ -168,4 +174,11 @@ ExprNode* EvaluateInertiaMethod(SystemObject& system, bool massless, const char*
     }
   }
   return nullptr;
+}
+
+bool GetInertiaMethodArgumentCounts(const char* method, unsigned* lowest, unsigned* highest) {
+  Word word;
+  if (!RecogniseWord(method, &word)) return false;
+  ArgumentCounts(word, lowest, highest);
+  return true;
 }

@@ -11,3 +11,5 @@ struct SystemObject;
 // *handled is cleared when the word is none of them. The result, or null after a message.
 ExprNode* EvaluateInertiaMethod(SystemObject& system, bool massless, const char* objectName, const char* method,
                                 char** arguments, unsigned count, bool* handled);
+// For an inertia word, the fewest and most arguments it takes; false for another word.
+bool GetInertiaMethodArgumentCounts(const char* method, unsigned* lowest, unsigned* highest);

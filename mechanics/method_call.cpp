@@ -62,7 +62,7 @@ ExprNode* ReportMassMissing(const char* objectName) {
 }
 
 ExprNode* EvaluateMethodCall(const char* objectName, SystemObject* system, const char* method,
-                             char** arguments, unsigned count, bool functionForm) {
+                             char** arguments, unsigned count) {
   if ((objectName == nullptr) == (system == nullptr) && !system) return nullptr;
   MethodReceiver receiver;
   const bool plainObject = system == nullptr;
@@ -101,14 +101,6 @@ ExprNode* EvaluateMethodCall(const char* objectName, SystemObject* system, const
     }
   }
   if (result) return FinishCallResult(method, result);
-  if (!handled) {
-    bool builtin = false;
-    if (functionForm) {
-      const QuietMessagesScope quiet;
-      builtin = RecogniseBuiltinName(method) != nullptr;
-    }
-    if (!builtin) PrintMessage("189", {method});
-    return nullptr;
-  }
+  if (!handled) return PrintMessage("189", {method}), nullptr;
   return PrintMessage("071", {shownName, method}), nullptr;
 }

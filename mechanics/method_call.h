@@ -12,11 +12,9 @@ struct FrameObject;
 // System), or of `system` when it is given (objectName is then ignored), with the argument
 // texts (each NUL-terminated, writable). Returns the result, or null after a message: 740
 // for a name that is no object and no System, 189 for a word that nobody takes, 071 for a
-// word that was taken but gave no value. A built-in function's word that no method takes is
-// left without 189 when the call is the function form of a System quantity (the function
-// rows go on with it); a call written on an object always says why it gave nothing.
+// word that was taken but gave no value: a call never gives nothing without saying why.
 ExprNode* EvaluateMethodCall(const char* objectName, SystemObject* system, const char* method,
-                             char** arguments, unsigned count, bool functionForm = false);
+                             char** arguments, unsigned count);
 
 // The objects a method call's receiver can be, each null when the name is not of that kind.
 struct MethodReceiver {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "interpreter/commands/command_keywords.h"
+#include "interpreter/keywords/old_words.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/quantity_names.h"
@@ -314,8 +315,20 @@ ExprNode* ParameterEquations(const Call& c, const ParameterOdeWord& word) {
   return ParameterMatrix(names, static_cast<uint32_t>(names.size()), 1);
 }
 
+// The older words of the rotation commands name no one command of the three that replace
+// them: the notice names all three, and nothing is done.
+bool IsOldRotationWord(const char* m) {
+  return CompareNoCase(m, "Rotation") == 0 || CompareNoCase(m, "GetRotation") == 0 ||
+         CompareNoCase(m, "SetRotation") == 0;
+}
+
 ExprNode* Orientation(const Call& c) {
   const char* m = c.method;
+  if (IsOldRotationWord(m)) {
+    c.Claim();
+    ReportReplacedKeyword(m, kRotationCommandWords);
+    return nullptr;
+  }
   // The ODE words, with their 1234 and NoTranspose endings.
   if (const ParameterOdeWord word = ParseParameterOdeWord(m); word.kind) {
     c.Claim();
@@ -387,7 +400,8 @@ ExprNode* TranslationalKinematics(const Call& c) {
     ExprNode* r = c.Evaluate(1, kTypeVector);
     return r ? MakeNamedVectorQuantity(r, 'O', q->name, p->name, mark, true) : nullptr;
   }
-  if (IsAny(m, {"SetPosition", "SetPositionVelocity", "SetPositionVelocityAcceleration", "Translate"})) {
+  if (IsAny(m, {"SetPosition", "SetPositionVelocity", "SetPositionVelocityAcceleration"}) ||
+      RecogniseKeyword(kTranslateNames, m)) {
     c.Claim();
     PointObject* p = c.Point();
     if (!p || !c.Count(2, 5)) return nullptr;
@@ -410,7 +424,7 @@ ExprNode* TranslationalKinematics(const Call& c) {
     if (!q) return nullptr;
     return WithinRange(GetDistanceToPower(*p, *q, squared ? 2 : 1), squared ? "The squared distance" : "The distance");
   }
-  if (IsAny(m, {"GetElongationBetweenPoints", "GetDtLength", "GetLengthDt", "GetElongation"})) {
+  if (RecogniseKeyword(kGetElongationNames, m)) {
     c.Claim();
     PointObject* p = c.Point();
     if (!p || !c.Count(1, 1)) return nullptr;

@@ -120,17 +120,14 @@ bool EvaluateResultantRow(SystemObject& system, const char* method, char** argum
     return true;
   }
   const bool statics = Matches(method, Form::kPrefixedOrSingular, {"GetStatics"});
-  if ((statics && count == 0) ||
-      Matches(method, Form::kWithOrWithoutGet, {"GetResultantForce", "GetForce", "GetNetForce"})) {
+  if ((statics && count == 0) || Matches(method, Form::kGetForm, {"GetResultantForce", "GetForce", "GetNetForce"})) {
     if (count != 0) return Fail187(method), true;
     WarnMembersFixedInNewtonianFrame(system, method);
     if (statics && IsDefaultSystem(&system) && !GetMassMethodFrame(system, method, "GetResultantForce")) return true;
     *result = SumForceResultant(system, false);
     return true;
   }
-  if (statics || Matches(method, Form::kWithOrWithoutGet,
-                         {"GetMomentOfForces", "GetNetMoment", "GetNetMomentOfForce", "GetResultantMoment",
-                          "GetMoment", "GetResultantMomentOfForce"})) {
+  if (statics || RecogniseKeyword(kGetMomentOfForcesNames, method)) {
     if (count != 1) return Fail187(method), true;
     WarnMembersFixedInNewtonianFrame(system, method);
     if (statics && IsDefaultSystem(&system) && !GetMassMethodFrame(system, method, "GetMomentOfForces")) return true;
@@ -139,7 +136,7 @@ bool EvaluateResultantRow(SystemObject& system, const char* method, char** argum
     return true;
   }
   // With arguments the torque words are not mass methods.
-  if (count == 0 && Matches(method, Form::kWithOrWithoutGet, {"GetResultantTorque", "GetTorque", "GetNetTorque"})) {
+  if (count == 0 && Matches(method, Form::kGetForm, {"GetResultantTorque", "GetTorque", "GetNetTorque"})) {
     WarnMembersFixedInNewtonianFrame(system, method);
     *result = SumTorqueResultant(system, false);
     return true;
@@ -147,7 +144,64 @@ bool EvaluateResultantRow(SystemObject& system, const char* method, char** argum
   return false;
 }
 
+// The mass methods of one frame argument at most: the velocity and acceleration of the mass
+// centre, the momenta, the effective force and the kinetic energies.
+struct FrameRow {
+  std::initializer_list<const char*> words;
+  int op;
+  char zee;
+  Form form = Form::kWithOrWithoutGet;
+};
+
+const FrameRow kFrameRows[] = {
+    {{"GetCenterOfMassVelocity", "GetCMVelocity"}, kOpMassCentreVelocity, 0},
+    {{"GetCenterOfMassAcceleration", "GetCMAcceleration"}, kOpMassCentreAcceleration, 0},
+    {{"GetTranslationalMomentum", "GetTranslationalMomenta", "GetLinearMomentum", "GetLinearMomenta", "GetMomentum",
+      "GetMomenta"},
+     kOpTranslationalMomentum,
+     'D'},
+    {{"GetEffectiveForce", "GetInertiaForce"}, kOpEffectiveForce, 0, Form::kGetForm},
+    {{"GetKineticEnergy"}, kOpKineticEnergy, 0},
+    {{"GetKineticEnergy0"}, kOpKineticEnergy0, 0},
+    {{"GetKineticEnergy1"}, kOpKineticEnergy1, 0},
+    {{"GetKineticEnergy2"}, kOpKineticEnergy2, 0},
+};
+
+bool IsGeneralizedMomentumWord(const char* m) {
+  return Matches(m, Form::kWithOrWithoutGet, {"GetGeneralizedMomentum", "GetGeneralizedMomenta"});
+}
+bool IsMomentOfEffectiveForceWord(const char* m) {
+  return Matches(m, Form::kGetForm, {"GetMomentOfEffectiveForce", "GetMomentOfInertiaForce", "GetInertiaTorque"});
+}
+bool IsGeneralizedEffectiveForceWord(const char* m) {
+  return Matches(m, Form::kGetForm, {"GetGeneralizedEffectiveForce", "GetGeneralizedInertiaForce"});
+}
+
 }  // namespace
+
+bool GetMassMethodArgumentCounts(const char* method, unsigned* lowest, unsigned* highest) {
+  const QuietMessagesScope quiet;
+  *lowest = *highest = 0;
+  if (Matches(method, Form::kWithOrWithoutGet, {"GetMass", "GetEnergyCheckSigmaR"}) ||
+      IsGeneralizedMomentumWord(method) || IsGeneralizedEffectiveForceWord(method)) {
+    return true;
+  }
+  for (const FrameRow& row : kFrameRows) {
+    if (!Matches(method, row.form, row.words)) continue;
+    *highest = 1;
+    return true;
+  }
+  if (RecogniseKeyword(kGetCMPositionNames, method)) {
+    *lowest = *highest = 1;
+    return true;
+  }
+  if (RecogniseKeyword(kGetAngularMomentumNames, method) || IsMomentOfEffectiveForceWord(method)) {
+    *lowest = 1;
+    *highest = 2;
+    return true;
+  }
+  return GetInertiaMethodArgumentCounts(method, lowest, highest);
+}
 
 ExprNode* EvaluateSystemMethod(SystemObject* system, const char* method, char** arguments, unsigned count,
                                bool* handled) {
@@ -164,7 +218,7 @@ ExprNode* EvaluateSystemMethod(SystemObject* system, const char* method, char** 
     if (!system || !IsDefaultSystem(system)) PrintMessage("771", {method});
     return nullptr;
   }
-  if (Matches(method, Form::kWithOrWithoutGet, {"GetGeneralizedForce", "GetFr"})) {
+  if (Matches(method, Form::kGetForm, {"GetGeneralizedForce"}) || Matches(method, Form::kWithOrWithoutGet, {"GetFr"})) {
     // Without speeds the Lagrange form over the coordinate rates; neither form takes
     // arguments here (the energy arguments belong to GetStaticsLagrange).
     if (count != 0) return Fail187(method);
@@ -233,22 +287,7 @@ ExprNode* EvaluateMassMethod(SystemObject& systemOfCall, const char* method, cha
     if (!ForEachSystemMember(*system, method, kOpMass, nullptr, nullptr)) return nullptr;
     return SystemRunningSum();
   }
-  struct FrameRow {
-    std::initializer_list<const char*> words;
-    int op;
-    char zee;
-    Form form = Form::kWithOrWithoutGet;
-  };
-  for (const FrameRow& row : {FrameRow{{"GetCenterOfMassVelocity", "GetCMVelocity"}, kOpMassCentreVelocity, 0},
-                              FrameRow{{"GetCenterOfMassAcceleration", "GetCMAcceleration"}, kOpMassCentreAcceleration, 0},
-                              FrameRow{{"GetTranslationalMomentum", "GetTranslationalMomenta", "GetLinearMomentum",
-                                        "GetLinearMomenta"},
-                                       kOpTranslationalMomentum, 'D'},
-                              FrameRow{{"GetEffectiveForce"}, kOpEffectiveForce, 0, Form::kGetForm},
-                              FrameRow{{"GetKineticEnergy"}, kOpKineticEnergy, 0},
-                              FrameRow{{"GetKineticEnergy0"}, kOpKineticEnergy0, 0},
-                              FrameRow{{"GetKineticEnergy1"}, kOpKineticEnergy1, 0},
-                              FrameRow{{"GetKineticEnergy2"}, kOpKineticEnergy2, 0}}) {
+  for (const FrameRow& row : kFrameRows) {
     if (!Matches(method, row.form, row.words)) continue;
     if (count > 1) return Fail187(method);
     if (massless || !system) return refuseMassless();
@@ -265,7 +304,7 @@ ExprNode* EvaluateMassMethod(SystemObject& systemOfCall, const char* method, cha
     if (sum && row.zee) sum = ApplyAutoZee(sum, row.zee);
     return sum;
   }
-  if (Matches(method, Form::kWithOrWithoutGet, {"GetCenterOfMassPosition", "GetCMPosition"})) {
+  if (RecogniseKeyword(kGetCMPositionNames, method)) {
     if (count != 1) return Fail187(method);
     if (massless || !system) return refuseMassless();
     PointObject* from = FindPointOrReport(arguments[0], method);
@@ -289,7 +328,7 @@ ExprNode* EvaluateMassMethod(SystemObject& systemOfCall, const char* method, cha
         RunInFrame(*system, method, kOpAngularMomentum, FrameArgument(arguments, count, 1, method), about);
     return sum ? ApplyAutoZee(sum, 'D') : nullptr;
   }
-  if (Matches(method, Form::kWithOrWithoutGet, {"GetGeneralizedMomentum", "GetGeneralizedMomenta"})) {
+  if (IsGeneralizedMomentumWord(method)) {
     if (count != 0) return Fail187(method);
     if (massless) return refuseMassless();
     if (!ForEachSystemMember(*system, method, kOpGeneralizedMomentum, nullptr, nullptr)) return nullptr;
@@ -298,7 +337,7 @@ ExprNode* EvaluateMassMethod(SystemObject& systemOfCall, const char* method, cha
   if (ExprNode* resultant = nullptr; EvaluateResultantRow(*system, method, arguments, count, &resultant)) {
     return resultant;
   }
-  if (Matches(method, Form::kGetForm, {"GetMomentOfEffectiveForce"})) {
+  if (IsMomentOfEffectiveForceWord(method)) {
     if (count < 1 || count > 2) return Fail187(method);
     if (massless) return refuseMassless();
     PointObject* about = FindPointOrReport(arguments[0], method);
@@ -308,7 +347,7 @@ ExprNode* EvaluateMassMethod(SystemObject& systemOfCall, const char* method, cha
   }
   const bool dynamicsOfEffectiveForce = Matches(method, Form::kPrefixedOrSingular, {"GetDynamics"}) && count == 1 &&
                                         MatchNameIgnoringGetSet(arguments[0], "GetGeneralizedEffectiveForce");
-  if (dynamicsOfEffectiveForce || Matches(method, Form::kGetForm, {"GetGeneralizedEffectiveForce"})) {
+  if (dynamicsOfEffectiveForce || IsGeneralizedEffectiveForceWord(method)) {
     if (count != 0 && !dynamicsOfEffectiveForce) return Fail187(method);
     if (!system || !IsDefaultSystem(system)) {
       if (!system) return PrintMessage("804", {objectName}), nullptr;

@@ -13,3 +13,8 @@ ExprNode* EvaluateSystemMethod(SystemObject* system, const char* method, char** 
 // itself). *handled as above.
 ExprNode* EvaluateMassMethod(SystemObject& system, const char* method, char** arguments, unsigned count,
                              bool* handled);
+// For the mass methods that sum over the members (mass, mass centre, inertia, momenta,
+// effective forces, kinetic energies, the energy-check term), the fewest and most arguments of
+// their own; false for another word. A function-form call with more arguments takes the rest
+// as the members of its System.
+bool GetMassMethodArgumentCounts(const char* method, unsigned* lowest, unsigned* highest);

@@ -104,6 +104,7 @@ const char* RecogniseFlexibleBodyWord(const char* w) {
   static constexpr Pair kPairs[] = {{"FlexBeam", kFlexibleBeam},
                                     {"FlexPlate", kFlexiblePlate},
                                     {"FlexShell", kFlexibleShell},
+                                    {"FlexFrame", kFlexibleFrame},
                                     {"FlexBody", kFlexibleBody}};
   for (const Pair& p : kPairs) {
     if (MatchKeywordOrAbbreviation(w, p.shortWord, p.canonical)) return p.canonical;

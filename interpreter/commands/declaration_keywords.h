@@ -21,6 +21,7 @@ inline constexpr char kFlexibleBeam[] = "FlexibleBeam";
 inline constexpr char kFlexiblePlate[] = "FlexiblePlate";
 inline constexpr char kFlexibleShell[] = "FlexibleShell";
 inline constexpr char kFlexibleBody[] = "FlexibleBody";
+inline constexpr char kFlexibleFrame[] = "FlexibleFrame";
 
 // The quantity words that look like declarations and are none (note 388).
 inline constexpr char kPositionConstant[] = "PositionConstant";

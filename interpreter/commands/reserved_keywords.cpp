@@ -67,6 +67,9 @@ const char* RecogniseKeyword(const KeywordRecogniser& recogniser, const char* w)
       case OldWord::kLegacyOnly:
         if (!IsLegacyDialect()) continue;
         break;
+      case OldWord::kTakenAs:
+        PrintMessage("615", {w, named});
+        break;
     }
     if (recogniser.note) PrintMessage(recogniser.note, {recogniser.canonical});
     return recogniser.canonical;

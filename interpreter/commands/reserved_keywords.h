@@ -32,6 +32,8 @@ enum class OldWord : uint8_t {
   kReplaced,        // accepted after notice 030
   kLegacy,          // legacy defaults: accepted silently; otherwise notice 030 and no keyword
   kLegacyOnly,      // accepted only under the legacy defaults, silently
+  kTakenAs,         // accepted; note 615 names the keyword it is taken as (a word whose meaning
+                    // is not plain from its spelling)
 };
 
 struct WordTest {

@@ -69,7 +69,11 @@ bool HasArgument(const char* argument) { return argument && *SkipBlanks(argument
 
 // ---- Words with an argument ------------------------------------------------------------
 
-const char* RecogniseInputAssignment(const char* w) { return MatchNameOrSetFormOrPlural(w, kInput); }
+// SetInitialValue (and InitialValue) is the Input assignment under the name of what it sets.
+const char* RecogniseInputAssignment(const char* w) {
+  if (const char* k = MatchNameOrSetFormOrPlural(w, kInput)) return k;
+  return MatchGetName(w, "SetInitialValue") ? kInput : nullptr;
+}
 
 const char* RecogniseOutputRequest(const char* w) {
   for (Recogniser recognise : {RecogniseOutputEncode, RecogniseOutputPlot, RecogniseOutput}) {

@@ -12,6 +12,7 @@
 #include "interpreter/settings/scoped_value.h"
 #include "interpreter/symbols/symbol_derivatives.h"
 #include "interpreter/symbols/symbol_display_name.h"
+#include "interpreter/symbols/symbol_matrix.h"
 #include "symbolic/builtins/builtin_recognisers.h"
 #include "symbolic/builtins/polynomial_builtins.h"
 #include "symbolic/calculus/differentiate.h"
@@ -25,7 +26,9 @@ bool IsDtForm(const char* name) {
   return MatchKeyword(name, "SolveQuadraticPositiveRootDt") || MatchKeyword(name, "SolveQuadraticNegativeRootDt");
 }
 
+// Asked after the statement's name was recognised, with its notes: quietly.
 bool IsPositiveForm(const char* name) {
+  const QuietMessagesScope quiet;
   return RecogniseKeyword(kSolveQuadraticPositiveRootNames, name) || MatchKeyword(name, "SolveQuadraticPositiveRootDt");
 }
 
@@ -47,15 +50,18 @@ ExprNode* EvaluateEquation(const char* equation) {
 }
 
 // The root of the two (the one with the negative square root first) that the name asks for.
+// The roots are found as the function form finds them: leading zero coefficients are dropped
+// with a note, so that an equation linear in x still has its one root.
 ExprNode* ChooseRoot(const char* name, const ExprNode* polynomial, Symbol& x) {
   Symbol* coefficients = GetPolynomialCoefficients(name, polynomial, x, 2);
   if (!coefficients) return nullptr;
-  Symbol* roots = SolveQuadraticPolynomial(GetMatrixElement(*coefficients, 0, 0), GetMatrixElement(*coefficients, 1, 0),
-                                           GetMatrixElement(*coefficients, 2, 0));
+  const std::string xName = GetSymbolName(x);
+  Symbol* roots = PolynomialRoots(*coefficients, name, xName.c_str());
   if (!roots) {
     PrintMessage("077", {name});
     return nullptr;
   }
+  if (CountMatrixCells(*roots) == 1) return roots->value.cells[0];
   return GetMatrixElement(*roots, IsPositiveForm(name) ? 1 : 0, 0);
 }
 

@@ -190,7 +190,11 @@ bool IsLegacyMacroWord(const char* name) {
 
 bool IsSolveStatementName(const char* name) {
   return RecogniseKeyword(kSolveWords, name) || RecogniseKeyword(kSolveSetInputWords, name) ||
-         RecogniseKeyword(kSolveSetInputDtWords, name) || MatchKeyword(name, "SolveDt");
+         RecogniseKeyword(kSolveSetInputDtWords, name) || RecogniseKeyword(kSolveDtNames, name);
+}
+
+bool IsListChangingWord(const char* name) {
+  return CompareNoCaseN(name, "Set", 3) == 0 || CompareNoCaseN(name, "Reset", 5) == 0;
 }
 
 const char* RecogniseGeneralizedVariableWord(const char* name) {
@@ -284,6 +288,8 @@ uint8_t ExecuteStatementCommand(const char* name, char* arguments) {
     return ExecuteSetUnitSystem(k, text.data(), nullptr);
   }
   if (RecogniseGetUnitSystem(name)) return read() ? RunGetUnitSystem(name, a) : 0;
-  if (RecogniseGeneralizedVariableWord(name)) return EvaluateForEffect(name, arguments);
+  // The Set and Reset words change a list; the other words of the family give it, and are
+  // shown as the expression they are.
+  if (IsListChangingWord(name) && RecogniseGeneralizedVariableWord(name)) return EvaluateForEffect(name, arguments);
   return kNotMine;
 }

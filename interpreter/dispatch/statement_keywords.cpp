@@ -98,7 +98,8 @@ const char* RecogniseIndependentVariable(const char* w) {
 
 const char* RecogniseOde(const char* w) { return MatchOrPlural(w, kOde); }
 
-const char* RecogniseTranslate(const char* w) { return MatchKeyword(w, kTranslate); }
+// Translates too, as the method call takes it.
+const char* RecogniseTranslate(const char* w) { return MatchOrPlural(w, kTranslate); }
 
 const char* RecogniseHelpOperator(const char* w) {
   if (!w) return nullptr;

@@ -71,6 +71,12 @@ CallResult HandleLegacyInertia(BuiltinCall& call);
 CallResult HandleLegacyMomentum(BuiltinCall& call);
 CallResult HandleLegacyMass(BuiltinCall& call);
 CallResult HandleLegacyCM(BuiltinCall& call);
+// A System quantity written with the names of its members after its own arguments
+// (GetKineticEnergy(B, Q), GetCMPosition(O, B, Q)), as the older words KE and CM take them:
+// the quantity of the System of those members. IsMemberListQuantityCall says whether a call
+// is one, printing nothing.
+bool IsMemberListQuantityCall(const char* name, char** arguments, unsigned count);
+CallResult HandleMemberListQuantity(BuiltinCall& call);
 
 // Orientations: rotation matrices, Euler parameters, rigid transforms.
 CallResult HandleEulerParametersOfAxis(BuiltinCall& call);

@@ -32,6 +32,7 @@ constexpr OldWord O29 = OldWord::kObsolete;
 constexpr OldWord O29A = OldWord::kObsoleteAlways;
 constexpr OldWord R30 = OldWord::kReplaced;
 constexpr OldWord L = OldWord::kLegacy;
+constexpr OldWord T = OldWord::kTakenAs;
 
 }  // namespace
 
@@ -48,7 +49,7 @@ KT_NAMES(kGetAngleBetweenVectorsDegreesNames, kGetAngleBetweenVectorsDegrees,
 KT_NAMES(kGetAngleBetweenUnitVectorsDegreesNames, kGetAngleBetweenUnitVectorsDegrees,
          {"GetAngleBetweenUnitVectorsDegrees", G1}, {"GetAngleBetweenUnitVectorDegrees", G1});
 KT_NAMES(kGetAngleBetweenVectorsMainNames, kGetAngleBetweenVectors, {kGetAngleBetweenVectors, G1},
-         {"ANGLE", E, O29}, {"Angle", PG});
+         {"ANGLE", E, O29}, {"Angle", PG}, {"AngleBetween", PG});
 KT_NAMES(kGetAngleBetweenUnitVectorsNames, kGetAngleBetweenUnitVectors, {kGetAngleBetweenUnitVectors, G1});
 KT_NAMES(kGetMagnitudeNames, kGetMagnitude, {kGetMagnitude, G}, {"GetMag", G});
 KT_NAMES(kGetMagnitudeSquaredNames, kGetMagnitudeSquared, {kGetMagnitudeSquared, G}, {"GetMagnitudeSquare", G},
@@ -68,19 +69,22 @@ KT_NAMES(kGetQuadraticRootsNames, kGetQuadraticRoots, {kGetQuadraticRoots, G1}, 
          {"SolveQuadraticEquation", E});
 KT_NAMES(kGetCubicRootsNames, kGetCubicRoots, {kGetCubicRoots, G1}, {"SolveCubic", E}, {"SolveCubicEquation", E});
 KT_NAMES(kGetQuarticRootsNames, kGetQuarticRoots, {kGetQuarticRoots, G1}, {"SolveQuartic", E},
-         {"SolveQuarticEquation", E});
+         {"SolveQuarticEquation", E}, {"Quartic", PG, T});
 KT_NAMES(kGetQuinticRootsNames, kGetQuinticRoots, {kGetQuinticRoots, G1}, {"SolveQuintic", E},
-         {"SolveQuinticEquation", E});
+         {"SolveQuinticEquation", E}, {"Quintic", PG, T});
 KT_NAMES(kGetLinearRootNames, kGetLinearRoot, {kGetLinearRoot, GS});
 KT_NAMES(kGetQuadraticPositiveRootNames, kGetQuadraticPositiveRoot, {kGetQuadraticPositiveRoot, GS});
 KT_NAMES(kGetQuadraticNegativeRootNames, kGetQuadraticNegativeRoot, {kGetQuadraticNegativeRoot, GS});
-KT_NAMES(kSolveQuadraticPositiveRootNames, kSolveQuadraticPositiveRoot, {kSolveQuadraticPositiveRoot, S});
+// The quadratic words that say no sign take the root with +sqrt, and say so.
+KT_NAMES(kSolveQuadraticPositiveRootNames, kSolveQuadraticPositiveRoot, {kSolveQuadraticPositiveRoot, S},
+         {"SolveQuadraticRoot", S, T}, {"QuadraticEquation", PGS, T}, {"Quadratic", PGS, T});
 KT_NAMES(kSolveQuadraticNegativeRootNames, kSolveQuadraticNegativeRoot, {kSolveQuadraticNegativeRoot, S});
 KT_NAMES(kGetPolynomialRootsNames, kGetPolynomialRoots, {kGetPolynomialRoots, G1}, {"GetRoots", G1},
-         {"SolvePolynomial", E}, {"SolvePolynomialEquation", E});
+         {"SolvePolynomial", E}, {"SolvePolynomialEquation", E}, {"Poly", PG, T});
 KT_NAMES(kGetPolynomialNames, kGetPolynomial, {kGetPolynomial, G}, {"GetPolynomialFunction", G});
 KT_NAMES(kSolveDtNames, kSolveDt, {kSolveDt, E}, {"SolveDtSetDt", E});
-KT_NAMES(kOptimizeNames, kOptimize, {kOptimize, PG});
+// Minimize and Maximize give the stationarity equations, which minima and maxima alike meet.
+KT_NAMES(kOptimizeNames, kOptimize, {kOptimize, PG}, {"Minimize", E, T}, {"Maximize", E, T});
 KT_NAMES(kLinearizeNames, kLinearize, {kLinearize, PG});
 KT_NAMES(kLinearize0Names, kLinearize0, {kLinearize0, PG});
 KT_NAMES(kLinearize1Names, kLinearize1, {kLinearize1, PG});
@@ -198,7 +202,8 @@ KT_NAMES(kGetPowerForceNames, kGetPowerForce, {kGetPowerForce, G}, {"GetForcePow
 KT_NAMES(kGetPowerTorqueNames, kGetPowerTorque, {kGetPowerTorque, G}, {"GetTorquePower", G});
 KT_NAMES(kGetCMAccelerationNames, kGetCMAcceleration, {kGetCMAcceleration, G},
          {"GetCenterOfMassAcceleration", G});
-KT_NAMES(kGetCMPositionNames, kGetCMPosition, {kGetCMPosition, G}, {"GetCenterOfMassPosition", G});
+KT_NAMES(kGetCMPositionNames, kGetCMPosition, {kGetCMPosition, G}, {"GetCenterOfMassPosition", G},
+         {"CenterOfMass", PG}, {"CenterMass", PG}, {"MassCenter", PG}, {"COM", PG});
 KT_NAMES(kGetCMVelocityNames, kGetCMVelocity, {kGetCMVelocity, G}, {"GetCenterOfMassVelocity", G});
 KT_NAMES(kGetInertiaDyadicNames, kGetInertiaDyadic, {kGetInertiaDyadic, G}, {"GetInertia", E},
          {kInertia, E, L, kGetInertiaDyadic});
@@ -232,18 +237,21 @@ KT_NAMES(kGetEnergyCheckKaneNames, kGetEnergyCheckKane, {kGetEnergyCheckKane, G}
 
 // The words of the System quantities, grouped by how their level is found. The canonical
 // literal of a group only names it; CheckSystemQuantityCall reports the word typed.
-KT_NAMES(kSystemLevelOneWords, kGetMass, {kGetMass, G}, {kGetGeneralizedEffectiveForce, GS}, {"GetKaneDynamics", G},
+KT_NAMES(kSystemLevelOneWords, kGetMass, {kGetMass, G}, {kGetGeneralizedEffectiveForce, GS},
+         {"GetGeneralizedInertiaForce", GS}, {"GetKaneDynamics", G},
          {"GetKaneDynamic", G}, {"GetDynamicKane", G}, {"GetDynamicsKane", G}, {"GetKaneStatics", G},
          {"GetKaneStatic", G}, {"GetStaticKane", G}, {"GetStaticsKane", G},
          {"GetInherentlyExternalForce", GS}, {"GetInherentlyExternalImpulse", GS}, {kGetPower, G});
-KT_NAMES(kSystemMemberWords, kGetDynamics, {kGetMomentOfEffectiveForce, GS}, {kGetDynamics, G1},
+KT_NAMES(kSystemMemberWords, kGetDynamics, {kGetMomentOfEffectiveForce, GS}, {"GetMomentOfInertiaForce", GS},
+         {"GetInertiaTorque", GS}, {kGetDynamics, G1},
          {kGetStatics, G1}, {"GetLagrangeDynamics", G}, {"GetLagrangeDynamic", G}, {"GetDynamicLagrange", G},
          {"GetDynamicsLagrange", G}, {"GetLagrangeStatics", G}, {"GetLagrangeStatic", G},
          {"GetStaticLagrange", G}, {"GetStaticsLagrange", G}, {"GetPotentialEnergyGravity", G},
          {"GetGravityPotentialEnergy", G}, {"GetGravitationalPotentialEnergy", G},
          {kGetForceGravityPotentialEnergy, G});
 KT_NAMES(kSystemBodyWords, kGetEffectiveForce, {"GetTranslationalMomenta", G}, {"GetLinearMomentum", G},
-         {"GetLinearMomenta", G}, {kGetTranslationalMomentum, G}, {kGetEffectiveForce, GS},
+         {"GetLinearMomenta", G}, {kGetTranslationalMomentum, G}, {"Momenta", PG}, {"GetMomentum", E},
+         {kGetEffectiveForce, GS}, {"GetInertiaForce", GS},
          {kGetEnergyCheckSigmaR, G});
 
 #undef KT_NAMES

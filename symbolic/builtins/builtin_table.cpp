@@ -10,6 +10,7 @@
 #include "interpreter/keywords/keyword_match.h"
 #include "interpreter/dispatch/statement_keywords.h"
 #include "interpreter/keywords/keyword_words.h"
+#include "interpreter/text/text_utils.h"
 #include "interpreter/keywords/old_words.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "symbolic/builtins/builtin_handlers.h"
@@ -72,8 +73,8 @@ ROW_WORDS(kSetImaginaryRow, kSetImaginary, {kSetImaginary, E}, {"SetImaginaryNam
 ROW_WORDS(kSetIndependentVariableRow, kSetIndependentVariable, {kSetIndependentVariable, E});
 ROW_WORDS(kInertiaRow, kInertia, {kInertia, E});
 ROW_WORDS(kInputRow, kInput, {kInput, PGS});
-ROW_WORDS(kInputNoConvertRow, kInputNoConvert, {kInputNoConvert, E}, {"InputNoConversion", E});
-ROW_WORDS(kInputWithConvertRow, kInputWithConvert, {kInputWithConvert, E}, {"InputWithConversion", E});
+ROW_WORDS(kInputNoConvertRow, kInputNoConvert, {kInputNoConvert, PG}, {"InputNoConversion", PG});
+ROW_WORDS(kInputWithConvertRow, kInputWithConvert, {kInputWithConvert, PG}, {"InputWithConversion", PG});
 ROW_WORDS(kIntegrateRow, kIntegrate, {kIntegrate, PG}, {"Integral", PG});
 ROW_WORDS(kKineticEnergyRow, kGetKineticEnergy, {kKineticEnergyOld, E, O29});
 ROW_WORDS(kMinRow, kMinWord, {kMinWord, E});
@@ -83,9 +84,12 @@ ROW_WORDS(kCofactorRow, kGetCofactor, {kGetCofactor, G});
 ROW_WORDS(kMinorRow, kGetMinor, {kGetMinor, G});
 ROW_WORDS(kPartialsRow, kGetPartialVelocity, {kPartials, E});
 ROW_WORDS(kRemainderRow, kGetVelocityRemainder, {kGetVelocityRemainder, E}, {kRemainder, E});
-ROW_WORDS(kRandomRow, kRandomInt, {kRandomInt, E}, {kRandomInteger, E});
+ROW_WORDS(kRandomRow, kRandomInt, {kRandomInt, E}, {kRandomInteger, E}, {"Random", E});
 ROW_WORDS(kReplaceRow, kStringReplace, {kStringReplace, PG}, {"Replace", PG}, {kReplaceString, PG});
 ROW_WORDS(kOldCoefRow, kCoef, {kCoef, E});
+// The older dialect's Represent and CM, in both dialects: their handlers tell them apart.
+ROW_WORDS(kRepresentRow, kRepresent, {kRepresent, E});
+ROW_WORDS(kCMRow, kCM, {kCM, E});
 
 #undef ROW_WORDS
 
@@ -184,20 +188,20 @@ const char* MotionVariables(const char* name, const BuiltinCall&) {
   return RecogniseKeyword(kMotionVariableNames, name);
 }
 
+// The older dialect's Partials and Remainder take the same arguments as the words that
+// replaced them: outside that dialect they are noted with the new word and carried out.
 const char* PartialVelocity(const char* name, const BuiltinCall&) {
   if (const char* k = RecogniseKeyword(kGetPartialVelocityNames, name)) return k;
   if (!RecogniseKeyword(kPartialsRow, name)) return nullptr;
-  if (IsLegacyDialect()) return kGetPartialVelocity;
-  ReportReplacedKeyword(name, kGetPartialVelocity);
-  return nullptr;
+  if (!IsLegacyDialect()) ReportReplacedKeyword(name, kGetPartialVelocity);
+  return kGetPartialVelocity;
 }
 
 const char* VelocityRemainder(const char* name, const BuiltinCall&) {
   if (MatchKeyword(name, kGetVelocityRemainder)) return kGetVelocityRemainder;
   if (!MatchKeyword(name, kRemainder)) return nullptr;
-  if (IsLegacyDialect()) return kGetVelocityRemainder;
-  ReportReplacedKeyword(name, kGetVelocityRemainder);
-  return nullptr;
+  if (!IsLegacyDialect()) ReportReplacedKeyword(name, kGetVelocityRemainder);
+  return kGetVelocityRemainder;
 }
 
 const char* Polynomials(const char* name, const BuiltinCall&) { return RecognisePolynomialName(name); }
@@ -208,7 +212,11 @@ const char* RotationMatrixWords(const char* name, const BuiltinCall&) {
 
 const char* RigidTransforms(const char* name, const BuiltinCall&) {
   if (const char* k = RecogniseKeyword(kGetRigidTransform34Names, name)) return k;
-  return RecogniseKeyword(kGetRigidTransform44Names, name);
+  if (const char* k = RecogniseKeyword(kGetRigidTransform44Names, name)) return k;
+  // The replaced transform words (GetTransform, GetTransformationMatrix44, ...) are noted
+  // with GetRigidTransform34 and give it; the bare RigidTransform names no function.
+  if (CompareNoCase(name, "RigidTransform") == 0 || !RecogniseKeyword(kGetRigidTransformWords, name)) return nullptr;
+  return RecogniseKeyword(kGetRigidTransform34Names, kGetRigidTransform34);
 }
 
 const char* MagnitudeWords(const char* name, const BuiltinCall&) {
@@ -264,6 +272,9 @@ const char* NiCheckSigmaR(const char* name, const BuiltinCall& call) {
 }
 
 const char* SystemQuantity(const char* name, const BuiltinCall& call) {
+  // Members after the quantity's own arguments make it the quantity of their System, not of
+  // the System of everything: asked first, so that the note of the whole System is not given.
+  if (IsMemberListQuantityCall(name, call.args, call.count)) return kSystemMembersQuantity;
   return CheckSystemQuantityCall(name, call.Arg(0), call.count) ? kSystemQuantity : nullptr;
 }
 
@@ -357,7 +368,7 @@ constexpr BuiltinRow kRows[] = {
     {59, "randomInt", Words<kRandomRow>, 0, 0, k077, kNone, HandleRandomInteger},
     {60, "StringReplace, QueryReplace", Words<kReplaceRow, kQueryReplaceStringNames>, 1, kAny, k077, kStored,
      HandleStringReplace},
-    {61, "Represent", Words<kRepresentNames>, 2, 2, k077, kEvaluated, HandleRepresent},
+    {61, "Represent", Words<kRepresentRow>, 0, kAny, k077, kEvaluated, HandleRepresent},
     {62, "GetRhs", Words<kGetRhsNames>, 1, 1, k077, kEvaluated, HandleGetRhs},
     {63, "GetRotationMatrix", RotationMatrixWords, 1, kAny, k077, kText, HandleGetRotationMatrix},
     {64, "GetRigidTransform34, GetRigidTransform44", RigidTransforms, 2, 2, k077, kObject, HandleGetRigidTransform},
@@ -385,7 +396,7 @@ constexpr BuiltinRow kRows[] = {
     {83, "IsSimplifyEqual, IsSimplifyZero, IsSimplifyTrue", RelationTests, 1, 4, k077, kEvaluated, HandleRelationTest},
     {84, "Mass", Words<kMassNames>, 1, kAny, k077, kObject, HandleLegacyMass},
     {85, "NiCheck(SigmaR, ...)", NiCheckSigmaR, 1, kAny, k077, kNames, HandleNiCheckSigmaR},
-    {86, "CM", Words<kCMNames>, 1, kAny, k077, kObject, HandleLegacyCM},
+    {86, "CM", Words<kCMRow>, 1, kAny, k077, kObject, HandleLegacyCM},
     {87, "System quantities", SystemQuantity, 0, kAny, k077, kFamily, HandleSystemQuantity},
     {88, "Strcmp, Strcmpi", Strcmps, 2, 2, k077, kText, HandleStrcmp},
     {89, "SVD", Words<kSvdRow>, 1, 3, k077, kEvaluated, HandleSvd},

@@ -167,6 +167,8 @@ inline constexpr char kGetGeneralizedCoordinate[] = "GetGeneralizedCoordinate";
 inline constexpr char kRemainder[] = "Remainder";
 inline constexpr char kPartials[] = "Partials";
 inline constexpr char kSystemQuantity[] = "SystemQuantity";
+// A System quantity called with its members after its own arguments: GetMass(B, Q).
+inline constexpr char kSystemMembersQuantity[] = "SystemMembersQuantity";
 inline constexpr char kFunctionFile[] = "FunctionFile";
 
 // Words of the keyword chain that no recogniser of their own returns.

@@ -298,9 +298,10 @@ CallResult HandleTstar(BuiltinCall& call) {
 
 // A System quantity called as a function: the method on the default System, returned as is.
 CallResult HandleSystemQuantity(BuiltinCall& call) {
+  if (call.keyword == kSystemMembersQuantity) return HandleMemberListQuantity(call);
   // The word was recognised (and an older form of it noted) by the function rows already.
   const ReplacedWordNotedScope noted(call.name);
-  ExprNode* result = EvaluateMethodCall(GetDefaultSystemName(), nullptr, call.name, call.args, call.count, true);
+  ExprNode* result = EvaluateMethodCall(GetDefaultSystemName(), nullptr, call.name, call.args, call.count);
   return result ? Done(result) : Refused();
 }
 

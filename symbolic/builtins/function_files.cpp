@@ -85,14 +85,20 @@ ExprNode* EvaluateSpline(const char* name, const char* arguments, unsigned count
   return ReadFunctionValue(file, arguments, count);
 }
 
+namespace {
+
+void ReportMissingFunctionFile(const char* name) {
+  PrintLiteralMessage("\\nUnable to open the file ");
+  const std::string rest = FunctionFileName(name) + "\nFile may be missing or read-protected.\n";
+  for (const char c : rest) PutConsoleChar(c);
+}
+
+}  // namespace
+
 ExprNode* CallFunctionFileOrReport(const char* name, const char* arguments, unsigned count) {
   bool found = false;
   ExprNode* value = EvaluateSpline(name, arguments, count, &found);
-  if (!found) {
-    PrintLiteralMessage("\\nUnable to open the file ");
-    const std::string rest = FunctionFileName(name) + "\nFile may be missing or read-protected.\n";
-    for (const char c : rest) PutConsoleChar(c);
-  }
+  if (!found) ReportMissingFunctionFile(name);
   return value;
 }
 
@@ -115,6 +121,11 @@ CallResult HandleFunctionFile(BuiltinCall& call) {
       PrintMessage("249", {call.name, row.c_str(), col.c_str()});
     }
     return Done(EvaluateElementReference(call.name, call.args, call.count));
+  }
+  // The Spline words are calls of the user's Spline.r: without it, the file is what is missing.
+  if (RecogniseKeyword(kSplineWords, call.name)) {
+    ReportMissingFunctionFile(call.name);
+    return Failed();
   }
   // A word of the language written as a call is no file name to look for: say what it is.
   if (!ReportWordCalledAsFunction(call.name)) PrintMessage("190", {call.name});

@@ -87,11 +87,14 @@ const char* Commands(const char* w) {
   return RecogniseSetScratchDirectory(w);
 }
 
-// 6. Declarations.
+// 6. Declarations; System also with Get (GetSystem, GetSystems).
 const char* Declarations(const char* w) {
-  return FirstOf(w, {RecogniseRigidBody, RecogniseRigidFrame, RecogniseNewtonianFrame, RecogniseParticle,
-                     RecognisePoint, RecogniseSetBasisSubscripts, RecogniseRigidSystem, RecogniseFlexibleBodyWord,
-                     RecogniseSetCmSymbol, RecogniseSystem});
+  if (const char* k = FirstOf(w, {RecogniseRigidBody, RecogniseRigidFrame, RecogniseNewtonianFrame, RecogniseParticle,
+                                  RecognisePoint, RecogniseSetBasisSubscripts, RecogniseRigidSystem,
+                                  RecogniseFlexibleBodyWord, RecogniseSetCmSymbol})) {
+    return k;
+  }
+  return MatchNameOrGetFormOrPlural(w, kSystem);
 }
 
 // 7. Units and input.
@@ -113,16 +116,23 @@ const char* UnitsAndInput(const char* w, CanonicalKeywordFlags* flags) {
   return RecogniseKeyword(kAbsErrorWords, w);
 }
 
-// 8. Quantity declarations.
+// 8. Quantity declarations. Constant and Specified (and their Encode forms) also with Get, as
+// the words that list the symbols of the role.
 const char* QuantityDeclarations(const char* w) {
-  if (RecogniseConstant(w) || RecogniseConstantEncode(w)) return kConstant;
+  if (RecogniseConstant(w) || RecogniseConstantEncode(w) || MatchNameOrGetFormOrPlural(w, kConstant) ||
+      MatchNameOrGetFormOrPlural(w, kConstantEncode)) {
+    return kConstant;
+  }
   if (MatchKeyword(w, kEncode)) return kEncode;
   if (const char* k = FirstOf(w, {RecogniseVariable, RecogniseMotionVariable, RecogniseMotionVariableDt,
                                   RecogniseSetGeneralizedSpeed, RecogniseSetGeneralizedCoordinate,
                                   RecogniseQuantityDeclarationWord})) {
     return k;
   }
-  if (RecogniseSpecified(w) || RecogniseSpecifiedEncode(w)) return kSpecified;
+  if (RecogniseSpecified(w) || RecogniseSpecifiedEncode(w) || MatchNameOrGetFormOrPlural(w, kSpecified) ||
+      MatchNameOrGetFormOrPlural(w, kSpecifiedEncode)) {
+    return kSpecified;
+  }
   if (MatchGetName(w, kGetState)) return kGetState;
   return RecogniseKeyword(kGetDtStateWords, w);
 }
@@ -294,6 +304,16 @@ const char* Settings(const char* w, CanonicalKeywordFlags* flags) {
                      RecogniseSetPauseOnWarning, RecogniseSetPlotInterface, RecogniseSetScreenDisplay});
 }
 
+// The older dialect's own words stay words of the language in both dialects: the chain
+// answers them only in that dialect (elsewhere they are noted as replaced), yet a name
+// taken from them would stand for a command when the dialect is chosen.
+const char* LegacyWordOfAnyDialect(const char* w) {
+  if (MatchKeyword(w, kMotionVariable) || MatchKeyword(w, "MotionVariables")) return kMotionVariable;
+  if (MatchKeyword(w, kMotionVariableDt) || MatchKeyword(w, "MotionVariables'")) return kMotionVariableDt;
+  if (MatchKeyword(w, kRepresent)) return kRepresent;
+  return MatchKeyword(w, kCM);
+}
+
 }  // namespace
 
 const char* MatchAnyOfNames4(const char* word, const char* a, const char* b, const char* c, const char* n) {
@@ -327,7 +347,8 @@ const char* GetReservedNameKeyword(const char* word) {
   // "Time" is in the chain as the singular of Times, a help word for multiplication; as a
   // name it is the time itself, which models name their quantities with.
   if (MatchKeyword(word, "Time")) return nullptr;
-  return GetCanonicalKeywordQuietly(word);
+  if (const char* k = GetCanonicalKeywordQuietly(word)) return k;
+  return LegacyWordOfAnyDialect(word);
 }
 
 KeywordUse ClassifyKeywordUse(const char* word) {

@@ -1,6 +1,9 @@
 // Built-in functions of the built-in symbols and of the session's symbol lists: Imaginary,
 // IndependentVariable and their Set forms, the generalized speeds and coordinates, the
 // AutoZee exclusion list, the S-function inputs, MotionVariable and Input.
+#include <vector>
+
+#include "interpreter/arguments/assignment_list.h"
 #include "interpreter/commands/command_keywords.h"
 #include "interpreter/declarations/builtin_names.h"
 #include "interpreter/declarations/workspace_roots.h"
@@ -12,6 +15,8 @@
 #include "interpreter/session/workspace_listings.h"
 #include "interpreter/symbols/dynamic_system.h"
 #include "interpreter/symbols/generalized_variables.h"
+#include "interpreter/symbols/symbol_display_name.h"
+#include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "interpreter/symbols/symbol_walks.h"
 #include "symbolic/builtins/builtin_handlers.h"
@@ -31,9 +36,10 @@ bool BeginsWith(const char* word, const char* prefix) {
   return true;
 }
 
-// A list command over count NUL-separated names starting at first: Set forms add, Reset
-// forms replace (an empty Reset empties the list). The result is a per-command copy of the
-// list: the caller may compact or simplify it, which must never reach the session's own cells.
+// A list command over count NUL-separated names starting at first: Set forms add, the Reset
+// forms of the generalized speeds and coordinates replace the list (an empty Reset empties
+// it). The result is a per-command copy of the list: the caller may compact or simplify it,
+// which must never reach the session's own cells.
 ExprNode* SetList(Symbol& list, const char* name, char* first, unsigned count, char role) {
   const bool reset = BeginsWith(name, "Reset");
   // The list checks tell the Set and Reset forms of the generalized lists apart by the
@@ -43,6 +49,36 @@ ExprNode* SetList(Symbol& list, const char* name, char* first, unsigned count, c
   if (role == kRoleSpeed) command = reset ? kResetGeneralizedSpeed : kSetGeneralizedSpeed;
   if (role == kRoleCoordinate) command = reset ? kResetGeneralizedCoordinate : kSetGeneralizedCoordinate;
   if (!SetGeneralizedSpeedOrCoordinate(list, command, first, count, reset, role)) return nullptr;
+  return MakeSymbolListMatrixNode(list);
+}
+
+// The Reset forms of the AutoZee exclusions and of the S-function inputs take the named
+// Symbols off the list; the others stay, in their order. A name that is not listed is noted
+// and the rest are still taken off.
+ExprNode* TakeOffList(Symbol& list, const char* name, const char* setWord, char* first, unsigned count) {
+  AssignmentListRequest request;
+  request.kindWanted = kTypeScalar;
+  Symbol* names = ParseAssignmentList(name, first, count, request, nullptr);
+  if (!names) {
+    PrintMessage("181", {name});
+    return nullptr;
+  }
+  for (uint64_t i = 0; i < CountMatrixCells(*names); ++i) {
+    const Symbol* s = GetMatrixCellSymbol(*names, i);
+    if (s && !FindSymbolIndexInMatrix(*s, list)) PrintMessage("616", {GetSymbolName(*s).c_str(), setWord});
+  }
+  std::vector<ExprNode*> kept;
+  if (!IsEmptyList(list)) {
+    for (uint64_t i = 0; i < CountMatrixCells(list); ++i) {
+      const Symbol* s = GetMatrixCellSymbol(list, i);
+      if (s && !FindSymbolIndexInMatrix(*s, *names)) kept.push_back(list.value.cells[i]);
+    }
+  }
+  // An emptied list is the single zero cell the empty lists hold.
+  Symbol* remaining = NewMatrix(kept.empty() ? 1 : static_cast<uint32_t>(kept.size()), 1);
+  remaining->value.cells[0] = GetZeroNode();
+  for (size_t i = 0; i < kept.size(); ++i) remaining->value.cells[i] = kept[i];
+  if (!SetVariableRoleKinds(list, true, *remaining, 0)) return nullptr;
   return MakeSymbolListMatrixNode(list);
 }
 
@@ -85,12 +121,18 @@ CallResult HandleSymbolListRole(BuiltinCall& call) {
 }
 
 CallResult HandleNoZeeList(BuiltinCall& call) {
+  if (BeginsWith(call.name, "Reset")) {
+    return Done(TakeOffList(*GetZeeNotSymbol(), call.name, kSetNoZeeSymbol, call.args[0], call.count));
+  }
   return Done(SetList(*GetZeeNotSymbol(), call.name, call.args[0], call.count, 0));
 }
 
 CallResult HandleGetNoZee(BuiltinCall&) { return Done(MakeSymbolListMatrixNode(*GetZeeNotSymbol())); }
 
 CallResult HandleSFunctionInputList(BuiltinCall& call) {
+  if (BeginsWith(call.name, "Reset")) {
+    return Done(TakeOffList(*GetSFunctionInputList(), call.name, kSetSFunctionInput, call.args[0], call.count));
+  }
   return Done(SetList(*GetSFunctionInputList(), call.name, call.args[0], call.count, kRoleSpecified));
 }
 

@@ -189,7 +189,12 @@ Symbol* GetPolynomialCoefficients(const char* name, const ExprNode* polynomial, 
 bool EvaluatePolynomialRoots(const char* name, unsigned count, char* first, char* second, char* third,
                              ExprNode** result) {
   *result = nullptr;
-  const PolynomialName* p = FindPolynomialName(name, nullptr);
+  const PolynomialName* p = nullptr;
+  {
+    // The row that hands the call over has recognised the name, with its notes, already.
+    const QuietMessagesScope quiet;
+    p = FindPolynomialName(name, nullptr);
+  }
   if (!p) return false;
   const bool polynomialMode = p->mode == PolynomialMode::kPolynomial;
   if (count == 0 || (polynomialMode && count < 2)) {

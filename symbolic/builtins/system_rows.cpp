@@ -12,6 +12,10 @@
 #include "mechanics/system_members.h"
 #include "mechanics/system_methods.h"
 #include "mechanics/system_objects.h"
+#include "interpreter/keywords/old_words.h"
+#include "interpreter/names/object_lookup.h"
+#include "symbolic/builtins/builtin_recognisers.h"
+#include "symbolic/builtins/builtin_words.h"
 #include "symbolic/builtins/builtin_handlers.h"
 #include "symbolic/builtins/builtin_table.h"
 #include "symbolic/expr/expr_helpers.h"
@@ -30,6 +34,29 @@ CallResult RunMassMethod(BuiltinCall& call, const char* method, unsigned first, 
 }
 
 }  // namespace
+
+bool IsMemberListQuantityCall(const char* name, char** arguments, unsigned count) {
+  unsigned lowest = 0;
+  unsigned highest = 0;
+  if (count == 0 || !GetMassMethodArgumentCounts(name, &lowest, &highest) || count <= lowest) return false;
+  const QuietMessagesScope quiet;
+  // Within the quantity's own count the argument after the fixed ones is its frame, unless
+  // it names a point or particle, which is no frame: GetKineticEnergy(Q) is Q's.
+  if (count <= highest) {
+    ObjectLookup& objects = GetObjectLookup();
+    if (objects.FindBodyOrFrame(arguments[lowest]) || !objects.FindPointOrParticle(arguments[lowest])) return false;
+  }
+  // Beyond the quantity's own count every argument is a member: a name that is none is
+  // reported as the System of the members is formed.
+  return CheckSystemQuantityCall(name, arguments[0], count);
+}
+
+CallResult HandleMemberListQuantity(BuiltinCall& call) {
+  unsigned lowest = 0;
+  unsigned highest = 0;
+  GetMassMethodArgumentCounts(call.name, &lowest, &highest);
+  return RunMassMethod(call, call.name, lowest, call.args, lowest);
+}
 
 // The generalized inertia forces of the members (the negated effective forces per speed).
 CallResult HandleFrStar(BuiltinCall& call) {
@@ -54,15 +81,21 @@ CallResult HandleKineticEnergyRow(BuiltinCall& call) {
   return RunMassMethod(call, method, first, nullptr, 0);
 }
 
-// Inertia(P, members): the inertia dyadic about P.
+// Inertia(P, members): the inertia dyadic about P. Outside the older dialect the word is
+// noted with the word that replaced it, whose member-list form it is, and carried out.
 CallResult HandleLegacyInertia(BuiltinCall& call) {
-  if (!IsLegacyDialect()) return HandleLegacyOnly(call);
+  if (!IsLegacyDialect()) ReportReplacedKeyword(call.name, kGetInertiaDyadic);
   return RunMassMethod(call, "GetInertiaDyadic", 1, call.args, 1);
 }
 
 // Momentum(ANGULAR, P, members), Momentum(LINEAR, members), Momentum(GENERALIZED, members).
+// Outside the older dialect the word names no one method of today (its first argument chose
+// among three), so it is only noted with the replacement.
 CallResult HandleLegacyMomentum(BuiltinCall& call) {
-  if (!IsLegacyDialect()) return HandleLegacyOnly(call);
+  if (!IsLegacyDialect()) {
+    RefuseReplacedWord(call.name, kGetTranslationalMomentum);
+    return Refused();
+  }
   const char* kind = call.args[0];
   if (CompareNames(kind, "ANGULAR") == 0) {
     if (call.count < 2) return FailWith("187", call.name);
@@ -83,8 +116,9 @@ CallResult HandleLegacyMass(BuiltinCall& call) {
   return RunMassMethod(call, "GetMass", 0, nullptr, 0);
 }
 
-// CM(P, members): the position of the members' mass centre from P.
+// CM(P, members): the position of the members' mass centre from P, which GetCMPosition(P,
+// members) gives as well: outside the older dialect, noted and carried out.
 CallResult HandleLegacyCM(BuiltinCall& call) {
-  if (!IsLegacyDialect()) return HandleLegacyOnly(call);
+  if (!IsLegacyDialect()) ReportReplacedKeyword(call.name, kCMReplacement);
   return RunMassMethod(call, "GetCMPosition", 1, call.args, 1);
 }

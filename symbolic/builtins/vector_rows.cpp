@@ -1,6 +1,8 @@
 // The built-in functions over vectors: Dot and Cross, Express, GetUnitVector, the angle
 // between two vectors, and component matrices and the vectors and dyadics built from them. The products and re-expressions themselves live with the vectors.
 #include "interpreter/commands/reserved_keywords.h"
+#include "interpreter/keywords/keyword_match.h"
+#include "interpreter/keywords/old_words.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/object_lookup.h"
 #include "interpreter/symbols/symbol_matrix.h"
@@ -177,6 +179,12 @@ CallResult HandleDyadicOfComponents(BuiltinCall& call) {
 // elements becomes the vector, dyadic or triadic with those components in the frame; a
 // vector, dyadic or triadic gives its component matrix in the frame.
 CallResult HandleRepresent(BuiltinCall& call) {
+  // Outside the older dialect three functions do its work: it is only noted with them.
+  if (!IsLegacyDialect()) {
+    RefuseReplacedWord(call.name, kRepresentReplacement);
+    return Refused();
+  }
+  if (call.count != 2) return FailWith("187", call.name);
   char kind = 0;
   ExprNode* value = EvaluateArgument(call.args[0], '`', &kind);
   if (!value) return FailWith("180", call.args[0], call.name);

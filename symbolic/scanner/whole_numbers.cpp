@@ -8,6 +8,10 @@
 #include "interpreter/commands/command_keywords.h"
 #include "interpreter/dispatch/statement_keywords.h"
 #include "interpreter/messages/print_message.h"
+#include "interpreter/names/find_symbol.h"
+#include "interpreter/names/object_lookup.h"
+#include "interpreter/text/text_utils.h"
+#include "mechanics/system_objects.h"
 #include "symbolic/builtins/builtin_words.h"
 #include "interpreter/symbols/symbol_nodes.h"
 #include "symbolic/builtins/keyword_chain.h"
@@ -125,20 +129,63 @@ unsigned long ParseCountArgument(const char* text) {
 
 namespace {
 
-// The canonical word as a message shows it: an operator's sign with what it stands for, so
-// that a lone sign does not read as a text left out.
-std::string KeywordForMessage(const char* keyword) {
-  if (keyword == kMultiplicationWord) return "* (multiply or divide)";
-  if (keyword == kPlusWord) return "+ (add or subtract)";
-  if (keyword == kPowerWord) return "^ (power)";
-  if (keyword == kAssignmentWord) return "= (assignment)";
-  if (keyword == kCommentWord) return "% (comment)";
-  return keyword;
+// The word with an optional Get or Set prefix and an optional plural s taken off.
+std::string SpellingCore(const char* word) {
+  std::string core(word);
+  if (core.size() > 3 && (CompareNoCaseN(word, "Get", 3) == 0 || CompareNoCaseN(word, "Set", 3) == 0)) {
+    core.erase(0, 3);
+  }
+  if (core.size() > 1 && (core.back() == 's' || core.back() == 'S')) core.pop_back();
+  return core;
+}
+
+// Whether the word is a spelling of the keyword (its Get or Set form, plural or singular)
+// and not the keyword itself: only then does naming the keyword tell the user something.
+// Words the chain files under another keyword's help topic (max under min, Step under
+// Spline) are words of their own and are not called forms of it.
+bool IsOtherSpellingOf(const char* word, const char* keyword) {
+  if (CompareNoCase(word, keyword) == 0) return false;
+  return CompareNoCase(SpellingCore(word).c_str(), SpellingCore(keyword).c_str()) == 0;
+}
+
+bool IsNameCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Nothing the user could refer to by the name: no word of the language, Symbol, object or
+// System.
+bool IsFreeName(const std::string& name) {
+  if (GetReservedNameKeyword(name.c_str()) || FindSymbol(name.c_str(), false, false)) return false;
+  ObjectLookup& objects = GetObjectLookup();
+  if (objects.FindPointOrParticle(name.c_str()) || objects.FindBodyOrFrame(name.c_str())) return false;
+  return FindSystemByName(name.c_str()) == nullptr;
+}
+
+// A name like the refused one that the user can take: a one-letter word doubled (d gives
+// dd), otherwise the word with a number after it (Mass1, Kane1), the first that is free.
+std::string ProposeFreeName(const char* word) {
+  std::string base;
+  for (const char* p = word; *p && base.size() < 40; ++p) {
+    if (IsNameCharacter(*p)) base += *p;
+  }
+  if (base.empty() || !((base[0] >= 'a' && base[0] <= 'z') || (base[0] >= 'A' && base[0] <= 'Z'))) {
+    base = "q" + base;
+  }
+  if (base.size() == 1 && IsFreeName(base + base)) return base + base;
+  for (int n = 1; n < 1000; ++n) {
+    const std::string candidate = base + std::to_string(n);
+    if (IsFreeName(candidate)) return candidate;
+  }
+  return base + "_1";
 }
 
 bool ReportReservedName(const char* name, const char* keyword) {
-  const std::string shown = KeywordForMessage(keyword);
-  PrintMessage("129", {name, shown.c_str()});
+  const std::string proposal = ProposeFreeName(name);
+  if (IsOtherSpellingOf(name, keyword)) {
+    PrintMessage("613", {name, keyword, proposal.c_str()});
+  } else {
+    PrintMessage("129", {name, proposal.c_str()});
+  }
   return true;
 }
 
@@ -152,8 +199,11 @@ bool CheckNotBuiltinName(const char* name) {
 bool ReportWordCalledAsFunction(const char* name) {
   const char* keyword = GetCanonicalKeywordQuietly(name);
   if (!keyword) return false;
-  const std::string shown = KeywordForMessage(keyword);
-  PrintMessage("686", {name, shown.c_str(), keyword});
+  if (IsOtherSpellingOf(name, keyword)) {
+    PrintMessage("614", {name, keyword});
+  } else {
+    PrintMessage("686", {name});
+  }
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "interpreter/names/find_symbol.h"
 #include "interpreter/arguments/argument_split.h"
 #include "interpreter/arguments/assignment_list.h"
 #include "interpreter/console/console_output.h"
@@ -849,17 +850,33 @@ Symbol* SolveEquations(const Symbol& equations, const Symbol& unknowns, const So
   return SolveFromEquations(equations, unknowns, request, nullptr);
 }
 
+namespace {
+
+bool NamesSymbolQuietly(const char* text) {
+  const QuietMessagesScope quiet;
+  return FindSymbol(text, false, false) != nullptr;
+}
+
+}  // namespace
+
 Symbol* SolveSetInputCommand(const char* name, char* arguments, unsigned count, const SolveCommandFlags& flags) {
   const char* item = arguments;
   unsigned left = count;
+  SolveMethodOptions options;
+  int method = 0;
+  const bool quietMethod = flags.statement && flags.assign;
+  // The method word may also come first, where GetInverse and GetDeterminant take theirs;
+  // a Symbol of that name is the equations.
+  const char* methodWord = item;  // the refused method is named as typed
+  if (left >= 2 && !NamesSymbolQuietly(item)) {
+    method = ParseSolveMethodOption(name, &item, &left, quietMethod, &options);
+  }
   const char* equationsText = item;
   item += std::strlen(item) + 1;
   --left;
-  SolveMethodOptions options;
-  int method = 0;
-  const char* methodWord = item;  // the refused method is named as typed
-  if (left > 0) {
-    method = ParseSolveMethodOption(name, &item, &left, flags.statement && flags.assign, &options);
+  if (method == 0 && !options.relErrorRefused && left > 0) {
+    methodWord = item;
+    method = ParseSolveMethodOption(name, &item, &left, quietMethod, &options);
   }
   // The tolerance was refused with its reason; read as an unknown, its value would be
   // evaluated and refused a second time.

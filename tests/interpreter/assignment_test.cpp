@@ -106,10 +106,11 @@ TEST_F(AssignmentTest, RefusedNamesAndKinds) {
       {"x = 1; x = [1, 2]", "520", {"x", "Matrix", "Scalar"}},
       {"M = [1]; M = 2", "227", {"M"}},
       {"9x = 1", "148", {"x", "9", "=1"}},
-      // A word of the language is no name for a new quantity, scalar or matrix.
-      {"sqrt = 3", "129", {"sqrt", "SquareRoot"}},
-      {"atan2 = 2", "129", {"atan2", "atan2"}},
-      {"if = [1, 2]", "129", {"if", "if"}},
+      // A word of the language is no name for a new quantity, scalar or matrix: the message
+      // proposes a free name.
+      {"sqrt = 3", "129", {"sqrt", "sqrt1"}},
+      {"atan2 = 2", "129", {"atan2", "atan21"}},
+      {"if = [1, 2]", "129", {"if", "if1"}},
   };
   for (const Case& c : cases) {
     log->Clear();

@@ -165,13 +165,15 @@ TEST_F(AutoZeeTest, TheZeeNotListIsOneMatrixHoweverItIsSet) {
   EXPECT_EQ(ValueOf("ZEE_NOT"), "[a, b, c, e]");
   EXPECT_EQ(Line("ZEE_NOT := [b]"), 1);
   EXPECT_EQ(ValueOf("ZEE_NOT"), "[b]");
-  Line("ResetNoZeeSymbol(c)");
+  Line("SetNoZeeSymbol(c)");
+  EXPECT_EQ(ValueOf("ZEE_NOT"), "[b, c]");
+  Line("ResetNoZeeSymbol(b)");
   EXPECT_EQ(ValueOf("ZEE_NOT"), "[c]");
   Line("Specified s1, s2");
   Line("SetSFunctionInput(s1, s2)");
   Line("ResetSFunctionInput(s2)");
   EXPECT_EQ(Line("fed = GetSFunctionInput()"), 1);
-  EXPECT_EQ(ValueOf("fed"), "[s2]");  // a Reset form sets the list anew
+  EXPECT_EQ(ValueOf("fed"), "[s1]");  // a Reset form takes the names off the list
 }
 
 // A name listed twice is refused as listed, whatever the list: the message names no role

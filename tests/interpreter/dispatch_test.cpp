@@ -73,7 +73,7 @@ TEST_F(DispatchTest, StatementsReachTheirHandlers) {
       {"UNITS x", 0, "180", {"x", "UNITS"}},
       {"SetGeneralizedSpeed x", 0, "687", {"SetGeneralizedSpeed", "SetGeneralizedSpeed(x)"}},
       // A word of the language alone or in an expression is an unknown name there.
-      {"Kane+1", 0, "129 917", {"Kane", "Kane"}},
+      {"Kane+1", 0, "129 917", {"Kane", "Kane1"}},
   };
   for (const Case& c : cases) {
     log->Clear();

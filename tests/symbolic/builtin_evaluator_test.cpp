@@ -508,8 +508,8 @@ TEST_F(BuiltinEvaluatorTest, MatricesOfCountsAndDiagonals) {
 TEST_F(BuiltinEvaluatorTest, LegacyWordsOutsideTheLegacyDialect) {
   Check({
       {"Mass(N)", "(failed)", "030 077"},
-      // Inertia goes on to the later rows: it is a reserved word, so no function file is read.
-      {"Inertia(N)", "(failed)", "030 686 077"},
+      // Inertia takes the arguments of GetInertiaDyadic: it is noted and carried out (N is no point).
+      {"Inertia(N)", "(failed)", "030 210 077"},
       // KE is tolerated: it is evaluated after the notice, and with no Newtonian frame it fails.
       {"KE()", "(failed)", "029 077"},
   });

@@ -224,7 +224,7 @@ TEST_F(ScannerTest, BuiltinWordsAreNotNames) {
   EXPECT_FALSE(CheckNotBuiltinName("speeds2"));
   EXPECT_TRUE(log.messages().empty());
   EXPECT_TRUE(CheckNotBuiltinName("Speed"));
-  EXPECT_EQ(log.ArgumentsOf("129"), (std::vector<std::string>{"Speed", "GetSpeed"}));
+  EXPECT_EQ(log.ArgumentsOf("613"), (std::vector<std::string>{"Speed", "GetSpeed", "Speed1"}));
 }
 
 }  // namespace

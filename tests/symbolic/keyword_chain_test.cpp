@@ -83,27 +83,40 @@ TEST_F(KeywordChainTest, FlagsForHelpAndNoticesWhenNotQuiet) {
   EXPECT_TRUE(log.messages().empty());
 }
 
-TEST_F(KeywordChainTest, ReservedNamesAreRefusedWithTheirKeyword) {
+// A reserved word is refused with a free name to take instead; the built-in word is named
+// only when the name is another spelling of it (its Get or Set form, its plural), never a
+// word of its own filed under another topic.
+TEST_F(KeywordChainTest, ReservedNamesAreRefusedWithAFreeName) {
   MessageLog log;
-  // An operator's sign is shown with what it stands for.
   EXPECT_TRUE(CheckNotBuiltinName("Plus"));
-  EXPECT_EQ(log.ArgumentsOf("129"), (std::vector<std::string>{"Plus", "+ (add or subtract)"}));
+  EXPECT_EQ(log.ArgumentsOf("129"), (std::vector<std::string>{"Plus", "Plus1"}));
   EXPECT_FALSE(CheckNotBuiltinName("Tim"));
   // A name an expression does not know: every word of the language is refused as one, the
-  // words of commands and methods too; only Time stays a name.
+  // words of commands and methods too, and the older dialect's own words in either dialect;
+  // only Time stays a name.
   const struct {
     const char* name;
     const char* number;  // null: nothing said
     std::vector<std::string> arguments;
   } cases[] = {
-      {"times", "129", {"times", "* (multiply or divide)"}},
-      {"sqrt", "129", {"sqrt", "SquareRoot"}},
+      {"times", "129", {"times", "times1"}},
+      {"sqrt", "129", {"sqrt", "sqrt1"}},
       {"time", nullptr, {}},
-      {"mass", "129", {"mass", "Mass"}},
-      {"Speed", "129", {"Speed", "GetSpeed"}},
-      {"Plot", "129", {"Plot", "Plot"}},
-      {"d", "129", {"d", "D"}},
-      {"RotateZ", "129", {"RotateZ", "RotateZ"}},
+      {"mass", "129", {"mass", "mass1"}},
+      {"Kane", "129", {"Kane", "Kane1"}},
+      {"Speed", "613", {"Speed", "GetSpeed", "Speed1"}},
+      {"GetConstant", "613", {"GetConstant", "Constant", "GetConstant1"}},
+      {"GetSystems", "613", {"GetSystems", "System", "GetSystems1"}},
+      {"Plot", "129", {"Plot", "Plot1"}},
+      {"d", "129", {"d", "dd"}},
+      {"RotateZ", "129", {"RotateZ", "RotateZ1"}},
+      {"Max", "129", {"Max", "Max1"}},
+      {"Denominator", "129", {"Denominator", "Denominator1"}},
+      {"Step", "129", {"Step", "Step1"}},
+      {"FlexibleFrame", "129", {"FlexibleFrame", "FlexibleFrame1"}},
+      {"MotionVariable", "129", {"MotionVariable", "MotionVariable1"}},
+      {"Represent", "129", {"Represent", "Represent1"}},
+      {"CM", "129", {"CM", "CM1"}},
       {"speeds2", nullptr, {}},
   };
   for (const auto& c : cases) {
@@ -142,7 +155,11 @@ TEST_F(KeywordChainTest, WordsAreClassifiedByHowAStatementUsesThem) {
 TEST_F(KeywordChainTest, AWordOfTheLanguageCalledAsAFunctionSaysWhatItIs) {
   MessageLog log;
   EXPECT_TRUE(ReportWordCalledAsFunction("Deriv"));
-  EXPECT_EQ(log.ArgumentsOf("686"), (std::vector<std::string>{"Deriv", "Derivative", "Derivative"}));
+  EXPECT_EQ(log.ArgumentsOf("686"), (std::vector<std::string>{"Deriv"}));
+  log.Clear();
+  // A Get form of a command word names the command, whose help tells its use.
+  EXPECT_TRUE(ReportWordCalledAsFunction("GetConstants"));
+  EXPECT_EQ(log.ArgumentsOf("614"), (std::vector<std::string>{"GetConstants", "Constant"}));
   log.Clear();
   EXPECT_FALSE(ReportWordCalledAsFunction("myFunction"));
   EXPECT_TRUE(log.messages().empty());
