@@ -161,6 +161,20 @@ ExprNode* SyntaxWriter::WritePowerFactor(Walk& walk, ExprNode* factor, bool firs
   } else {
     EmitText(walk, first ? "1/" : "/");
   }
+  if (LanguageId() == kLanguageFortran && numeric && e > 0 && factor == baseEnd &&
+      factor->kind == kNodeNumber) {
+    // A power of numbers that the simplifier kept because its value is below the normal
+    // numbers (3.0D-190**3): gfortran folds it while compiling and refuses the underflow, so
+    // the value a compiled power gives is written instead (0, or a subnormal number).
+    const double value = std::pow(factor->Number(), e);
+    if (std::isfinite(value) && !std::isnormal(value)) {
+      const bool negative = value < 0;
+      if (negative) EmitText(walk, "(");
+      EmitRealNumber(walk, value);
+      if (negative) EmitText(walk, ")");
+      return after;
+    }
+  }
   if (e == -1) {  // x^-1 is 1/x, or /x after another factor
     WritePowerBase(walk, factor, baseEnd, true);
     return after;
