@@ -906,7 +906,7 @@ void CSyntaxWriter::WriteAppendLoopValues(const std::string& qualifier) {
                 format.size() + 512);
   WriteRaw(line);
   WriteRaw("\n\tif( errorMessage == withLoopValues ) return errorMessage;"
-           "\n\tif( messageLength > 0 && errorMessage[messageLength-1] == '.' ) messageLength--;");
+           "\n\tif( messageLength > 0 ) {\n\t   if( errorMessage[messageLength-1] == '.' )\n\t      messageLength--;\n\t}");
   WriteText(("\n\tsnprintf( withLoopValues, sizeof withLoopValues, " + CLiteral(format, false) + ", messageLength, errorMessage" +
              values + " );").c_str());
   WriteRaw("\n\treturn withLoopValues;\n}\n");

@@ -746,7 +746,10 @@ void MatlabSyntaxWriter::WriteOutputCheckFunction() {
   WriteRaw((names + " };").c_str());
   WriteRaw("\nfailure = '';"
            "\nnFailed = find( ~isfinite(Output) | imag(Output) ~= 0, 1 );"
-           "\nif( ~isempty(nFailed) ),  failure = ['the output ' outputNames{nFailed} ' is not a finite real number'];  end");
+           "\nif( ~isempty(nFailed) )"
+           "\n   failure = ['the output ' outputNames{nFailed} ..."
+           "\n              ' is not a finite real number'];"
+           "\nend");
   WriteFunctionEnd();
 }
 

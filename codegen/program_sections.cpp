@@ -935,15 +935,17 @@ void SyntaxWriter::WriteLoopHeaders() {
       line = "\n\tDO " + std::to_string(4000 - CountLoopRanges() + depth + 1) + "  " + name + " = " + start + ", " + stop +
              ", " + step;
     } else if (cFamily) {
-      line = "\n\tfor( " + index + " = 0, " + count + " = (" + step + " != 0 ? floor( ((" + stop + ") - (" + start + "))/" +
-             step + " + 1.0E-09 ) + 1 : 0);  " + index + " < " + count + " && !errorMessage;  " + index + "++ ) {" +
-             "\n\t" + name + " = " + startValue + " + " + index + "*" + stepValue + ";";
+      // One clause a line: the line-width pass never cuts the condition of a for, and so
+      // the whole header keeps within the narrowest width.
+      line = "\n\tfor( " + index + " = 0,\n\t     " + count + " = (" + step + " != 0 ?\n\t       floor( ((" + stop +
+             ") - (" + start + "))/" + step + " + 1.0E-09 ) + 1 : 0);\n\t     " + index + " < " + count +
+             " && !errorMessage;\n\t     " + index + "++ ) {\n\t" + name + " = " + startValue + " + " + index + "*" +
+             stepValue + ";";
     } else {
       const std::string indent = "\n" + std::string(3 * depth, ' ');
-      line = indent + count + " = floor( ((" + stop + ") - (" + start + "))/" + step + " + 1.0E-09 ) + 1;  if( " + step +
-             " == 0 || ~(" + count + " >= 1) ),  " + count + " = 0;  end" + indent + "for( " + index + " = 0:" + count +
-             "-1 )," + indent + "   " + name + " = " + startValue + " + " + index + "*" +
-             stepValue + ";";
+      line = indent + count + " = floor( ((" + stop + ") - (" + start + "))/" + step + " + 1.0E-09 ) + 1;" + indent +
+             "if( " + step + " == 0 || ~(" + count + " >= 1) ),  " + count + " = 0;  end" + indent + "for( " + index +
+             " = 0:" + count + "-1 )," + indent + "   " + name + " = " + startValue + " + " + index + "*" + stepValue + ";";
     }
     WriteText(line.c_str());
     if (factor != 0.0 && factor != 1.0 && r->units) {

@@ -979,7 +979,7 @@ TEST_F(GeneratedProgramTest, LoopsWithConstantBoundsAndStepsInEveryLanguage) {
     Line("SetAutoOverwrite ALL");
   }
   // A step of 0 (an edited input file) takes no value instead of never ending.
-  EXPECT_NE(Read("down_c.c").find("loopCount1 = (s != 0 ? floor( ((1) - (a))/s + 1.0E-09 ) + 1 : 0);"), std::string::npos)
+  EXPECT_NE(Read("down_c.c").find("loopCount1 = (s != 0 ?\n          floor( ((1) - (a))/s + 1.0E-09 ) + 1 : 0);"), std::string::npos)
       << Read("down_c.c");
 }
 
