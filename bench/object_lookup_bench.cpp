@@ -9,9 +9,9 @@
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/session/loop_state.h"
-#include "mechanics/object_trees.h"
-#include "mechanics/relation_registry.h"
-#include "mechanics/system_objects.h"
+#include "mechanics/objects/object_trees.h"
+#include "mechanics/relations/relation_registry.h"
+#include "mechanics/systems/system_objects.h"
 
 namespace {
 

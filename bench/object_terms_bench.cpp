@@ -14,11 +14,11 @@
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/symbols/symbol_matrix.h"
-#include "mechanics/object_terms.h"
-#include "mechanics/object_trees.h"
-#include "mechanics/quantity_slots.h"
-#include "mechanics/relation_registry.h"
-#include "mechanics/system_objects.h"
+#include "mechanics/systems/object_terms.h"
+#include "mechanics/objects/object_trees.h"
+#include "mechanics/objects/quantity_slots.h"
+#include "mechanics/relations/relation_registry.h"
+#include "mechanics/systems/system_objects.h"
 #include "symbolic/expr/expr_nodes.h"
 
 namespace {

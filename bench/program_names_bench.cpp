@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
-#include "codegen/c_syntax_writer.h"
-#include "codegen/fortran_syntax_writer.h"
+#include "codegen/languages/c_syntax_writer.h"
+#include "codegen/languages/fortran_syntax_writer.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/symbols/symbol_table.h"
 

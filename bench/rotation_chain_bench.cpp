@@ -18,11 +18,11 @@
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/dynamic_system.h"
-#include "mechanics/angular_velocity.h"
-#include "mechanics/object_trees.h"
-#include "mechanics/relation_registry.h"
-#include "mechanics/rotation_matrices.h"
-#include "mechanics/system_objects.h"
+#include "mechanics/kinematics/angular_velocity.h"
+#include "mechanics/objects/object_trees.h"
+#include "mechanics/relations/relation_registry.h"
+#include "mechanics/rotations/rotation_matrices.h"
+#include "mechanics/systems/system_objects.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "codegen/language_writers.h"
 
-#include "codegen/c_sfunction_syntax_writer.h"
-#include "codegen/c_syntax_writer.h"
+#include "codegen/languages/c_sfunction_syntax_writer.h"
+#include "codegen/languages/c_syntax_writer.h"
 #include "codegen/code_command.h"
-#include "codegen/cpp_syntax_writer.h"
-#include "codegen/fortran_syntax_writer.h"
-#include "codegen/matlab_syntax_writer.h"
-#include "codegen/msfunction_syntax_writer.h"
+#include "codegen/languages/cpp_syntax_writer.h"
+#include "codegen/languages/fortran_syntax_writer.h"
+#include "codegen/languages/matlab_syntax_writer.h"
+#include "codegen/languages/msfunction_syntax_writer.h"
 #include "interpreter/text/text_utils.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "interpreter/symbols/symbol_derivatives.h"
 #include "interpreter/symbols/symbol_nodes.h"
 #include "interpreter/symbols/symbol_table.h"
-#include "mechanics/vector_quantity_assignment.h"
+#include "mechanics/objects/vector_quantity_assignment.h"
 #include "symbolic/display/screen_syntax_writer.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/expr_print.h"

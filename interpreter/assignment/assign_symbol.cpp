@@ -22,7 +22,7 @@
 #include "symbolic/calculus/assignment_series.h"
 #include "symbolic/calculus/partial_derivative_store.h"
 #include "interpreter/symbols/symbol_table.h"
-#include "mechanics/vector_quantity_assignment.h"
+#include "mechanics/objects/vector_quantity_assignment.h"
 #include "symbolic/display/screen_syntax_writer.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_order.h"

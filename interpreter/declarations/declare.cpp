@@ -29,13 +29,13 @@
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "interpreter/text/text_utils.h"
-#include "mechanics/frame_creation.h"
-#include "mechanics/generalized_speed_names.h"
+#include "mechanics/objects/frame_creation.h"
+#include "mechanics/equations/generalized_speed_names.h"
 #include "symbolic/scanner/expression_text.h"
-#include "mechanics/make_system.h"
-#include "mechanics/mass_inertia.h"
-#include "mechanics/object_trees.h"
-#include "mechanics/system_objects.h"
+#include "mechanics/systems/make_system.h"
+#include "mechanics/mass/mass_inertia.h"
+#include "mechanics/objects/object_trees.h"
+#include "mechanics/systems/system_objects.h"
 
 class PendingDeclarations {
  public:

@@ -22,8 +22,8 @@
 #include "interpreter/text/text_utils.h"
 #include "interpreter/units/unit_format.h"
 #include "interpreter/units/unit_system.h"
-#include "mechanics/mass_inertia.h"
-#include "mechanics/object_trees.h"
+#include "mechanics/mass/mass_inertia.h"
+#include "mechanics/objects/object_trees.h"
 #include "symbolic/expr/expr_predicates.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "interpreter/declarations/newtonian_frame.h"
 
 #include "interpreter/messages/print_message.h"
-#include "mechanics/object_trees.h"
+#include "mechanics/objects/object_trees.h"
 
 namespace {
 

@@ -2,18 +2,18 @@
 #include <string>
 #include <vector>
 
-#include "codegen/output_requests.h"
+#include "codegen/output/output_requests.h"
 #include "interpreter/arguments/argument_split.h"
 #include "interpreter/arguments/string_list.h"
 #include "interpreter/declarations/newtonian_frame.h"
 #include "interpreter/dispatch/statement_links.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/text/text_utils.h"
-#include "mechanics/make_system.h"
-#include "mechanics/object_records.h"
-#include "mechanics/object_trees.h"
-#include "mechanics/system_members.h"
-#include "mechanics/system_objects.h"
+#include "mechanics/systems/make_system.h"
+#include "mechanics/objects/object_records.h"
+#include "mechanics/objects/object_trees.h"
+#include "mechanics/systems/system_members.h"
+#include "mechanics/systems/system_objects.h"
 
 namespace {
 

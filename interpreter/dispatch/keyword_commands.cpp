@@ -14,7 +14,7 @@
 #include "interpreter/help/help.h"
 #include "interpreter/dispatch/code_family.h"
 #include "codegen/code_command.h"
-#include "codegen/output_requests.h"
+#include "codegen/output/output_requests.h"
 #include "interpreter/dispatch/plot_test.h"
 #include "interpreter/dispatch/statement_keywords.h"
 #include "interpreter/input/input_command.h"
@@ -26,7 +26,7 @@
 #include "interpreter/session/command_files.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/session/pause.h"
-#include "codegen/plot_handoff.h"
+#include "codegen/plots/plot_handoff.h"
 #include "interpreter/session/session_commands.h"
 #include "interpreter/session/workspace_listings.h"
 #include "interpreter/settings/defaults_listing.h"
@@ -36,8 +36,8 @@
 #include "interpreter/text/text_utils.h"
 #include "interpreter/units/set_unit_system.h"
 #include "interpreter/units/unit_system.h"
-#include "mechanics/object_trees.h"
-#include "mechanics/system_objects.h"
+#include "mechanics/objects/object_trees.h"
+#include "mechanics/systems/system_objects.h"
 #include "symbolic/builtins/keyword_chain.h"
 
 namespace {

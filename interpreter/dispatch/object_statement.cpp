@@ -11,7 +11,7 @@
 #include "interpreter/settings/settings.h"
 #include "interpreter/settings/scoped_value.h"
 #include "interpreter/text/text_utils.h"
-#include "mechanics/orientation_commands.h"
+#include "mechanics/rotations/orientation_commands.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "interpreter/settings/settings.h"
 #include "interpreter/text/text_utils.h"
 #include "interpreter/units/set_unit_system.h"
-#include "mechanics/orientation_commands.h"
+#include "mechanics/rotations/orientation_commands.h"
 #include "symbolic/builtins/builtin_recognisers.h"
 #include "symbolic/builtins/builtin_words.h"
 #include "symbolic/builtins/named_arguments.h"

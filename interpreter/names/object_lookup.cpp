@@ -1,6 +1,6 @@
 #include "interpreter/names/object_lookup.h"
 
-#include "mechanics/quantity_slots.h"
+#include "mechanics/objects/quantity_slots.h"
 
 namespace {
 ObjectLookup* gLookup = nullptr;

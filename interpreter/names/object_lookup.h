@@ -1,7 +1,7 @@
 #pragma once
 // What name lookup needs from the mechanics objects (points, particles, frames, bodies):
 // finding them by name, a frame's basis vectors, and the quantity stores kept on them. The
-// object records implement this interface (mechanics/quantity_slots.h); tests may install
+// object records implement this interface (mechanics/objects/quantity_slots.h); tests may install
 // another.
 #include <cstdint>
 

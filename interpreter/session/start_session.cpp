@@ -20,7 +20,7 @@
 #include "interpreter/session/command_loop.h"
 #include "interpreter/session/end_program.h"
 #include "interpreter/session/loop_state.h"
-#include "codegen/plot_handoff.h"
+#include "codegen/plots/plot_handoff.h"
 #include "interpreter/session/program_services.h"
 #include "interpreter/settings/preferences.h"
 #include "interpreter/settings/settings.h"

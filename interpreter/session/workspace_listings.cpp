@@ -1,5 +1,5 @@
-#include "codegen/output_requests.h"
-#include "mechanics/system_objects.h"
+#include "codegen/output/output_requests.h"
+#include "mechanics/systems/system_objects.h"
 #include "interpreter/session/workspace_listings.h"
 
 #include <string>
@@ -23,8 +23,8 @@
 #include "interpreter/symbols/symbol_display_name.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/text/text_utils.h"
-#include "mechanics/object_records.h"
-#include "mechanics/object_trees.h"
+#include "mechanics/objects/object_records.h"
+#include "mechanics/objects/object_trees.h"
 #include "symbolic/display/screen_syntax_writer.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/settings/settings_links.h"
-#include "mechanics/object_trees.h"
+#include "mechanics/objects/object_trees.h"
 #include "interpreter/symbols/dynamic_system.h"
 #include "interpreter/text/text_utils.h"
 

@@ -11,7 +11,7 @@
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/symbol_display_name.h"
 #include "interpreter/symbols/symbol_matrix.h"
-#include "mechanics/object_trees.h"
+#include "mechanics/objects/object_trees.h"
 #include "symbolic/builtins/builtin_handlers.h"
 #include "symbolic/builtins/builtin_words.h"
 #include "symbolic/scanner/expression_text.h"

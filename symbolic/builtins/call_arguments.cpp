@@ -9,7 +9,7 @@
 #include "interpreter/names/object_lookup.h"
 #include "interpreter/symbols/dynamic_system.h"
 #include "interpreter/symbols/symbol_table.h"
-#include "mechanics/object_trees.h"
+#include "mechanics/objects/object_trees.h"
 #include "symbolic/builtins/builtin_call.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_predicates.h"

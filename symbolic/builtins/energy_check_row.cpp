@@ -4,8 +4,8 @@
 #include "interpreter/declarations/newtonian_frame.h"
 #include "interpreter/keywords/keyword_match.h"
 #include "interpreter/keywords/old_words.h"
-#include "mechanics/energy_check.h"
-#include "mechanics/make_system.h"
+#include "mechanics/systems/energy_check.h"
+#include "mechanics/systems/make_system.h"
 
 CallResult HandleNiCheckSigmaR(BuiltinCall& call) {
   if (!IsLegacyDialect()) {

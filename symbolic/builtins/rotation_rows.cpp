@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "interpreter/names/object_lookup.h"
-#include "mechanics/auto_express.h"
-#include "mechanics/quantity_slots.h"
-#include "mechanics/rotation_matrices.h"
+#include "mechanics/vectors/auto_express.h"
+#include "mechanics/objects/quantity_slots.h"
+#include "mechanics/rotations/rotation_matrices.h"
 #include "symbolic/builtins/builtin_handlers.h"
 #include "symbolic/builtins/builtin_words.h"
 #include "symbolic/expr/expr_helpers.h"

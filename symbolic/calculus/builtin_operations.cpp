@@ -9,7 +9,7 @@
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_nodes.h"
-#include "mechanics/vector_products.h"
+#include "mechanics/vectors/vector_products.h"
 #include "symbolic/calculus/autozee.h"
 #include "symbolic/calculus/differentiate.h"
 #include "symbolic/calculus/expression_operations.h"

@@ -25,7 +25,7 @@
 #include "interpreter/symbols/symbol_reports.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "symbolic/calculus/autozee.h"
-#include "mechanics/object_records.h"
+#include "mechanics/objects/object_records.h"
 #include "symbolic/calculus/calculus_state.h"
 #include "symbolic/calculus/differentiation_context.h"
 #include "symbolic/calculus/partial_derivative_store.h"

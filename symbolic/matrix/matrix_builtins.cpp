@@ -1,7 +1,7 @@
 // The matrix built-in functions.
 #include "symbolic/matrix/matrix_builtins.h"
 
-#include "mechanics/vector_products.h"
+#include "mechanics/vectors/vector_products.h"
 
 #include <cmath>
 #include <cstring>
@@ -14,7 +14,7 @@
 #include "interpreter/names/name_classification.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "interpreter/text/text_utils.h"
-#include "mechanics/vector_products.h"
+#include "mechanics/vectors/vector_products.h"
 #include "symbolic/calculus/substitution.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"

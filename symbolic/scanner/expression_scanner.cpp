@@ -19,7 +19,7 @@
 #include "interpreter/text/text_utils.h"
 #include "interpreter/units/unit_parser.h"
 #include "interpreter/units/unit_system.h"
-#include "mechanics/make_system.h"
+#include "mechanics/systems/make_system.h"
 #include "mechanics/quantity_name_resolution.h"
 #include "symbolic/builtins/function_call.h"
 #include "symbolic/builtins/math_function_names.h"

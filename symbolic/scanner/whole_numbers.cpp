@@ -11,7 +11,7 @@
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/names/object_lookup.h"
 #include "interpreter/text/text_utils.h"
-#include "mechanics/system_objects.h"
+#include "mechanics/systems/system_objects.h"
 #include "symbolic/builtins/builtin_words.h"
 #include "interpreter/symbols/symbol_nodes.h"
 #include "symbolic/builtins/keyword_chain.h"

@@ -18,7 +18,7 @@
 #include "interpreter/symbols/symbol_derivatives.h"
 #include "interpreter/symbols/symbol_nodes.h"
 #include "interpreter/symbols/symbol_table.h"
-#include "mechanics/auto_rhs.h"
+#include "mechanics/equations/auto_rhs.h"
 #include "interpreter/assignment/assign_symbol.h"
 #include "interpreter/input/input_values.h"
 #include "interpreter/keywords/solve_options.h"

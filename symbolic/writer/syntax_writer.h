@@ -206,7 +206,7 @@ class SyntaxWriter {
   // Where the writer's own copy of the text goes.
   virtual std::FILE* OutputStream() const { return outputStream; }
 
-  // ---- Generated-program sections (codegen/program_sections.cpp) ------------------------
+  // ---- Generated-program sections (codegen/programs/program_sections.cpp) ------------------------
   // Quantity classes of the current Code command (kept in each Symbol's code-generation
   // class until the writer is released).
   bool IsProgramArgumentOrLoopVariable(const Symbol& symbol) const;
@@ -276,7 +276,7 @@ class SyntaxWriter {
   // which the program has put into the first `equationCount` outputs.
   void WriteResidualSum(unsigned equationCount);
 
-  // ---- Numerical output files (codegen/output_files.cpp) --------------------------------
+  // ---- Numerical output files (codegen/output/output_files.cpp) --------------------------------
   bool HasDefaultOutputFile() const;
   uint32_t CountOutputFiles() const;
   // The comma list of the quantities of file k (from 1), units included.

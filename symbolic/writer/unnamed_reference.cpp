@@ -2,7 +2,7 @@
 
 #include "interpreter/messages/print_message.h"
 #include "interpreter/symbols/symbol_matrix.h"
-#include "mechanics/object_names.h"
+#include "mechanics/objects/object_names.h"
 #include "symbolic/expr/builtin_symbols.h"
 #include "symbolic/writer/syntax_writer.h"
 

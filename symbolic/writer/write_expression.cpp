@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "interpreter/console/console_output.h"
-#include "mechanics/object_names.h"
+#include "mechanics/objects/object_names.h"
 #include "interpreter/memory/memory_pools.h"
 #include "symbolic/expr/atan2_node.h"
 #include "symbolic/expr/expr_nodes.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "codegen/codegen_fixture.h"
-#include "codegen/output_requests.h"
+#include "codegen/output/output_requests.h"
 #include "interpreter/dispatch/statement_commands.h"
 #include "program_runner.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "codegen/c_line_wrap.h"
+#include "codegen/languages/c_line_wrap.h"
 #include "program_runner.h"
 
 namespace {

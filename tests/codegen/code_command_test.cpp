@@ -6,7 +6,7 @@
 
 #include "codegen/code_command.h"
 #include "codegen/codegen_fixture.h"
-#include "codegen/output_requests.h"
+#include "codegen/output/output_requests.h"
 #include "interpreter/names/find_symbol.h"
 #include "symbolic/writer/syntax_writer.h"
 

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "codegen/output_requests.h"
+#include "codegen/output/output_requests.h"
 #include "interpreter/assignment/assignment_state.h"
 #include "interpreter/console/line_normalizer.h"
 #include "interpreter/memory/memory_pools.h"
@@ -13,7 +13,7 @@
 #include "interpreter/session/command_loop.h"
 #include "interpreter/symbols/dynamic_system.h"
 #include "interpreter/symbols/symbol_table.h"
-#include "mechanics/angular_velocity.h"
+#include "mechanics/kinematics/angular_velocity.h"
 #include "symbolic/expr/simplifier.h"
 #include "support/workspace_release.h"
 

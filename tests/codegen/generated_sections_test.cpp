@@ -8,11 +8,11 @@
 
 #include "codegen/codegen_fixture.h"
 #include "codegen/language_writers.h"
-#include "codegen/output_requests.h"
-#include "codegen/pending_program_files.h"
+#include "codegen/output/output_requests.h"
+#include "codegen/programs/pending_program_files.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/text/text_utils.h"
-#include "codegen/output_file_format.h"
+#include "codegen/output/output_file_format.h"
 #include "symbolic/writer/syntax_writer.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "codegen/gnuplot_script.h"
-#include "codegen/plot_run_output.h"
+#include "codegen/plots/gnuplot_script.h"
+#include "codegen/plots/plot_run_output.h"
 #include "tests/x11/gnuplot_window.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <sstream>
 #include <string>
 
-#include "codegen/c_syntax_writer.h"
-#include "codegen/cpp_syntax_writer.h"
-#include "codegen/fortran_syntax_writer.h"
-#include "codegen/matlab_syntax_writer.h"
+#include "codegen/languages/c_syntax_writer.h"
+#include "codegen/languages/cpp_syntax_writer.h"
+#include "codegen/languages/fortran_syntax_writer.h"
+#include "codegen/languages/matlab_syntax_writer.h"
 #include "program_runner.h"
 #include "support/message_log.h"
 #include "symbolic/writer_test_support.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "codegen/matlab_line_wrap.h"
+#include "codegen/languages/matlab_line_wrap.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "codegen/codegen_fixture.h"
 #include "codegen/heap_counter.h"
-#include "codegen/ode_run.h"
-#include "codegen/run_progress.h"
+#include "codegen/run/ode_run.h"
+#include "codegen/run/run_progress.h"
 #include "interpreter/console/console_state.h"
 #include "interpreter/memory/memory_pools.h"
 #include "support/workspace_release.h"

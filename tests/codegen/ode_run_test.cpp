@@ -7,7 +7,7 @@
 
 #include "codegen/codegen_fixture.h"
 #include "codegen/shared_models.h"
-#include "codegen/output_file_format.h"
+#include "codegen/output/output_file_format.h"
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/settings/settings.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "codegen/codegen_fixture.h"
-#include "codegen/output_requests.h"
+#include "codegen/output/output_requests.h"
 
 namespace {
 

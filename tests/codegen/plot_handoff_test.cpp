@@ -14,9 +14,9 @@
 #include <regex>
 #include <string>
 
-#include "codegen/gnuplot_script.h"
-#include "codegen/plot_handoff.h"
-#include "codegen/plot_run_output.h"
+#include "codegen/plots/gnuplot_script.h"
+#include "codegen/plots/plot_handoff.h"
+#include "codegen/plots/plot_run_output.h"
 #include "interpreter/dispatch/plot_test.h"
 #include "interpreter/platform/environment.h"
 #include "interpreter/platform/processes.h"

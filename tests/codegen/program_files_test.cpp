@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "codegen/codegen_fixture.h"
-#include "codegen/pending_program_files.h"
+#include "codegen/programs/pending_program_files.h"
 #include "interpreter/platform/signals.h"
 #include "interpreter/session/end_program.h"
 #include "program_runner.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "codegen/c_syntax_writer.h"
+#include "codegen/languages/c_syntax_writer.h"
 #include "codegen/code_command.h"
 #include "codegen/codegen_fixture.h"
 #include "codegen/generated_program_fixture.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "codegen/program_words.h"
+#include "codegen/programs/program_words.h"
 #include "program_runner.h"
 
 namespace {

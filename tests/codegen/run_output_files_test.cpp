@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "codegen/run_output_files.h"
+#include "codegen/run/run_output_files.h"
 #include "interpreter/platform/signals.h"
 #include "interpreter/session/end_program.h"
 #include "interpreter/session/open_output_files.h"

@@ -1,5 +1,5 @@
 // The progress of a long run: when it is shown and how often, and that it goes again.
-#include "codegen/run_progress.h"
+#include "codegen/run/run_progress.h"
 
 #include <gtest/gtest.h>
 

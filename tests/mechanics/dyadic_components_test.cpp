@@ -12,7 +12,7 @@
 #include "frames_fixture.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/symbol_matrix.h"
-#include "mechanics/vector_products.h"
+#include "mechanics/vectors/vector_products.h"
 
 namespace {
 

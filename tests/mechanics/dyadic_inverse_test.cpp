@@ -9,9 +9,9 @@
 #include "frames_fixture.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/symbol_matrix.h"
-#include "mechanics/dyadic_inverse.h"
-#include "mechanics/object_records.h"
-#include "mechanics/vector_products.h"
+#include "mechanics/mass/dyadic_inverse.h"
+#include "mechanics/objects/object_records.h"
+#include "mechanics/vectors/vector_products.h"
 
 namespace {
 

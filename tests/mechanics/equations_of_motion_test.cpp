@@ -12,7 +12,7 @@
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/symbols/dynamic_system.h"
 #include "interpreter/symbols/symbol_matrix.h"
-#include "mechanics/object_trees.h"
+#include "mechanics/objects/object_trees.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_helpers.h"
 
@@ -106,7 +106,7 @@ TEST_F(EquationsTest, PendulumByLagrangeWithForcesAndWithAPotential) {
 
 #include "interpreter/assignment/assignment_state.h"
 #include "interpreter/names/find_symbol.h"
-#include "mechanics/speed_constraints.h"
+#include "mechanics/equations/speed_constraints.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "symbolic/expr/expr_predicates.h"
@@ -387,7 +387,7 @@ TEST_F(ConstraintsTest, LagrangeRefusesAuxiliarySpeeds) {
 
 }  // namespace
 
-#include "mechanics/system_statements.h"
+#include "mechanics/systems/system_statements.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "frames_fixture.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/settings/settings.h"
-#include "mechanics/gravity_forces.h"
+#include "mechanics/forces/gravity_forces.h"
 
 namespace {
 

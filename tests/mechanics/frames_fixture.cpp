@@ -11,7 +11,7 @@
 #include "interpreter/session/command_loop.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/symbols/dynamic_system.h"
-#include "mechanics/object_trees.h"
+#include "mechanics/objects/object_trees.h"
 #include "support/numeric_eval.h"
 #include "support/workspace_release.h"
 #include "symbolic/expr/expr_helpers.h"

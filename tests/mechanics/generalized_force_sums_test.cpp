@@ -9,7 +9,7 @@
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/dynamic_system.h"
-#include "mechanics/generalized_forces.h"
+#include "mechanics/forces/generalized_forces.h"
 #include "symbolic/expr/expr_nodes.h"
 
 namespace {

@@ -16,11 +16,11 @@
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
-#include "mechanics/angular_velocity.h"
-#include "mechanics/kinematical_equations.h"
-#include "mechanics/object_records.h"
-#include "mechanics/rotation_matrices.h"
-#include "mechanics/vector_products.h"
+#include "mechanics/kinematics/angular_velocity.h"
+#include "mechanics/rotations/kinematical_equations.h"
+#include "mechanics/objects/object_records.h"
+#include "mechanics/rotations/rotation_matrices.h"
+#include "mechanics/vectors/vector_products.h"
 #include "symbolic/expr/expr_helpers.h"
 
 namespace {

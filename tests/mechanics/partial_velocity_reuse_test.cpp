@@ -10,8 +10,8 @@
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
-#include "mechanics/generalized_forces.h"
-#include "mechanics/partial_velocity_reuse.h"
+#include "mechanics/forces/generalized_forces.h"
+#include "mechanics/kinematics/partial_velocity_reuse.h"
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/paren_links.h"
 

@@ -14,9 +14,9 @@
 #include "frames_fixture.h"
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/symbols/symbol_table.h"
-#include "mechanics/object_records.h"
-#include "mechanics/relation_registry.h"
-#include "mechanics/vector_products.h"
+#include "mechanics/objects/object_records.h"
+#include "mechanics/relations/relation_registry.h"
+#include "mechanics/vectors/vector_products.h"
 #include "support/expr_builder.h"
 #include "symbolic/expr/expr_helpers.h"
 

@@ -5,8 +5,8 @@
 #include "interpreter/declarations/declaration_state.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/symbols/symbol_matrix.h"
-#include "mechanics/object_trees.h"
-#include "mechanics/system_objects.h"
+#include "mechanics/objects/object_trees.h"
+#include "mechanics/systems/system_objects.h"
 #include "symbolic/expr/expr_copy.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "symbolic/calculus/differentiate.h"
 #include "symbolic/calculus/partial_derivative_store.h"
 #include "symbolic/calculus/unit_vector_rates.h"
-#include "mechanics/object_records.h"
+#include "mechanics/objects/object_records.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/simplifier.h"
 

@@ -1,8 +1,0 @@
-#include "mechanics/object_names.h"
-
-#include "mechanics/quantity_slots.h"
-
-const char* GetObjectNodeName(const ExprNode& node) {
-  if (!IsObjectNodeKind(node.kind) || !node.value.referent) return nullptr;
-  return GetMechanicsObjectLookup().GetObjectName({node.value.referent, node.kind});
-}

@@ -1,0 +1,141 @@
+#include "mechanics/relations/position_consistency.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "interpreter/assignment/assign_symbol.h"
+#include "interpreter/memory/memory_pools.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/names/quantity_names.h"
+#include "mechanics/objects/object_trees.h"
+#include "mechanics/relations/relation_registry.h"
+#include "mechanics/vectors/vector_products.h"
+#include "symbolic/calculus/relations.h"
+#include "symbolic/expr/expr_arith.h"
+#include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/expr_nodes.h"
+#include "symbolic/expr/expr_print.h"
+#include "symbolic/expr/vector_terms.h"
+
+namespace {
+
+constexpr uint8_t kEqualCode = 2;
+
+ExprNode* CopyOf(const ExprNode* list) {
+  return IsZeroSentinel(list) ? GetZeroNode() : CopyExpression(list, nullptr).first;
+}
+
+const ExprNode* StoredPosition(const char* from, const char* to) {
+  const Symbol* s = GetQuantityOwnerSlot('O', from, to, true);
+  return s ? GetSymbolValue(*s) : nullptr;
+}
+
+// The position of `to` from `from` on one pair, from either direction's filed value (a copy).
+ExprNode* LinkPosition(const char* from, const char* to) {
+  if (const ExprNode* v = StoredPosition(from, to)) return CopyOf(v);
+  if (const ExprNode* v = StoredPosition(to, from)) return MultiplyInfixExpressionByNumber(CopyOf(v), -1.0);
+  return nullptr;
+}
+
+bool IsPair(const RelationPair& pair, const char* a, const char* b) {
+  return (pair.first == a && pair.second == b) || (pair.first == b && pair.second == a);
+}
+
+// The points of a shortest path from a to b over the filed positions, without the pair
+// {a, b} itself; empty when there is none.
+std::vector<const char*> PathAvoidingPair(const char* a, const char* b) {
+  const std::vector<RelationPair>* pairs = GetRelationList('O');
+  if (!pairs) return {};
+  std::vector<const char*> reached{a};
+  std::vector<size_t> parent{0};
+  for (size_t head = 0; head < reached.size(); ++head) {
+    const char* x = reached[head];
+    for (const RelationPair& pair : *pairs) {
+      if (IsPair(pair, a, b) || (pair.first != x && pair.second != x)) continue;
+      const char* y = pair.first == x ? pair.second : pair.first;
+      bool seen = false;
+      for (const char* r : reached) seen = seen || r == y;
+      if (seen || (!StoredPosition(x, y) && !StoredPosition(y, x))) continue;
+      reached.push_back(y);
+      parent.push_back(head);
+      if (y != b) continue;
+      std::vector<const char*> path;
+      for (size_t k = reached.size() - 1; k != 0; k = parent[k]) path.insert(path.begin(), reached[k]);
+      path.insert(path.begin(), a);
+      return path;
+    }
+  }
+  return {};
+}
+
+// The difference expressed in the frame is zero (false when it cannot be expressed there).
+bool IsZeroInFrame(const ExprNode* d, FrameObject& frame) {
+  if (!CanExpressVectorInFrame(d, frame)) return false;
+  ExprNode* expressed = ExpressVectorInFrame(d, frame);
+  return expressed && TestRelationByDifference(expressed, NewZeroVectorNode(), 0, 0, kEqualCode) == 1;
+}
+
+// a == b as vectors: by their simplified difference, and failing that with the difference
+// expressed in the basis of one frame (positions given in different frames): the single
+// frame of a or of b, else each frame whose unit vectors the difference holds. A loop whose
+// links are written in several frames (2*Ax> one way, 2*cos(q1)*Nx> + 2*sin(q1)*Ny> the
+// other) is zero only in one basis.
+bool AreSameVector(const ExprNode* a, const ExprNode* b) {
+  const NodeArenaMarkGuard mark;
+  const QuietMessagesScope quiet;
+  if (TestRelationByDifference(a, b, 0, 0, kEqualCode) == 1) return true;
+  ExprNode* d = AddExpressions(CopyOf(a), MultiplyInfixExpressionByNumber(CopyOf(b), -1.0), '+', false);
+  d = d ? CollectVectorByUnitVectors(d, nullptr) : nullptr;
+  if (!d) return false;
+  uint32_t count = 0;
+  std::vector<FrameObject*> frames{GetSoleFrameOfVector(a, &count), GetSoleFrameOfVector(b, &count)};
+  for (const ExprNode* n = d; n; n = n->next) {
+    if (n->kind == kKindUnitVector) frames.push_back(FindFrameOfBasisVector(*n->GetSymbol()));
+  }
+  std::vector<FrameObject*> tried;
+  for (FrameObject* f : frames) {
+    if (!f || std::find(tried.begin(), tried.end(), f) != tried.end()) continue;
+    tried.push_back(f);
+    if (IsZeroInFrame(d, *f)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool CheckPositionAgreesWithPaths(const char* a, const char* b, const ExprNode* value) {
+  if (!a || !b || a == b || !value) return true;
+  const NodeArenaMarkGuard mark;
+  const std::vector<const char*> path = PathAvoidingPair(a, b);
+  if (path.empty()) return true;
+  ExprNode* composed = nullptr;
+  for (size_t k = 0; k + 1 < path.size(); ++k) {
+    ExprNode* link = LinkPosition(path[k], path[k + 1]);
+    if (!link) return true;
+    composed = composed ? AddExpressions(composed, link, '+', false) : link;
+  }
+  composed = composed ? CollectAndOrderVectorTerms(composed, 'D', false) : nullptr;
+  if (!composed || AreSameVector(value, composed)) return true;
+  const std::string name = FormatKinematicQuantityName('O', a, b);
+  const std::string given = ExpressionToText(value);
+  const std::string known = ExpressionToText(composed);
+  std::string through;
+  for (size_t k = 1; k + 1 < path.size(); ++k) through += (k > 1 ? ", " : "") + std::string(path[k]);
+  PrintMessage("961", {name.c_str(), given.c_str(), known.c_str(), through.c_str()});
+  return false;
+}
+
+void KeepReversePositionInStep(const char* a, const char* b) {
+  if (!a || !b || a == b) return;
+  Symbol* reverse = GetQuantityOwnerSlot('O', b, a, true);
+  const ExprNode* given = StoredPosition(a, b);
+  if (!reverse || !given || !SymbolHasValue(*reverse)) return;
+  const NodeArenaMarkGuard mark;
+  ExprNode* negative = CollectAndOrderVectorTerms(MultiplyInfixExpressionByNumber(CopyOf(given), -1.0), 'D', false);
+  if (!negative || AreSameVector(GetSymbolValue(*reverse), negative)) return;
+  if (!AssignSymbolValueQuietly(*reverse, negative)) return;
+  const std::string name = FormatKinematicQuantityName('O', a, b);
+  const std::string old = FormatKinematicQuantityName('O', b, a);
+  PrintMessage("959", {name.c_str(), old.c_str()});
+}
