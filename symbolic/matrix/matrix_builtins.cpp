@@ -3,6 +3,7 @@
 
 #include "mechanics/vectors/vector_products.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -25,6 +26,9 @@
 #include "symbolic/matrix/matrix_operations.h"
 #include "symbolic/matrix/symbolic_matrix.h"
 #include "symbolic/numeric/numeric_matrix.h"
+#include "symbolic/numeric/singular_values.h"
+#include "symbolic/expr/builtin_symbols.h"
+#include "symbolic/expr/expr_nodes.h"
 #include "symbolic/scanner/expression_text.h"
 #include "symbolic/solve/polynomial_roots.h"
 
@@ -44,14 +48,6 @@ ExprNode* ComplexNumber(double re, double im) {
     cell = cell ? AddExpressions(cell, imaginary, '+', false) : imaginary;
   }
   return cell ? cell : GetZeroNode();
-}
-
-Symbol* FromNumeric(const NumericMatrix& m, uint32_t rows, uint32_t cols) {
-  Symbol* result = NewMatrix(rows, cols);
-  for (uint32_t i = 0; i < rows; ++i) {
-    for (uint32_t j = 0; j < cols; ++j) result->value.cells[uint64_t{i} * cols + j] = ComplexNumber(m.At(i, j), 0.0);
-  }
-  return result;
 }
 
 // An existing name must be a matrix (message 228 otherwise).
@@ -77,22 +73,6 @@ bool AcceptableName(const char* name, const char* function) {
 bool AssignNamedMatrix(const char* name, Symbol* value) {
   if (!NameTakesMatrix(name)) return false;
   return AssignToName(name, NewMatrixReferenceNode(value), kTypeMatrix, 0) != nullptr;
-}
-
-// Unit columns, and columns that belong to one eigenvalue made orthogonal to each other
-// (the eigenvectors of a symmetric matrix are orthogonal only between distinct values).
-void OrthonormaliseColumns(NumericMatrix& v, uint32_t n) {
-  for (uint32_t k = 0; k < n; ++k) {
-    for (uint32_t j = 0; j < k; ++j) {
-      double dot = 0.0;
-      for (uint32_t i = 0; i < n; ++i) dot += v.At(i, j) * v.At(i, k);
-      for (uint32_t i = 0; i < n; ++i) v.At(i, k) -= dot * v.At(i, j);
-    }
-    double norm = 0.0;
-    for (uint32_t i = 0; i < n; ++i) norm += v.At(i, k) * v.At(i, k);
-    norm = std::sqrt(norm);
-    for (uint32_t i = 0; i < n; ++i) v.At(i, k) = norm > 0 ? v.At(i, k) / norm : 0.0;
-  }
 }
 
 // Every element as a number, the values the session holds substituted first (numeric
@@ -259,76 +239,140 @@ Symbol* GetEigenvalues(const char* name, const char* matrixText, const char* val
   return values;
 }
 
+namespace {
+
+// Every element as a real or complex number, the values the session holds substituted as
+// for the eigenvalues; false when one is no number.
+bool EvaluateToComplexNumbers(const Symbol& m, std::vector<SvdScalar>& numbers) {
+  QuietMessagesScope quiet;
+  numbers.assign(CountMatrixCells(m), SvdScalar(0));
+  for (uint32_t i = 0; i < m.rows; ++i) {
+    for (uint32_t j = 0; j < m.cols; ++j) {
+      const ExprNode* cell = GetMatrixElement(m, i, j);
+      if (IsZeroCell(cell)) continue;
+      if (!IsComplexNumberExpression(cell)) {
+        ExprNode* value = SubstituteSymbolValues(cell, SubstitutionMode::kNumericOrComplex, nullptr, nullptr);
+        cell = value ? SimplifyByKind(value, kTypeScalar) : nullptr;
+        if (!cell) return false;
+        if (IsZeroCell(cell)) continue;
+      }
+      double re = 0.0, im = 0.0;
+      if (GetComplexParts(cell, nullptr, &re, &im) == 0 || !std::isfinite(re) || !std::isfinite(im)) return false;
+      numbers[uint64_t{i} * m.cols + j] = SvdScalar(re, im);
+    }
+  }
+  return true;
+}
+
+// A singular value beyond the range of the numbers is refused (606, 373), as the other
+// results of the matrix kernels are; one that is exactly 0 is a 0.
+bool ReportSingularValuesOutOfRange(const std::vector<long double>& sigma) {
+  for (const long double s : sigma) {
+    if (s > DBL_MAX) {
+      PrintMessage("606", {"A singular value"});
+      return true;
+    }
+  }
+  for (const long double s : sigma) {
+    if (s != 0 && s < DBL_MIN) {
+      PrintMessage("373", {"A singular value"});
+      return true;
+    }
+  }
+  return false;
+}
+
+Symbol* FromSvdVectors(const std::vector<SvdScalar>& values, uint32_t rows, uint32_t cols) {
+  Symbol* result = NewMatrix(rows, cols);
+  for (uint64_t i = 0; i < uint64_t{rows} * cols; ++i) {
+    const double re = static_cast<double>(values[i].real());
+    const double im = static_cast<double>(values[i].imag());
+    // The parts of a unit vector that the rotations leave at the rounding level of long
+    // double are not shown as digits of a double.
+    result->value.cells[i] = ComplexNumber(std::fabs(re) < 1e-30 ? 0.0 : re, std::fabs(im) < 1e-30 ? 0.0 : im);
+  }
+  return result;
+}
+
+// The singular values of a matrix of symbols: the square roots of the eigenvalues of its
+// Gram matrix.
+Symbol* SymbolicSingularValues(const Symbol& source, const char* name) {
+  Symbol* gram = GetGramMatrix(source);
+  if (!gram) return nullptr;
+  Symbol* values = ComputeMatrixEigenvalues(*gram, false, name);
+  if (!values) return nullptr;
+  for (uint64_t i = 0; i < CountMatrixCells(*values); ++i) {
+    ExprNode*& cell = values->value.cells[i];
+    if (IsZeroCell(cell)) continue;
+    cell = RaiseToNumericPower(cell, 0.5, false);
+  }
+  return SimplifyMatrixElements(*values, 0, true) ? values : nullptr;
+}
+
+}  // namespace
+
 Symbol* GetSingularValues(const char* name, const char* matrixText, const char* leftName, const char* rightName) {
   Symbol* source = EvaluateMatrixText(matrixText);
   if (!source) return nullptr;
   const uint32_t rows = source->rows, cols = source->cols;
-  if (!leftName || !rightName) {
-    Symbol* gram = GetGramMatrix(*source);
-    if (!gram) return nullptr;
-    Symbol* values = ComputeMatrixEigenvalues(*gram, false, name);
-    if (!values) return nullptr;
-    double largest = 0.0;
-    for (uint64_t i = 0; i < CountMatrixCells(*values); ++i) {
-      if (IsSingleNumber(values->value.cells[i])) largest = std::fmax(largest, std::fabs(NumberOf(values->value.cells[i])));
-    }
-    for (uint64_t i = 0; i < CountMatrixCells(*values); ++i) {
-      ExprNode*& cell = values->value.cells[i];
-      // Rounding leaves the zero eigenvalues of a Gram matrix slightly negative.
-      if (IsSingleNumber(cell) && NumberOf(cell) < 0 && -NumberOf(cell) <= 1e-12 * largest) cell = GetZeroNode();
-      if (IsZeroCell(cell)) continue;
-      cell = RaiseToNumericPower(cell, 0.5, false);
-    }
-    return SimplifyMatrixElements(*values, 0, true) ? values : nullptr;
+  const bool named = leftName && rightName;
+  if (named) {
+    if (!AcceptableName(leftName, name) || !AcceptableName(rightName, name)) return nullptr;
+    if (!NameTakesMatrix(leftName) || !NameTakesMatrix(rightName)) return nullptr;
   }
-  if (!AcceptableName(leftName, name) || !AcceptableName(rightName, name)) return nullptr;
-  if (!NameTakesMatrix(leftName) || !NameTakesMatrix(rightName)) return nullptr;
   Symbol* evaluated = CopyMatrix(*source);
   if (!SimplifyMatrixElements(*evaluated, 0, true)) return nullptr;
-  NumericMatrix a;
-  if (!EvaluateToNumbers(*evaluated, a)) {
+  std::vector<SvdScalar> numbers;
+  if (!EvaluateToComplexNumbers(*evaluated, numbers)) {
+    if (!named) return SymbolicSingularValues(*source, name);
     PrintMessage("234", {name});
     return nullptr;
   }
-  // The vectors of the smaller Gram matrix are taken; the other side is formed from them,
-  // so that the two sides pair up column by column.
-  const bool fromRight = rows > cols;
-  const uint32_t k = fromRight ? cols : rows;
-  const uint32_t other = fromRight ? rows : cols;
-  NumericMatrix gram;
-  ResizeNumericMatrix(gram, k, k);
-  for (uint32_t i = 0; i < k; ++i) {
-    for (uint32_t j = 0; j < k; ++j) {
-      double sum = 0.0;
-      for (uint32_t t = 0; t < other; ++t) sum += fromRight ? a.At(t, i) * a.At(t, j) : a.At(i, t) * a.At(j, t);
-      gram.At(i, j) = sum;
-    }
-  }
-  DoubleVector re, im;
-  NumericMatrix taken, unused;
-  if (!ComputeEigenDecomposition(gram, re, im, true, &taken, &unused)) {
-    PrintMessage("233");
+  const SingularValueDecomposition svd = ComputeSingularValueDecomposition(numbers, rows, cols, named);
+  if (!svd.finite) {
+    PrintMessage("234", {name});
     return nullptr;
   }
-  if (ReportNonFiniteEigenvalues(re, im)) return nullptr;
-  OrthonormaliseColumns(taken, k);
+  if (ReportSingularValuesOutOfRange(svd.sigma)) return nullptr;
+  const uint32_t k = static_cast<uint32_t>(svd.sigma.size());
+  if (named) {
+    Symbol* u = FromSvdVectors(svd.u, rows, k);
+    Symbol* v = FromSvdVectors(svd.v, cols, k);
+    if (!AssignNamedMatrix(leftName, u) || !AssignNamedMatrix(rightName, v)) return nullptr;
+  }
   DoubleVector sigma;
   ResizeDoubleVector(sigma, k);
-  for (uint32_t i = 0; i < k; ++i) sigma[i] = std::sqrt(std::fmax(re[i], 0.0));
-  NumericMatrix formed;
-  ResizeNumericMatrix(formed, other, k);
-  for (uint32_t j = 0; j < k; ++j) {
-    for (uint32_t t = 0; t < other; ++t) {
-      double sum = 0.0;
-      for (uint32_t i = 0; i < k; ++i) sum += (fromRight ? a.At(t, i) : a.At(i, t)) * taken.At(i, j);
-      formed.At(t, j) = sigma[j] > 0 ? sum / sigma[j] : 0.0;
-    }
-  }
-  Symbol* u = fromRight ? FromNumeric(formed, rows, k) : FromNumeric(taken, rows, k);
-  Symbol* v = fromRight ? FromNumeric(taken, cols, k) : FromNumeric(formed, cols, k);
-  if (!AssignNamedMatrix(leftName, u) || !AssignNamedMatrix(rightName, v)) return nullptr;
+  for (uint32_t i = 0; i < k; ++i) sigma[i] = static_cast<double>(svd.sigma[i]);
   return MakeColumnFromDoubleVectors(sigma, nullptr);
 }
+
+namespace {
+
+bool HoldsImaginaryUnit(const ExprNode* list) {
+  for (const ExprNode* p = list; p; p = p->next) {
+    if (IsImaginaryUnitNode(p)) return true;
+  }
+  return false;
+}
+
+// |z|^2 of an element: a complex number by its parts; an expression with the imaginary unit
+// times its conjugate (the unit's sign turned; its other names are taken as real);
+// otherwise its square.
+ExprNode* SquaredMagnitude(const ExprNode* cell) {
+  double re = 0.0, im = 0.0;
+  if (GetComplexParts(cell, nullptr, &re, &im) != 0) {
+    const double square = re * re + im * im;
+    if (std::isfinite(square) && (square >= DBL_MIN || square == 0.0)) return NewNumberNode(square);
+  }
+  if (!HoldsImaginaryUnit(cell)) return MultiplyExpressions(CopyCell(cell), CopyCell(cell));
+  std::vector<Symbol*> unit{GetImaginaryUnitSymbol()};
+  std::vector<ExprNode*> turned{MultiplyInfixExpressionByNumber(NewImaginaryUnitNode(), -1.0)};
+  ExprNode* conjugate = SubstituteListedSymbols(cell, unit, turned);
+  if (!conjugate) return nullptr;
+  return MultiplyExpressions(CopyCell(cell), conjugate);
+}
+
+}  // namespace
 
 ExprNode* GetVectorNorm(const Symbol& m, const char* name, bool squared) {
   if (!(m.rows == 1 || m.cols == 1)) {
@@ -343,7 +387,8 @@ ExprNode* GetVectorNorm(const Symbol& m, const char* name, bool squared) {
   for (uint64_t i = 0; i < CountMatrixCells(m); ++i) {
     const ExprNode* cell = m.value.cells[i];
     if (IsZeroCell(cell)) continue;
-    ExprNode* square = MultiplyExpressions(CopyCell(cell), CopyCell(cell));
+    ExprNode* square = SquaredMagnitude(cell);
+    if (!square) return nullptr;
     sum = sum ? AddExpressions(sum, square, '+', false) : square;
   }
   if (!sum) return GetZeroNode();
