@@ -13,7 +13,8 @@ struct LeastSquaresSolution {
   bool finite = true;         // false when a value overflowed (x is then empty)
 };
 
-// a holds rows x cols values, row by row; b holds rows values. A singular value counts as
-// zero below max(rows, cols) x machine epsilon x the largest one.
+// a holds rows x cols values, row by row; b holds rows values. The rank is judged with every
+// row and column scaled by a power of two to a largest element near 1: a singular value of
+// that matrix counts as zero below max(rows, cols) x machine epsilon x the largest one.
 LeastSquaresSolution SolveMinimumNormLeastSquares(const std::vector<double>& a, uint32_t rows, uint32_t cols,
                                                   const std::vector<double>& b);
