@@ -51,17 +51,17 @@ int ParseSolveMethodOption(const char* commandText, const char** item, unsigned*
   if (code == 0) return 0;
   *item = NextStringInList(word);
   --*itemsLeft;
-  if (!quiet) {
-    const char* explicitWord = code == kSolveImplicit        ? kExplicit
-                               : code == kSolveGaussImplicit  ? kGaussExplicit
-                               : code == kSolveMinorsImplicit ? kMinorsExplicit
-                                                              : nullptr;
-    if (explicitWord) {
-      PrintMessage("883", {commandText, word, explicitWord});
-      code += code == kSolveImplicit ? -1 : 1;
-    }
-  }
-  return code;
+  return quiet ? code : ReportExplicitMethod(commandText, word, code);
+}
+
+int ReportExplicitMethod(const char* commandText, const char* word, int code) {
+  const char* explicitWord = code == kSolveImplicit        ? kExplicit
+                             : code == kSolveGaussImplicit  ? kGaussExplicit
+                             : code == kSolveMinorsImplicit ? kMinorsExplicit
+                                                            : nullptr;
+  if (!explicitWord) return code;
+  PrintMessage("883", {commandText, word, explicitWord});
+  return code + (code == kSolveImplicit ? -1 : 1);
 }
 
 int ParseGaussOrMinorsOption(const char* w) {

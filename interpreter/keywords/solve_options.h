@@ -24,6 +24,8 @@ inline constexpr int kSolveRelError = 9;
 // options, "relError=" and a valid tolerance gives kSolveRelError and stores the number.
 int ParseSolveMethodOption(const char* commandText, const char** item, unsigned* itemsLeft, bool quiet,
                            SolveMethodOptions* options);
+// Message 883 for an implicit form, and its explicit code; any other code as it is.
+int ReportExplicitMethod(const char* commandText, const char* word, int code);
 // "Minor" or "Minors" 5, "Gauss" 3, else 0.
 int ParseGaussOrMinorsOption(const char* w);
 

@@ -318,7 +318,8 @@ bool CheckEquationCount(const Symbol& equations, const char* command, const Symb
 }
 
 Symbol* ExtractLinearCoefficients(const Symbol& equations, const Symbol& unknowns, bool substitute, char zeeHint,
-                                  bool cleanRight, Symbol** rightSide, bool limitRows, bool* nonlinear) {
+                                  bool cleanRight, Symbol** rightSide, bool limitRows, bool* nonlinear,
+                                  bool freeUnknowns) {
   const uint32_t n = static_cast<uint32_t>(CountMatrixCells(unknowns));
   uint32_t m = static_cast<uint32_t>(CountMatrixCells(equations));
   if (limitRows && m >= n) m = n;
@@ -408,7 +409,7 @@ Symbol* ExtractLinearCoefficients(const Symbol& equations, const Symbol& unknown
   ClearZeroElements(*a);
   ClearZeroElements(*b);
   bool missing = false;
-  for (uint32_t j = 0; j < n; ++j) {
+  for (uint32_t j = 0; j < n && !freeUnknowns; ++j) {
     bool appears = false;
     for (uint32_t i = 0; i < m; ++i) appears = appears || !IsZeroCell(GetMatrixElement(*a, i, j));
     if (appears) continue;
@@ -423,10 +424,10 @@ Symbol* ExtractLinearCoefficients(const Symbol& equations, const Symbol& unknown
 
 Symbol* ExtractLinearCoefficientsKeepingValues(const Symbol& equations, const Symbol& unknowns, bool substitute,
                                                char zeeHint, bool cleanRight, Symbol** rightSide, bool limitRows,
-                                               bool* nonlinear) {
+                                               bool* nonlinear, bool freeUnknowns) {
   TakenValues taken(unknowns);
   return ExtractLinearCoefficients(equations, unknowns, substitute, zeeHint, cleanRight, rightSide, limitRows,
-                                   nonlinear);
+                                   nonlinear, freeUnknowns);
 }
 
 Symbol* SolveLinearSystem(Symbol& a, Symbol& b, const Symbol& unknowns, int method, char zeeHint) {
@@ -801,14 +802,15 @@ Symbol* SolveFromEquations(const Symbol& equations, const Symbol& unknowns, cons
   bool nonlinear = false;
   const bool svd = request.method == kSolveSvd;
   Symbol* a = ExtractLinearCoefficientsKeepingValues(equations, unknowns, request.substitute, request.zeeHint, true, &b,
-                                                     !svd, request.symbolicFirst || svd ? &nonlinear : nullptr);
+                                                     !svd, request.symbolicFirst || svd ? &nonlinear : nullptr, svd);
   if (a) return SolveDtDriver(*a, *b, unknowns, request, nullptr, NumericStart{});
   if (nonlinear && svd) {
     PrintMessage("688", {request.command});
     return nullptr;
   }
   if (nonlinear) return SolveNumerically(equations, unknowns, request, nullptr, nullptr, nullptr);
-  PrintMessage("724");
+  // The least-squares path is numeric: the message that stopped it says why.
+  if (!svd) PrintMessage("724");
   return nullptr;
 }
 
@@ -869,14 +871,14 @@ Symbol* SolveSetInputCommand(const char* name, char* arguments, unsigned count, 
   // a Symbol of that name is the equations.
   const char* methodWord = item;  // the refused method is named as typed
   if (left >= 2 && !NamesSymbolQuietly(item)) {
-    method = ParseSolveMethodOption(name, &item, &left, quietMethod, &options);
+    method = ParseSolveMethodOption(name, &item, &left, true, &options);
   }
   const char* equationsText = item;
   item += std::strlen(item) + 1;
   --left;
   if (method == 0 && !options.relErrorRefused && left > 0) {
     methodWord = item;
-    method = ParseSolveMethodOption(name, &item, &left, quietMethod, &options);
+    method = ParseSolveMethodOption(name, &item, &left, true, &options);
   }
   // The tolerance was refused with its reason; read as an unknown, its value would be
   // evaluated and refused a second time.
@@ -898,6 +900,8 @@ Symbol* SolveSetInputCommand(const char* name, char* arguments, unsigned count, 
     PrintMessage("180", {methodWord, name});
     return nullptr;
   }
+  // Only a method that is taken is said to be changed to its explicit form.
+  if (!quietMethod) method = ReportExplicitMethod(name, methodWord, method);
   if (guesses && flags.assign && flags.derivatives) PrintMessage("022", {name, "SolveSetInputDt"});
   AssignmentListRequest request;
   request.kindWanted = 'M';

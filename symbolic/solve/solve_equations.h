@@ -17,13 +17,16 @@ bool CheckEquationCount(const Symbol& equations, const char* command, const Symb
 // A x = b. With substitute, a name whose value involves an unknown is first written out in
 // each equation (e = a*b^2 makes e - 2 an equation in a). With limitRows only the first n
 // equations are used when there are at least n. Null after a message; *nonlinear (when
-// given) is set instead of message 230 when an equation is not linear in an unknown.
+// given) is set instead of message 230 when an equation is not linear in an unknown. An
+// unknown that no equation involves is refused (778) unless free unknowns are allowed (a
+// least-squares solution of least norm gives it 0).
 Symbol* ExtractLinearCoefficients(const Symbol& equations, const Symbol& unknowns, bool substitute, char zeeHint,
-                                  bool cleanRight, Symbol** rightSide, bool limitRows, bool* nonlinear);
+                                  bool cleanRight, Symbol** rightSide, bool limitRows, bool* nonlinear,
+                                  bool freeUnknowns = false);
 // The same with the unknowns' own values taken away during the call.
 Symbol* ExtractLinearCoefficientsKeepingValues(const Symbol& equations, const Symbol& unknowns, bool substitute,
                                                char zeeHint, bool cleanRight, Symbol** rightSide, bool limitRows,
-                                               bool* nonlinear);
+                                               bool* nonlinear, bool freeUnknowns = false);
 
 // The solutions of A x = b as a column (one per unknown, in the unknowns' order), or null.
 // Independent blocks of equations are solved first and their solutions used in the rest.
