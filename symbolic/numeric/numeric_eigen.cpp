@@ -1,6 +1,8 @@
 // The real eigenvalue problem: reduction to upper Hessenberg form by plane rotations, the
 // Francis double-shift QR iteration with eigenvector back-substitution (the classic hqr2
-// scheme), then the eigenvalues sorted with their vectors.
+// scheme), then the eigenvalues sorted with their vectors. The work is in long double: its
+// range holds the products of any two doubles, so a matrix whose eigenvalues run from
+// 1e-200 to 1e200 keeps them all, where in doubles no single scaling would.
 #include <algorithm>
 #include <cfloat>
 #include <climits>
@@ -13,61 +15,63 @@
 
 namespace {
 
-constexpr double kSmall = 1e-16;
+using Real = long double;
+
+constexpr Real kSmall = 1e-16L;
 constexpr int kMaxIterations = 30;
 
 struct Complex {
-  double re;
-  double im;
+  Real re;
+  Real im;
 };
 
-Complex Divide(double xr, double xi, double yr, double yi) {
+Complex Divide(Real xr, Real xi, Real yr, Real yi) {
   if (std::fabs(yr) > std::fabs(yi)) {
-    const double r = yi / yr;
-    const double d = yr + r * yi;
+    const Real r = yi / yr;
+    const Real d = yr + r * yi;
     return {(xr + r * xi) / d, (xi - r * xr) / d};
   }
-  const double r = yr / yi;
-  const double d = yi + r * yr;
+  const Real r = yr / yi;
+  const Real d = yi + r * yr;
   return {(r * xr + xi) / d, (r * xi - xr) / d};
 }
 
 // Plane rotations that zero every element below the subdiagonal; the same rotations are
 // gathered in V (V H V^T stays the original matrix).
-void ReduceToHessenberg(double** a, uint32_t n, double** v) {
+void ReduceToHessenberg(Real** a, uint32_t n, Real** v) {
   for (uint32_t i = 0; i + 2 < n; ++i) {
     for (uint32_t j = i + 2; j < n; ++j) {
-      const double y = a[j][i];
+      const Real y = a[j][i];
       if (y == 0.0) continue;
-      const double x = a[i + 1][i];
-      double c = 0.0;
-      double s = 0.0;
+      const Real x = a[i + 1][i];
+      Real c = 0.0;
+      Real s = 0.0;
       if (std::fabs(y) >= std::fabs(x)) {
-        const double t = x / y;
+        const Real t = x / y;
         s = 1.0 / std::sqrt(t * t + 1.0);
         c = t * s;
       } else {
-        const double t = y / x;
+        const Real t = y / x;
         c = 1.0 / std::sqrt(t * t + 1.0);
         s = t * c;
       }
       for (uint32_t k = i; k < n; ++k) {
-        const double u = a[i + 1][k];
-        const double w = a[j][k];
+        const Real u = a[i + 1][k];
+        const Real w = a[j][k];
         a[i + 1][k] = c * u + s * w;
         a[j][k] = -s * u + c * w;
       }
       a[j][i] = 0.0;
       for (uint32_t k = 0; k < n; ++k) {
-        const double u = a[k][i + 1];
-        const double w = a[k][j];
+        const Real u = a[k][i + 1];
+        const Real w = a[k][j];
         a[k][i + 1] = c * u + s * w;
         a[k][j] = -s * u + c * w;
       }
       if (!v) continue;
       for (uint32_t k = 0; k < n; ++k) {
-        const double u = v[k][i + 1];
-        const double w = v[k][j];
+        const Real u = v[k][i + 1];
+        const Real w = v[k][j];
         v[k][i + 1] = c * u + s * w;
         v[k][j] = -s * u + c * w;
       }
@@ -77,14 +81,19 @@ void ReduceToHessenberg(double** a, uint32_t n, double** v) {
 
 // Eigenvalues of the Hessenberg matrix h into d + i e; with v, the eigenvectors (the real
 // part in column k and, for a complex pair k, k + 1, the imaginary part in column k + 1).
-bool HessenbergQR(double** h, int nn, double* d, double* e, double** v) {
-  int n = nn - 1;
-  const int low = 0;
-  const int high = nn - 1;
-  double exshift = 0.0;
-  double p = 0.0, q = 0.0, r = 0.0, s = 0.0, z = 0.0, t = 0.0, w = 0.0, x = 0.0, y = 0.0;
+// Rows and columns outside low..high are those of eigenvalues already isolated: h is upper
+// triangular there, and its diagonal elements are the eigenvalues as they stand.
+bool HessenbergQR(Real** h, int nn, int low, int high, Real* d, Real* e, Real** v) {
+  for (int i = 0; i < nn; ++i) {
+    if (i >= low && i <= high) continue;
+    d[i] = h[i][i];
+    e[i] = 0.0;
+  }
+  int n = high;
+  Real exshift = 0.0;
+  Real p = 0.0, q = 0.0, r = 0.0, s = 0.0, z = 0.0, t = 0.0, w = 0.0, x = 0.0, y = 0.0;
 
-  double norm = 0.0;
+  Real norm = 0.0;
   for (int i = 0; i < nn; ++i) {
     for (int j = std::max(i - 1, 0); j < nn; ++j) norm += std::fabs(h[i][j]);
   }
@@ -297,8 +306,8 @@ bool HessenbergQR(double** h, int nn, double* d, double* e, double** v) {
       h[n][n - 1] = 0.0;
       h[n][n] = 1.0;
       for (int i = n - 2; i >= 0; --i) {
-        double ra = 0.0;
-        double sa = 0.0;
+        Real ra = 0.0;
+        Real sa = 0.0;
         for (int j = l; j <= n; ++j) {
           ra += h[i][j] * h[j][n - 1];
           sa += h[i][j] * h[j][n];
@@ -318,8 +327,8 @@ bool HessenbergQR(double** h, int nn, double* d, double* e, double** v) {
         } else {
           x = h[i][i + 1];
           y = h[i + 1][i];
-          double vr = (d[i] - p) * (d[i] - p) + e[i] * e[i] - q * q;
-          const double vi = (d[i] - p) * 2.0 * q;
+          Real vr = (d[i] - p) * (d[i] - p) + e[i] * e[i] - q * q;
+          const Real vi = (d[i] - p) * 2.0 * q;
           if (vr == 0.0 && vi == 0.0) {
             vr = kSmall * norm * (std::fabs(w) + std::fabs(q) + std::fabs(x) + std::fabs(y) + std::fabs(z));
           }
@@ -346,7 +355,11 @@ bool HessenbergQR(double** h, int nn, double* d, double* e, double** v) {
     }
   }
 
-  // Back to the vectors of the original matrix.
+  // Back to the vectors of the original matrix: the isolated rows are their own.
+  for (int i = 0; i < nn; ++i) {
+    if (i >= low && i <= high) continue;
+    for (int j = i; j < nn; ++j) v[i][j] = h[i][j];
+  }
   for (int j = nn - 1; j >= low; --j) {
     for (int i = low; i <= high; ++i) {
       z = 0.0;
@@ -357,53 +370,88 @@ bool HessenbergQR(double** h, int nn, double* d, double* e, double** v) {
   return true;
 }
 
-// The binary exponent of the largest entry in magnitude (0 for a zero matrix or one with an
-// entry that is not finite, which no scaling helps).
-int LargestEntryExponent(const NumericMatrix& m) {
-  double largest = 0.0;
-  for (uint32_t i = 0; i < m.rows; ++i) {
-    for (uint32_t j = 0; j < m.columns; ++j) largest = std::max(largest, std::fabs(m.At(i, j)));
+// A square work matrix of long doubles, row by row.
+struct WorkMatrix {
+  uint32_t n = 0;
+  std::vector<Real> data;
+  std::vector<Real*> rows;
+  explicit WorkMatrix(uint32_t order) : n(order), data(size_t{order} * order, 0.0L), rows(order) {
+    for (uint32_t i = 0; i < n; ++i) rows[i] = data.data() + size_t{i} * n;
   }
-  if (largest == 0.0 || !std::isfinite(largest)) return 0;
-  return std::ilogb(largest);
+  Real& At(uint32_t i, uint32_t j) { return rows[i][j]; }
+};
+
+void SwapRowsAndColumns(WorkMatrix& a, uint32_t i, uint32_t j) {
+  if (i == j) return;
+  for (uint32_t k = 0; k < a.n; ++k) std::swap(a.At(k, i), a.At(k, j));
+  for (uint32_t k = 0; k < a.n; ++k) std::swap(a.At(i, k), a.At(j, k));
 }
 
-void ScaleEntries(NumericMatrix& m, int exponent) {
-  for (uint32_t i = 0; i < m.rows; ++i) {
-    for (uint32_t j = 0; j < m.columns; ++j) m.At(i, j) = std::ldexp(m.At(i, j), exponent);
+// A similarity by exchanges of rows with their columns that moves a row whose elements off
+// the diagonal are 0 (within the rows and columns still open) to the bottom, and a column
+// like that to the left, until none is left: the matrix is then block upper triangular,
+// the diagonal elements outside low..high are eigenvalues exactly, and the iteration works
+// on the block between. The exchanges are listed in their order.
+void IsolateEigenvalues(WorkMatrix& a, uint32_t* low, uint32_t* high, std::vector<std::pair<uint32_t, uint32_t>>& swaps) {
+  uint32_t k = 0, l = a.n - 1;
+  for (bool found = true; found && l > 0;) {
+    found = false;
+    for (uint32_t j = l + 1; j-- > 0 && !found;) {
+      bool zero = true;
+      for (uint32_t i = 0; i <= l && zero; ++i) zero = i == j || a.At(j, i) == 0;
+      if (!zero) continue;
+      SwapRowsAndColumns(a, j, l);
+      swaps.emplace_back(j, l);
+      found = true;
+      --l;
+    }
   }
+  for (bool found = true; found && k < l;) {
+    found = false;
+    for (uint32_t j = k; j <= l && !found; ++j) {
+      bool zero = true;
+      for (uint32_t i = k; i <= l && zero; ++i) zero = i == j || a.At(i, j) == 0;
+      if (!zero) continue;
+      SwapRowsAndColumns(a, j, k);
+      swaps.emplace_back(j, k);
+      found = true;
+      ++k;
+    }
+  }
+  *low = k;
+  *high = l;
 }
 
-// The diagonal similarity D^-1 A D, with D a diagonal of powers of two chosen so that each
-// row and its column have about the same size (the balancing of Parlett and Reinsch). The
-// eigenvalues stay exactly what they were, and an off-diagonal pair of very different sizes,
-// such as 1e8 and 1e-8, no longer passes for a zero below the diagonal in the QR iteration.
-// The sweeps first take the changes that shrink a row's and its column's norms by 5% (the
-// classic rule, which converges fast), then every change that shrinks them at all: the
-// classic rule alone leaves the rows of a long chain up to a factor of 2 apart each, which
-// compounds along the chain into eigenvalues badly conditioned for the iteration.
-// D(i, i) = 2^exponents[i]; false when D is the identity.
-bool Balance(NumericMatrix& m, std::vector<int>& exponents) {
-  const uint32_t n = m.rows;
+// The diagonal similarity D^-1 A D on the rows and columns low..high, with D a diagonal of
+// powers of two chosen so that each row and its column have about the same size (the
+// balancing of Parlett and Reinsch). The eigenvalues stay exactly what they were, and an
+// off-diagonal pair of very different sizes, such as 1e8 and 1e-8, no longer passes for a
+// zero below the diagonal in the QR iteration. The sweeps first take the changes that
+// shrink a row's and its column's norms by 5% (the classic rule, which converges fast),
+// then every change that shrinks them at all: the classic rule alone leaves the rows of a
+// long chain up to a factor of 2 apart each, which compounds along the chain into
+// eigenvalues badly conditioned for the iteration. The elements are long doubles, whose
+// range holds every scale this can reach from doubles. D(i, i) = 2^exponents[i]; false
+// when D is the identity.
+bool Balance(WorkMatrix& m, uint32_t low, uint32_t high, std::vector<int>& exponents) {
+  const uint32_t n = m.n;
   exponents.assign(n, 0);
   bool changed = false;
   // Every change shrinks the sum of the norms, and there are finitely many powers to choose
   // from, so the sweeps end; the bound only guards against numbers that are not finite.
   constexpr int kMostSweeps = 10000;
-  for (const long double share : {0.95L, 1.0L}) {
+  for (const Real share : {0.95L, 1.0L}) {
     for (int sweep = 0; sweep < kMostSweeps; ++sweep) {
       bool converged = true;
-      for (uint32_t i = 0; i < n; ++i) {
-        // Long double: a ratio of the norms of rows of very large and very small numbers
-        // may pass the range of a double.
-        long double column = 0, row = 0;
-        for (uint32_t j = 0; j < n; ++j) {
+      for (uint32_t i = low; i <= high; ++i) {
+        Real column = 0, row = 0;
+        for (uint32_t j = low; j <= high; ++j) {
           if (j == i) continue;
           column += std::fabs(m.At(j, i));
           row += std::fabs(m.At(i, j));
         }
         if (column == 0 || row == 0) continue;
-        const long double sum = column + row;
+        const Real sum = column + row;
         // The power f = 2^e that makes column * f + row / f least.
         int e = static_cast<int>(std::floor(std::log2(row / column) / 2));
         if (std::ldexp(column, e + 1) + std::ldexp(row, -e - 1) < std::ldexp(column, e) + std::ldexp(row, -e)) ++e;
@@ -420,46 +468,38 @@ bool Balance(NumericMatrix& m, std::vector<int>& exponents) {
   return changed;
 }
 
-// The eigenvectors of A from those of D^-1 A D (rows scaled by D), each column (with its
-// imaginary part) brought back by a power of two to a largest component near 1, since the
-// powers of D may be far apart.
-void UnbalanceVectors(NumericMatrix& vr, NumericMatrix& vi, const std::vector<int>& exponents) {
-  const uint32_t n = vr.rows;
-  for (uint32_t k = 0; k < n; ++k) {
-    int largest = INT32_MIN;
-    for (uint32_t i = 0; i < n; ++i) {
-      const double size = std::fmax(std::fabs(vr.At(i, k)), std::fabs(vi.At(i, k)));
-      if (size > 0.0) largest = std::max(largest, std::ilogb(size) + exponents[i]);
-    }
-    if (largest == INT32_MIN) continue;
-    for (uint32_t i = 0; i < n; ++i) {
-      vr.At(i, k) = std::ldexp(vr.At(i, k), exponents[i] - largest);
-      vi.At(i, k) = std::ldexp(vi.At(i, k), exponents[i] - largest);
-    }
-  }
+// The binary exponent of the largest entry in magnitude (0 for a zero matrix).
+int LargestEntryExponent(WorkMatrix& m) {
+  Real largest = 0;
+  for (const Real x : m.data) largest = std::max(largest, std::fabs(x));
+  return largest == 0 ? 0 : std::ilogb(largest);
 }
 
 // The largest absolute row sum.
-double RowSumNorm(const NumericMatrix& m) {
-  double norm = 0.0;
-  for (uint32_t i = 0; i < m.rows; ++i) {
-    double row = 0.0;
-    for (uint32_t j = 0; j < m.columns; ++j) row += std::fabs(m.At(i, j));
+Real RowSumNorm(WorkMatrix& m) {
+  Real norm = 0;
+  for (uint32_t i = 0; i < m.n; ++i) {
+    Real row = 0;
+    for (uint32_t j = 0; j < m.n; ++j) row += std::fabs(m.At(i, j));
     norm = std::max(norm, row);
   }
   return norm;
 }
 
 // An eigenvalue part of the matrix scaled to a largest entry near 1, brought back to the
-// matrix's scale. A part that then falls below the normal numbers is 0 when it is no larger
-// than the rounding of the iteration (it is zero to the precision the matrix allows);
-// otherwise it is kept (the caller refuses it) and marked.
-double ScaledBack(double part, int exponent, double noise, bool* tooSmall) {
-  const double value = std::ldexp(part, exponent);
-  if (part == 0.0 || std::fabs(value) >= DBL_MIN || !std::isfinite(value)) return value;
-  if (std::fabs(part) <= noise) return 0.0;
+// matrix's scale and to a double. A part beyond the largest double is infinite (the caller
+// refuses it). A part of the iterated block that falls below the normal numbers is 0 when
+// it is no larger than the rounding of the iteration (it is zero to the precision the
+// matrix allows); any other part below them (an isolated one is exact) is kept, and marked,
+// for the caller to refuse.
+double ScaledBack(Real part, int exponent, Real noise, bool iterated, bool* tooSmall) {
+  const Real value = std::ldexp(part, exponent);
+  if (part == 0) return 0.0;
+  if (std::fabs(value) > DBL_MAX) return value > 0 ? HUGE_VAL : -HUGE_VAL;
+  if (std::fabs(value) >= DBL_MIN) return static_cast<double>(value);
+  if (iterated && std::fabs(part) <= noise) return 0.0;
   if (tooSmall) *tooSmall = true;
-  return value;
+  return static_cast<double>(value);
 }
 
 bool ComesBefore(double re1, double im1, double re2, double im2) {
@@ -475,46 +515,81 @@ bool ComputeEigenDecomposition(NumericMatrix& m, DoubleVector& real, DoubleVecto
   EnsureDoubleVectorSize(imaginary, n);
   if (tooSmall) *tooSmall = false;
   if (n == 0) return true;
-  double** v = nullptr;
-  if (wantVectors) {
-    ResizeNumericMatrix(*vectorReal, n, n);
-    ResizeNumericMatrix(*vectorImaginary, n, n);
-    SetIdentity(*vectorReal);
-    ClearNumericMatrix(*vectorImaginary);
-    v = vectorReal->rowPointers;
+  WorkMatrix a(n);
+  for (uint32_t i = 0; i < n; ++i) {
+    for (uint32_t j = 0; j < n; ++j) a.At(i, j) = m.At(i, j);
   }
-  // The iteration squares elements (shifts, 2 x 2 blocks): entries near 1e155 overflow and
-  // entries near 1e-160 lose digits to underflow. Scaling by a power of two so that the
-  // largest entry is near 1 changes no digit of the work (every step is homogeneous in the
-  // entries), leaves the eigenvectors as they are, and is undone exactly on the eigenvalues.
-  // Balancing first: it brings a pair such as 1e200 and 1e-200 together, where scaling alone
-  // would push the smaller one out of the range of the numbers.
+  std::vector<std::pair<uint32_t, uint32_t>> swaps;
+  uint32_t low = 0, high = 0;
+  IsolateEigenvalues(a, &low, &high, swaps);
+  // Balancing first: it brings a pair such as 1e200 and 1e-200 together. Then a power of
+  // two brings the largest entry near 1, which changes no digit of the work (every step is
+  // homogeneous in the entries) and is undone exactly on the eigenvalues.
   std::vector<int> balance;
-  const bool balanced = Balance(m, balance);
-  const int exponent = LargestEntryExponent(m);
-  if (exponent != 0) ScaleEntries(m, -exponent);
-  const double noise = 4.0 * n * DBL_EPSILON * RowSumNorm(m);
-  ReduceToHessenberg(m.rowPointers, n, v);
-  if (!HessenbergQR(m.rowPointers, static_cast<int>(n), real.data, imaginary.data, v)) return false;
+  const bool balanced = Balance(a, low, high, balance);
+  const int exponent = LargestEntryExponent(a);
   if (exponent != 0) {
-    for (uint32_t i = 0; i < n; ++i) {
-      real[i] = ScaledBack(real[i], exponent, noise, tooSmall);
-      imaginary[i] = ScaledBack(imaginary[i], exponent, noise, tooSmall);
-    }
+    for (Real& x : a.data) x = std::ldexp(x, -exponent);
+  }
+  const Real noise = 4 * Real(n) * DBL_EPSILON * RowSumNorm(a);
+  WorkMatrix vectors(wantVectors ? n : 0);
+  Real** v = nullptr;
+  if (wantVectors) {
+    for (uint32_t i = 0; i < n; ++i) vectors.At(i, i) = 1;
+    v = vectors.rows.data();
+  }
+  ReduceToHessenberg(a.rows.data(), n, v);
+  std::vector<Real> d(n), e(n);
+  if (!HessenbergQR(a.rows.data(), static_cast<int>(n), static_cast<int>(low), static_cast<int>(high), d.data(),
+                    e.data(), v)) {
+    return false;
+  }
+  for (uint32_t i = 0; i < n; ++i) {
+    const bool iterated = i >= low && i <= high;
+    real[i] = ScaledBack(d[i], exponent, noise, iterated, tooSmall);
+    imaginary[i] = ScaledBack(e[i], exponent, noise, iterated, tooSmall);
   }
 
   if (wantVectors) {
+    // The imaginary parts of a complex pair's vector sit in the pair's second column.
+    WorkMatrix vi(n);
     for (uint32_t k = 0; k + 1 < n; ++k) {
-      if (imaginary[k] == 0.0) continue;
+      if (e[k] == 0) continue;
       for (uint32_t i = 0; i < n; ++i) {
-        const double im = v[i][k + 1];
-        vectorImaginary->At(i, k) = im;
-        vectorImaginary->At(i, k + 1) = -im;
-        v[i][k + 1] = v[i][k];
+        vi.At(i, k) = vectors.At(i, k + 1);
+        vi.At(i, k + 1) = -vectors.At(i, k + 1);
+        vectors.At(i, k + 1) = vectors.At(i, k);
       }
       ++k;
     }
-    if (balanced) UnbalanceVectors(*vectorReal, *vectorImaginary, balance);
+    // The vectors of A from those of D^-1 P^T A P D: rows scaled by D, then the exchanges
+    // undone from the last. After balancing each column is brought to a largest component
+    // near 1 by a power of two, since the powers of D may be far apart.
+    if (balanced) {
+      for (uint32_t i = 0; i < n; ++i) {
+        for (uint32_t k = 0; k < n; ++k) {
+          vectors.At(i, k) = std::ldexp(vectors.At(i, k), balance[i]);
+          vi.At(i, k) = std::ldexp(vi.At(i, k), balance[i]);
+        }
+      }
+    }
+    for (size_t s = swaps.size(); s-- > 0;) {
+      std::swap(vectors.rows[swaps[s].first], vectors.rows[swaps[s].second]);
+      std::swap(vi.rows[swaps[s].first], vi.rows[swaps[s].second]);
+    }
+    ResizeNumericMatrix(*vectorReal, n, n);
+    ResizeNumericMatrix(*vectorImaginary, n, n);
+    for (uint32_t k = 0; k < n; ++k) {
+      Real largest = 0;
+      for (uint32_t i = 0; i < n; ++i) {
+        largest = std::max({largest, std::fabs(vectors.At(i, k)), std::fabs(vi.At(i, k))});
+      }
+      const int shift = balanced && largest > 0 ? -std::ilogb(largest) : 0;
+      for (uint32_t i = 0; i < n; ++i) {
+        vectorReal->At(i, k) = static_cast<double>(std::ldexp(vectors.At(i, k), shift));
+        vectorImaginary->At(i, k) = static_cast<double>(std::ldexp(vi.At(i, k), shift));
+      }
+    }
   }
   for (uint32_t i = 0; i < n; ++i) {
     for (uint32_t j = i + 1; j < n; ++j) {
