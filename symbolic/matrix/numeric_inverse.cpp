@@ -158,6 +158,43 @@ void SolveFactored(const Factored& f, std::vector<Real>& b, std::vector<Real>& y
   for (uint32_t i = 0; i < n; ++i) b[i] = std::ldexp(y[i], f.columnScale[i]);
 }
 
+// The solution of A x = b with its residual taken back through the factors: the pivots are
+// chosen by size, and an unknown that only a row of small pivots fixes (3e188 a3 = 2 in a
+// row whose a3 also stands beside numbers near 1 elsewhere) is otherwise only the rounding
+// of those other rows. The residual is formed in long double from the elements themselves,
+// and one at the rounding of its own terms is an exact 0, so an exact solution stays as it
+// is.
+void SolveRefined(const Factored& f, const Symbol& a, std::vector<Real>& b, std::vector<Real>& work) {
+  const uint32_t n = f.n;
+  const std::vector<Real> right(b);
+  SolveFactored(f, b, work);
+  std::vector<Real> residual(n);
+  constexpr int kSteps = 3;
+  for (int step = 0; step < kSteps; ++step) {
+    bool any = false;
+    for (uint32_t i = 0; i < n; ++i) {
+      Real sum = right[i];
+      Real magnitude = std::fabs(sum);
+      for (uint32_t j = 0; j < n; ++j) {
+        const Real term = Real(CellNumber(a, i, j)) * b[j];
+        sum -= term;
+        magnitude += std::fabs(term);
+      }
+      residual[i] = SnappedSum(sum, magnitude);
+      any = any || residual[i] != 0;
+    }
+    if (!any) return;
+    SolveFactored(f, residual, work);
+    bool changed = false;
+    for (uint32_t i = 0; i < n; ++i) {
+      const Real updated = b[i] + residual[i];
+      changed = changed || updated != b[i];
+      b[i] = updated;
+    }
+    if (!changed) return;
+  }
+}
+
 enum class Range { kFits, kTooLarge, kTooSmall };
 
 // The nearest double; a value that is not zero must be a normal number, since a smaller one
@@ -183,13 +220,13 @@ bool ReportRange(Range range, const char* what) {
 ExprNode* NumberCell(double value) { return value == 0.0 ? GetZeroNode() : NewNumberNode(value); }
 
 // The inverse of the factored matrix, column by column.
-std::vector<Real> InverseOf(const Factored& f) {
+std::vector<Real> InverseOf(const Factored& f, const Symbol& m) {
   const uint32_t n = f.n;
   std::vector<Real> inverse(size_t{n} * n), column(n), work;
   for (uint32_t j = 0; j < n; ++j) {
     column.assign(n, 0);
     column[j] = 1;
-    SolveFactored(f, column, work);
+    SolveRefined(f, m, column, work);
     for (uint32_t i = 0; i < n; ++i) inverse[size_t{i} * n + j] = column[i];
   }
   return inverse;
@@ -218,7 +255,7 @@ Symbol* InvertNumericMatrix(const Symbol& m) {
     PrintMessage("216");
     return nullptr;
   }
-  const std::vector<Real> inverse = InverseOf(f);
+  const std::vector<Real> inverse = InverseOf(f, m);
   Symbol* result = NewMatrix(n, n);
   result->name = m.name;
   for (uint64_t i = 0; i < uint64_t{n} * n; ++i) {
@@ -267,7 +304,7 @@ Symbol* SolveNumericSystem(const Symbol& a, const Symbol& b, const Symbol* unkno
   std::vector<Real> column(n), work;
   for (uint32_t k = 0; k < b.cols; ++k) {
     for (uint32_t i = 0; i < n; ++i) column[i] = CellNumber(b, i, k);
-    SolveFactored(f, column, work);
+    SolveRefined(f, a, column, work);
     for (uint32_t i = 0; i < n; ++i) {
       double value = 0.0;
       const Range range = ToDouble(column[i], &value);

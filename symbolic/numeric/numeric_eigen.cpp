@@ -545,7 +545,7 @@ bool ComputeEigenDecomposition(NumericMatrix& m, DoubleVector& real, DoubleVecto
     return false;
   }
   for (uint32_t i = 0; i < n; ++i) {
-    const bool iterated = i >= low && i <= high;
+    const bool iterated = high > low && i >= low && i <= high;
     real[i] = ScaledBack(d[i], exponent, noise, iterated, tooSmall);
     imaginary[i] = ScaledBack(e[i], exponent, noise, iterated, tooSmall);
   }
