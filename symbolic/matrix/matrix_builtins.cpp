@@ -97,6 +97,29 @@ bool EvaluateToNumbers(const Symbol& m, NumericMatrix& numeric) {
   return true;
 }
 
+// Every element as a real or complex number, the values the session holds substituted as
+// for the eigenvalues; false when one is no number.
+bool EvaluateToComplexNumbers(const Symbol& m, std::vector<SvdScalar>& numbers) {
+  QuietMessagesScope quiet;
+  numbers.assign(CountMatrixCells(m), SvdScalar(0));
+  for (uint32_t i = 0; i < m.rows; ++i) {
+    for (uint32_t j = 0; j < m.cols; ++j) {
+      const ExprNode* cell = GetMatrixElement(m, i, j);
+      if (IsZeroCell(cell)) continue;
+      if (!IsComplexNumberExpression(cell)) {
+        ExprNode* value = SubstituteSymbolValues(cell, SubstitutionMode::kNumericOrComplex, nullptr, nullptr);
+        cell = value ? SimplifyByKind(value, kTypeScalar) : nullptr;
+        if (!cell) return false;
+        if (IsZeroCell(cell)) continue;
+      }
+      double re = 0.0, im = 0.0;
+      if (GetComplexParts(cell, nullptr, &re, &im) == 0 || !std::isfinite(re) || !std::isfinite(im)) return false;
+      numbers[uint64_t{i} * m.cols + j] = SvdScalar(re, im);
+    }
+  }
+  return true;
+}
+
 // An eigenvalue beyond the largest number (the matrix's own entries are finite) is refused
 // with message 606, never shown as a result.
 bool ReportNonFiniteEigenvalues(const DoubleVector& re, const DoubleVector& im) {
@@ -167,7 +190,10 @@ Symbol* ComputeMatrixEigenvalues(Symbol& m, bool wantVectors, const char* caller
   }
   NumericMatrix numeric;
   if (!EvaluateToNumbers(m, numeric)) {
-    PrintMessage("234", {caller});
+    // The iteration works in real numbers: a matrix of complex numbers is refused as such,
+    // not as one without numbers.
+    std::vector<SvdScalar> complexNumbers;
+    PrintMessage(EvaluateToComplexNumbers(m, complexNumbers) ? "934" : "234", {caller});
     return nullptr;
   }
   DoubleVector re, im;
@@ -240,29 +266,6 @@ Symbol* GetEigenvalues(const char* name, const char* matrixText, const char* val
 }
 
 namespace {
-
-// Every element as a real or complex number, the values the session holds substituted as
-// for the eigenvalues; false when one is no number.
-bool EvaluateToComplexNumbers(const Symbol& m, std::vector<SvdScalar>& numbers) {
-  QuietMessagesScope quiet;
-  numbers.assign(CountMatrixCells(m), SvdScalar(0));
-  for (uint32_t i = 0; i < m.rows; ++i) {
-    for (uint32_t j = 0; j < m.cols; ++j) {
-      const ExprNode* cell = GetMatrixElement(m, i, j);
-      if (IsZeroCell(cell)) continue;
-      if (!IsComplexNumberExpression(cell)) {
-        ExprNode* value = SubstituteSymbolValues(cell, SubstitutionMode::kNumericOrComplex, nullptr, nullptr);
-        cell = value ? SimplifyByKind(value, kTypeScalar) : nullptr;
-        if (!cell) return false;
-        if (IsZeroCell(cell)) continue;
-      }
-      double re = 0.0, im = 0.0;
-      if (GetComplexParts(cell, nullptr, &re, &im) == 0 || !std::isfinite(re) || !std::isfinite(im)) return false;
-      numbers[uint64_t{i} * m.cols + j] = SvdScalar(re, im);
-    }
-  }
-  return true;
-}
 
 // A singular value beyond the range of the numbers is refused (606, 373), as the other
 // results of the matrix kernels are; one that is exactly 0 is a 0.
