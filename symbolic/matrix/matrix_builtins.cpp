@@ -186,7 +186,7 @@ Symbol* ComputeMatrixEigenvalues(Symbol& m, bool wantVectors, const char* caller
                                                        MultiplyExpressions(CopyCell(b), CopyCell(c)), '-', false));
     if (!minusTrace || !det) return nullptr;
     ExprNode* one = NewNumberNode(1.0);
-    return SolveQuadraticPolynomial(one, minusTrace, det);
+    return SolveQuadraticPolynomial(one, minusTrace, det, caller);
   }
   NumericMatrix numeric;
   if (!EvaluateToNumbers(m, numeric)) {

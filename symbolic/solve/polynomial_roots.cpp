@@ -2,6 +2,7 @@
 #include "symbolic/solve/polynomial_roots.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <complex>
 #include <string>
@@ -34,42 +35,56 @@ ExprNode* NumberOrComplex(double re, double im) {
   return re == 0 ? imaginary : AddExpressions(NewNumberNode(re), imaginary, '+', false);
 }
 
+// A root part as a double: one below the root's own precision in a double is 0; one beyond
+// the largest double, or one that is not zero below the normal numbers, is refused (no
+// number can hold it).
+PolynomialRootsOutcome NarrowRootPart(long double part, long double modulus, double* out) {
+  if (std::fabs(part) < modulus * DBL_EPSILON) part = 0;
+  const double d = static_cast<double>(part);
+  if (!(std::fabs(d) <= DBL_MAX)) return PolynomialRootsOutcome::kTooLarge;
+  if (part != 0 && std::fabs(d) < DBL_MIN) return PolynomialRootsOutcome::kTooSmall;
+  *out = d;
+  return PolynomialRootsOutcome::kFound;
+}
+
 // Numbers a, b, c: the root of larger magnitude from q = -(b + sign(b) sqrt(D)) / 2 and the
 // other as c / q, so that neither is formed by cancellation (the textbook formula loses
-// every digit of the small root of x^2 + 1e8 x + 1). The root with -D first, as below.
-Symbol* SolveNumericQuadratic(double a, double b, double c) {
+// every digit of the small root of x^2 + 1e8 x + 1). The root with -D first, as below. The
+// work is in long double, whose range holds b * b and 4 a c and roots such as -1e320 of
+// 1e-320 x^2 + x + 1, which are then refused rather than given as infinite.
+Symbol* SolveNumericQuadratic(double da, double db, double dc, PolynomialRootsOutcome* outcome) {
+  long double a = da, b = db, c = dc;
   if (a < 0) {  // the same order as for the symbolic form: the leading coefficient made positive
     a = -a;
     b = -b;
     c = -c;
   }
-  // The roots do not change when every coefficient is scaled: scaled by a power of two (which
-  // is exact) to a largest magnitude of about 1, b * b and 4 * a * c can neither overflow (1e200)
-  // nor be lost below the smallest number (1e-200).
-  int exponent = 0;
-  std::frexp(std::max({a, std::fabs(b), std::fabs(c)}), &exponent);
-  a = std::ldexp(a, -exponent);
-  b = std::ldexp(b, -exponent);
-  c = std::ldexp(c, -exponent);
+  *outcome = PolynomialRootsOutcome::kFound;
   Symbol* roots = NewMatrix(2, 1);
-  const double d = b * b - 4 * a * c;
+  const long double d = b * b - 4 * a * c;
   if (d < 0) {
-    const double re = -b / (2 * a);
-    const double im = std::sqrt(-d) / (2 * a);
+    double re = 0.0, im = 0.0;
+    const long double real = -b / (2 * a), imaginary = std::sqrt(-d) / (2 * a);
+    const long double modulus = std::hypot(real, imaginary);
+    if ((*outcome = NarrowRootPart(real, modulus, &re)) != PolynomialRootsOutcome::kFound) return nullptr;
+    if ((*outcome = NarrowRootPart(imaginary, modulus, &im)) != PolynomialRootsOutcome::kFound) return nullptr;
     roots->value.cells[0] = NumberOrComplex(re, -im);
     roots->value.cells[1] = NumberOrComplex(re, im);
     return roots;
   }
-  const double root = std::sqrt(d);
-  const double q = -0.5 * (b + (b < 0 ? -root : root));
-  double minus = 0;  // (-b - sqrt D) / 2a
-  double plus = 0;   // (-b + sqrt D) / 2a
+  const long double root = std::sqrt(d);
+  const long double q = -0.5L * (b + (b < 0 ? -root : root));
+  long double minus = 0;  // (-b - sqrt D) / 2a
+  long double plus = 0;   // (-b + sqrt D) / 2a
   if (q != 0) {
     minus = b < 0 ? c / q : q / a;
     plus = b < 0 ? q / a : c / q;
   }
-  roots->value.cells[0] = NewNumberNode(minus);
-  roots->value.cells[1] = NewNumberNode(plus);
+  double values[2] = {0.0, 0.0};
+  if ((*outcome = NarrowRootPart(minus, std::fabs(minus), &values[0])) != PolynomialRootsOutcome::kFound) return nullptr;
+  if ((*outcome = NarrowRootPart(plus, std::fabs(plus), &values[1])) != PolynomialRootsOutcome::kFound) return nullptr;
+  roots->value.cells[0] = NewNumberNode(values[0]);
+  roots->value.cells[1] = NewNumberNode(values[1]);
   return roots;
 }
 
@@ -106,6 +121,18 @@ bool NumericRoots(const std::vector<double>& c, const char* command, std::vector
 // The roots of symbolic coefficients: closed forms, the companion matrix above degree 2.
 bool SymbolicRoots(const std::vector<ExprNode*>& c, const char* command, std::vector<ExprNode*>& roots) {
   const uint32_t n = static_cast<uint32_t>(c.size() - 1);
+  if (n == 1 && IsSingleNumber(c[0]) && IsSingleNumber(c[1])) {
+    double value = 0.0;
+    const PolynomialRootsOutcome outcome =
+        NarrowRootPart(-static_cast<long double>(NumberOf(c[1])) / NumberOf(c[0]), 0, &value);
+    if (outcome != PolynomialRootsOutcome::kFound) {
+      const std::string what = std::string("A root of  ") + command;
+      PrintMessage(outcome == PolynomialRootsOutcome::kTooLarge ? "367" : "368", {what.c_str()});
+      return false;
+    }
+    roots.push_back(value == 0.0 ? GetZeroNode() : NewNumberNode(value));
+    return true;
+  }
   if (n == 1) {
     ExprNode* root = SolveLinearPolynomial(c[0], c[1]);
     if (!root) return false;
@@ -113,7 +140,7 @@ bool SymbolicRoots(const std::vector<ExprNode*>& c, const char* command, std::ve
     return true;
   }
   if (n == 2) {
-    Symbol* pair = SolveQuadraticPolynomial(c[0], c[1], c[2]);
+    Symbol* pair = SolveQuadraticPolynomial(c[0], c[1], c[2], command);
     if (!pair) return false;
     roots.insert(roots.end(), pair->value.cells, pair->value.cells + 2);
     return true;
@@ -140,10 +167,16 @@ ExprNode* SolveLinearPolynomial(const ExprNode* c0, const ExprNode* c1) {
   return Simplified(MultiplyInfixExpressionByNumber(DivideExpressions(Copy(c1), Copy(c0)), -1.0));
 }
 
-Symbol* SolveQuadraticPolynomial(const ExprNode* a, const ExprNode* b, const ExprNode* c) {
+Symbol* SolveQuadraticPolynomial(const ExprNode* a, const ExprNode* b, const ExprNode* c, const char* command) {
   if (IsZeroCell(a)) return nullptr;
   if (IsSingleNumber(a) && IsSingleNumber(b) && IsSingleNumber(c)) {
-    return SolveNumericQuadratic(NumberOf(a), NumberOf(b), NumberOf(c));
+    PolynomialRootsOutcome outcome = PolynomialRootsOutcome::kFound;
+    Symbol* roots = SolveNumericQuadratic(NumberOf(a), NumberOf(b), NumberOf(c), &outcome);
+    if (!roots) {
+      const std::string what = std::string("A root of  ") + command;
+      PrintMessage(outcome == PolynomialRootsOutcome::kTooLarge ? "367" : "368", {what.c_str()});
+    }
+    return roots;
   }
   double sign = 1.0;
   if (IsNumberNode(a) && !a->next && a->Number() < 0) sign = -1.0;

@@ -6,8 +6,9 @@
 // The single root -c1/c0, simplified.
 ExprNode* SolveLinearPolynomial(const ExprNode* c0, const ExprNode* c1);
 // The two roots of a x^2 + b x + c as a 2 x 1 matrix, the root with -D first; null for a
-// zero a or a failed simplification.
-Symbol* SolveQuadraticPolynomial(const ExprNode* a, const ExprNode* b, const ExprNode* c);
+// zero a or a failed simplification, or after message 367 or 368 (naming the command) for
+// numbers whose root no number can hold.
+Symbol* SolveQuadraticPolynomial(const ExprNode* a, const ExprNode* b, const ExprNode* c, const char* command);
 // The roots of the coefficients of a row or column matrix, written into it (it is
 // shortened to the roots); leading zeros are dropped with 824/825, fewer than two
 // coefficients give 822/823. Null after a message.
