@@ -13,6 +13,7 @@
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/symbol_matrix.h"
+#include "symbolic/calculus/expression_operations.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_predicates.h"
@@ -240,8 +241,21 @@ ExprNode* GetCofactor(const Symbol& m, uint32_t i, uint32_t j) {
   return Simplified(MultiplyInfixExpressionByNumber(minor, -1.0));
 }
 
+namespace {
+
+// A matrix with a name is named (217); one written in the call is the function's argument.
+bool ReportNotSquare(const Symbol& m, const char* function) {
+  if (m.name) return CheckSquare(m, "1", m.name);
+  if (m.rows == m.cols) return false;
+  const std::string rows = std::to_string(m.rows), cols = std::to_string(m.cols);
+  PrintMessage("928", {function, rows.c_str(), cols.c_str()});
+  return true;
+}
+
+}  // namespace
+
 ExprNode* GetDeterminant(const Symbol& m, int method) {
-  if (CheckSquare(m, "1", m.name ? m.name : "GetDeterminant")) return nullptr;
+  if (ReportNotSquare(m, "GetDeterminant")) return nullptr;
   const MatrixPath path = ChooseMatrixPath(method, m);
   if (path == MatrixPath::kNumeric) return NumericMatrixDeterminant(m);
   if (path == MatrixPath::kMinors) return MatrixDeterminant(m);
@@ -249,7 +263,16 @@ ExprNode* GetDeterminant(const Symbol& m, int method) {
   Symbol* result = GaussianElimination(*copy, nullptr, 0, nullptr);
   if (!result) return nullptr;
   ExprNode* det = result->rows ? result->value.cells[0] : NewNumberNode(1.0);
-  return IsZeroCell(det) ? GetZeroNode() : det;
+  if (IsZeroCell(det)) return GetZeroNode();
+  // The product of the pivots holds the quotients of the elimination (a*(d-b*c/a) for a
+  // 2 x 2); multiplied out, they often cancel. The shorter of the two forms is given.
+  ExprNode* expanded = nullptr;
+  {
+    QuietMessagesScope quiet;
+    expanded = ExpandExpression(CopyExpression(det, nullptr).first, 1, 16, nullptr, false);
+  }
+  if (expanded && IsZeroExpression(expanded)) return GetZeroNode();
+  return expanded && CountNodes(expanded, nullptr, UINT64_MAX) < CountNodes(det, nullptr, UINT64_MAX) ? expanded : det;
 }
 
 Symbol* InvertByCofactors(const Symbol& m) {
@@ -301,7 +324,7 @@ Symbol* InvertByGaussianElimination(const Symbol& m, int) {
 }
 
 Symbol* InvertMatrix(const Symbol& m, int method) {
-  if (CheckSquare(m, "1", m.name ? m.name : "GetInverse")) return nullptr;
+  if (ReportNotSquare(m, "GetInverse")) return nullptr;
   if (IsDiagonal(m)) {
     bool allZero = true;
     for (uint32_t i = 0; i < m.rows; ++i) allZero = allZero && IsZeroCell(GetMatrixElement(m, i, i));
