@@ -98,12 +98,20 @@ bool HessenbergQR(Real** h, int nn, int low, int high, Real* d, Real* e, Real** 
     for (int j = std::max(i - 1, 0); j < nn; ++j) norm += std::fabs(h[i][j]);
   }
 
+  // The size against which a subdiagonal element between zeros on the diagonal is judged:
+  // that of the block the iteration works on, not of the isolated rows, which may be of
+  // quite another size.
+  Real blockNorm = 0.0;
+  for (int i = low; i <= high; ++i) {
+    for (int j = std::max(i - 1, low); j <= high; ++j) blockNorm += std::fabs(h[i][j]);
+  }
+
   int iter = 0;
   while (n >= low) {
     int l = n;
     while (l > low) {
       s = std::fabs(h[l - 1][l - 1]) + std::fabs(h[l][l]);
-      if (s == 0.0) s = norm;
+      if (s == 0.0) s = blockNorm;
       if (std::fabs(h[l][l - 1]) <= kSmall * s) break;
       --l;
     }

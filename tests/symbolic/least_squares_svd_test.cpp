@@ -124,3 +124,88 @@ TEST(LeastSquaresSvdTest, AValueThatIsNoNumberGivesNoSolution) {
 }
 
 }  // namespace
+
+namespace {
+
+using Real = long double;
+
+// Gaussian elimination with partial pivoting in long double: the reference solution of a
+// well-conditioned system of doubles.
+std::vector<Real> ReferenceSolve(std::vector<Real> a, std::vector<Real> b, uint32_t n) {
+  for (uint32_t k = 0; k < n; ++k) {
+    uint32_t p = k;
+    for (uint32_t i = k + 1; i < n; ++i) {
+      if (std::fabs(a[i * n + k]) > std::fabs(a[p * n + k])) p = i;
+    }
+    for (uint32_t j = 0; j < n; ++j) std::swap(a[k * n + j], a[p * n + j]);
+    std::swap(b[k], b[p]);
+    for (uint32_t i = k + 1; i < n; ++i) {
+      const Real f = a[i * n + k] / a[k * n + k];
+      for (uint32_t j = k; j < n; ++j) a[i * n + j] -= f * a[k * n + j];
+      b[i] -= f * b[k];
+    }
+  }
+  std::vector<Real> x(n);
+  for (uint32_t k = n; k-- > 0;) {
+    Real sum = b[k];
+    for (uint32_t j = k + 1; j < n; ++j) sum -= a[k * n + j] * x[j];
+    x[k] = sum / a[k * n + k];
+  }
+  return x;
+}
+
+// Square systems D1 B D2 x = b with B well conditioned (condition 1e1 to 1e4) and D1, D2
+// powers of two from 2^-480 to 2^480 row by row and column by column: the elements are
+// exactly D1 B D2, so x = D2^-1 y with B y = D1^-1 b, which the reference solves. The rank
+// must be full and y right to the condition of B.
+TEST(LeastSquaresSvdTest, RowAndColumnScaledSystemsAreSolvedAsTheirEquilibratedForm) {
+  std::mt19937 random(35);
+  std::uniform_real_distribution<double> value(-1.0, 1.0);
+  std::uniform_int_distribution<int> exponent(-480, 480);
+  for (int trial = 0; trial < 60; ++trial) {
+    const uint32_t n = 1 + trial % 12;
+    std::vector<Real> b0(size_t{n} * n);
+    for (uint32_t i = 0; i < n; ++i) {
+      for (uint32_t j = 0; j < n; ++j) b0[i * n + j] = value(random) + (i == j ? 1.5 + 0.05 * trial : 0.0);
+    }
+    std::vector<int> r(n), c(n);
+    for (int& e : r) e = exponent(random);
+    for (int& e : c) e = exponent(random);
+    System s{Values(size_t{n} * n), n, n, Values(n)};
+    std::vector<Real> right(n);
+    for (uint32_t i = 0; i < n; ++i) {
+      for (uint32_t j = 0; j < n; ++j) s.a[i * n + j] = static_cast<double>(std::ldexp(b0[i * n + j], r[i] + c[j]));
+      s.b[i] = std::ldexp(value(random), r[i] + exponent(random) / 8);
+      right[i] = std::ldexp(Real(s.b[i]), -r[i]);
+    }
+    const std::vector<Real> y = ReferenceSolve(b0, right, n);
+    const LeastSquaresSolution got = SolveMinimumNormLeastSquares(s.a, n, n, s.b);
+    const std::string where = "order " + std::to_string(n) + " trial " + std::to_string(trial);
+    ASSERT_TRUE(got.finite) << where;
+    EXPECT_EQ(got.rank, n) << where;
+    Real largest = 0, worst = 0;
+    for (uint32_t j = 0; j < n; ++j) {
+      largest = std::max(largest, std::fabs(y[j]));
+      worst = std::max(worst, std::fabs(std::ldexp(Real(got.x[j]), c[j]) - y[j]));
+    }
+    EXPECT_LE(worst, 1e-11L * largest) << where;
+  }
+}
+
+// A rank-deficient system with rows of very different scales keeps its solution of least
+// norm: equations scaled by powers of two have the same solutions, and among them the same
+// one of least norm.
+TEST(LeastSquaresSvdTest, ScaledRowsKeepTheSolutionOfLeastNorm) {
+  for (int e : {-900, -300, 0, 300, 900}) {
+    const double f = std::ldexp(1.0, e);
+    // x + y = 2 written at scale f, and twice at scale 1: the solution of least norm (1, 1).
+    const System s{{f, f, 1, 1, 2, 2}, 3, 2, {2 * f, 2, 4}};
+    const LeastSquaresSolution got = SolveMinimumNormLeastSquares(s.a, s.rows, s.cols, s.b);
+    ASSERT_TRUE(got.finite) << e;
+    EXPECT_EQ(got.rank, 1u) << e;
+    EXPECT_NEAR(got.x[0], 1.0, 1e-14) << e;
+    EXPECT_NEAR(got.x[1], 1.0, 1e-14) << e;
+  }
+}
+
+}  // namespace
