@@ -16,6 +16,7 @@
 #include "interpreter/symbols/symbol_table.h"
 #include "interpreter/text/text_utils.h"
 #include "mechanics/vectors/vector_products.h"
+#include "symbolic/calculus/expression_operations.h"
 #include "symbolic/calculus/substitution.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
@@ -97,6 +98,67 @@ bool EvaluateToNumbers(const Symbol& m, NumericMatrix& numeric) {
   return true;
 }
 
+// The value of a list of numbers and the imaginary unit joined by sums, products, groups and
+// whole powers (the simplifier keeps complex numbers in such forms as 2*(1.5+i)); false for
+// anything else.
+class ComplexReader {
+ public:
+  explicit ComplexReader(const ExprNode* list) : node_(list) {}
+  bool Read(SvdScalar* value) { return Sum(value) && node_ == nullptr; }
+
+ private:
+  bool Sum(SvdScalar* value) {
+    if (!Product(value)) return false;
+    while (node_ && node_->kind == kNodePlus) {
+      node_ = node_->next;
+      SvdScalar term;
+      if (!Product(&term)) return false;
+      *value += term;
+    }
+    return true;
+  }
+  bool Product(SvdScalar* value) {
+    if (!Power(value)) return false;
+    while (node_ && node_->kind == kNodeTimes) {
+      node_ = node_->next;
+      SvdScalar factor;
+      if (!Power(&factor)) return false;
+      *value *= factor;
+    }
+    return true;
+  }
+  bool Power(SvdScalar* value) {
+    if (!Primary(value)) return false;
+    if (!node_ || node_->kind != kNodePower) return true;
+    node_ = node_->next;
+    if (!node_ || !IsNumberNode(node_)) return false;
+    const double exponent = node_->Number();
+    node_ = node_->next;
+    if (exponent != std::floor(exponent) || std::fabs(exponent) > 64) return false;
+    SvdScalar result = 1;
+    for (int k = 0; k < static_cast<int>(std::fabs(exponent)); ++k) result *= *value;
+    *value = exponent < 0 ? SvdScalar(1) / result : result;
+    return true;
+  }
+  bool Primary(SvdScalar* value) {
+    if (!node_) return false;
+    if (IsNumberNode(node_)) {
+      *value = node_->Number();
+    } else if (IsImaginaryUnitNode(node_)) {
+      *value = SvdScalar(0, 1);
+    } else if (node_->kind == kNodeOpen) {
+      node_ = node_->next;
+      if (!Sum(value) || !node_ || node_->kind != kNodeClose) return false;
+    } else {
+      return false;
+    }
+    node_ = node_->next;
+    return true;
+  }
+
+  const ExprNode* node_;
+};
+
 // Every element as a real or complex number, the values the session holds substituted as
 // for the eigenvalues; false when one is no number.
 bool EvaluateToComplexNumbers(const Symbol& m, std::vector<SvdScalar>& numbers) {
@@ -106,15 +168,20 @@ bool EvaluateToComplexNumbers(const Symbol& m, std::vector<SvdScalar>& numbers) 
     for (uint32_t j = 0; j < m.cols; ++j) {
       const ExprNode* cell = GetMatrixElement(m, i, j);
       if (IsZeroCell(cell)) continue;
-      if (!IsComplexNumberExpression(cell)) {
+      SvdScalar z;
+      if (!ComplexReader(cell).Read(&z)) {
         ExprNode* value = SubstituteSymbolValues(cell, SubstitutionMode::kNumericOrComplex, nullptr, nullptr);
         cell = value ? SimplifyByKind(value, kTypeScalar) : nullptr;
         if (!cell) return false;
         if (IsZeroCell(cell)) continue;
+        if (!ComplexReader(cell).Read(&z)) return false;
       }
-      double re = 0.0, im = 0.0;
-      if (GetComplexParts(cell, nullptr, &re, &im) == 0 || !std::isfinite(re) || !std::isfinite(im)) return false;
-      numbers[uint64_t{i} * m.cols + j] = SvdScalar(re, im);
+      if (!std::isfinite(z.real()) || !std::isfinite(z.imag()) || std::fabs(z.real()) > DBL_MAX ||
+          std::fabs(z.imag()) > DBL_MAX) {
+        return false;
+      }
+      // The elements are doubles, as the other kernels take them.
+      numbers[uint64_t{i} * m.cols + j] = SvdScalar(static_cast<double>(z.real()), static_cast<double>(z.imag()));
     }
   }
   return true;
@@ -362,9 +429,9 @@ bool HoldsImaginaryUnit(const ExprNode* list) {
 // times its conjugate (the unit's sign turned; its other names are taken as real);
 // otherwise its square.
 ExprNode* SquaredMagnitude(const ExprNode* cell) {
-  double re = 0.0, im = 0.0;
-  if (GetComplexParts(cell, nullptr, &re, &im) != 0) {
-    const double square = re * re + im * im;
+  SvdScalar z;
+  if (ComplexReader(cell).Read(&z)) {
+    const double square = static_cast<double>(std::norm(z));
     if (std::isfinite(square) && (square >= DBL_MIN || square == 0.0)) return NewNumberNode(square);
   }
   if (!HoldsImaginaryUnit(cell)) return MultiplyExpressions(CopyCell(cell), CopyCell(cell));
@@ -372,7 +439,8 @@ ExprNode* SquaredMagnitude(const ExprNode* cell) {
   std::vector<ExprNode*> turned{MultiplyInfixExpressionByNumber(NewImaginaryUnitNode(), -1.0)};
   ExprNode* conjugate = SubstituteListedSymbols(cell, unit, turned);
   if (!conjugate) return nullptr;
-  return MultiplyExpressions(CopyCell(cell), conjugate);
+  // Multiplied out, the products of the unit with itself become real numbers.
+  return ExpandExpression(MultiplyExpressions(CopyCell(cell), conjugate), 1, 2, nullptr, false);
 }
 
 }  // namespace

@@ -370,3 +370,138 @@ TEST_F(MatrixBuiltinsTest, PolynomialRoots) {
 }
 
 }  // namespace
+
+namespace {
+
+// sigma_small and sigma_large of a 2 x 2 matrix from |A|_F^2 = s1^2 + s2^2 and |det A| = s1 s2.
+std::pair<long double, long double> ClosedFormSingularValues(const std::complex<long double> (&a)[4]) {
+  long double frobenius = 0;
+  for (const auto& z : a) frobenius += std::norm(z);
+  const long double det = std::abs(a[0] * a[3] - a[1] * a[2]);
+  const long double large =
+      std::sqrt((frobenius + std::sqrt(std::max<long double>(frobenius * frobenius - 4 * det * det, 0))) / 2);
+  return {large > 0 ? det / large : 0, large};
+}
+
+std::string ComplexText(std::complex<double> z) {
+  char text[80];
+  std::snprintf(text, sizeof text, "(%.17g+%.17g*i)", z.real(), z.imag());
+  return text;
+}
+
+}  // namespace
+
+// |v| with the conjugate: the sum of |v_k|^2 over the parts of every element.
+TEST_F(MatrixBuiltinsTest, NormsOfComplexElementsTakeTheConjugate) {
+  std::mt19937 random(9);
+  std::uniform_real_distribution<double> part(-5.0, 5.0);
+  for (int trial = 0; trial < 30; ++trial) {
+    const int n = 1 + trial % 8;
+    std::string text = "[";
+    long double squared = 0;
+    for (int k = 0; k < n; ++k) {
+      const std::complex<double> z(part(random), trial % 3 == 0 ? 0.0 : part(random));
+      squared += std::norm(std::complex<long double>(z));
+      text += ComplexText(z) + (k + 1 < n ? (trial % 2 ? ";" : ",") : "]");
+    }
+    Let("Mc", text);
+    const Symbol& m = *FindSymbol("Mc", false, false);
+    const std::complex<double> sq = Complex(GetVectorNorm(m, "Mc", true));
+    const std::complex<double> norm = Complex(GetVectorNorm(m, "Mc", false));
+    EXPECT_NEAR(sq.real(), double(squared), 1e-13 * double(squared)) << text;
+    EXPECT_EQ(sq.imag(), 0.0) << text;
+    EXPECT_NEAR(norm.real(), std::sqrt(double(squared)), 1e-13 * std::sqrt(double(squared))) << text;
+  }
+  Let("Mi", "[i; 1]");
+  EXPECT_EQ(ExpressionToText(GetVectorNorm(*FindSymbol("Mi", false, false), "Mi", true)), "2");
+  // An element that holds names and the imaginary unit: times its conjugate.
+  Let("Mx", "[x + 2*i, 3]");
+  EXPECT_EQ(ExpressionToText(GetVectorNorm(*FindSymbol("Mx", false, false), "Mx", true)), "13 + x^2");
+}
+
+// Singular values of complex and graded matrices written as numbers, against the closed
+// form of 2 x 2 matrices; with names, U S V^H is the matrix again.
+TEST_F(MatrixBuiltinsTest, SingularValuesOfComplexAndGradedMatrices) {
+  std::mt19937 random(21);
+  std::uniform_real_distribution<double> mantissa(-9.0, 9.0);
+  std::uniform_int_distribution<int> exponent(-150, 150);
+  for (int trial = 0; trial < 40; ++trial) {
+    std::complex<long double> a[4];
+    std::string text = "[";
+    for (int k = 0; k < 4; ++k) {
+      const double scale = std::pow(10.0, trial % 2 ? exponent(random) : 0);
+      const std::complex<double> z(mantissa(random) * scale, trial % 4 < 2 ? mantissa(random) * scale : 0.0);
+      a[k] = z;
+      text += ComplexText(z) + (k == 3 ? "]" : k == 1 ? ";" : ",");
+    }
+    const auto [small, large] = ClosedFormSingularValues(a);
+    const long double products = std::abs(a[0] * a[3]) + std::abs(a[1] * a[2]);
+    Symbol* sigma = GetSingularValues("SVD", text.c_str(), nullptr, nullptr);
+    ASSERT_NE(sigma, nullptr) << text;
+    ASSERT_EQ(CountMatrixCells(*sigma), 2u);
+    const double s0 = Complex(sigma->value.cells[0]).real(), s1 = Complex(sigma->value.cells[1]).real();
+    EXPECT_NEAR(s1, double(large), 1e-14 * double(large)) << text;
+    EXPECT_NEAR(s0, double(small), 1e-13 * double(small) * std::max(1.0, double(products / (small * large)))) << text;
+  }
+  const double golden = (1 + std::sqrt(5.0)) / 2;
+  const struct {
+    const char* text;
+    std::vector<double> sigma;
+  } cases[] = {
+      // |det| / sigma_large, with the element as the double it is.
+      {"[1,1;1,1.0000000001]", {(1.0000000001 - 1.0) / 2.00000000005, 2.00000000005}},
+      {"[1,2,3;4,5,6;7,8,9]", {0, 1.0683695145547083, 16.848103352614209}},
+      {"[1,i;0,1]", {golden - 1, golden}},
+      {"[i,0;0,i]", {1, 1}},
+      {"[1e300,1;1,1]", {1, 1e300}},
+      {"[1e200,1,0;1,1,0;0,0,1]", {1, 1, 1e200}},
+  };
+  for (const auto& c : cases) {
+    Symbol* sigma = GetSingularValues("SVD", c.text, nullptr, nullptr);
+    ASSERT_NE(sigma, nullptr) << c.text;
+    ASSERT_EQ(CountMatrixCells(*sigma), c.sigma.size()) << c.text;
+    for (size_t k = 0; k < c.sigma.size(); ++k) {
+      const double got = Complex(sigma->value.cells[k]).real();
+      EXPECT_NEAR(got, c.sigma[k], 1e-8 * std::max(c.sigma[k], 1e-300)) << c.text << " " << k;
+      if (c.sigma[k] == 0) {
+        EXPECT_TRUE(IsZeroCell(sigma->value.cells[k])) << c.text;
+      }
+    }
+  }
+  // With names, for a complex matrix: the columns of U and V pair up with the values.
+  const std::vector<std::vector<std::complex<double>>> g = {{{1, 2}, {0, -1}, {3, 0}}, {{2, 0}, {1, 1}, {0, 4}}};
+  std::string text = "[";
+  for (size_t r = 0; r < 2; ++r) {
+    for (size_t col = 0; col < 3; ++col) text += ComplexText(g[r][col]) + (col < 2 ? "," : r == 0 ? ";" : "]");
+  }
+  Symbol* sigma = GetSingularValues("SVD", text.c_str(), "Uc", "Vc");
+  ASSERT_NE(sigma, nullptr);
+  const Symbol* u = FindSymbol("Uc", false, false);
+  const Symbol* v = FindSymbol("Vc", false, false);
+  for (uint32_t r = 0; r < 2; ++r) {
+    for (uint32_t col = 0; col < 3; ++col) {
+      std::complex<double> sum = 0;
+      for (uint32_t t = 0; t < 2; ++t) {
+        sum += Complex(GetMatrixElement(*u, r, t)) * Complex(sigma->value.cells[t]) *
+               std::conj(Complex(GetMatrixElement(*v, col, t)));
+      }
+      EXPECT_NEAR(std::abs(sum - g[r][col]), 0.0, 1e-12) << r << "," << col;
+    }
+  }
+  // A value below the normal numbers is refused as the other results of the kernels are.
+  MessageLog log;
+  EXPECT_EQ(GetSingularValues("SVD", "[1e-310,0;0,1]", nullptr, nullptr), nullptr);
+  EXPECT_EQ(log.ArgumentsOf("373"), std::vector<std::string>{"A singular value"});
+}
+
+TEST_F(MatrixBuiltinsTest, EigenvaluesOfComplexElementsAreRefusedAsSuch) {
+  MessageLog log;
+  EXPECT_EQ(GetEigenvalues("GetEigen", "[1,2*i,0;3,4,0;0,0,1]", nullptr, nullptr), nullptr);
+  EXPECT_EQ(log.ArgumentsOf("934"), std::vector<std::string>{"GetEigen"});
+  EXPECT_FALSE(log.Has("234"));
+  // The 2 x 2 closed form takes them.
+  Symbol* values = GetEigenvalues("GetEigen", "[0,i;i,0]", nullptr, nullptr);
+  ASSERT_NE(values, nullptr);
+  EXPECT_NEAR(std::abs(Complex(values->value.cells[0]) - std::complex<double>(0, -1)), 0.0, 1e-15);
+  EXPECT_NEAR(std::abs(Complex(values->value.cells[1]) - std::complex<double>(0, 1)), 0.0, 1e-15);
+}
