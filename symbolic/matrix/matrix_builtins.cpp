@@ -98,6 +98,22 @@ bool EvaluateToNumbers(const Symbol& m, NumericMatrix& numeric) {
   return true;
 }
 
+bool HoldsImaginaryUnit(const ExprNode* list) {
+  for (const ExprNode* p = list; p; p = p->next) {
+    if (IsImaginaryUnitNode(p)) return true;
+  }
+  return false;
+}
+
+// The conjugate of an element: the imaginary unit's sign turned (its other names are taken
+// as real, as everywhere the transpose stood for the conjugate transpose).
+ExprNode* ConjugateOf(const ExprNode* cell) {
+  if (IsZeroCell(cell) || !HoldsImaginaryUnit(cell)) return CopyCell(cell);
+  std::vector<Symbol*> unit{GetImaginaryUnitSymbol()};
+  std::vector<ExprNode*> turned{MultiplyInfixExpressionByNumber(NewImaginaryUnitNode(), -1.0)};
+  return SubstituteListedSymbols(cell, unit, turned);
+}
+
 // The value of a list of numbers and the imaginary unit joined by sums, products, groups and
 // whole powers (the simplifier keeps complex numbers in such forms as 2*(1.5+i)); false for
 // anything else.
@@ -418,16 +434,9 @@ Symbol* GetSingularValues(const char* name, const char* matrixText, const char* 
 
 namespace {
 
-bool HoldsImaginaryUnit(const ExprNode* list) {
-  for (const ExprNode* p = list; p; p = p->next) {
-    if (IsImaginaryUnitNode(p)) return true;
-  }
-  return false;
-}
 
 // |z|^2 of an element: a complex number by its parts; an expression with the imaginary unit
-// times its conjugate (the unit's sign turned; its other names are taken as real);
-// otherwise its square.
+// times its conjugate; otherwise its square.
 ExprNode* SquaredMagnitude(const ExprNode* cell) {
   SvdScalar z;
   if (ComplexReader(cell).Read(&z)) {
@@ -435,9 +444,7 @@ ExprNode* SquaredMagnitude(const ExprNode* cell) {
     if (std::isfinite(square) && (square >= DBL_MIN || square == 0.0)) return NewNumberNode(square);
   }
   if (!HoldsImaginaryUnit(cell)) return MultiplyExpressions(CopyCell(cell), CopyCell(cell));
-  std::vector<Symbol*> unit{GetImaginaryUnitSymbol()};
-  std::vector<ExprNode*> turned{MultiplyInfixExpressionByNumber(NewImaginaryUnitNode(), -1.0)};
-  ExprNode* conjugate = SubstituteListedSymbols(cell, unit, turned);
+  ExprNode* conjugate = ConjugateOf(cell);
   if (!conjugate) return nullptr;
   // Multiplied out, the products of the unit with itself become real numbers.
   return ExpandExpression(MultiplyExpressions(CopyCell(cell), conjugate), 1, 2, nullptr, false);
@@ -485,7 +492,15 @@ Symbol* MultiplyByTransposeSmaller(const Symbol& m, const Symbol& transpose) {
 }
 
 Symbol* GetGramMatrix(const Symbol& m) {
+  // The conjugate transpose: for complex elements the plain one would give M M^T, whose
+  // eigenvalues are not the squares of the singular values.
   Symbol* transpose = CopyMatrix(m);
+  for (uint64_t i = 0; i < CountMatrixCells(*transpose); ++i) {
+    ExprNode*& cell = transpose->value.cells[i];
+    if (IsZeroCell(cell) || !HoldsImaginaryUnit(cell)) continue;
+    cell = ConjugateOf(cell);
+    if (!cell) return nullptr;
+  }
   TransposeMatrix(*transpose);
   Symbol* gram = MultiplyByTransposeSmaller(m, *transpose);
   if (gram && !SimplifyMatrixElements(*gram, 0, true)) return nullptr;

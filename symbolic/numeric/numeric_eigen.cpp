@@ -592,7 +592,10 @@ bool ComputeEigenDecomposition(NumericMatrix& m, DoubleVector& real, DoubleVecto
       for (uint32_t i = 0; i < n; ++i) {
         largest = std::max({largest, std::fabs(vectors.At(i, k)), std::fabs(vi.At(i, k))});
       }
-      const int shift = balanced && largest > 0 ? -std::ilogb(largest) : 0;
+      // A vector of components far from 1 (back-substitution in a graded triangle) is
+      // scaled too, so that it stays within the range of the doubles.
+      const bool far = largest > 0 && std::abs(std::ilogb(largest)) > 500;
+      const int shift = (balanced || far) && largest > 0 ? -std::ilogb(largest) : 0;
       for (uint32_t i = 0; i < n; ++i) {
         vectorReal->At(i, k) = static_cast<double>(std::ldexp(vectors.At(i, k), shift));
         vectorImaginary->At(i, k) = static_cast<double>(std::ldexp(vi.At(i, k), shift));
