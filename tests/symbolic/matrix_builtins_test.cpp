@@ -505,3 +505,66 @@ TEST_F(MatrixBuiltinsTest, EigenvaluesOfComplexElementsAreRefusedAsSuch) {
   EXPECT_NEAR(std::abs(Complex(values->value.cells[0]) - std::complex<double>(0, -1)), 0.0, 1e-15);
   EXPECT_NEAR(std::abs(Complex(values->value.cells[1]) - std::complex<double>(0, 1)), 0.0, 1e-15);
 }
+
+// Roots of degrees 1 and 2 with coefficients from 1e-320 to 1e300: each is the number of the
+// closed form (worked here in long double) or, when no double holds it, refused with 367 or
+// 368; never an infinite number or a 0 for a root that is not 0.
+TEST_F(MatrixBuiltinsTest, RootsOfLowDegreeAtTheEndsOfTheRange) {
+  std::mt19937 random(72);
+  std::uniform_real_distribution<double> mantissa(1.0, 9.0);
+  std::uniform_int_distribution<int> exponent(-320, 300), sign(0, 1);
+  auto coefficient = [&] { return (sign(random) ? -1 : 1) * mantissa(random) * std::pow(10.0, exponent(random)); };
+  int numbers = 0, refused = 0;
+  for (int trial = 0; trial < 400; ++trial) {
+    const bool quadratic = trial % 4 != 0;
+    const double a = coefficient(), b = coefficient(), c = quadratic ? coefficient() : 0.0;
+    std::vector<std::complex<long double>> exact;
+    const long double la = a, lb = b, lc = c;
+    if (!quadratic) {
+      exact.emplace_back(-lb / la);
+    } else {
+      const long double d = lb * lb - 4 * la * lc;
+      if (d < 0) {
+        exact.emplace_back(-lb / (2 * la), -std::sqrt(-d) / (2 * std::fabs(la)));
+        exact.emplace_back(-lb / (2 * la), std::sqrt(-d) / (2 * std::fabs(la)));
+      } else {
+        const long double q = -0.5L * (lb + (lb < 0 ? -1 : 1) * std::sqrt(d));
+        exact.emplace_back(q / la);
+        exact.emplace_back(lc / q);
+      }
+    }
+    bool representable = true;
+    for (const auto& z : exact) {
+      const long double modulus = std::abs(z);
+      for (const long double part : {z.real(), z.imag()}) {
+        if (std::fabs(part) < modulus * DBL_EPSILON) continue;  // given as 0
+        const long double size = std::fabs(part);
+        if (size > DBL_MAX || size < DBL_MIN) representable = false;
+      }
+    }
+    Symbol* m = NewMatrix(1, quadratic ? 3 : 2);
+    m->value.cells[0] = NewNumberNode(a);
+    m->value.cells[1] = NewNumberNode(b);
+    if (quadratic) m->value.cells[2] = NewNumberNode(c);
+    MessageLog log;
+    Symbol* roots = PolynomialRoots(*m, "GetPolynomialRoots", nullptr);
+    if (!representable) {
+      EXPECT_EQ(roots, nullptr) << a << " " << b << " " << c;
+      EXPECT_TRUE(log.Has("367") || log.Has("368")) << a << " " << b << " " << c;
+      ++refused;
+      continue;
+    }
+    ASSERT_NE(roots, nullptr) << a << " " << b << " " << c;
+    ++numbers;
+    std::vector<std::complex<double>> got;
+    for (uint64_t k = 0; k < CountMatrixCells(*roots); ++k) got.push_back(Complex(roots->value.cells[k]));
+    ASSERT_EQ(got.size(), exact.size());
+    for (const auto& z : exact) {
+      double best = INFINITY;
+      for (const auto& g : got) best = std::min(best, double(std::abs(std::complex<long double>(g) - z)));
+      EXPECT_LE(best, 1e-14 * double(std::abs(z))) << a << " " << b << " " << c;
+    }
+  }
+  EXPECT_GT(numbers, 50);
+  EXPECT_GT(refused, 50);
+}
