@@ -125,6 +125,55 @@ TEST(EigenRangeTest, IsolatedEigenvaluesAreTheDiagonalElementsExactly) {
   }
 }
 
+// The eigenvectors of a permuted block triangular matrix of moderate scales: A v = lambda v
+// for every pair, the isolated ones among them.
+TEST(EigenRangeTest, EigenvectorsOfIsolatedEigenvaluesSatisfyTheirEquation) {
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> entry(-9, 9);
+  for (int trial = 0; trial < 30; ++trial) {
+    const uint32_t n = 2 + trial % 8;
+    std::vector<double> t(size_t{n} * n, 0.0);
+    for (uint32_t i = 0; i < n; ++i) {
+      for (uint32_t j = i + 1; j < n; ++j) t[size_t{i} * n + j] = entry(random);
+      t[size_t{i} * n + i] = 3.0 * i + 1 + 0.5 * (entry(random) > 0);
+    }
+    if (n > 3) t[3 * n + 2] = 2;  // a block of two between isolated rows
+    std::vector<uint32_t> order(n);
+    std::iota(order.begin(), order.end(), 0u);
+    std::shuffle(order.begin(), order.end(), random);
+    NumericMatrix m, vr, vi;
+    ResizeNumericMatrix(m, n, n);
+    std::vector<double> a(size_t{n} * n);
+    for (uint32_t i = 0; i < n; ++i) {
+      for (uint32_t j = 0; j < n; ++j) a[size_t{order[i]} * n + order[j]] = t[size_t{i} * n + j];
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+      for (uint32_t j = 0; j < n; ++j) m.At(i, j) = a[size_t{i} * n + j];
+    }
+    DoubleVector re, im;
+    ASSERT_TRUE(ComputeEigenDecomposition(m, re, im, true, &vr, &vi)) << trial;
+    for (uint32_t k = 0; k < n; ++k) {
+      const std::complex<double> lambda(re[k], im[k]);
+      double largest = 0.0;
+      for (uint32_t i = 0; i < n; ++i) largest = std::max(largest, std::abs(std::complex<double>(vr.At(i, k), vi.At(i, k))));
+      ASSERT_GT(largest, 0.0) << trial;
+      for (uint32_t i = 0; i < n; ++i) {
+        std::complex<double> sum = 0.0;
+        double size = 0.0;
+        for (uint32_t j = 0; j < n; ++j) {
+          const std::complex<double> v(vr.At(j, k), vi.At(j, k));
+          sum += (a[size_t{i} * n + j] - (i == j ? lambda : 0.0)) * v;
+          size += std::abs(a[size_t{i} * n + j] * v) + (i == j ? std::abs(lambda * v) : 0.0);
+        }
+        EXPECT_LE(std::abs(sum), 1e-12 * std::max(size, largest)) << trial << " " << k << " " << i;
+      }
+    }
+    DestroyNumericMatrix(m);
+    DestroyNumericMatrix(vr);
+    DestroyNumericMatrix(vi);
+  }
+}
+
 TEST(EigenRangeTest, TheEndsOfTheRange) {
   // Elements at the largest numbers: the balancing keeps every scale within range.
   const Eigen big = EigenvaluesOf({0, 1e308, 0, 0, 1e308, 0, 1e308, 1e308, 0, 0, 0, 0, 0, 0, 0, 0}, 4);
