@@ -18,9 +18,11 @@
 #include "mechanics/vectors/vector_products.h"
 #include "symbolic/calculus/expression_operations.h"
 #include "symbolic/calculus/substitution.h"
+#include "symbolic/expr/builtin_symbols.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_helpers.h"
+#include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/simplifier.h"
 #include "symbolic/matrix/matrix_checks.h"
@@ -28,8 +30,6 @@
 #include "symbolic/matrix/symbolic_matrix.h"
 #include "symbolic/numeric/numeric_matrix.h"
 #include "symbolic/numeric/singular_values.h"
-#include "symbolic/expr/builtin_symbols.h"
-#include "symbolic/expr/expr_nodes.h"
 #include "symbolic/scanner/expression_text.h"
 #include "symbolic/solve/polynomial_roots.h"
 
@@ -150,7 +150,12 @@ class ComplexReader {
     if (!node_ || !IsNumberNode(node_)) return false;
     const double exponent = node_->Number();
     node_ = node_->next;
-    if (exponent != std::floor(exponent) || std::fabs(exponent) > 64) return false;
+    if (exponent != std::floor(exponent) || std::fabs(exponent) > 64) {
+      // A positive real number to any power is a real number.
+      if (value->imag() != 0 || value->real() <= 0) return false;
+      *value = std::pow(value->real(), static_cast<long double>(exponent));
+      return true;
+    }
     SvdScalar result = 1;
     for (int k = 0; k < static_cast<int>(std::fabs(exponent)); ++k) result *= *value;
     *value = exponent < 0 ? SvdScalar(1) / result : result;
