@@ -73,6 +73,12 @@ void ReapEndedViewers() {
 
 void ReportViewerEnd(int exitCode) {
   if (exitCode >= 0) return;
+  // A viewer closed by a signal from outside (a kill, the session ending) had started and
+  // drawn: that is no failure to start or run it.
+  if (const char* signal = EndedFromOutsideSignalName(exitCode)) {
+    PrintMessage("980", {kViewerName, signal});
+    return;
+  }
   PrintMessage("402", {kViewerName});
   // The viewer ends with -2 when it showed or saved nothing.
   if (exitCode == -2) PrintMessage("802", {kViewerName});
@@ -399,7 +405,7 @@ bool StartPlotViewer(const char* text, bool wait, const char* command) {
     UnwaitedViewers().push_back(child.pid);
   }
   ReportViewerEnd(exitCode);
-  return exitCode >= 0;
+  return exitCode >= 0 || EndedFromOutsideSignalName(exitCode);
 }
 
 bool RunGnuplot(const std::string& commandFile, const std::string& graphicsFile, bool postscript,

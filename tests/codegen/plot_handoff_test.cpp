@@ -335,6 +335,32 @@ TEST_F(PlotHandoffTest, HandBackScriptsAreRunWhileTheViewerRuns) {
   EXPECT_EQ(log->ArgumentsOf("802"), std::vector<std::string>{"Chartix"});
 }
 
+// A viewer ended from outside by a signal had started and drawn: a note says so, and the
+// command is no failure. A viewer that crashes is still one that could not run.
+TEST_F(PlotHandoffTest, AViewerEndedFromOutsideIsNoFailureToRunIt) {
+  AnsweringDisplay display(work.path());
+  work.Write("run.1", "% t x\n0 1\n");
+  const struct {
+    const char* signal;
+    bool ok;
+    const char* message;
+  } cases[] = {{"TERM", true, "980"}, {"INT", true, "980"}, {"HUP", true, "980"}, {"SEGV", false, "402"}};
+  for (const char* interface : {kChartix, kGnuplot}) {
+    for (const auto& c : cases) {
+      WriteExecutable(work.path() + "/KtToolbox/Chartix/chartix",
+                      std::string("#!/bin/sh\nkill -") + c.signal + " $$\nsleep 5\n");
+      GetSettings().plotInterface = interface;
+      log->Clear();
+      EXPECT_EQ(StartPlotViewer("run.1 [1,2]", true), c.ok) << interface << " " << c.signal;
+      EXPECT_TRUE(log->Has(c.message)) << interface << " " << c.signal;
+      if (c.ok) {
+        EXPECT_FALSE(log->Has("402")) << interface << " " << c.signal;
+        EXPECT_EQ(log->ArgumentsOf("980"), (std::vector<std::string>{"Chartix", std::string("SIG") + c.signal}));
+      }
+    }
+  }
+}
+
 TEST_F(PlotHandoffTest, WithoutHandBackTheViewerIsWaitedForWhenAsked) {
   AnsweringDisplay display(work.path());
   work.Write("a b.1", "% t x\n0 1\n");
