@@ -58,13 +58,34 @@ TEST(ViewerTexts, EscapingForGnuplotStrings) {
       {"kept \\\" quote", "kept \\\\\\\" quote"},
       {"ends in \\", "ends in \\\\"},
       {"a\\nb", "a\\\\nb"},
-      {"two\nlines\r\n\"; system \"rm x", "twolines\\\"; system \\\"rm x"},
+      // Control characters are octal escapes: a file name keeps its line feed.
+      {"two\nlines\r\n\"; system \"rm x", "two\\012lines\\015\\012\\\"; system \\\"rm x"},
       // gnuplot hands backticks to the shell, inside double quotes too.
       {"c`touch X`.1", "c\\`touch X\\`.1"},
       {"\\`id`", "\\\\\\`id\\`"},
-      {"tab\tbell\a", "tabbell"},
+      {"tab\tbell\a", "tab\\011bell\\007"},
   };
   for (const Case& c : cases) EXPECT_EQ(QxString::EscapeForGnuplotDoubleQuotes(c.in), QString(c.out)) << c.in;
+}
+
+// A shown text keeps its own escapes; only what would end the string or run the shell is
+// escaped, and line ends go.
+TEST(ViewerTexts, EscapingShownTextsForGnuplot) {
+  struct Case { const char* in; const char* out; };
+  const Case cases[] = {
+      {"plain", "plain"},
+      {"a\\nb", "a\\nb"},
+      {"say \"hi\"", "say \\\"hi\\\""},
+      {"kept \\\" quote", "kept \\\" quote"},
+      {"two \\\\\" quote", "two \\\\\\\" quote"},
+      {"ends in \\", "ends in \\\\"},
+      {"ends in \\\\", "ends in \\\\"},
+      {"two\nlines\r\n\"; system \"rm x", "twolines\\\"; system \\\"rm x"},
+      {"c`touch X`.1", "c\\`touch X\\`.1"},
+      {"\\`id`", "\\`id\\`"},
+      {"tab\tbell\a", "tabbell"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(QxString::EscapeTextForGnuplotDoubleQuotes(c.in), QString(c.out)) << c.in;
 }
 
 // What may stand outside quotes: numeric expressions, never a command, a file or a string.
