@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <unistd.h>
 
@@ -33,16 +34,24 @@ constexpr int kGraphicsFileChecks = 7;
 // reaches gnuplot as a data block.
 QMap<QString, QString> GetDataBlocksOfFilesGnuplotCannotRead(const QxPlotInformation& plot) {
   QMap<QString, QString> blocks;
+  // Each file is read once however many curves it has: an output file may be large.
+  QSet<QString> read;
   for (int k = 0; k < plot.GetNumberOfDataAndFunctionCurves(); ++k) {
     const QxPlotData* data = plot.GetPlotData(k);
     if (!data) continue;
     const QString path = data->GetDirFileName().GetAbsolutePath();
-    if (blocks.contains(path)) continue;
+    if (read.contains(path)) continue;
+    read.insert(path);
     QString rows;
     const auto check = QxDataFileRows::CheckDataFileRows(path, data->GetDataFileLayout(), &rows);
     if (check && check->NeedsDataBlock()) blocks.insert(path, rows);
   }
   return blocks;
+}
+
+// Why a name cannot be written, in words ("it is a folder"), not the system's code for it.
+QString WriteFailureText(const QString& name, int error) {
+  return QFile::decodeName(DescribeWriteFailure(QFile::encodeName(name).toStdString(), error).c_str());
 }
 
 }  // namespace
@@ -120,7 +129,7 @@ bool QxPlotWithGnuplot::CreateFileWithGnuplotCommandsAndExecuteGnuplot(
       const int fd = graphicsScratch.Begin(target);
       if (fd < 0) {
         IssueUserMessage({QStringLiteral("Error: cannot write to file  ") + myTerminal.myGraphicsFile,
-                          QString::fromLocal8Bit(std::strerror(errno))});
+                          WriteFailureText(myTerminal.myGraphicsFile, errno)});
         return false;
       }
       close(fd);
@@ -198,7 +207,7 @@ bool QxPlotWithGnuplot::CreateFileWithGnuplotCommandsAndExecuteGnuplot(
         if (handBack) QxFile::DeleteFileOnExit(QFile::decodeName(QByteArray::fromStdString(graphicsScratch.Release())));
       } else if (!graphicsScratch.PutInPlace()) {
         IssueUserMessage({QStringLiteral("Error: cannot write to file  ") + myTerminal.myGraphicsFile,
-                          QString::fromLocal8Bit(std::strerror(errno))});
+                          WriteFailureText(myTerminal.myGraphicsFile, errno)});
         success = false;
       }
     } else if (!WaitForNewGraphicsFile(graphicsBefore)) {
@@ -223,8 +232,9 @@ bool QxPlotWithGnuplot::WriteHandBackFile(const QByteArray& text) const {
   bool written = fd >= 0 && WriteAllToDescriptor(fd, text.constData(), static_cast<size_t>(text.size()));
   if (fd >= 0 && close(fd) != 0) written = false;
   if (written && (inPlace || replacement.PutInPlace())) return true;
+  const int error = fd < 0 && target.kind == WriteTargetKind::kRefused ? target.error : errno;
   IssueUserMessage({QStringLiteral("Error: cannot write to file  ") + myCommandFilePath,
-                    QString::fromLocal8Bit(std::strerror(errno))});
+                    WriteFailureText(myCommandFilePath, error)});
   return false;
 }
 

@@ -5,12 +5,14 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "tests/support/fifo_reader.h"
 #include "viewer/core/files.h"
+#include "viewer/core/system_commands.h"
 #include "viewer/core/texts.h"
 #include "viewer/core/user_messages.h"
 
@@ -279,6 +281,27 @@ TEST(ViewerFiles, WhyADataFileCannotBeRead) {
   EXPECT_FALSE(QxFile::IssueErrorIfDataFileCannotBeRead("readable.txt"));
   QDir::setCurrent(oldCwd);
   EXPECT_EQ(messages, QStringList({"Error: The file  " + QDir(dir.path()).absolutePath() + "  is a folder, not a data file."}));
+}
+
+}  // namespace
+
+namespace {
+
+// Without USER and LOGNAME the account is still named, from the account database.
+TEST(ViewerSystem, TheUserAccountIsNamedWithoutItsVariables) {
+  const QByteArray user = qgetenv("USER"), logname = qgetenv("LOGNAME");
+  const bool hadUser = qEnvironmentVariableIsSet("USER"), hadLogname = qEnvironmentVariableIsSet("LOGNAME");
+  qunsetenv("USER");
+  qunsetenv("LOGNAME");
+  const QString name = QxSystemCommands::GetUserName();
+  if (hadUser) qputenv("USER", user);
+  if (hadLogname) qputenv("LOGNAME", logname);
+  const passwd* entry = getpwuid(geteuid());
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(name.toStdString(), std::string(entry->pw_name));
+  qputenv("USER", "someone");
+  EXPECT_EQ(QxSystemCommands::GetUserName(), QString("someone"));
+  if (hadUser) qputenv("USER", user); else qunsetenv("USER");
 }
 
 }  // namespace

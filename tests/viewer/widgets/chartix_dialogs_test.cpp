@@ -611,6 +611,47 @@ TEST_F(ChartixDialogsTest, CentimetresAndInchesFollowEachOther) {
   EXPECT_EQ(heightInches, "3.5");
 }
 
+// A size of 0 (or no number) is no size: the other unit keeps the previous one, the field shows
+// it again, and the save remembers nothing new for it. Measuring the dialog's room says nothing
+// on the console.
+TEST_F(ChartixDialogsTest, ASizeThatIsNotPositiveIsNotTaken) {
+  static QStringList warnings;
+  warnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; });
+  QxSaveGraphRemembered::Get().myInitialFormat = QxSaveFormat::Eps;
+  QxPlotFrame frame(false, {});
+  QString widthInches, heightInches, heightCentimetres;
+  ModalScript script({
+      [&](QWidget* d) {
+        auto* dialog = qobject_cast<QxPlotSaveGraphicsFileChild*>(d);
+        ASSERT_TRUE(dialog);
+        dialog->GetCentimetersCheckbox()->click();
+        dialog->GetCentimeterWidthField()->setText("25.4");
+        dialog->GetCentimeterHeightField()->setText("0");
+        emit dialog->GetCentimeterHeightField()->editingFinished();
+        widthInches = dialog->GetWidthField()->text();
+        heightInches = dialog->GetHeightField()->text();
+        heightCentimetres = dialog->GetCentimeterHeightField()->text();
+        dialog->GetCentimeterHeightField()->setText("-2");
+        dialog->GetSaveButton()->click();
+      },
+      [&](QWidget* d) { qobject_cast<QFileDialog*>(d)->reject(); },
+      [&](QWidget* d) { qobject_cast<QxPlotSaveGraphicsFileChild*>(d)->GetCancelButton()->click(); },
+  });
+  EXPECT_FALSE(RunSaveGraphDialog(&frame, 1.0, 1.0, false));
+  qInstallMessageHandler(previous);
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(widthInches, "10.0");
+  EXPECT_EQ(heightInches, "3.5");  // the default EPS height stays
+  EXPECT_EQ(heightCentimetres, "8.89");
+  const auto& sizes = QxSaveGraphRemembered::Get().mySizes[QxSaveGraphRemembered::GetSizeSlot(QxSaveFormat::Eps, false)];
+  EXPECT_EQ(sizes[0], "10.0");
+  EXPECT_NE(sizes[1], "0.393701");
+  EXPECT_TRUE(sizes[1].isEmpty() || sizes[1] == "3.5") << sizes[1].toStdString();
+  for (const QString& w : warnings) EXPECT_FALSE(w.contains("Negative sizes")) << w.toStdString();
+}
+
 TEST_F(ChartixDialogsTest, TerminalWindowWithGnuplotFileAsksOnlyForTheCommandFile) {
   QxSaveGraphRemembered::Get().myInitialFormat = QxSaveFormat::TerminalWindow;
   QxSaveGraphRemembered::Get().myPreviousSaveGnuplotFileCheckBoxState = true;
