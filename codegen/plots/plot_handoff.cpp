@@ -333,7 +333,13 @@ int WaitForGnuplotHandBackFile(const std::string& path, pid_t viewer, unsigned p
     // version is always complete.
     if (!(now == noted)) {
       noted = now;
-      if (now.size > 0) RunHandedBackScript(path, command);
+      if (now.size > 0) {
+        RunHandedBackScript(path, command);
+        // An emptied file tells the viewer that its script has been run, to its end or not:
+        // a viewer waiting for what the script draws need not wait any longer.
+        FileStamp emptied = now;
+        if (EmptyFileIfUnchanged(path.c_str(), &emptied)) noted = emptied;
+      }
     }
     if (poll.ended) break;
     poll = WaitForChildUnlessSignalled(viewer, static_cast<int>(pollMilliseconds));

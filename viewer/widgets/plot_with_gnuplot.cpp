@@ -28,6 +28,9 @@ QxPlotWithGnuplot::CommandDialogOpener& Opener() {
 }
 
 constexpr int kGraphicsFileChecks = 7;
+// In hand-back mode: up to 15 s for the script's finishing mark.
+constexpr int kHandBackMarkerChecks = 150;
+constexpr int kHandBackMarkerPauseMs = 100;
 
 // Each data file is read again as the plot is made (it may have been written anew since it was
 // loaded); a file with rows the viewer does not plot, or with commas between its values,
@@ -299,11 +302,19 @@ QStringList QxPlotWithGnuplot::GetGnuplotFailureMessage(const QxSystemCommands::
 }
 
 bool QxPlotWithGnuplot::WaitForFinishedMarker(const QString& marker) const {
-  for (int check = 0; check < kGraphicsFileChecks; ++check) {
+  // Kinetra looks at the hand-back file about once a second and then starts gnuplot, which on
+  // a busy machine, or drawing a large graph into a PDF, takes seconds more: the mark that the
+  // script got to its end is waited for long enough for that, and looked for often, so that
+  // the file is in place as soon as it is drawn.
+  // Kinetra empties the hand-back file once it has run the script: without the mark by then,
+  // the script stopped on its way.
+  for (int check = 0; check < kHandBackMarkerChecks; ++check) {
     if (QxFileStamp::Of(marker).myExists) return true;
-    QxSystemCommands::SystemSleepSuspendExecution(700);
+    const QxFileStamp script = QxFileStamp::Of(myCommandFilePath);
+    if (script.myExists && script.mySize == 0) break;
+    QxSystemCommands::SystemSleepSuspendExecution(kHandBackMarkerPauseMs);
   }
-  return false;
+  return QxFileStamp::Of(marker).myExists;
 }
 
 bool QxPlotWithGnuplot::WaitForNewGraphicsFile(const QxFileStamp& before) const {

@@ -188,13 +188,20 @@ TEST_F(PlotWithGnuplotTest, HandBackModeWritesTheScratchFileAndWantsANewGraphics
   ASSERT_TRUE(old.open(QIODevice::WriteOnly));
   old.write("old");
   old.close();
+  // A stand-in for Kinetra that takes the script, runs no gnuplot and empties the file, as
+  // Kinetra does once it has run it.
+  QProcess kinetra;
+  kinetra.start("/bin/sh", {"-c", "while [ ! -s \"$1\" ]; do sleep 0.02; done; cp \"$1\" \"$1.seen\"; : > \"$1\"", "sh",
+                            scratch});
+  ASSERT_TRUE(kinetra.waitForStarted());
   QxPlotWithGnuplot writer(nullptr, PlotWithFit());
   writer.SetTerminalType("png");
   writer.SetGraphicsDirFileName(QxDirFileName(myWork.filePath("old.png")));
   EXPECT_FALSE(writer.CreateFileWithGnuplotCommandsAndExecuteGnuplot(std::nullopt, std::nullopt));
+  ASSERT_TRUE(kinetra.waitForFinished(20000));
   ASSERT_FALSE(myMessages.isEmpty());
   EXPECT_EQ(myMessages.front(), QString("Error: The file  GnuplotGraphicsFile  does not exist."));
-  QFile written(scratch);
+  QFile written(scratch + ".seen");
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   EXPECT_TRUE(written.readAll().startsWith("# File: _ktTmp.03\n"));
   // The old file is as it was; the scratch file the script would draw into goes at the end.
