@@ -2,6 +2,7 @@
 // One token of an expression. Expressions are singly linked lists of these nodes in
 // written order (terms between plus tokens, factors between times tokens).
 #include <cstdint>
+#include <limits>
 
 struct Symbol;
 
@@ -94,7 +95,9 @@ using InfixExpression = ExprNode*;
 // No-value markers: sentinel doubles kept in a Symbol's numeric value or returned by
 // numeric evaluation. They are compared for equality.
 inline constexpr double kNoValueMarker = 9.5555555555555e+305;
-inline constexpr double kNotANumberMarker = 9.9999999999e305;
+// Not a number: infinity, which no typed or computed value is ever kept as (the readers refuse
+// "inf" and an overflow becomes this marker), so a user's 9.9999999999e305 stays a number.
+inline constexpr double kNotANumberMarker = std::numeric_limits<double>::infinity();
 inline constexpr double kEvaluationInProgressMarker = 9.4444444444444e305;
 inline constexpr double kNoInputValueMarker = 9.8888888888e305;
 

@@ -73,6 +73,12 @@ void ReapEndedViewers() {
 
 void ReportViewerEnd(int exitCode) {
   if (exitCode >= 0) return;
+  // A viewer closed by a signal from outside (a kill, the session ending) had started and
+  // drawn: that is no failure to start or run it.
+  if (const char* signal = EndedFromOutsideSignalName(exitCode)) {
+    PrintMessage("980", {kViewerName, signal});
+    return;
+  }
   PrintMessage("402", {kViewerName});
   // The viewer ends with -2 when it showed or saved nothing.
   if (exitCode == -2) PrintMessage("802", {kViewerName});
@@ -327,7 +333,13 @@ int WaitForGnuplotHandBackFile(const std::string& path, pid_t viewer, unsigned p
     // version is always complete.
     if (!(now == noted)) {
       noted = now;
-      if (now.size > 0) RunHandedBackScript(path, command);
+      if (now.size > 0) {
+        RunHandedBackScript(path, command);
+        // An emptied file tells the viewer that its script has been run, to its end or not:
+        // a viewer waiting for what the script draws need not wait any longer.
+        FileStamp emptied = now;
+        if (EmptyFileIfUnchanged(path.c_str(), &emptied)) noted = emptied;
+      }
     }
     if (poll.ended) break;
     poll = WaitForChildUnlessSignalled(viewer, static_cast<int>(pollMilliseconds));
@@ -399,7 +411,7 @@ bool StartPlotViewer(const char* text, bool wait, const char* command) {
     UnwaitedViewers().push_back(child.pid);
   }
   ReportViewerEnd(exitCode);
-  return exitCode >= 0;
+  return exitCode >= 0 || EndedFromOutsideSignalName(exitCode);
 }
 
 bool RunGnuplot(const std::string& commandFile, const std::string& graphicsFile, bool postscript,

@@ -93,7 +93,9 @@ ExprNode* TakeSoleElement(const char* name, char kind, ExprNode* value) {
   if (kind == '^') {
     PrintMessage("215", {name});
   } else {
-    ReportExpressionKindMismatch(value, IsScalarNameKind(kind) ? static_cast<char>(kTypeScalar) : kind, name, nullptr);
+    // The name keeps its kind: the message says what the name is and what was given to it.
+    const char target = IsScalarNameKind(kind) ? static_cast<char>(kTypeScalar) : kind;
+    PrintMessage("964", {name, GetTypeName(target), GetTypeName(GetExpressionType(value))});
   }
   return nullptr;
 }

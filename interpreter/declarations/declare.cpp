@@ -22,6 +22,7 @@
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/names/name_classification.h"
+#include "interpreter/settings/scoped_value.h"
 #include "interpreter/symbols/dynamic_system.h"
 #include "interpreter/symbols/generalized_variables.h"
 #include "interpreter/symbols/symbol_display_name.h"
@@ -61,6 +62,8 @@ namespace {
 constexpr size_t kMaxObjectNameLength = 27;
 constexpr size_t kMaxNewtonianNameLength = 11;
 constexpr unsigned kPointNotices = 4;
+// A name that an earlier item of the same list declares.
+constexpr char kNamedTwiceMessage[] = "968";
 // An index range forms at most this many names (a range such as {1:100000000} is refused
 // rather than filling the memory).
 constexpr unsigned long kMaxIndexedNames = 65535;
@@ -142,7 +145,8 @@ uint8_t DeclareSystemName(char* name, PendingDeclarations* pending) {
   // reached.
   if (FindBodyOrFrame(name)) return PrintMessage("111", {name});
   if (FindPointOrParticle(name)) return PrintMessage("112", {name});
-  if (pending && (FindSystemByName(name) || pending->Find(name))) return PrintMessage("786", {name});
+  if (pending && pending->Find(name)) return PrintMessage(kNamedTwiceMessage, {name});
+  if (pending && FindSystemByName(name)) return PrintMessage("786", {name});
   if (!open) return PrintMessage("785");
   const size_t n = std::strlen(open + 1);
   if (n == 0 || open[n] != ')') {
@@ -312,9 +316,21 @@ uint8_t DeclareNameList(const char* keyword, char* list, DeclarationCode code, b
     return 0;
   }
   unsigned done = 0;
-  for (DeclarationItem& d : items) {
-    if (!DeclareIndexedNames(keyword, d.name, code, d.sign, encode, d.value, d.units, nullptr, true)) break;
-    ++done;
+  {
+    // One note names every point of the list that has no mass.
+    std::vector<std::string> massless;
+    const ScopedValue<std::vector<std::string>*> collect(GetDeclarationState().masslessPoints, &massless);
+    for (DeclarationItem& d : items) {
+      if (!DeclareIndexedNames(keyword, d.name, code, d.sign, encode, d.value, d.units, nullptr, true)) break;
+      ++done;
+    }
+    if (massless.size() == 1) {
+      PrintMessage("096", {massless[0].c_str()});
+    } else if (!massless.empty()) {
+      std::string names = massless[0];
+      for (size_t i = 1; i < massless.size(); ++i) names += ", " + massless[i];
+      PrintMessage("969", {names.c_str()});
+    }
   }
   if (done < count && count > 1) {
     std::vector<const DeclarationItem*> left;
@@ -349,9 +365,8 @@ uint8_t DeclareIndexedNames(const char* keyword, char* name, DeclarationCode cod
   });
   if (IsScalarCode(code)) {
     for (const std::string& formed : names) {
-      if (FindSymbol(formed.c_str(), false, false) || (pending && pending->Find(formed.c_str()))) {
-        return PrintMessage("114", {formed.c_str()});
-      }
+      if (FindSymbol(formed.c_str(), false, false)) return PrintMessage("114", {formed.c_str()});
+      if (pending && pending->Find(formed.c_str())) return PrintMessage(kNamedTwiceMessage, {formed.c_str()});
     }
   }
   if (IsLegacyDialect() && code == kDeclareVariable && base.size() == 1 && CompareNameChars(base[0], 'u') == 0 &&
@@ -418,7 +433,7 @@ uint8_t ReportNameInUse(const char* name) {
 
 // The same for a name an earlier item of the list declares.
 uint8_t ReportPendingNameInUse(const char* name, const PendingDeclarations::Entry& entry) {
-  PrintMessage("114", {name});
+  PrintMessage(kNamedTwiceMessage, {name});
   if (entry.name != name) PrintMessage("626", {name, entry.name.c_str()});
   return 0;
 }
@@ -515,7 +530,7 @@ uint8_t DeclareObjectName(const char* keyword, const char* name, DeclarationCode
   if (FindSystemByName(name)) return PrintMessage("102", {name});
   if (FindBodyOrFrame(name)) return PrintMessage("111", {name});
   const bool frameOrBody = code == kDeclareFrame || code == kDeclareBody;
-  if (pending && pending->Find(name)) return PrintMessage(frameOrBody ? "111" : "112", {name});
+  if (pending && pending->Find(name)) return PrintMessage(kNamedTwiceMessage, {name});
   if (frameOrBody) {
     if (FindPointOrParticle(name)) return PrintMessage("097", {name});
     if (pending) return pending->Add(name, code), 1;
@@ -537,7 +552,11 @@ uint8_t DeclareObjectName(const char* keyword, const char* name, DeclarationCode
   DeclarationState& state = GetDeclarationState();
   if (code == kDeclarePoint && !withParentheses && state.pointNoticeCount < kPointNotices) {
     ++state.pointNoticeCount;
-    PrintMessage("096", {point->name});
+    if (state.masslessPoints) {
+      state.masslessPoints->emplace_back(point->name);
+    } else {
+      PrintMessage("096", {point->name});
+    }
   }
   return 1;
 }

@@ -147,7 +147,7 @@ std::string JoinTypedItems(const std::vector<std::string>& items) {
 
 // The items of a line that a check refused, named in one note when the line has others.
 template <typename Plan>
-bool ReportRefusedItems(const char* command, const std::vector<Plan>& plans) {
+bool ReportRefusedItems(const char* command, const std::vector<Plan>& plans, const char* note = "993") {
   std::vector<std::string> refused;
   for (const Plan& plan : plans) {
     if (!plan.taken) refused.push_back(plan.typed);
@@ -155,7 +155,7 @@ bool ReportRefusedItems(const char* command, const std::vector<Plan>& plans) {
   if (refused.empty()) return false;
   if (plans.size() > 1) {
     const std::string joined = JoinTypedItems(refused);
-    PrintMessage("993", {command, joined.c_str()});
+    PrintMessage(note, {command, joined.c_str()});
   }
   return true;
 }
@@ -275,7 +275,8 @@ uint8_t ExecuteClearInputCommand(char* arguments) {
   if (!SplitItems(arguments, kClearInput, items)) return kNoneDone;
   std::vector<ClearItemPlan> plans(items.size());
   for (size_t i = 0; i < items.size(); ++i) plans[i].taken = PlanClearInputItem(items[i], plans[i]);
-  if (ReportRefusedItems(kClearInput, plans)) return kNoneDone;
+  // Clearing is what the line would have done: the note says nothing was cleared.
+  if (ReportRefusedItems(kClearInput, plans, "979")) return kNoneDone;
   for (const ClearItemPlan& plan : plans) ClearInputItem(plan);
   return kAllDone;
 }

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <vector>
 
 #include "interpreter/console/console_input.h"
 #include "interpreter/console/console_output.h"
@@ -34,13 +33,15 @@ MemoryPools MakePools() {
   pools.persistentByteArena = MakeArray(8192, 1, SegmentedArrayMode::kHeap);
   pools.temporaryByteArena = MakeArray(8192, 1, SegmentedArrayMode::kFirstBlockHeap);
   pools.bigBlockList = MakeArray(0, 0, SegmentedArrayMode::kTemporary);
+  pools.persistentBigBlockList = MakeArray(0, 0, SegmentedArrayMode::kHeap);
   return pools;
 }
 
+// Every block the pools take is held by this record, which has no destructor of its own: the
+// blocks of the session stay reachable until the process ends, whatever is torn down before.
+// A list with a destructor of its own would be destroyed at exit before the leak checker looks,
+// and the oversized persistent blocks it held would then be owned by nobody.
 MemoryPools gPools = MakePools();
-// Oversized persistent requests get blocks of their own; they live for the session and are
-// only remembered so that a full teardown can release them.
-std::vector<void*> gPersistentBigBlocks;
 // Counts the releases of the per-command scratch; never reset, so that a number once seen
 // never comes back (not even after the pools are destroyed and made anew).
 uint64_t gCommandScratchGeneration = 0;
@@ -103,9 +104,7 @@ void FreeMemory(void* block) {
 }
 
 void* AllocatePersistentBigBlock(uint64_t bytes) {
-  void* block = AllocateMemory(bytes, true);
-  gPersistentBigBlocks.push_back(block);
-  return block;
+  return AddSegmentedArrayBlock(gPools.persistentBigBlockList, bytes, true, true);
 }
 
 void ResetCommandScratch() {
@@ -132,8 +131,7 @@ void DestroyMemoryPools() {
   DestroySegmentedArray(gPools.persistentByteArena);
   DestroySegmentedArray(gPools.exprNodeArena);
   DestroySegmentedArray(gPools.symbolPool);
-  for (void* block : gPersistentBigBlocks) FreeMemory(block);
-  gPersistentBigBlocks.clear();
+  DestroySegmentedArray(gPools.persistentBigBlockList);
   void (*prompt)() = gPools.printPrompt;
   gPools = MakePools();
   gPools.printPrompt = prompt;

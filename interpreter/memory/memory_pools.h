@@ -10,6 +10,7 @@ struct MemoryPools {
   SegmentedArray persistentByteArena;  // texts and records kept for the session
   SegmentedArray temporaryByteArena;   // per-command bytes
   SegmentedArray bigBlockList;         // oversized temporary requests, freed before every command
+  SegmentedArray persistentBigBlockList;  // oversized persistent requests, kept for the session
   uint64_t bytesRequested = 0;         // running total of counted requests; only grows
   // Called on the out-of-memory path to print a fresh prompt (the display writer sets it).
   void (*printPrompt)() = nullptr;

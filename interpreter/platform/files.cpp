@@ -151,6 +151,20 @@ FileStamp GetDescriptorStamp(int fd) {
   return StampOf(info);
 }
 
+bool EmptyFileIfUnchanged(const char* path, FileStamp* stamp) {
+  if (!path || !stamp || !stamp->exists) return false;
+  // The file opened is the one compared: a file renamed into its place meanwhile is not
+  // touched.
+  const int fd = open(path, O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat info {};
+  const bool same = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && StampOf(info) == *stamp;
+  const bool emptied = same && ftruncate(fd, 0) == 0 && fstat(fd, &info) == 0;
+  if (emptied) *stamp = StampOf(info);
+  close(fd);
+  return emptied;
+}
+
 std::string CreatePrivateFolder(const char* parent, const char* prefix) {
   std::string pattern = parent && *parent ? parent : "/tmp";
   if (pattern.back() != '/') pattern += '/';

@@ -45,6 +45,10 @@ struct FileStamp {
 FileStamp GetFileStamp(const char* path);
 // The same for an open file.
 FileStamp GetDescriptorStamp(int fd);
+// Empties the file when it is still the one of the stamp (not replaced or changed since);
+// true when it was emptied, the stamp then that of the emptied file (taken from the file
+// itself, so never that of one renamed into its place meanwhile).
+bool EmptyFileIfUnchanged(const char* path, FileStamp* stamp);
 
 // A new folder "<parent>/<prefix>XXXXXX" that only this user may enter (mode 0700);
 // empty when it cannot be made.

@@ -60,6 +60,17 @@ int MapExitStatus(int waitStatus) {
   return code;
 }
 
+const char* EndedFromOutsideSignalName(int exitCode) {
+  static constexpr struct {
+    int signal;
+    const char* name;
+  } kOutside[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}, {SIGKILL, "SIGKILL"}};
+  for (const auto& s : kOutside) {
+    if (exitCode == 128 + s.signal - 256) return s.name;
+  }
+  return nullptr;
+}
+
 ProcessResult StartProcess(const std::vector<std::string>& argv, bool wait) {
   return StartProcessWithEnvironment(argv, wait, {});
 }

@@ -17,6 +17,9 @@ struct ProcessResult {
 
 // Maps an exit status as the system reports it to the code the caller sees.
 int MapExitStatus(int waitStatus);
+// The name of the signal ("SIGTERM") when a mapped code tells of a child ended from outside
+// (termination, interrupt, hang-up, kill) rather than failing; null otherwise.
+const char* EndedFromOutsideSignalName(int exitCode);
 
 // argv[0] is the program; with `wait` the call returns when the child has ended.
 ProcessResult StartProcess(const std::vector<std::string>& argv, bool wait);

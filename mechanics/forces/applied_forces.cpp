@@ -84,6 +84,14 @@ ExprNode* EvalText(const std::string& text, char kind) {
   return EvaluateExpressionCopy(text.c_str(), true, &got, kind, ReportMode::kFull);
 }
 
+// A text the program writes itself from the user's arguments (a spring law, a distance): a
+// failure is explained by the messages of the part that failed, and the text, which the
+// user never typed, is not shown.
+ExprNode* EvalBuiltText(const std::string& text, char kind) {
+  char got = 0;
+  return EvaluateExpressionCopy(text.c_str(), true, &got, kind, ReportMode::kKindMismatchOnly);
+}
+
 std::string Paren(const char* text) { return std::string("(") + text + ")"; }
 
 const ExprNode* StoredValue(char kind, const char* a, const char* b) {
@@ -229,7 +237,7 @@ ExprNode* MakeSpringForce(PointObject& p, PointObject& q, const char* k, const c
     } else {
       text = Paren(k) + "/(1+" + exponentText + ")*" + stretch + "^(1+" + exponentText + ")";
     }
-    return EvalText(text, kTypeScalar);
+    return EvalBuiltText(text, kTypeScalar);
   }
   if (numeric && exponent == 1) {
     text = Paren(k) + "*(1-" + Paren(length) + "/" + p.name + ".GetDistance(" + q.name + "))*" + q.name +
@@ -237,7 +245,7 @@ ExprNode* MakeSpringForce(PointObject& p, PointObject& q, const char* k, const c
   } else {
     text = Paren(k) + "*" + stretch + "^" + exponentText + "*" + q.name + ".GetUnitVector(" + p.name + ")";
   }
-  return EvalText(text, kTypeVector);
+  return EvalBuiltText(text, kTypeVector);
 }
 
 namespace {
@@ -274,7 +282,7 @@ ExprNode* MakeDamperForce(PointObject& p, PointObject& q, const char* c, const c
   const std::string rate = std::string("(Dt(") + p.name + ".GetDistanceSquared(" + q.name + "))/2)";
   const std::string text = "-" + Paren(c) + "*" + SignedPower(rate, n) + "*" + p.name + ".GetPosition(" + q.name +
                            ")/" + p.name + ".GetDistance(" + q.name + ")^(" + exponentText + "+1)";
-  return EvalText(text, kTypeVector);
+  return EvalBuiltText(text, kTypeVector);
 }
 
 ExprNode* MakeInverseSquareForce(PointObject& p, PointObject& q, const ExprNode* x) {
@@ -327,7 +335,7 @@ ExprNode* GetElectrostaticPotentialEnergy(PointObject& p, PointObject& q, const 
 
 ExprNode* AddLinearActuatorForce(PointObject& p, PointObject& q, const char* magnitude) {
   const std::string text = Paren(magnitude) + "*" + p.name + ".GetUnitVector(" + q.name + ")";
-  ExprNode* force = EvalText(text, kTypeVector);
+  ExprNode* force = EvalBuiltText(text, kTypeVector);
   return force ? CollectAndOrderVectorTerms(force, 'I', false) : nullptr;
 }
 
@@ -335,7 +343,7 @@ ExprNode* MakeTorqueDamper(FrameObject& b, FrameObject& c, const char* coefficie
   // -c*|w|^(n-1)*w: the magnitude c*|w|^n against the angular velocity w.
   const std::string w = std::string(b.name) + ".GetAngularVelocity(" + c.name + ")";
   const uint64_t mark = GetNodeArenaMark();
-  ExprNode* velocity = EvalText(w, kTypeVector);
+  ExprNode* velocity = EvalBuiltText(w, kTypeVector);
   if (!velocity) return nullptr;
   velocity = CollectVectorByUnitVectors(velocity, nullptr);
   if (!velocity) return nullptr;
@@ -375,7 +383,7 @@ ExprNode* MakeTorqueDamper(FrameObject& b, FrameObject& c, const char* coefficie
       text += (exponent == 0 ? std::string() : power(squared, exponent / 2)) + w + atRest;
     }
   }
-  ExprNode* torque = EvalText(text, kTypeVector);
+  ExprNode* torque = EvalBuiltText(text, kTypeVector);
   return torque ? CollectAndOrderVectorTerms(torque, 'I', false) : nullptr;
 }
 
@@ -635,7 +643,7 @@ ExprNode* EvaluateForceMethod(const MethodReceiver& receiver, const char* method
     if (!q) return nullptr;
     if (Word(m, {"GetForceElectrostaticPotentialEnergy"})) return GetElectrostaticPotentialEnergy(*p, *q, arguments[1]);
     const std::string text = Paren(arguments[1]) + "/" + p->name + ".GetDistance(" + q->name + ")";
-    return EvalText(text, kTypeScalar);
+    return EvalBuiltText(text, kTypeScalar);
   }
   if (Word(m, {"AddForceLinearActuator"})) {
     PointObject* p = c.Point();

@@ -31,15 +31,25 @@ namespace {
 
 bool IsVectorType(char kind) { return kind == kTypeVector || kind == kTypeDyadic || kind == kTypeTriadic; }
 
-// The derivative of the list (order times), or of each cell of a matrix.
-ExprNode* Derivative(ExprNode* list, char kind, const Symbol* variable, FrameObject* frame, unsigned order) {
+// The derivative of the list (order times), or of each cell of a matrix; a cell that fails
+// is named (505 or 506 with the function's name).
+ExprNode* Derivative(const char* name, ExprNode* list, char kind, const Symbol* variable, FrameObject* frame,
+                     unsigned order) {
   if (Symbol* m = GetMatrixSymbolOfNode(list)) {
     Symbol* result = CopyMatrix(*m);
     for (uint64_t i = 0; i < CountMatrixCells(*result); ++i) {
       ExprNode* cell = result->value.cells[i];
       if (!cell) continue;
-      cell = Derivative(cell, GetExpressionType(cell), variable, frame, order);
-      if (!cell) return nullptr;
+      cell = Derivative(name, cell, GetExpressionType(cell), variable, frame, order);
+      if (!cell) {
+        if (IsRowOrColumnMatrix(*result)) {
+          PrintMessage("505", {name, std::to_string(i + 1).c_str()});
+        } else {
+          PrintMessage("506", {name, std::to_string(i / result->cols + 1).c_str(),
+                               std::to_string(i % result->cols + 1).c_str()});
+        }
+        return nullptr;
+      }
       result->value.cells[i] = cell;
     }
     return NewMatrixReferenceNode(result);
@@ -80,7 +90,7 @@ CallResult HandleDerivativeOrContains(BuiltinCall& call) {
   FrameObject* frame = nullptr;
   if (!ReadOptionalFrame(call, 2, &frame)) return Failed();
   if (contains) return Done(NewTruthNode(ExpressionDependsOnSymbol(list, *symbol)));
-  return Done(Derivative(list, kind, symbol, frame, 1));
+  return Done(Derivative(call.name, list, kind, symbol, frame, 1));
 }
 
 // Dt, DtDt, DtDtDt (expression [, frame]).
@@ -91,7 +101,7 @@ CallResult HandleTimeDerivative(BuiltinCall& call) {
   FrameObject* frame = nullptr;
   if (!ReadOptionalFrame(call, 1, &frame)) return Failed();
   const unsigned order = call.keyword == kDtDtDt ? 3 : call.keyword == kDtDt ? 2 : 1;
-  return Done(Derivative(list, kind, nullptr, frame, order));
+  return Done(Derivative(call.name, list, kind, nullptr, frame, order));
 }
 
 // GetPartialVelocity(expression [, speeds]): the partial velocities as a matrix.
@@ -158,6 +168,8 @@ CallResult HandleEvaluate(BuiltinCall& call) {
     request.wantValues = true;
     request.valuesRequired = listed;
     request.unitsInValues = true;  // x = 10 cm, as Solve and Input take it
+    // Two values for one name: which one was meant is not known, so the call is refused.
+    request.duplicates = DuplicateNames::kRefused;
     symbols = ParseAssignmentList(call.name, call.args[1], call.count - 1, request, &lists);
     if (!symbols) return RefuseWith("181", call.name);
     if (!listed) {

@@ -178,8 +178,16 @@ void RecordInputLine(std::string_view line, bool echoToConsole) {
   std::FILE* input = gTranscripts.inputTranscript;
   std::FILE* response = gTranscripts.responseTranscript;
   // The transcripts keep the line as it is; the console is shown control bytes escaped,
-  // which a terminal would otherwise act on.
-  const std::string shown = echoToConsole ? MakeVisibleText(line) : std::string();
+  // which a terminal would otherwise act on. A tab is only a blank to the command, and the
+  // echo shows it as one.
+  std::string blanked;
+  if (echoToConsole) {
+    blanked.assign(line);
+    for (char& c : blanked) {
+      if (c == '\t') c = ' ';
+    }
+  }
+  const std::string shown = echoToConsole ? MakeVisibleText(blanked) : std::string();
   const bool echoEach = echoToConsole && shown == line;
   if (echoToConsole && !echoEach) {
     PutConsoleText(shown.c_str());

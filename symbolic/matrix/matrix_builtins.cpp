@@ -562,7 +562,7 @@ bool ParseElementIndices(const Symbol* matrix, const char* command, const char* 
   for (size_t i = 0; i < parts.size(); ++i) {
     {
       QuietMessagesScope quiet;
-      indices[i] = ParseCountArgument(parts[i].c_str());
+      indices[i] = ParseMatrixIndexArgument(parts[i].c_str());
     }
     if (indices[i] == 0) {
       PrintMessage("225", {reference.c_str()});

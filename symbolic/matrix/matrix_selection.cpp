@@ -23,10 +23,10 @@ bool ParseIndexRange(const char* text, IndexRange* range) {
   const size_t colon = whole.find(':');
   const std::string a = whole.substr(0, colon);
   const std::string b = colon == std::string::npos ? a : whole.substr(colon + 1);
-  range->first = ParseCountArgument(a.c_str());
+  range->first = ParseMatrixIndexArgument(a.c_str());
   if (range->first == 0) return false;
   // A single index is read once, so a bad one is reported once.
-  range->last = colon == std::string::npos ? range->first : ParseCountArgument(b.c_str());
+  range->last = colon == std::string::npos ? range->first : ParseMatrixIndexArgument(b.c_str());
   return range->first > 0 && range->last >= range->first && range->last <= 65535;
 }
 

@@ -89,10 +89,10 @@ class ActiveIntegrationGuard {
 };
 
 // A bound as a scalar expression and then as a number: false after message 185 or 733.
-bool EvaluateBound(const char* text, ExprNode** expression, double* value) {
+bool EvaluateBound(const char* functionName, const char* text, ExprNode** expression, double* value) {
   *expression = EvaluateScalarText(text);
   if (!*expression) {
-    PrintMessage("185", {text});
+    PrintMessage("975", {text, functionName});
     return false;
   }
   ClearVaryingNumericValues();
@@ -139,7 +139,7 @@ ExprNode* IntegrateExpression(const char* functionName, const char* integrandTex
   const char* upperText = colon + 1;
   Symbol* variable = FindSymbol(variableName, false, false);
   if (!variable || variable->kind < kKindBoolean || variable->kind > kKindUnassignedScalar) {
-    PrintMessage("185", {variableName});
+    PrintMessage("978", {variableName, functionName});
     return nullptr;
   }
 
@@ -148,7 +148,8 @@ ExprNode* IntegrateExpression(const char* functionName, const char* integrandTex
   ExprNode* upperExpression = nullptr;
   double lower = 0.0;
   double upper = 0.0;
-  if (!EvaluateBound(lowerText, &lowerExpression, &lower) || !EvaluateBound(upperText, &upperExpression, &upper)) {
+  if (!EvaluateBound(functionName, lowerText, &lowerExpression, &lower) ||
+      !EvaluateBound(functionName, upperText, &upperExpression, &upper)) {
     return nullptr;
   }
   const bool overTime = variable == GetIndependentVariableSymbol();

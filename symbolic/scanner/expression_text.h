@@ -64,6 +64,9 @@ bool ParseWholeNumber(char* text, char* end, long* value, bool positive);
 unsigned long ParseWholeNumberText(const char* text);
 // ParseWholeNumberText; 65535 or more gives message 070 and 0.
 unsigned long ParseCountArgument(const char* text);
+// An index of a matrix element, 1 to 65535: ParseWholeNumberText, a larger value 0 without a
+// message of its own (the caller names the valid range).
+unsigned long ParseMatrixIndexArgument(const char* text);
 
 bool IsWholeExpandCall(const char* text);
 // Copies identifier characters (letters, digits, apostrophe, '>', '_'); null after message

@@ -127,6 +127,11 @@ unsigned long ParseCountArgument(const char* text) {
   return value;
 }
 
+unsigned long ParseMatrixIndexArgument(const char* text) {
+  const unsigned long value = ParseWholeNumberText(text);
+  return value > 65535 ? 0 : value;
+}
+
 namespace {
 
 // The word with an optional Get or Set prefix and an optional plural s taken off.

@@ -335,6 +335,55 @@ TEST_F(PlotHandoffTest, HandBackScriptsAreRunWhileTheViewerRuns) {
   EXPECT_EQ(log->ArgumentsOf("802"), std::vector<std::string>{"Chartix"});
 }
 
+// A viewer ended from outside by a signal had started and drawn: a note says so, and the
+// command is no failure. A viewer that crashes is still one that could not run.
+TEST_F(PlotHandoffTest, AViewerEndedFromOutsideIsNoFailureToRunIt) {
+  AnsweringDisplay display(work.path());
+  work.Write("run.1", "% t x\n0 1\n");
+  const struct {
+    const char* signal;
+    bool ok;
+    const char* message;
+  } cases[] = {{"TERM", true, "980"}, {"INT", true, "980"}, {"HUP", true, "980"}, {"SEGV", false, "402"}};
+  for (const char* interface : {kChartix, kGnuplot}) {
+    for (const auto& c : cases) {
+      WriteExecutable(work.path() + "/KtToolbox/Chartix/chartix",
+                      std::string("#!/bin/sh\nkill -") + c.signal + " $$\nsleep 5\n");
+      GetSettings().plotInterface = interface;
+      log->Clear();
+      EXPECT_EQ(StartPlotViewer("run.1 [1,2]", true), c.ok) << interface << " " << c.signal;
+      EXPECT_TRUE(log->Has(c.message)) << interface << " " << c.signal;
+      if (c.ok) {
+        EXPECT_FALSE(log->Has("402")) << interface << " " << c.signal;
+        EXPECT_EQ(log->ArgumentsOf("980"), (std::vector<std::string>{"Chartix", std::string("SIG") + c.signal}));
+      }
+    }
+  }
+}
+
+// Once Kinetra has run a handed-back script it empties the file: the viewer then knows the
+// script was run (here: its graph is drawn by then) and waits no longer. A script the viewer
+// renames into place meanwhile is not emptied unrun.
+TEST_F(PlotHandoffTest, AHandedBackScriptIsEmptiedOnceItHasRun) {
+  AnsweringDisplay display(work.path());
+  work.Write("run.1", "% t x\n0 1\n");
+  WriteExecutable(work.path() + "/KtToolbox/Chartix/chartix", R"SH(#!/bin/sh
+hb="$2"
+for n in 1 2; do
+  printf 'set terminal pngcairo size 200, 150\nset output "%s/e%s.png"\nplot sin(x)\nunset output\n' "$PWD" "$n" > "$hb.part"
+  mv "$hb.part" "$hb"
+  i=0
+  while [ -s "$hb" ] && [ $i -lt 300 ]; do sleep 0.05; i=$((i+1)); done
+  [ -s "$PWD/e$n.png" ] && echo "drawn $n" >> "$PWD/viewer-log"
+done
+rm -f "$hb"
+exit 0
+)SH");
+  GetSettings().plotInterface = kGnuplot;
+  EXPECT_TRUE(StartPlotViewer("run.1 [1,2]", true));
+  EXPECT_EQ(ReadFile(work.path() + "/viewer-log"), "drawn 1\ndrawn 2\n");
+}
+
 TEST_F(PlotHandoffTest, WithoutHandBackTheViewerIsWaitedForWhenAsked) {
   AnsweringDisplay display(work.path());
   work.Write("a b.1", "% t x\n0 1\n");

@@ -103,7 +103,8 @@ TEST_F(AssignmentTest, RefusedNamesAndKinds) {
       {"u> = 1", "516", {"u"}},
       {"d>> = Nx>", "518", {"d"}},
       {"x = Nx>", "513", {"x"}},
-      {"x = 1; x = [1, 2]", "520", {"x", "Matrix", "Scalar"}},
+      // The message says what the name is and what it was given.
+      {"x = 1; x = [1, 2]", "964", {"x", "Scalar", "Matrix"}},
       {"M = [1]; M = 2", "227", {"M"}},
       {"9x = 1", "148", {"x", "9", "=1"}},
       // A word of the language is no name for a new quantity, scalar or matrix: the message

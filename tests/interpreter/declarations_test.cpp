@@ -93,9 +93,9 @@ TEST_F(DeclarationsTest, TableOfDeclarations) {
       {"Constant", "c{1:3, d}", 0, {"117"}, {}},
       {"Constant", "c{1:100000000}", 0, {"117"}, {{"c1", 0}}},
       // A list is declared whole or not at all; the items that cannot be are named.
-      {"Constant", "a, b, a", 0, {"114", "625"}, {{"a", 0}, {"b", 0}}},
+      {"Constant", "a, b, a", 0, {"968", "625"}, {{"a", 0}, {"b", 0}}},
       // Names are one whatever their case.
-      {"Constant", "M, m, L, g", 0, {"114", "626", "625"}, {{"M", 0}, {"L", 0}, {"g", 0}}},
+      {"Constant", "M, m, L, g", 0, {"968", "626", "625"}, {{"M", 0}, {"L", 0}, {"g", 0}}},
       {"Constant", "x'", 0, {"784"}, {{"x", 0}}},
       {"Constant", "pi", 0, {"341"}, {}},
       {"Constant", "t", 0, {"114"}, {}},
@@ -118,8 +118,8 @@ TEST_F(DeclarationsTest, TableOfDeclarations) {
       {"Constant", "times", 0, {"129"}, {{"times", 0}}},
       {"Specified", "d''", 0, {"129"}, {{"d", 0}, {"d''", 0}}},
       {"Specified", "dd''", 1, {}, {{"dd", ':'}, {"dd''", '>'}}},
-      {"Variable", "x, x", 0, {"114", "625"}, {{"x", 0}}},
-      {"Variable", "x', X", 0, {"114", "626", "625"}, {{"x", 0}, {"x'", 0}}},
+      {"Variable", "x, x", 0, {"968", "625"}, {{"x", 0}}},
+      {"Variable", "x', X", 0, {"968", "626", "625"}, {{"x", 0}, {"x'", 0}}},
       {"Variable", "x, x'", 1, {}, {{"x", '@'}, {"x'", 'F'}}},
       {"Specified", "s''", 1, {}, {{"s", ':'}, {"s'", '<'}, {"s''", '>'}}},
       {"SpecifiedEncode", "e", 1, {}, {{"e", ':'}}},
@@ -131,7 +131,9 @@ TEST_F(DeclarationsTest, TableOfDeclarations) {
       {"Point", "P = 2", 0, {"139"}, {}},
       {"Point", "P+", 0, {"139"}, {}},
       {"Point", "P_1", 0, {"783"}, {}},
-      {"Point", "P, Q(), R", 1, {"096", "096"}, {}},
+      // One note names the points without mass of the list.
+      {"Point", "P, Q(), R", 1, {"969"}, {}},
+      {"Point", "P, Q()", 1, {"096"}, {}},
       {"PositionConstant", "x", 0, {"388"}, {}},
       {"RigidSystem", "S", 255, {}, {}},
       {"Mixed", "x", 255, {}, {}},
@@ -187,7 +189,7 @@ TEST_F(DeclarationsTest, ObjectsAndTheirConflicts) {
   // A list with an object that cannot be declared declares none of its objects.
   log().Clear();
   EXPECT_EQ(Declare("RigidFrame", "G, H(G), G"), 0);
-  EXPECT_TRUE(log().Has("111") && log().Has("625"));
+  EXPECT_TRUE(log().Has("968") && log().Has("625"));
   EXPECT_EQ(FindBodyOrFrame("G"), nullptr);
   EXPECT_EQ(FindBodyOrFrame("H"), nullptr);
   EXPECT_EQ(Declare("Point", "R, Q(Z), S"), 0);

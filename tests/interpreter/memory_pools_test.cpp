@@ -69,6 +69,25 @@ TEST_F(MemoryPoolsTest, ResetCommandScratchKeepsOneBlockEach) {
   EXPECT_EQ(pools.persistentByteArena.count, persistentCount);
 }
 
+// A long text kept for the session (an Output line of many names) gets a heap block of its own
+// when the arena's block has no room left for it. The pools own such blocks as they own the
+// arena's: at the program's end they are still reachable, no leak, however the program's own
+// objects are torn down. The child below keeps such texts and ends as the program ends; under
+// the leak checker a block nobody owns any more would end it with the checker's status.
+TEST_F(MemoryPoolsTest, LongTextsKeptForTheSessionAreOwnedToTheEnd) {
+  const std::string text(700, 'x');
+  for (int i = 0; i < 40; ++i) ASSERT_STREQ(SaveString(text.c_str()), text.c_str());
+  EXPECT_GT(pools.persistentBigBlockList.blockCount, 0u);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ResetMemoryForTest();
+        for (int i = 0; i < 40; ++i) SaveString(text.c_str());
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(MemoryPoolsTest, ElementAddressing) {
   SegmentedArray array;
   array.perBlock = 4;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "interpreter/text/text_utils.h"
@@ -27,6 +28,12 @@ TEST(TextUtils, NumberParsing) {
   EXPECT_EQ(TextToDouble("inf"), kNotANumberMarker);
   EXPECT_EQ(TextToDouble("nan"), kNotANumberMarker);
   EXPECT_EQ(TextToDouble("0x10"), kNotANumberMarker);
+  // The marker is no number a text can give: the largest numbers stay numbers.
+  for (const char* text : {"9.9999999999e305", "-9.9999999999e305", "1.7976931348623157e308", "1e306"}) {
+    const double number = TextToDouble(text);
+    EXPECT_NE(number, kNotANumberMarker) << text;
+    EXPECT_EQ(number, std::strtod(text, nullptr)) << text;
+  }
   const char* end = "set";
   EXPECT_EQ(StringToDouble("abc", &end), kNoInputValueMarker);
   EXPECT_EQ(end, nullptr);

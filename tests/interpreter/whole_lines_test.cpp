@@ -73,7 +73,8 @@ TEST_F(WholeLinesTest, AnInputLineWithABadItemSetsNothing) {
       {"Input a1 = 2 kg, a2 = 4", 1, {}, {{"a1", "2"}, {"a2", "4"}}, {}},
       // The hint for two units written together is their product.
       {"Input a1 = 5 Nm", 0, {"455", "991", "461"}, {{"a1", "2"}}, {}},
-      {"ClearInput a1, nothing", 0, {"082", "993"}, {{"a1", "2"}}, {}},
+      // What a ClearInput line would do is clearing: its note says nothing was cleared.
+      {"ClearInput a1, nothing", 0, {"082", "979"}, {{"a1", "2"}}, {}},
       {"ClearInput a1, a2", 1, {}, {{"a1", kNoValue}, {"a2", kNoValue}}, {}},
   });
 }
@@ -98,7 +99,7 @@ TEST_F(WholeLinesTest, ADeclarationWithABadItemDeclaresNothing) {
       // g is G of an earlier item of the same line.
       {"Constant k, L, c, G, kc, xs, g, mQ, mR, Fa",
        0,
-       {"114", "626", "625"},
+       {"968", "626", "625"},
        {},
        {{"k", 0}, {"G", 0}, {"mQ", 0}, {"Fa", 0}}},
       {"Constant k, L, c, G, kc, xs, mQ, mR, Fa", 1, {}, {}, {{"k", '4'}, {"G", '4'}, {"Fa", '4'}}},
@@ -111,8 +112,8 @@ TEST_F(WholeLinesTest, ADeclarationWithABadItemDeclaresNothing) {
       // A value may use an item before it, and a prime an earlier item of the same base.
       {"Constant w = 3, w2 = 2*w, w3 = w2 + 1", 1, {"604"}, {{"w", "3"}}, {{"w", '4'}, {"w2", '4'}, {"w3", '4'}}},
       {"Variable y, y'", 1, {}, {}, {{"y", '@'}, {"y'", 'F'}}},
-      {"Variable z, z", 0, {"114", "625"}, {}, {{"z", 0}}},
-      {"Variable z', Z", 0, {"114", "626", "625"}, {}, {{"z", 0}}},
+      {"Variable z, z", 0, {"968", "625"}, {}, {{"z", 0}}},
+      {"Variable z', Z", 0, {"968", "626", "625"}, {}, {{"z", 0}}},
   });
 }
 

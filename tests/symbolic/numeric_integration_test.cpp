@@ -100,7 +100,9 @@ TEST_F(NumericIntegrationTest, BadRangesAndFailedIntegrationsAreReported) {
   } cases[] = {
       {"x", "x0:1", "180"},    // no "="
       {"x", "x=0", "180"},     // no ":"
-      {"x", "w=0:1", "185"},   // no such Symbol
+      {"x", "w=0:1", "978"},   // no such Symbol
+      {"x", "3=0:1", "978"},   // a number is no variable
+      {"x", "x=1/0:1", "975"}, // a bound that cannot be evaluated
       {"x", "x=0:q", "733"},   // a bound without a number
       {"1/x", "x=0:1", "734"}, // the integrand has no number at 0
   };

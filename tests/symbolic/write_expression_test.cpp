@@ -1,6 +1,12 @@
 // Expressions in each syntax: signs, coefficients of -1, the power forms, function names.
 #include "writer_test_support.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
 #include "symbolic/expr/builtin_symbols.h"
 
 namespace {
@@ -90,6 +96,49 @@ TEST_F(WriteExpressionTest, EachSyntaxSpellsSignsPowersAndFunctions) {
     EXPECT_EQ(c.WriteExpressionToText(expression), k.inC) << k.tokens;
     EXPECT_EQ(fortran.WriteExpressionToText(expression), k.inFortran) << k.tokens;
   }
+}
+
+// A coefficient that rounding left a few units beside 1 or -1 (0.1*3/0.3) shows as the 1 it
+// rounds to: no factor "1*" on the screen, a bare sign for -1; a writer with all the digits
+// keeps the number, which reads back exactly.
+TEST_F(WriteExpressionTest, CoefficientsBesideOneAreWrittenAsOne) {
+  std::mt19937 random(20261217);
+  std::uniform_int_distribution<int> ulps(1, 64);
+  std::bernoulli_distribution coin(0.5);
+  TestCWriter c;
+  ScreenSyntaxWriter& screen = GetScreenSyntaxWriter();
+  for (int trial = 0; trial < 200; ++trial) {
+    ExprNode* expression = Build("1 * a + 1 * b + c * ( 1 * x + 1 * y )");
+    ASSERT_NE(expression, nullptr);
+    std::vector<double> values;
+    for (ExprNode* node = expression; node; node = node->next) {
+      if (node->kind != kNodeNumber) continue;
+      const double step = coin(random) ? 0x1p-52 : -0x1p-53;
+      const double v = (1.0 + ulps(random) * step) * (coin(random) ? 1 : -1);
+      node->value.number = v;
+      values.push_back(v);
+    }
+    ASSERT_EQ(values.size(), 4u);
+    const auto sign = [](double v, const char* plus, const char* minus) { return v < 0 ? minus : plus; };
+    const std::string expected = std::string(sign(values[0], "", "-")) + "a" + sign(values[1], " + ", " - ") + "b + c*(" +
+                                 sign(values[2], "", "-") + "x" + sign(values[3], "+", "-") + "y)";
+    EXPECT_EQ(screen.WriteExpressionToText(expression), expected) << values[0] << " " << values[1];
+    // A writer with more digits keeps what they tell apart from 1, and what it leaves out
+    // is 1 to its digits.
+    const std::string inC = c.WriteExpressionToText(expression);
+    const bool dropped = inC.rfind("a", 0) == 0 || inC.rfind("-a", 0) == 0;
+    if (dropped) {
+      EXPECT_NEAR(std::fabs(values[0]), 1.0, 1e-14) << inC;
+    } else {
+      char* end = nullptr;
+      EXPECT_NEAR(std::strtod(inC.c_str(), &end), values[0], 1e-15) << inC;
+      EXPECT_EQ(*end, '*') << inC;
+    }
+  }
+  // A coefficient that is not beside 1 keeps its digits on the screen too.
+  ExprNode* expression = Build("1 * a");
+  expression->value.number = 0.99999;
+  EXPECT_EQ(screen.WriteExpressionToText(expression), "0.99999*a");
 }
 
 TEST_F(WriteExpressionTest, SignsHaveBlanksOnlyAtStatementLevel) {

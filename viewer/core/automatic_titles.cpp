@@ -14,7 +14,10 @@ std::pair<QString, QString> GetConsistentXYAxisLabelsMaybeWithUnits(
   for (Kind pass : {Kind::Data, Kind::Function}) {
     for (qsizetype i = 1; i < curves.size(); ++i) {
       if (curves[i].kind != pass) continue;
-      if (curves[i].xTitle != x) x.clear();
+      // A function drawn over data curves runs along their x axis, its variable standing for
+      // their x column (named after its heading, without the units): it leaves the data's x
+      // title as it is, and only a y title of another text is no longer common.
+      if (curves[i].xTitle != x && !(pass == Kind::Function && anyData)) x.clear();
       if (curves[i].yTitle != y) y.clear();
     }
   }

@@ -23,7 +23,8 @@ inline const QString kUserHasChangedLabel = QStringLiteral(" ");
 
 // Titles consistent across all data curves, then all function curves (each in list order):
 // started by the element at position 0 of the list and emptied by any curve whose candidate
-// differs (with case). Both stay empty when position 0 holds a text or arrow, or a function
+// differs (with case); while data curves exist, the x title is theirs alone (a function runs
+// along their x axis). Both stay empty when position 0 holds a text or arrow, or a function
 // curve while data curves exist.
 std::pair<QString, QString> GetConsistentXYAxisLabelsMaybeWithUnits(
     const QList<QxCurveTitleCandidate>& curves);

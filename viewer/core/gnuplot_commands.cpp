@@ -30,6 +30,9 @@ QString CommentText(const QString& text) {
 
 QString Quoted(const QString& text) { return u'"' + QxString::EscapeForGnuplotDoubleQuotes(text) + u'"'; }
 
+// A text gnuplot shows, its own backslash escapes kept.
+QString QuotedText(const QString& text) { return u'"' + QxString::EscapeTextForGnuplotDoubleQuotes(text) + u'"'; }
+
 // A path as gnuplot reads it: '/' separators, in double quotes, escaped.
 QString QuotedPath(const QString& path) { return Quoted(QxFile::GetFileNameForUnixLong(path, false)); }
 
@@ -222,14 +225,14 @@ void Writer::WriteTitles() {
                : QString();
   };
   if (!myPlot.GetPlotTitle().isEmpty())
-    Line(QStringLiteral("set title ") + Quoted(myPlot.GetPlotTitle()) +
+    Line(QStringLiteral("set title ") + QuotedText(myPlot.GetPlotTitle()) +
          offsets(myPlot.GetPlotTitleXOffset(), myPlot.GetPlotTitleYOffset()));
   const QString fontComment = QStringLiteral("  # font \"Times-Bold, 24\"");
   if (!myPlot.GetXAxisTitle().isEmpty())
-    Line(QStringLiteral("set xlabel ") + Quoted(myPlot.GetXAxisTitle()) +
+    Line(QStringLiteral("set xlabel ") + QuotedText(myPlot.GetXAxisTitle()) +
          offsets(myPlot.GetXAxisTitleXOffset(), myPlot.GetXAxisTitleYOffset()) + fontComment);
   if (!myPlot.GetYAxisTitle().isEmpty())
-    Line(QStringLiteral("set ylabel ") + Quoted(myPlot.GetYAxisTitle()) +
+    Line(QStringLiteral("set ylabel ") + QuotedText(myPlot.GetYAxisTitle()) +
          offsets(myPlot.GetYAxisTitleXOffset(), myPlot.GetYAxisTitleYOffset()) + fontComment);
 }
 
@@ -272,7 +275,7 @@ void Writer::WriteLabel(const QString& text, const QString& coordinates, const Q
                         const std::optional<QxPlotFont>& font, bool smallForm, const QString& offset) {
   const QString justify = justification < 0 ? QStringLiteral("left")
                           : justification == 0 ? QStringLiteral("center") : QStringLiteral("right");
-  QString line = QStringLiteral("set label  ") + Quoted(text) + QStringLiteral("  at ") + coordinates +
+  QString line = QStringLiteral("set label  ") + QuotedText(text) + QStringLiteral("  at ") + coordinates +
                  u' ' + Unquoted(x) + ", " + Unquoted(y) + QStringLiteral("  ") + justify +
                  (rotate ? QStringLiteral(" rotate") : QStringLiteral(" norotate")) +
                  (behind ? QStringLiteral(" back") : QStringLiteral(" front"));
@@ -413,7 +416,7 @@ void Writer::WritePlotCommand() {
   QString command;
   auto startEntry = [&] { command += command.isEmpty() ? QStringLiteral("plot ") : QStringLiteral(",\\\n     "); };
   auto title = [&](const QString& text) {
-    return myKeyShown ? QStringLiteral(" title ") + Quoted(text) + u' ' : QString();
+    return myKeyShown ? QStringLiteral(" title ") + QuotedText(text) + u' ' : QString();
   };
   for (int k = 0; k < n; ++k) {
     const QxPlotLegendLineMarkerScalingBestFit& style = *myPlot.GetCurveStyle(k);
@@ -462,7 +465,7 @@ void Writer::WritePlotCommand() {
       if (myKeyShown) {
         const QString legend = style.myLegendDescription;
         command += QStringLiteral(" title ") +
-                   Quoted(style.myPlotBestFitType.GetBestFitName() + (legend.isEmpty() ? QString() : u'(' + legend + u')'));
+                   QuotedText(style.myPlotBestFitType.GetBestFitName() + (legend.isEmpty() ? QString() : u'(' + legend + u')'));
       }
       const QxPlotLineType fitType(n <= 2 ? QxPlotLineType::GetNextRegularGuiLineType(k + n) : lineType);
       if (fitType.GetGuiLineTypeNumber() == 0) {
@@ -513,8 +516,8 @@ QxGnuplotCommandText Writer::Write() {
     Line(QStringLiteral("set dummy ") + Unquoted(myVariable, myPlot.GetFunctionIndependentVarNameXOrTheta()));
   Line(QStringLiteral("set zero ") + GetStringFromDouble(myPlot.GetZeroThreshold()));
   WriteTitles();
-  Line(QStringLiteral("set format x ") + Quoted(myPlot.GetXAxisTicFormat()));
-  Line(QStringLiteral("set format y ") + Quoted(myPlot.GetYAxisTicFormat()));
+  Line(QStringLiteral("set format x ") + QuotedText(myPlot.GetXAxisTicFormat()));
+  Line(QStringLiteral("set format y ") + QuotedText(myPlot.GetYAxisTicFormat()));
   if (myPlot.GetXAxisDisplayed()) Line(QStringLiteral("set xzeroaxis  linetype 0 linewidth 2.2"));
   if (myPlot.GetYAxisDisplayed()) Line(QStringLiteral("set yzeroaxis  linetype 0 linewidth 2.2"));
   if (myPlot.GetXAxisAutoScaledDependsOnDataAndFunctionCurves())

@@ -1,5 +1,10 @@
 #include "viewer/core/system_commands.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <vector>
+
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
@@ -90,8 +95,17 @@ QString GetLastAttemptedSystemCommandAsSingleString() { return Last().myLastAtte
 QStringList GetLastAttemptedSystemCommandAsArrayOfStrings() { return Last().myLastAttemptedSystemCommandAsArrayOfStrings; }
 
 QString GetUserName() {
-  const QString name = qEnvironmentVariable("USER");
-  return name.isEmpty() ? qEnvironmentVariable("LOGNAME") : name;
+  QString name = qEnvironmentVariable("USER");
+  if (name.isEmpty()) name = qEnvironmentVariable("LOGNAME");
+  if (!name.isEmpty()) return name;
+  // A session started without them (a service, a bare environment) still runs as an account:
+  // the account database names it.
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+    return QString::fromLocal8Bit(found->pw_name);
+  return {};
 }
 QString GetUserHomeFolder() { return QDir::homePath(); }
 QString GetCurrentWorkingFolder() { return QDir::currentPath(); }

@@ -85,16 +85,48 @@ QString EscapeForGnuplotDoubleQuotes(const QString& text) {
   QString out;
   out.reserve(text.size() + 8);
   for (const QChar c : text) {
-    // Line ends would end the command; other control characters have no business there.
-    if (c.unicode() < 0x20 || c.unicode() == 0x7f) continue;
-    // Every backslash is the text's own, also one before a quote: a file name or a heading
-    // that holds one must reach gnuplot as it is.
+    // A line end would end the command: control characters are written as gnuplot's octal
+    // escapes, so a file name that holds one reaches gnuplot as it is named.
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
+      out += u'\\';
+      out += QStringLiteral("%1").arg(c.unicode(), 3, 8, QChar(u'0'));
+      continue;
+    }
+    // Every backslash is the text's own, also one before a quote: a file name that holds one
+    // must reach gnuplot as it is.
     if (c == u'\\') out += QStringLiteral("\\\\");
     else if (c == u'"') out += QStringLiteral("\\\"");
     // gnuplot runs the text between backticks through the shell, inside double quotes too.
     else if (c == u'`') out += QStringLiteral("\\`");
     else out += c;
   }
+  return out;
+}
+
+namespace {
+
+// The backslashes that end the text: an odd count escapes what follows.
+qsizetype TrailingBackslashes(const QString& text) {
+  qsizetype n = 0;
+  while (n < text.size() && text[text.size() - 1 - n] == u'\\') ++n;
+  return n;
+}
+
+}  // namespace
+
+QString EscapeTextForGnuplotDoubleQuotes(const QString& text) {
+  QString out;
+  out.reserve(text.size() + 8);
+  for (const QChar c : text) {
+    // A line end would end the command; a typed \n is how a text breaks its line.
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f) continue;
+    // A quote or backtick that a backslash already escapes stays as typed; any other is
+    // escaped, so the text can neither end the string nor run the shell.
+    if ((c == u'"' || c == u'`') && TrailingBackslashes(out) % 2 == 0) out += u'\\';
+    out += c;
+  }
+  // A last backslash would escape the closing quote: it is the text's own.
+  if (TrailingBackslashes(out) % 2 == 1) out += u'\\';
   return out;
 }
 

@@ -27,11 +27,17 @@ QStringList GetTokenizedStringsFromStringBuffer(const QString& text, const QStri
 
 QString ReplaceDoubleQuoteInStringWithBackslashDoubleQuote(const QString& text);
 QString ReplaceCaretInStringWithDoubleAsterisk(const QString& text);
-// The text as it may stand between gnuplot's double quotes: quotes, backslashes and backticks
-// escaped (each backslash stands for itself, also before a quote), line breaks and other control
-// characters removed, so no typed text can end the string, start a command of its own or run
-// one through the shell.
+// A name (a file, a font) as it may stand between gnuplot's double quotes: quotes, backslashes
+// and backticks escaped (each backslash stands for itself, also before a quote), line breaks
+// and other control characters written as octal escapes, so gnuplot reads the name as it is
+// and no name can end the string, start a command of its own or run one through the shell.
 QString EscapeForGnuplotDoubleQuotes(const QString& text);
+// A text that gnuplot shows (a title, a label, a legend, a tic format) between its double
+// quotes: the text's backslash escapes are gnuplot's (\n starts a new line); each double quote
+// or backtick that no backslash escapes is escaped, a backslash at the end is doubled, and
+// line breaks and other control characters are removed, so no typed text can end the string,
+// start a command of its own or run one through the shell.
+QString EscapeTextForGnuplotDoubleQuotes(const QString& text);
 // Whether a text may stand outside quotes in a gnuplot command (a function, a range, a
 // position): only names, numbers, operators, balanced brackets and blanks; no comma outside
 // brackets, no assignment, and none of the functions system, sprintf and gprintf. Such a text

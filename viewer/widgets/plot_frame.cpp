@@ -167,7 +167,9 @@ void QxPlotFrame::BuildPlotPanelMore() {
   // Miscellaneous settings.
   label(" Plot misc");
   myPolarPlotDegreesCheckbox = new QxCheckbox(QStringLiteral("Polar plot deg"), false, panel, 1, 1);
-  myZeroThresholdTextField = NewValidatingField(panel, QStringLiteral("1E-300"), 5, Requirement::NonNegativeReal);
+  // Wide enough for the threshold as it is written (1.0E-300), which five columns would show
+  // as its end only.
+  myZeroThresholdTextField = NewValidatingField(panel, QStringLiteral("1E-300"), 8, Requirement::NonNegativeReal);
   label("Zero");
   myNumberOfSamplePointsTextField = NewValidatingField(panel, QStringLiteral("201"), 5, Requirement::NonNegativeInteger);
   label("# of samples");

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <unistd.h>
 
@@ -27,22 +28,33 @@ QxPlotWithGnuplot::CommandDialogOpener& Opener() {
 }
 
 constexpr int kGraphicsFileChecks = 7;
+// In hand-back mode: up to 15 s for the script's finishing mark.
+constexpr int kHandBackMarkerChecks = 150;
+constexpr int kHandBackMarkerPauseMs = 100;
 
 // Each data file is read again as the plot is made (it may have been written anew since it was
 // loaded); a file with rows the viewer does not plot, or with commas between its values,
 // reaches gnuplot as a data block.
 QMap<QString, QString> GetDataBlocksOfFilesGnuplotCannotRead(const QxPlotInformation& plot) {
   QMap<QString, QString> blocks;
+  // Each file is read once however many curves it has: an output file may be large.
+  QSet<QString> read;
   for (int k = 0; k < plot.GetNumberOfDataAndFunctionCurves(); ++k) {
     const QxPlotData* data = plot.GetPlotData(k);
     if (!data) continue;
     const QString path = data->GetDirFileName().GetAbsolutePath();
-    if (blocks.contains(path)) continue;
+    if (read.contains(path)) continue;
+    read.insert(path);
     QString rows;
     const auto check = QxDataFileRows::CheckDataFileRows(path, data->GetDataFileLayout(), &rows);
     if (check && check->NeedsDataBlock()) blocks.insert(path, rows);
   }
   return blocks;
+}
+
+// Why a name cannot be written, in words ("it is a folder"), not the system's code for it.
+QString WriteFailureText(const QString& name, int error) {
+  return QFile::decodeName(DescribeWriteFailure(QFile::encodeName(name).toStdString(), error).c_str());
 }
 
 }  // namespace
@@ -120,7 +132,7 @@ bool QxPlotWithGnuplot::CreateFileWithGnuplotCommandsAndExecuteGnuplot(
       const int fd = graphicsScratch.Begin(target);
       if (fd < 0) {
         IssueUserMessage({QStringLiteral("Error: cannot write to file  ") + myTerminal.myGraphicsFile,
-                          QString::fromLocal8Bit(std::strerror(errno))});
+                          WriteFailureText(myTerminal.myGraphicsFile, errno)});
         return false;
       }
       close(fd);
@@ -198,7 +210,7 @@ bool QxPlotWithGnuplot::CreateFileWithGnuplotCommandsAndExecuteGnuplot(
         if (handBack) QxFile::DeleteFileOnExit(QFile::decodeName(QByteArray::fromStdString(graphicsScratch.Release())));
       } else if (!graphicsScratch.PutInPlace()) {
         IssueUserMessage({QStringLiteral("Error: cannot write to file  ") + myTerminal.myGraphicsFile,
-                          QString::fromLocal8Bit(std::strerror(errno))});
+                          WriteFailureText(myTerminal.myGraphicsFile, errno)});
         success = false;
       }
     } else if (!WaitForNewGraphicsFile(graphicsBefore)) {
@@ -223,8 +235,9 @@ bool QxPlotWithGnuplot::WriteHandBackFile(const QByteArray& text) const {
   bool written = fd >= 0 && WriteAllToDescriptor(fd, text.constData(), static_cast<size_t>(text.size()));
   if (fd >= 0 && close(fd) != 0) written = false;
   if (written && (inPlace || replacement.PutInPlace())) return true;
+  const int error = fd < 0 && target.kind == WriteTargetKind::kRefused ? target.error : errno;
   IssueUserMessage({QStringLiteral("Error: cannot write to file  ") + myCommandFilePath,
-                    QString::fromLocal8Bit(std::strerror(errno))});
+                    WriteFailureText(myCommandFilePath, error)});
   return false;
 }
 
@@ -289,11 +302,19 @@ QStringList QxPlotWithGnuplot::GetGnuplotFailureMessage(const QxSystemCommands::
 }
 
 bool QxPlotWithGnuplot::WaitForFinishedMarker(const QString& marker) const {
-  for (int check = 0; check < kGraphicsFileChecks; ++check) {
+  // Kinetra looks at the hand-back file about once a second and then starts gnuplot, which on
+  // a busy machine, or drawing a large graph into a PDF, takes seconds more: the mark that the
+  // script got to its end is waited for long enough for that, and looked for often, so that
+  // the file is in place as soon as it is drawn.
+  // Kinetra empties the hand-back file once it has run the script: without the mark by then,
+  // the script stopped on its way.
+  for (int check = 0; check < kHandBackMarkerChecks; ++check) {
     if (QxFileStamp::Of(marker).myExists) return true;
-    QxSystemCommands::SystemSleepSuspendExecution(700);
+    const QxFileStamp script = QxFileStamp::Of(myCommandFilePath);
+    if (script.myExists && script.mySize == 0) break;
+    QxSystemCommands::SystemSleepSuspendExecution(kHandBackMarkerPauseMs);
   }
-  return false;
+  return QxFileStamp::Of(marker).myExists;
 }
 
 bool QxPlotWithGnuplot::WaitForNewGraphicsFile(const QxFileStamp& before) const {

@@ -182,7 +182,8 @@ QxPlotSaveGraphicsFileChild::QxPlotSaveGraphicsFileChild(QxPlotSaveGraphicsFileP
       myParent(parent), myFormat(format) {
   BuildFormatBoxes();
   myOptionsPanel = new QxPanel(*this, 0, 1);
-  myOptionsPanel->setMinimumSize(myParent->GetRoomForOptions());
+  // The probes that measure the room are made before it is known.
+  if (myParent->GetRoomForOptions().isValid()) myOptionsPanel->setMinimumSize(myParent->GetRoomForOptions());
   myOptionsPanel->layout()->setAlignment(Qt::AlignTop);  // the room left over stays below them
   BuildOptions();
   auto* buttons = new QxPanel(*this, 0, 1, Qt::AlignHCenter, 8, 2);
@@ -372,16 +373,31 @@ void QxPlotSaveGraphicsFileChild::ChooseFormat(QxSaveFormat format) {
   SetUnitEditability();
 }
 
+// A size that is not a positive number is no size: the other unit keeps the size it shows
+// (the previous or default one), and the field that was typed shows that size again, so that
+// neither a zero nor a stand-in for it is saved or remembered.
 void QxPlotSaveGraphicsFileChild::ConvertInchesToCentimeters() {
-  for (int i = 0; i < 2; ++i)
-    myCentimeterFields[i]->setText(
-        QxSaveGraphUnits::CentimetresFromInches(mySizeFields[i]->GetPositiveDoubleOrAlternate(1.0)));
+  for (int i = 0; i < 2; ++i) {
+    const double inches = mySizeFields[i]->GetPositiveDoubleOrAlternate(-1.0);
+    if (inches > 0) {
+      myCentimeterFields[i]->setText(QxSaveGraphUnits::CentimetresFromInches(inches));
+    } else {
+      mySizeFields[i]->setText(
+          QxSaveGraphUnits::InchesFromCentimetres(myCentimeterFields[i]->GetPositiveDoubleOrAlternate(1.0)));
+    }
+  }
 }
 
 void QxPlotSaveGraphicsFileChild::ConvertCentimetersToInches() {
-  for (int i = 0; i < 2; ++i)
-    mySizeFields[i]->setText(
-        QxSaveGraphUnits::InchesFromCentimetres(myCentimeterFields[i]->GetPositiveDoubleOrAlternate(1.0)));
+  for (int i = 0; i < 2; ++i) {
+    const double centimetres = myCentimeterFields[i]->GetPositiveDoubleOrAlternate(-1.0);
+    if (centimetres > 0) {
+      mySizeFields[i]->setText(QxSaveGraphUnits::InchesFromCentimetres(centimetres));
+    } else {
+      myCentimeterFields[i]->setText(
+          QxSaveGraphUnits::CentimetresFromInches(mySizeFields[i]->GetPositiveDoubleOrAlternate(1.0)));
+    }
+  }
 }
 
 void QxPlotSaveGraphicsFileChild::RememberOptions() {

@@ -17,8 +17,11 @@ TEST(AutomaticTitles, ConsistentAcrossCurves) {
   EXPECT_EQ(GetConsistentXYAxisLabelsMaybeWithUnits({dataT, dataT2}), Titles("t (s)", ""));
   EXPECT_EQ(GetConsistentXYAxisLabelsMaybeWithUnits({dataT, dataTime}), Titles("", "x (m)"));
   EXPECT_EQ(GetConsistentXYAxisLabelsMaybeWithUnits({function}), Titles("t", "sin(t)"));
-  // A function curve after data differs from the data headings.
-  EXPECT_EQ(GetConsistentXYAxisLabelsMaybeWithUnits({dataT, function}), Titles("", ""));
+  // A function curve after data runs along their x axis: the x title stays theirs, the y title
+  // is no longer common.
+  EXPECT_EQ(GetConsistentXYAxisLabelsMaybeWithUnits({dataT, function}), Titles("t (s)", ""));
+  EXPECT_EQ(GetConsistentXYAxisLabelsMaybeWithUnits({dataT, dataTime, function}), Titles("", ""));
+  EXPECT_EQ(GetConsistentXYAxisLabelsMaybeWithUnits({dataT, function, function}), Titles("t (s)", ""));
   // Position 0 decides: a function there while data exist, or a text, gives no titles.
   EXPECT_EQ(GetConsistentXYAxisLabelsMaybeWithUnits({function, dataT}), Titles("", ""));
   EXPECT_EQ(GetConsistentXYAxisLabelsMaybeWithUnits({text, dataT}), Titles("", ""));

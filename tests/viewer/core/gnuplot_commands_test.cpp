@@ -46,7 +46,8 @@ const GoldenCase kCases[] = {
        terminal.myGraphicsFile = dir + "/plot.png";
        plot.SetXSizeOrScalingFactor(640);
        plot.SetYSizeOrScalingFactor(400);
-       plot.SetPlotTitle("Speed \"v\" of the \\ cart\n");
+       // A title is written with its own escapes: a typed \\ shows one backslash.
+       plot.SetPlotTitle("Speed \"v\" of the \\\\ cart\n");
        plot.SetXAxisTitle("t (s)");
        plot.SetFunctionIndependentVarNameXOrTheta("x");
        plot.SetMarginWidthsAutomatic(true);

@@ -5,12 +5,14 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "tests/support/fifo_reader.h"
 #include "viewer/core/files.h"
+#include "viewer/core/system_commands.h"
 #include "viewer/core/texts.h"
 #include "viewer/core/user_messages.h"
 
@@ -58,13 +60,34 @@ TEST(ViewerTexts, EscapingForGnuplotStrings) {
       {"kept \\\" quote", "kept \\\\\\\" quote"},
       {"ends in \\", "ends in \\\\"},
       {"a\\nb", "a\\\\nb"},
-      {"two\nlines\r\n\"; system \"rm x", "twolines\\\"; system \\\"rm x"},
+      // Control characters are octal escapes: a file name keeps its line feed.
+      {"two\nlines\r\n\"; system \"rm x", "two\\012lines\\015\\012\\\"; system \\\"rm x"},
       // gnuplot hands backticks to the shell, inside double quotes too.
       {"c`touch X`.1", "c\\`touch X\\`.1"},
       {"\\`id`", "\\\\\\`id\\`"},
-      {"tab\tbell\a", "tabbell"},
+      {"tab\tbell\a", "tab\\011bell\\007"},
   };
   for (const Case& c : cases) EXPECT_EQ(QxString::EscapeForGnuplotDoubleQuotes(c.in), QString(c.out)) << c.in;
+}
+
+// A shown text keeps its own escapes; only what would end the string or run the shell is
+// escaped, and line ends go.
+TEST(ViewerTexts, EscapingShownTextsForGnuplot) {
+  struct Case { const char* in; const char* out; };
+  const Case cases[] = {
+      {"plain", "plain"},
+      {"a\\nb", "a\\nb"},
+      {"say \"hi\"", "say \\\"hi\\\""},
+      {"kept \\\" quote", "kept \\\" quote"},
+      {"two \\\\\" quote", "two \\\\\\\" quote"},
+      {"ends in \\", "ends in \\\\"},
+      {"ends in \\\\", "ends in \\\\"},
+      {"two\nlines\r\n\"; system \"rm x", "twolines\\\"; system \\\"rm x"},
+      {"c`touch X`.1", "c\\`touch X\\`.1"},
+      {"\\`id`", "\\`id\\`"},
+      {"tab\tbell\a", "tabbell"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(QxString::EscapeTextForGnuplotDoubleQuotes(c.in), QString(c.out)) << c.in;
 }
 
 // What may stand outside quotes: numeric expressions, never a command, a file or a string.
@@ -258,6 +281,27 @@ TEST(ViewerFiles, WhyADataFileCannotBeRead) {
   EXPECT_FALSE(QxFile::IssueErrorIfDataFileCannotBeRead("readable.txt"));
   QDir::setCurrent(oldCwd);
   EXPECT_EQ(messages, QStringList({"Error: The file  " + QDir(dir.path()).absolutePath() + "  is a folder, not a data file."}));
+}
+
+}  // namespace
+
+namespace {
+
+// Without USER and LOGNAME the account is still named, from the account database.
+TEST(ViewerSystem, TheUserAccountIsNamedWithoutItsVariables) {
+  const QByteArray user = qgetenv("USER"), logname = qgetenv("LOGNAME");
+  const bool hadUser = qEnvironmentVariableIsSet("USER"), hadLogname = qEnvironmentVariableIsSet("LOGNAME");
+  qunsetenv("USER");
+  qunsetenv("LOGNAME");
+  const QString name = QxSystemCommands::GetUserName();
+  if (hadUser) qputenv("USER", user);
+  if (hadLogname) qputenv("LOGNAME", logname);
+  const passwd* entry = getpwuid(geteuid());
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(name.toStdString(), std::string(entry->pw_name));
+  qputenv("USER", "someone");
+  EXPECT_EQ(QxSystemCommands::GetUserName(), QString("someone"));
+  if (hadUser) qputenv("USER", user); else qunsetenv("USER");
 }
 
 }  // namespace

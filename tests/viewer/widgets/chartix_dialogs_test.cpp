@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include <deque>
 #include <functional>
 
+#include "viewer/core/files.h"
 #include "viewer/core/gnuplot_session.h"
 #include "viewer/core/save_graph_settings.h"
 #include "viewer/core/system_commands.h"
@@ -609,6 +611,91 @@ TEST_F(ChartixDialogsTest, CentimetresAndInchesFollowEachOther) {
   EXPECT_FALSE(inchEditable);
   EXPECT_EQ(inches, "5.0");
   EXPECT_EQ(heightInches, "3.5");
+}
+
+// A size of 0 (or no number) is no size: the other unit keeps the previous one, the field shows
+// it again, and the save remembers nothing new for it. Measuring the dialog's room says nothing
+// on the console.
+TEST_F(ChartixDialogsTest, ASizeThatIsNotPositiveIsNotTaken) {
+  static QStringList warnings;
+  warnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; });
+  QxSaveGraphRemembered::Get().myInitialFormat = QxSaveFormat::Eps;
+  QxPlotFrame frame(false, {});
+  QString widthInches, heightInches, heightCentimetres;
+  ModalScript script({
+      [&](QWidget* d) {
+        auto* dialog = qobject_cast<QxPlotSaveGraphicsFileChild*>(d);
+        ASSERT_TRUE(dialog);
+        dialog->GetCentimetersCheckbox()->click();
+        dialog->GetCentimeterWidthField()->setText("25.4");
+        dialog->GetCentimeterHeightField()->setText("0");
+        emit dialog->GetCentimeterHeightField()->editingFinished();
+        widthInches = dialog->GetWidthField()->text();
+        heightInches = dialog->GetHeightField()->text();
+        heightCentimetres = dialog->GetCentimeterHeightField()->text();
+        dialog->GetCentimeterHeightField()->setText("-2");
+        dialog->GetSaveButton()->click();
+      },
+      [&](QWidget* d) { qobject_cast<QFileDialog*>(d)->reject(); },
+      [&](QWidget* d) { qobject_cast<QxPlotSaveGraphicsFileChild*>(d)->GetCancelButton()->click(); },
+  });
+  EXPECT_FALSE(RunSaveGraphDialog(&frame, 1.0, 1.0, false));
+  qInstallMessageHandler(previous);
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(widthInches, "10.0");
+  EXPECT_EQ(heightInches, "3.5");  // the default EPS height stays
+  EXPECT_EQ(heightCentimetres, "8.89");
+  const auto& sizes = QxSaveGraphRemembered::Get().mySizes[QxSaveGraphRemembered::GetSizeSlot(QxSaveFormat::Eps, false)];
+  EXPECT_EQ(sizes[0], "10.0");
+  EXPECT_NE(sizes[1], "0.393701");
+  EXPECT_TRUE(sizes[1].isEmpty() || sizes[1] == "3.5") << sizes[1].toStdString();
+  for (const QString& w : warnings) EXPECT_FALSE(w.contains("Negative sizes")) << w.toStdString();
+}
+
+// Save graph while Kinetra runs the scripts: a stand-in that runs gnuplot on every new version
+// of the hand-back file as Kinetra does (polling, gnuplot reading no console) gets each format's
+// file under its own name, drawn whole, and no scratch file stays.
+TEST_F(ChartixDialogsTest, SaveGraphInHandBackModeWritesTheFile) {
+  const QString handBack = myWork.filePath("_ktTmp.01");
+  QProcess kinetra;
+  kinetra.start("/bin/sh",
+                {"-c",
+                 // The first script waits longer than Kinetra's look once a second: a busy machine.
+                 "last=; slow=5.5; while [ ! -e \"$1.stop\" ]; do now=$(stat -c '%Y %s %i' \"$1\"); "
+                 // The script run is emptied through its own descriptor, never a newer one that
+                 // was renamed into place meanwhile.
+                 "if [ \"$now\" != \"$last\" ] && [ -s \"$1\" ]; then exec 3<\"$1\"; sleep $slow; slow=0; "
+                 "gnuplot -persist /proc/$$/fd/3 </dev/null; truncate -s 0 /proc/$$/fd/3; "
+                 "last=$(stat -L -c '%Y %s %i' /proc/$$/fd/3); exec 3<&-; fi; "
+                 "sleep 0.3; done",
+                 "sh", handBack});
+  ASSERT_TRUE(kinetra.waitForStarted());
+  QxPlotFrame frame(false, {});
+  AddDataRow(frame);
+  struct Format {
+    const char* name;
+    double width, height;
+    const char* magic;
+  } formats[] = {{"pdf", 5.0, 3.0, "%PDF"}, {"png", 320, 200, "\x89PNG"}, {"svg", 320, 200, "<?xml"}};
+  for (const Format& format : formats) {
+    QxSaveGraphChoice choice;
+    choice.myFormat = format.name;
+    choice.myWidth = format.width;
+    choice.myHeight = format.height;
+    const QString out = myWork.filePath(QStringLiteral("out1.") + format.name);
+    choice.myGraphicsFile = QxDirFileName(out);
+    myMessages.clear();
+    EXPECT_TRUE(frame.EventSaveGraphicsFileWithChoice(choice)) << format.name << ": " << myMessages.join('\n').toStdString();
+    QFile saved(out);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << format.name;
+    EXPECT_TRUE(saved.readAll().startsWith(format.magic)) << format.name;
+  }
+  QFile(handBack + ".stop").open(QIODevice::WriteOnly);
+  ASSERT_TRUE(kinetra.waitForFinished(20000));
+  QxFile::DeleteFilesMarkedForDeletionOnExit();
+  EXPECT_EQ(QDir(myWork.path()).entryList({"*.ktpart*", "*.finished"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(ChartixDialogsTest, TerminalWindowWithGnuplotFileAsksOnlyForTheCommandFile) {

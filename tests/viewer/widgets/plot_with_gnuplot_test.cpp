@@ -10,7 +10,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "viewer/core/gnuplot_failure.h"
 #include "viewer/core/gnuplot_session.h"
@@ -186,13 +188,20 @@ TEST_F(PlotWithGnuplotTest, HandBackModeWritesTheScratchFileAndWantsANewGraphics
   ASSERT_TRUE(old.open(QIODevice::WriteOnly));
   old.write("old");
   old.close();
+  // A stand-in for Kinetra that takes the script, runs no gnuplot and empties the file, as
+  // Kinetra does once it has run it.
+  QProcess kinetra;
+  kinetra.start("/bin/sh", {"-c", "while [ ! -s \"$1\" ]; do sleep 0.02; done; cp \"$1\" \"$1.seen\"; : > \"$1\"", "sh",
+                            scratch});
+  ASSERT_TRUE(kinetra.waitForStarted());
   QxPlotWithGnuplot writer(nullptr, PlotWithFit());
   writer.SetTerminalType("png");
   writer.SetGraphicsDirFileName(QxDirFileName(myWork.filePath("old.png")));
   EXPECT_FALSE(writer.CreateFileWithGnuplotCommandsAndExecuteGnuplot(std::nullopt, std::nullopt));
+  ASSERT_TRUE(kinetra.waitForFinished(20000));
   ASSERT_FALSE(myMessages.isEmpty());
   EXPECT_EQ(myMessages.front(), QString("Error: The file  GnuplotGraphicsFile  does not exist."));
-  QFile written(scratch);
+  QFile written(scratch + ".seen");
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   EXPECT_TRUE(written.readAll().startsWith("# File: _ktTmp.03\n"));
   // The old file is as it was; the scratch file the script would draw into goes at the end.
@@ -210,6 +219,22 @@ TEST_F(PlotWithGnuplotTest, HandBackModeWritesTheScratchFileAndWantsANewGraphics
   EXPECT_FALSE(missing.CreateFileWithGnuplotCommandsAndExecuteGnuplot(std::nullopt, std::nullopt));
   ASSERT_FALSE(myMessages.isEmpty());
   EXPECT_TRUE(myMessages.front().endsWith("_ktTmp.09  does not exist."));
+}
+
+// A folder named as the hand-back file is said to be one, not reported in the system's
+// words for a call it refuses.
+TEST_F(PlotWithGnuplotTest, AFolderAsTheHandBackFileIsSaidToBeOne) {
+  ASSERT_TRUE(QDir(myWork.path()).mkdir("_ktTmp.04"));
+  QxGnuplotSession::SetHandBackFile(myWork.filePath("_ktTmp.04"));
+  QxPlotWithGnuplot writer(nullptr, PlotWithFit());
+  writer.SetTerminalType("png");
+  writer.SetGraphicsDirFileName(QxDirFileName(myWork.filePath("new.png")));
+  EXPECT_FALSE(writer.CreateFileWithGnuplotCommandsAndExecuteGnuplot(std::nullopt, std::nullopt));
+  const QString shown = myMessages.join(u'\n');
+  EXPECT_TRUE(shown.contains("_ktTmp.04")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains("it is a folder")) << shown.toStdString();
+  EXPECT_FALSE(shown.contains("Invalid argument")) << shown.toStdString();
+  EXPECT_TRUE(QFileInfo(myWork.filePath("_ktTmp.04")).isDir());
 }
 
 // gnuplot opens the graphics file before it draws and fills it only at the end: a graph it
@@ -373,6 +398,44 @@ TEST_F(PlotWithGnuplotTest, WindowViewWaitsForGnuplotAndCleansUp) {
   ASSERT_TRUE(ok);
   EXPECT_TRUE(myMessages.isEmpty()) << myMessages.join("\n").toStdString();
   EXPECT_EQ(QDir(QxGnuplotSession::GetScratchFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A file with several curves is read once for the view, whatever the number of curves: a large
+// output file was read again for each. The opens are counted by the system.
+TEST_F(PlotWithGnuplotTest, AFileOfSeveralCurvesIsReadOncePerView) {
+  QDir(myWork.path()).mkdir("bin");
+  ASSERT_TRUE(QFile::link("/bin/true", myWork.filePath("bin/gnuplot")));  // reads nothing
+  QFile data(myWork.filePath("wide.1"));
+  ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+  data.write("% t x y z\n0 1 2 3\n1 2 3 4\n2 3 4 5\n");
+  data.close();
+  QxPlotInformation plot;
+  for (int column = 2; column <= 4; ++column) {
+    QxPlotLegendLineMarkerScalingBestFit style;
+    style.myLegendDescription = QString::number(column);
+    plot.SetNextPlotData(QxDirFileName(data.fileName()), style, 1, column, QxDataFileLayout{4, 2});
+  }
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  // Closes are watched too: the system merges an event with the one before it when they are
+  // alike, and an open and a close never are.
+  ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(data.fileName()).constData(), IN_OPEN | IN_CLOSE), 0);
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", myWork.filePath("bin").toLocal8Bit());
+  QxPlotWithGnuplot writer(nullptr, plot);
+  writer.SetTerminalType("x11");
+  const bool ok = writer.CreateFileWithGnuplotCommandsAndExecuteGnuplot(std::nullopt, std::nullopt);
+  qputenv("PATH", path);
+  EXPECT_TRUE(ok) << myMessages.join("\n").toStdString();
+  int opens = 0;
+  alignas(inotify_event) char buffer[4096];
+  for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;) {
+    for (char* p = buffer; p < buffer + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len) {
+      if (reinterpret_cast<inotify_event*>(p)->mask & IN_OPEN) ++opens;
+    }
+  }
+  close(watch);
+  EXPECT_EQ(opens, 1);
 }
 
 // A gnuplot that fails, or dies, while it draws: the view fails, and a message shows how it
