@@ -11,6 +11,7 @@
 #include "codegen/languages/c_line_wrap.h"
 #include "codegen/output/output_column_units.h"
 #include "codegen/output/output_file_format.h"
+#include "codegen/programs/input_file_units.h"
 #include "codegen/programs/program_output_columns.h"
 #include "codegen/programs/quantity_walk.h"
 #include "interpreter/input/input_values.h"
@@ -18,6 +19,7 @@
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_table.h"
+#include "interpreter/units/unit_table.h"
 #include "symbolic/calculus/differentiate.h"
 #include "symbolic/expr/builtin_symbols.h"
 #include "symbolic/expr/expr_nodes.h"
@@ -178,12 +180,11 @@ std::vector<std::pair<std::string, std::string>> CSyntaxWriter::ProgramPrototype
                             "double* relError, double* printIntScreenDbl, double* printIntFileDbl )"
                           : problemKind == kProblemNonlinear ? "char*  ReadInputFile( double* absError )"
                                                              : "char*  ReadInputFile( void )");
-    if (ode) list.emplace_back("ReadPrintIntervals", "char*  ReadPrintIntervals( FILE* Fptr, double* screen, double* file )");
   }
   // Declared only where their sources are copied: a static function declared and never
   // defined is a warning.
   if (plan_.readsInput && !members) {
-    list.emplace_back("ReadFormattedNumbers", "char*  ReadFormattedNumbers( FILE* Fptr, double* next, ... )");
+    list.emplace_back("ReadFormattedNumbers", "char*  ReadFormattedNumbers( FILE* Fptr, const char* name, ... )");
     list.emplace_back("ReadFormattedString",
                       "char*  ReadFormattedString(  FILE* Fptr, double* numberToReturnToCallingFunction )");
   }
@@ -466,23 +467,6 @@ void CSyntaxWriter::WriteMainFunction(const std::string& qualifier) {
 
 void CSyntaxWriter::WriteReadInputFile(const std::string& qualifier) {
   const bool ode = problemKind == kProblemOde;
-  if (ode) {
-    // A Fortran program of the same name writes one row printInt for both intervals into
-    // the input file they share: either layout is read, whichever program wrote it last.
-    WriteRaw(("\n\n" + DefinitionHead(PrototypeOf("ReadPrintIntervals"), qualifier)).c_str());
-    WriteRaw("\n\tchar   row[1024] = \"\", *bar, *word;\n\tchar*  errorMessage;\n\tint    isBoth = 0;"
-             "\n\tlong   at = ftell( Fptr );");
-    WriteCommentLine("\n\tThe next row that is not empty: one for both when a word before its value is printInt.", false);
-    WriteRaw("\n\twhile( fgets( row, sizeof row, Fptr ) && strspn( row, \" \\t\\r\\n\" ) == strlen( row ) ) {}"
-             "\n\tif( (bar = strchr( row, '|' )) != NULL ) *bar = '\\0';"
-             "\n\tfor( word = strtok( row, \" \\t\" );  word;  word = strtok( NULL, \" \\t\" ) )"
-             "\n\t\tif( strcmp( word, \"printInt\" ) == 0 ) isBoth = 1;"
-             "\n\tif( at < 0 || fseek( Fptr, at, SEEK_SET ) != 0 ) return (char*)\"Error: Unable to read the input file.\";"
-             "\n\terrorMessage = ReadFormattedNumbers( Fptr, screen, NULL );"
-             "\n\tif( errorMessage ) return errorMessage;"
-             "\n\tif( !isBoth ) return ReadFormattedNumbers( Fptr, file, NULL );"
-             "\n\t*file = *screen;\n\treturn NULL;\n}\n");
-  }
   WriteRaw(("\n\n" + DefinitionHead(PrototypeOf("ReadInputFile"), qualifier)).c_str());
   // The name is a C literal: a folder with backslashes or quotes must not end it.
   WriteRaw(("\n\tconst char*  inputFileName = " + CLiteral(std::string(fileBaseName ? fileBaseName : "") + ".in", false) +
@@ -494,24 +478,45 @@ void CSyntaxWriter::WriteReadInputFile(const std::string& qualifier) {
            "\n\tif( !errorMessage ) errorMessage = ReadFormattedString( inputFilePtr, NULL );"
            "\n\tif( !errorMessage ) errorMessage = ReadFormattedString( inputFilePtr, NULL );"
            "\n\tif( !errorMessage ) errorMessage = ReadFormattedString( inputFilePtr, NULL );");
-  auto readGroup = [&](const std::vector<std::string>& addresses) {
-    if (addresses.empty()) return;
+  // Each row by its quantity's name and units, so that a row out of place or units edited
+  // into the file are read for what they say.
+  struct Row {
+    std::string name, units, address;
+    bool readUnits = true;
+  };
+  auto readGroup = [&](const std::vector<Row>& rows) {
+    if (rows.empty()) return;
     std::string line = "\n\tif( !errorMessage ) errorMessage = ReadFormattedNumbers( inputFilePtr";
-    for (const std::string& a : addresses) line += ", " + a;
+    for (const Row& r : rows) {
+      line += ", " + CLiteral(r.name, false) + ", " + (r.readUnits ? CLiteral(r.units, false) : "NULL") + ", " +
+              r.address;
+    }
     line += ", NULL );";
     WriteText(line.c_str());
   };
-  std::vector<std::string> constants, states;
-  for (const Symbol* s : plan_.constants) constants.push_back("&" + GetVariableName(*s));
-  for (const Symbol* s : plan_.states) states.push_back("&" + GetVariableName(*s));
+  auto quantityRow = [&](const Symbol* s, const char* name, const std::string& address) {
+    return Row{InputRowName(s, name), InputRowUnits(s, name), address};
+  };
+  std::vector<Row> constants, states;
+  for (const Symbol* s : plan_.constants) constants.push_back(quantityRow(s, nullptr, "&" + GetVariableName(*s)));
+  for (const Symbol* s : plan_.states) states.push_back(quantityRow(s, nullptr, "&" + GetVariableName(*s)));
   readGroup(constants);
   readGroup(states);
+  const BuiltinSymbols& b = GetBuiltinSymbols();
   if (ode) {
-    readGroup({"tInitial", "tFinal", "tStep"});
-    WriteText("\n\tif( !errorMessage ) errorMessage = ReadPrintIntervals( inputFilePtr, printIntScreenDbl, printIntFileDbl );");
-    readGroup({"absError", "relError"});
+    readGroup({quantityRow(b.tInitial, "tInitial", "tInitial"), quantityRow(b.tFinal, "tFinal", "tFinal"),
+               quantityRow(b.tStep, "tStep", "tStep"), Row{"printIntScreen", "", "printIntScreenDbl", false},
+               Row{"printIntFile", "", "printIntFileDbl", false}, Row{"absError", "", "absError"},
+               Row{"relError", "", "relError"}});
+    // An interval is a count of steps: 0 (never) or a positive whole number.
+    for (const char* name : {"printIntScreen", "printIntFile"}) {
+      const std::string v = std::string("*") + name + "Dbl";
+      WriteText(("\n\tif( !errorMessage && !(" + v + " >= 0 && " + v + " <= 2e9 && " + v + " == floor( " + v +
+                 " )) ) errorMessage = (char*)\"Error: " + name + " in the input file must be 0 or a positive integer.\";")
+                    .c_str());
+    }
   } else if (problemKind == kProblemNonlinear) {
-    readGroup({"absError"});
+    readGroup({Row{"absError", "", "absError"}});
   }
   WriteCommentLine("\n\n\tClose the input file.", false);
   WriteRaw("\n\tif( inputFilePtr ) fclose( inputFilePtr );");
@@ -830,10 +835,29 @@ bool CSyntaxWriter::Generate() {
   });
   if (!written) return false;
   if (plan_.readsInput || plan_.argumentCount) CopyProgramFile("StringToDouble.c", 2);
-  if (plan_.readsInput) CopyProgramFile("ReadFormattedNumbers.c", 2);
+  if (plan_.readsInput) CopyInputFileReader();
   // A nonlinear problem solves with the routine whatever the number of unknowns.
   if (problemKind == kProblemNonlinear && subs && !NeedsLinearSolverRoutine()) CopyProgramFile("KtSolveLinearEquation.c", 1);
   return WriteAuxiliaryFiles();
+}
+
+void CSyntaxWriter::CopyInputFileReader() {
+  WriteRaw("\n\n/* The units an input file may give its values in: factors into kg, meter, second, radian,"
+           "\n   Coulomb, and the exponents of those dimensions. */"
+           "\nstatic const struct KtUnitName { const char* name;  int row;  double factor;  double exps[5]; } KtUnitNames[] = {");
+  char line[256];
+  for (const ProgramUnitName& u : GetProgramUnitNames()) {
+    std::snprintf(line, sizeof line, "\n   { \"%s\", %d, %.17g, { %g, %g, %g, %g, %g } },", u.name.c_str(), u.row, u.factor,
+                  u.exponents[0], u.exponents[1], u.exponents[2], u.exponents[3], u.exponents[4]);
+    WriteRaw(line);
+  }
+  WriteRaw("\n};\nstatic const struct KtUnitPrefix { const char* name;  const char* symbol;  double factor; } KtUnitPrefixes[] = {");
+  for (const UnitPrefix& p : GetUnitPrefixTable()) {
+    std::snprintf(line, sizeof line, "\n   { \"%s\", \"%s\", %.17g },", p.name, p.symbol, p.factor);
+    WriteRaw(line);
+  }
+  WriteRaw("\n};\n");
+  CopyProgramFile("ReadFormattedNumbers.c", 1);
 }
 
 void CSyntaxWriter::WriteNonlinearSolve() {

@@ -106,7 +106,7 @@ bool CppSyntaxWriter::Generate() {
   const bool written = WriteWithinWidth([&] { WriteProgramText(className, fileName); });
   if (!written) return false;
   if (plan_.readsInput || plan_.argumentCount) CopyProgramFile("StringToDouble.c", 2);
-  if (plan_.readsInput) CopyProgramFile("ReadFormattedNumbers.c", 2);
+  if (plan_.readsInput) CopyInputFileReader();
   if (problemKind == kProblemNonlinear && subs && !NeedsLinearSolverRoutine()) CopyProgramFile("KtSolveLinearEquation.c", 1);
   return WriteAuxiliaryFiles();
 }
@@ -118,7 +118,7 @@ void CppSyntaxWriter::WriteProgramText(const std::string& className, const std::
   WriteRaw(("\n#include \"" + fileName + ".h\"\nusing namespace Kinetra;\n").c_str());
   // The support sources are file-scope functions: declared here, copied at the end.
   if (plan_.readsInput) {
-    WriteRaw("\nstatic char*  ReadFormattedNumbers( FILE* Fptr, double* next, ... );"
+    WriteRaw("\nstatic char*  ReadFormattedNumbers( FILE* Fptr, const char* name, ... );"
              "\nstatic char*  ReadFormattedString(  FILE* Fptr, double* numberToReturnToCallingFunction );");
   }
   if (plan_.readsInput || plan_.argumentCount) WriteRaw("\nstatic double StringToDouble( char *s );");

@@ -14,6 +14,7 @@
 #include "codegen/languages/matlab_syntax_writer.h"
 #include "codegen/output/output_column_units.h"
 #include "codegen/output/output_requests.h"
+#include "codegen/programs/input_file_units.h"
 #include "codegen/programs/pending_program_files.h"
 #include "codegen/programs/quantity_walk.h"
 #include "interpreter/input/input_defaults.h"
@@ -583,6 +584,16 @@ void SyntaxWriter::WriteInputFileRow(const char* description, const char* quanti
                Cut(units, 16).c_str(), shown.c_str());
 }
 
+std::string SyntaxWriter::InputRowName(const Symbol* s, const char* name) {
+  return Cut(s ? GetVariableNameText(*s) : name, 21);
+}
+
+std::string SyntaxWriter::InputRowUnits(const Symbol* s, const char* name) const {
+  const char* units = GetQuantityUnitsText(s, s ? nullptr : name, true);
+  const std::string full = units ? units : "";
+  return InputRowUnitsArgument(Cut(full.c_str(), 16), full);
+}
+
 bool SyntaxWriter::OpenInputFile() {
   if (!fileBaseName) return false;
   const std::string name = std::string(fileBaseName) + ".in";
@@ -604,13 +615,11 @@ std::vector<std::string> SyntaxWriter::InputFileNoteLines() const {
     lines.emplace_back();
     lines.insert(lines.end(), text.begin(), text.end());
   };
-  if (problemKind == kProblemOde && IsCSFunctionOrCOrCppWriter()) {
+  if (problemKind == kProblemOde && (IsCSFunctionOrCOrCppWriter() || LanguageId() == kLanguageFortran)) {
     group({"      printIntScreen * tStep  is the interval for writing output to the screen.",
            "      printIntFile   * tStep  is the interval for writing output to files.",
            "               printIntScreen = 0  suppresses writing output to the screen.",
            "               printIntFile   = 0  suppresses writing output to files."});
-  } else if (problemKind == kProblemOde && LanguageId() == kLanguageFortran) {
-    group({"      printInt * tStep  is the interval for writing output to screen/files."});
   }
   // A Simulink block has no tolerances of its own to set: Simulink integrates it.
   if (problemKind == kProblemOde && !IsSFunctionWriter()) {
@@ -674,18 +683,14 @@ bool SyntaxWriter::WriteInputFile() {
     row("Final Time", b.tFinal, "tFinal", "10.0");
     const char* step = GetInputValueText(b.tStep, nullptr, nullptr, InputTextMode::kDefault, nullptr);
     row("Integration Step", b.tStep, "tStep", step ? step : "0.05");
-    if (LanguageId() == kLanguageFortran) {
-      const char* v = GetInputValueTextOfQuantity(nullptr, "printIntScreen");
-      WriteInputFileRow("Print-Integer", "printInt", "Positive Integer", v ? v : "1");
-    } else {
-      const bool matlab = IsMatlabFamilyWriter();
-      const char* vs = GetInputValueTextOfQuantity(nullptr, "printIntScreen");
-      const char* vf = GetInputValueTextOfQuantity(nullptr, "printIntFile");
-      WriteInputFileRow(matlab ? "0 is NO screen output" : "Print-Integer", "printIntScreen", "0 or +integer",
-                        vs ? vs : "1");
-      WriteInputFileRow(matlab ? "0 is NO file   output" : "Print-Integer", "printIntFile", "0 or +integer",
-                        vf ? vf : "1");
-    }
+    // Every language of a name reads the same file: both intervals, whichever wrote it.
+    const bool matlab = IsMatlabFamilyWriter();
+    const char* vs = GetInputValueTextOfQuantity(nullptr, "printIntScreen");
+    const char* vf = GetInputValueTextOfQuantity(nullptr, "printIntFile");
+    WriteInputFileRow(matlab ? "0 is NO screen output" : "Print-Integer", "printIntScreen", "0 or +integer",
+                      vs ? vs : "1");
+    WriteInputFileRow(matlab ? "0 is NO file   output" : "Print-Integer", "printIntFile", "0 or +integer",
+                      vf ? vf : "1");
     const char* abs = GetInputValueTextOfQuantity(b.absError, nullptr);
     const char* rel = GetInputValueTextOfQuantity(b.relError, nullptr);
     WriteInputFileRow("Absolute Error", "absError", "", abs ? abs : "1.0E-05");
