@@ -505,16 +505,9 @@ void CSyntaxWriter::WriteReadInputFile(const std::string& qualifier) {
   const BuiltinSymbols& b = GetBuiltinSymbols();
   if (ode) {
     readGroup({quantityRow(b.tInitial, "tInitial", "tInitial"), quantityRow(b.tFinal, "tFinal", "tFinal"),
-               quantityRow(b.tStep, "tStep", "tStep"), Row{"printIntScreen", "", "printIntScreenDbl", false},
-               Row{"printIntFile", "", "printIntFileDbl", false}, Row{"absError", "", "absError"},
+               quantityRow(b.tStep, "tStep", "tStep"), Row{"printIntScreen", "#", "printIntScreenDbl"},
+               Row{"printIntFile", "#", "printIntFileDbl"}, Row{"absError", "", "absError"},
                Row{"relError", "", "relError"}});
-    // An interval is a count of steps: 0 (never) or a positive whole number.
-    for (const char* name : {"printIntScreen", "printIntFile"}) {
-      const std::string v = std::string("*") + name + "Dbl";
-      WriteText(("\n\tif( !errorMessage && !(" + v + " >= 0 && " + v + " <= 2e9 && " + v + " == floor( " + v +
-                 " )) ) errorMessage = (char*)\"Error: " + name + " in the input file must be 0 or a positive integer.\";")
-                    .c_str());
-    }
   } else if (problemKind == kProblemNonlinear) {
     readGroup({Row{"absError", "", "absError"}});
   }
@@ -751,7 +744,9 @@ void CSyntaxWriter::WriteOutputFunctions(const std::string& qualifier) {
             "full); the file is incomplete.\", " + CLiteral(base, false) + ", i + 1 );").c_str());
   WriteRaw("\n\t\t\tprintf( \"\\n%s\\n\", writeFailure );\n\t\t\tif( !errorMessage ) errorMessage = writeFailure;"
            "\n\t\t\tisPrintToFile = 0;\n\t\t}\n\t}"
-           "\n\tif( errorMessage && isPrintToScreen ) printf( \"\\n%% %s\\n\", errorMessage );");
+           // The reason a run failed is on the screen whether its rows are or not.
+           "\n\t(void)isPrintToScreen;"
+           "\n\tif( errorMessage ) printf( \"\\n%% %s\\n\", errorMessage );");
   if (problemKind == kProblemOde) WriteRaw("\n\tprintf( \"\\n Number of calls to Kteqns: %lu\", myNumberOfCallsToKteqns );");
   if (plan_.readsInput) {
     WriteRaw(("\n\tprintf( " + CLiteral("\n Input is in the file " + base + ".in", true) + " );").c_str());
@@ -761,6 +756,10 @@ void CSyntaxWriter::WriteOutputFunctions(const std::string& qualifier) {
   // offered as the program's output.
   if (!message.empty()) {
     WriteRaw(("\n\tif( isPrintToFile && !errorMessage ) printf( " + CLiteral("\n " + message, true) + " );").c_str());
+    // No file was opened: an older one of the name is not this run's.
+    if (problemKind == kProblemOde) {
+      WriteRaw("\n\tif( !isPrintToFile && !errorMessage ) printf( \"\\n No output file is written (printIntFile is 0).\" );");
+    }
   }
   WriteRaw("\n\tprintf( \"\\n\" );");
   WriteRaw("\n\treturn errorMessage;\n}\n");
@@ -817,7 +816,10 @@ bool CSyntaxWriter::WriteWithinWidth(const std::function<void()>& write) {
     write();
   }
   const std::string text = WrapCLines(memory.Take(), EffectiveLineWidth());
-  return file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  // A write that falls short (a full disk, a size limit) leaves the stream's error set: the
+  // file is reported as not written when it is closed, as any other failed write.
+  if (file) std::fwrite(text.data(), 1, text.size(), file);
+  return file != nullptr;
 }
 
 bool CSyntaxWriter::Generate() {
@@ -832,32 +834,35 @@ bool CSyntaxWriter::Generate() {
     WriteGlobalDeclarations("");
     WriteMainFunction("");
     WriteDefinitions("");
+    if (plan_.readsInput) WriteInputUnitTable();
   });
   if (!written) return false;
   if (plan_.readsInput || plan_.argumentCount) CopyProgramFile("StringToDouble.c", 2);
-  if (plan_.readsInput) CopyInputFileReader();
+  if (plan_.readsInput) CopyProgramFile("ReadFormattedNumbers.c", 2);
   // A nonlinear problem solves with the routine whatever the number of unknowns.
   if (problemKind == kProblemNonlinear && subs && !NeedsLinearSolverRoutine()) CopyProgramFile("KtSolveLinearEquation.c", 1);
   return WriteAuxiliaryFiles();
 }
 
-void CSyntaxWriter::CopyInputFileReader() {
-  WriteRaw("\n\n/* The units an input file may give its values in: factors into kg, meter, second, radian,"
-           "\n   Coulomb, and the exponents of those dimensions. */"
-           "\nstatic const struct KtUnitName { const char* name;  int row;  double factor;  double exps[5]; } KtUnitNames[] = {");
+void CSyntaxWriter::WriteInputUnitTable() {
+  // Within the program's width like the rest of its own text: one entry a line, wrapped.
+  WriteCommentLine("\n\nThe units an input file may give its values in: factors into kg, meter, second, radian, Coulomb,"
+                   " and the exponents of those dimensions.", false);
+  WriteRaw("\nstatic const struct KtUnitName {\n\tconst char*  name;\n\tint  row;\n\tdouble  factor;\n\tdouble  exps[5];"
+           "\n} KtUnitNames[] = {");
   char line[256];
   for (const ProgramUnitName& u : GetProgramUnitNames()) {
-    std::snprintf(line, sizeof line, "\n   { \"%s\", %d, %.17g, { %g, %g, %g, %g, %g } },", u.name.c_str(), u.row, u.factor,
+    std::snprintf(line, sizeof line, "\n\t{ \"%s\", %d, %.17g, { %g, %g, %g, %g, %g } },", u.name.c_str(), u.row, u.factor,
                   u.exponents[0], u.exponents[1], u.exponents[2], u.exponents[3], u.exponents[4]);
-    WriteRaw(line);
+    WriteText(line);
   }
-  WriteRaw("\n};\nstatic const struct KtUnitPrefix { const char* name;  const char* symbol;  double factor; } KtUnitPrefixes[] = {");
+  WriteRaw("\n};\nstatic const struct KtUnitPrefix {\n\tconst char*  name;\n\tconst char*  symbol;\n\tdouble  factor;"
+           "\n} KtUnitPrefixes[] = {");
   for (const UnitPrefix& p : GetUnitPrefixTable()) {
-    std::snprintf(line, sizeof line, "\n   { \"%s\", \"%s\", %.17g },", p.name, p.symbol, p.factor);
-    WriteRaw(line);
+    std::snprintf(line, sizeof line, "\n\t{ \"%s\", \"%s\", %.17g },", p.name, p.symbol, p.factor);
+    WriteText(line);
   }
   WriteRaw("\n};\n");
-  CopyProgramFile("ReadFormattedNumbers.c", 1);
 }
 
 void CSyntaxWriter::WriteNonlinearSolve() {

@@ -103,10 +103,13 @@ bool CppSyntaxWriter::Generate() {
   if (!headerWritten) return false;
 
   // The program file, its own text within the width.
-  const bool written = WriteWithinWidth([&] { WriteProgramText(className, fileName); });
+  const bool written = WriteWithinWidth([&] {
+    WriteProgramText(className, fileName);
+    if (plan_.readsInput) WriteInputUnitTable();
+  });
   if (!written) return false;
   if (plan_.readsInput || plan_.argumentCount) CopyProgramFile("StringToDouble.c", 2);
-  if (plan_.readsInput) CopyInputFileReader();
+  if (plan_.readsInput) CopyProgramFile("ReadFormattedNumbers.c", 2);
   if (problemKind == kProblemNonlinear && subs && !NeedsLinearSolverRoutine()) CopyProgramFile("KtSolveLinearEquation.c", 1);
   return WriteAuxiliaryFiles();
 }

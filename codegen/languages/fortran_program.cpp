@@ -225,12 +225,6 @@ void FortranSyntaxWriter::WriteMainProgram() {
                 "\n\tIPRFIL = INT(KTPRIN)");
       readRow("absError", "", true, "absError");
       readRow("relError", "", true, "relError");
-      // What the integrator would refuse at its start is refused before any file is opened.
-      WriteText("\n\tIF( .NOT.(absError .GT. 0.0D0) .OR. .NOT.(relError .GE. 0.0D0) .OR. tStep .EQ. 0.0D0"
-                " .OR. (tStep .GT. 0.0D0 .NEQV. tFinal .GE. tInitial) ) THEN");
-      WriteText(FortranTextAssignment("KTMSG", "Error: Invalid integration parameters (absError > 0, relError >= 0 "
-                                      "and a tStep towards tFinal are needed).", "  ").c_str());
-      WriteText("\n\t  GOTO 7103\n\tENDIF");
     } else if (nonlinear) {
       readRow("absError", "", true, "absError");
     }
@@ -266,6 +260,20 @@ void FortranSyntaxWriter::WriteMainProgram() {
   FormatNumber(pi, 3.141592653589793, false, true, false);
   WriteText(("\n\t" + std::string(PiName()) + " = " + pi).c_str());
   WriteUnitConversions("\n\t");
+  if (ode && plan_.readsInput) {
+    // What the integrator cannot do, in the units it integrates in: the error, as the C
+    // program of the name gives it, on the screen and in every output file.
+    WriteText("\n\tIF( .NOT.(absError .GT. 0.0D0) .OR. .NOT.(relError .GE. 0.0D0) .OR. tStep .EQ. 0.0D0"
+              " .OR. (tStep .GT. 0.0D0 .NEQV. tFinal .GE. tInitial) ) THEN");
+    WriteText(FortranTextAssignment("KTMSG", "Error: Invalid integration parameters (absError > 0, relError >= 0 "
+                                    "and a tStep towards tFinal are needed).", "  ").c_str());
+    WriteText("\n\t  WRITE(*,*) TRIM(KTMSG)");
+    for (size_t k = 0; k < plan_.files.size(); ++k) {
+      std::snprintf(line, sizeof line, "\n\t  WRITE(%zu,6990) TRIM(KTMSG)", 21 + k);
+      WriteText(line);
+    }
+    WriteText("\n\t  IFAIL = 1\n\t  GOTO 5930\n\tENDIF");
+  }
   // With loops every pass starts from the initial values, kept in varsave.
   if (ode && loopRanges) WriteArrayCopies(0, false);
   WriteFortranLoopHeaders();
@@ -366,7 +374,15 @@ void FortranSyntaxWriter::WriteMainProgram() {
   }
   // After a failure the files hold what was computed before it and the error: they are not
   // offered as the program's output.
-  WriteText("\n\tIF( IFAIL .EQ. 0 ) WRITE(*,6999)\n\tIF( IFAIL .NE. 0 ) STOP 1\n\n");
+  if (ode && !plan_.files.empty()) {
+    // Without rows the files hold their headings only: say so rather than offer them.
+    WriteText("\n\tIF( IFAIL .EQ. 0 .AND. IPRFIL .EQ. 0 ) THEN");
+    WriteText(FortranTextAssignment("KTNOTE", "No output file is written (printIntFile is 0).", "  ").c_str());
+    WriteText("\n\t  WRITE(*,*) TRIM(KTNOTE)\n\tELSE IF( IFAIL .EQ. 0 ) THEN\n\t  WRITE(*,6999)\n\tENDIF");
+  } else {
+    WriteText("\n\tIF( IFAIL .EQ. 0 ) WRITE(*,6999)");
+  }
+  WriteText("\n\tIF( IFAIL .NE. 0 ) STOP 1\n\n");
   WriteFormats();
   WriteRaw("\n\tSTOP");
   if (plan_.readsInput) {
@@ -497,7 +513,7 @@ void FortranSyntaxWriter::WriteFormats() {
     if (!plan_.files.empty()) WriteText("6995  FORMAT(/'% Error: ',A,A,'.')\n");
     WriteText("6994  FORMAT(/1X,'Error: ',A,A,'.',/)\n");
   }
-  if (plan_.files.size() > 1) WriteText("6990  FORMAT(/'% ',A)\n");
+  if (plan_.files.size() > 1 || (problemKind == kProblemOde && !plan_.files.empty())) WriteText("6990  FORMAT(/'% ',A)\n");
   std::string files;
   if (const std::string message = FormatOutputFileMessage(*this); !message.empty()) {
     files = ",//1X," + Quoted(message);
@@ -521,9 +537,9 @@ void FortranSyntaxWriter::WriteInputFileReader() {
   char line[160];
   WriteRaw("\n\n! The units an input file may give its values in: factors into kg,"
            "\n! meter, second, radian, Coulomb, and the exponents of those.");
-  WriteRaw("\n      SUBROUTINE KTUNIT(I, NAME, IROW, FAC, E)\n      INTEGER I, IROW, J");
+  WriteRaw("\n      SUBROUTINE KTUNIT(I, NAME, IROW, FAC, UE)\n      INTEGER I, IROW, J");
   std::snprintf(line, sizeof line, "\n      INTEGER KR(%zu)\n      CHARACTER*(*) NAME\n      CHARACTER*24 KN(%zu)"
-                "\n      DOUBLE PRECISION FAC, E(5), KF(%zu), KE(5,%zu)", names.size(), names.size(), names.size(), names.size());
+                "\n      DOUBLE PRECISION FAC, UE(5), KF(%zu), KE(5,%zu)", names.size(), names.size(), names.size(), names.size());
   WriteRaw(line);
   for (size_t i = 0; i < names.size(); ++i) {
     const ProgramUnitName& u = names[i];
@@ -537,7 +553,7 @@ void FortranSyntaxWriter::WriteInputFileReader() {
   }
   std::snprintf(line, sizeof line, "\n      IF( I .EQ. 0 ) THEN\n        IROW = %zu\n        RETURN\n      ENDIF", names.size());
   WriteRaw(line);
-  WriteRaw("\n      NAME = KN(I)\n      IROW = KR(I)\n      FAC = KF(I)\n      DO J = 1, 5\n        E(J) = KE(J,I)"
+  WriteRaw("\n      NAME = KN(I)\n      IROW = KR(I)\n      FAC = KF(I)\n      DO J = 1, 5\n        UE(J) = KE(J,I)"
            "\n      ENDDO\n      END\n");
   WriteRaw("\n      SUBROUTINE KTUPRE(I, PNAME, PSYM, FAC)\n      INTEGER I\n      CHARACTER*(*) PNAME, PSYM");
   std::snprintf(line, sizeof line, "\n      CHARACTER*8 KN(%zu), KS(%zu)\n      DOUBLE PRECISION FAC, KF(%zu)", prefixes.size(),

@@ -480,11 +480,23 @@ void SyntaxWriter::WriteClosedFormCheck(uint32_t n) {
       WriteText(("\n\tif( !(fabs(" + a[0] + ") > 0.0) ) return " + singular + ";").c_str());
       return;
     }
+    // Each equation is scaled by the power of 2 nearest its largest coefficient: the
+    // determinant of well-conditioned equations of any scale (1e-300, 1e300) stays within
+    // the range of a double, and a scaling by a power of 2 changes no digit of a solution.
+    std::string b1, b2;
+    ElementName(b1, RhsName(), true, o, 0);
+    ElementName(b2, RhsName(), true, o + 1, 0);
     WriteText(("\n\t{\n\t\tdouble coefScale1 = fmax( fabs(" + a[0] + "), fabs(" + a[1] + ") ), coefScale2 = fmax( fabs(" +
-               a[2] + "), fabs(" + a[3] + ") );"
-               "\n\t\tint    isFirstPivot = (coefScale1 > 0.0 ? fabs(" + a[0] + ")/coefScale1 : 0.0) >= (coefScale2 > 0.0 ? fabs(" +
+               a[2] + "), fabs(" + a[3] + ") );\n\t\tint    coefExponent, isFirstPivot;\n\t\tdouble coefPivot;"
+               "\n\t\tfrexp( coefScale1, &coefExponent );\n\t\tcoefScale1 = ldexp( coefScale1, -coefExponent );"
+               "\n\t\t" + a[0] + " = ldexp( " + a[0] + ", -coefExponent );\n\t\t" + a[1] + " = ldexp( " + a[1] +
+               ", -coefExponent );\n\t\t" + b1 + " = ldexp( " + b1 + ", -coefExponent );"
+               "\n\t\tfrexp( coefScale2, &coefExponent );\n\t\tcoefScale2 = ldexp( coefScale2, -coefExponent );"
+               "\n\t\t" + a[2] + " = ldexp( " + a[2] + ", -coefExponent );\n\t\t" + a[3] + " = ldexp( " + a[3] +
+               ", -coefExponent );\n\t\t" + b2 + " = ldexp( " + b2 + ", -coefExponent );"
+               "\n\t\tisFirstPivot = (coefScale1 > 0.0 ? fabs(" + a[0] + ")/coefScale1 : 0.0) >= (coefScale2 > 0.0 ? fabs(" +
                a[2] + ")/coefScale2 : 0.0);"
-               "\n\t\tdouble coefPivot = fabs( isFirstPivot ? " + a[0] + " : " + a[2] + " );"
+               "\n\t\tcoefPivot = fabs( isFirstPivot ? " + a[0] + " : " + a[2] + " );"
                "\n\t\tif( !(coefPivot > " + tolerance + "*(isFirstPivot ? coefScale1 : coefScale2)) || !(fabs(" + a[0] + "*" +
                a[3] + "-" + a[1] + "*" + a[2] + ") > " + tolerance + "*(isFirstPivot ? coefScale2 : coefScale1)*coefPivot) ) return " +
                singular + ";\n\t}").c_str());
@@ -504,8 +516,20 @@ void SyntaxWriter::WriteClosedFormCheck(uint32_t n) {
                  "\n\t  ENDIF\n\tENDIF").c_str());
       return;
     }
+    // Each equation scaled by the power of 2 nearest its largest coefficient, as in C.
+    std::string rhs[2];
+    ElementName(rhs[0], RhsName(), true, o, 0);
+    ElementName(rhs[1], RhsName(), true, o + 1, 0);
     WriteText(("\n\tcoefScale1 = MAX( ABS(" + a[0] + "), ABS(" + a[1] + ") )\n\tcoefScale2 = MAX( ABS(" + a[2] + "), ABS(" +
-               a[3] + ") )\n\tcoefRatio1 = 0.0D0\n\tcoefRatio2 = 0.0D0"
+               a[3] + ") )").c_str());
+    for (unsigned r = 0; r < 2; ++r) {
+      const std::string scale = r ? "coefScale2" : "coefScale1";
+      WriteText(("\n\tIF( " + scale + " .GT. 0.0D0 .AND. " + scale + " .LE. HUGE(Pi) ) THEN\n\t  coefScaleP = SCALE(1.0D0, EXPONENT(" +
+                 scale + "))\n\t  " + a[2 * r] + " = " + a[2 * r] + "/coefScaleP\n\t  " + a[2 * r + 1] + " = " + a[2 * r + 1] +
+                 "/coefScaleP\n\t  " + rhs[r] + " = " + rhs[r] + "/coefScaleP\n\t  " + scale + " = " + scale +
+                 "/coefScaleP\n\tENDIF").c_str());
+    }
+    WriteText(("\n\tcoefRatio1 = 0.0D0\n\tcoefRatio2 = 0.0D0"
                "\n\tIF( coefScale1 .GT. 0.0D0 ) coefRatio1 = ABS(" + a[0] + ")/coefScale1"
                "\n\tIF( coefScale2 .GT. 0.0D0 ) coefRatio2 = ABS(" + a[2] + ")/coefScale2"
                "\n\tIF( coefRatio1 .GE. coefRatio2 ) THEN\n\t  coefPivot = ABS(" + a[0] + ")\n\t  coefScaleP = coefScale1\n\t  coefScaleQ = coefScale2"

@@ -10,8 +10,9 @@
    (which the user may edit) a unit of the table the program holds, of the
    kind of the units Kinetra wrote there: the value is converted from them
    into the units the program computes in.  A units argument of NULL
-   leaves the units column unread; one that begins with '=' must be found
-   as written.  Both functions return NULL, or an error text.
+   leaves the units column unread; "#" too, for a count of steps (0 or a
+   positive whole number); one that begins with '=' must be found as
+   written.  Both functions return NULL, or an error text.
    The table (KtUnitNames, KtUnitPrefixes) is written into the program by
    Kinetra before this file.
    ------------------------------------------------------------------------ */
@@ -191,7 +192,13 @@ static char*  KtReadInputRow( FILE* Fptr, const char* name, const char* units, d
    n = strlen( found );
    while( n > 0 && (found[n-1] == ' ' || found[n-1] == '\t') ) n--;
    found[n] = '\0';
-   if( units && strcmp( found, units[0] == '=' ? units + 1 : units ) != 0 ) {
+   if( units && strcmp( units, "#" ) == 0 ) {
+      if( !(value >= 0 && value <= 2e9 && value == floor( value )) ) {
+         snprintf( message, sizeof message, "Error: %s in the input file must be 0 or a positive integer.", name );
+         return message;
+      }
+   }
+   else if( units && strcmp( found, units[0] == '=' ? units + 1 : units ) != 0 ) {
       KtUnitValue from, to;
       int code = 0, i;
       if( units[0] == '=' ) {

@@ -233,12 +233,12 @@
       CHARACTER*(*) W
       INTEGER ICASE, I, NN, IROW
       CHARACTER*24 UNAME
-      DOUBLE PRECISION F, E(5)
+      DOUBLE PRECISION UF, UE(5)
       LOGICAL KTSAME
       KTUFND = 0
-      CALL KTUNIT(0, UNAME, NN, F, E)
+      CALL KTUNIT(0, UNAME, NN, UF, UE)
       DO I = 1, NN
-        CALL KTUNIT(I, UNAME, IROW, F, E)
+        CALL KTUNIT(I, UNAME, IROW, UF, UE)
         IF( ICASE .EQ. 0 .AND. LEN(W) .EQ. LEN_TRIM(UNAME) ) THEN
           IF( W .EQ. TRIM(UNAME) ) KTUFND = I
         ENDIF
@@ -251,10 +251,10 @@
 
 ! One unit name, with or without an SI prefix: ICODE 0 read (FAC, E),
 ! 1 unknown, 2 read more than one way.
-      SUBROUTINE KTUWRD(W, FAC, E, ICODE)
+      SUBROUTINE KTUWRD(W, FAC, UE, ICODE)
       CHARACTER*(*) W
-      INTEGER ICODE, I, J, K, N, NN, NP, IROW, IROW0, NR, KTUFND, IE
-      DOUBLE PRECISION FAC, E(5), F, F0, PF, EX(5)
+      INTEGER ICODE, I, J, KL, N, NN, NP, IROW, IROW0, NR, KTUFND, IE
+      DOUBLE PRECISION FAC, UE(5), UF, F0, PF, EX(5)
       CHARACTER*24 UNAME, PNAME, PSYM, FORM
       LOGICAL KTSAME
       N = LEN(W)
@@ -264,41 +264,41 @@
       F0 = 0.0D0
       IE = KTUFND(W, 0)
       IF( IE .GT. 0 ) THEN
-        CALL KTUNIT(IE, UNAME, IROW0, FAC, E)
+        CALL KTUNIT(IE, UNAME, IROW0, FAC, UE)
         ICODE = 0
         RETURN
       ENDIF
 ! Every row of that name ignoring case, every prefix (its name ignoring
 ! case, its symbol with its case) before a row name, and such a row
 ! name with a plural s.
-      CALL KTUNIT(0, UNAME, NN, F, EX)
+      CALL KTUNIT(0, UNAME, NN, UF, EX)
       DO I = 1, NN
-        CALL KTUNIT(I, UNAME, IROW, F, EX)
+        CALL KTUNIT(I, UNAME, IROW, UF, EX)
         IF( KTSAME(W, TRIM(UNAME)) ) THEN
-          CALL KTUADD(IROW, F, 1.0D0, EX, NR, IROW0, F0, FAC, E)
+          CALL KTUADD(IROW, UF, 1.0D0, EX, NR, IROW0, F0, FAC, UE)
         ENDIF
       ENDDO
-      CALL KTUPRE(0, PNAME, PSYM, F)
-      NP = NINT(F)
+      CALL KTUPRE(0, PNAME, PSYM, UF)
+      NP = NINT(UF)
       DO I = 1, NP
         CALL KTUPRE(I, PNAME, PSYM, PF)
         DO J = 1, 2
           IF( J .EQ. 1 ) FORM = PNAME
           IF( J .EQ. 2 ) FORM = PSYM
-          K = LEN_TRIM(FORM)
-          IF( K .GE. N ) CYCLE
-          IF( J .EQ. 1 .AND. .NOT. KTSAME(W(1:K), FORM(1:K)) ) CYCLE
-          IF( J .EQ. 2 .AND. W(1:K) .NE. FORM(1:K) ) CYCLE
-          IE = KTUFND(W(K+1:N), 1)
+          KL = LEN_TRIM(FORM)
+          IF( KL .GE. N ) CYCLE
+          IF( J .EQ. 1 .AND. .NOT. KTSAME(W(1:KL), FORM(1:KL)) ) CYCLE
+          IF( J .EQ. 2 .AND. W(1:KL) .NE. FORM(1:KL) ) CYCLE
+          IE = KTUFND(W(KL+1:N), 1)
           IF( IE .GT. 0 ) THEN
-            CALL KTUNIT(IE, UNAME, IROW, F, EX)
-            CALL KTUADD(IROW, F, PF, EX, NR, IROW0, F0, FAC, E)
+            CALL KTUNIT(IE, UNAME, IROW, UF, EX)
+            CALL KTUADD(IROW, UF, PF, EX, NR, IROW0, F0, FAC, UE)
           ENDIF
-          IF( W(N:N) .EQ. 's' .AND. N - K .GT. 1 ) THEN
-            IE = KTUFND(W(K+1:N-1), 1)
+          IF( W(N:N) .EQ. 's' .AND. N - KL .GT. 1 ) THEN
+            IE = KTUFND(W(KL+1:N-1), 1)
             IF( IE .GT. 0 ) THEN
-              CALL KTUNIT(IE, UNAME, IROW, F, EX)
-              CALL KTUADD(IROW, F, PF, EX, NR, IROW0, F0, FAC, E)
+              CALL KTUNIT(IE, UNAME, IROW, UF, EX)
+              CALL KTUADD(IROW, UF, PF, EX, NR, IROW0, F0, FAC, UE)
             ENDIF
           ENDIF
         ENDDO
@@ -308,26 +308,26 @@
       END
 
 ! One more reading of a unit name: NR counts the different ones.
-      SUBROUTINE KTUADD(IROW, F, PF, EX, NR, IROW0, F0, FAC, E)
+      SUBROUTINE KTUADD(IROW, UF, PF, EX, NR, IROW0, F0, FAC, UE)
       INTEGER IROW, NR, IROW0, I
-      DOUBLE PRECISION F, PF, EX(5), F0, FAC, E(5)
+      DOUBLE PRECISION UF, PF, EX(5), F0, FAC, UE(5)
       IF( NR .GT. 0 .AND. IROW .EQ. IROW0 .AND. PF .EQ. F0 ) RETURN
       NR = NR + 1
       IROW0 = IROW
       F0 = PF
-      FAC = F * PF
+      FAC = UF * PF
       DO I = 1, 5
-        E(I) = EX(I)
+        UE(I) = EX(I)
       ENDDO
       END
 
 ! A units text: names and parenthesised groups, each with an optional
 ! ^exponent, joined by * and / from left to right.  ICODE 0 read, 1 an
 ! unknown name, 2 a name read more than one way, 3 any other fault.
-      RECURSIVE SUBROUTINE KTUTXT(S, IDEPTH, FAC, E, ICODE)
+      RECURSIVE SUBROUTINE KTUTXT(S, IDEPTH, FAC, UE, ICODE)
       CHARACTER*(*) S
-      INTEGER IDEPTH, ICODE, N, IPOS, ICLOSE, IOPEN, ISTART, I, K, IOS
-      DOUBLE PRECISION FAC, E(5), AF, AE(5), X
+      INTEGER IDEPTH, ICODE, N, IPOS, ICLOSE, IOPEN, ISTART, I, KL, IOS
+      DOUBLE PRECISION FAC, UE(5), AF, AE(5), X
       CHARACTER*1 OP
       CHARACTER*62 KTALNM
       KTALNM = 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ'
@@ -376,15 +376,15 @@
               IOPEN = IOPEN + 1
               IPOS = IPOS + 1
             ENDDO
-            K = IPOS
-            DO WHILE( K .LE. N )
-              IF( INDEX('0123456789.+-eE', S(K:K)) .EQ. 0 ) EXIT
-              K = K + 1
+            KL = IPOS
+            DO WHILE( KL .LE. N )
+              IF( INDEX('0123456789.+-eE', S(KL:KL)) .EQ. 0 ) EXIT
+              KL = KL + 1
             ENDDO
-            IF( K .EQ. IPOS ) RETURN
-            READ(S(IPOS:K-1), *, IOSTAT=IOS) X
+            IF( KL .EQ. IPOS ) RETURN
+            READ(S(IPOS:KL-1), *, IOSTAT=IOS) X
             IF( IOS .NE. 0 .OR. X .EQ. 0.0D0 ) RETURN
-            IPOS = K
+            IPOS = KL
             DO WHILE( IOPEN .GT. 0 .AND. IPOS .LE. N )
               IF( S(IPOS:IPOS) .NE. ')' ) EXIT
               IOPEN = IOPEN - 1
@@ -400,17 +400,17 @@
         IF( OP .EQ. ' ' ) THEN
           FAC = AF
           DO I = 1, 5
-            E(I) = AE(I)
+            UE(I) = AE(I)
           ENDDO
         ELSE IF( OP .EQ. '*' ) THEN
           FAC = FAC * AF
           DO I = 1, 5
-            E(I) = E(I) + AE(I)
+            UE(I) = UE(I) + AE(I)
           ENDDO
         ELSE
           FAC = FAC / AF
           DO I = 1, 5
-            E(I) = E(I) - AE(I)
+            UE(I) = UE(I) - AE(I)
           ENDDO
         ENDIF
         IF( .NOT. (FAC .GT. 0.0D0 .AND. FAC .LE. HUGE(FAC)) ) RETURN
