@@ -230,6 +230,10 @@ void FortranSyntaxWriter::WriteMainProgram() {
     }
     WriteText("\n\tCLOSE(UNIT=20)");
   }
+  // With printIntFile 0 an ODE program writes no file at all: an older one of the name is
+  // left as it was, as by the C program of the name.
+  const std::string fileGuard = ode ? "IF( IPRFIL .NE. 0 ) " : "";
+  if (ode && !plan_.files.empty()) WriteText("\n\tIF( IPRFIL .NE. 0 ) THEN");
   for (size_t k = 0; k < plan_.files.size(); ++k) {
     // Stream access keeps the position the writes reached, which the end compares with the
     // size of the file: a write the run-time library could not make is found there. A file
@@ -246,13 +250,14 @@ void FortranSyntaxWriter::WriteMainProgram() {
     }
     WriteText("\n\t  STOP 1\n\tENDIF");
   }
+  if (ode && !plan_.files.empty()) WriteText("\n\tENDIF");
   if (!plan_.files.empty()) {
     WriteCommentLine("\n\nWrite heading(s) to output file(s)", false);
-    WriteText("\n\tWRITE(*, 6021)");
+    WriteText(ode ? "\n\tIF( IPRSCR .NE. 0 ) WRITE(*, 6021)" : "\n\tWRITE(*, 6021)");
     // A nonlinear program writes its result table to file 1 only.
     const size_t headed = nonlinear ? 1 : plan_.files.size();
     for (size_t k = 0; k < headed; ++k) {
-      std::snprintf(line, sizeof line, "\n\tWRITE(%zu,%zu)", 21 + k, 6021 + k);
+      std::snprintf(line, sizeof line, "\n\t%sWRITE(%zu,%zu)", fileGuard.c_str(), 21 + k, 6021 + k);
       WriteText(line);
     }
   }
@@ -269,7 +274,7 @@ void FortranSyntaxWriter::WriteMainProgram() {
                                     "and a tStep towards tFinal are needed).", "  ").c_str());
     WriteText("\n\t  WRITE(*,*) TRIM(KTMSG)");
     for (size_t k = 0; k < plan_.files.size(); ++k) {
-      std::snprintf(line, sizeof line, "\n\t  WRITE(%zu,6990) TRIM(KTMSG)", 21 + k);
+      std::snprintf(line, sizeof line, "\n\t  IF( IPRFIL .NE. 0 ) WRITE(%zu,6990) TRIM(KTMSG)", 21 + k);
       WriteText(line);
     }
     WriteText("\n\t  IFAIL = 1\n\t  GOTO 5930\n\tENDIF");
@@ -342,7 +347,7 @@ void FortranSyntaxWriter::WriteMainProgram() {
     WriteLoopValuesText();
     WriteText(("\n\tWRITE(*, 6997) " + failedAt + ", TRIM(KTMSG), TRIM(KTLOOP)").c_str());
     for (size_t k = 0; k < plan_.files.size(); ++k) {
-      std::snprintf(line, sizeof line, "\n\tWRITE(%zu,6996) ", 21 + k);
+      std::snprintf(line, sizeof line, "\n\tIF( IPRFIL .NE. 0 ) WRITE(%zu,6996) ", 21 + k);
       WriteText((line + failedAt + ", TRIM(KTMSG), TRIM(KTLOOP)").c_str());
     }
     WriteText("\n\tIFAIL = 1");
@@ -362,6 +367,7 @@ void FortranSyntaxWriter::WriteMainProgram() {
   // The label is the target of the jumps out of the integration, the loops and the
   // computation.
   WriteText("\n5930  CONTINUE");
+  if (ode && !plan_.files.empty()) WriteText("\n\tIF( IPRFIL .NE. 0 ) THEN");
   for (size_t k = 0; k < plan_.files.size(); ++k) {
     const std::string name = base + "." + std::to_string(k + 1);
     std::snprintf(line, sizeof line, "\n\tINQUIRE(UNIT=%zu, POS=IPOS)\n\tCLOSE(UNIT=%zu)", 21 + k, 21 + k);
@@ -372,6 +378,7 @@ void FortranSyntaxWriter::WriteMainProgram() {
                                             " failed (the disk may be full); the file is incomplete.")).c_str());
     WriteText("\n\t  IFAIL = 2\n\tENDIF");
   }
+  if (ode && !plan_.files.empty()) WriteText("\n\tENDIF");
   // After a failure the files hold what was computed before it and the error: they are not
   // offered as the program's output.
   if (ode && !plan_.files.empty()) {

@@ -134,15 +134,16 @@ TEST_F(InputFileEditsTest, EveryLanguageReadsOneEditedInputFileToTheSameNumbers)
       EXPECT_NEAR(rows.back()[0], edit.tFinal, 1e-12) << where;
     }
   }
-  // No file interval: no rows, and the program says so instead of offering a file.
+  // No file interval: no file is written (an older one stays as it was), and the program
+  // says so instead of offering it.
   folder->Write("p.in", WithRow(original, "printIntFile", Row("Print-Integer", "printIntFile", "0 or +integer", " 0")));
   for (const Language* language : languages) {
-    std::remove(Path("p.1").c_str());
+    folder->Write("p.1", "an older file\n");
     const CommandResult ran = RunInFolder(folder->path(), std::string("./p") + language->suffix);
     EXPECT_EQ(ran.status, 0) << ran.output;
     EXPECT_NE(ran.output.find("No output file is written (printIntFile is 0)."), std::string::npos) << ran.output;
     EXPECT_EQ(ran.output.find("Output is in the file"), std::string::npos) << ran.output;
-    EXPECT_TRUE(Rows("p").empty()) << language->extension;
+    EXPECT_EQ(Read("p.1"), "an older file\n") << language->extension;
   }
 }
 
