@@ -504,12 +504,18 @@ uint8_t CodeCommand(char* statement) {
   rest = SkipBlanks(rest);
   if (*rest == ',') rest = SkipBlanks(rest + 1);
   LoopRange* loops = nullptr;
-  if (*rest == '[') {
+  // Loop groups written one after another, "[a = 1, 2, 0.5], [b = 1, 2, 1]", are one list of
+  // nested loops in their order, as "[a = 1, 2, 0.5; b = 1, 2, 1]": none of them is taken
+  // for a part of the file name.
+  for (LoopRange* lastLoop = nullptr; *rest == '[';) {
     char* close = FindClosingBracket(rest, '[');
     if (!close) return PrintMessage("420", {rest});
     *close = '\0';
-    loops = ParseLoopRanges(rest + 1);
-    if (!loops) return 0;
+    LoopRange* group = ParseLoopRanges(rest + 1);
+    if (!group) return 0;
+    (lastLoop ? lastLoop->next : loops) = group;
+    for (lastLoop = group; lastLoop->next; lastLoop = lastLoop->next) {
+    }
     rest = SkipBlanks(close + 1);
     if (*rest == ',') rest = SkipBlanks(rest + 1);
   }

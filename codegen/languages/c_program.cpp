@@ -11,6 +11,7 @@
 #include "codegen/languages/c_line_wrap.h"
 #include "codegen/output/output_column_units.h"
 #include "codegen/output/output_file_format.h"
+#include "codegen/programs/input_file_units.h"
 #include "codegen/programs/program_output_columns.h"
 #include "codegen/programs/quantity_walk.h"
 #include "interpreter/input/input_values.h"
@@ -18,6 +19,7 @@
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_table.h"
+#include "interpreter/units/unit_table.h"
 #include "symbolic/calculus/differentiate.h"
 #include "symbolic/expr/builtin_symbols.h"
 #include "symbolic/expr/expr_nodes.h"
@@ -178,12 +180,11 @@ std::vector<std::pair<std::string, std::string>> CSyntaxWriter::ProgramPrototype
                             "double* relError, double* printIntScreenDbl, double* printIntFileDbl )"
                           : problemKind == kProblemNonlinear ? "char*  ReadInputFile( double* absError )"
                                                              : "char*  ReadInputFile( void )");
-    if (ode) list.emplace_back("ReadPrintIntervals", "char*  ReadPrintIntervals( FILE* Fptr, double* screen, double* file )");
   }
   // Declared only where their sources are copied: a static function declared and never
   // defined is a warning.
   if (plan_.readsInput && !members) {
-    list.emplace_back("ReadFormattedNumbers", "char*  ReadFormattedNumbers( FILE* Fptr, double* next, ... )");
+    list.emplace_back("ReadFormattedNumbers", "char*  ReadFormattedNumbers( FILE* Fptr, const char* name, ... )");
     list.emplace_back("ReadFormattedString",
                       "char*  ReadFormattedString(  FILE* Fptr, double* numberToReturnToCallingFunction )");
   }
@@ -466,23 +467,6 @@ void CSyntaxWriter::WriteMainFunction(const std::string& qualifier) {
 
 void CSyntaxWriter::WriteReadInputFile(const std::string& qualifier) {
   const bool ode = problemKind == kProblemOde;
-  if (ode) {
-    // A Fortran program of the same name writes one row printInt for both intervals into
-    // the input file they share: either layout is read, whichever program wrote it last.
-    WriteRaw(("\n\n" + DefinitionHead(PrototypeOf("ReadPrintIntervals"), qualifier)).c_str());
-    WriteRaw("\n\tchar   row[1024] = \"\", *bar, *word;\n\tchar*  errorMessage;\n\tint    isBoth = 0;"
-             "\n\tlong   at = ftell( Fptr );");
-    WriteCommentLine("\n\tThe next row that is not empty: one for both when a word before its value is printInt.", false);
-    WriteRaw("\n\twhile( fgets( row, sizeof row, Fptr ) && strspn( row, \" \\t\\r\\n\" ) == strlen( row ) ) {}"
-             "\n\tif( (bar = strchr( row, '|' )) != NULL ) *bar = '\\0';"
-             "\n\tfor( word = strtok( row, \" \\t\" );  word;  word = strtok( NULL, \" \\t\" ) )"
-             "\n\t\tif( strcmp( word, \"printInt\" ) == 0 ) isBoth = 1;"
-             "\n\tif( at < 0 || fseek( Fptr, at, SEEK_SET ) != 0 ) return (char*)\"Error: Unable to read the input file.\";"
-             "\n\terrorMessage = ReadFormattedNumbers( Fptr, screen, NULL );"
-             "\n\tif( errorMessage ) return errorMessage;"
-             "\n\tif( !isBoth ) return ReadFormattedNumbers( Fptr, file, NULL );"
-             "\n\t*file = *screen;\n\treturn NULL;\n}\n");
-  }
   WriteRaw(("\n\n" + DefinitionHead(PrototypeOf("ReadInputFile"), qualifier)).c_str());
   // The name is a C literal: a folder with backslashes or quotes must not end it.
   WriteRaw(("\n\tconst char*  inputFileName = " + CLiteral(std::string(fileBaseName ? fileBaseName : "") + ".in", false) +
@@ -494,24 +478,38 @@ void CSyntaxWriter::WriteReadInputFile(const std::string& qualifier) {
            "\n\tif( !errorMessage ) errorMessage = ReadFormattedString( inputFilePtr, NULL );"
            "\n\tif( !errorMessage ) errorMessage = ReadFormattedString( inputFilePtr, NULL );"
            "\n\tif( !errorMessage ) errorMessage = ReadFormattedString( inputFilePtr, NULL );");
-  auto readGroup = [&](const std::vector<std::string>& addresses) {
-    if (addresses.empty()) return;
+  // Each row by its quantity's name and units, so that a row out of place or units edited
+  // into the file are read for what they say.
+  struct Row {
+    std::string name, units, address;
+    bool readUnits = true;
+  };
+  auto readGroup = [&](const std::vector<Row>& rows) {
+    if (rows.empty()) return;
     std::string line = "\n\tif( !errorMessage ) errorMessage = ReadFormattedNumbers( inputFilePtr";
-    for (const std::string& a : addresses) line += ", " + a;
+    for (const Row& r : rows) {
+      line += ", " + CLiteral(r.name, false) + ", " + (r.readUnits ? CLiteral(r.units, false) : "NULL") + ", " +
+              r.address;
+    }
     line += ", NULL );";
     WriteText(line.c_str());
   };
-  std::vector<std::string> constants, states;
-  for (const Symbol* s : plan_.constants) constants.push_back("&" + GetVariableName(*s));
-  for (const Symbol* s : plan_.states) states.push_back("&" + GetVariableName(*s));
+  auto quantityRow = [&](const Symbol* s, const char* name, const std::string& address) {
+    return Row{InputRowName(s, name), InputRowUnits(s, name), address};
+  };
+  std::vector<Row> constants, states;
+  for (const Symbol* s : plan_.constants) constants.push_back(quantityRow(s, nullptr, "&" + GetVariableName(*s)));
+  for (const Symbol* s : plan_.states) states.push_back(quantityRow(s, nullptr, "&" + GetVariableName(*s)));
   readGroup(constants);
   readGroup(states);
+  const BuiltinSymbols& b = GetBuiltinSymbols();
   if (ode) {
-    readGroup({"tInitial", "tFinal", "tStep"});
-    WriteText("\n\tif( !errorMessage ) errorMessage = ReadPrintIntervals( inputFilePtr, printIntScreenDbl, printIntFileDbl );");
-    readGroup({"absError", "relError"});
+    readGroup({quantityRow(b.tInitial, "tInitial", "tInitial"), quantityRow(b.tFinal, "tFinal", "tFinal"),
+               quantityRow(b.tStep, "tStep", "tStep"), Row{"printIntScreen", "#", "printIntScreenDbl"},
+               Row{"printIntFile", "#", "printIntFileDbl"}, Row{"absError", "", "absError"},
+               Row{"relError", "", "relError"}});
   } else if (problemKind == kProblemNonlinear) {
-    readGroup({"absError"});
+    readGroup({Row{"absError", "", "absError"}});
   }
   WriteCommentLine("\n\n\tClose the input file.", false);
   WriteRaw("\n\tif( inputFilePtr ) fclose( inputFilePtr );");
@@ -746,7 +744,9 @@ void CSyntaxWriter::WriteOutputFunctions(const std::string& qualifier) {
             "full); the file is incomplete.\", " + CLiteral(base, false) + ", i + 1 );").c_str());
   WriteRaw("\n\t\t\tprintf( \"\\n%s\\n\", writeFailure );\n\t\t\tif( !errorMessage ) errorMessage = writeFailure;"
            "\n\t\t\tisPrintToFile = 0;\n\t\t}\n\t}"
-           "\n\tif( errorMessage && isPrintToScreen ) printf( \"\\n%% %s\\n\", errorMessage );");
+           // The reason a run failed is on the screen whether its rows are or not.
+           "\n\t(void)isPrintToScreen;"
+           "\n\tif( errorMessage ) printf( \"\\n%% %s\\n\", errorMessage );");
   if (problemKind == kProblemOde) WriteRaw("\n\tprintf( \"\\n Number of calls to Kteqns: %lu\", myNumberOfCallsToKteqns );");
   if (plan_.readsInput) {
     WriteRaw(("\n\tprintf( " + CLiteral("\n Input is in the file " + base + ".in", true) + " );").c_str());
@@ -756,6 +756,10 @@ void CSyntaxWriter::WriteOutputFunctions(const std::string& qualifier) {
   // offered as the program's output.
   if (!message.empty()) {
     WriteRaw(("\n\tif( isPrintToFile && !errorMessage ) printf( " + CLiteral("\n " + message, true) + " );").c_str());
+    // No file was opened: an older one of the name is not this run's.
+    if (problemKind == kProblemOde) {
+      WriteRaw("\n\tif( !isPrintToFile && !errorMessage ) printf( \"\\n No output file is written (printIntFile is 0).\" );");
+    }
   }
   WriteRaw("\n\tprintf( \"\\n\" );");
   WriteRaw("\n\treturn errorMessage;\n}\n");
@@ -812,7 +816,10 @@ bool CSyntaxWriter::WriteWithinWidth(const std::function<void()>& write) {
     write();
   }
   const std::string text = WrapCLines(memory.Take(), EffectiveLineWidth());
-  return file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  // A write that falls short (a full disk, a size limit) leaves the stream's error set: the
+  // file is reported as not written when it is closed, as any other failed write.
+  if (file) std::fwrite(text.data(), 1, text.size(), file);
+  return file != nullptr;
 }
 
 bool CSyntaxWriter::Generate() {
@@ -827,6 +834,7 @@ bool CSyntaxWriter::Generate() {
     WriteGlobalDeclarations("");
     WriteMainFunction("");
     WriteDefinitions("");
+    if (plan_.readsInput) WriteInputUnitTable();
   });
   if (!written) return false;
   if (plan_.readsInput || plan_.argumentCount) CopyProgramFile("StringToDouble.c", 2);
@@ -834,6 +842,27 @@ bool CSyntaxWriter::Generate() {
   // A nonlinear problem solves with the routine whatever the number of unknowns.
   if (problemKind == kProblemNonlinear && subs && !NeedsLinearSolverRoutine()) CopyProgramFile("KtSolveLinearEquation.c", 1);
   return WriteAuxiliaryFiles();
+}
+
+void CSyntaxWriter::WriteInputUnitTable() {
+  // Within the program's width like the rest of its own text: one entry a line, wrapped.
+  WriteCommentLine("\n\nThe units an input file may give its values in: factors into kg, meter, second, radian, Coulomb,"
+                   " and the exponents of those dimensions.", false);
+  WriteRaw("\nstatic const struct KtUnitName {\n\tconst char*  name;\n\tint  row;\n\tdouble  factor;\n\tdouble  exps[5];"
+           "\n} KtUnitNames[] = {");
+  char line[256];
+  for (const ProgramUnitName& u : GetProgramUnitNames()) {
+    std::snprintf(line, sizeof line, "\n\t{ \"%s\", %d, %.17g, { %g, %g, %g, %g, %g } },", u.name.c_str(), u.row, u.factor,
+                  u.exponents[0], u.exponents[1], u.exponents[2], u.exponents[3], u.exponents[4]);
+    WriteText(line);
+  }
+  WriteRaw("\n};\nstatic const struct KtUnitPrefix {\n\tconst char*  name;\n\tconst char*  symbol;\n\tdouble  factor;"
+           "\n} KtUnitPrefixes[] = {");
+  for (const UnitPrefix& p : GetUnitPrefixTable()) {
+    std::snprintf(line, sizeof line, "\n\t{ \"%s\", \"%s\", %.17g },", p.name, p.symbol, p.factor);
+    WriteText(line);
+  }
+  WriteRaw("\n};\n");
 }
 
 void CSyntaxWriter::WriteNonlinearSolve() {

@@ -100,6 +100,8 @@ class CSyntaxWriter : public SyntaxWriter {
   // and right-hand sides may hold the time, which it is given.
   std::string CoupledSolvePrototype() const;
   void WriteIncludes();
+  // The table of unit names the input-file reader converts between.
+  void WriteInputUnitTable();
   void WritePrototypes(const char* prefix, bool members);
   // prefix: "" in C, "inline " for the C++ header's namespace variables.
   void WriteGlobalDeclarations(const char* prefix);

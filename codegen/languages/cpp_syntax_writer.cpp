@@ -103,7 +103,10 @@ bool CppSyntaxWriter::Generate() {
   if (!headerWritten) return false;
 
   // The program file, its own text within the width.
-  const bool written = WriteWithinWidth([&] { WriteProgramText(className, fileName); });
+  const bool written = WriteWithinWidth([&] {
+    WriteProgramText(className, fileName);
+    if (plan_.readsInput) WriteInputUnitTable();
+  });
   if (!written) return false;
   if (plan_.readsInput || plan_.argumentCount) CopyProgramFile("StringToDouble.c", 2);
   if (plan_.readsInput) CopyProgramFile("ReadFormattedNumbers.c", 2);
@@ -118,7 +121,7 @@ void CppSyntaxWriter::WriteProgramText(const std::string& className, const std::
   WriteRaw(("\n#include \"" + fileName + ".h\"\nusing namespace Kinetra;\n").c_str());
   // The support sources are file-scope functions: declared here, copied at the end.
   if (plan_.readsInput) {
-    WriteRaw("\nstatic char*  ReadFormattedNumbers( FILE* Fptr, double* next, ... );"
+    WriteRaw("\nstatic char*  ReadFormattedNumbers( FILE* Fptr, const char* name, ... );"
              "\nstatic char*  ReadFormattedString(  FILE* Fptr, double* numberToReturnToCallingFunction );");
   }
   if (plan_.readsInput || plan_.argumentCount) WriteRaw("\nstatic double StringToDouble( char *s );");

@@ -9,12 +9,14 @@
 #include "codegen/languages/fortran_syntax_writer.h"
 #include "codegen/output/output_column_units.h"
 #include "codegen/output/output_file_format.h"
+#include "codegen/programs/input_file_units.h"
 #include "codegen/programs/program_output_columns.h"
 #include "codegen/programs/quantity_walk.h"
 #include "interpreter/input/input_units.h"
 #include "interpreter/input/input_values.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_table.h"
+#include "interpreter/units/unit_table.h"
 #include "symbolic/calculus/differentiate.h"
 #include "symbolic/expr/builtin_symbols.h"
 #include "symbolic/expr/expr_nodes.h"
@@ -131,6 +133,9 @@ void FortranSyntaxWriter::WriteCommonBlocks() {
     misc += text;
   }
   WriteText(misc.c_str());
+  // The print intervals, and whether the point IO is asked to write goes to the screen and
+  // to the files.
+  if (problemKind == kProblemOde) WriteText("\n\tINTEGER          IPRSCR, IPRFIL, KTOSCR, KTOFIL\n\tCOMMON/KTPRNT/ IPRSCR, IPRFIL, KTOSCR, KTOFIL");
   // Why the program failed, for its output files (SOLVE and the integrator share it).
   WriteText("\n\tCHARACTER*240    KTMSG\n\tCOMMON/KTFAIL/ KTMSG");
 }
@@ -148,7 +153,7 @@ void FortranSyntaxWriter::WriteMainProgram() {
   const bool counts = (ode && loopRanges) || nonlinear;
   if (counts || ode) {
     WriteText((std::string("\n\tINTEGER          ") + (counts ? "ILOOP" : "") + (counts && ode ? ", " : "") +
-               (ode ? "IPRINT, printInt" : "")).c_str());
+               (ode ? "IPRINT, KTCSCR, KTCFIL" : "")).c_str());
   }
   if (plan_.stateCount) {
     std::snprintf(line, sizeof line, "\n\tEXTERNAL         EQNS1\n\tDIMENSION        VAR(%u)", plan_.stateCount);
@@ -169,7 +174,6 @@ void FortranSyntaxWriter::WriteMainProgram() {
   // what it holds; IOERR is the status of an OPEN. KTCODE and KTTIME say why and where the
   // integrator stopped; KTNUM, KTNOTE and KTLOOP make the error's text.
   WriteText(problemKind == kProblemOde ? "\n\tINTEGER          IFAIL, IOERR" : "\n\tINTEGER          IFAIL, IOERR, ICAP");
-  if (ode && plan_.readsInput) WriteText("\n\tCHARACTER*256    KTINROW");
   if (!plan_.files.empty()) WriteText("\n\tINTEGER(KIND=8)  IPOS, ISIZE");
   if (UsesIntegratorRoutine()) WriteText("\n\tINTEGER          KTCODE, KTPVAL\n\tCOMMON/KTSTOP/ KTTIME, KTCODE, KTPVAL");
   WriteText("\n\tCHARACTER*24     KTNUM\n\tCHARACTER*240    KTNOTE, KTLOOP");
@@ -187,15 +191,19 @@ void FortranSyntaxWriter::WriteMainProgram() {
   if (plan_.readsInput) {
     WriteCommentLine("\n\nRead top of input file", false);
     WriteText("\n\tREAD(20,7000,END=7100,ERR=7101)");
+    // Each row by its quantity's name and units, as the C program of the name reads it: a
+    // row out of place, a value that is no number and units edited into the file are read
+    // for what they say.
+    auto readRow = [&](const std::string& rowName, const std::string& units, bool readUnits, const std::string& target) {
+      const bool fixed = !units.empty() && units[0] == '=';
+      const std::string mode = !readUnits ? "0" : fixed ? "2" : "1";
+      WriteText(("\n\tCALL KTROW(20, " + Quoted(rowName) + ", " + Quoted(fixed ? units.substr(1) : units) + ", " + mode +
+                 ", " + target + ")\n\tIF( KTMSG .NE. ' ' ) GOTO 7103").c_str());
+    };
     auto readList = [&](const char* comment, const std::vector<Symbol*>& list) {
       if (list.empty()) return;
       WriteCommentLine(comment, false);
-      std::string read = "\n\tREAD(20,7010,END=7100,ERR=7101) ";
-      for (size_t i = 0; i < list.size(); ++i) {
-        if (i) read += ",";
-        read += GetVariableName(*list[i]);
-      }
-      WriteText(read.c_str());
+      for (Symbol* q : list) readRow(InputRowName(q, nullptr), InputRowUnits(q, nullptr), true, GetVariableName(*q));
     };
     std::vector<Symbol*> read;
     for (Symbol* s : plan_.constants) {
@@ -203,19 +211,29 @@ void FortranSyntaxWriter::WriteMainProgram() {
     }
     readList("\n\nRead values of constants from input file", read);
     readList("\n\nRead the initial value of each variable from input file", plan_.states);
+    const BuiltinSymbols& b = GetBuiltinSymbols();
     if (ode) {
       WriteCommentLine("\n\nRead integration parameters from input file", false);
-      WriteText("\n\tREAD(20,7011,END=7100,ERR=7101) tInitial,tFinal,tStep\n\tREAD(20,'(A)',END=7100,ERR=7101) KTINROW");
-      // A C program of the same name writes two rows into the input file they share,
-      // printIntScreen and printIntFile: the files' interval is this program's.
-      WriteText("\n\tIF( INDEX(KTINROW,' printIntScreen ') .GT. 0 ) THEN\n\t  READ(20,'(A)',END=7100,ERR=7101) KTINROW"
-                "\n\tENDIF");
-      WriteText("\n\tREAD(KTINROW,7012,ERR=7101) printInt\n\tREAD(20,7011,END=7100,ERR=7101) absError,relError");
+      readRow(InputRowName(b.tInitial, "tInitial"), InputRowUnits(b.tInitial, "tInitial"), true, "tInitial");
+      readRow(InputRowName(b.tFinal, "tFinal"), InputRowUnits(b.tFinal, "tFinal"), true, "tFinal");
+      readRow(InputRowName(b.tStep, "tStep"), InputRowUnits(b.tStep, "tStep"), true, "tStep");
+      readRow("printIntScreen", "", false, "KTPRIN");
+      WriteText("\n\tIF( KTPRIN .LT. 0.0D0 .OR. KTPRIN .GT. 2.0D9 .OR. KTPRIN .NE. AINT(KTPRIN) ) GOTO 7104"
+                "\n\tIPRSCR = INT(KTPRIN)");
+      readRow("printIntFile", "", false, "KTPRIN");
+      WriteText("\n\tIF( KTPRIN .LT. 0.0D0 .OR. KTPRIN .GT. 2.0D9 .OR. KTPRIN .NE. AINT(KTPRIN) ) GOTO 7105"
+                "\n\tIPRFIL = INT(KTPRIN)");
+      readRow("absError", "", true, "absError");
+      readRow("relError", "", true, "relError");
     } else if (nonlinear) {
-      WriteText("\n\tREAD(20,7010,END=7100,ERR=7101) absError");
+      readRow("absError", "", true, "absError");
     }
     WriteText("\n\tCLOSE(UNIT=20)");
   }
+  // With printIntFile 0 an ODE program writes no file at all: an older one of the name is
+  // left as it was, as by the C program of the name.
+  const std::string fileGuard = ode ? "IF( IPRFIL .NE. 0 ) " : "";
+  if (ode && !plan_.files.empty()) WriteText("\n\tIF( IPRFIL .NE. 0 ) THEN");
   for (size_t k = 0; k < plan_.files.size(); ++k) {
     // Stream access keeps the position the writes reached, which the end compares with the
     // size of the file: a write the run-time library could not make is found there. A file
@@ -232,13 +250,14 @@ void FortranSyntaxWriter::WriteMainProgram() {
     }
     WriteText("\n\t  STOP 1\n\tENDIF");
   }
+  if (ode && !plan_.files.empty()) WriteText("\n\tENDIF");
   if (!plan_.files.empty()) {
     WriteCommentLine("\n\nWrite heading(s) to output file(s)", false);
-    WriteText("\n\tWRITE(*, 6021)");
+    WriteText(ode ? "\n\tIF( IPRSCR .NE. 0 ) WRITE(*, 6021)" : "\n\tWRITE(*, 6021)");
     // A nonlinear program writes its result table to file 1 only.
     const size_t headed = nonlinear ? 1 : plan_.files.size();
     for (size_t k = 0; k < headed; ++k) {
-      std::snprintf(line, sizeof line, "\n\tWRITE(%zu,%zu)", 21 + k, 6021 + k);
+      std::snprintf(line, sizeof line, "\n\t%sWRITE(%zu,%zu)", fileGuard.c_str(), 21 + k, 6021 + k);
       WriteText(line);
     }
   }
@@ -246,6 +265,20 @@ void FortranSyntaxWriter::WriteMainProgram() {
   FormatNumber(pi, 3.141592653589793, false, true, false);
   WriteText(("\n\t" + std::string(PiName()) + " = " + pi).c_str());
   WriteUnitConversions("\n\t");
+  if (ode && plan_.readsInput) {
+    // What the integrator cannot do, in the units it integrates in: the error, as the C
+    // program of the name gives it, on the screen and in every output file.
+    WriteText("\n\tIF( .NOT.(absError .GT. 0.0D0) .OR. .NOT.(relError .GE. 0.0D0) .OR. tStep .EQ. 0.0D0"
+              " .OR. (tStep .GT. 0.0D0 .NEQV. tFinal .GE. tInitial) ) THEN");
+    WriteText(FortranTextAssignment("KTMSG", "Error: Invalid integration parameters (absError > 0, relError >= 0 "
+                                    "and a tStep towards tFinal are needed).", "  ").c_str());
+    WriteText("\n\t  WRITE(*,*) TRIM(KTMSG)");
+    for (size_t k = 0; k < plan_.files.size(); ++k) {
+      std::snprintf(line, sizeof line, "\n\t  IF( IPRFIL .NE. 0 ) WRITE(%zu,6990) TRIM(KTMSG)", 21 + k);
+      WriteText(line);
+    }
+    WriteText("\n\t  IFAIL = 1\n\t  GOTO 5930\n\tENDIF");
+  }
   // With loops every pass starts from the initial values, kept in varsave.
   if (ode && loopRanges) WriteArrayCopies(0, false);
   WriteFortranLoopHeaders();
@@ -256,7 +289,7 @@ void FortranSyntaxWriter::WriteMainProgram() {
     WriteCommentLine("\n\nInitialize time, print counter, variables array for integrator", false);
     // tLastRow: the point of the row written last, so that a failure right there (the next
     // interval failed before its first step) does not write the row again.
-    WriteText(("\n\t" + plan_.time + "      = tInitial\n\tIPRINT = 0\n\ttLastRow = HUGE(tLastRow)").c_str());
+    WriteText(("\n\t" + plan_.time + "      = tInitial\n\tIPRINT = 0\n\tKTCSCR = 0\n\tKTCFIL = 0\n\ttLastRow = HUGE(tLastRow)").c_str());
     if (loopsOpen) {
       std::snprintf(line, sizeof line, "\n\tDO 3000 ILOOP = 1, %u\n\t  VAR(ILOOP) = varsave(ILOOP)\n3000  CONTINUE\n",
                     plan_.stateCount);
@@ -276,9 +309,14 @@ void FortranSyntaxWriter::WriteMainProgram() {
     const std::string& t = plan_.time;
     WriteText(("\n5900  IF( (" + t + " - tFinal + 1.0D-7*tStep)*tStep .GT. 0.0D0 ) IPRINT = -7").c_str());
     // An output that is no finite number ends the program at its point.
-    WriteText(("\n\tIF( IPRINT .LE. 0 ) THEN\n\t  CALL IO(" + t + ")\n\t  IF( KTMSG .NE. ' ' ) GOTO 5925\n\t  tLastRow = " + t).c_str());
-    WriteText(loopsOpen ? "\n\t  IF( IPRINT .EQ. -7 ) GOTO 4000" : "\n\t  IF( IPRINT .EQ. -7 ) GOTO 5930");
-    WriteText("\n\t  IPRINT = printInt\n\tENDIF");
+    // Screen and files each at their own interval (0: never), both at the final point.
+    WriteText("\n\tIF( IPRINT .EQ. -7 ) KTCSCR = 0\n\tIF( IPRINT .EQ. -7 ) KTCFIL = 0"
+              "\n\tKTCSCR = KTCSCR - 1\n\tKTCFIL = KTCFIL - 1\n\tKTOSCR = 0\n\tKTOFIL = 0"
+              "\n\tIF( IPRSCR .NE. 0 .AND. KTCSCR .LE. 0 ) KTOSCR = 1\n\tIF( IPRFIL .NE. 0 .AND. KTCFIL .LE. 0 ) KTOFIL = 1"
+              "\n\tIF( KTOSCR .NE. 0 ) KTCSCR = IPRSCR\n\tIF( KTOFIL .NE. 0 ) KTCFIL = IPRFIL");
+    WriteText(("\n\tIF( KTOSCR + KTOFIL .GT. 0 ) THEN\n\t  CALL IO(" + t + ")\n\t  IF( KTMSG .NE. ' ' ) GOTO 5925\n\t  tLastRow = " + t +
+               "\n\tENDIF").c_str());
+    WriteText(loopsOpen ? "\n\tIF( IPRINT .EQ. -7 ) GOTO 4000" : "\n\tIF( IPRINT .EQ. -7 ) GOTO 5930");
     WriteText(("\n\tIF( (" + t + " + 1.0000001D0*tStep - tFinal)*tStep .GE. 0.0D0 ) THEN").c_str());
     std::snprintf(line, sizeof line, "\n\t  CALL KUTTA(EQNS1, %u, VAR, %s, tFinal - %s,absError,relError,1, *5920)",
                   plan_.stateCount, t.c_str(), t.c_str());
@@ -287,7 +325,7 @@ void FortranSyntaxWriter::WriteMainProgram() {
     std::snprintf(line, sizeof line, "\n\t  CALL KUTTA(EQNS1, %u, VAR, %s, tStep,absError,relError,2, *5920)",
                   plan_.stateCount, t.c_str());
     WriteText(line);
-    WriteText("\n\tENDIF\n\tIPRINT = IPRINT - 1\n\tGOTO 5900");
+    WriteText("\n\tENDIF\n\tGOTO 5900");
     WriteLoopClosers();
     WriteCommentLine("\n\nPrint message if numerical integration fails to converge", false);
     // The point is named in the units of the files' t column, and so is the point where
@@ -303,12 +341,13 @@ void FortranSyntaxWriter::WriteMainProgram() {
               "\n\tELSE IF( KTCODE .EQ. 5 ) THEN\n\t  KTMSG = 'the step no longer changes t'"
               "\n\tELSE\n\t  KTMSG = 'the integration parameters are not valid'\n\tENDIF");
     // The point it stopped at is written unless its derivatives could not be evaluated.
+    WriteText("\n\tKTOSCR = MIN(IPRSCR, 1)\n\tKTOFIL = MIN(IPRFIL, 1)");
     WriteText(("\n\tIF( " + t + " .NE. tLastRow .AND. KTPVAL .EQ. 0 ) CALL IO(" + t + ")").c_str());
     WriteText("\n5925  CONTINUE");
     WriteLoopValuesText();
     WriteText(("\n\tWRITE(*, 6997) " + failedAt + ", TRIM(KTMSG), TRIM(KTLOOP)").c_str());
     for (size_t k = 0; k < plan_.files.size(); ++k) {
-      std::snprintf(line, sizeof line, "\n\tWRITE(%zu,6996) ", 21 + k);
+      std::snprintf(line, sizeof line, "\n\tIF( IPRFIL .NE. 0 ) WRITE(%zu,6996) ", 21 + k);
       WriteText((line + failedAt + ", TRIM(KTMSG), TRIM(KTLOOP)").c_str());
     }
     WriteText("\n\tIFAIL = 1");
@@ -328,6 +367,7 @@ void FortranSyntaxWriter::WriteMainProgram() {
   // The label is the target of the jumps out of the integration, the loops and the
   // computation.
   WriteText("\n5930  CONTINUE");
+  if (ode && !plan_.files.empty()) WriteText("\n\tIF( IPRFIL .NE. 0 ) THEN");
   for (size_t k = 0; k < plan_.files.size(); ++k) {
     const std::string name = base + "." + std::to_string(k + 1);
     std::snprintf(line, sizeof line, "\n\tINQUIRE(UNIT=%zu, POS=IPOS)\n\tCLOSE(UNIT=%zu)", 21 + k, 21 + k);
@@ -338,9 +378,18 @@ void FortranSyntaxWriter::WriteMainProgram() {
                                             " failed (the disk may be full); the file is incomplete.")).c_str());
     WriteText("\n\t  IFAIL = 2\n\tENDIF");
   }
+  if (ode && !plan_.files.empty()) WriteText("\n\tENDIF");
   // After a failure the files hold what was computed before it and the error: they are not
   // offered as the program's output.
-  WriteText("\n\tIF( IFAIL .EQ. 0 ) WRITE(*,6999)\n\tIF( IFAIL .NE. 0 ) STOP 1\n\n");
+  if (ode && !plan_.files.empty()) {
+    // Without rows the files hold their headings only: say so rather than offer them.
+    WriteText("\n\tIF( IFAIL .EQ. 0 .AND. IPRFIL .EQ. 0 ) THEN");
+    WriteText(FortranTextAssignment("KTNOTE", "No output file is written (printIntFile is 0).", "  ").c_str());
+    WriteText("\n\t  WRITE(*,*) TRIM(KTNOTE)\n\tELSE IF( IFAIL .EQ. 0 ) THEN\n\t  WRITE(*,6999)\n\tENDIF");
+  } else {
+    WriteText("\n\tIF( IFAIL .EQ. 0 ) WRITE(*,6999)");
+  }
+  WriteText("\n\tIF( IFAIL .NE. 0 ) STOP 1\n\n");
   WriteFormats();
   WriteRaw("\n\tSTOP");
   if (plan_.readsInput) {
@@ -352,6 +401,14 @@ void FortranSyntaxWriter::WriteMainProgram() {
     WriteText("\n\tSTOP 1");
     WriteText(("\n7102  WRITE(*,*) " + Quoted("Error: unable to open input file " + inputName + ".")).c_str());
     WriteText("\n\tSTOP 1");
+    // A row the reader refused: its message names the row.
+    if (ode) {
+      WriteText("\n7104  CONTINUE");
+      WriteText(FortranTextAssignment("KTMSG", "Error: printIntScreen in the input file must be 0 or a positive integer.", "").c_str());
+      WriteText("\n\tGOTO 7103\n7105  CONTINUE");
+      WriteText(FortranTextAssignment("KTMSG", "Error: printIntFile in the input file must be 0 or a positive integer.", "").c_str());
+    }
+    WriteText(("\n7103  WRITE(*,*) TRIM(KTMSG)\n\tWRITE(*,*) " + Quoted("File: " + inputName) + "\n\tSTOP 1").c_str());
   }
   WriteText("\n\tEND");
   WriteSeparatorLine(1, 1);
@@ -463,7 +520,7 @@ void FortranSyntaxWriter::WriteFormats() {
     if (!plan_.files.empty()) WriteText("6995  FORMAT(/'% Error: ',A,A,'.')\n");
     WriteText("6994  FORMAT(/1X,'Error: ',A,A,'.',/)\n");
   }
-  if (plan_.files.size() > 1) WriteText("6990  FORMAT(/'% ',A)\n");
+  if (plan_.files.size() > 1 || (problemKind == kProblemOde && !plan_.files.empty())) WriteText("6990  FORMAT(/'% ',A)\n");
   std::string files;
   if (const std::string message = FormatOutputFileMessage(*this); !message.empty()) {
     files = ",//1X," + Quoted(message);
@@ -475,17 +532,49 @@ void FortranSyntaxWriter::WriteFormats() {
     WriteText(("6999  FORMAT(//1X,' '" + files + ",/)").c_str());
   }
   if (!plan_.readsInput) return;
-  // One READ takes a whole group (the constants, the initial values) through 7010. A group
-  // longer than the format's repeat count would go on by format reversion, which starts a
-  // new record and so skips a row of the file: the count is never below the largest group.
-  size_t constants = 0;
-  for (const Symbol* s : plan_.constants) {
-    if (!IsProgramArgumentOrLoopVariable(*s)) ++constants;
+  // The file's first line, the borders and the titles; KTROW reads the rows.
+  WriteText("\n7000  FORMAT(///)");
+}
+
+void FortranSyntaxWriter::WriteInputFileReader() {
+  // The table KTROW converts units with, as two subroutines that give entry I (I = 0: the
+  // number of entries): lines within 72 columns and no continuation, for either form.
+  const std::vector<ProgramUnitName>& names = GetProgramUnitNames();
+  const auto& prefixes = GetUnitPrefixTable();
+  char line[160];
+  WriteRaw("\n\n! The units an input file may give its values in: factors into kg,"
+           "\n! meter, second, radian, Coulomb, and the exponents of those.");
+  WriteRaw("\n      SUBROUTINE KTUNIT(I, NAME, IROW, FAC, UE)\n      INTEGER I, IROW, J");
+  std::snprintf(line, sizeof line, "\n      INTEGER KR(%zu)\n      CHARACTER*(*) NAME\n      CHARACTER*24 KN(%zu)"
+                "\n      DOUBLE PRECISION FAC, UE(5), KF(%zu), KE(5,%zu)", names.size(), names.size(), names.size(), names.size());
+  WriteRaw(line);
+  for (size_t i = 0; i < names.size(); ++i) {
+    const ProgramUnitName& u = names[i];
+    std::snprintf(line, sizeof line, "\n      DATA KN(%zu), KR(%zu) /'%s', %d/", i + 1, i + 1, u.name.c_str(), u.row);
+    WriteRaw(line);
+    std::snprintf(line, sizeof line, "\n      DATA KF(%zu) /%s/", i + 1, FormatNumber(u.factor, false, true, false).c_str());
+    WriteRaw(line);
+    std::snprintf(line, sizeof line, "\n      DATA (KE(J,%zu), J=1,5) /%gD0, %gD0, %gD0, %gD0, %gD0/", i + 1, u.exponents[0],
+                  u.exponents[1], u.exponents[2], u.exponents[3], u.exponents[4]);
+    WriteRaw(line);
   }
-  const size_t repeats = std::max<size_t>({1000, constants, plan_.states.size()});
-  WriteText(("\n7000  FORMAT(///)\n7010  FORMAT( " + std::to_string(repeats) + "(59X,E30.0,/) )").c_str());
-  // Rows that follow each other: no record is skipped after the last value.
-  if (problemKind == kProblemOde) WriteText("\n7011  FORMAT( 3(59X,E30.0,:,/) )\n7012  FORMAT( 59X,I30 )");
+  std::snprintf(line, sizeof line, "\n      IF( I .EQ. 0 ) THEN\n        IROW = %zu\n        RETURN\n      ENDIF", names.size());
+  WriteRaw(line);
+  WriteRaw("\n      NAME = KN(I)\n      IROW = KR(I)\n      FAC = KF(I)\n      DO J = 1, 5\n        UE(J) = KE(J,I)"
+           "\n      ENDDO\n      END\n");
+  WriteRaw("\n      SUBROUTINE KTUPRE(I, PNAME, PSYM, FAC)\n      INTEGER I\n      CHARACTER*(*) PNAME, PSYM");
+  std::snprintf(line, sizeof line, "\n      CHARACTER*8 KN(%zu), KS(%zu)\n      DOUBLE PRECISION FAC, KF(%zu)", prefixes.size(),
+                prefixes.size(), prefixes.size());
+  WriteRaw(line);
+  for (size_t i = 0; i < prefixes.size(); ++i) {
+    std::snprintf(line, sizeof line, "\n      DATA KN(%zu), KS(%zu), KF(%zu) /'%s', '%s', %s/", i + 1, i + 1, i + 1,
+                  prefixes[i].name, prefixes[i].symbol, FormatNumber(prefixes[i].factor, false, true, false).c_str());
+    WriteRaw(line);
+  }
+  std::snprintf(line, sizeof line, "\n      IF( I .EQ. 0 ) THEN\n        FAC = %zu\n        RETURN\n      ENDIF", prefixes.size());
+  WriteRaw(line);
+  WriteRaw("\n      PNAME = KN(I)\n      PSYM = KS(I)\n      FAC = KF(I)\n      END\n");
+  text_.CopyProgramFile(*this, "ReadFormattedNumbers.f", 1);
 }
 
 void FortranSyntaxWriter::WriteEquationsSubroutine() {
@@ -592,11 +681,13 @@ void FortranSyntaxWriter::WriteOutputSubroutine() {
   char line[160];
   for (size_t k = 0; k < plan_.files.size(); ++k) {
     const size_t last = first + plan_.files[k].values.size() - 1;
+    const char* screen = problemKind == kProblemOde ? "IF( KTOSCR .NE. 0 ) " : "";
+    const char* file = problemKind == kProblemOde ? "IF( KTOFIL .NE. 0 ) " : "";
     if (k == 0) {
-      std::snprintf(line, sizeof line, "\n\tWRITE(*, 6020) (Output(ILOOP), ILOOP = %zu, %zu)", first, last);
+      std::snprintf(line, sizeof line, "\n\t%sWRITE(*, 6020) (Output(ILOOP), ILOOP = %zu, %zu)", screen, first, last);
       WriteText(line);
     }
-    std::snprintf(line, sizeof line, "\n\tWRITE(%zu,6020) (Output(ILOOP), ILOOP = %zu, %zu)", 21 + k, first, last);
+    std::snprintf(line, sizeof line, "\n\t%sWRITE(%zu,6020) (Output(ILOOP), ILOOP = %zu, %zu)", file, 21 + k, first, last);
     WriteText(line);
     first = last + 1;
   }
@@ -628,6 +719,7 @@ bool FortranSyntaxWriter::Generate() {
               "\n\tENDIF\n\tRETURN\n\tEND\n");
   }
   WriteHelperFunctions();
+  if (plan_.readsInput) WriteInputFileReader();
   return WriteAuxiliaryFiles();
 }
 

@@ -79,6 +79,8 @@ class FortranSyntaxWriter final : public SyntaxWriter {
   void WriteFormats();
   void WriteEquationsSubroutine();
   void WriteOutputSubroutine();
+  // The unit table and the row reader of the input file.
+  void WriteInputFileReader();
   // Nonlinear problems: the unknowns to or from VAR, the integration from the guesses to
   // the root, the equations and their Jacobian in EQNS1, and the result table of IO.
   void WriteUnknownCopies(bool intoArray);

@@ -306,6 +306,10 @@ void WriteOutputRequestNames(const OutputRequest& request, std::FILE* stream) {
 
 uint8_t AddOutputRequestCommand(uint8_t type, char* arguments) {
   const char* text = arguments ? SkipBlanks(arguments) : "";
+  // "x," is as incomplete as "x,,y": an item was meant and is missing.
+  std::string typed = text;
+  while (!typed.empty() && (typed.back() == ' ' || typed.back() == '\t')) typed.pop_back();
+  if (!typed.empty() && typed.back() == ',') return PrintMessage("607", {OutputRequestWord(type), text});
   return AddOutputRequest(text, type, true) ? 1 : 0;
 }
 
@@ -319,8 +323,11 @@ uint8_t ClearOutputRange(const char* keyword, char* range, uint8_t type) {
     last = first;
     if (*end == ':') ok = ReadWholeNumber(end + 1, &end, &last);
   }
-  if (!ok || *end || first < 1 || last < first || last > CountOutputRequests(type)) {
-    return PrintMessage("181", {keyword});
+  if (!ok || *end || first < 1 || last < first) return PrintMessage("181", {keyword});
+  if (last > CountOutputRequests(type)) {
+    // A range that reads but reaches past the list: say how many there are.
+    const std::string count = std::to_string(CountOutputRequests(type));
+    return PrintMessage("610", {keyword, p, count.c_str(), OutputRequestWord(type)});
   }
   // Numbers refer to the list before the command: remove from the last one down.
   for (long n = last; n >= first; --n) RemoveOutputRequest(type, static_cast<int32_t>(n - 1));

@@ -14,6 +14,7 @@
 #include "codegen/languages/matlab_syntax_writer.h"
 #include "codegen/output/output_column_units.h"
 #include "codegen/output/output_requests.h"
+#include "codegen/programs/input_file_units.h"
 #include "codegen/programs/pending_program_files.h"
 #include "codegen/programs/quantity_walk.h"
 #include "interpreter/input/input_defaults.h"
@@ -479,11 +480,23 @@ void SyntaxWriter::WriteClosedFormCheck(uint32_t n) {
       WriteText(("\n\tif( !(fabs(" + a[0] + ") > 0.0) ) return " + singular + ";").c_str());
       return;
     }
+    // Each equation is scaled by the power of 2 nearest its largest coefficient: the
+    // determinant of well-conditioned equations of any scale (1e-300, 1e300) stays within
+    // the range of a double, and a scaling by a power of 2 changes no digit of a solution.
+    std::string b1, b2;
+    ElementName(b1, RhsName(), true, o, 0);
+    ElementName(b2, RhsName(), true, o + 1, 0);
     WriteText(("\n\t{\n\t\tdouble coefScale1 = fmax( fabs(" + a[0] + "), fabs(" + a[1] + ") ), coefScale2 = fmax( fabs(" +
-               a[2] + "), fabs(" + a[3] + ") );"
-               "\n\t\tint    isFirstPivot = (coefScale1 > 0.0 ? fabs(" + a[0] + ")/coefScale1 : 0.0) >= (coefScale2 > 0.0 ? fabs(" +
+               a[2] + "), fabs(" + a[3] + ") );\n\t\tint    coefExponent, isFirstPivot;\n\t\tdouble coefPivot;"
+               "\n\t\tfrexp( coefScale1, &coefExponent );\n\t\tcoefScale1 = ldexp( coefScale1, -coefExponent );"
+               "\n\t\t" + a[0] + " = ldexp( " + a[0] + ", -coefExponent );\n\t\t" + a[1] + " = ldexp( " + a[1] +
+               ", -coefExponent );\n\t\t" + b1 + " = ldexp( " + b1 + ", -coefExponent );"
+               "\n\t\tfrexp( coefScale2, &coefExponent );\n\t\tcoefScale2 = ldexp( coefScale2, -coefExponent );"
+               "\n\t\t" + a[2] + " = ldexp( " + a[2] + ", -coefExponent );\n\t\t" + a[3] + " = ldexp( " + a[3] +
+               ", -coefExponent );\n\t\t" + b2 + " = ldexp( " + b2 + ", -coefExponent );"
+               "\n\t\tisFirstPivot = (coefScale1 > 0.0 ? fabs(" + a[0] + ")/coefScale1 : 0.0) >= (coefScale2 > 0.0 ? fabs(" +
                a[2] + ")/coefScale2 : 0.0);"
-               "\n\t\tdouble coefPivot = fabs( isFirstPivot ? " + a[0] + " : " + a[2] + " );"
+               "\n\t\tcoefPivot = fabs( isFirstPivot ? " + a[0] + " : " + a[2] + " );"
                "\n\t\tif( !(coefPivot > " + tolerance + "*(isFirstPivot ? coefScale1 : coefScale2)) || !(fabs(" + a[0] + "*" +
                a[3] + "-" + a[1] + "*" + a[2] + ") > " + tolerance + "*(isFirstPivot ? coefScale2 : coefScale1)*coefPivot) ) return " +
                singular + ";\n\t}").c_str());
@@ -503,8 +516,20 @@ void SyntaxWriter::WriteClosedFormCheck(uint32_t n) {
                  "\n\t  ENDIF\n\tENDIF").c_str());
       return;
     }
+    // Each equation scaled by the power of 2 nearest its largest coefficient, as in C.
+    std::string rhs[2];
+    ElementName(rhs[0], RhsName(), true, o, 0);
+    ElementName(rhs[1], RhsName(), true, o + 1, 0);
     WriteText(("\n\tcoefScale1 = MAX( ABS(" + a[0] + "), ABS(" + a[1] + ") )\n\tcoefScale2 = MAX( ABS(" + a[2] + "), ABS(" +
-               a[3] + ") )\n\tcoefRatio1 = 0.0D0\n\tcoefRatio2 = 0.0D0"
+               a[3] + ") )").c_str());
+    for (unsigned r = 0; r < 2; ++r) {
+      const std::string scale = r ? "coefScale2" : "coefScale1";
+      WriteText(("\n\tIF( " + scale + " .GT. 0.0D0 .AND. " + scale + " .LE. HUGE(Pi) ) THEN\n\t  coefScaleP = SCALE(1.0D0, EXPONENT(" +
+                 scale + "))\n\t  " + a[2 * r] + " = " + a[2 * r] + "/coefScaleP\n\t  " + a[2 * r + 1] + " = " + a[2 * r + 1] +
+                 "/coefScaleP\n\t  " + rhs[r] + " = " + rhs[r] + "/coefScaleP\n\t  " + scale + " = " + scale +
+                 "/coefScaleP\n\tENDIF").c_str());
+    }
+    WriteText(("\n\tcoefRatio1 = 0.0D0\n\tcoefRatio2 = 0.0D0"
                "\n\tIF( coefScale1 .GT. 0.0D0 ) coefRatio1 = ABS(" + a[0] + ")/coefScale1"
                "\n\tIF( coefScale2 .GT. 0.0D0 ) coefRatio2 = ABS(" + a[2] + ")/coefScale2"
                "\n\tIF( coefRatio1 .GE. coefRatio2 ) THEN\n\t  coefPivot = ABS(" + a[0] + ")\n\t  coefScaleP = coefScale1\n\t  coefScaleQ = coefScale2"
@@ -583,6 +608,16 @@ void SyntaxWriter::WriteInputFileRow(const char* description, const char* quanti
                Cut(units, 16).c_str(), shown.c_str());
 }
 
+std::string SyntaxWriter::InputRowName(const Symbol* s, const char* name) {
+  return Cut(s ? GetVariableNameText(*s) : name, 21);
+}
+
+std::string SyntaxWriter::InputRowUnits(const Symbol* s, const char* name) const {
+  const char* units = GetQuantityUnitsText(s, s ? nullptr : name, true);
+  const std::string full = units ? units : "";
+  return InputRowUnitsArgument(Cut(full.c_str(), 16), full);
+}
+
 bool SyntaxWriter::OpenInputFile() {
   if (!fileBaseName) return false;
   const std::string name = std::string(fileBaseName) + ".in";
@@ -604,13 +639,11 @@ std::vector<std::string> SyntaxWriter::InputFileNoteLines() const {
     lines.emplace_back();
     lines.insert(lines.end(), text.begin(), text.end());
   };
-  if (problemKind == kProblemOde && IsCSFunctionOrCOrCppWriter()) {
+  if (problemKind == kProblemOde && (IsCSFunctionOrCOrCppWriter() || LanguageId() == kLanguageFortran)) {
     group({"      printIntScreen * tStep  is the interval for writing output to the screen.",
            "      printIntFile   * tStep  is the interval for writing output to files.",
            "               printIntScreen = 0  suppresses writing output to the screen.",
            "               printIntFile   = 0  suppresses writing output to files."});
-  } else if (problemKind == kProblemOde && LanguageId() == kLanguageFortran) {
-    group({"      printInt * tStep  is the interval for writing output to screen/files."});
   }
   // A Simulink block has no tolerances of its own to set: Simulink integrates it.
   if (problemKind == kProblemOde && !IsSFunctionWriter()) {
@@ -674,18 +707,14 @@ bool SyntaxWriter::WriteInputFile() {
     row("Final Time", b.tFinal, "tFinal", "10.0");
     const char* step = GetInputValueText(b.tStep, nullptr, nullptr, InputTextMode::kDefault, nullptr);
     row("Integration Step", b.tStep, "tStep", step ? step : "0.05");
-    if (LanguageId() == kLanguageFortran) {
-      const char* v = GetInputValueTextOfQuantity(nullptr, "printIntScreen");
-      WriteInputFileRow("Print-Integer", "printInt", "Positive Integer", v ? v : "1");
-    } else {
-      const bool matlab = IsMatlabFamilyWriter();
-      const char* vs = GetInputValueTextOfQuantity(nullptr, "printIntScreen");
-      const char* vf = GetInputValueTextOfQuantity(nullptr, "printIntFile");
-      WriteInputFileRow(matlab ? "0 is NO screen output" : "Print-Integer", "printIntScreen", "0 or +integer",
-                        vs ? vs : "1");
-      WriteInputFileRow(matlab ? "0 is NO file   output" : "Print-Integer", "printIntFile", "0 or +integer",
-                        vf ? vf : "1");
-    }
+    // Every language of a name reads the same file: both intervals, whichever wrote it.
+    const bool matlab = IsMatlabFamilyWriter();
+    const char* vs = GetInputValueTextOfQuantity(nullptr, "printIntScreen");
+    const char* vf = GetInputValueTextOfQuantity(nullptr, "printIntFile");
+    WriteInputFileRow(matlab ? "0 is NO screen output" : "Print-Integer", "printIntScreen", "0 or +integer",
+                      vs ? vs : "1");
+    WriteInputFileRow(matlab ? "0 is NO file   output" : "Print-Integer", "printIntFile", "0 or +integer",
+                      vf ? vf : "1");
     const char* abs = GetInputValueTextOfQuantity(b.absError, nullptr);
     const char* rel = GetInputValueTextOfQuantity(b.relError, nullptr);
     WriteInputFileRow("Absolute Error", "absError", "", abs ? abs : "1.0E-05");

@@ -235,7 +235,10 @@ class OdeRunWriter final : public NumericRunWriter, public IntegratorDerivativeS
 // ---- Compilation ---------------------------------------------------------------------------
 
 void OdeRunWriter::CompileRunStatements() {
-  WriteClassAssignments(3);
+  // The constants: the quantities computed from Input constants only (class 4) are
+  // evaluated once a pass, so that one that has no finite value ends the run at its start,
+  // named, rather than as a derivative that is no number.
+  WriteClassAssignments(4);
   constantEnd = static_cast<uint32_t>(instructions.size());
   WriteClassAssignments(5);
   WriteClassAssignments(6);
@@ -890,9 +893,9 @@ bool OdeRunWriter::RunLoopPasses(const LoopRange* range, size_t depth, const Run
     const ExprNode* texts[3] = {range->start, range->stop, range->step};
     for (int i = 0; i < 3; ++i) {
       bounds[i] = EvaluateWithBindings(texts[i], bindings, true);
-      if (bounds[i] == kNotANumberMarker) {
+      if (bounds[i] == kNotANumberMarker || !std::isfinite(bounds[i])) {
         totals.constantsFailed = true;
-        PrintMessage("556");
+        PrintMessage("556", {range->variable->name ? range->variable->name : ""});
         return false;
       }
     }
@@ -943,9 +946,20 @@ bool OdeRunWriter::RunPass(const RunSpan& span, RunTotals& totals) {
   bindings_->SetValues(state_.data);
   bindings_->SetSpecialValue(t_);
   tapeUsable_ = tapeActive_ = false;
-  if (!EvaluateRunInstructions(0, constantEnd, kFixedForRun, *bindings_)) {
+  // A constant that has no value, or one that is no finite number (log(0), 1/0), ends the
+  // run before its first step, named: every derivative that uses it would fail.
+  const bool evaluated = EvaluateRunInstructions(0, constantEnd, kFixedForRun, *bindings_);
+  for (uint32_t i = 0; i < constantEnd; ++i) {
+    const Symbol* target = instructions[i].target;
+    if (!target) continue;
+    if (target->numericState == kFixedForRun && std::isfinite(target->numericValue)) continue;
     totals.constantsFailed = true;
-    PrintMessage("556");
+    PrintMessage("556", {target->name ? target->name : ""});
+    return false;
+  }
+  if (!evaluated) {
+    totals.constantsFailed = true;
+    PrintMessage("556", {""});
     return false;
   }
   if (gTape.enabled) {

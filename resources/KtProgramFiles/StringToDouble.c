@@ -5,11 +5,12 @@
    value column of the input file) to a double.  A Fortran-style exponent
    letter D is accepted for E.  Text that is not one whole decimal number
    (empty, trailing characters, "inf", "nan", hexadecimal) gives HUGE_VAL,
-   which callers report as an error.
+   which callers report as an error; so does a number beyond the range of a
+   double, of either sign, and one so small that it would be read as 0.
    ------------------------------------------------------------------------ */
 static double  StringToDouble( char *s )
 {
-   char    text[128], *end;
+   char    text[128], *end, *p;
    size_t  length = 0;
    double  value;
    if( !s ) return HUGE_VAL;
@@ -24,7 +25,8 @@ static double  StringToDouble( char *s )
    if( s[length] ) return HUGE_VAL;
    text[length] = '\0';
    value = strtod( text, &end );
-   if( end == text ) return HUGE_VAL;
+   if( end == text || value == HUGE_VAL || value == -HUGE_VAL ) return HUGE_VAL;
+   for( p = text;  value == 0 && p < end && *p != 'E' && *p != 'e';  p++ ) if( *p >= '1' && *p <= '9' ) return HUGE_VAL;
    while( *end == ' ' || *end == '\t' || *end == '\r' || *end == '\n' ) end++;
    return *end ? HUGE_VAL : value;
 }

@@ -256,6 +256,10 @@ class SyntaxWriter {
   bool WriteInputFile();
   void WriteInputFileRow(const char* description, const char* quantity, const char* units,
                          const char* value);
+  // A row of the input file as a program reads it back: the quantity's name as the row
+  // holds it, and the units argument of the reader (see InputRowUnitsArgument).
+  std::string InputRowName(const Symbol* s, const char* name);
+  std::string InputRowUnits(const Symbol* s, const char* name) const;
   // The notes under the table of input values, line by line (an empty line between groups):
   // the unit system, how to edit the table, the print intervals, what the tolerances mean.
   std::vector<std::string> InputFileNoteLines() const;

@@ -234,9 +234,8 @@ TEST_F(ProgramLayoutTest, UnusedLoopVariablesAndArgumentsAreDeclaredInEveryLangu
 }
 
 // The C and Fortran programs of one name share its input file, whichever was written last:
-// the C program reads the Fortran program's one row printInt as both of its intervals, and
-// the Fortran program reads the C program's two rows, taking the files' interval (it read
-// printIntFile as absError, and so integrated with a tolerance of 2).
+// every language writes the same rows (both intervals) and reads them to the same numbers,
+// the rows of the in-program run.
 TEST_F(ProgramLayoutTest, TheCAndFortranProgramsOfOneNameShareTheirInputFile) {
   Line("Variable x'");
   Line("Constant k");
@@ -250,7 +249,7 @@ TEST_F(ProgramLayoutTest, TheCAndFortranProgramsOfOneNameShareTheirInputFile) {
     const char* first;   // written first; its program
     const char* second;  // written last: its input file stays
     size_t rows;         // each program writes, from the input file of the second
-  } cases[] = {{"c", "FOR", 11}, {"cc", "F", 11}, {"FOR", "c", 6}, {"F", "cc", 6}};
+  } cases[] = {{"c", "FOR", 6}, {"cc", "F", 6}, {"FOR", "c", 6}, {"F", "cc", 6}};
   for (const auto& c : cases) {
     const std::string name = std::string("p") + c.first + c.second;
     for (const char* extension : {c.first, c.second}) {
@@ -264,8 +263,8 @@ TEST_F(ProgramLayoutTest, TheCAndFortranProgramsOfOneNameShareTheirInputFile) {
       }
     }
     const std::string inputFile = Read(name + ".in");
-    ASSERT_NE(inputFile.find(c.second[0] == 'F' ? "printInt             Positive Integer" : "printIntFile"), std::string::npos)
-        << inputFile;
+    ASSERT_NE(inputFile.find("printIntFile"), std::string::npos) << inputFile;
+    ASSERT_EQ(inputFile.find("printInt "), std::string::npos) << inputFile;
     std::vector<std::vector<double>> rows[2];
     for (size_t k = 0; k < 2; ++k) {
       const CommandResult ran = RunInFolder(folder->path(), "./" + name + "_" + (k ? c.second : c.first));
@@ -276,9 +275,7 @@ TEST_F(ProgramLayoutTest, TheCAndFortranProgramsOfOneNameShareTheirInputFile) {
     }
     std::string why;
     EXPECT_TRUE(TablesAgree(rows[0], rows[1], 1e-9, &why)) << name << ": " << why;
-    if (c.rows == 6) {
-      EXPECT_TRUE(TablesAgree(rows[0], Rows("shared"), 1e-6, &why)) << name << ": " << why;
-    }
+    EXPECT_TRUE(TablesAgree(rows[0], Rows("shared"), 1e-6, &why)) << name << ": " << why;
   }
 }
 

@@ -105,10 +105,11 @@ TEST_F(GeneratedSectionsTest, ResidualSumCountsEachEquationOnce) {
 }
 
 // The one output file of a nonlinear program holds the items of every Output request, joined
-// with commas: a request typed with a comma at its end adds no empty item to it.
+// with commas: a request typed with a comma at its end is refused and adds nothing.
 TEST_F(GeneratedSectionsTest, TheFileOfANonlinearProgramHoldsEveryItemOnce) {
   Line("Constant a, b, c");
-  Line("Output a, b,");
+  EXPECT_EQ(Line("Output a, b,"), 0);
+  Line("Output a, b");
   Line("Output c");
   PlainWriter writer(kLanguageC, kProblemNonlinear);
   EXPECT_EQ(writer.GetOutputFileQuantityList(1), "ResidualSum,a,b,c");

@@ -45,22 +45,28 @@ TEST_F(OutputRequestsTest, ItemsThatAreNoScalarAreRefused) {
   EXPECT_EQ(Line("Output x m, 2*x cm"), 1);  // units on an item that is not the last
 }
 
-// A comma at the end of a request opens no item (as in every argument list), and the
-// request is kept without it; two commas in a row leave an item out and are refused.
-TEST_F(OutputRequestsTest, ATrailingCommaOpensNoItemButTwoCommasLeaveOneOut) {
+// A comma at the end of a request and two commas in a row both leave an item out: each is
+// refused with its own message, and nothing is stored.
+TEST_F(OutputRequestsTest, ATrailingCommaAndTwoCommasLeaveAnItemOut) {
   Line("Constant x, y");
-  EXPECT_EQ(Line("Output x, y,"), 1);
-  ASSERT_EQ(CountOutputRequests(kOutputRequest), 1);
-  EXPECT_STREQ(GetOutputRequest(kOutputRequest, 0)->text, "x,y");
-  EXPECT_EQ(GetOutputRequest(kOutputRequest, 0)->quantityCount, 2);
-  for (const char* line : {"Output x,,y", "Output x, , y", "OutputPlot x, ,y"}) {
-    SCOPED_TRACE(line);
+  struct Case {
+    const char* line;
+    const char* number;
+  } cases[] = {{"Output x, y,", "607"}, {"Output x,", "607"}, {"OutputPlot x ,  ", "607"}, {"Output x,,y", "605"},
+               {"Output x, , y", "605"}, {"OutputPlot x, ,y", "605"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
     log->Clear();
-    EXPECT_EQ(Line(line), 0);
-    EXPECT_EQ(Numbers(), "605");
+    EXPECT_EQ(Line(c.line), 0);
+    EXPECT_EQ(Numbers(), c.number);
   }
   EXPECT_EQ(log->ArgumentsOf("605"), (std::vector<std::string>{"OutputPlot", "x,,y"}));
-  EXPECT_EQ(CountOutputRequests(kOutputRequest) + CountOutputRequests(kOutputPlotRequest), 1);
+  EXPECT_EQ(CountOutputRequests(kOutputRequest) + CountOutputRequests(kOutputPlotRequest), 0);
+  log->Clear();
+  EXPECT_EQ(Line("Output x,"), 0);
+  EXPECT_EQ(log->ArgumentsOf("607"), (std::vector<std::string>{"Output", "x,"}));
+  EXPECT_EQ(Line("Output x, y"), 1);
+  EXPECT_STREQ(GetOutputRequest(kOutputRequest, 0)->text, "x,y");
 }
 
 TEST_F(OutputRequestsTest, MatrixItemIsNotedAndCounted) {
@@ -87,9 +93,18 @@ TEST_F(OutputRequestsTest, RemovingAnOutputPlotKeepsTheOutputs) {
   ASSERT_EQ(CountOutputPlotRequests(), 1);
   EXPECT_STREQ(GetOutputRequest(kOutputPlotRequest, 0)->text, "e");
   EXPECT_STREQ(GetOutputListEntryText(2), "e");
-  log->Clear();
-  EXPECT_EQ(Line("ClearOutput 2:3"), 0);  // only two Output requests
-  EXPECT_TRUE(log->Has("181"));
+  // A range past the list says how many there are; one that does not read is 181.
+  for (const char* range : {"2:3", "1:99", "3"}) {
+    log->Clear();
+    EXPECT_EQ(Line((std::string("ClearOutput ") + range).c_str()), 0) << range;
+    EXPECT_EQ(log->ArgumentsOf("610"), (std::vector<std::string>{"ClearOutput", range, "2", "Output"})) << Numbers();
+  }
+  for (const char* range : {"0:1", "2:1", "1:x", "-1"}) {
+    log->Clear();
+    EXPECT_EQ(Line((std::string("ClearOutput ") + range).c_str()), 0) << range;
+    EXPECT_EQ(Numbers(), "181") << range;
+  }
+  EXPECT_EQ(CountOutputRequests(kOutputRequest), 2);
   EXPECT_EQ(Line("ClearOutput 1:2"), 1);
   EXPECT_EQ(CountOutputRequests(kOutputRequest), 0);
 }

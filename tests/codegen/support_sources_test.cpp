@@ -221,45 +221,63 @@ TEST(SupportSources, CLinearSolverSolvesLeavesTheRightHandSideAndReportsSingular
 TEST(SupportSources, CInputFileReaderAndTextToNumber) {
   const std::string folder = MakeScratchFolder("c_reader");
   // The layout Kinetra writes: a file line, a border, the column titles, a border, rows ending
-  // in "| value", empty lines between groups, CRLF line ends allowed.
+  // in "| value", empty lines between groups, CRLF line ends allowed; units edited by hand.
   WriteTextFile(folder + "/model.in",
                 "File: model.in\n"
                 "----------------------------------------------------------+------------------\n"
                 "Description          Quantity             Units           | Value\n"
                 "----------------------------------------------------------|------------------\n"
                 "Constant             k                    UNITS           |  0.7\r\n"
-                "Constant             m                    kg              | -2.5D-1\n"
+                "Constant             m                    g               | -2.5D2\n"
                 "\n"
-                "Initial Value        x                    UNITS           |  1.0E+00\n"
-                "Initial Value        y                    UNITS           | oops\n");
+                "Initial Value        x                                    |  1.0E+00\n"
+                "Initial Value        L     mm |  25\n"
+                "Print-Integer        n                    0 or +integer   |  3\n"
+                "Constant             y                    kg              |  2\n"
+                "Constant             y                                    | oops\n"
+                "Constant             w                                    | 2.5\n");
+  // A table of a few units, as the generated program holds it before the reader.
   const std::string driver = std::string(kCHeaders) +
-      "static char* ReadFormattedNumbers( FILE* Fptr, double* next, ... );\n"
+      "static const struct KtUnitName { const char* name;  int row;  double factor;  double exps[5]; } KtUnitNames[] = {\n"
+      "  { \"gram\", 0, 0.001, { 1, 0, 0, 0, 0 } }, { \"g\", 0, 0.001, { 1, 0, 0, 0, 0 } },\n"
+      "  { \"meter\", 1, 1, { 0, 1, 0, 0, 0 } }, { \"m\", 1, 1, { 0, 1, 0, 0, 0 } },\n"
+      "  { \"Units\", 2, 1, { 0, 0, 0, 0, 0 } } };\n"
+      "static const struct KtUnitPrefix { const char* name;  const char* symbol;  double factor; } KtUnitPrefixes[] = {\n"
+      "  { \"milli\", \"m\", 0.001 }, { \"kilo\", \"k\", 1000 } };\n"
+      "static char* ReadFormattedNumbers( FILE* Fptr, const char* name, ... );\n"
       "static char* ReadFormattedString(  FILE* Fptr, double* numberToReturnToCallingFunction );\n"
       "static double StringToDouble( char *s );\n"
       "int main( int argc, char* argv[] ) {\n"
-      "  double k = 0, m = 0, x = 0, y = 0;  char* e = NULL;  int i;\n"
+      "  double k = 0, m = 0, x = 0, L = 0, n = 0, y = 0;  char* e = NULL;  int i;\n"
       "  FILE* f = fopen( \"model.in\", \"r\" );\n"
       "  for( i = 0;  i < 4 && !e;  i++ ) e = ReadFormattedString( f, NULL );\n"
-      "  if( !e ) e = ReadFormattedNumbers( f, &k, &m, NULL );\n"
-      "  if( !e ) e = ReadFormattedNumbers( f, &x, NULL );\n"
-      "  printf( \"%g %g %g [%s]\\n\", k, m, x, e ? e : \"\" );\n"
-      "  e = ReadFormattedNumbers( f, &y, NULL );\n"
+      "  if( !e ) e = ReadFormattedNumbers( f, \"k\", \"\", &k, \"m\", \"kg\", &m, NULL );\n"
+      "  if( !e ) e = ReadFormattedNumbers( f, \"x\", \"\", &x, \"L\", \"m\", &L, \"n\", \"#\", &n, NULL );\n"
+      "  printf( \"%g %g %g %g %g [%s]\\n\", k, m, x, L, n, e ? e : \"\" );\n"
+      "  e = ReadFormattedNumbers( f, \"y\", \"m\", &y, NULL );\n"
       "  printf( \"[%s]\\n\", e ? e : \"\" );\n"
-      "  e = ReadFormattedNumbers( f, &y, NULL );\n"
+      "  e = ReadFormattedNumbers( f, \"y\", \"\", &y, NULL );\n"
+      "  printf( \"[%s]\\n\", e ? e : \"\" );\n"
+      "  e = ReadFormattedNumbers( f, \"y\", \"\", &y, NULL );\n"
+      "  printf( \"[%s]\\n\", e ? e : \"\" );\n"
+      "  e = ReadFormattedNumbers( f, \"y\", \"\", &y, NULL );\n"
       "  printf( \"[%s]\\n\", e ? e : \"\" );\n"
       "  fclose( f );\n"
       "  for( i = 1;  i < argc;  i++ ) printf( \"%s=%s\\n\", argv[i], StringToDouble( argv[i] ) == HUGE_VAL ? \"bad\" : \"ok\" );\n"
       "  printf( \"%.17g\\n\", StringToDouble( argv[1] ) );\n"
       "  return 0;\n}\n";
-  const CommandResult run = CompileAndRunC(folder, WithSupportSources(driver, {"StringToDouble.c", "ReadFormattedNumbers.c"}),
-                                           "1.5D-3 ' 2e2 ' abc inf nan 0x10 1e5000 '' 7,5");
+  // kg is read through the prefix table as kilo-gram: the row's 250 g are 0.25 kg.
+  const std::string source = WithSupportSources(driver, {"StringToDouble.c", "ReadFormattedNumbers.c"});
+  const CommandResult run = CompileAndRunC(folder, source, "1.5D-3 ' 2e2 ' abc inf nan 0x10 1e5000 -1e5000 1e-5000 0e-5000 '' 7,5");
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output,
-            "0.7 -0.25 1 []\n"
-            "[Error: Unable to read a number from the value column of input file.]\n"
+            "0.7 -0.25 1 0.025 3 []\n"
+            "[Error: The units kg of y in the input file are not of the kind of m.]\n"
+            "[Error: Unable to read a number from the value column of input file (the row of y holds \"oops\").]\n"
+            "[Error: The input file does not hold the row of y where the program reads it.]\n"
             "[Error: Premature end of file while reading input file.]\n"
-            "1.5D-3=ok\n 2e2 =ok\nabc=bad\ninf=bad\nnan=bad\n0x10=bad\n1e5000=bad\n=bad\n7,5=bad\n"
-            "0.0015\n");
+            "1.5D-3=ok\n 2e2 =ok\nabc=bad\ninf=bad\nnan=bad\n0x10=bad\n1e5000=bad\n-1e5000=bad\n1e-5000=bad\n0e-5000=ok\n=bad\n"
+            "7,5=bad\n0.0015\n");
 }
 
 TEST(SupportSources, FortranIntegratorAndSolverCompileInBothFormsAndMatch) {

@@ -45,7 +45,7 @@ TEST_F(DispatchTest, StatementsReachTheirHandlers) {
       {"Algebraic(x = 1, x) sol.c", 0, "285 181", {"x"}},
       {"OutputPlot t, x", 0, "180", {"x", "OutputPlot"}},
       {"Clear Output", 0, "", {}},  // there were none
-      {"ClearOutputs 2:3", 0, "181", {"ClearOutput"}},
+      {"ClearOutputs 2:3", 0, "610", {"ClearOutput", "2:3", "0", "Output"}},
       {"Solve(x = 1, x)", 0, "285 181", {"x"}},  // x is no symbol
       {"B.SetMass(2)", 0, "740", {"B"}},
       {"B.RotateX(N, 30)", 0, "741", {"B", "RotateX"}},  // the rotation handler: no frame B
