@@ -229,6 +229,31 @@ TEST_F(OrientationTest, AMissingRotationMatrixOfTheTransportTermIsNamed) {
   }
 }
 
+// A rotation with a speed defines q' from the speed and q'' from the speed's derivative in
+// one command: it neither warns that q'' gets no value nor defines it twice, whatever
+// SetAutoDifferentiate says.
+TEST_F(OrientationTest, ARotationWithASpeedDefinesBothDerivativesWithoutAWarning) {
+  for (const char* differentiate : {kOff, kOn}) {
+    Restart();
+    GetSettings().autoDifferentiate = differentiate;
+    ASSERT_EQ(Declare("Variable", "u'"), 1);
+    extra_["u"] = [](double t) { return 0.4 + std::cos(1.7 * t); };
+    extra_["u'"] = [](double t) { return -1.7 * std::sin(1.7 * t); };
+    log().Clear();
+    ASSERT_EQ(Run("B.RotateX(N, q, u)"), 1) << console_.Text();
+    EXPECT_FALSE(log().Has("298")) << differentiate << "\n" << console_.Text();
+    EXPECT_FALSE(log().Has("296")) << differentiate << "\n" << console_.Text();
+    const Symbol* qRate = FindSymbol("q'");
+    const Symbol* qSecond = FindSymbol("q''");
+    ASSERT_TRUE(qRate && qSecond && SymbolHasValue(*qRate) && SymbolHasValue(*qSecond));
+    for (const double t : {0.3, 1.2}) {
+      const auto v = ValuesAt(t);
+      EXPECT_NEAR(Value(GetSymbolValue(*qRate), v), v.at("u"), 1e-14) << differentiate;
+      EXPECT_NEAR(Value(GetSymbolValue(*qSecond), v), v.at("u'"), 1e-14) << differentiate;
+    }
+  }
+}
+
 TEST_F(OrientationTest, SequencesAndParametersGiveTheMatrixAngularVelocity) {
   const char* words[] = {"BODY123", "BODY313", "SPACE231", "SPACE121", "BODY-12-3"};
   for (const char* word : words) {
