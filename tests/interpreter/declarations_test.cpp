@@ -247,8 +247,8 @@ TEST_F(DeclarationsTest, ObjectsAndTheirConflicts) {
   EXPECT_EQ(Declare("Point", "P(A)"), 0);
   EXPECT_TRUE(log().Has("113"));
   // A frame fixed in another starts with zero angular velocity and acceleration in it.
-  EXPECT_EQ(Declare("RigidFrame", "D(A)"), 1);
-  for (const char* name : {"w_D_A>", "alf_D_A>"}) {
+  EXPECT_EQ(Declare("RigidFrame", "K(A)"), 1);
+  for (const char* name : {"w_K_A>", "alf_K_A>"}) {
     const Symbol* w = FindSymbol(name);
     ASSERT_NE(w, nullptr) << name;
     ASSERT_NE(w->value.expr, nullptr) << name;
@@ -265,7 +265,7 @@ TEST_F(DeclarationsTest, SystemsAreNamedMemberLists) {
   EXPECT_EQ(s->members->rows, 2u);
   EXPECT_EQ(Declare("System", "system(B)"), 0);
   EXPECT_TRUE(log().Has("786"));
-  EXPECT_EQ(Declare("System", "T"), 0);
+  EXPECT_EQ(Declare("System", "V"), 0);
   EXPECT_TRUE(log().Has("785"));
   EXPECT_EQ(Declare("System", "U(B, Nothing)"), 0);
   EXPECT_TRUE(log().Has("175"));

@@ -2,6 +2,8 @@
 // wrong with it, and none is taken as a name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -11,6 +13,9 @@
 #include "interpreter/declarations/workspace_roots.h"
 #include "interpreter/dispatch/execute_statement.h"
 #include "interpreter/help/help_file.h"
+#include "interpreter/text/text_utils.h"
+#include "interpreter/names/object_lookup.h"
+#include "mechanics/systems/system_objects.h"
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/settings/settings.h"
@@ -40,6 +45,10 @@ class WordsAndNamesTest : public ::testing::Test {
     log_.reset();
     ReleaseWorkspaceValuesForTest();
     ResetSessionForTest();
+  }
+  uint8_t Declare(const char* keyword, const char* list) {
+    std::string text(list);
+    return DeclareByKeyword(keyword, text.data());
   }
   uint8_t Run(const std::string& statement) {
     std::string text = statement;
@@ -105,6 +114,51 @@ TEST_F(WordsAndNamesTest, EveryHelpWordTypedAloneNamesWhatIsWrong) {
     functions += function;
   }
   EXPECT_GT(functions, 150u);
+}
+
+// One rule of names for every declaration: a word of the language (every reserved word the
+// Help lists, the time's name, the built-in symbols) is refused by each kind as Constant
+// refuses it, and nothing is declared; a name that is no such word is taken by each.
+TEST_F(WordsAndNamesTest, EveryDeclarationRefusesEveryReservedWord) {
+  std::vector<std::string> reserved;
+  for (const std::string& word : HelpTopicWords()) {
+    if (GetReservedNameKeyword(word.c_str()) && !std::strchr(word.c_str(), '\'')) reserved.push_back(word);
+  }
+  for (const char* word : {"t", "T", "pi", "true", "False", "imaginary", "Mass", "Work", "Kane", "D", "sin", "Input"}) {
+    reserved.push_back(word);
+  }
+  ASSERT_GT(reserved.size(), 300u);
+  const char* const kinds[] = {"Constant", "Variable", "Specified", "Point", "Particle",
+                               "RigidFrame", "RigidBody", "NewtonianFrame", "System"};
+  for (const char* kind : kinds) {
+    for (const std::string& word : reserved) {
+      SetUp();
+      ASSERT_EQ(Declare("RigidBody", "Bm"), 1);
+      const bool system = std::string(kind) == "System";
+      const std::string list = system ? word + "(Bm)" : word;
+      ObjectLookup& objects = GetObjectLookup();
+      // What the word stands for already (the time, absError, the System of everything).
+      const Symbol* symbol = FindSymbol(word.c_str(), false, false);
+      const bool point = static_cast<bool>(objects.FindPointOrParticle(word.c_str()));
+      const bool frame = static_cast<bool>(objects.FindBodyOrFrame(word.c_str()));
+      const SystemObject* systemObject = FindSystemByName(word.c_str());
+      EXPECT_EQ(Declare(kind, list.c_str()), 0) << kind << " " << word;
+      size_t told = 0;
+      // The word of the language, a name in use, or a name of a form the kind cannot take.
+      for (const char* number : {"129", "613", "340", "341", "344", "114", "102", "111", "112", "097", "135", "783", "786"}) {
+        told += log_->Count(number);
+      }
+      EXPECT_GT(told, 0u) << kind << " " << word;
+      EXPECT_EQ(FindSymbol(word.c_str(), false, false), symbol) << kind << " " << word;
+      EXPECT_EQ(static_cast<bool>(objects.FindPointOrParticle(word.c_str())), point) << kind << " " << word;
+      EXPECT_EQ(static_cast<bool>(objects.FindBodyOrFrame(word.c_str())), frame) << kind << " " << word;
+      EXPECT_EQ(FindSystemByName(word.c_str()), systemObject) << kind << " " << word;
+    }
+    // A free name is taken by every kind.
+    SetUp();
+    ASSERT_EQ(Declare("RigidBody", "Bm"), 1);
+    EXPECT_EQ(Declare(kind, std::string(kind) == "System" ? "Disk(Bm)" : "Disk"), 1) << kind;
+  }
 }
 
 // The words the Help lists that the keyword chain does not hold are reserved as names too.

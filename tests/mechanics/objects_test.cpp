@@ -118,9 +118,9 @@ TEST_F(ObjectsTest, CreationRefusals) {
   FindOrCreatePoint("Co", false, kObjectPoint);
   EXPECT_EQ(CreateFrameOrBody("C", kObjectFrame, nullptr), nullptr);
   EXPECT_EQ(log().ArgumentsOf("125"), (std::vector<std::string>{"C", "Co"}));
-  FindOrCreatePoint("Dcm", false, kObjectParticle);
-  EXPECT_EQ(CreateFrameOrBody("D", kObjectBody, nullptr), nullptr);
-  EXPECT_EQ(FindPointOrParticle("Do"), nullptr);  // nothing made before the refusal
+  FindOrCreatePoint("Kcm", false, kObjectParticle);
+  EXPECT_EQ(CreateFrameOrBody("K", kObjectBody, nullptr), nullptr);
+  EXPECT_EQ(FindPointOrParticle("Ko"), nullptr);  // nothing made before the refusal
 }
 
 TEST_F(ObjectsTest, LookupsPreferPointsAndReportMissingObjects) {
@@ -143,7 +143,7 @@ TEST_F(ObjectsTest, FirstFrameAndBodyNoticesAtTheConsoleOnly) {
   ASSERT_EQ(Declare("RigidFrame", "A"), 1);
   EXPECT_FALSE(log().Has("415"));
   GetLoopState().inputMode = InputMode::kConsole;
-  ASSERT_EQ(Declare("RigidFrame", "C, D"), 1);
+  ASSERT_EQ(Declare("RigidFrame", "C, K"), 1);
   ASSERT_EQ(Declare("RigidBody", "B, E"), 1);
   EXPECT_EQ(log().Count("415"), 1u);
   EXPECT_EQ(log().ArgumentsOf("415"), std::vector<std::string>{"C"});

@@ -172,13 +172,13 @@ TEST_F(OrientationTest, AnglesThatCannotBeDifferentiated) {
   EXPECT_FALSE(Stored('R', "C", "N"));
   // Angles that cannot be differentiated once file the matrix alone, and the quiet test
   // prints nothing of its own; atan2 is said to be the reason, with what to write instead.
-  ASSERT_EQ(Declare("RigidFrame", "D, E, F"), 1);
+  ASSERT_EQ(Declare("RigidFrame", "K, E, F"), 1);
   const struct {
     const char* rotate;
     const char* frame;
     std::vector<std::string> note;  // arguments of 952, empty for none
   } cases[] = {
-      {"D.RotateZ(N, atan2(q, p))", "D", {"D", "N", "atan2(q,p)"}},
+      {"K.RotateZ(N, atan2(q, p))", "K", {"K", "N", "atan2(q,p)"}},
       {"E.Rotate(N, BODY123, q, atan2(p, 2), r)", "E", {"E", "N", "q, atan2(p,2), r"}},
       {"F.RotateX(N, floor(q))", "F", {}},
   };
