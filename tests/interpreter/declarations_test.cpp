@@ -399,6 +399,14 @@ TEST_F(DeclarationsTest, FirstUseOfTheImaginaryUnit) {
   ExprNode* node = NewImaginaryUnitUseNode();
   EXPECT_EQ(node->value.referent, GetBuiltinSymbols().imaginary);
   EXPECT_EQ(log().Count("343"), 1u);
+  // After SetComplex ON or OFF the first use switches nothing on, and says nothing.
+  for (const char* chosen : {kOn, kOff}) {
+    SetUp();
+    GetSettings().complex = chosen;
+    ASSERT_NE(NewImaginaryUnitUseNode(), nullptr);
+    EXPECT_FALSE(log().Has("343")) << chosen;
+    EXPECT_EQ(GetSettings().complex, chosen);
+  }
 }
 
 TEST_F(DeclarationsTest, NumberedNameLists) {
