@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "codegen/language_writers.h"
 #include "codegen/programs/loop_values.h"
@@ -37,7 +38,9 @@
 #include "interpreter/symbols/symbol_reports.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "interpreter/text/text_utils.h"
+#include "symbolic/calculus/partial_derivative_store.h"
 #include "symbolic/expr/builtin_symbols.h"
+#include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/matrix/matrix_builtins.h"
@@ -322,7 +325,51 @@ LoopRange* ParseLoopRanges(char* text) {
   return first;
 }
 
+namespace {
+
+// The derivatives that a program defines from the definitions of their quantities are the
+// program's: once it is written (or run), the workspace holds them as it did before, so
+// that a Code command changes no later result. The kind and value class go back too, since
+// an assigned Symbol takes the class of what it holds.
+class ProgramDerivativesScope {
+ public:
+  ProgramDerivativesScope() {
+    ForEachProgramQuantity([&](Symbol& s) {
+      if (SymbolHasValue(s) || !s.name || !std::strchr(s.name, '\'') || !IsSpecifiedOrVariableKind(s.kind)) return;
+      saved_.push_back({&s, s.kind, s.valueClass});
+    });
+  }
+  ~ProgramDerivativesScope() {
+    bool changed = false;
+    for (const Saved& saved : saved_) {
+      Symbol& s = *saved.symbol;
+      if (!SymbolHasValue(s)) continue;
+      FreeExpression(s.value.expr);
+      s.value.expr = nullptr;
+      s.kind = saved.kind;
+      s.valueClass = saved.valueClass;
+      s.zeeMadeValue = 0;
+      changed = true;
+    }
+    // Derivatives taken while the values stood were taken from them.
+    if (changed) ClearStoredDerivatives(StoredDerivativesReset::kCachesAndPartials);
+  }
+  ProgramDerivativesScope(const ProgramDerivativesScope&) = delete;
+  ProgramDerivativesScope& operator=(const ProgramDerivativesScope&) = delete;
+
+ private:
+  struct Saved {
+    Symbol* symbol;
+    char kind;
+    char valueClass;
+  };
+  std::vector<Saved> saved_;
+};
+
+}  // namespace
+
 bool GenerateCode(SyntaxWriter& writer) {
+  const ProgramDerivativesScope programDerivatives;
   const BuiltinSymbols& builtins = GetBuiltinSymbols();
   Symbol* unknowns = writer.solvedFor;
   auto isUnknown = [&](const Symbol& s) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "interpreter/commands/command_keywords.h"
+#include "interpreter/keywords/axis_words.h"
 #include "interpreter/keywords/old_words.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
@@ -315,19 +316,39 @@ ExprNode* ParameterEquations(const Call& c, const ParameterOdeWord& word) {
   return ParameterMatrix(names, static_cast<uint32_t>(names.size()), 1);
 }
 
-// The older words of the rotation commands name no one command of the three that replace
-// them: the notice names all three, and nothing is done.
-bool IsOldRotationWord(const char* m) {
-  return CompareNoCase(m, "Rotation") == 0 || CompareNoCase(m, "GetRotation") == 0 ||
-         CompareNoCase(m, "SetRotation") == 0;
+// The older words of the rotation commands, with or without an axis: GetRotation and
+// SetRotation are carried out as the GetRotationMatrix and SetRotationMatrix they became,
+// with the notice naming that word. "Rotation" became Rotate, which files a rotation and
+// gives no value: the notice names it, and nothing is done here.
+struct OldRotationWord {
+  std::string replacement;  // empty: not an old word
+  bool carriedOut = false;
+};
+
+OldRotationWord ParseOldRotationWord(const char* m) {
+  static constexpr struct {
+    const char* stem;
+    const char* now;
+    bool carriedOut;
+  } kOld[] = {{"GetRotation", kGetRotationMatrix, true},
+              {"SetRotation", kSetRotationMatrix, true},
+              {"Rotation", kRotate, false}};
+  for (const auto& old : kOld) {
+    const int axis = ParseNameWithAxisSuffix(m, old.stem);
+    if (axis == kNotNameWithAxis) continue;
+    return {std::string(old.now) + (m + std::strlen(old.stem)), old.carriedOut};
+  }
+  return {};
 }
 
 ExprNode* Orientation(const Call& c) {
   const char* m = c.method;
-  if (IsOldRotationWord(m)) {
+  if (const OldRotationWord old = ParseOldRotationWord(m); !old.replacement.empty()) {
     c.Claim();
-    ReportReplacedKeyword(m, kRotationCommandWords);
-    return nullptr;
+    ReportReplacedKeyword(m, old.replacement.c_str());
+    if (!old.carriedOut) return nullptr;
+    const Call renamed{c.r, old.replacement.c_str(), c.args, c.count, c.handled};
+    return Orientation(renamed);
   }
   // The ODE words, with their 1234 and NoTranspose endings.
   if (const ParameterOdeWord word = ParseParameterOdeWord(m); word.kind) {

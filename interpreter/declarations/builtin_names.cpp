@@ -51,11 +51,14 @@ uint8_t DeclareIndependentVariable(const char* keyword, const char* name) {
 ExprNode* NewImaginaryUnitUseNode() {
   Symbol* imaginary = GetSymbolTable().builtins.imaginary;
   DeclarationState& state = GetDeclarationState();
-  if (!state.imaginaryNoticeShown && CompareNoCase(imaginary->name, kDefaultImaginaryName) == 0) {
+  Settings& settings = GetSettings();
+  // The note tells that this use switches complex arithmetic on: said only when it does
+  // (SetComplex AUTO), not after SetComplex ON or OFF chose for the user.
+  if (settings.complex == kAuto && !state.imaginaryNoticeShown &&
+      CompareNoCase(imaginary->name, kDefaultImaginaryName) == 0) {
     state.imaginaryNoticeShown = true;
     PrintMessage("343", {imaginary->name});
   }
-  Settings& settings = GetSettings();
   if (settings.complex == kAuto) settings.complex = kOn;
   return NewImaginaryUnitNode();
 }

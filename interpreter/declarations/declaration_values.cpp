@@ -4,6 +4,7 @@
 
 #include "interpreter/assignment/assign_symbol.h"
 #include "interpreter/dispatch/command_syntax.h"
+#include "interpreter/input/input_value_parse.h"
 #include "interpreter/input/input_values.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/messages/print_message.h"
@@ -15,6 +16,10 @@ namespace {
 
 // The Input value of a quantity, with its units.
 bool StoreInputValue(Symbol& symbol, const char* valueText, const char* unitsText) {
+  // A number that contradicts the sign mark declared with it is told as Input tells it.
+  if (const double number = TextToDouble(valueText); number != kNotANumberMarker) {
+    if (!CheckQuantityNumber(symbol, number, valueText)) return false;
+  }
   return AssignInputValue(&symbol, nullptr, valueText, unitsText, InputAssignMode::kNote);
 }
 

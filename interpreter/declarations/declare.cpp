@@ -137,6 +137,11 @@ bool SplitParent(char* name, FrameObject** parent, bool* withParentheses, const 
   return *parent != nullptr;
 }
 
+// A new object takes a name by the rule a new constant does: no word of the language (a
+// command, function, method or setting word, the time's name) and none of the built-in
+// symbols, so that no name stands for a word or hides one.
+bool RefuseReservedObjectName(const char* name) { return CheckAssignableName(name) || CheckNotReservedName(name); }
+
 uint8_t DeclareSystemName(char* name, PendingDeclarations* pending) {
   char* open = std::strchr(name, '(');
   if (open) *open = '\0';
@@ -147,6 +152,7 @@ uint8_t DeclareSystemName(char* name, PendingDeclarations* pending) {
   if (FindPointOrParticle(name)) return PrintMessage("112", {name});
   if (pending && pending->Find(name)) return PrintMessage(kNamedTwiceMessage, {name});
   if (pending && FindSystemByName(name)) return PrintMessage("786", {name});
+  if (!FindSystemByName(name) && RefuseReservedObjectName(name)) return 0;
   if (!open) return PrintMessage("785");
   const size_t n = std::strlen(open + 1);
   if (n == 0 || open[n] != ')') {
@@ -533,6 +539,7 @@ uint8_t DeclareObjectName(const char* keyword, const char* name, DeclarationCode
   if (pending && pending->Find(name)) return PrintMessage(kNamedTwiceMessage, {name});
   if (frameOrBody) {
     if (FindPointOrParticle(name)) return PrintMessage("097", {name});
+    if (RefuseReservedObjectName(name)) return 0;
     if (pending) return pending->Add(name, code), 1;
     if (!CreateFrameOrBody(name, static_cast<uint8_t>(code), parent)) return PrintMessage("094", {name});
     return 1;
@@ -546,6 +553,7 @@ uint8_t DeclareObjectName(const char* keyword, const char* name, DeclarationCode
     }
     return PrintMessage("112", {name});
   }
+  if (RefuseReservedObjectName(name)) return 0;
   if (pending) return pending->Add(name, code), 1;
   PointObject* point = FindOrCreatePoint(name, false, static_cast<uint8_t>(code));
   if (parent && !SetPointFixedInFrame(*point, *parent)) return 0;
@@ -579,6 +587,7 @@ uint8_t DeclareNewtonianFrame(const char* keyword, const char* name, PendingDecl
       PrintMessage("097", {name});
       return PrintMessage("180", {name, keyword});
     }
+    if (RefuseReservedObjectName(name)) return 0;
   }
   if (pending) return pending->Add(name, kDeclareFrame), 1;
   if (!frame) {

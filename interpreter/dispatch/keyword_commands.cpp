@@ -263,6 +263,9 @@ uint8_t RunImaginaryAlone(const char*, char* typed) {
 
 uint8_t RunCommandFileByName(const char*, char* typed) { return RunCommandFile(typed, true); }
 
+// SetAutoSimplify takes a list of rules to change; an empty list changes none of them.
+uint8_t RunEmptySettingList(const char*, char*) { return 1; }
+
 uint8_t RunListing(const char*, char* typed) { return ExecuteListingCommand(typed); }
 
 constexpr NoArgumentCommand kNoArgumentCommands[] = {
@@ -285,6 +288,7 @@ constexpr NoArgumentCommand kNoArgumentCommands[] = {
     {RecogniseImaginary, RunImaginaryAlone},
     {RecogniseIndependentVariable, RunMissingArgument},
     {RecogniseGetEnvironment, RunMissingArgument},
+    {RecogniseSetAutoSimplify, RunEmptySettingList},
     {RecogniseCommandFileName, RunCommandFileByName},
     {AnyWord, RunListing},
 };

@@ -1,11 +1,16 @@
 // object.method(arguments) standing alone as a statement.
+#include <cstring>
 #include <optional>
+#include <string>
 
 #include "interpreter/commands/command_keywords.h"
 #include "interpreter/commands/reserved_keywords.h"
 #include "interpreter/dispatch/execute_statement.h"
 #include "interpreter/dispatch/method_statement.h"
 #include "interpreter/dispatch/statement_keywords.h"
+#include "interpreter/keywords/axis_words.h"
+#include "interpreter/keywords/keyword_words.h"
+#include "interpreter/keywords/old_words.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
@@ -36,6 +41,12 @@ uint8_t ExecuteObjectStatement(const char* object, const char* method, char* arg
   if (IsMassPropertyMethod(method)) overwrite.emplace(GetSettings().autoOverwrite, kOn);
 
   if (RecogniseRotate(method)) return ExecuteRotateCommand(object, method, arguments);
+  // The older word Rotation (with or without an axis) is carried out as the Rotate it became.
+  if (const int axis = ParseNameWithAxisSuffix(method, "Rotation"); axis != kNotNameWithAxis) {
+    const std::string rotate = std::string(kRotate) + (method + std::strlen("Rotation"));
+    ReportReplacedKeyword(method, rotate.c_str());
+    return ExecuteRotateCommand(object, rotate.c_str(), arguments);
+  }
   if (RecogniseKeyword(kSetAngularVelocityAccelerationWords, method) ||
       RecogniseKeyword(kSetAngularVelocityAccelerationFromRotationMatrixWords, method)) {
     if (!arguments || *SkipBlanks(arguments) == '\0') return PrintMessage("187", {method});

@@ -199,8 +199,10 @@ bool ParseDeclaredValue(const char* declarationWord, char* item, char** valueOut
   if (!equals) return true;
   const std::string whole = item;
   const std::string fromEquals = whole.substr(static_cast<size_t>(equals - item));
+  // A declaration has no compound assignment: "k+ = 3" is k with its sign mark, and the
+  // character before '=' stays with the name for the declaration to read (or refuse).
+  (void)compound;
   *equals = '\0';
-  if (compound) equals[-1] = '\0';
   TrimTrailingWhiteSpace(item);
   char* value = SkipBlanks(equals + 1);
   TrimTrailingWhiteSpace(value);

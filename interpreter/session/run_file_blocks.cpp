@@ -181,6 +181,19 @@ bool IsBlankOrComment(const std::string& line) {
   return true;
 }
 
+// After a block's closing '}': when the rest of its line goes on with the chain ("} ELSE {",
+// "} ELSEIF(...) {", or the next branch of a one-line chain), the block ends right there, so
+// that the next branch is read from the same line; when only blanks or a comment follow, it
+// ends with its line. Anything else there ("} ELSE IF(...) {", "} x = 1") is no block end a
+// reader could keep to: false.
+bool EndBlockLine(std::FILE* file) {
+  const long afterBrace = std::ftell(file);
+  std::string rest;
+  ReadLineHead(file, rest);
+  if (ClassifyRawLine(rest.c_str()) != BranchWord::kNone) return std::fseek(file, afterBrace, SEEK_SET) == 0;
+  return IsBlankOrComment(rest);
+}
+
 }  // namespace
 
 bool LocateBlock(std::FILE* file, long from, bool withCondition, BlockSpan* span) {
@@ -188,8 +201,7 @@ bool LocateBlock(std::FILE* file, long from, bool withCondition, BlockSpan* span
   if (!(withCondition ? SkipCondition(file) : SkipWord(file))) return false;
   if (!ReadOpeningBrace(file)) return false;
   const long start = std::ftell(file);
-  if (!ReadClosingBrace(file, start)) return false;
-  SkipToLineEnd(file);
+  if (!ReadClosingBrace(file, start) || !EndBlockLine(file)) return false;
   span->start = start;
   span->end = std::ftell(file);
   return true;
@@ -203,8 +215,7 @@ bool LocateBlockOfLine(std::FILE* file, long from, BlockSpan* span) {
   }
   if (c == EOF) return false;
   const long start = std::ftell(file);
-  if (!ReadClosingBrace(file, start)) return false;
-  SkipToLineEnd(file);
+  if (!ReadClosingBrace(file, start) || !EndBlockLine(file)) return false;
   span->start = start;
   span->end = std::ftell(file);
   return true;
@@ -234,4 +245,63 @@ BranchWord ClassifyBranchCommand(const char* command) {
   if (StartsWithNoCase(command, "ELSEIF(")) return BranchWord::kElseIf;
   if (CompareNoCase(command, "ELSE") == 0 || StartsWithNoCase(command, "ELSE{")) return BranchWord::kElse;
   return BranchWord::kNone;
+}
+
+BranchWord ClassifyBranchText(const char* text) { return ClassifyRawLine(text); }
+
+long EndOfMalformedChain(std::FILE* file, long from) {
+  long position = from;
+  std::string line;
+  for (;;) {
+    // The next '{' on this line opens a block of the construct; failing that, a '{' that
+    // begins the next line does (the brace written under its branch line).
+    if (std::fseek(file, position, SEEK_SET) != 0) return -1;
+    bool found = false;
+    int c;
+    while ((c = std::getc(file)) != EOF) {
+      if (c == '{') {
+        found = true;
+        break;
+      }
+      if (c == '%') {
+        SkipToLineEnd(file);
+        break;
+      }
+      if (c == '"') {
+        if (!SkipString(file)) break;
+        continue;
+      }
+      if (TakeLineEnd(c, file)) break;
+    }
+    if (!found) {
+      const long afterLine = std::ftell(file);
+      ReadLineHead(file, line);
+      const size_t first = line.find_first_not_of(" \t");
+      if (first != std::string::npos && line[first] == '{') {
+        position = afterLine;
+        continue;
+      }
+      position = afterLine;
+    } else {
+      if (!ReadClosingBrace(file, std::ftell(file))) return -1;
+      const long afterBrace = std::ftell(file);
+      ReadLineHead(file, line);
+      const size_t comment = line.find('%');
+      if (line.substr(0, comment).find('{') != std::string::npos) {
+        position = afterBrace;  // the line opens another block of the construct
+        continue;
+      }
+      position = std::ftell(file);
+    }
+    // Branch lines that follow belong to the construct; blank and comment lines between
+    // them are skipped with it.
+    long next = position;
+    for (;;) {
+      if (std::fseek(file, next, SEEK_SET) != 0 || !ReadLineHead(file, line)) return position;
+      if (ClassifyRawLine(line.c_str()) != BranchWord::kNone) break;
+      if (!IsBlankOrComment(line)) return position;
+      next = std::ftell(file);
+    }
+    position = next;
+  }
 }

@@ -6,7 +6,8 @@
 
 struct BlockSpan {
   long start = 0;  // just after the '{'
-  long end = 0;    // after the line that holds the matching '}'
+  long end = 0;    // after the line that holds the matching '}', or just after that '}' when
+                   // the line goes on with the next branch of the chain
 };
 
 // Locates the block of the branch whose line begins at `from`: after the parenthesised
@@ -26,6 +27,15 @@ bool LocateBlockOfLine(std::FILE* file, long from, BlockSpan* span);
 // branch has unmatched braces. The file position is left anywhere.
 long FindChainEnd(std::FILE* file, long from);
 
+// The end of a chain that cannot be run (its braces are laid out in a way the reader cannot
+// keep to), for going on after it: each block its lines open, and the branch lines after
+// it, with their blocks. -1 when a '{' of it has no matching '}'.
+long EndOfMalformedChain(std::FILE* file, long from);
+
 // The word a normalised command begins with, as the chain reader sees it.
 enum class BranchWord { kNone, kIf, kElseIf, kElse };
 BranchWord ClassifyBranchCommand(const char* command);
+
+// The branch word that a text (the rest of a line after a '}') begins with, blanks before it
+// allowed: ELSEIF( or ELSE alone, before a '{' or before a comment.
+BranchWord ClassifyBranchText(const char* text);

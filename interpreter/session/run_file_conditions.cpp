@@ -107,8 +107,10 @@ int Operand(std::string_view text, bool evaluate) {
   if (!evaluate) return kConditionFalse;
   switch (TestConditionComparison(left.data(), right.data(), comparison.code)) {
     case kComparisonTrue: return kConditionTrue;
-    case kComparisonFailed: return kConditionInvalid;
-    default: return kConditionFalse;  // false or undecided
+    case kComparisonFalse: return kConditionFalse;
+    // A relation that cannot be decided (a side holds no number, as a constant does outside
+    // Input) is no answer: taking it as false would run a branch nobody chose.
+    default: return kConditionInvalid;
   }
 }
 

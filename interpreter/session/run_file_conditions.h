@@ -13,5 +13,6 @@ inline constexpr int kConditionTrue = 1;
 inline constexpr int kConditionInvalid = -1;
 
 // The condition without its outer parentheses. kConditionInvalid when a part holds no
-// comparison operator or an evaluated side fails; the caller reports it.
+// comparison operator, an evaluated side fails or an evaluated relation cannot be decided;
+// the caller reports it.
 int EvaluateRunFileCondition(std::string_view condition);

@@ -39,6 +39,25 @@ long MatchingOpenBrace(const char* line, size_t last) {
   return opens.empty() ? -1 : static_cast<long>(opens.back());
 }
 
+// The position of the line's first '}' that no '{' before it on the line matches, or -1
+// (quoted strings are skipped).
+long FirstUnmatchedCloseBrace(const char* line) {
+  size_t depth = 0;
+  for (size_t i = 0; line[i] != '\0'; ++i) {
+    if (line[i] == '"' && (i == 0 || line[i - 1] != '\\')) {
+      const char* close = std::strchr(line + i + 1, '"');
+      if (!close) break;
+      i = static_cast<size_t>(close - line);
+    } else if (line[i] == '{') {
+      ++depth;
+    } else if (line[i] == '}') {
+      if (depth == 0) return static_cast<long>(i);
+      --depth;
+    }
+  }
+  return -1;
+}
+
 // Whether a line as written ends, before any comment, with a blank and the continuation '&':
 // the blank separates the words that meet across the line end ("Variable &" then "qq"),
 // though normalising drops a blank before an operator character.
@@ -117,6 +136,7 @@ class LogicalCommandReader {
   char* BeginBlock(long start, long stop);
   char* Empty();
   char* Fail();
+  char* Malformed(long commandStart);
   char* RefusedBranch(BranchWord word, const std::string& line, long lineStart);
   void ForgetFile();
   // NormalizeCommandLine on the buffer, noting whether it stopped the running file.
@@ -240,6 +260,18 @@ char* LogicalCommandReader::Read() {
         break;
       }
     }
+    if (*stop_ != 0 && last) {
+      // "} ELSE {", "} ELSEIF(...) {" or a one-line chain: the '}' closes the running block
+      // and the branches after it are the ones the chain skips. What stands before the '}'
+      // is the block's last command.
+      const long close = FirstUnmatchedCloseBrace(buffer_);
+      if (close >= 0 && buffer_ + close < last && ClassifyBranchText(buffer_ + close + 1) != BranchWord::kNone) {
+        buffer_[close] = '\0';
+        if (char* end = GetLastChar(buffer_)) end[1] = '\0';
+        std::fseek(file_, *stop_, SEEK_SET);
+        break;
+      }
+    }
     if (last && *last == '&') {
       // The blank written before the '&' stays after a name, a number or a closing bracket:
       // "Help &" and "Quit" are Help Quit, not HelpQuit. After ']' a blank always stands.
@@ -256,6 +288,11 @@ char* LogicalCommandReader::Read() {
   afterCommand_ = std::ftell(file_);
   char* command = Join(pieces, endOfFile ? "" : buffer_);
 
+  // The next branch of a chain written on the line of the '}' before it is read from
+  // just after that '}'.
+  if (chainOpen) {
+    while (*command == ' ' || *command == '\t') ++command;
+  }
   const BranchWord word = ClassifyBranchCommand(command);
   if (word == BranchWord::kIf) return Conditional(command, 3, commandStart);
   if (chainOpen && word == BranchWord::kElseIf) return Conditional(command, 7, commandStart);
@@ -310,11 +347,7 @@ char* LogicalCommandReader::Join(const std::vector<std::string>& pieces, const c
 
 char* LogicalCommandReader::Conditional(char* command, size_t keywordLength, long commandStart) {
   BlockSpan span;
-  if (!LocateBlock(file_, commandStart, true, &span)) {
-    std::fseek(file_, afterCommand_, SEEK_SET);
-    PrintMessage("312");
-    return Fail();
-  }
+  if (!LocateBlock(file_, commandStart, true, &span)) return Malformed(commandStart);
   char* open = command + keywordLength - 1;
   const char* close = FindClosingBracket(open, '(');
   const std::string condition =
@@ -334,21 +367,13 @@ char* LogicalCommandReader::Conditional(char* command, size_t keywordLength, lon
     std::fseek(file_, chainEnd >= 0 ? chainEnd : span.end, SEEK_SET);
     return Fail();
   }
-  if (chainEnd < 0) {
-    std::fseek(file_, afterCommand_, SEEK_SET);
-    PrintMessage("312");
-    return Fail();
-  }
+  if (chainEnd < 0) return Malformed(commandStart);
   return BeginBlock(span.start, chainEnd);
 }
 
 char* LogicalCommandReader::Else(long commandStart) {
   BlockSpan span;
-  if (!LocateBlock(file_, commandStart, false, &span)) {
-    std::fseek(file_, afterCommand_, SEEK_SET);
-    PrintMessage("312");
-    return Fail();
-  }
+  if (!LocateBlock(file_, commandStart, false, &span)) return Malformed(commandStart);
   return BeginBlock(span.start, span.end);
 }
 
@@ -379,6 +404,15 @@ char* LogicalCommandReader::RefusedBranch(BranchWord word, const std::string& li
     const long chainEnd = FindChainEnd(file_, span.end);
     std::fseek(file_, chainEnd >= 0 ? chainEnd : span.end, SEEK_SET);
   }
+  return Fail();
+}
+
+// A chain whose braces the reader cannot keep to: the file stops, and a later Run goes on
+// after the whole construct, so that none of its blocks runs as plain commands.
+char* LogicalCommandReader::Malformed(long commandStart) {
+  const long end = EndOfMalformedChain(file_, commandStart);
+  std::fseek(file_, end >= 0 ? end : afterCommand_, SEEK_SET);
+  PrintMessage("312");
   return Fail();
 }
 

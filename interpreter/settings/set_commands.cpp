@@ -281,7 +281,7 @@ uint8_t SetLineWidth(const char* keyword, const char* value) {
 }
 
 // Items ACOS, ASIN, ATAN = ON or OFF, and V4 = ON, OFF or AUTO, any case; they are applied in
-// order and the first that is none of these stops the list.
+// order and the first that is none of these stops the list. An empty list changes nothing.
 uint8_t SetAutoSimplify(const char* keyword, const char* value) {
   std::string buffer;
   const auto items = SplitValueList(value, buffer);

@@ -140,6 +140,14 @@ const char* FindClosingBracket(const char* text, char opener) {
   }
   int depth = 0;
   for (const char* p = text; *p; ++p) {
+    if (*p == '"') {
+      // A bracket inside a quoted text ("a)b") is part of the text; a quote that no other
+      // closes is a character like any other.
+      if (const char* end = std::strchr(p + 1, '"')) {
+        p = end;
+        continue;
+      }
+    }
     if (*p == opener) {
       ++depth;
     } else if (*p == closer) {

@@ -32,7 +32,8 @@ char* StripQuotes(char* buffer, const char* text, size_t size);
 // First occurrence, exact or ignoring case; null for an empty part.
 const char* FindSubstring(const char* text, const char* part, bool exact);
 // For '(', '[', '{' (text starts at the opener): the matching closer, nesting of that kind
-// only. For '"' (text starts after the opener): the next quote. Null when the end comes first.
+// only, a quoted text ("a)b") skipped whole. For '"' (text starts after the opener): the next
+// quote. Null when the end comes first.
 const char* FindClosingBracket(const char* text, char opener);
 char* FindClosingBracket(char* text, char opener);
 // "%s.%s" when both are non-empty, else an empty text and null.

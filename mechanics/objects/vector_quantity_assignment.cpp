@@ -28,6 +28,7 @@
 #include "mechanics/objects/quantity_slots.h"
 #include "mechanics/rotations/rotation_matrices.h"
 #include "mechanics/vectors/vector_products.h"
+#include "symbolic/matrix/matrix_checks.h"
 #include "symbolic/display/screen_syntax_writer.h"
 #include "symbolic/calculus/autozee.h"
 #include "symbolic/expr/builtin_symbols.h"
@@ -391,6 +392,13 @@ ExprNode* AssignMatrixElement(ExprNode* value, const char* elementText, bool dis
   if (!matrix || matrix->kind != kKindMatrix) return PrintMessage("228", {name.c_str()}), nullptr;
   unsigned long row = 0, column = 0;
   if (!ParseElementIndexText(open + 1, &row, &column)) return PrintMessage("225", {elementText}), nullptr;
+  // One index names a place along a row or a column. A matrix of rows and columns (a
+  // rotation matrix always is one) has no such place: the write is refused as the read M[i]
+  // is, rather than growing a row or overwriting the first column.
+  if (column == 0 && rotation) return PrintMessage("383", {name.c_str(), "2", "1"}), nullptr;
+  if (column == 0 && matrix->value.cells && CheckMatrixDimensionality(*matrix, name.c_str(), 1, nullptr, nullptr)) {
+    return nullptr;
+  }
   // A refused element must not leave an empty rotation matrix behind (it would be read as
   // filed): the element is checked before the matrix gets its cells.
   if (rotation && !matrix->value.cells &&

@@ -243,7 +243,10 @@ uint8_t RotateWithSpeed(FrameObject& a, FrameObject& b, const SimpleAxis& axis, 
       ExprNode* along = DotVectors(wBN, direction);
       rate = along ? AddExpressions(rate, along, '-', false) : nullptr;
     }
-    if (!rate || !AssignToName(qPrimeName.c_str(), rate, kTypeScalar, kAssignPlain)) return kFailedAfterFiling;
+    // When q'' exists this command defines it below, from the speed's own derivative: the
+    // store of q' must neither warn that q'' gets no value nor define it a first time.
+    const char op = qSecond ? kAssignNotDifferentiating : kAssignPlain;
+    if (!rate || !AssignToName(qPrimeName.c_str(), rate, kTypeScalar, op)) return kFailedAfterFiling;
   }
   ExprNode* q = EvaluateExpressionCopy(angle, true, nullptr, kTypeScalar, ReportMode::kFull);
   ExprNode* qRate = q ? TimeDerivativeOf(q) : nullptr;

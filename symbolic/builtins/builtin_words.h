@@ -175,6 +175,7 @@ inline constexpr char kFunctionFile[] = "FunctionFile";
 inline constexpr char kVexlorWord[] = "VEXLOR";
 inline constexpr char kPiWord[] = "pi";
 inline constexpr char kTrueFalse[] = "TrueFalse";
+inline constexpr char kBody123Word[] = "BODY123";
 inline constexpr char kImaginaryNumber[] = "ImaginaryNumber";
 inline constexpr char kIndependentVariableWord[] = "t";
 inline constexpr char kVectorMark[] = ">";

@@ -21,6 +21,7 @@
 #include "symbolic/builtins/degree_trig.h"
 #include "symbolic/builtins/factor_linear_quadratic.h"
 #include "symbolic/builtins/math_function_names.h"
+#include "mechanics/rotations/rotation_matrices.h"
 
 namespace {
 
@@ -342,13 +343,36 @@ const char* GetCanonicalKeywordQuietly(const char* word) {
   return GetCanonicalKeyword(word, nullptr);
 }
 
+namespace {
+
+// The rotation sequences of three axes (BODY123, SPACE312, BodyXYZ, ...): words of the
+// orientation commands, which Help explains under BODY123. Shorter sequences (Body1, Body12)
+// stay names, as models number their bodies so.
+bool IsThreeAxisSequenceWord(const char* w) {
+  SequenceWord sequence;
+  return ParseSequenceWord(w, &sequence, nullptr) && sequence.count == 3;
+}
+
+}  // namespace
+
+const char* HelpTopicWordOutsideTheChain(const char* w) {
+  if (!w || !*w) return nullptr;
+  // Function words the evaluator and the methods know by their own recognisers.
+  if (const char* k = RecogniseBuiltinName(w)) return k;
+  if (MatchKeyword(w, kTrueFalse)) return kTrueFalse;
+  if (MatchKeyword(w, kAutoTrigonometry)) return kAutoTrigonometry;
+  if (IsThreeAxisSequenceWord(w)) return kBody123Word;
+  return nullptr;
+}
+
 const char* GetReservedNameKeyword(const char* word) {
   if (!word || !*word) return nullptr;
   // "Time" is in the chain as the singular of Times, a help word for multiplication; as a
   // name it is the time itself, which models name their quantities with.
   if (MatchKeyword(word, "Time")) return nullptr;
   if (const char* k = GetCanonicalKeywordQuietly(word)) return k;
-  return LegacyWordOfAnyDialect(word);
+  if (const char* k = LegacyWordOfAnyDialect(word)) return k;
+  return HelpTopicWordOutsideTheChain(word);
 }
 
 KeywordUse ClassifyKeywordUse(const char* word) {
@@ -376,5 +400,7 @@ KeywordUse ClassifyKeywordUse(const char* word) {
   // Code and ODE take their program description after a blank; Kane, Lagrange and the rest
   // of the last group are written with parentheses.
   if (RecogniseCode(word) || RecogniseOde(word)) return KeywordUse::kCommand;
-  return CodeAndDynamics(word) ? KeywordUse::kFunction : KeywordUse::kNone;
+  if (CodeAndDynamics(word)) return KeywordUse::kFunction;
+  if (RecogniseBuiltinName(word)) return KeywordUse::kFunction;
+  return HelpTopicWordOutsideTheChain(word) ? KeywordUse::kSyntax : KeywordUse::kNone;
 }

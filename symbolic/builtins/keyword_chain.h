@@ -22,6 +22,10 @@ const char* MatchAnyOfNames4(const char* word, const char* a, const char* b, con
 // a name never stands for a command or hides one; else null, printing nothing. "Time" alone
 // stays a name: models name their time by it, and Times is the help word of multiplication.
 const char* GetReservedNameKeyword(const char* word);
+// The topic words of Help that name something of the language outside the chain (the
+// polynomial and method words of their own recognisers, TrueFalse, AUTOTRIGONOMETRY, the
+// three-axis rotation sequences): reserved as names too. Else null.
+const char* HelpTopicWordOutsideTheChain(const char* word);
 
 // How a statement uses a word of the chain that stands at its start.
 enum class KeywordUse {

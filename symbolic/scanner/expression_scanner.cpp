@@ -22,6 +22,7 @@
 #include "mechanics/systems/make_system.h"
 #include "mechanics/quantity_name_resolution.h"
 #include "symbolic/builtins/function_call.h"
+#include "symbolic/builtins/keyword_chain.h"
 #include "symbolic/builtins/math_function_names.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_helpers.h"
@@ -467,10 +468,21 @@ bool ExpressionScanner::ResolvePlainName(const char* name) {
   return ReportUnresolvedName(name);
 }
 
-// Message 917, after 129 for a reserved word or 646 for another word of the language, and a
-// hint at the name with one '>' less or more.
+// Message 917 and a hint at the name with one '>' less or more; for a reserved word 129 (613
+// for another spelling of one) instead. A function or command word standing alone
+// names nothing: what is wrong is that its arguments are missing (187); a syntax or help
+// word is no value (686, or 614 for another spelling of it). Another spelling of a function
+// word (speed of GetSpeed) was more likely meant as a name: 613 says whose form it is.
 bool ExpressionScanner::ReportUnresolvedName(const char* name) {
-  CheckNotReservedName(name);
+  const KeywordUse use = ClassifyKeywordUse(name);
+  if ((use == KeywordUse::kFunction || use == KeywordUse::kCommand) && !IsOtherSpellingOfReservedWord(name)) {
+    PrintMessage("187", {name});
+    return false;
+  }
+  // A syntax or help word (Comment, SyntaxForms, TrueFalse) has no value of its own.
+  if (use == KeywordUse::kSyntax && ReportWordCalledAsFunction(name)) return false;
+  // A word of the language is known, as the word it is: that report says all.
+  if (CheckNotReservedName(name)) return false;
   PrintMessage("917", {name});
   std::string other(name);
   if (!other.empty() && other.back() == '>') {

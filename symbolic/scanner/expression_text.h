@@ -81,6 +81,9 @@ bool ReportWordCalledAsFunction(const char* name);
 // Message 129 when a new quantity would take a name the language keeps for itself (any word
 // of the keyword chain but Time); returns whether it did.
 bool CheckNotReservedName(const char* name);
+// Whether the name is another spelling of a reserved word (speed of GetSpeed), which a user
+// may well have meant as a name of his own.
+bool IsOtherSpellingOfReservedWord(const char* name);
 
 // The pieces of the scan, for callers that meet the same forms themselves.
 // A matrix literal: text is just after "["; *end receives the position after "]". Cuts the

@@ -202,7 +202,7 @@ bool CheckNotBuiltinName(const char* name) {
 }
 
 bool ReportWordCalledAsFunction(const char* name) {
-  const char* keyword = GetCanonicalKeywordQuietly(name);
+  const char* keyword = GetReservedNameKeyword(name);
   if (!keyword) return false;
   if (IsOtherSpellingOf(name, keyword)) {
     PrintMessage("614", {name, keyword});
@@ -210,6 +210,11 @@ bool ReportWordCalledAsFunction(const char* name) {
     PrintMessage("686", {name});
   }
   return true;
+}
+
+bool IsOtherSpellingOfReservedWord(const char* name) {
+  const char* keyword = GetReservedNameKeyword(name);
+  return keyword && IsOtherSpellingOf(name, keyword);
 }
 
 bool CheckNotReservedName(const char* name) {

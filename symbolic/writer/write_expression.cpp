@@ -118,27 +118,26 @@ bool PrintsAsMinusOne(SyntaxWriter& writer, const ExprNode* node) {
   return std::strcmp(writer.FormatNumber(text, node->Number(), false, false, true), "-1") == 0;
 }
 
-// A coefficient a rounding left beside 1 (0.9999999999999999) that the writer's digits show
-// as "1": written as 1*x it reads as a factor the simplifier forgot, so it is left out as 1
-// itself is. A writer with all the digits shows the number and keeps it.
-bool PrintsAsOneFactor(SyntaxWriter& writer, const ExprNode* node, const ExprNode* stop) {
-  if (!node || node == stop || node->kind != kNodeNumber || node->Number() < 0.5 || node->Number() > 1.5) {
-    return false;
-  }
-  if (!node->next || node->next == stop || node->next->kind != kNodeTimes) return false;
+// A coefficient that the writer's digits show as 1 (1.00000001 on the screen) is written as a
+// coefficient of -1 is: not at all, rather than as a stray "1*".
+bool PrintsAsOne(SyntaxWriter& writer, const ExprNode* node) {
+  if (node->kind != kNodeNumber || node->Number() < 0.5 || node->Number() > 1.5) return false;
   char text[kNumberTextSize];
   return std::strcmp(writer.FormatNumber(text, node->Number(), false, false, true), "1") == 0;
+}
+
+bool IsCoefficient(const ExprNode* node, const ExprNode* stop) {
+  return node && node != stop && node->next && node->next != stop && node->next->kind == kNodeTimes;
 }
 
 }  // namespace
 
 ExprNode* SyntaxWriter::WriteLeadingMinus(Walk& walk, ExprNode* node, const ExprNode* stop) {
-  if (node && node != stop && PrintsAsMinusOne(*this, node) && node->next &&
-      node->next != stop && node->next->kind == kNodeTimes) {
+  if (IsCoefficient(node, stop) && PrintsAsMinusOne(*this, node)) {
     EmitText(walk, "-");
     return node->next->next;
   }
-  if (PrintsAsOneFactor(*this, node, stop)) return node->next->next;
+  if (IsCoefficient(node, stop) && PrintsAsOne(*this, node)) return node->next->next;
   return node;
 }
 
@@ -270,7 +269,9 @@ ExprNode* SyntaxWriter::WritePlus(Walk& walk, ExprNode* plus, const ExprNode* st
     return next->next;
   }
   WriteSign(walk, '+', next);
-  if (PrintsAsOneFactor(*this, next, stop)) return StartFactor(walk, next->next->next, true, stop);
+  if (IsCoefficient(next, stop) && !HasPower(next, stop) && PrintsAsOne(*this, next)) {
+    return StartFactor(walk, next->next->next, true, stop);
+  }
   return StartFactor(walk, next, true, stop);
 }
 

@@ -54,12 +54,12 @@ TEST_P(ConstrainedModelRunTest, ARollingDiskSimulatesInTheIndependentSpeed) {
   const Settings c = GetParam();
   for (const std::string& line :
        {std::string("SetAutoZee ") + c.autoZee, std::string("SetAutoRhs ") + c.autoRhs,
-        std::string("SetAutoOverwrite ALL"), std::string("NewtonianFrame N"), std::string("RigidBody D"),
+        std::string("SetAutoOverwrite ALL"), std::string("NewtonianFrame N"), std::string("RigidBody K"),
         std::string("Constant R, m, J, F, Tq"), std::string("Variable x', th', v', w'"),
         std::string("SetGeneralizedSpeed(v, w)"), std::string("x' = v"), std::string("th' = w"),
-        std::string("D.SetMass(m)"), std::string("D.SetInertia(Dcm, J, J, J)"),
-        std::string("D.SetAngularVelocityAcceleration(N, w*Nz>)"), std::string("Dcm.SetVelocityAcceleration(N, v*Nx>)"),
-        std::string("Dcm.AddForce(F*Nx>)"), std::string("D.AddTorque(Tq*Nz>)"),
+        std::string("K.SetMass(m)"), std::string("K.SetInertia(Kcm, J, J, J)"),
+        std::string("K.SetAngularVelocityAcceleration(N, w*Nz>)"), std::string("Kcm.SetVelocityAcceleration(N, v*Nx>)"),
+        std::string("Kcm.AddForce(F*Nx>)"), std::string("K.AddTorque(Tq*Nz>)"),
         std::string("Dependent = [") + c.constraint + "]", std::string("Constrain(Dependent[v])"),
         std::string("KaneEq = GetDynamicsKane()"), std::string("GenInertia = GetGeneralizedEffectiveForce()"),
         std::string("Active = GetGeneralizedForce()"), std::string("GenMomentum = GetGeneralizedMomentum()")}) {
@@ -131,10 +131,10 @@ class DiskOnAPlaneTest : public ConstrainedModelRunTest {};
 
 TEST_P(DiskOnAPlaneTest, ItsEquationsAreThoseOfItsContactPoint) {
   const Settings c = GetParam();
-  const char* declarations[] = {"SetAutoOverwrite ALL", "NewtonianFrame N", "RigidFrame A, B", "RigidBody D",
+  const char* declarations[] = {"SetAutoOverwrite ALL", "NewtonianFrame N", "RigidFrame A, B", "RigidBody K",
                                 "Constant R, m, g, It, Ia", "Variable q1', q2', q3', x', y', u1', u2', u3', u4', u5'"};
   const char* orientation[] = {"q1' = u1",         "q2' = u2",         "q3' = u3",    "A.RotateZ(N, q1)",
-                               "B.RotateX(A, q2)", "D.RotateY(B, q3)", "D.SetMass(m)", "D.SetInertia(Dcm, B, It, Ia, It)"};
+                               "B.RotateX(A, q2)", "K.RotateY(B, q3)", "K.SetMass(m)", "K.SetInertia(Kcm, B, It, Ia, It)"};
   const char* state = "Input R = 0.4, m = 2, g = 9.81, It = 0.3, Ia = 0.5, q1 = 0.3, q2 = -0.4, q3 = 1.1, u1 = 0.7, "
                       "u2 = -0.2, u3 = 1.3, u1' = 0.25, u2' = -0.6, u3' = 0.45";
   auto run = [&](std::initializer_list<const char*> lines) {
@@ -143,8 +143,8 @@ TEST_P(DiskOnAPlaneTest, ItsEquationsAreThoseOfItsContactPoint) {
   for (const char* line : declarations) ASSERT_NE(Line(line), 0) << line;
   ASSERT_NE(Line("SetGeneralizedSpeed(u1, u2, u3)"), 0);
   for (const char* line : orientation) ASSERT_NE(Line(line), 0) << line << "\n" << console->Text();
-  ASSERT_NO_FATAL_FAILURE(run({"Dcm.SetPosition(No, R*Bz>)", "v_Dcm_N> = Cross(D.GetAngularVelocity(N), R*Bz>)",
-                               "a_Dcm_N> = Dt(v_Dcm_N>, N)", "System.AddForceGravity(-g*Nz>)",
+  ASSERT_NO_FATAL_FAILURE(run({"Kcm.SetPosition(No, R*Bz>)", "v_Kcm_N> = Cross(K.GetAngularVelocity(N), R*Bz>)",
+                               "a_Kcm_N> = Dt(v_Kcm_N>, N)", "System.AddForceGravity(-g*Nz>)",
                                "Direct = GetDynamicsKane()", state}));
   double expected[3];
   for (int i = 0; i < 3; ++i) expected[i] = AtInput("Direct[" + std::to_string(i + 1) + "]");
@@ -155,9 +155,9 @@ TEST_P(DiskOnAPlaneTest, ItsEquationsAreThoseOfItsContactPoint) {
   for (const char* line : declarations) ASSERT_NE(Line(line), 0) << line;
   ASSERT_NE(Line("SetGeneralizedSpeed(u1, u2, u3, u4, u5)"), 0);
   for (const char* line : orientation) ASSERT_NE(Line(line), 0) << line << "\n" << console->Text();
-  ASSERT_NO_FATAL_FAILURE(run({"x' = u4", "y' = u5", "Dcm.SetPosition(No, x*Nx> + y*Ny> + R*Bz>)",
-                               "Dcm.SetVelocityAcceleration(N, Dt(Dcm.GetPosition(No), N))",
-                               "vC> = Dcm.GetVelocity(N) + Cross(D.GetAngularVelocity(N), -R*Bz>)",
+  ASSERT_NO_FATAL_FAILURE(run({"x' = u4", "y' = u5", "Kcm.SetPosition(No, x*Nx> + y*Ny> + R*Bz>)",
+                               "Kcm.SetVelocityAcceleration(N, Dt(Kcm.GetPosition(No), N))",
+                               "vC> = Kcm.GetVelocity(N) + Cross(K.GetAngularVelocity(N), -R*Bz>)",
                                "Dependent = [Dot(vC>, Nx>), Dot(vC>, Ny>)]", "Constrain(Dependent[u4, u5])",
                                "System.AddForceGravity(-g*Nz>)", "KaneEq = GetDynamicsKane()", state}));
   for (int i = 0; i < 3; ++i) {

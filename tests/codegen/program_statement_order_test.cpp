@@ -142,9 +142,9 @@ const std::vector<SuiteModel> kSuiteModels = {
      "ODE(Cart, x'', a'')",
      1},
     {"disk",
-     {"NewtonianFrame N", "RigidBody D", "Constant R, m, J, F, Tq", "Variable x', th', v', w'", "SetGeneralizedSpeed(v, w)",
-      "x' = v", "th' = w", "D.SetMass(m)", "D.SetInertia(Dcm, J, J, J)", "D.SetAngularVelocityAcceleration(N, w*Nz>)",
-      "Dcm.SetVelocityAcceleration(N, v*Nx>)", "Dcm.AddForce(F*Nx>)", "D.AddTorque(Tq*Nz>)", "Dependent = [v + R*w]",
+     {"NewtonianFrame N", "RigidBody K", "Constant R, m, J, F, Tq", "Variable x', th', v', w'", "SetGeneralizedSpeed(v, w)",
+      "x' = v", "th' = w", "K.SetMass(m)", "K.SetInertia(Kcm, J, J, J)", "K.SetAngularVelocityAcceleration(N, w*Nz>)",
+      "Kcm.SetVelocityAcceleration(N, v*Nx>)", "Kcm.AddForce(F*Nx>)", "K.AddTorque(Tq*Nz>)", "Dependent = [v + R*w]",
       "Constrain(Dependent[v])", "KaneEq = GetDynamicsKane()",
       "Input R = 0.5, m = 2, J = 0.3, F = 1, Tq = 3, x = 0, th = 0, w = 0, tFinal = 1, tStep = 0.1",
       "Input absError = 1.0E-11, relError = 1.0E-11", "Output t, x, w, v"},
@@ -261,11 +261,11 @@ TEST_P(PrescribedMotionTest, AngleOfATurntablePrescribedWithSetDt) {
 // centre's speed v = s' - R*w is a dependent speed of the prescribed motion (Constrain), and
 // (J + m*R^2)*w' = m*R*s'' - F*R gives w and x in closed form.
 TEST_P(PrescribedMotionTest, DependentSpeedOfAPrescribedMotion) {
-  ASSERT_NO_FATAL_FAILURE(Model(GetParam(), {"NewtonianFrame N", "RigidBody D", "Constant R, m, J, F, A, Wb",
+  ASSERT_NO_FATAL_FAILURE(Model(GetParam(), {"NewtonianFrame N", "RigidBody K", "Constant R, m, J, F, A, Wb",
                                              "Specified s''", "Variable x', th', v', w'", "SetGeneralizedSpeed(v, w)",
-                                             "x' = v", "th' = w", "SetDt(s = A*sin(Wb*t))", "D.SetMass(m)",
-                                             "D.SetInertia(Dcm, J, J, J)", "D.SetAngularVelocityAcceleration(N, w*Nz>)",
-                                             "Dcm.SetVelocityAcceleration(N, v*Nx>)", "Dcm.AddForce(F*Nx>)",
+                                             "x' = v", "th' = w", "SetDt(s = A*sin(Wb*t))", "K.SetMass(m)",
+                                             "K.SetInertia(Kcm, J, J, J)", "K.SetAngularVelocityAcceleration(N, w*Nz>)",
+                                             "Kcm.SetVelocityAcceleration(N, v*Nx>)", "Kcm.AddForce(F*Nx>)",
                                              "Dependent = [v + R*w - s']", "Constrain(Dependent[v])",
                                              "KaneEq = GetDynamicsKane()",
                                              "Input R = 0.5, m = 2, J = 0.3, F = 1, A = 0.2, Wb = 2, x = 0, th = 0, w = 0",

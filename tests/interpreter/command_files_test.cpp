@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "interpreter/commands/nesting_depth.h"
 #include "interpreter/console/console_input.h"
+#include "interpreter/dispatch/execute_statement.h"
 #include "interpreter/session/command_file_state.h"
 #include "interpreter/session/command_files.h"
 #include "interpreter/session/command_loop.h"
@@ -170,6 +172,92 @@ TEST_F(CommandFileTest, LogicalCommandsAndBlocks) {
   for (const auto& c : cases) EXPECT_EQ(RunFile(c.contents), c.statements) << c.contents;
 }
 
+// Every way a user may lay out a chain of one, two or three branches (braces on lines of
+// their own, "} ELSE {" on the line of the '}', one line, no blanks at all), at the top of
+// the file and inside a running block, each with every choice of the true condition: the
+// first true branch runs, or the ELSE when none is, and nothing else of the chain.
+TEST_F(CommandFileTest, EveryLayoutOfAChainRunsOneBranch) {
+  using Layout = std::string (*)(const std::vector<std::string>& conditions, bool withElse);
+  auto head = [](size_t i, const std::vector<std::string>& conditions) {
+    return i < conditions.size() ? (i == 0 ? "IF(" : "ELSEIF(") + conditions[i] + ")" : std::string("ELSE");
+  };
+  static decltype(head) sHead = head;
+  const Layout layouts[] = {
+      [](const std::vector<std::string>& c, bool e) {
+        std::string text;
+        for (size_t i = 0; i < c.size() + e; ++i) text += sHead(i, c) + " {\n  b" + std::to_string(i + 1) + "\n}\n";
+        return text;
+      },
+      [](const std::vector<std::string>& c, bool e) {
+        std::string text;
+        for (size_t i = 0; i < c.size() + e; ++i) {
+          text += (i == 0 ? "" : "} ") + sHead(i, c) + " {\n  b" + std::to_string(i + 1) + "\n";
+        }
+        return text + "}\n";
+      },
+      [](const std::vector<std::string>& c, bool e) {
+        std::string text;
+        for (size_t i = 0; i < c.size() + e; ++i) {
+          text += (i == 0 ? "" : " ") + sHead(i, c) + " {b" + std::to_string(i + 1) + "}";
+        }
+        return text + "\n";
+      },
+      [](const std::vector<std::string>& c, bool e) {
+        std::string text;
+        for (size_t i = 0; i < c.size() + e; ++i) text += sHead(i, c) + "{b" + std::to_string(i + 1) + "}";
+        return text + "\n";
+      },
+      [](const std::vector<std::string>& c, bool e) {  // the '{' on a line of its own
+        std::string text;
+        for (size_t i = 0; i < c.size() + e; ++i) {
+          text += (i == 0 ? "" : "} ") + sHead(i, c) + "\n{\n  b" + std::to_string(i + 1) + "\n";
+        }
+        return text + "}\n";
+      },
+  };
+  for (size_t layout = 0; layout < std::size(layouts); ++layout) {
+    for (size_t conditions = 1; conditions <= 3; ++conditions) {
+      for (const bool withElse : {false, true}) {
+        for (size_t trueOne = 0; trueOne <= conditions; ++trueOne) {  // `conditions`: none is true
+          std::vector<std::string> texts;
+          for (size_t i = 0; i < conditions; ++i) texts.push_back(i == trueOne ? "1 == 1" : "1 == 2");
+          const std::string chain = layouts[layout](texts, withElse);
+          Statements expected;
+          if (trueOne < conditions || withElse) expected.push_back("b" + std::to_string(trueOne + 1));
+          for (const bool nested : {false, true}) {
+            const std::string contents = nested ? "IF(2 == 2) {\n" + chain + "  n\n}\nELSE {\n  never\n}\nd\n"
+                                                : chain + "d\n";
+            Statements want = expected;
+            if (nested) want.push_back("n");
+            want.push_back("d");
+            EXPECT_EQ(RunFile(contents), want) << contents;
+          }
+        }
+      }
+    }
+  }
+}
+
+// A line that closes a block and goes on with anything but the next branch of its chain
+// ("} ELSE IF(...)", "} b") gives the chain no end the reader could keep to: the file stops
+// there, no block of the chain runs, and a later Run goes on after the whole construct.
+TEST_F(CommandFileTest, AClosingLineThatGoesOnWithOtherTextStopsTheFile) {
+  const char* const contents[] = {
+      "IF(1 == 2) {\n a\n} ELSE IF(1 == 1) {\n b\n}\nd\n",
+      "IF(1 == 1) {\n a\n} ELSE IF(1 == 1) {\n b\n}\nd\n",
+      "IF(1 == 2) {a} b\nd\n",
+      "IF(1 == 2) {\n a\n}\nELSE {\n b\n} c\nd\n",
+  };
+  for (const char* text : contents) {
+    console.Take();
+    ConsoleInput input("Run\n");
+    EXPECT_EQ(RunFile(text), (Statements{"Run", "d"})) << text;
+    const std::string said = console.Text();
+    EXPECT_NE(said.find("block do not match"), std::string::npos) << text << said;
+    EXPECT_NE(said.find("The command file has stopped."), std::string::npos) << text << said;
+  }
+}
+
 TEST_F(CommandFileTest, LongJoinedCommandsStayWhole) {
   const std::string piece(1500, 'x');
   const Statements ran = RunFile("a=" + piece + "+&\n" + piece + "+&\n" + piece + ";b=1\n");
@@ -183,6 +271,39 @@ TEST_F(CommandFileTest, AnInvalidConditionStopsTheFileAfterItsChain) {
   const std::string said = console.Text();
   EXPECT_NE(said.find("The condition  x==1  cannot be evaluated."), std::string::npos) << said;
   EXPECT_NE(said.find("The command file has stopped."), std::string::npos);
+}
+
+// A relation that holds no decidable value (a constant whose number is only an Input value,
+// a variable) answers nothing: the file stops there as for a condition that cannot be
+// evaluated, and neither branch runs.
+TEST_F(CommandFileTest, AnUndecidableConditionStopsTheFile) {
+  for (const char* declaration : {"Constant L = 2 m", "Variable q"}) {
+    std::string statement = declaration;
+    ExecuteStatement(statement.data());
+  }
+  const struct {
+    const char* contents;
+    const char* reported;
+  } cases[] = {
+      {"IF(L > 1) {\n a\n}\nELSE {\n b\n}\nc\n", "L >1"},
+      {"IF(q == 0) {\n a\n}\nELSE {\n b\n}\nc\n", "q==0"},
+      {"IF(1 == 2) {\n a\n} ELSEIF(q != 0) {\n b\n} ELSE {\n e\n}\nc\n", "q!=0"},
+      // Short-circuited parts are not evaluated, so they decide nothing either way.
+      {"IF(1 == 2 && q == 0) {\n a\n}\nELSE {\n b\n}\nc\n", nullptr},
+  };
+  for (const auto& c : cases) {
+    console.Take();
+    ConsoleInput input("Run\n");
+    const Statements ran = RunFile(c.contents);
+    if (!c.reported) {
+      EXPECT_EQ(ran, (Statements{"b", "c"})) << c.contents;
+      continue;
+    }
+    EXPECT_EQ(ran, (Statements{"Run", "c"})) << c.contents;
+    const std::string said = console.Text();
+    EXPECT_NE(said.find(std::string("The condition  ") + c.reported + "  cannot be evaluated."), std::string::npos)
+        << said;
+  }
 }
 
 // A branch line that the reader refuses for a character (é, a control byte) is a condition

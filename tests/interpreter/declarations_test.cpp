@@ -168,6 +168,51 @@ TEST_F(DeclarationsTest, ValuesSignMarksAndEncodeFlags) {
   EXPECT_TRUE(log().Has("139"));
 }
 
+// A sign mark written before a value ("k+ = 3") is the mark, not a compound assignment:
+// it stays with the Symbol, with or without units or other Variable and Specified forms,
+// and a number against it is told as Input tells it. A character before '=' that is no
+// mark is part of the name and refused with it.
+TEST_F(DeclarationsTest, SignMarksBeforeAValue) {
+  const struct {
+    const char* keyword;
+    const char* list;
+    const char* name;
+    int32_t sign;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"Constant", "k+ = 3", "k", 1, {"604"}},
+      {"Constant", "k- = -3", "k", 2, {"604"}},
+      {"Constant", "k+=3", "k", 1, {"604"}},
+      {"Constant", "k+ = 2 m", "k", 1, {}},
+      {"Constant", "k+ = -3", "k", 1, {"604", "276"}},
+      {"Constant", "k- = 2 kg", "k", 2, {"277"}},
+      {"Variable", "x+ = 2", "x", 1, {"604"}},
+      {"Specified", "s- = 2", "s", 2, {"604", "277"}},
+      {"Constant", "k* = 3", "k", 0, {"604", "106"}},
+      {"Constant", "k/ = 3", "k", 0, {"604", "106"}},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    log().Clear();
+    Declare(c.keyword, c.list);
+    std::vector<std::string> numbers;
+    for (const LoggedMessage& m : log().messages()) numbers.push_back(m.number);
+    EXPECT_EQ(numbers, c.messages) << c.list;
+    const Symbol* symbol = FindSymbol(c.name);
+    if (c.sign == 0) {
+      EXPECT_EQ(symbol, nullptr) << c.list;
+      continue;
+    }
+    ASSERT_NE(symbol, nullptr) << c.list;
+    EXPECT_EQ(symbol->signAttribute, c.sign) << c.list;
+  }
+  // The note names the item as typed, mark and all.
+  SetUp();
+  log().Clear();
+  Declare("Constant", "k+ = 3");
+  EXPECT_EQ(log().ArgumentsOf("604"), (std::vector<std::string>{"k+", "3"}));
+}
+
 TEST_F(DeclarationsTest, ObjectsAndTheirConflicts) {
   EXPECT_EQ(Declare("RigidFrame", "A"), 1);
   EXPECT_EQ(Declare("RigidBody", "B"), 1);
@@ -204,8 +249,8 @@ TEST_F(DeclarationsTest, ObjectsAndTheirConflicts) {
   EXPECT_EQ(Declare("Point", "P(A)"), 0);
   EXPECT_TRUE(log().Has("113"));
   // A frame fixed in another starts with zero angular velocity and acceleration in it.
-  EXPECT_EQ(Declare("RigidFrame", "D(A)"), 1);
-  for (const char* name : {"w_D_A>", "alf_D_A>"}) {
+  EXPECT_EQ(Declare("RigidFrame", "K(A)"), 1);
+  for (const char* name : {"w_K_A>", "alf_K_A>"}) {
     const Symbol* w = FindSymbol(name);
     ASSERT_NE(w, nullptr) << name;
     ASSERT_NE(w->value.expr, nullptr) << name;
@@ -222,7 +267,7 @@ TEST_F(DeclarationsTest, SystemsAreNamedMemberLists) {
   EXPECT_EQ(s->members->rows, 2u);
   EXPECT_EQ(Declare("System", "system(B)"), 0);
   EXPECT_TRUE(log().Has("786"));
-  EXPECT_EQ(Declare("System", "T"), 0);
+  EXPECT_EQ(Declare("System", "V"), 0);
   EXPECT_TRUE(log().Has("785"));
   EXPECT_EQ(Declare("System", "U(B, Nothing)"), 0);
   EXPECT_TRUE(log().Has("175"));
@@ -356,6 +401,14 @@ TEST_F(DeclarationsTest, FirstUseOfTheImaginaryUnit) {
   ExprNode* node = NewImaginaryUnitUseNode();
   EXPECT_EQ(node->value.referent, GetBuiltinSymbols().imaginary);
   EXPECT_EQ(log().Count("343"), 1u);
+  // After SetComplex ON or OFF the first use switches nothing on, and says nothing.
+  for (const char* chosen : {kOn, kOff}) {
+    SetUp();
+    GetSettings().complex = chosen;
+    ASSERT_NE(NewImaginaryUnitUseNode(), nullptr);
+    EXPECT_FALSE(log().Has("343")) << chosen;
+    EXPECT_EQ(GetSettings().complex, chosen);
+  }
 }
 
 TEST_F(DeclarationsTest, NumberedNameLists) {

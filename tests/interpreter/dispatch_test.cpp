@@ -72,8 +72,8 @@ TEST_F(DispatchTest, StatementsReachTheirHandlers) {
       {"Input x", 0, "083", {"x"}},
       {"UNITS x", 0, "180", {"x", "UNITS"}},
       {"SetGeneralizedSpeed x", 0, "687", {"SetGeneralizedSpeed", "SetGeneralizedSpeed(x)"}},
-      // A word of the language alone or in an expression is an unknown name there.
-      {"Kane+1", 0, "129 917", {"Kane", "Kane1"}},
+      // A function word of the language alone in an expression is missing its arguments.
+      {"Kane+1", 0, "187", {"Kane"}},
   };
   for (const Case& c : cases) {
     log->Clear();

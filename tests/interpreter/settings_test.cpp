@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "interpreter/dispatch/execute_statement.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/settings/defaults_listing.h"
 #include "interpreter/settings/preferences.h"
@@ -142,6 +143,25 @@ TEST_F(SettingsTest, SetCommandsStoreTheirValuesOrReport) {
     EXPECT_EQ(messages, c.messages) << c.keyword << " " << Word(c.value);
     EXPECT_EQ(c.stored(), c.expected) << c.keyword << " " << Word(c.value);
   }
+}
+
+// SetAutoSimplify with an empty list, typed alone or with nothing in its parentheses, changes
+// none of the rules and says nothing.
+TEST_F(SettingsTest, AnEmptyAutoSimplifyListChangesNothing) {
+  Settings& s = GetSettings();
+  s.autoSimplifyAcos = kOn;
+  s.autoSimplifyV4 = kOff;
+  const auto rules = [&] { return Word(s.autoSimplifyAcos) + Word(s.autoSimplifyAsin) + Word(s.autoSimplifyAtan) + Word(s.autoSimplifyV4); };
+  const std::string before = rules();
+  for (const char* statement : {"SetAutoSimplify", "AutoSimplify", "SetAutoSimplify()"}) {
+    console.Take();
+    std::string text = statement;
+    EXPECT_EQ(ExecuteStatement(text.data()), 1) << statement;
+    EXPECT_EQ(console.Take(), "") << statement;
+    EXPECT_EQ(rules(), before) << statement;
+  }
+  EXPECT_EQ(Set("SetAutoSimplify", ""), (std::pair<int, std::string>{1, ""}));
+  EXPECT_EQ(rules(), before);
 }
 
 TEST_F(SettingsTest, AutoZeeOnAndAutoRhsAllExcludeEachOther) {

@@ -77,6 +77,18 @@ TEST(TextUtils, BracketsAndQuotes) {
   const char* text = "(a[1)]";
   EXPECT_EQ(FindClosingBracket(text, '('), text + 4);
   EXPECT_EQ(FindClosingBracket("(a(b)", '('), nullptr);
+  // A bracket inside a quoted text belongs to the text; a quote no other closes does not hide
+  // the brackets after it.
+  const struct {
+    const char* text;
+    long close;  // -1: none
+  } quoted[] = {
+      {"(\"a)b\", \"a)b\")", 13}, {"(\"a(b\")", 6}, {"(\")\")", 4}, {"(a\")", 3}, {"(\"(\"", -1}, {"(\"\")", 3},
+  };
+  for (const auto& c : quoted) {
+    const char* close = FindClosingBracket(c.text, '(');
+    EXPECT_EQ(close ? close - c.text : -1, c.close) << c.text;
+  }
   char buffer[32];
   EXPECT_STREQ(QuoteIfContainsSpace(buffer, "my file.txt", sizeof buffer), "\"my file.txt\"");
   EXPECT_STREQ(QuoteIfContainsSpace(buffer, "\"my file.txt\"", sizeof buffer), "\"my file.txt\"");

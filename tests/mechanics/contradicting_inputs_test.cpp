@@ -21,10 +21,10 @@ class ContradictingInputsTest : public FramesTest {
     GetSettings().autoOverwrite = kOn;
     ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
     ASSERT_EQ(Declare("RigidBody", "B"), 1);
-    ASSERT_EQ(Declare("RigidFrame", "D"), 1);
+    ASSERT_EQ(Declare("RigidFrame", "K"), 1);
     ASSERT_EQ(Declare("Constant", "th, al, Ixx, Iyy, Izz, Ixy, Iyx, k"), 1);
     ASSERT_EQ(Declare("Variable", "q'', y'"), 1);
-    RunAll({"B.SetRotationMatrixZ(N, q)", "B.SetInertia(Bcm, 1, 2, 3)", "D.RotateY(N, th)"});
+    RunAll({"B.SetRotationMatrixZ(N, q)", "B.SetInertia(Bcm, 1, 2, 3)", "K.RotateY(N, th)"});
   }
   std::string Numbers() const {
     std::string out;
@@ -51,11 +51,11 @@ TEST_F(ContradictingInputsTest, RefusedWithTheirMessageAndNothingChanged) {
       {"B.SetInertia(Bcm, [1, 0, 0; 0, 2, 0; 1e-3, 0, 3])", "583", "I_B_Bcm>>", "Bx>*Bx> + 2*By>*By> + 3*Bz>*Bz>"},
       // A frame turned by a constant angle does not turn: no angular acceleration, whichever
       // way it is given.
-      {"D.SetAngularAcceleration(N, th*Dy>)", "943", "D.GetAngularAcceleration(N)", "0>"},
-      {"alf_D_N> = al*Dx>", "943", "alf_D_N>", "0>"},
+      {"K.SetAngularAcceleration(N, th*Ky>)", "943", "K.GetAngularAcceleration(N)", "0>"},
+      {"alf_K_N> = al*Kx>", "943", "alf_K_N>", "0>"},
       // A System named as an object could never be reached: the object is found first.
-      {"System B(D)", "111", "B.GetMass()", "(null)"},
-      {"System Bo(D)", "112", "Bo.GetPosition(Bo)", "0>"},
+      {"System B(K)", "111", "B.GetMass()", "(null)"},
+      {"System Bo(K)", "112", "Bo.GetPosition(Bo)", "0>"},
   };
   for (const auto& c : cases) {
     log().Clear();

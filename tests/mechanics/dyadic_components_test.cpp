@@ -79,8 +79,8 @@ TEST_F(DyadicComponentsTest, TheDeterminantAndTraceOfADyadicDoNotDependOnItsFram
 }
 
 TEST_F(DyadicComponentsTest, ADyadicOfUnrelatedFramesHasNoDeterminant) {
-  ASSERT_EQ(Declare("RigidFrame", "D"), 1);
-  EXPECT_EQ(Eval("GetDeterminant(Dx>*Nx> + Dy>*Ny>)"), nullptr);
+  ASSERT_EQ(Declare("RigidFrame", "K"), 1);
+  EXPECT_EQ(Eval("GetDeterminant(Kx>*Nx> + Ky>*Ny>)"), nullptr);
   EXPECT_EQ(Numbers(log()), (std::vector<std::string>{"331", "077", "156"}));
   EXPECT_EQ(Eval("GetDeterminant(Nx>)"), nullptr);
   EXPECT_EQ(log().ArgumentsOf("180"), (std::vector<std::string>{"Nx>", "GetDeterminant"}));

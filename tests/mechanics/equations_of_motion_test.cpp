@@ -133,16 +133,16 @@ class ConstraintsTest : public EquationsTest {
   void DeclareDiskOnALine(const char* constants, bool named = false) {
     GetSettings().autoZee = kOff;
     ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
-    ASSERT_EQ(Declare("RigidBody", "D"), 1);
+    ASSERT_EQ(Declare("RigidBody", "U"), 1);
     ASSERT_EQ(Declare("Constant", constants), 1);
     ASSERT_EQ(Declare("Variable", named ? "x', th', u', w'" : "x'', th''"), 1);
     const std::string x = named ? "u" : "x'", th = named ? "w" : "th'";
     const std::string speeds = "SetGeneralizedSpeed(" + x + ", " + th + ")";
-    const std::string spin = "D.SetAngularVelocity(N, " + th + "*Nz>)";
-    const std::string velocity = "Dcm.SetVelocity(N, " + x + "*Nx>)";
+    const std::string spin = "U.SetAngularVelocity(N, " + th + "*Nz>)";
+    const std::string velocity = "Ucm.SetVelocity(N, " + x + "*Nx>)";
     const std::string rolling = "Dependent = [" + x + " + R*" + th + "]";
-    RunAll({"SetGeneralizedCoordinate(x, th)", speeds.c_str(), "D.SetMass(m)", "D.SetInertia(Dcm, J, J, J)",
-            spin.c_str(), velocity.c_str(), "Dcm.AddForce(F*Nx>)", "D.AddTorque(Tq*Nz>)", rolling.c_str()});
+    RunAll({"SetGeneralizedCoordinate(x, th)", speeds.c_str(), "U.SetMass(m)", "U.SetInertia(Ucm, J, J, J)",
+            spin.c_str(), velocity.c_str(), "Ucm.AddForce(F*Nx>)", "U.AddTorque(Tq*Nz>)", rolling.c_str()});
     if (named) RunAll({"x' = u", "th' = w"});
   }
   uint8_t Constrain(const char* text) {
@@ -333,13 +333,13 @@ TEST_F(ConstraintsTest, LagrangeAfterConstrainGivesKanesEquationsOfADiskOnAPlane
   GetSettings().autoZee = kOff;
   ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
   ASSERT_EQ(Declare("RigidFrame", "A, B"), 1);
-  ASSERT_EQ(Declare("RigidBody", "D"), 1);
+  ASSERT_EQ(Declare("RigidBody", "U"), 1);
   ASSERT_EQ(Declare("Constant", "R, m, g, It, Ia"), 1);
   ASSERT_EQ(Declare("Variable", "q1'', q2'', q3'', x'', y''"), 1);
   RunAll({"SetGeneralizedCoordinate(q1, q2, q3, x, y)", "SetGeneralizedSpeed(q1', q2', q3', x', y')",
-          "A.RotateZ(N, q1)", "B.RotateX(A, q2)", "D.RotateY(B, q3)", "D.SetMass(m)", "D.SetInertia(Dcm, B, It, Ia, It)",
-          "Dcm.SetPosition(No, x*Nx> + y*Ny> + R*Bz>)", "Dcm.SetVelocityAcceleration(N, Dt(Dcm.GetPosition(No), N))",
-          "vC> = Dcm.GetVelocity(N) + Cross(D.GetAngularVelocity(N), -R*Bz>)",
+          "A.RotateZ(N, q1)", "B.RotateX(A, q2)", "U.RotateY(B, q3)", "U.SetMass(m)", "U.SetInertia(Ucm, B, It, Ia, It)",
+          "Ucm.SetPosition(No, x*Nx> + y*Ny> + R*Bz>)", "Ucm.SetVelocityAcceleration(N, Dt(Ucm.GetPosition(No), N))",
+          "vC> = Ucm.GetVelocity(N) + Cross(U.GetAngularVelocity(N), -R*Bz>)",
           "Dependent = [Dot(vC>, Nx>), Dot(vC>, Ny>)]"});
   ASSERT_EQ(Constrain("Dependent[x', y']"), 1) << console_.Text();
   RunAll({"System.AddForceGravity(-g*Nz>)"});
@@ -369,11 +369,11 @@ TEST_F(ConstraintsTest, LagrangeAfterConstrainGivesKanesEquationsOfADiskOnAPlane
 // method refuses and names Kane's.
 TEST_F(ConstraintsTest, LagrangeRefusesAuxiliarySpeeds) {
   ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
-  ASSERT_EQ(Declare("RigidBody", "D"), 1);
+  ASSERT_EQ(Declare("RigidBody", "U"), 1);
   ASSERT_EQ(Declare("Constant", "R, m, J"), 1);
   ASSERT_EQ(Declare("Variable", "x'', y'', th''"), 1);
-  RunAll({"SetGeneralizedCoordinate(x, y, th)", "SetGeneralizedSpeed(x', y', th')", "D.SetMass(m)",
-          "D.SetInertia(Dcm, J, J, J)", "D.SetAngularVelocity(N, th'*Nz>)", "Dcm.SetVelocity(N, x'*Nx> + y'*Ny>)",
+  RunAll({"SetGeneralizedCoordinate(x, y, th)", "SetGeneralizedSpeed(x', y', th')", "U.SetMass(m)",
+          "U.SetInertia(Ucm, J, J, J)", "U.SetAngularVelocity(N, th'*Nz>)", "Ucm.SetVelocity(N, x'*Nx> + y'*Ny>)",
           "Dependent = [x' + R*th']", "Auxiliary = [y']"});
   ASSERT_EQ(Constrain("Dependent[x'], Auxiliary[y']"), 1) << console_.Text();
   log().Clear();

@@ -74,15 +74,15 @@ TEST_F(ForcesTest, ForceLawsAreMinusTheGradientOfTheirPotentials) {
 // the magnitude k*|v_r|^n, on an approach as on a recession, whatever the exponent; at rest
 // it is zero, also for an exponent below 1.
 TEST_F(ForcesTest, ADamperOpposesTheRadialSpeedWhateverItsExponent) {
-  ASSERT_EQ(Declare("Point", "D"), 1);
-  Run("D.SetPosition(No, x*Nx>)");
+  ASSERT_EQ(Declare("Point", "K"), 1);
+  Run("K.SetPosition(No, x*Nx>)");
   const double k = 1.7;
   // The constant e (1.3) stands for an exponent known only at a run.
   for (const auto& [exponent, n] : {std::pair{"1", 1.0}, std::pair{"2", 2.0}, std::pair{"0.5", 0.5}, std::pair{"3", 3.0},
                                     std::pair{"0", 0.0}, std::pair{"e", 1.3}}) {
-    Run("D.ResetForce(No, 0>)");
-    ASSERT_EQ(Run((std::string("D.AddForceDamper(No, k, ") + exponent + ")").c_str()), 1) << exponent;
-    ExprNode* force = Eval("Dot(Force_D_No>, Nx>)");
+    Run("K.ResetForce(No, 0>)");
+    ASSERT_EQ(Run((std::string("K.AddForceDamper(No, k, ") + exponent + ")").c_str()), 1) << exponent;
+    ExprNode* force = Eval("Dot(Force_K_No>, Nx>)");
     for (const double x : {1.1, -0.8}) {
       for (const double xDt : {-2.0, 0.9, 0.0}) {  // towards No, away, at rest (for x > 0)
         std::map<std::string, double> at = At(x, 0);
@@ -145,9 +145,9 @@ TEST_F(ForcesTest, FilingAddsResetsAndNotices) {
   EXPECT_EQ(log().ArgumentsOf("775"), (std::vector<std::string>{"Bo", "Bcm", "B"}));
   // Not along the stored position of the points, or no position stored between them: notice
   // 530; along it: none.
-  ASSERT_EQ(Declare("Particle", "T"), 1);
-  Run("T.SetPosition(S, x*Nx>)");
-  for (const auto& [statement, notice] : {std::pair{"T.AddForce(S, Nz>)", true}, std::pair{"T.AddForce(S, 2*Nx>)", false},
+  ASSERT_EQ(Declare("Particle", "U"), 1);
+  Run("U.SetPosition(S, x*Nx>)");
+  for (const auto& [statement, notice] : {std::pair{"U.AddForce(S, Nz>)", true}, std::pair{"U.AddForce(S, 2*Nx>)", false},
                                           std::pair{"R.AddForce(S, x*Nx> + y*Ny>)", true}}) {
     log().Clear();
     Run(statement);

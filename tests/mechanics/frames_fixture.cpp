@@ -93,11 +93,11 @@ double FramesTest::Value(const ExprNode* list, const std::map<std::string, doubl
 void FramesTest::DeclareRollingDisk() {
   ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
   ASSERT_EQ(Declare("RigidFrame", "H"), 1);
-  ASSERT_EQ(Declare("RigidBody", "D"), 1);
+  ASSERT_EQ(Declare("RigidBody", "K"), 1);
   ASSERT_EQ(Declare("Constant", "r, m, J, Id"), 1);
   ASSERT_EQ(Declare("Variable", "x', y', psi', phi', u1', u2', u3', u4'"), 1);
   RunAll({"s = SetGeneralizedSpeed(u1, u2, u3, u4)", "x' = u1", "y' = u2", "psi' = u3", "phi' = u4",
-          "D.SetMass(m)", "D.SetInertia(Dcm, Id, J, Id)", "H.RotateZ(N, psi)", "D.RotateY(H, phi)",
-          "Dcm.SetPosition(No, x*Nx> + y*Ny> + r*Nz>)", "v_Dcm_N> = u1*Nx> + u2*Ny>",
-          "a_Dcm_N> = u1'*Nx> + u2'*Ny>", "Dependent = [u1 - r*cos(psi)*u4, u2 - r*sin(psi)*u4]"});
+          "K.SetMass(m)", "K.SetInertia(Kcm, Id, J, Id)", "H.RotateZ(N, psi)", "K.RotateY(H, phi)",
+          "Kcm.SetPosition(No, x*Nx> + y*Ny> + r*Nz>)", "v_Kcm_N> = u1*Nx> + u2*Ny>",
+          "a_Kcm_N> = u1'*Nx> + u2'*Ny>", "Dependent = [u1 - r*cos(psi)*u4, u2 - r*sin(psi)*u4]"});
 }

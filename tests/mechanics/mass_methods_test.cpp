@@ -611,12 +611,12 @@ TEST_F(MassMethodsTest, AMasslessFrameListedWithItsParticleKeepsTheParticle) {
   RunAll({"s = SetGeneralizedSpeed(q')", "y = SetGeneralizedCoordinate(q)", "C.RotateZ(N, q)", "Pc.SetMass(mp)",
           "Pc.Translate(No, L*Cx>)"});
   log().Clear();
-  ASSERT_EQ(Declare("System", "S(C, Pc), T(Pc, C)"), 1);
+  ASSERT_EQ(Declare("System", "S(C, Pc), U(Pc, C)"), 1);
   EXPECT_FALSE(log().Has("788")) << Numbers(log());
   std::mt19937 rng(37);
   const Values x = RandomValues(rng, {"mp", "L", "q", "q'", "q''"});
   const double mp = x.at("mp"), l = x.at("L"), rate = x.at("q'"), q = x.at("q");
-  for (const char* system : {"S", "T"}) {
+  for (const char* system : {"S", "U"}) {
     const std::string s(system);
     EXPECT_NEAR(Scalar((s + ".GetMass()").c_str(), x), mp, 1e-12) << s;
     EXPECT_NEAR(Scalar((s + ".GetKineticEnergy()").c_str(), x), 0.5 * mp * l * l * rate * rate, 1e-12) << s;

@@ -129,7 +129,7 @@ using RollingDiskNumbersTest = FramesTest;
 TEST_F(RollingDiskNumbersTest, EvaluateToNumberOfZeedEquations) {
   DeclareRollingDisk();
   ASSERT_NE(Declare("Constant", "g"), 0);
-  for (const char* line : {"Constrain(Dependent[u1, u2])", "SetAutoZee ON", "Dcm.AddForce(-m*g*Nz>)",
+  for (const char* line : {"Constrain(Dependent[u1, u2])", "SetAutoZee ON", "Kcm.AddForce(-m*g*Nz>)",
                            "KaneEq = System.GetDynamicsKane()",
                            "Input r = 0.3, m = 2, J = 0.09, Id = 0.045, g = 9.8, x = 0.1, y = 0.2, psi = 0.7, "
                            "phi = 0.4, u3 = 1.1, u4 = -2.3, u3' = 0.4"}) {

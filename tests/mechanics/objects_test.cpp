@@ -16,6 +16,7 @@
 #include "interpreter/names/quantity_names.h"
 #include "interpreter/session/loop_state.h"
 #include "interpreter/settings/set_commands.h"
+#include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/dynamic_system.h"
 #include "interpreter/symbols/symbol_display_name.h"
@@ -27,6 +28,7 @@
 #include "mechanics/quantity_name_resolution.h"
 #include "mechanics/relations/relation_registry.h"
 #include "mechanics/objects/vector_quantity_assignment.h"
+#include "frames_fixture.h"
 #include "support/expr_builder.h"
 #include "support/message_log.h"
 #include "support/test_session.h"
@@ -118,9 +120,9 @@ TEST_F(ObjectsTest, CreationRefusals) {
   FindOrCreatePoint("Co", false, kObjectPoint);
   EXPECT_EQ(CreateFrameOrBody("C", kObjectFrame, nullptr), nullptr);
   EXPECT_EQ(log().ArgumentsOf("125"), (std::vector<std::string>{"C", "Co"}));
-  FindOrCreatePoint("Dcm", false, kObjectParticle);
-  EXPECT_EQ(CreateFrameOrBody("D", kObjectBody, nullptr), nullptr);
-  EXPECT_EQ(FindPointOrParticle("Do"), nullptr);  // nothing made before the refusal
+  FindOrCreatePoint("Kcm", false, kObjectParticle);
+  EXPECT_EQ(CreateFrameOrBody("K", kObjectBody, nullptr), nullptr);
+  EXPECT_EQ(FindPointOrParticle("Ko"), nullptr);  // nothing made before the refusal
 }
 
 TEST_F(ObjectsTest, LookupsPreferPointsAndReportMissingObjects) {
@@ -143,7 +145,7 @@ TEST_F(ObjectsTest, FirstFrameAndBodyNoticesAtTheConsoleOnly) {
   ASSERT_EQ(Declare("RigidFrame", "A"), 1);
   EXPECT_FALSE(log().Has("415"));
   GetLoopState().inputMode = InputMode::kConsole;
-  ASSERT_EQ(Declare("RigidFrame", "C, D"), 1);
+  ASSERT_EQ(Declare("RigidFrame", "C, K"), 1);
   ASSERT_EQ(Declare("RigidBody", "B, E"), 1);
   EXPECT_EQ(log().Count("415"), 1u);
   EXPECT_EQ(log().ArgumentsOf("415"), std::vector<std::string>{"C"});
@@ -288,6 +290,46 @@ TEST_F(ObjectsTest, RotationMatrixElements) {
   EXPECT_TRUE(log().Has("225"));
   EXPECT_EQ(AssignMatrixElement(Value("1"), "Nothing[1]", false), nullptr);
   EXPECT_TRUE(log().Has("228"));
+  // One index names no element of a matrix of rows and columns: refused as the read is.
+  log().Clear();
+  EXPECT_EQ(AssignMatrixElement(Value("1"), "B_N[2]", false), nullptr);
+  EXPECT_EQ(log().ArgumentsOf("383"), (std::vector<std::string>{"B_N", "2", "1"}));
+  EXPECT_EQ(DumpExpression(rotation->value.cells[3]), DumpExpression(GetZeroNode()));
+}
+
+// A write with one index goes along a row or column matrix (which grows to take it) and is
+// refused, the matrix unchanged, for a matrix of rows and columns, as the read M[i] is.
+using OneIndexWritesTest = FramesTest;
+TEST_F(OneIndexWritesTest, GoAlongARowOrColumnOnly) {
+  GetSettings().autoOverwrite = kOn;  // M is given anew for each case
+  const struct {
+    const char* matrix;
+    const char* element;
+    const char* after;  // null: refused with 383
+  } cases[] = {
+      {"[1, 2, 3; 4, 5, 6]", "M[3]", nullptr},
+      {"[1, 2; 3, 4]", "M[2]", nullptr},
+      {"[1, 2; 3, 4; 5, 6]", "M[1]", nullptr},
+      {"[1, 2, 3]", "M[2]", "[1, 9, 3]"},
+      {"[1, 2, 3]", "M[5]", "[1, 2, 3, 0, 9]"},
+      {"[1; 2]", "M[3]", "[1;  2;  9]"},
+      {"[4]", "M[3]", "[4;  0;  9]"},
+      {"[1, 2; 3, 4]", "M[2,1]", "[1, 2;  9, 4]"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Run((std::string("M = ") + c.matrix).c_str()), 1) << c.matrix;
+    const std::string before = Show("M");
+    log().Clear();
+    ExprNode* stored = AssignMatrixElement(Eval("9"), c.element, false);
+    if (c.after) {
+      EXPECT_NE(stored, nullptr) << c.matrix << " " << c.element;
+      EXPECT_EQ(Show("M"), c.after) << c.matrix << " " << c.element;
+    } else {
+      EXPECT_EQ(stored, nullptr) << c.matrix << " " << c.element;
+      EXPECT_EQ(log().ArgumentsOf("383"), (std::vector<std::string>{"M", "2", "1"})) << c.matrix;
+      EXPECT_EQ(Show("M"), before) << c.matrix << " " << c.element;
+    }
+  }
 }
 
 }  // namespace

@@ -172,13 +172,13 @@ TEST_F(OrientationTest, AnglesThatCannotBeDifferentiated) {
   EXPECT_FALSE(Stored('R', "C", "N"));
   // Angles that cannot be differentiated once file the matrix alone, and the quiet test
   // prints nothing of its own; atan2 is said to be the reason, with what to write instead.
-  ASSERT_EQ(Declare("RigidFrame", "D, E, F"), 1);
+  ASSERT_EQ(Declare("RigidFrame", "K, E, F"), 1);
   const struct {
     const char* rotate;
     const char* frame;
     std::vector<std::string> note;  // arguments of 952, empty for none
   } cases[] = {
-      {"D.RotateZ(N, atan2(q, p))", "D", {"D", "N", "atan2(q,p)"}},
+      {"K.RotateZ(N, atan2(q, p))", "K", {"K", "N", "atan2(q,p)"}},
       {"E.Rotate(N, BODY123, q, atan2(p, 2), r)", "E", {"E", "N", "q, atan2(p,2), r"}},
       {"F.RotateX(N, floor(q))", "F", {}},
   };
@@ -225,6 +225,31 @@ TEST_F(OrientationTest, AMissingRotationMatrixOfTheTransportTermIsNamed) {
     for (int i = 0; i < 3; ++i) {
       const std::string dot = std::string("Dot(B.GetAngularAcceleration(N), A") + "xyz"[i] + ">)";
       EXPECT_NEAR(Value(Eval(dot.c_str()), v), want[i], 1e-12) << dot << "\n" << console_.Text();
+    }
+  }
+}
+
+// A rotation with a speed defines q' from the speed and q'' from the speed's derivative in
+// one command: it neither warns that q'' gets no value nor defines it twice, whatever
+// SetAutoDifferentiate says.
+TEST_F(OrientationTest, ARotationWithASpeedDefinesBothDerivativesWithoutAWarning) {
+  for (const char* differentiate : {kOff, kOn}) {
+    Restart();
+    GetSettings().autoDifferentiate = differentiate;
+    ASSERT_EQ(Declare("Variable", "u'"), 1);
+    extra_["u"] = [](double t) { return 0.4 + std::cos(1.7 * t); };
+    extra_["u'"] = [](double t) { return -1.7 * std::sin(1.7 * t); };
+    log().Clear();
+    ASSERT_EQ(Run("B.RotateX(N, q, u)"), 1) << console_.Text();
+    EXPECT_FALSE(log().Has("298")) << differentiate << "\n" << console_.Text();
+    EXPECT_FALSE(log().Has("296")) << differentiate << "\n" << console_.Text();
+    const Symbol* qRate = FindSymbol("q'");
+    const Symbol* qSecond = FindSymbol("q''");
+    ASSERT_TRUE(qRate && qSecond && SymbolHasValue(*qRate) && SymbolHasValue(*qSecond));
+    for (const double t : {0.3, 1.2}) {
+      const auto v = ValuesAt(t);
+      EXPECT_NEAR(Value(GetSymbolValue(*qRate), v), v.at("u"), 1e-14) << differentiate;
+      EXPECT_NEAR(Value(GetSymbolValue(*qSecond), v), v.at("u'"), 1e-14) << differentiate;
     }
   }
 }

@@ -30,7 +30,7 @@ class PositionConsistencyTest : public FramesTest {
     GetSettings().pauseOnWarning = 0;
     GetSettings().autoOverwrite = kOn;
     ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
-    ASSERT_EQ(Declare("Point", "A, B, C, D"), 1);
+    ASSERT_EQ(Declare("Point", "A, B, C, K"), 1);
     ASSERT_EQ(Declare("Variable", "x'"), 1);
   }
   // The Nx> and Ny> components of a vector text, numerically.
@@ -95,11 +95,11 @@ TEST_F(PositionConsistencyTest, EveryQueryAgreesWithThePositionsThatStand) {
       {"p_A_B> = 4*Nx>", 'A', 'B', {4, 0}, "961"},
       {"A.SetPosition(B, 4*Ny>)", 'B', 'A', {0, 4}, "961"},
       // Outside any loop a position goes on being redefined freely.
-      {"D.SetPosition(C, x*Nx>)", 'C', 'D', {x, 0}, nullptr},
-      {"p_D_C> = Ny>", 'D', 'C', {0, 1}, "959"},
+      {"K.SetPosition(C, x*Nx>)", 'C', 'K', {x, 0}, nullptr},
+      {"p_K_C> = Ny>", 'K', 'C', {0, 1}, "959"},
   };
   PositionModel model;
-  const char names[] = "ABCD";
+  const char names[] = "ABCK";
   for (const Step& s : steps) {
     log().Clear();
     Run(s.statement);
@@ -125,7 +125,7 @@ TEST_F(PositionConsistencyTest, EveryQueryAgreesWithThePositionsThatStand) {
   // The stored quantities themselves agree in both directions.
   EXPECT_EQ(Show("p_A_B>"), "-Nx> + x*Ny>");
   EXPECT_EQ(Show("p_B_A>"), "Nx> - x*Ny>");
-  EXPECT_EQ(Show("p_C_D>"), "-Ny>");
+  EXPECT_EQ(Show("p_C_K>"), "-Ny>");
 }
 
 // After the reverse position is replaced, velocities formed from the position follow the new
@@ -164,22 +164,22 @@ TEST_F(PositionConsistencyTest, ALoopWrittenInSeveralFramesOnBothSidesIsCompared
   EXPECT_EQ(Run("B.SetPosition(A, 0>)"), 1) << console_.Text();
   EXPECT_FALSE(log().Has("961"));
   // A loop that does not close is still refused.
-  EXPECT_EQ(Run("D.SetPosition(No, 2*Fy>)"), 1);
-  EXPECT_EQ(Run("D.SetPosition(B, 0>)"), 0);
+  EXPECT_EQ(Run("K.SetPosition(No, 2*Fy>)"), 1);
+  EXPECT_EQ(Run("K.SetPosition(B, 0>)"), 0);
   EXPECT_TRUE(log().Has("961"));
 }
 
 // Joined at one place, a position has no direction: the message says it is zero, however
 // the zero comes (given, or a path that sums to zero); without a path the old message stays.
 TEST_F(PositionConsistencyTest, AZeroPositionHasNoUnitVector) {
-  RunAll({"B.SetPosition(A, 0>)", "C.SetPosition(No, Nx>)", "D.SetPosition(No, Nx>)"});
+  RunAll({"B.SetPosition(A, 0>)", "C.SetPosition(No, Nx>)", "K.SetPosition(No, Nx>)"});
   const struct {
     const char* call;
     const char* message;
   } cases[] = {
       {"B.GetUnitVector(A)", "698"},
       {"A.GetUnitVector(B)", "698"},
-      {"C.GetUnitVector(D, 1)", "698"},
+      {"C.GetUnitVector(K, 1)", "698"},
       {"C.GetUnitVector(A)", "334"},
   };
   for (const auto& c : cases) {

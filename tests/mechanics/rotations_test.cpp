@@ -65,7 +65,7 @@ class RotationsTest : public FramesTest {
     FramesTest::SetUp();
     GetSettings().pauseOnWarning = 0;
     ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
-    ASSERT_EQ(Declare("RigidFrame", "A, B, C, D"), 1);
+    ASSERT_EQ(Declare("RigidFrame", "A, B, C, K"), 1);
     ASSERT_EQ(Declare("Variable", "q, p, r, e0, e1, e2, e3"), 1);
   }
   Matrix3 Numbers(const Symbol& m, const std::map<std::string, double>& values) {
@@ -242,8 +242,8 @@ TEST_F(RotationsTest, AssignedMatricesAndElements) {
   ExpectNear(Numbers(*same, {}), Matrix3{1, 0, 0, 0, 1, 0, 0, 0, 1}, "identity");
   std::string angle = "q";
   char* args[] = {angle.data()};
-  EXPECT_NE(BuildRotationMatrix("SetRotationMatrixX", args, 1, &Frame("D"), &Frame("D")), nullptr);
-  EXPECT_EQ(log().ArgumentsOf("875"), (std::vector<std::string>{"SetRotationMatrixX", "D"}));
+  EXPECT_NE(BuildRotationMatrix("SetRotationMatrixX", args, 1, &Frame("K"), &Frame("K")), nullptr);
+  EXPECT_EQ(log().ArgumentsOf("875"), (std::vector<std::string>{"SetRotationMatrixX", "K"}));
 }
 
 TEST_F(RotationsTest, MatricesComposeAlongTheShortestPath) {
@@ -269,7 +269,7 @@ TEST_F(RotationsTest, RegistryPairsAndPaths) {
   const char* a = Frame("A").name;
   const char* b = Frame("B").name;
   const char* c = Frame("C").name;
-  const char* d = Frame("D").name;
+  const char* d = Frame("K").name;
   RegisterRelation(a, b, 'P');
   RegisterRelation(b, a, 'P');
   EXPECT_EQ(CountRelations('P'), 1u);
@@ -281,7 +281,7 @@ TEST_F(RotationsTest, RegistryPairsAndPaths) {
   std::vector<RelationLink> path = FindRelationPath(a, d, '^', false);
   ASSERT_EQ(path.size(), 2u);
   EXPECT_EQ(path[0].to, b);
-  EXPECT_FALSE(path[1].forward);  // the pair (D, B) traversed from B to D
+  EXPECT_FALSE(path[1].forward);  // the pair (K, B) traversed from B to K
   EXPECT_EQ(FindRelationPathLength(b, c, '^'), 2u);
   EXPECT_TRUE(HasRelationPath(d, a, '^'));
   EXPECT_FALSE(HasRelationPath(a, Frame("N").name, '^'));
@@ -424,21 +424,21 @@ TEST_F(RotationsTest, ChainsUnderAutoZeeLeaveNamedIntermediateMatrices) {
   ASSERT_EQ(Run("A.RotateX(N,q)"), 1);
   ASSERT_EQ(Run("B.RotateY(A,p)"), 1);
   ASSERT_EQ(Run("C.RotateZ(B,r)"), 1);
-  ASSERT_EQ(Run("D.RotateX(C,e0)"), 1);
+  ASSERT_EQ(Run("K.RotateX(C,e0)"), 1);
   const ScopedValue<const char*> zee(GetSettings().autoZee, kOn);
-  Symbol* m = GetRotationMatrixBetween(Frame("D"), Frame("N"), true);
+  Symbol* m = GetRotationMatrixBetween(Frame("K"), Frame("N"), true);
   ASSERT_NE(m, nullptr);
-  // Four links are joined two at a time: D_B and B_N, then D_N.
-  for (const char* name : {"D_B", "B_N", "D_N"}) EXPECT_NE(FindSymbol(name, false, false), nullptr) << name;
-  EXPECT_EQ(FindSymbol("D_A", false, false), nullptr);
+  // Four links are joined two at a time: K_B and B_N, then K_N.
+  for (const char* name : {"K_B", "B_N", "K_N"}) EXPECT_NE(FindSymbol(name, false, false), nullptr) << name;
+  EXPECT_EQ(FindSymbol("K_A", false, false), nullptr);
   // Made explicit, the intermediate variables give the product of the four rotations.
   const std::map<std::string, double> values{{"q", 0.3}, {"p", -1.2}, {"r", 2.0}, {"e0", 0.8}};
-  Symbol* dn = MatrixOf(Eval("Explicit(D_N)"));
+  Symbol* dn = MatrixOf(Eval("Explicit(K_N)"));
   ASSERT_NE(dn, nullptr);
   const Matrix3 expected = Product(Rotation(1, 0.8), Product(Rotation(3, 2.0), Product(Rotation(2, -1.2), Rotation(1, 0.3))));
-  ExpectNear(Numbers(*dn, values), expected, "D_N");
-  // The stored D_N is used directly afterwards: E beside D needs one product more.
-  ASSERT_EQ(Run("E.RotateY(D,r)"), 1);
+  ExpectNear(Numbers(*dn, values), expected, "K_N");
+  // The stored K_N is used directly afterwards: E beside K needs one product more.
+  ASSERT_EQ(Run("E.RotateY(K,r)"), 1);
   ASSERT_NE(GetRotationMatrixBetween(Frame("E"), Frame("N"), true), nullptr);
   Symbol* en = MatrixOf(Eval("Explicit(E_N)"));
   ASSERT_NE(en, nullptr);

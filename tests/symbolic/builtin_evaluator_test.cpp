@@ -91,6 +91,10 @@ TEST_F(BuiltinEvaluatorTest, NumberAndTextFunctions) {
       {"max(3,7)", "7", ""},
       {"Strcmp(a,b)", "-1", ""},
       {"Strcmp(b,a)", "1", ""},
+      // Brackets inside quoted texts are the texts' own.
+      {"Strcmp(\"a)b\",\"a)b\")", "0", ""},
+      {"Strcmp(\"a(b\",\"a(\")", "1", ""},
+      {"Strcmp(\"x)\",\"y\")", "-1", ""},
       {"Strcmpi(ABC,abc)", "0", ""},
       // The case-insensitive comparison answers -1, 0 or 1 too, never the raw difference.
       {"Strcmpi(zz,A)", "1", ""},

@@ -126,11 +126,11 @@ TEST_F(MatrixBuiltinsTest, EigenOutputsAndTheirOrientation) {
   }
   {
     MessageLog log;
-    ASSERT_NE(GetEigenvalues("GetEigen", "[2,0;0,3]", nullptr, "Cols"), nullptr);
+    ASSERT_NE(GetEigenvalues("GetEigen", "[2,0;0,3]", nullptr, "Vcols"), nullptr);
     EXPECT_TRUE(log.Has("886"));
   }
   // A name that cannot take the vectors is refused before they are announced as its own.
-  for (const char* refused : {"sin", "Rows", "x'"}) {
+  for (const char* refused : {"sin", "Rows", "Cols", "x'"}) {
     MessageLog log;
     EXPECT_EQ(GetEigenvalues("GetEigen", "[2,0;0,3]", nullptr, refused), nullptr) << refused;
     EXPECT_FALSE(log.Has("886")) << refused;

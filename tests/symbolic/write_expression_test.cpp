@@ -157,6 +157,30 @@ TEST_F(WriteExpressionTest, SignsHaveBlanksOnlyAtStatementLevel) {
   EXPECT_EQ(screen.WriteExpressionToText(Build("( a + -1 * b ) ^ 2 + c")), "(a-b)^2 + c");
 }
 
+// A coefficient that the screen's digits show as 1 or -1 is left out as an exact one is, in
+// every place a term begins; the programs, which write every digit, keep it.
+TEST_F(WriteExpressionTest, CoefficientsShownAsOneAreLeftOut) {
+  ScreenSyntaxWriter& screen = GetScreenSyntaxWriter();
+  const struct {
+    const char* tokens;
+    const char* display;
+  } cases[] = {
+      {"1.00000001 * a", "a"},
+      {"0.99999999 * a", "a"},
+      {"-1.00000001 * a", "-a"},
+      {"b + 1.00000001 * a", "b + a"},
+      {"b + -0.99999999 * a", "b - a"},
+      {"c * ( 1 + 1.00000001 * a )", "c*(1+a)"},
+      {"( 1.00000001 * a + b ) * c", "(a+b)*c"},
+      {"b + 1.00000001", "b + 1"},
+      {"1.00000001", "1"},
+      {"1.001 * a", "1.001*a"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(screen.WriteExpressionToText(Build(c.tokens)), c.display) << c.tokens;
+  TestCWriter program;
+  EXPECT_EQ(program.WriteExpressionToText(Build("1.00000001 * a")), "1.00000001*a");
+}
+
 TEST_F(WriteExpressionTest, ProductsOfZeroVectors) {
   // The builder reads "0>" as a number: the zero vector goes by another name here.
   symbols_.Add("zero>", GetZeroVectorPointer());
