@@ -21,6 +21,8 @@ SegmentedArray& Records() {
     records.perBlock = kRecordsPerBlock;
     records.elementSize = sizeof(PartialDerivativeRecord);
     records.mode = SegmentedArrayMode::kHeap;
+    // Each record is cleared as it is taken (PartialDerivativeStore).
+    records.writtenBeforeRead = true;
   }
   return records;
 }

@@ -1,5 +1,6 @@
 #include "symbolic/calculus/partial_record_index.h"
 
+#include <algorithm>
 #include <utility>
 
 PartialRecordPair& PartialRecordIndex::FindOrAdd(const PartialDerivativeRecord* chain, const Symbol* variable) {
@@ -15,6 +16,11 @@ PartialRecordPair& PartialRecordIndex::FindOrAdd(const PartialDerivativeRecord* 
       return s.records;
     }
   }
+}
+
+void PartialRecordIndex::Clear() {
+  if (used_ != 0) std::fill(slots_.begin(), slots_.end(), Slot{});
+  used_ = 0;
 }
 
 void PartialRecordIndex::Grow() {
