@@ -164,7 +164,7 @@ void SimplifierMemo::AddFixedPoint(const ListDigest& digest, uint32_t nested) {
 }
 
 bool SimplifierMemo::IsFixedPoint(const ListDigest& digest, SimplifierState& state) const {
-  if (state.memoSuspended) return false;
+  if (state.memoSuspendedDepth != 0 && state.memoSuspendedDepth == state.depth) return false;
   uint32_t nested = 0;
   if (digest.lasting && digest.length <= UINT32_MAX) {
     // Kept by the command's memory only.
