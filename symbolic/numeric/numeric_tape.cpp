@@ -57,7 +57,10 @@ bool FoldPowerOfNumbers(double base, double exponent, double* result) {
   }
   double r;
   if (base > 0.0) {
-    r = exponent == 0.5 ? std::sqrt(base) : std::pow(base, exponent);
+    r = exponent == 0.5   ? std::sqrt(base)
+        : exponent == 2.0  ? base * base
+        : exponent == -1.0 ? 1.0 / base
+                           : std::pow(base, exponent);
   } else {
     if (std::fabs(exponent - std::nearbyint(exponent)) > 1e-99) return false;
     const double n = std::nearbyint(exponent);
@@ -278,7 +281,8 @@ uint32_t NumericTape::Factor(const ExprNode*& p, const ExprNode* stop) {
   const uint32_t exponent = Base(p, stop);
   if (exponent == kNone || (p != stop && p->kind == kNodePower)) return kNone;
   if (written->kind == kNodeNumber && written->Number() != 0.0 && written->Number() != 1.0) {
-    return Emit(Op::kPowerByNumber, written->Number() == 0.5 ? 1 : 0, base, exponent);
+    const double e = written->Number();
+    return Emit(Op::kPowerByNumber, e == 0.5 ? 1 : e == 2.0 ? 2 : e == -1.0 ? 3 : 0, base, exponent);
   }
   return Emit(Op::kPower, 0, base, exponent);
 }
@@ -491,11 +495,14 @@ NumericTape::Outcome NumericTape::RunBlocks(uint32_t first, uint32_t end, uint32
         continue;
       }
       case Op::kPowerByNumber: {
-        // The common case first: a positive base other than 1.
+        // The common cases first: a square or a reciprocal of any finite base but 0 (whose
+        // sign the fold keeps), a positive base other than 1.
         const double base = s[o->a];
         double r;
-        if (base > 0.0 && base != 1.0 && base <= kLargest) {
-          r = o->code ? std::sqrt(base) : std::pow(base, s[o->b]);
+        if (o->code >= 2 && base != 0.0 && IsFinite(base)) {
+          r = o->code == 2 ? base * base : 1.0 / base;
+        } else if (base > 0.0 && base != 1.0 && base <= kLargest) {
+          r = o->code == 1 ? std::sqrt(base) : std::pow(base, s[o->b]);
         } else if (!IsFinite(base) || !FoldPowerOfNumbers(base, s[o->b], &r)) {
           goto aside;
         }
