@@ -97,9 +97,11 @@ inline double AddSnapping(double a, double b) {
 
 // Whether x / step lies clearly away from every whole number: nowhere near the tolerances
 // (about 2e-15, growing with the angle) within which the sine and cosine of a multiple of 30
-// degrees are made exact.
-inline bool ClearOfSpecialAngle(double x, double step) {
-  const double v = x / step;
+// degrees are made exact. Only a quick way past the fold's own test, with a margin a thousand
+// times wider than those tolerances: the quotient is taken as a product by the reciprocal,
+// whose last bit does not matter here.
+inline bool ClearOfSpecialAngle(double x, double reciprocalStep) {
+  const double v = x * reciprocalStep;
   if (!(std::fabs(v) < 2e9)) return false;
   const double f = std::fabs(v - static_cast<double>(static_cast<int64_t>(v)));  // exact: |v| < 2^31
   const double margin = 1e-12 + std::fabs(v) * 1e-14;
@@ -110,11 +112,11 @@ inline bool ClearOfSpecialAngle(double x, double step) {
 // angles the sine and cosine are the library's, as the fold finds them after its own test.
 inline bool FoldFunction(uint8_t code, double* x, bool degrees) {
   if (!degrees) {
-    if (code == kFnSin && ClearOfSpecialAngle(*x, kSixthPi)) {
+    if (code == kFnSin && ClearOfSpecialAngle(*x, 1.0 / kSixthPi)) {
       *x = std::sin(*x);
       return true;
     }
-    if (code == kFnCos && ClearOfSpecialAngle(*x + kHalfPi, kSixthPi)) {
+    if (code == kFnCos && ClearOfSpecialAngle(*x + kHalfPi, 1.0 / kSixthPi)) {
       *x = std::cos(*x);
       return true;
     }
