@@ -83,8 +83,12 @@ double SnapResidue(double a, double b, double s) {
   const double big = std::max(std::fabs(a), std::fabs(b));
   const double small = std::min(std::fabs(a), std::fabs(b));
   if (small > big * 2.220446049250313e-16 * 65536.0) {
-    double n;
-    if (IsNearInteger(s, big * 4.936051567483446e-16, &n)) return n;
+    // IsNearInteger(s, t) for this s, whose remainder by 1 is s itself: no fmod at every sum.
+    const double t = big * 4.936051567483446e-16;
+    const double f = std::fabs(s);
+    if (f + t > 2147483645.0) return s;
+    if (f <= t) return std::trunc(s);
+    if (1.0 - f <= t) return std::trunc(s) + (s < 0 ? -1.0 : 1.0);
   }
   return s;
 }

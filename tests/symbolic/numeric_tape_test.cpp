@@ -283,6 +283,26 @@ TEST_F(NumericTapeTest, SquaresAndReciprocalsAreRoundedOnce) {
   }
 }
 
+// Sums that cancel to a residue near the snapping tolerance, on either side of it and of both
+// signs, over many scales: the tape snaps exactly where the tree does.
+TEST_F(NumericTapeTest, CancellationResiduesSnapWhereTheTreeSnapsThem) {
+  Symbol* bound = List({"x", "y", "z"});
+  std::vector<ExprNode*> lists = {Build("x + y"), Build("x + y + z")};
+  std::mt19937_64 random(5);
+  std::uniform_real_distribution<double> mantissa(1.0, 2.0);
+  std::vector<std::vector<double>> points;
+  for (int i = 0; i < 3000; ++i) {
+    const double big = std::ldexp(mantissa(random), static_cast<int>(random() % 40) - 20);
+    // The tolerance is about 4.9e-16 of the larger term: residues from a tenth of it to ten times.
+    const double residue = big * 4.936051567483446e-16 * std::ldexp(mantissa(random), static_cast<int>(random() % 7) - 3);
+    const double sign = random() % 2 ? -1.0 : 1.0;
+    points.push_back({sign * big, -sign * big + (random() % 2 ? residue : -residue), residue, 0.0});
+  }
+  Tally tally;
+  Compare(lists, bound, points, tally);
+  EXPECT_EQ(tally.values, 6000);
+}
+
 // From 3500 nodes the simplifier no longer snaps a cancellation residue to 0, and from 1300 it
 // notes once that AutoZee would help: the tape leaves that note to the tree.
 TEST_F(NumericTapeTest, LongListsKeepTheSimplifiersRulesForLongLists) {
