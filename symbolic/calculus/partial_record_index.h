@@ -30,8 +30,9 @@ class PartialRecordIndex {
   }
   // The pair of (chain, variable), added empty when it is not there yet. chain is never null.
   PartialRecordPair& FindOrAdd(const PartialDerivativeRecord* chain, const Symbol* variable);
-  // Empties the index and keeps its table: a store cleared and filled again by the next
-  // derivation would otherwise grow it from its first size once more.
+  // Empties the index and keeps its table when it was about as full as it grows: a store
+  // cleared and filled again by the next derivation would otherwise grow it from its first
+  // size once more.
   void Clear();
   size_t size() const { return used_; }
 

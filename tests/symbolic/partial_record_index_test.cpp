@@ -67,6 +67,17 @@ TEST(PartialRecordIndex, FindsEveryAddedPairAndNothingElseThroughGrowth) {
   again.first = record(3);
   EXPECT_EQ(index.Find(chain(0), variable(0))->first, record(3));
   EXPECT_EQ(index.size(), 1u);
+  // Cleared with one pair in it, the table is made small again; filled again, it grows.
+  index.Clear();
+  EXPECT_EQ(index.Find(chain(0), variable(0)), nullptr);
+  for (const auto& [key, stored] : expected) index.FindOrAdd(chain(key.first), variable(key.second)).first = stored;
+  EXPECT_EQ(index.size(), expected.size());
+  for (const auto& [key, stored] : expected) {
+    const PartialRecordPair* p = index.Find(chain(key.first), variable(key.second));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->first, stored);
+    EXPECT_EQ(p->second, nullptr);
+  }
 }
 
 }  // namespace
