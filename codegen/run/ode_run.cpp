@@ -454,8 +454,11 @@ bool OdeRunWriter::SolveCoupledEquations(const NumericBindings& bindings, double
   coupledValues_.resize(rhsEnd - coefficientStart);
   bool ok = EvaluateRunInstructions(coefficientStart, rhsEnd, kVariesInRun, bindings, coupledValues_.data());
   if (ok) {
-    for (uint32_t cell = 0; cell < rhsStart - coefficientStart; ++cell) {
-      coefficients_.At(cell / cols, cell % cols) = coupledValues_[cell];
+    // Row by row: the cells are the coefficients in row order (no division per cell).
+    const uint32_t cells = rhsStart - coefficientStart;
+    for (uint32_t r = 0, cell = 0; cell < cells; ++r) {
+      double* row = coefficients_.rowPointers[r];
+      for (uint32_t c = 0; c < cols && cell < cells; ++c, ++cell) row[c] = coupledValues_[cell];
     }
     std::copy(coupledValues_.begin() + (rhsStart - coefficientStart), coupledValues_.end(), rhs_.data);
   }

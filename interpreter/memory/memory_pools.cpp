@@ -30,6 +30,9 @@ MemoryPools MakePools() {
   MemoryPools pools;
   pools.symbolPool = MakeArray(64, sizeof(Symbol), SegmentedArrayMode::kHeap);
   pools.exprNodeArena = MakeArray(2048, sizeof(ExprNode), SegmentedArrayMode::kFirstBlockHeap);
+  // Every node is made whole by the code that takes it (and nodes above a restored mark are
+  // handed out again as they were left), so a new block of nodes is not cleared.
+  pools.exprNodeArena.writtenBeforeRead = true;
   pools.persistentByteArena = MakeArray(8192, 1, SegmentedArrayMode::kHeap);
   pools.temporaryByteArena = MakeArray(8192, 1, SegmentedArrayMode::kFirstBlockHeap);
   pools.bigBlockList = MakeArray(0, 0, SegmentedArrayMode::kTemporary);

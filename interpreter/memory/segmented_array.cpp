@@ -33,20 +33,28 @@ void GrowToBlock(SegmentedArray& array, uint64_t blockNumber) {
   while (array.blockCount <= blockNumber) {
     const bool fromHeap = array.mode == SegmentedArrayMode::kHeap ||
                           (array.mode == SegmentedArrayMode::kFirstBlockHeap && array.blockCount == 0);
-    AddSegmentedArrayBlock(array, array.perBlock * array.elementSize, fromHeap, fromHeap);
+    AddSegmentedArrayBlock(array, array.perBlock * array.elementSize, fromHeap, fromHeap, !array.writtenBeforeRead);
   }
 }
 
 }  // namespace
 
-void* AddSegmentedArrayBlock(SegmentedArray& array, uint64_t bytes, bool fromHeap, bool counted) {
-  void* block = fromHeap ? AllocateMemory(bytes, counted) : AllocateTemporaryBytes(bytes);
+void* AddSegmentedArrayBlock(SegmentedArray& array, uint64_t bytes, bool fromHeap, bool counted, bool clear) {
+  MemoryPools& pools = GetMemoryPools();
   // A temporary request too large for any block of the temporary arena is a block of the
-  // big-block list, cleared when it was added; clearing it twice costs a pass over every
-  // large block a command takes.
-  const bool clearedAlready = !fromHeap && bytes > kBigRequest &&
-                              bytes >= GetMemoryPools().temporaryByteArena.perBlock;
-  if (block && !clearedAlready) std::memset(block, 0, bytes);
+  // big-block list of its own.
+  const bool bigTemporary = !fromHeap && bytes > kBigRequest && bytes >= pools.temporaryByteArena.perBlock;
+  void* block = nullptr;
+  if (fromHeap) {
+    block = AllocateMemory(bytes, counted);
+  } else if (bigTemporary && !clear) {
+    block = AddSegmentedArrayBlock(pools.bigBlockList, bytes, true, false, false);
+  } else {
+    block = AllocateTemporaryBytes(bytes);
+  }
+  // A big temporary block was cleared when it was added to the big-block list (if it was to
+  // be); clearing it twice costs a pass over every large block a command takes.
+  if (block && clear && !bigTemporary) std::memset(block, 0, bytes);
   GrowTable(array, array.blockCount);
   array.blocks[array.blockCount++] = block;
   return block;

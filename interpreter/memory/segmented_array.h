@@ -18,6 +18,9 @@ struct SegmentedArray {
   uint64_t perBlock = 0;
   uint64_t elementSize = 0;
   SegmentedArrayMode mode = SegmentedArrayMode::kHeap;
+  // Every element is written whole before it is read (and space handed out again after a
+  // reset holds old contents anyway): new blocks need not be cleared.
+  bool writtenBeforeRead = false;
 };
 
 // Heap allocation for the whole interpreter. Zero bytes give null. A failed request ends
@@ -46,7 +49,8 @@ inline void* AppendSegmentedArrayElement(SegmentedArray& array) {
 }
 void* SegmentedArrayElementAt(const SegmentedArray& array, uint64_t index);
 void* SegmentedArrayElementAtGrowing(SegmentedArray& array, uint64_t index);
-void* AddSegmentedArrayBlock(SegmentedArray& array, uint64_t bytes, bool fromHeap, bool counted);
+// The new block is cleared unless clear is false (the caller writes it before reading it).
+void* AddSegmentedArrayBlock(SegmentedArray& array, uint64_t bytes, bool fromHeap, bool counted, bool clear = true);
 void* AllocateFromByteArena(SegmentedArray& arena, uint64_t bytes);
 void ResetSegmentedArray(SegmentedArray& array);
 void DestroySegmentedArray(SegmentedArray& array);

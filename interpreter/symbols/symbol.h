@@ -72,6 +72,9 @@ struct Symbol {
   uint32_t cols;          // matrix columns; otherwise the differentiation recursion guard
   double numericValue;    // kNoValueMarker when none
   PartialDerivativeRecord* partials;  // first record of its chain of stored partial derivatives
+  // One bit per variable of those records (by a hash of its address, so bits are shared): a
+  // clear bit says the chain holds no record of the variable without reading the store.
+  uint64_t partialVariables;
   ExprNode derivativeCache[3];
   uint8_t derivativeCacheValid;
   Symbol* left;

@@ -516,7 +516,9 @@ ExprNode* DifferentiateSymbol(Symbol& s, bool& complete) {
     if (ExprNode* cached = GetInlineDerivative(s)) return cached;
   } else if (!state.taylorFlag && !independentRates) {
     uint8_t storedComplete = 0;
-    if (ExprNode* stored = GetStoredPartialDerivative(s.partials, v, c.partial, &storedComplete)) {
+    ExprNode* stored =
+        MayHoldPartialOf(s, v) ? GetStoredPartialDerivative(s.partials, v, c.partial, &storedComplete) : nullptr;
+    if (stored) {
       if (!storedComplete) complete = false;
       return stored;
     }

@@ -21,6 +21,8 @@ SegmentedArray& Records() {
     records.perBlock = kRecordsPerBlock;
     records.elementSize = sizeof(PartialDerivativeRecord);
     records.mode = SegmentedArrayMode::kHeap;
+    // Each record is cleared as it is taken (PartialDerivativeStore).
+    records.writtenBeforeRead = true;
   }
   return records;
 }
@@ -76,6 +78,7 @@ void Append(Symbol& owner, PartialDerivativeRecord* record) {
   CalculusState& state = GetCalculusState();
   if (!owner.partials) {
     owner.partials = record;
+    owner.partialVariables = 0;  // the bits of a chain the store has emptied
   } else {
     PartialDerivativeRecord*& tail = state.chainTails[owner.partials];
     PartialDerivativeRecord** slot = tail ? &tail->next : &owner.partials;
@@ -83,6 +86,7 @@ void Append(Symbol& owner, PartialDerivativeRecord* record) {
     *slot = record;
   }
   state.chainTails[owner.partials] = record;
+  owner.partialVariables |= PartialVariableBit(record->variable);
   PartialRecordPair& p = state.recordIndex.FindOrAdd(owner.partials, record->variable);
   (p.first ? p.second : p.first) = record;
 }
@@ -118,8 +122,9 @@ void StorePartialDerivative(Symbol& owner, const Symbol* variable, uint8_t mode,
                                          kInlineDerivativeNodes) {
     return;
   }
-  PartialDerivativeRecord* r = FindExact(owner.partials, variable, mode);
-  PartialDerivativeRecord* o = FindExact(owner.partials, variable, mode ? 0 : 1);
+  const bool mayHold = MayHoldPartialOf(owner, variable);
+  PartialDerivativeRecord* r = mayHold ? FindExact(owner.partials, variable, mode) : nullptr;
+  PartialDerivativeRecord* o = mayHold ? FindExact(owner.partials, variable, mode ? 0 : 1) : nullptr;
   PartialDerivativeRecord probe{};
   WriteDerivative(probe, derivative);
   if (!r) {
@@ -175,7 +180,7 @@ ExprNode* GetStoredPartialDerivative(PartialDerivativeRecord* chain, const Symbo
 }
 
 void RecordZeroPartialDerivative(Symbol& owner, const Symbol* variable) {
-  const PartialDerivativeRecord* r = FindExact(owner.partials, variable, 0);
+  const PartialDerivativeRecord* r = MayHoldPartialOf(owner, variable) ? FindExact(owner.partials, variable, 0) : nullptr;
   if (r && HoldsZero(*r)) return;
   StorePartialDerivative(owner, variable, 0, 1, GetZeroNode());
 }

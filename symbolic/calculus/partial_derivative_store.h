@@ -19,6 +19,16 @@ enum class StoreReset : uint8_t { kAppendCleared = 0, kEmpty = 1 };
 // kAppendCleared appends a cleared record and returns it; kEmpty empties the store (null).
 PartialDerivativeRecord* PartialDerivativeStore(StoreReset mode);
 
+// The bit of variable in Symbol::partialVariables.
+inline uint64_t PartialVariableBit(const Symbol* variable) {
+  return uint64_t{1} << ((reinterpret_cast<uintptr_t>(variable) >> 4) * 0x9E3779B97F4A7C15ull >> 58);
+}
+// False when the owner's chain surely holds no record of variable (most lookups while a
+// derivative is formed): the store's index is not read then.
+inline bool MayHoldPartialOf(const Symbol& owner, const Symbol* variable) {
+  return owner.partials && (owner.partialVariables & PartialVariableBit(variable)) != 0;
+}
+
 // The first record of variable whose mode is mode or whose complete byte is set.
 PartialDerivativeRecord* FindPartialDerivativeRecord(PartialDerivativeRecord* chain, const Symbol* variable,
                                                      uint8_t mode);

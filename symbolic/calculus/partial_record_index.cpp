@@ -1,5 +1,6 @@
 #include "symbolic/calculus/partial_record_index.h"
 
+#include <algorithm>
 #include <utility>
 
 PartialRecordPair& PartialRecordIndex::FindOrAdd(const PartialDerivativeRecord* chain, const Symbol* variable) {
@@ -15,6 +16,22 @@ PartialRecordPair& PartialRecordIndex::FindOrAdd(const PartialDerivativeRecord* 
       return s.records;
     }
   }
+}
+
+void PartialRecordIndex::Clear() {
+  if (used_ == 0) return;
+  // A table that held about what it was grown for keeps its size; one far larger than what
+  // it held (a small command after a large derivation) is made to fit, so that clearing
+  // costs in proportion to what was added since the last clear.
+  size_t fit = 64;
+  while (fit < 4 * used_) fit *= 2;
+  if (fit < slots_.size()) {
+    slots_.assign(fit, Slot{});
+    mask_ = fit - 1;
+  } else {
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+  }
+  used_ = 0;
 }
 
 void PartialRecordIndex::Grow() {

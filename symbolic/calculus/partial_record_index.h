@@ -30,11 +30,10 @@ class PartialRecordIndex {
   }
   // The pair of (chain, variable), added empty when it is not there yet. chain is never null.
   PartialRecordPair& FindOrAdd(const PartialDerivativeRecord* chain, const Symbol* variable);
-  void Clear() {
-    slots_.clear();
-    mask_ = 0;
-    used_ = 0;
-  }
+  // Empties the index and keeps its table when it was about as full as it grows: a store
+  // cleared and filled again by the next derivation would otherwise grow it from its first
+  // size once more.
+  void Clear();
   size_t size() const { return used_; }
 
  private:

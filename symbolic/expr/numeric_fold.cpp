@@ -219,7 +219,10 @@ int FoldNumericPower(double* base, double e) {
   }
   double r;
   if (b > 0.0) {
-    r = e == 0.5 ? std::sqrt(b) : std::pow(b, e);
+    // A square and a reciprocal (a division is a power -1) are rounded once, as the product
+    // and the quotient: right to the last bit, where pow may miss it by one, and the numbers
+    // a compiled program computes for them.
+    r = e == 0.5 ? std::sqrt(b) : e == 2.0 ? b * b : e == -1.0 ? 1.0 / b : std::pow(b, e);
   } else {
     double n;
     if (std::fabs(e - std::nearbyint(e)) > 1e-99) return kNotFolded;

@@ -110,10 +110,11 @@ class DepthGuard {
 class MemoScope {
  public:
   explicit MemoScope(SimplifierState& state)
-      : state_(state), outermost_(state.depth == 1 && !state.memoSuspended) {}
+      : state_(state), outermost_(state.depth == 1 && state.memoSuspendedDepth == 0) {}
   ~MemoScope() {
     if (outermost_) {
       state_.memo.Clear();
+      state_.checkedFixedPoints.clear();
       state_.deepest = 0;
     }
   }
@@ -147,22 +148,30 @@ constexpr bool kCheckedMemo = false;
 #endif
 
 // Checked builds (the tests' build): a list the memory calls a fixed point is simplified once
-// more with the memory suspended, at the depth its sweep would run at; a list that changes
-// stops the program, naming it.
+// more at the depth its sweep would run at, with the memory not consulted for the list itself;
+// a list that changes stops the program, naming it. The groups inside it are looked up as
+// usual, so each of them is checked by its own lookup: suspending the memory for the whole
+// nesting would simplify every level once per sweep of every level around it, a cost that
+// multiplies with the depth. A fixed point checked once is not checked again in the same
+// outermost simplification (its digest holds everything the passes read).
 void CheckKnownFixedPoint(const ExprNode* list, SimplifierState& state) {
   const ListDigest before = state.memo.DigestOf(list, state);
+  if (state.checkedFixedPoints.count(before) != 0) return;
   const uint32_t depth = state.depth;
   const uint32_t deepest = state.deepest;
   const uint8_t changed = state.changed;
   ExprNode* again;
   {
-    SettingGuard<bool> suspended(state.memoSuspended, true);
+    SettingGuard<uint32_t> suspended(state.memoSuspendedDepth, depth);
     SettingGuard<uint32_t> level(state.depth, depth - 1);
     again = RunSimplifierPasses(CopyExpression(list, nullptr).first);
   }
   state.deepest = deepest;
   state.changed = changed;
-  if (again && state.memo.DigestOf(again, state) == before) return;
+  if (again && state.memo.DigestOf(again, state) == before) {
+    state.checkedFixedPoints.insert(before);
+    return;
+  }
   ExprRange copy = CopyExpression(list, nullptr);
   std::fprintf(stderr, "\nSimplifier memory check failed: a remembered fixed point changed: %s\n",
                ExpressionToText(copy.first).c_str());

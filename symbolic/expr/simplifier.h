@@ -3,6 +3,7 @@
 // its rewrite passes until one whole sweep changes nothing. Every entry CONSUMES its list
 // and returns the simplified list, or null after a printed message.
 #include <cstdint>
+#include <unordered_set>
 
 #include "interpreter/symbols/symbol.h"
 #include "symbolic/expr/simplifier_memo.h"
@@ -50,7 +51,11 @@ struct SimplifierState {
   uint32_t depthLimit = 300;           // deeper nesting is refused rather than overflowing the stack
   uint32_t deepest = 0;                // the deepest nesting reached by the running sweep
   SimplifierMemo memo;                 // fixed points met in this simplification and command
-  bool memoSuspended = false;          // checked builds: a remembered fixed point is re-simplified
+  // Checked builds: a remembered fixed point is simplified again with the memory not consulted
+  // at its own depth (0: consulted everywhere); the lists inside it are checked by their own
+  // lookups. Each fixed point is checked once in the running outermost simplification.
+  uint32_t memoSuspendedDepth = 0;
+  std::unordered_set<ListDigest, ListDigestHash> checkedFixedPoints;
   bool keptNameNoted = false;          // the note on a name kept under SetAutoRhs ALL was given
   uint32_t keptNameNoteCommand = 0;    // in this command
   // Set while numeric evaluation folds an expression at a point: numbers are then folded as a

@@ -29,51 +29,64 @@ struct DigestBuilder {
     h1 = (((h1 << 23) | (h1 >> 41)) ^ word1) * 0xff51afd7ed558ccdull;
     h2 = (((h2 << 41) | (h2 >> 23)) + word2) * 0xc4ceb9fe1a85ec53ull;
   }
-  template <class T>
-  void AddField(const T& field) {
-    uint64_t word = 0;
-    static_assert(sizeof(T) <= sizeof word);
-    std::memcpy(&word, &field, sizeof field);
-    Add(word);
-  }
 };
 
 // Everything outside the list that a pass reads: every setting (a few matter, hashing all
-// costs nothing) and the simplifier's flags that switch passes on and off.
-void AddContext(DigestBuilder& b, const SimplifierState& state) {
+// costs nothing) and the simplifier's flags that switch passes on and off, one word each.
+void GatherContext(ContextWords& w, const SimplifierState& state) {
   const Settings& s = GetSettings();
-  b.AddField(s.autoDifferentiate);
-  b.AddField(s.autoEpsilonAbsolute);
-  b.AddField(s.autoEpsilonRelative);
-  b.AddField(s.autoExpress);
-  b.AddField(s.screenDisplay);
-  b.AddField(s.autoFactor);
-  b.AddField(s.autoOverwrite);
-  b.AddField(s.autoRhs);
-  b.AddField(s.autoTaylorSeries);
-  b.AddField(s.autoTrigonometry);
-  b.AddField(s.autoZee);
-  b.AddField(s.basisSubscripts);
-  b.AddField(s.complex);
-  b.AddField(s.degrees);
-  b.AddField(s.digits);
-  b.AddField(s.autoSimplifyAcos);
-  b.AddField(s.autoSimplifyAsin);
-  b.AddField(s.autoSimplifyAtan);
-  b.AddField(s.autoSimplifyV4);
-  b.AddField(s.legacyDefaults);
-  b.AddField(s.nameCaseSensitive);
-  b.AddField(state.likeTermsEnabled);
-  b.AddField(state.trigCollectRunning);
-  b.AddField(state.foldAsComputed);
-  b.AddField(state.sweepLimit);
+  size_t i = 0;
+  auto put = [&](const auto& field) {
+    uint64_t word = 0;
+    static_assert(sizeof field <= sizeof word);
+    std::memcpy(&word, &field, sizeof field);
+    w.at(i++) = word;
+  };
+  put(s.autoDifferentiate);
+  put(s.autoEpsilonAbsolute);
+  put(s.autoEpsilonRelative);
+  put(s.autoExpress);
+  put(s.screenDisplay);
+  put(s.autoFactor);
+  put(s.autoOverwrite);
+  put(s.autoRhs);
+  put(s.autoTaylorSeries);
+  put(s.autoTrigonometry);
+  put(s.autoZee);
+  put(s.basisSubscripts);
+  put(s.complex);
+  put(s.degrees);
+  put(s.digits);
+  put(s.autoSimplifyAcos);
+  put(s.autoSimplifyAsin);
+  put(s.autoSimplifyAtan);
+  put(s.autoSimplifyV4);
+  put(s.legacyDefaults);
+  put(s.nameCaseSensitive);
+  put(state.likeTermsEnabled);
+  put(state.trigCollectRunning);
+  put(state.foldAsComputed);
+  put(state.sweepLimit);
 }
 
 }  // namespace
 
 ListDigest SimplifierMemo::DigestOf(const ExprNode* list, const SimplifierState& state) const {
+  // The context is the same for nearly every list of a command: its part of the hashes is
+  // taken from the last list's when its words are.
+  ContextWords words;
+  GatherContext(words, state);
+  if (!contextKnown_ || words != contextWords_) {
+    DigestBuilder context;
+    for (uint64_t word : words) context.Add(word);
+    contextWords_ = words;
+    contextH1_ = context.h1;
+    contextH2_ = context.h2;
+    contextKnown_ = true;
+  }
   DigestBuilder b;
-  AddContext(b, state);
+  b.h1 = contextH1_;
+  b.h2 = contextH2_;
   bool lasting = true;
   for (const ExprNode* p = list; p; p = p->next) {
     // The tokens exactly: a number by its bits, a reference by its referent; the link of a
@@ -164,7 +177,7 @@ void SimplifierMemo::AddFixedPoint(const ListDigest& digest, uint32_t nested) {
 }
 
 bool SimplifierMemo::IsFixedPoint(const ListDigest& digest, SimplifierState& state) const {
-  if (state.memoSuspended) return false;
+  if (state.memoSuspendedDepth != 0 && state.memoSuspendedDepth == state.depth) return false;
   uint32_t nested = 0;
   if (digest.lasting && digest.length <= UINT32_MAX) {
     // Kept by the command's memory only.

@@ -12,6 +12,7 @@
 // lists that do (those are read through their contents, which may change between
 // simplifications). A fixed point the memory has lost is simplified again, which finds it
 // settled once more.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -20,6 +21,9 @@
 #include "symbolic/expr_node.h"
 
 struct SimplifierState;
+
+// The settings and simplifier flags a digest covers, one word each.
+using ContextWords = std::array<uint64_t, 25>;
 
 struct ListDigest {
   uint64_t h1 = 0;
@@ -71,4 +75,9 @@ class SimplifierMemo {
   std::vector<uint32_t> tags_;
   uint64_t lastingCommand_ = 0;
   uint64_t lastingAdded_ = 0;
+  // The context of the last digest and its part of the two hashes.
+  mutable ContextWords contextWords_{};
+  mutable uint64_t contextH1_ = 0;
+  mutable uint64_t contextH2_ = 0;
+  mutable bool contextKnown_ = false;
 };

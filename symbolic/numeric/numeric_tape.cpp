@@ -57,7 +57,10 @@ bool FoldPowerOfNumbers(double base, double exponent, double* result) {
   }
   double r;
   if (base > 0.0) {
-    r = exponent == 0.5 ? std::sqrt(base) : std::pow(base, exponent);
+    r = exponent == 0.5   ? std::sqrt(base)
+        : exponent == 2.0  ? base * base
+        : exponent == -1.0 ? 1.0 / base
+                           : std::pow(base, exponent);
   } else {
     if (std::fabs(exponent - std::nearbyint(exponent)) > 1e-99) return false;
     const double n = std::nearbyint(exponent);
@@ -80,8 +83,12 @@ double SnapResidue(double a, double b, double s) {
   const double big = std::max(std::fabs(a), std::fabs(b));
   const double small = std::min(std::fabs(a), std::fabs(b));
   if (small > big * 2.220446049250313e-16 * 65536.0) {
-    double n;
-    if (IsNearInteger(s, big * 4.936051567483446e-16, &n)) return n;
+    // IsNearInteger(s, t) for this s, whose remainder by 1 is s itself: no fmod at every sum.
+    const double t = big * 4.936051567483446e-16;
+    const double f = std::fabs(s);
+    if (f + t > 2147483645.0) return s;
+    if (f <= t) return std::trunc(s);
+    if (1.0 - f <= t) return std::trunc(s) + (s < 0 ? -1.0 : 1.0);
   }
   return s;
 }
@@ -94,9 +101,11 @@ inline double AddSnapping(double a, double b) {
 
 // Whether x / step lies clearly away from every whole number: nowhere near the tolerances
 // (about 2e-15, growing with the angle) within which the sine and cosine of a multiple of 30
-// degrees are made exact.
-inline bool ClearOfSpecialAngle(double x, double step) {
-  const double v = x / step;
+// degrees are made exact. Only a quick way past the fold's own test, with a margin a thousand
+// times wider than those tolerances: the quotient is taken as a product by the reciprocal,
+// whose last bit does not matter here.
+inline bool ClearOfSpecialAngle(double x, double reciprocalStep) {
+  const double v = x * reciprocalStep;
   if (!(std::fabs(v) < 2e9)) return false;
   const double f = std::fabs(v - static_cast<double>(static_cast<int64_t>(v)));  // exact: |v| < 2^31
   const double margin = 1e-12 + std::fabs(v) * 1e-14;
@@ -107,11 +116,11 @@ inline bool ClearOfSpecialAngle(double x, double step) {
 // angles the sine and cosine are the library's, as the fold finds them after its own test.
 inline bool FoldFunction(uint8_t code, double* x, bool degrees) {
   if (!degrees) {
-    if (code == kFnSin && ClearOfSpecialAngle(*x, kSixthPi)) {
+    if (code == kFnSin && ClearOfSpecialAngle(*x, 1.0 / kSixthPi)) {
       *x = std::sin(*x);
       return true;
     }
-    if (code == kFnCos && ClearOfSpecialAngle(*x + kHalfPi, kSixthPi)) {
+    if (code == kFnCos && ClearOfSpecialAngle(*x + kHalfPi, 1.0 / kSixthPi)) {
       *x = std::cos(*x);
       return true;
     }
@@ -278,7 +287,8 @@ uint32_t NumericTape::Factor(const ExprNode*& p, const ExprNode* stop) {
   const uint32_t exponent = Base(p, stop);
   if (exponent == kNone || (p != stop && p->kind == kNodePower)) return kNone;
   if (written->kind == kNodeNumber && written->Number() != 0.0 && written->Number() != 1.0) {
-    return Emit(Op::kPowerByNumber, written->Number() == 0.5 ? 1 : 0, base, exponent);
+    const double e = written->Number();
+    return Emit(Op::kPowerByNumber, e == 0.5 ? 1 : e == 2.0 ? 2 : e == -1.0 ? 3 : 0, base, exponent);
   }
   return Emit(Op::kPower, 0, base, exponent);
 }
@@ -491,11 +501,14 @@ NumericTape::Outcome NumericTape::RunBlocks(uint32_t first, uint32_t end, uint32
         continue;
       }
       case Op::kPowerByNumber: {
-        // The common case first: a positive base other than 1.
+        // The common cases first: a square or a reciprocal of any finite base but 0 (whose
+        // sign the fold keeps), a positive base other than 1.
         const double base = s[o->a];
         double r;
-        if (base > 0.0 && base != 1.0 && base <= kLargest) {
-          r = o->code ? std::sqrt(base) : std::pow(base, s[o->b]);
+        if (o->code >= 2 && base != 0.0 && IsFinite(base)) {
+          r = o->code == 2 ? base * base : 1.0 / base;
+        } else if (base > 0.0 && base != 1.0 && base <= kLargest) {
+          r = o->code == 1 ? std::sqrt(base) : std::pow(base, s[o->b]);
         } else if (!IsFinite(base) || !FoldPowerOfNumbers(base, s[o->b], &r)) {
           goto aside;
         }

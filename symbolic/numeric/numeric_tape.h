@@ -83,7 +83,8 @@ class NumericTape {
     kAdd,
     kAddSnapping,
     kPower,
-    kPowerByNumber,  // to a number written in the expression, other than 0 and 1 (code 1: 0.5)
+    kPowerByNumber,  // to a number written in the expression, other than 0 and 1 (code 1: 0.5,
+                     // code 2: 2, code 3: -1)
     kFunction,
     kLoadSymbol,
     kLoadFixed,

@@ -246,6 +246,63 @@ TEST_F(NumericTapeTest, PowersSumsAndProductsFoldAsTheNumberPassFoldsThem) {
   EXPECT_GT(tally.values, tally.aside);
 }
 
+// A square and a reciprocal are the product and the quotient rounded once (what a compiled
+// program computes for pow(x, 2) and for a division), by the tape and by the tree alike: pow
+// may miss them by one unit in the last place.
+TEST_F(NumericTapeTest, SquaresAndReciprocalsAreRoundedOnce) {
+  Symbol* bound = List({"x", "y", "z"});
+  std::vector<ExprNode*> lists = {Build("x ^ 2"), Build("x ^ -1"), Build("y * x ^ -1"), Build("( x + y ) ^ 2")};
+  std::vector<double> point = {1.0, 1.0, 0.0, 0.0};
+  Symbol* time = GetIndependentVariableSymbol();
+  NumericRunScope run;
+  NumericBindings bindings(bound, point.data(), time, 0.0);
+  NumericTape tape(bound, time, bindings);
+  std::vector<uint32_t> blocks;
+  for (ExprNode* list : lists) blocks.push_back(tape.Compile(list));
+  for (uint32_t block : blocks) ASSERT_NE(block, NumericTape::kNone);
+  ASSERT_TRUE(tape.RunPrologue());
+  // About one in a thousand of these is a number where pow and the rounded product differ.
+  std::mt19937_64 random(11);
+  std::uniform_real_distribution<double> mantissa(1.0, 2.0);
+  std::uniform_int_distribution<int> scale(-150, 150);
+  for (int i = 0; i < 20000; ++i) {
+    const double x = std::ldexp(mantissa(random), scale(random)) * (random() % 2 ? -1.0 : 1.0);
+    const double y = mantissa(random) * (random() % 2 ? -1.0 : 1.0);
+    const double expected[] = {x * x, 1.0 / x, y * (1.0 / x), (x + y) * (x + y)};
+    point = {x, y, 0.0, 0.0};
+    bindings.SetValues(point.data());
+    ClearVaryingNumericValues();
+    tape.SetPoint(point.data(), 0.0);
+    for (size_t k = 0; k < lists.size(); ++k) {
+      double value = 0.0;
+      ASSERT_EQ(RunOne(tape, blocks[k], &value), NumericTape::Outcome::kValue);
+      const double tree = EvaluateWithBindings(lists[k], bindings, true);
+      ASSERT_TRUE(SameBits(value, expected[k])) << "list " << k << " at x = " << NumberToken(x) << ": " << NumberToken(value);
+      ASSERT_TRUE(SameBits(tree, expected[k])) << "list " << k << " at x = " << NumberToken(x) << ": " << NumberToken(tree);
+    }
+  }
+}
+
+// Sums that cancel to a residue near the snapping tolerance, on either side of it and of both
+// signs, over many scales: the tape snaps exactly where the tree does.
+TEST_F(NumericTapeTest, CancellationResiduesSnapWhereTheTreeSnapsThem) {
+  Symbol* bound = List({"x", "y", "z"});
+  std::vector<ExprNode*> lists = {Build("x + y"), Build("x + y + z")};
+  std::mt19937_64 random(5);
+  std::uniform_real_distribution<double> mantissa(1.0, 2.0);
+  std::vector<std::vector<double>> points;
+  for (int i = 0; i < 3000; ++i) {
+    const double big = std::ldexp(mantissa(random), static_cast<int>(random() % 40) - 20);
+    // The tolerance is about 4.9e-16 of the larger term: residues from a tenth of it to ten times.
+    const double residue = big * 4.936051567483446e-16 * std::ldexp(mantissa(random), static_cast<int>(random() % 7) - 3);
+    const double sign = random() % 2 ? -1.0 : 1.0;
+    points.push_back({sign * big, -sign * big + (random() % 2 ? residue : -residue), residue, 0.0});
+  }
+  Tally tally;
+  Compare(lists, bound, points, tally);
+  EXPECT_EQ(tally.values, 6000);
+}
+
 // From 3500 nodes the simplifier no longer snaps a cancellation residue to 0, and from 1300 it
 // notes once that AutoZee would help: the tape leaves that note to the tree.
 TEST_F(NumericTapeTest, LongListsKeepTheSimplifiersRulesForLongLists) {

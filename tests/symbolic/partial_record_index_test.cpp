@@ -55,11 +55,29 @@ TEST(PartialRecordIndex, FindsEveryAddedPairAndNothingElseThroughGrowth) {
   EXPECT_EQ(index.Find(chain(1), nullptr)->first, record(2));
   EXPECT_EQ(index.Find(chain(1), variable(0)), nullptr);
 
+  // Cleared, the index keeps its table but holds nothing: no pair of before is found, and a
+  // pair added again starts empty (chain 0 and variable 0 held two records).
   index.Clear();
   EXPECT_EQ(index.size(), 0u);
-  EXPECT_EQ(index.Find(chain(0), variable(0)), nullptr);
-  index.FindOrAdd(chain(0), variable(0)).first = record(3);
+  for (const auto& [key, stored] : expected) EXPECT_EQ(index.Find(chain(key.first), variable(key.second)), nullptr);
+  EXPECT_EQ(index.Find(chain(1), nullptr), nullptr);
+  PartialRecordPair& again = index.FindOrAdd(chain(0), variable(0));
+  EXPECT_EQ(again.first, nullptr);
+  EXPECT_EQ(again.second, nullptr);
+  again.first = record(3);
   EXPECT_EQ(index.Find(chain(0), variable(0))->first, record(3));
+  EXPECT_EQ(index.size(), 1u);
+  // Cleared with one pair in it, the table is made small again; filled again, it grows.
+  index.Clear();
+  EXPECT_EQ(index.Find(chain(0), variable(0)), nullptr);
+  for (const auto& [key, stored] : expected) index.FindOrAdd(chain(key.first), variable(key.second)).first = stored;
+  EXPECT_EQ(index.size(), expected.size());
+  for (const auto& [key, stored] : expected) {
+    const PartialRecordPair* p = index.Find(chain(key.first), variable(key.second));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->first, stored);
+    EXPECT_EQ(p->second, nullptr);
+  }
 }
 
 }  // namespace

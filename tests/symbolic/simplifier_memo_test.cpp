@@ -146,6 +146,9 @@ TEST_F(SimplifierMemoTest, CheckedBuildsStopAtAFixedPointThatIsNone) {
   // x + x is no fixed point; a memory that held it for one would leave it as it is.
   state.memo.AddFixedPoint(state.memo.DigestOf(Build("a * ( x + x )"), state), 0);
   EXPECT_DEATH(Simplify("a * ( x + x )"), "Simplifier memory check failed");
+  // Held for a group deep inside a list, it is found by the group's own lookup.
+  state.memo.AddFixedPoint(state.memo.DigestOf(Build("y + y"), state), 0);
+  EXPECT_DEATH(Simplify("b * ( c + d * ( u + ( y + y ) * w ) )"), "Simplifier memory check failed");
 }
 
 }  // namespace
