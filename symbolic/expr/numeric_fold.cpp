@@ -3,14 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "interpreter/declarations/builtin_names.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
+#include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/simplifier.h"
 
 bool AnglesInDegrees() { return GetSettings().degrees == kOn; }
 
 bool FoldingAsComputed() { return GetSimplifierState().foldAsComputed; }
+
+ExprNode* NewImaginaryUnitOfNumbersNode() {
+  return FoldingAsComputed() ? NewImaginaryUnitNode() : NewImaginaryUnitUseNode();
+}
 
 bool IsNearInteger(double v, double t, double* n) {
   if (!std::isfinite(v) || std::fabs(v) + t > 2147483645.0) return false;
@@ -123,9 +129,13 @@ bool EvaluateNumericFunction(uint8_t code, double* value, double second, bool de
           case 0: r = 0.0; break;
           case 1: case -3: r = 1.0; break;
           case -1: case 3: r = -1.0; break;
-          // An odd multiple of a right angle: no number is exactly there, and the tangent of
-          // the one given is merely large (as the compiled programs find it), not a pole.
-          default: r = std::tan(x * u); break;
+          // An odd multiple of a right angle is a pole: the tangent is infinite, and the
+          // large number that the rounded angle gives is no value of it. A numeric run
+          // takes the number as computed, as the compiled programs do.
+          default:
+            if (!FoldingAsComputed()) return false;
+            r = std::tan(x * u);
+            break;
         }
       } else {
         r = std::tan(x * u);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "symbolic/expr_node.h"
+
 inline constexpr double kDegreesToRadians = 0.017453292519943295;
 inline constexpr double kRadiansToDegrees = 57.29577951308232;
 inline constexpr double kPi = 3.141592653589793;
@@ -65,3 +67,8 @@ int ComplexPower(double re, double im, double e, double* outRe, double* outIm);
 bool SnapToIntegerByEpsilon(double* value);
 // True when the Degrees setting is ON.
 bool AnglesInDegrees();
+
+// The imaginary unit as the value of a function of numbers (sqrt(-4) is 2*imaginary): a first
+// use of it, which turns SetComplex AUTO on as a typed one does. A numeric run only computes
+// (its points pass through such values without changing the session's setting).
+ExprNode* NewImaginaryUnitOfNumbersNode();

@@ -313,7 +313,7 @@ bool RemoveAbsOfSignedSum(FunctionSite& s) {
 
 ExprRange ComplexRange(std::complex<double> z) {
   if (z.imag() == 0.0) return NumberRange(z.real());
-  ExprNode* i = NewImaginaryUnitNode();
+  ExprNode* i = NewImaginaryUnitOfNumbersNode();
   ExprRange im = z.imag() == 1.0 ? ExprRange{i, i} : JoinWith(NumberRange(z.imag()), kNodeTimes, {i, i});
   if (z.real() == 0.0) return Wrap(im);
   return Wrap(JoinWith(NumberRange(z.real()), kNodePlus, im));
@@ -403,7 +403,7 @@ bool RewriteComplexFunction(FunctionSite& s) {
     return ExprRange{fn, g2.last};
   };
   auto timesImaginary = [](ExprRange r) {
-    ExprNode* i = NewImaginaryUnitNode();
+    ExprNode* i = NewImaginaryUnitOfNumbersNode();
     return JoinWith({i, i}, kNodeTimes, r);
   };
   ExprRange r;
@@ -411,7 +411,7 @@ bool RewriteComplexFunction(FunctionSite& s) {
     r = Wrap(JoinWith(call(kFnCos, x), kNodePlus, timesImaginary(call(kFnSin, x))));
   } else if (f == kFnLog || f == kFnLog10) {
     const double shift = f == kFnLog ? 1.5707963267948966 : 0.6821881769209206;
-    ExprNode* i = NewImaginaryUnitNode();
+    ExprNode* i = NewImaginaryUnitOfNumbersNode();
     r = Wrap(JoinWith(call(f, x), kNodePlus, JoinWith(NumberRange(shift), kNodeTimes, {i, i})));
   } else {
     r = call(g, x);

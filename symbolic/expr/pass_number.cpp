@@ -18,7 +18,7 @@ namespace {
 // The complex number re + im i as one factor: a number, im * i, or a group.
 ExprRange ComplexFactor(double re, double im) {
   if (im == 0.0) return NumberRange(re);
-  ExprNode* i = NewImaginaryUnitNode();
+  ExprNode* i = NewImaginaryUnitOfNumbersNode();
   ExprRange imaginary{i, i};
   if (im != 1.0) imaginary = JoinWith(NumberRange(im), kNodeTimes, imaginary);
   if (re == 0.0) return imaginary;

@@ -3,6 +3,9 @@
 #include "symbolic/numeric/numeric_evaluation.h"
 
 #include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
 
 #include "interpreter/symbols/symbol.h"
 #include "numeric_fixture.h"
@@ -84,7 +87,7 @@ TEST_F(NumericEvaluationTest, MissingAndNonFiniteValuesAreFailures) {
       {"x + q", "721"},    // no value at all
       {"t + 1", "719"},    // the independent variable
       {"p*x", "721"},      // a constant without Input value
-      {"x^0.5", ""},       // complex
+      {"x^0.5", ""},       // complex (and the session's complex setting stays as it was)
       {"log(x + 1)", ""},  // log 0
       {"exp(x*(-1000))", ""},
   };
@@ -96,10 +99,11 @@ TEST_F(NumericEvaluationTest, MissingAndNonFiniteValuesAreFailures) {
   }
 }
 
-// Only a real pole fails: no number is exactly at a right angle, so the tangent there (and
-// what is divided by it) is a number, as a compiled program finds it; sine and cosine are
-// exactly 0 at their zeros, so dividing by them there fails, as log(0) does. The numbers are
-// the library's for the same doubles.
+// In a numeric run only a real pole fails: no double is exactly at a right angle in radians,
+// so the tangent there (and what is divided by it) is a number, as a compiled program finds
+// it; sine and cosine are exactly 0 at their zeros, so dividing by them there fails, as
+// log(0) does. The numbers are the library's for the same doubles. EvaluateToNumber, which
+// shows an expression, keeps the tangent at a right angle unevaluated: it is a pole there.
 TEST_F(NumericEvaluationTest, OnlyARealPoleHasNoNumber) {
   ASSERT_EQ(Line("Constants q, p, w"), 1);
   ASSERT_EQ(Line("Input q = 90 deg, p = 180 deg, w = 2"), 1);
@@ -121,7 +125,13 @@ TEST_F(NumericEvaluationTest, OnlyARealPoleHasNoNumber) {
     // EvaluateToNumber comes to the same number.
     const std::string call = std::string("EvaluateToNumber(") + c.text + ")";
     const ExprNode* folded = Expr(call.c_str());
-    ASSERT_TRUE(folded && !folded->next && folded->kind == kNodeNumber) << call;
+    ASSERT_TRUE(folded) << call;
+    const std::string text(c.text);
+    if (text.find("tan") != std::string::npos || text.find("cot") != std::string::npos) {
+      EXPECT_FALSE(!folded->next && folded->kind == kNodeNumber) << call;
+      continue;
+    }
+    ASSERT_TRUE(!folded->next && folded->kind == kNodeNumber) << call;
     EXPECT_EQ(folded->Number(), c.value) << call;
   }
   for (const char* pole : {"sec(q)", "w/cos(q)", "csc(p)", "cot(p)", "1/sin(0)", "cot(0)", "log(0)", "log(p - p)"}) {
@@ -172,6 +182,30 @@ TEST_F(NumericEvaluationTest, MatrixCellsInRowMajorOrder) {
   EXPECT_EQ(out[1], 2.0);
   EXPECT_EQ(out[2], 4.0);
   EXPECT_EQ(out[3], 0.0);
+}
+
+// Like terms cancel before values go in: B + k*ka - B + c with ka = v is k*v + c exactly for
+// B of any size (1E17 + 3 - 1E17 is 0 in doubles), in Evaluate and EvaluateToNumber alike.
+TEST_F(NumericEvaluationTest, LargeTermsCancelBeforeValuesGoIn) {
+  ASSERT_EQ(Line("Constants ka"), 1);
+  std::mt19937_64 random(121);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int trial = 0; trial < 40; ++trial) {
+    const double big = std::pow(10.0, 10.0 + 290.0 * unit(random));
+    const int k = 1 + static_cast<int>(9 * unit(random));
+    const int v = 1 + static_cast<int>(99 * unit(random));
+    const int c = static_cast<int>(50 * unit(random)) - 25;
+    char text[200];
+    for (const char* word : {"Evaluate", "EvaluateToNumber"}) {
+      std::snprintf(text, sizeof text, "%s(%.17g + %d*ka - %.17g + %d, ka = %d)", word, big, k, big, c, v);
+      const ExprNode* result = Expr(text);
+      ASSERT_TRUE(result && !result->next && result->kind == kNodeNumber) << text << " " << Numbers();
+      EXPECT_EQ(result->Number(), static_cast<double>(k * v + c)) << text;
+    }
+  }
+  const ExprNode* twice = Expr("Evaluate(2*ka + 1E17 - 1E17 - ka, ka = 3)");
+  ASSERT_TRUE(twice && twice->kind == kNodeNumber);
+  EXPECT_EQ(twice->Number(), 3.0);
 }
 
 }  // namespace
