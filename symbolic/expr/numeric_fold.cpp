@@ -244,8 +244,11 @@ int FoldNumericPower(double* base, double e) {
     }
   }
   // A power that overflows or underflows is left unevaluated, like exp of a large number:
-  // 10^(-399) folded to 0 would make 10^400*10^(-399) 0 instead of 10.
-  if (!IsFoldableResult(r)) return kNotFolded;
+  // 10^(-399) folded to 0 would make 10^400*10^(-399) 0 instead of 10. A numeric run leaves
+  // it too: the factors of its term are then multiplied in the wide number (1E300*10^(-330)
+  // is 1E-30, as the compiled programs scale it), and only what that product gives is taken
+  // as computed.
+  if (!IsRepresentableResult(r)) return kNotFolded;
   *base = r;
   return kFolded;
 }
@@ -286,8 +289,12 @@ int ComplexPower(double re, double im, double e, double* outRe, double* outIm) {
     *outIm = r * s;
   }
   if (!std::isfinite(*outRe) || !std::isfinite(*outIm)) return kNotFolded;
-  // A modulus below the normal numbers has lost its digits (or become 0) on the way.
-  if (!IsFoldableResult(std::hypot(*outRe, *outIm))) return kNotFolded;
+  // A modulus below the normal numbers has lost its digits (or become 0) on the way; a real
+  // one is left to the wide number of its term, in a numeric run too.
+  const double modulus = std::hypot(*outRe, *outIm);
+  if (!IsFoldableResult(modulus) || (*outIm == 0.0 && im == 0.0 && !IsRepresentableResult(modulus))) {
+    return kNotFolded;
+  }
   return kFolded;
 }
 

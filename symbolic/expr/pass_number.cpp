@@ -1,5 +1,6 @@
 // The number pass: functions and powers of numbers folded, number factors gathered into the
 // leading coefficient, constant terms added.
+#include <cfloat>
 #include <cstddef>
 #include <cstdint>
 #include <cmath>
@@ -226,7 +227,12 @@ bool FoldWideNumberFactors(TermSpan& t, ExprNode* prev, const std::vector<Factor
     product = next;
   }
   double coefficient;
-  if (!wide || !NarrowToDouble(product, &coefficient)) return false;
+  if (!wide) return false;
+  if (!NarrowToDouble(product, &coefficient)) {
+    // A numeric run takes the double nearest to the product (a subnormal number, or 0).
+    if (!FoldingAsComputed() || !(std::fabs(product) < static_cast<long double>(DBL_MIN))) return false;
+    coefficient = static_cast<double>(product);
+  }
   JoinBehindCoefficient(t, prev, t.last->next, coefficient, kept);
   return true;
 }
