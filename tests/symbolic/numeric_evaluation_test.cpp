@@ -208,4 +208,46 @@ TEST_F(NumericEvaluationTest, LargeTermsCancelBeforeValuesGoIn) {
   EXPECT_EQ(twice->Number(), 3.0);
 }
 
+// Whole-number powers of 2, 3 and 10 from -1100 to 1100, times constants of any scale that
+// bring the product back to the normal doubles: the product folds to its number, typed with
+// the constant (scan), with the constant's Input value (EvaluateToNumber) and at a point of a
+// numeric run. 2^n*c is ldexp(c, n) exactly; 3^n and 10^n are held to a few roundings of the
+// long double reference.
+TEST_F(NumericEvaluationTest, WholePowersBeyondTheDoublesFoldWithTheirTerm) {
+  ASSERT_EQ(Line("SetAutoOverwrite ON"), 1);
+  ASSERT_EQ(Line("Constants kw"), 1);
+  std::mt19937_64 random(1100);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const int bases[] = {2, 3, 10};
+  int tried = 0;
+  while (tried < 90) {
+    const int base = bases[tried % 3];
+    const int n = static_cast<int>(std::lround(-1100.0 + 2200.0 * unit(random)));
+    const double decades = n * std::log10(static_cast<double>(base));
+    // The constant's decade, so that the product lies within 1E-250..1E250.
+    const double low = std::fmax(-300.0, -250.0 - decades);
+    const double high = std::fmin(300.0, 250.0 - decades);
+    if (low > high || std::fabs(decades) < 310.0) continue;  // only powers beyond the doubles
+    ++tried;
+    const double c = (unit(random) < 0.5 ? -1.0 : 1.0) * (1.0 + unit(random)) * std::pow(10.0, low + (high - low) * unit(random));
+    const long double reference = base == 2 ? std::ldexp(static_cast<long double>(c), n)
+                                            : c * std::pow(static_cast<long double>(base), static_cast<long double>(n));
+    const double exact = static_cast<double>(reference);
+    const double tolerance = base == 2 ? 0.0 : 4e-16 * std::fabs(exact);
+    char text[160];
+    std::snprintf(text, sizeof text, "%d^(%d)*%.17g", base, n, c);
+    const ExprNode* typed = Expr(text);
+    ASSERT_TRUE(typed && !typed->next && typed->kind == kNodeNumber) << text << " " << Numbers();
+    EXPECT_NEAR(typed->Number(), exact, tolerance) << text;
+    std::snprintf(text, sizeof text, "Input kw = %.17g", c);
+    ASSERT_EQ(Line(text), 1) << text;
+    std::snprintf(text, sizeof text, "EvaluateToNumber(kw/%d^(%d))", base, -n);
+    const ExprNode* valued = Expr(text);
+    ASSERT_TRUE(valued && !valued->next && valued->kind == kNodeNumber) << text << " " << Numbers();
+    EXPECT_NEAR(valued->Number(), exact, tolerance) << text;
+    std::snprintf(text, sizeof text, "kw*%d^(%d)", base, n);
+    EXPECT_NEAR(Eval(Expr(text)), exact, tolerance) << text;
+  }
+}
+
 }  // namespace
