@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "interpreter/declarations/builtin_names.h"
 #include "interpreter/messages/print_message.h"
@@ -13,6 +15,29 @@
 bool AnglesInDegrees() { return GetSettings().degrees == kOn; }
 
 bool FoldingAsComputed() { return GetSimplifierState().foldAsComputed; }
+
+void FormatArgumentDigits(double x, char* out, size_t size) {
+  for (int digits = 7; digits <= 17; ++digits) {
+    const int n = std::snprintf(out, size, "%.*g", digits, x);
+    if (n <= 0 || static_cast<size_t>(n) >= size) break;
+    if (std::strtod(out, nullptr) == x) return;
+  }
+  std::snprintf(out, size, "%.17g", x);
+}
+
+double AddExponents(double a, double b) {
+  const double s = a + b;
+  if (!std::isfinite(s) || s == std::trunc(s) || s == 0.0) return s;
+  const double ulp = std::nextafter(std::fabs(s), HUGE_VAL) - std::fabs(s);
+  for (int digits = 1; digits <= 12; ++digits) {
+    char text[40];
+    const int n = std::snprintf(text, sizeof text, "%.*g", digits, s);
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof text) return s;
+    const double t = std::strtod(text, nullptr);
+    if (std::fabs(t - s) <= 4.0 * ulp) return t;
+  }
+  return s;
+}
 
 ExprNode* NewImaginaryUnitOfNumbersNode() {
   return FoldingAsComputed() ? NewImaginaryUnitNode() : NewImaginaryUnitUseNode();

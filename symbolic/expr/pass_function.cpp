@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "interpreter/memory/memory_pools.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/session/loop_state.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "symbolic/expr/expr_arith.h"
@@ -91,6 +93,27 @@ bool CollapseInversePair(FunctionSite& s) {
   ExprRange minus = JoinWith(NumberRange(-1.0), kNodeTimes, {innerOpen, innerClose});
   ReplaceSite(s, Wrap(JoinWith(NumberRange(right), kNodePlus, minus)));
   return true;
+}
+
+// acos(1.0000001) has no real value and stays as it is; shown with its digits it would look
+// like acos(1), which folds. The note says why, once per command for each such argument
+// (rounding in a dot product of unit vectors is the usual way in). A numeric run only
+// computes.
+void NoteOutsideDomain(uint8_t code, double argument) {
+  if (FoldingAsComputed()) return;
+  SimplifierState& state = GetSimplifierState();
+  const uint32_t command = GetLoopState().commandNumber;
+  if (state.domainNoteCommand != command) {
+    state.domainNoteCommand = command;
+    state.domainNotes.clear();
+  }
+  for (const auto& noted : state.domainNotes) {
+    if (noted.first == code && noted.second == argument) return;
+  }
+  state.domainNotes.emplace_back(code, argument);
+  char text[40];
+  FormatArgumentDigits(argument, text, sizeof text);
+  PrintMessage("467", {code == kFnAsin ? "asin" : "acos", text});
 }
 
 bool HasPowerAfter(const FunctionSite& s) { return s.close->next && s.close->next->kind == kNodePower; }
@@ -495,6 +518,8 @@ bool FunctionPass(ExprNode*& list) {
       if (EvaluateNumericFunction(s.fn->kind, &v, 0.0, degrees)) {
         ReplaceSite(s, NumberRange(v));
         done = true;
+      } else if ((s.fn->kind == kFnAsin || s.fn->kind == kFnAcos) && std::fabs(v) > 1.0) {
+        NoteOutsideDomain(s.fn->kind, v);
       }
     }
     if (!done && s.fn->kind == kFnAbs) done = RewriteAbs(s);

@@ -197,6 +197,14 @@ void JoinBehindCoefficient(TermSpan& t, ExprNode* prev, ExprNode* after, double 
 // a group that begins like such a term (the full test is WideNumberValue).
 bool MayBeWideFactor(const FactorSpan& f) {
   if (f.first->kind == kNodeNumber) return f.HasPower();
+  // A function of a number whose value is beyond the doubles (exp(-1000), factorial(200));
+  // not one that has no value there (a pole, an argument outside the domain).
+  const uint8_t code = f.first->kind;
+  if (code == kFnExp || code == kFnSinh || code == kFnCosh || code == kFnFactorial) {
+    const ExprNode* open = f.first->next;
+    return open && open->kind == kNodeOpen && open->next && open->next->kind == kNodeNumber &&
+           open->next->next && open->next->next->kind == kNodeClose;
+  }
   return f.first->kind == kNodeOpen && MayBeWideNumber(f.first->next);
 }
 

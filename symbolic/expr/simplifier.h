@@ -3,6 +3,8 @@
 // its rewrite passes until one whole sweep changes nothing. Every entry CONSUMES its list
 // and returns the simplified list, or null after a printed message.
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "interpreter/symbols/symbol.h"
 #include "symbolic/expr/simplifier_memo.h"
@@ -50,6 +52,10 @@ struct SimplifierState {
   uint32_t depthLimit = 300;           // deeper nesting is refused rather than overflowing the stack
   uint32_t deepest = 0;                // the deepest nesting reached by the running sweep
   SimplifierMemo memo;                 // fixed points met in this simplification and command
+  // The arc sines and cosines of numbers outside their domain noted in this command (note
+  // 467 once for each): the command number and the (function, argument) pairs.
+  uint32_t domainNoteCommand = UINT32_MAX;
+  std::vector<std::pair<uint8_t, double>> domainNotes;
   bool memoSuspended = false;          // checked builds: a remembered fixed point is re-simplified
   bool keptNameNoted = false;          // the note on a name kept under SetAutoRhs ALL was given
   uint32_t keptNameNoteCommand = 0;    // in this command

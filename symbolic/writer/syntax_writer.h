@@ -385,6 +385,9 @@ class SyntaxWriter {
   void EmitRealNumber(Walk& walk, double x);
   // x with the seventeen digits that give it back exactly, in the language's spelling.
   void EmitExactRealNumber(Walk& walk, double x);
+  // On the display, an arc sine or cosine of a number outside -1 to 1 with the argument's
+  // full digits; false for anything else.
+  bool WriteOutsideDomainArgument(Walk& walk, ExprNode* function, const ExprNode* stop, ExprNode** after);
   // A program's language (not the display, nor the text of the in-program run).
   bool WritesProgram() const;
   bool WriteRealNumberArgument(Walk& walk, ExprNode* function, const ExprNode* stop, ExprNode** after);

@@ -15,6 +15,7 @@
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/expr_scan.h"
+#include "symbolic/expr/numeric_fold.h"
 #include "symbolic/writer/syntax_writer.h"
 #include "symbolic/writer/unnamed_reference.h"
 #include "symbolic/writer/wide_powers.h"
@@ -471,6 +472,7 @@ void SyntaxWriter::WalkTokens(Walk& walk, ExprNode* node, const ExprNode* stop) 
         if (IsFunctionNodeKind(kind)) {
           EmitText(walk, NodeFunctionName(*this, kind));
           if (kind == kFnAtan2 && WriteAtan2Arguments(walk, node, &node)) continue;
+          if (WriteOutsideDomainArgument(walk, node, stop, &node)) continue;
           if (WriteRealNumberArgument(walk, node, stop, &node)) continue;
         } else if (IsObjectNodeKind(kind)) {
           const char* name = GetObjectNodeName(*node);
@@ -487,6 +489,25 @@ void SyntaxWriter::WalkTokens(Walk& walk, ExprNode* node, const ExprNode* stop) 
     }
     node = node->next;
   }
+}
+
+bool SyntaxWriter::WriteOutsideDomainArgument(Walk& walk, ExprNode* function, const ExprNode* stop,
+                                              ExprNode** after) {
+  // acos(1.0000001) stays unevaluated: shown with the display's digits it would read acos(1),
+  // which has a value, so its argument is shown with the digits that give it back.
+  if (LanguageId() != kLanguageDisplay || (function->kind != kFnAsin && function->kind != kFnAcos)) return false;
+  ExprNode* open = function->next;
+  if (!open || open == stop || open->kind != kNodeOpen) return false;
+  ExprNode* number = open->next;
+  if (!number || number->kind != kNodeNumber || !number->next || number->next->kind != kNodeClose) return false;
+  if (!(std::fabs(number->Number()) > 1.0)) return false;
+  char text[40];
+  FormatArgumentDigits(number->Number(), text, sizeof text);
+  EmitText(walk, "(");
+  EmitNumber(walk, text);
+  EmitText(walk, ")");
+  *after = number->next->next;
+  return true;
 }
 
 bool SyntaxWriter::WritesProgram() const {

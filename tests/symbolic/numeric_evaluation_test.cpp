@@ -9,6 +9,7 @@
 
 #include "interpreter/symbols/symbol.h"
 #include "numeric_fixture.h"
+#include "symbolic/expr/expr_predicates.h"
 #include "symbolic/scanner/expression_text.h"
 
 namespace {
@@ -248,6 +249,57 @@ TEST_F(NumericEvaluationTest, WholePowersBeyondTheDoublesFoldWithTheirTerm) {
     std::snprintf(text, sizeof text, "kw*%d^(%d)", base, n);
     EXPECT_NEAR(Eval(Expr(text)), exact, tolerance) << text;
   }
+}
+
+// Function values beyond the doubles fold with the numbers of their term in the wide number:
+// A*exp(-E) (an Arrhenius factor) for E far below -709 and A that brings it back, exp(E)/A,
+// and factorial(n)/factorial(n - 1), against long double references.
+TEST_F(NumericEvaluationTest, FunctionValuesBeyondTheDoublesFoldWithTheirTerm) {
+  std::mt19937_64 random(135);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  char text[160];
+  for (int trial = 0; trial < 40; ++trial) {
+    const double e = 710.0 + 700.0 * unit(random);
+    const double decades = e / std::log(10.0L);
+    const double a = std::pow(10.0, decades - 300.0 + 300.0 * unit(random));
+    if (!(a < 1e300)) continue;
+    const long double small = a * std::exp(-static_cast<long double>(e));
+    std::snprintf(text, sizeof text, "EvaluateToNumber(%.17g*exp(-%.17g))", a, e);
+    const ExprNode* r = Expr(text);
+    ASSERT_TRUE(r && !r->next && r->kind == kNodeNumber) << text << " " << Numbers();
+    EXPECT_NEAR(r->Number() / static_cast<double>(small), 1.0, 1e-13) << text;
+    const long double large = std::exp(static_cast<long double>(e)) / a;
+    std::snprintf(text, sizeof text, "EvaluateToNumber(exp(%.17g)/%.17g)", e, a);
+    r = Expr(text);
+    ASSERT_TRUE(r && !r->next && r->kind == kNodeNumber) << text << " " << Numbers();
+    EXPECT_NEAR(r->Number() / static_cast<double>(large), 1.0, 1e-13) << text;
+  }
+  for (int n = 172; n <= 400; n += 19) {
+    std::snprintf(text, sizeof text, "EvaluateToNumber(factorial(%d)/factorial(%d))", n, n - 1);
+    const ExprNode* r = Expr(text);
+    ASSERT_TRUE(r && !r->next && r->kind == kNodeNumber) << text << " " << Numbers();
+    EXPECT_EQ(r->Number(), n) << text;
+  }
+  // A pole or an argument outside the domain has no value, however wide the number is.
+  for (const char* none : {"EvaluateToNumber(1e-300*tan(pi/2))", "EvaluateToNumber(2*acos(1.0000001))"}) {
+    const ExprNode* r = Expr(none);
+    EXPECT_TRUE(!r || r->next || r->kind != kNodeNumber) << none;
+  }
+}
+
+// Summed exponents lose the rounding residue of their decimals, so like terms cancel
+// (x^0.7*x^0.1 - x^0.8 is 0); a sum that is no short decimal is kept as it is (1/3 + 1/3).
+TEST_F(NumericEvaluationTest, SummedExponentsAreSnappedToTheirDecimals) {
+  ASSERT_EQ(Line("Variables x, v"), 1);
+  for (const char* zero : {"x^0.7*x^0.1 - x^0.8", "x^0.1*x^0.2 - x^0.3", "abs(v)^0.7*abs(v)^0.1*v - v*abs(v)^0.8",
+                           "x^1.1*x^2.2 - x^3.3", "x^-0.1*x^-0.2 - x^-0.3", "x^0.35*x^0.35 - x^0.7"}) {
+    const ExprNode* r = Expr(zero);
+    ASSERT_TRUE(r) << zero;
+    EXPECT_TRUE(IsZeroNumberNode(r) || (r->kind == kNodeNumber && r->Number() == 0.0 && !r->next)) << zero;
+  }
+  const ExprNode* third = Expr("x^(1/3)*x^(1/3)");
+  ASSERT_TRUE(third && third->next && third->next->kind == kNodePower && third->next->next);
+  EXPECT_EQ(third->next->next->Number(), 1.0 / 3.0 + 1.0 / 3.0);
 }
 
 }  // namespace
