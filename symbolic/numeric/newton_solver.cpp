@@ -454,6 +454,7 @@ bool NewtonRaphsonSolver::NewtonRaphsonIterate(double tolerance, double relative
     PrintMessage("731", {FormatValue(lastBracket_).c_str()});
   } else if (!converged && normKnown && stepsSmall) {
     converged = ReportSolveTolerances(tolerance, relativeTolerance, toleranceMode);
+    if (!converged && lineSearchFailed) PrintMessage("731", {FormatValue(lastBracket_).c_str()});
   }
   if (converged) {
     if (report) {
