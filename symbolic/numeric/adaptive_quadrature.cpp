@@ -23,7 +23,7 @@ namespace {
 constexpr double kSmallestPieceShare = 5e-9;
 // The estimate may not shrink further than the rounding in the rule's own sum.
 constexpr double kRoundingFloor = 50.0 * std::numeric_limits<double>::epsilon();
-constexpr size_t kMostPieces = size_t{1} << 18;
+constexpr size_t kMostPieces = size_t{1} << 16;
 
 struct Piece {
   double a = 0.0;
