@@ -156,8 +156,16 @@ CallResult HandleCoefficients(BuiltinCall& call) {
 CallResult HandleEvaluate(BuiltinCall& call) {
   const bool listed = call.keyword == kEvaluate;
   if (call.count < (listed ? 2u : 1u)) return RefuseWith("187", call.name);
-  ExprNode* value = GetStoredValueOrParse(call.args[0], nullptr);
+  char kind = 0;
+  const bool stored = GetStoredValueName(call.args[0]) != nullptr;
+  ExprNode* value = GetStoredValueOrParse(call.args[0], &kind);
   if (!value) return RefuseWith("181", call.name);
+  // Like terms cancel before values go in: 1E17 + ka - 1E17 is ka whatever ka is, while the
+  // sum of the numbers 1E17 + 3 - 1E17 is 0 in doubles. (A stored value is simplified already.)
+  if (!stored) {
+    value = SimplifyByKind(value, kind);
+    if (!value) return RefuseWith("181", call.name);
+  }
   SubstitutionMode mode = SubstitutionMode::kListed;
   if (call.keyword == kEvaluateAtInput) mode = SubstitutionMode::kNumericOrDefined;
   if (call.keyword == kEvaluateToNumber) mode = SubstitutionMode::kNumericOrComplex;

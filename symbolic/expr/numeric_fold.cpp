@@ -2,15 +2,46 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
+#include "interpreter/declarations/builtin_names.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
+#include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/simplifier.h"
 
 bool AnglesInDegrees() { return GetSettings().degrees == kOn; }
 
 bool FoldingAsComputed() { return GetSimplifierState().foldAsComputed; }
+
+void FormatArgumentDigits(double x, char* out, size_t size) {
+  for (int digits = 7; digits <= 17; ++digits) {
+    const int n = std::snprintf(out, size, "%.*g", digits, x);
+    if (n <= 0 || static_cast<size_t>(n) >= size) break;
+    if (std::strtod(out, nullptr) == x) return;
+  }
+  std::snprintf(out, size, "%.17g", x);
+}
+
+double AddExponents(double a, double b) {
+  const double s = a + b;
+  if (!std::isfinite(s) || s == std::trunc(s) || s == 0.0) return s;
+  const double ulp = std::nextafter(std::fabs(s), HUGE_VAL) - std::fabs(s);
+  for (int digits = 1; digits <= 12; ++digits) {
+    char text[40];
+    const int n = std::snprintf(text, sizeof text, "%.*g", digits, s);
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof text) return s;
+    const double t = std::strtod(text, nullptr);
+    if (std::fabs(t - s) <= 4.0 * ulp) return t;
+  }
+  return s;
+}
+
+ExprNode* NewImaginaryUnitOfNumbersNode() {
+  return FoldingAsComputed() ? NewImaginaryUnitNode() : NewImaginaryUnitUseNode();
+}
 
 bool IsNearInteger(double v, double t, double* n) {
   if (!std::isfinite(v) || std::fabs(v) + t > 2147483645.0) return false;
@@ -123,9 +154,13 @@ bool EvaluateNumericFunction(uint8_t code, double* value, double second, bool de
           case 0: r = 0.0; break;
           case 1: case -3: r = 1.0; break;
           case -1: case 3: r = -1.0; break;
-          // An odd multiple of a right angle: no number is exactly there, and the tangent of
-          // the one given is merely large (as the compiled programs find it), not a pole.
-          default: r = std::tan(x * u); break;
+          // An odd multiple of a right angle is a pole: the tangent is infinite, and the
+          // large number that the rounded angle gives is no value of it. A numeric run
+          // takes the number as computed, as the compiled programs do.
+          default:
+            if (!FoldingAsComputed()) return false;
+            r = std::tan(x * u);
+            break;
         }
       } else {
         r = std::tan(x * u);
@@ -237,8 +272,11 @@ int FoldNumericPower(double* base, double e) {
     }
   }
   // A power that overflows or underflows is left unevaluated, like exp of a large number:
-  // 10^(-399) folded to 0 would make 10^400*10^(-399) 0 instead of 10.
-  if (!IsFoldableResult(r)) return kNotFolded;
+  // 10^(-399) folded to 0 would make 10^400*10^(-399) 0 instead of 10. A numeric run leaves
+  // it too: the factors of its term are then multiplied in the wide number (1E300*10^(-330)
+  // is 1E-30, as the compiled programs scale it), and only what that product gives is taken
+  // as computed.
+  if (!IsRepresentableResult(r)) return kNotFolded;
   *base = r;
   return kFolded;
 }
@@ -279,8 +317,12 @@ int ComplexPower(double re, double im, double e, double* outRe, double* outIm) {
     *outIm = r * s;
   }
   if (!std::isfinite(*outRe) || !std::isfinite(*outIm)) return kNotFolded;
-  // A modulus below the normal numbers has lost its digits (or become 0) on the way.
-  if (!IsFoldableResult(std::hypot(*outRe, *outIm))) return kNotFolded;
+  // A modulus below the normal numbers has lost its digits (or become 0) on the way; a real
+  // one is left to the wide number of its term, in a numeric run too.
+  const double modulus = std::hypot(*outRe, *outIm);
+  if (!IsFoldableResult(modulus) || (*outIm == 0.0 && im == 0.0 && !IsRepresentableResult(modulus))) {
+    return kNotFolded;
+  }
   return kFolded;
 }
 

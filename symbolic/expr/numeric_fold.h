@@ -3,7 +3,10 @@
 // numbers, the near-integer test and the epsilon snap.
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+
+#include "symbolic/expr_node.h"
 
 inline constexpr double kDegreesToRadians = 0.017453292519943295;
 inline constexpr double kRadiansToDegrees = 57.29577951308232;
@@ -65,3 +68,17 @@ int ComplexPower(double re, double im, double e, double* outRe, double* outIm);
 bool SnapToIntegerByEpsilon(double* value);
 // True when the Degrees setting is ON.
 bool AnglesInDegrees();
+
+// The imaginary unit as the value of a function of numbers (sqrt(-4) is 2*imaginary): a first
+// use of it, which turns SetComplex AUTO on as a typed one does. A numeric run only computes
+// (its points pass through such values without changing the session's setting).
+ExprNode* NewImaginaryUnitOfNumbersNode();
+
+// The sum of two exponents, a rounding residue taken off: when it lies within a few units in
+// the last place of a decimal of at most twelve digits (0.7 + 0.1 is 0.7999999999999999, of
+// 0.8), that decimal, so that x^0.7*x^0.1 and x^0.8 are like factors. Otherwise the sum.
+double AddExponents(double a, double b);
+
+// The shortest text of x that gives x back (at least seven digits, as the display shows
+// numbers): 1.0000001, 1.0000000000000002.
+void FormatArgumentDigits(double x, char* out, size_t size);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "interpreter/memory/memory_pools.h"
+#include "interpreter/messages/print_message.h"
+#include "interpreter/session/loop_state.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "symbolic/expr/expr_arith.h"
@@ -91,6 +93,27 @@ bool CollapseInversePair(FunctionSite& s) {
   ExprRange minus = JoinWith(NumberRange(-1.0), kNodeTimes, {innerOpen, innerClose});
   ReplaceSite(s, Wrap(JoinWith(NumberRange(right), kNodePlus, minus)));
   return true;
+}
+
+// acos(1.0000001) has no real value and stays as it is; shown with its digits it would look
+// like acos(1), which folds. The note says why, once per command for each such argument
+// (rounding in a dot product of unit vectors is the usual way in). A numeric run only
+// computes.
+void NoteOutsideDomain(uint8_t code, double argument) {
+  if (FoldingAsComputed()) return;
+  SimplifierState& state = GetSimplifierState();
+  const uint32_t command = GetLoopState().commandNumber;
+  if (state.domainNoteCommand != command) {
+    state.domainNoteCommand = command;
+    state.domainNotes.clear();
+  }
+  for (const auto& noted : state.domainNotes) {
+    if (noted.first == code && noted.second == argument) return;
+  }
+  state.domainNotes.emplace_back(code, argument);
+  char text[40];
+  FormatArgumentDigits(argument, text, sizeof text);
+  PrintMessage("467", {code == kFnAsin ? "asin" : "acos", text});
 }
 
 bool HasPowerAfter(const FunctionSite& s) { return s.close->next && s.close->next->kind == kNodePower; }
@@ -313,7 +336,7 @@ bool RemoveAbsOfSignedSum(FunctionSite& s) {
 
 ExprRange ComplexRange(std::complex<double> z) {
   if (z.imag() == 0.0) return NumberRange(z.real());
-  ExprNode* i = NewImaginaryUnitNode();
+  ExprNode* i = NewImaginaryUnitOfNumbersNode();
   ExprRange im = z.imag() == 1.0 ? ExprRange{i, i} : JoinWith(NumberRange(z.imag()), kNodeTimes, {i, i});
   if (z.real() == 0.0) return Wrap(im);
   return Wrap(JoinWith(NumberRange(z.real()), kNodePlus, im));
@@ -403,7 +426,7 @@ bool RewriteComplexFunction(FunctionSite& s) {
     return ExprRange{fn, g2.last};
   };
   auto timesImaginary = [](ExprRange r) {
-    ExprNode* i = NewImaginaryUnitNode();
+    ExprNode* i = NewImaginaryUnitOfNumbersNode();
     return JoinWith({i, i}, kNodeTimes, r);
   };
   ExprRange r;
@@ -411,7 +434,7 @@ bool RewriteComplexFunction(FunctionSite& s) {
     r = Wrap(JoinWith(call(kFnCos, x), kNodePlus, timesImaginary(call(kFnSin, x))));
   } else if (f == kFnLog || f == kFnLog10) {
     const double shift = f == kFnLog ? 1.5707963267948966 : 0.6821881769209206;
-    ExprNode* i = NewImaginaryUnitNode();
+    ExprNode* i = NewImaginaryUnitOfNumbersNode();
     r = Wrap(JoinWith(call(f, x), kNodePlus, JoinWith(NumberRange(shift), kNodeTimes, {i, i})));
   } else {
     r = call(g, x);
@@ -495,6 +518,8 @@ bool FunctionPass(ExprNode*& list) {
       if (EvaluateNumericFunction(s.fn->kind, &v, 0.0, degrees)) {
         ReplaceSite(s, NumberRange(v));
         done = true;
+      } else if ((s.fn->kind == kFnAsin || s.fn->kind == kFnAcos) && std::fabs(v) > 1.0) {
+        NoteOutsideDomain(s.fn->kind, v);
       }
     }
     if (!done && s.fn->kind == kFnAbs) done = RewriteAbs(s);

@@ -1,5 +1,6 @@
 // The number pass: functions and powers of numbers folded, number factors gathered into the
 // leading coefficient, constant terms added.
+#include <cfloat>
 #include <cstddef>
 #include <cstdint>
 #include <cmath>
@@ -18,7 +19,7 @@ namespace {
 // The complex number re + im i as one factor: a number, im * i, or a group.
 ExprRange ComplexFactor(double re, double im) {
   if (im == 0.0) return NumberRange(re);
-  ExprNode* i = NewImaginaryUnitNode();
+  ExprNode* i = NewImaginaryUnitOfNumbersNode();
   ExprRange imaginary{i, i};
   if (im != 1.0) imaginary = JoinWith(NumberRange(im), kNodeTimes, imaginary);
   if (re == 0.0) return imaginary;
@@ -196,6 +197,14 @@ void JoinBehindCoefficient(TermSpan& t, ExprNode* prev, ExprNode* after, double 
 // a group that begins like such a term (the full test is WideNumberValue).
 bool MayBeWideFactor(const FactorSpan& f) {
   if (f.first->kind == kNodeNumber) return f.HasPower();
+  // A function of a number whose value is beyond the doubles (exp(-1000), factorial(200));
+  // not one that has no value there (a pole, an argument outside the domain).
+  const uint8_t code = f.first->kind;
+  if (code == kFnExp || code == kFnSinh || code == kFnCosh || code == kFnFactorial) {
+    const ExprNode* open = f.first->next;
+    return open && open->kind == kNodeOpen && open->next && open->next->kind == kNodeNumber &&
+           open->next->next && open->next->next->kind == kNodeClose;
+  }
   return f.first->kind == kNodeOpen && MayBeWideNumber(f.first->next);
 }
 
@@ -226,7 +235,12 @@ bool FoldWideNumberFactors(TermSpan& t, ExprNode* prev, const std::vector<Factor
     product = next;
   }
   double coefficient;
-  if (!wide || !NarrowToDouble(product, &coefficient)) return false;
+  if (!wide) return false;
+  if (!NarrowToDouble(product, &coefficient)) {
+    // A numeric run takes the double nearest to the product (a subnormal number, or 0).
+    if (!FoldingAsComputed() || !(std::fabs(product) < static_cast<long double>(DBL_MIN))) return false;
+    coefficient = static_cast<double>(product);
+  }
   JoinBehindCoefficient(t, prev, t.last->next, coefficient, kept);
   return true;
 }

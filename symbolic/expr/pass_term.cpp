@@ -170,7 +170,7 @@ bool MergeEqualBases(std::vector<FactorSpan>& factors, bool* changed) {
           ++j;
           continue;
         }
-        exponent = NewNumberNode(ei + ej);
+        exponent = NewNumberNode(AddExponents(ei, ej));
       } else {
         exponent = AddExpressions(ExponentCopy(factors[i]), ExponentCopy(factors[j]), '+', false);
         if (!exponent) return false;

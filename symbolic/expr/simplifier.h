@@ -4,6 +4,8 @@
 // and returns the simplified list, or null after a printed message.
 #include <cstdint>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "interpreter/symbols/symbol.h"
 #include "symbolic/expr/simplifier_memo.h"
@@ -56,6 +58,10 @@ struct SimplifierState {
   // lookups. Each fixed point is checked once in the running outermost simplification.
   uint32_t memoSuspendedDepth = 0;
   std::unordered_set<ListDigest, ListDigestHash> checkedFixedPoints;
+  // The arc sines and cosines of numbers outside their domain noted in this command (note
+  // 467 once for each): the command number and the (function, argument) pairs.
+  uint32_t domainNoteCommand = UINT32_MAX;
+  std::vector<std::pair<uint8_t, double>> domainNotes;
   bool keptNameNoted = false;          // the note on a name kept under SetAutoRhs ALL was given
   uint32_t keptNameNoteCommand = 0;    // in this command
   // Set while numeric evaluation folds an expression at a point: numbers are then folded as a

@@ -76,6 +76,15 @@ bool Reader::Function(uint8_t code, long double x, long double* v) const {
     case kFnSinh: *v = std::sinh(x); break;
     case kFnCosh: *v = std::cosh(x); break;
     case kFnTanh: *v = std::tanh(x); break;
+    case kFnFactorial: {
+      // Whole numbers only, as the function of numbers takes them; 1754! is the last that the
+      // wide number holds.
+      if (!(x >= 0 && x <= 1754 && x == std::nearbyint(x))) return false;
+      long double f = 1;
+      for (int k = 2; k <= static_cast<int>(x); ++k) f *= k;
+      *v = f;
+      break;
+    }
     default: return false;
   }
   return Usable(*v);

@@ -24,6 +24,7 @@
 #include "symbolic/expr/expr_helpers.h"
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/numeric_fold.h"
 #include "symbolic/expr/simplifier.h"
 #include "symbolic/matrix/matrix_checks.h"
 #include "symbolic/matrix/matrix_operations.h"
@@ -45,7 +46,7 @@ double NumberOf(const ExprNode* cell) { return IsZeroCell(cell) ? 0.0 : cell->Nu
 ExprNode* ComplexNumber(double re, double im) {
   ExprNode* cell = re == 0.0 ? nullptr : NewNumberNode(re);
   if (im != 0.0) {
-    ExprNode* imaginary = MultiplyExpressions(NewNumberNode(im), NewImaginaryUnitNode());
+    ExprNode* imaginary = MultiplyExpressions(NewNumberNode(im), NewImaginaryUnitOfNumbersNode());
     cell = cell ? AddExpressions(cell, imaginary, '+', false) : imaginary;
   }
   return cell ? cell : GetZeroNode();

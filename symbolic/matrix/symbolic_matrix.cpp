@@ -14,6 +14,7 @@
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/numeric_fold.h"
 #include "symbolic/expr/simplifier.h"
 #include "symbolic/matrix/matrix_expression.h"
 #include "symbolic/numeric/numeric_matrix.h"
@@ -62,7 +63,7 @@ Symbol* MakeColumnFromDoubleVectors(const DoubleVector& real, const DoubleVector
     const double im = imaginary && i < imaginary->size ? imaginary->data[i] : 0.0;
     ExprNode* cell = real[i] == 0.0 ? nullptr : NewNumberNode(real[i]);
     if (im != 0.0) {
-      ExprNode* imaginaryPart = MultiplyExpressions(NewNumberNode(im), NewImaginaryUnitNode());
+      ExprNode* imaginaryPart = MultiplyExpressions(NewNumberNode(im), NewImaginaryUnitOfNumbersNode());
       cell = cell ? AddExpressions(cell, imaginaryPart, '+', false) : imaginaryPart;
     }
     m->value.cells[i] = cell ? cell : GetZeroNode();

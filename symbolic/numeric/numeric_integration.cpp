@@ -1,5 +1,6 @@
 #include "symbolic/numeric/numeric_integration.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@
 #include "symbolic/expr/expr_helpers.h"
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_predicates.h"
-#include "symbolic/numeric/kutta_merson.h"
+#include "symbolic/display/screen_syntax_writer.h"
+#include "symbolic/numeric/adaptive_quadrature.h"
 #include "symbolic/numeric/numeric_evaluation.h"
 #include "symbolic/scanner/expression_text.h"
 
@@ -29,11 +31,16 @@ namespace {
 
 constexpr char kDefaultIntegrationTolerance[] = "1.0E-07";
 constexpr char kRescanName[] = "Integrate";
-constexpr double kOutputFraction = 0.05;  // the interval is covered in 20 output steps
+constexpr char kIntegrandName[] = "function (integrand)";
+// The first cut of the interval. The outermost integral is sampled densely enough to see a
+// peak of a few thousandths of its interval wherever it lies; an inner integral runs anew at
+// every point of the one around it, so it starts coarser and refines where it must.
+constexpr uint32_t kOutermostPieces = 32;
+constexpr uint32_t kInnerPieces = 4;
 constexpr uint8_t kHighestTimeFreeKind = '8';
 
 // One active integration: the derivative source of its integrator.
-class IntegrationRecord : public IntegratorDerivativeSource {
+class IntegrationRecord {
  public:
   IntegrationRecord(Symbol* variable, const char* integrandText) : variable_(variable), text_(integrandText) {}
 
@@ -50,7 +57,8 @@ class IntegrationRecord : public IntegratorDerivativeSource {
     return matrix;
   }
 
-  bool ComputeDerivatives(double, const double*, double* derivatives) override {
+  // The integrand's cells at the current value of the variable.
+  bool ComputeDerivatives(double* derivatives) {
     NodeArenaMarkGuard mark;
     const Symbol* cells = integrand;
     if (readFlag) {
@@ -162,6 +170,7 @@ ExprNode* IntegrateExpression(const char* functionName, const char* integrandTex
   if (settings.degrees == kOn) PrintMessage("710");
   const ScopedValue<const char*> degreesOff(settings.degrees, kOff);
 
+  const bool outermostIntegral = GetNumericEvaluationState().integrations.empty();
   IntegrationRecord record(variable, integrandText);
   record.current = lower;
   const ActiveIntegrationGuard active(record.Binding());
@@ -184,15 +193,29 @@ ExprNode* IntegrateExpression(const char* functionName, const char* integrandTex
   const uint32_t cells = static_cast<uint32_t>(CountMatrixCells(*record.integrand));
   std::vector<double> integrals(cells, 0.0);
   if (upper != lower) {
-    KuttaMersonIntegrator integrator(cells);
-    integrator.independentVariable = variable;
-    integrator.time = &record.current;
-    integrator.state = integrals.data();
-    integrator.derivativeSource = &record;
-    if (!integrator.RunKuttaMersonIntegration(lower, upper, kOutputFraction * (upper - lower), absoluteTolerance,
-                                              relativeTolerance, nullptr)) {
+    if (!(std::isfinite(absoluteTolerance) && absoluteTolerance > 0.0 && std::isfinite(relativeTolerance) &&
+          relativeTolerance >= 0.0)) {
+      PrintMessage("722");
       return nullptr;
     }
+    const auto integrand = [&record](double x, double* out) {
+      record.current = x;
+      return record.ComputeDerivatives(out);
+    };
+    const uint32_t pieces = outermostIntegral ? kOutermostPieces : kInnerPieces;
+    const QuadratureOutcome outcome =
+        IntegrateAdaptively(integrand, cells, lower, upper, absoluteTolerance, relativeTolerance, pieces, integrals);
+    if (outcome.result != QuadratureResult::kSuccess) {
+      const std::string name = GetSymbolName(*variable);
+      const std::string where = GetScreenSyntaxWriter().FormatNumber(outcome.failurePoint);
+      if (outcome.result == QuadratureResult::kIntegrandFailed) {
+        PrintMessage("734", {name.c_str(), where.c_str()});
+      } else {
+        PrintMessage("735", {name.c_str(), where.c_str(), kIntegrandName});
+      }
+      return nullptr;
+    }
+    record.current = upper;
   }
   if (run.outermost()) {
     ResetVariableValues(VariableValueReset::kClearNumericValues);

@@ -1,8 +1,7 @@
 #pragma once
 // Definite integrals computed numerically: Integrate(integrand, x = lower : upper). The
-// integrand is a scalar or a matrix of scalars (integrated cell by cell); the Kutta-Merson
-// integrator runs with the integration variable as its independent variable and the running
-// integrals as its state. Integrals nest: an inner integral's bounds or integrand may use an
+// integrand is a scalar or a matrix of scalars (integrated cell by cell) by a globally adaptive
+// rule whose error estimate covers the whole interval. Integrals nest: an inner integral's bounds or integrand may use an
 // outer integration variable.
 #include "symbolic/expr_node.h"
 

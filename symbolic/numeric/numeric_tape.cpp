@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
@@ -72,7 +73,8 @@ bool FoldPowerOfNumbers(double base, double exponent, double* result) {
       r = std::pow(base, n);
     }
   }
-  if (!IsFinite(r)) return false;
+  // Beyond the normal numbers the tree multiplies the term's factors in the wide number.
+  if (!IsFinite(r) || std::fabs(r) < DBL_MIN) return false;
   *result = r;
   return true;
 }
@@ -507,8 +509,11 @@ NumericTape::Outcome NumericTape::RunBlocks(uint32_t first, uint32_t end, uint32
         double r;
         if (o->code >= 2 && base != 0.0 && IsFinite(base)) {
           r = o->code == 2 ? base * base : 1.0 / base;
+          // Beyond the normal numbers the tree multiplies the term's factors in the wide number.
+          if (!(std::fabs(r) >= DBL_MIN && std::fabs(r) <= DBL_MAX)) goto aside;
         } else if (base > 0.0 && base != 1.0 && base <= kLargest) {
           r = o->code == 1 ? std::sqrt(base) : std::pow(base, s[o->b]);
+          if (!(r >= DBL_MIN && r <= DBL_MAX)) goto aside;
         } else if (!IsFinite(base) || !FoldPowerOfNumbers(base, s[o->b], &r)) {
           goto aside;
         }

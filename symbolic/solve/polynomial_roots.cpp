@@ -12,6 +12,7 @@
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/numeric_fold.h"
 #include "symbolic/expr/simplifier.h"
 #include "symbolic/matrix/matrix_builtins.h"
 #include "symbolic/matrix/matrix_checks.h"
@@ -31,7 +32,7 @@ ExprNode* Simplified(ExprNode* list) {
 
 ExprNode* NumberOrComplex(double re, double im) {
   if (im == 0) return NewNumberNode(re);
-  ExprNode* imaginary = MultiplyExpressions(NewNumberNode(im), NewImaginaryUnitNode());
+  ExprNode* imaginary = MultiplyExpressions(NewNumberNode(im), NewImaginaryUnitOfNumbersNode());
   return re == 0 ? imaginary : AddExpressions(NewNumberNode(re), imaginary, '+', false);
 }
 

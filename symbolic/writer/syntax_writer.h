@@ -387,6 +387,13 @@ class SyntaxWriter {
   // needs one; false when nothing was written, else *after is the node after the group.
   // A number as a real literal of the language (Fortran: 2 is written 2.0D0).
   void EmitRealNumber(Walk& walk, double x);
+  // x with the seventeen digits that give it back exactly, in the language's spelling.
+  void EmitExactRealNumber(Walk& walk, double x);
+  // On the display, an arc sine or cosine of a number outside -1 to 1 with the argument's
+  // full digits; false for anything else.
+  bool WriteOutsideDomainArgument(Walk& walk, ExprNode* function, const ExprNode* stop, ExprNode** after);
+  // A program's language (not the display, nor the text of the in-program run).
+  bool WritesProgram() const;
   bool WriteRealNumberArgument(Walk& walk, ExprNode* function, const ExprNode* stop, ExprNode** after);
   // atan2's group as its two arguments, "(y, x)"; false when the group is not of that form.
   bool WriteAtan2Arguments(Walk& walk, ExprNode* function, ExprNode** after);

@@ -2,18 +2,23 @@
 // powers, function names, and the rules that keep short pieces on one line.
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "interpreter/console/console_output.h"
 #include "mechanics/objects/object_names.h"
 #include "interpreter/memory/memory_pools.h"
 #include "symbolic/expr/atan2_node.h"
+#include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/expr_scan.h"
+#include "symbolic/expr/numeric_fold.h"
 #include "symbolic/writer/syntax_writer.h"
 #include "symbolic/writer/unnamed_reference.h"
+#include "symbolic/writer/wide_powers.h"
 
 namespace {
 
@@ -173,19 +178,19 @@ ExprNode* SyntaxWriter::WritePowerFactor(Walk& walk, ExprNode* factor, bool firs
   } else {
     EmitText(walk, first ? "1/" : "/");
   }
-  if (LanguageId() == kLanguageFortran && numeric && e > 0 && factor == baseEnd &&
-      factor->kind == kNodeNumber) {
-    // A power of numbers that the simplifier kept because its value is below the normal
-    // numbers (3.0D-190**3): gfortran folds it while compiling and refuses the underflow, so
-    // the value a compiled power gives is written instead (0, or a subnormal number).
-    const double value = std::pow(factor->Number(), e);
-    if (std::isfinite(value) && !std::isnormal(value)) {
-      const bool negative = value < 0;
-      if (negative) EmitText(walk, "(");
-      EmitRealNumber(walk, value);
-      if (negative) EmitText(walk, ")");
-      return after;
+  double wideBase = 0.0;
+  double wideExponent = 0.0;
+  if (WritesProgram() && IsWidePowerOfNumber(factor, exponentEnd, &wideBase, &wideExponent)) {
+    // A power of numbers beyond the normal doubles (2^1030, 10^-330, 3.0D-190**3): a compiled
+    // power overflows or underflows (and gfortran refuses to fold the underflow), so it is
+    // written as a run of normal factors, last in its term (see MoveWidePowersLast).
+    const std::vector<double> factors = WidePowerFactors(wideBase, wideExponent);
+    const bool negative = wideBase < 0 && std::fmod(wideExponent, 2.0) != 0.0;
+    for (size_t i = 0; i < factors.size(); ++i) {
+      if (i > 0) EmitText(walk, e >= 0 ? "*" : "/");
+      EmitExactRealNumber(walk, i == 0 && negative ? -factors[i] : factors[i]);
     }
+    return after;
   }
   if (e == -1) {  // x^-1 is 1/x, or /x after another factor
     WritePowerBase(walk, factor, baseEnd, true);
@@ -482,6 +487,7 @@ void SyntaxWriter::WalkTokens(Walk& walk, ExprNode* node, const ExprNode* stop) 
         if (IsFunctionNodeKind(kind)) {
           EmitText(walk, NodeFunctionName(*this, kind));
           if (kind == kFnAtan2 && WriteAtan2Arguments(walk, node, &node)) continue;
+          if (WriteOutsideDomainArgument(walk, node, stop, &node)) continue;
           if (WriteRealNumberArgument(walk, node, stop, &node)) continue;
         } else if (IsObjectNodeKind(kind)) {
           const char* name = GetObjectNodeName(*node);
@@ -498,6 +504,43 @@ void SyntaxWriter::WalkTokens(Walk& walk, ExprNode* node, const ExprNode* stop) 
     }
     node = node->next;
   }
+}
+
+bool SyntaxWriter::WriteOutsideDomainArgument(Walk& walk, ExprNode* function, const ExprNode* stop,
+                                              ExprNode** after) {
+  // acos(1.0000001) stays unevaluated: shown with the display's digits it would read acos(1),
+  // which has a value, so its argument is shown with the digits that give it back.
+  if (LanguageId() != kLanguageDisplay || (function->kind != kFnAsin && function->kind != kFnAcos)) return false;
+  ExprNode* open = function->next;
+  if (!open || open == stop || open->kind != kNodeOpen) return false;
+  ExprNode* number = open->next;
+  if (!number || number->kind != kNodeNumber || !number->next || number->next->kind != kNodeClose) return false;
+  if (!(std::fabs(number->Number()) > 1.0)) return false;
+  char text[40];
+  FormatArgumentDigits(number->Number(), text, sizeof text);
+  EmitText(walk, "(");
+  EmitNumber(walk, text);
+  EmitText(walk, ")");
+  *after = number->next->next;
+  return true;
+}
+
+bool SyntaxWriter::WritesProgram() const {
+  const SyntaxLanguage language = LanguageId();
+  return language != kLanguageDisplay && language != kLanguageOdeRun;
+}
+
+void SyntaxWriter::EmitExactRealNumber(Walk& walk, double x) {
+  // Seventeen digits give the double back exactly; a negative one is grouped.
+  char text[40];
+  const int n = std::snprintf(text, sizeof text, "%.16e", x);
+  if (n <= 0 || static_cast<size_t>(n) >= sizeof text) return;
+  if (LanguageId() == kLanguageFortran) {
+    if (char* exponent = std::strchr(text, 'e')) *exponent = 'D';
+  }
+  if (x < 0) EmitText(walk, "(");
+  EmitNumber(walk, text);
+  if (x < 0) EmitText(walk, ")");
 }
 
 void SyntaxWriter::EmitRealNumber(Walk& walk, double x) {
@@ -556,6 +599,14 @@ bool SyntaxWriter::WriteAtan2Arguments(Walk& walk, ExprNode* function, ExprNode*
 void SyntaxWriter::WriteExpression(ExprNode* expression, std::FILE* stream) {
   if (!expression) return;
   if constexpr (kCheckedStatementOrder) orderCheck.CheckReads(expression, assignmentTarget);
+  // A program computes a term from left to right: powers beyond the normal doubles go last,
+  // on a copy of the expression, so that they scale what the rest of the term computed.
+  std::optional<NodeArenaMarkGuard> mark;
+  if (WritesProgram() && HoldsWidePower(expression)) {
+    mark.emplace();
+    ExprNode* copy = CopyExpression(expression, nullptr).first;
+    if (copy && MoveWidePowersLast(&copy)) expression = copy;
+  }
   ScopedValue<unsigned> restoreWidth(widthRaise, widthRaise);
   Walk walk{stream, topLevel && walkOperation != kWalkOutputExpressions ? 0 : kNeverTopLevel,
             nullptr};

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "interpreter/settings/scoped_value.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "simplifier_fixture.h"
@@ -122,10 +123,15 @@ TEST_F(ArithmeticTest, NumericFolding) {
     ASSERT_TRUE(EvaluateNumericFunction(c.code, &v, 0.0, c.degrees)) << int(c.code) << " " << c.x;
     EXPECT_EQ(v, c.expected) << int(c.code) << " " << c.x;
   }
-  // No number is exactly at a right angle: the tangent there is large, not a pole.
+  // A right angle is a pole of the tangent: no number. A numeric run takes the tangent of
+  // the rounded angle, as a compiled program computes it.
   double v = 90;
-  EXPECT_TRUE(EvaluateNumericFunction(kFnTan, &v, 0.0, true));
-  EXPECT_EQ(v, std::tan(90 * kDegreesToRadians));
+  EXPECT_FALSE(EvaluateNumericFunction(kFnTan, &v, 0.0, true));
+  {
+    const ScopedValue<bool> asComputed(GetSimplifierState().foldAsComputed, true);
+    EXPECT_TRUE(EvaluateNumericFunction(kFnTan, &v, 0.0, true));
+    EXPECT_EQ(v, std::tan(90 * kDegreesToRadians));
+  }
   v = 710;
   EXPECT_FALSE(EvaluateNumericFunction(kFnExp, &v, 0.0, false));
   v = 171;
@@ -157,10 +163,18 @@ TEST_F(ArithmeticTest, SpecialAnglesAreExactAtAnyNumberOfTurns) {
     }
     ASSERT_EQ(fold(kFnSin, 30 * d, true), sine(k)) << 30 * k << " degrees";
     ASSERT_EQ(fold(kFnCos, 30 * d, true), sine(k + 3)) << 30 * k << " degrees";
-    // Tangents at multiples of 45 degrees: 0 and +-1 exactly; at odd multiples of a right
-    // angle the tangent of the number given, as a compiled program computes it.
+    // Tangents at multiples of 45 degrees: 0 and +-1 exactly; odd multiples of a right angle
+    // are poles (no number), where a numeric run takes the tangent of the number given, as a
+    // compiled program computes it.
     const double quarter = d * kPi / 4;
-    const double wantTan = k % 2 == 0 ? (k % 4 == 0 ? 0.0 : std::tan(quarter)) : ((k % 4 + 4) % 4 == 1 ? 1.0 : -1.0);
+    if (k % 4 == 2 || k % 4 == -2) {
+      double pole = quarter;
+      ASSERT_FALSE(EvaluateNumericFunction(kFnTan, &pole, 0.0, false)) << "tan of " << k << "*pi/4";
+      const ScopedValue<bool> asComputed(GetSimplifierState().foldAsComputed, true);
+      ASSERT_EQ(fold(kFnTan, quarter, false), std::tan(quarter)) << "tan of " << k << "*pi/4";
+      continue;
+    }
+    const double wantTan = k % 2 == 0 ? 0.0 : ((k % 4 + 4) % 4 == 1 ? 1.0 : -1.0);
     ASSERT_EQ(fold(kFnTan, quarter, false), wantTan) << "tan of " << k << "*pi/4";
   }
   // Near a special angle but not at it, and past a million radians: the library's values.

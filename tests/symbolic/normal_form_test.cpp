@@ -217,8 +217,8 @@ TEST_F(NormalFormTest, DegreesAndSettings) {
       {"sin ( 30 )", "0.5"},
       {"sin ( -390 )", "-0.5"},
       {"cos ( 60 )", "0.5"},
-      // No pole: the tangent of 90 degrees in radians, as a compiled program finds it.
-      {"tan ( 90 )", "1.63312393531954e+16"},
+      // A right angle is a pole: the tangent stays as it is.
+      {"tan ( 90 )", "tan ( 90 )"},
       {"tan ( 45 )", "1"},
       {"sin ( x + 180 )", "-1 * sin ( x )"},
   });

@@ -43,6 +43,27 @@ TEST_F(NumericIntegrationTest, PolynomialsMeetTheirAntiderivatives) {
   EXPECT_EQ(Numbers(), "");
 }
 
+// A peak far narrower than the interval, away from any even division of it, is still found
+// (the closed form: sqrt(pi) w/2 (erf((b-c)/w) + erf((c-a)/w))).
+TEST_F(NumericIntegrationTest, NarrowPeaksOffEveryGridMeetTheirClosedForms) {
+  ASSERT_EQ(Line("Variables x"), 1);
+  const struct {
+    const char* integrand;
+    const char* range;
+    double centre, width, a, b;
+  } cases[] = {
+      {"exp(-(x-512.3)^2)", "x=0:1000", 512.3, 1.0, 0.0, 1000.0},
+      {"exp(-((x-377.77)/0.8)^2)", "x=0:1000", 377.77, 0.8, 0.0, 1000.0},
+      {"exp(-((x+0.0123)/0.003)^2)", "x=-1:1", -0.0123, 0.003, -1.0, 1.0},
+      {"exp(-((x-9.87e5)/1e3)^2)", "x=0:1e6", 9.87e5, 1e3, 0.0, 1e6},
+  };
+  for (const auto& c : cases) {
+    const double exact = 0.5 * std::sqrt(M_PI) * c.width * (std::erf((c.b - c.centre) / c.width) +
+                                                            std::erf((c.centre - c.a) / c.width));
+    EXPECT_NEAR(Integral(c.integrand, c.range), exact, 1e-7 + 1e-7 * exact) << c.integrand << " " << Numbers();
+  }
+}
+
 // The inner integral is evaluated at every point of the outer one, its upper bound too.
 TEST_F(NumericIntegrationTest, NestedIntegralsMeetTheirClosedForms) {
   ASSERT_EQ(Line("Variables x, y"), 1);
