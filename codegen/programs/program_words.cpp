@@ -78,7 +78,7 @@ constexpr std::string_view kFortranWords[] = {
     "KTKMST", "KTLOOP", "KTMSG", "KTNOTE", "KTNUM", "KTOUTF", "KTPVAL", "KTSTOP", "KTTIME", "KUTTA",
     "LEN_TRIM", "LOG", "LOG10", "LOGICAL", "MAX", "MESSAGE", "MISCLLNS", "NAME", "NINT", "OPEN", "OUTPUT",
     "PARAMETER", "PI", "POS", "PRECISION", "PRINTINT", "PROGRAM", "RADTODEG", "READ", "REAL", "RELERROR",
-    "RETURN", "RHS", "RHSGUESS", "SAVE", "SGN0NEG1", "SGN0POS1", "SGN0ZERO", "SGNDERIV", "SIGN", "SIN",
+    "RETURN", "RHS", "RHSGUESS", "SAVE", "SGN0NEG1", "SGN0POS1", "SGN0ZERO", "SGNDERIV", "SIGN", "SIGNAL", "SIN",
     "SINH", "SIZE", "SOLVE", "SPECFIED", "SQRT", "STATUS", "STOP", "STREAM", "SUBROUTINE", "TAN", "TANH",
     "TAUFINAL", "TFINAL", "THEN", "TINITIAL", "TLASTROW", "TRIM", "TSTEP", "UNIT", "VAR", "VARIBLES", "VARP",
     "VARSAVE", "WRITE",
@@ -127,8 +127,8 @@ constexpr std::string_view kMatlabNonlinearNames[] = {
     "CalculateFunctionEvaluatedAtX", "CalculateGradientAtX", "ErrorInConvergenceOfSolution",
     "ErrorInSetOfFunctions", "GradientAtX", "MaxErrorInConvergence", "RHSGUESS",
     "SolveSetOfNonlinearAlgebraicEquations", "X", "alpha", "alphaBest", "alphaLastIteration", "best", "dX",
-    "errorAtAlpha", "gap", "magErrorInSetOfFunctions", "magErrorInSetOfFunctionsAtAlpha0", "newAlpha",
-    "newError", "numberOfGradientCalculations", "numberOfRefinements", "order", "smallestError",
+    "dropped", "errorAtAlpha", "gap", "magErrorInSetOfFunctions", "magErrorInSetOfFunctionsAtAlpha0", "newAlpha",
+    "newError", "numberOfGradientCalculations", "numberOfRefinements", "order", "smallestError", "trial",
 };
 constexpr std::string_view kMatlabSFunctionNames[] = {
     "GetUserDefinedInitialValues", "flag", "mdlGetTimeOfNextVarHit", "mdlInitializeSizes", "mdlTerminate",

@@ -535,8 +535,11 @@ std::string SyntaxWriter::CommentBody(std::string_view text) const {
   std::string body(text);
   if (IsCOrCppWriter()) {
     // A file name or a session comment must not end the comment early: "*/" would close a
-    // C comment, and a backslash at the end of a "//" comment would join the next line.
-    for (size_t at; (at = body.find("*/")) != std::string::npos;) body.insert(at + 1, " ");
+    // C comment (and "/*" inside one is a warning that -Werror makes an error), and a
+    // backslash at the end of a "//" comment would join the next line.
+    for (size_t at = 0; at + 1 < body.size(); ++at) {
+      if ((body[at] == '*' && body[at + 1] == '/') || (body[at] == '/' && body[at + 1] == '*')) body.insert(at + 1, " ");
+    }
     if (!body.empty() && body.back() == '\\') body += '.';
   }
   return body;
