@@ -168,7 +168,11 @@ void FortranSyntaxWriter::WriteMainProgram() {
   // program with a non-zero status. IPOS and ISIZE compare what was written to a file with
   // what it holds; IOERR is the status of an OPEN. KTCODE and KTTIME say why and where the
   // integrator stopped; KTNUM, KTNOTE and KTLOOP make the error's text.
-  WriteText(problemKind == kProblemOde ? "\n\tINTEGER          IFAIL, IOERR" : "\n\tINTEGER          IFAIL, IOERR, ICAP");
+  // (A program that opens no file, solved equations without a request, has no OPEN.)
+  const bool opens = plan_.readsInput || !plan_.files.empty();
+  WriteText(problemKind == kProblemOde ? "\n\tINTEGER          IFAIL, IOERR"
+            : opens                    ? "\n\tINTEGER          IFAIL, IOERR, ICAP"
+                                       : "\n\tINTEGER          IFAIL, ICAP");
   if (ode && plan_.readsInput) WriteText("\n\tCHARACTER*256    KTINROW");
   if (!plan_.files.empty()) WriteText("\n\tINTEGER(KIND=8)  IPOS, ISIZE");
   if (UsesIntegratorRoutine()) WriteText("\n\tINTEGER          KTCODE, KTPVAL\n\tCOMMON/KTSTOP/ KTTIME, KTCODE, KTPVAL");

@@ -669,6 +669,58 @@ TEST_F(GeneratedProgramTest, FailuresAreReportedByTheProgram) {
   EXPECT_NE(run.output.find("fails.in.\n"), std::string::npos) << run.output;
 }
 
+// A program that would write nothing says so when it is written: solved equations without a
+// request compute their unknowns and write no file in any language (the note says so); an
+// ODE program of the older dialect, which has no default file, is not written without a
+// request, and with one it builds and writes what the run writes.
+TEST_F(GeneratedProgramTest, ProgramsWithoutRequestsSayWhatTheyWrite) {
+  Line("SetAutoOverwrite ALL");
+  Line("Variable u, w, z");
+  Line("Lin = [u + 2*w - z - 1; 2*u - w + z - 3; u + w + z - 3]");
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("quiet") + language.suffix;
+    log->Clear();
+    if (!WriteBuildRun("Algebraic(Lin, u, w, z)", name, language)) continue;
+    EXPECT_EQ(log->ArgumentsOf("098"), (std::vector<std::string>{"Output", "OutputPlot", "OutputEncode"})) << name;
+    EXPECT_FALSE(Exists(name + ".1")) << name;
+  }
+  Line("SetDefaults Vexlor");
+  Line("Variable x'");
+  Line("x' = -x");
+  Line("Input x = 1, tFinal = 1, tStep = 0.25, absError = 1.0E-10, relError = 1.0E-10");
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("legacy") + language.suffix;
+    log->Clear();
+    EXPECT_EQ(Line(("ODE() " + name + "." + language.extension).c_str()), 0) << name;
+    EXPECT_EQ(log->ArgumentsOf("089"), (std::vector<std::string>{"Output", "OutputPlot"})) << name << " " << Numbers();
+    EXPECT_FALSE(Exists(name + "." + language.file)) << name;
+  }
+  Line("Output t, x");
+  CompareOdeInEveryLanguage("legacy");
+  for (const auto& row : Rows("legacy_c")) EXPECT_NEAR(row[1], std::exp(-row[0]), 1e-6) << row[0];
+}
+
+// A file-size limit (ulimit -f) is a failed write the Fortran program reports with exit
+// status 1, as every other failed write, not a signal that kills it.
+TEST_F(GeneratedProgramTest, AFileSizeLimitIsAFailedWriteInFortran) {
+  Line("Variable x'");
+  Line("x' = -x");
+  Line("Input x = 1, tFinal = 100, tStep = 0.001");
+  Line("Output t, x");
+  for (const Language& language : kLanguages) {
+    if (language.file[0] != 'f') continue;
+    const std::string name = std::string("limit") + language.suffix;
+    ASSERT_EQ(Line(("ODE() " + name + "." + language.extension).c_str()), 1) << Numbers();
+    const CommandResult built = RunInFolder(folder->path(), Fill(language.build, name));
+    ASSERT_EQ(built.status, 0) << built.output;
+    // The limit is in blocks of 512 bytes: the file of 100001 rows stops at 8 KiB.
+    const CommandResult run = RunInFolder(folder->path(), "ulimit -f 16; ./" + name + " | tail -2");
+    EXPECT_NE(run.output.find("Error: Writing the file " + name + ".1 failed"), std::string::npos) << run.output;
+    const CommandResult status = RunInFolder(folder->path(), "ulimit -f 16; ./" + name + " > /dev/null 2>&1; echo $?");
+    EXPECT_EQ(status.output, "1\n") << name;
+  }
+}
+
 TEST_F(GeneratedProgramTest, MatlabFileIsNamedAfterItsFunction) {
   Line("Variable x'");
   Line("x' = -x");
