@@ -783,9 +783,9 @@ void CSyntaxWriter::WriteOutputFunctions(const std::string& qualifier) {
     WriteRaw(line);
   }
   if (ode) WriteRaw(("\n\tCalculateOutput( " + plan_.time + " );").c_str());
-  // A nonlinear problem's row is its solution, at the end of the path from the guesses (the
-  // start of the path is the guesses, no solution): one row per solve.
-  if (problemKind == kProblemNonlinear) WriteRaw(("\n\tif( " + plan_.time + " < 1.0 ) return;").c_str());
+  // A nonlinear problem's row is its solution, at the end of the path from the guesses: the
+  // start of the path (tau = 0) is the guesses, no solution, so one row per solve.
+  if (problemKind == kProblemNonlinear) WriteRaw(("\n\tif( " + plan_.time + " == 0.0 ) return;").c_str());
   std::snprintf(line, sizeof line,
                 "\n\tfor( i = 0;  i < %zu;  i++ )\n\t  if( !isfinite( Output[i] ) )\n\t  {"
                 "\n\t    snprintf( outputFailure, sizeof outputFailure, \"Error: The output %%s is not a finite real number.\", "
