@@ -721,6 +721,38 @@ TEST_F(GeneratedProgramTest, AFileSizeLimitIsAFailedWriteInFortran) {
   }
 }
 
+// A MATLAB algebraic program returns its solution array beside its outputs, whatever the
+// number of equations (one is solved in closed form, more by the solver): cc z = dd with the
+// arguments 4 and 10 gives z = 2.5; two and three equations their closed forms.
+TEST_F(GeneratedProgramTest, MatlabAlgebraicProgramReturnsItsSolution) {
+  Line("SetAutoOverwrite ALL");
+  Line("Constant cc, dd");
+  Line("Variable u, w, z");
+  Line("Output z");
+  struct Case {
+    const char* stem;
+    const char* command;
+    const char* expected;  // the solution array and the output, as Octave prints them
+  } cases[] = {
+      {"am1", "Algebraic([cc*z - dd], z)", "2.5 2.5"},
+      {"am2", "Algebraic([cc*z - dd + w; w - 2], z, w)", "2 2 2"},
+      {"am3", "Algebraic([cc*z - dd + w; w - 2 + u; u - 1], z, w, u)", "2.25 1 1 2.25"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Line((std::string(c.command) + " " + c.stem + ".m(cc, dd)").c_str()), 1) << Numbers();
+    const CommandResult run = RunInFolder(folder->path(), std::string("octave-cli --no-gui --norc --quiet --no-window-system "
+                                                                      "--eval '[s, o] = ") + c.stem +
+                                                              "(4, 10); fprintf(\"@%g\", s, o); fprintf(\"@\\n\");'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const size_t at = run.output.find('@');
+    ASSERT_NE(at, std::string::npos) << run.output;
+    std::string values = run.output.substr(at + 1, run.output.find('\n', at) - at - 1);
+    for (char& ch : values) ch = ch == '@' ? ' ' : ch;
+    while (!values.empty() && values.back() == ' ') values.pop_back();
+    EXPECT_EQ(values, c.expected) << c.stem << "\n" << run.output;
+  }
+}
+
 TEST_F(GeneratedProgramTest, MatlabFileIsNamedAfterItsFunction) {
   Line("Variable x'");
   Line("x' = -x");
