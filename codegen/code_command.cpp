@@ -709,6 +709,19 @@ uint8_t CodeCommand(char* statement) {
           0) {
     return PrintMessage("058", {"Algebraic", "Output", "OutputPlot", "OutputEncode"});
   }
+  const uint32_t requests = CountOutputRequests(kOutputRequest) + CountOutputRequests(kOutputPlotRequest) +
+                            CountOutputRequests(kOutputEncodeRequest);
+  // An ODE program of the older dialect has no default output file: without a request it
+  // would have nothing to write its rows with (and the C and MATLAB programs would not
+  // build), so it is not written.
+  const bool program = setup.writer == kWriterFortran || setup.writer == kWriterC || setup.writer == kWriterCpp ||
+                       setup.writer == kWriterMatlab;
+  if (kind == kProblemOde && program && GetSettings().legacyDefaults && requests == 0) {
+    return PrintMessage("089", {"Output", "OutputPlot"});
+  }
+  // Solved equations without a request: the program computes its unknowns and writes no
+  // file in any language; say so before it is written.
+  if (kind == kProblemAlgebraic && equations && requests == 0) PrintMessage("098", {"Output", "OutputPlot", "OutputEncode"});
   setup.equations = EquationsAsColumn(equations);
   setup.unknowns = unknowns;
   // A program whose loop takes no value writes nothing, and one whose step is 0 never ends:

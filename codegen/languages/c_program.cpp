@@ -471,8 +471,11 @@ void CSyntaxWriter::WriteReadInputFile(const std::string& qualifier) {
   // The name is a C literal: a folder with backslashes or quotes must not end it.
   WriteRaw(("\n\tconst char*  inputFileName = " + CLiteral(std::string(fileBaseName ? fileBaseName : "") + ".in", false) +
             ";").c_str());
-  WriteRaw("\n\tFILE*  inputFilePtr = fopen( inputFileName, \"r\" );"
-           "\n\tchar*  errorMessage = !inputFilePtr ? (char*)\"Error: unable to open input file.\" : NULL;");
+  // The message names the file it could not open (as the Fortran program's does).
+  const std::string unopened =
+      CLiteral("Error: unable to open input file " + std::string(fileBaseName ? fileBaseName : "") + ".in.", false);
+  WriteRaw(("\n\tFILE*  inputFilePtr = fopen( inputFileName, \"r\" );"
+            "\n\tchar*  errorMessage = !inputFilePtr ? (char*)" + unopened + " : NULL;").c_str());
   WriteCommentLine("\n\n\tEnsure input file can be opened and read comment lines.", false);
   WriteRaw("\n\tif( !errorMessage ) errorMessage = ReadFormattedString( inputFilePtr, NULL );"
            "\n\tif( !errorMessage ) errorMessage = ReadFormattedString( inputFilePtr, NULL );"
@@ -784,6 +787,9 @@ void CSyntaxWriter::WriteOutputFunctions(const std::string& qualifier) {
     WriteRaw(line);
   }
   if (ode) WriteRaw(("\n\tCalculateOutput( " + plan_.time + " );").c_str());
+  // A nonlinear problem's row is its solution, at the end of the path from the guesses: the
+  // start of the path (tau = 0) is the guesses, no solution, so one row per solve.
+  if (problemKind == kProblemNonlinear) WriteRaw(("\n\tif( " + plan_.time + " == 0.0 ) return;").c_str());
   std::snprintf(line, sizeof line,
                 "\n\tfor( i = 0;  i < %zu;  i++ )\n\t  if( !isfinite( Output[i] ) )\n\t  {"
                 "\n\t    snprintf( outputFailure, sizeof outputFailure, \"Error: The output %%s is not a finite real number.\", "

@@ -1,5 +1,6 @@
 #include "codegen/languages/c_syntax_writer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -56,7 +57,9 @@ const char* CSyntaxWriter::FunctionName(WriterFunction function) const {
 
 void CSyntaxWriter::WriteSeparatorLine(unsigned before, unsigned after) {
   for (unsigned i = 0; i < before; ++i) WriteRaw("\n");
-  const std::string rule = std::string(CommentStart()) + std::string(72 - 6, '-') + CommentEnd();
+  // The rule ends at the line width when SetLineWidth makes that narrower.
+  const unsigned width = IsWrappingEnabled() ? std::min(72u, std::max(EffectiveLineWidth(), 12u)) : 72u;
+  const std::string rule = std::string(CommentStart()) + std::string(width - 6, '-') + CommentEnd();
   WriteRaw(rule.c_str());
   for (unsigned i = 0; i < after; ++i) WriteRaw("\n");
 }

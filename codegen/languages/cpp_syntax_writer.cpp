@@ -1,5 +1,6 @@
 #include "codegen/languages/cpp_syntax_writer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -38,7 +39,9 @@ bool CppSyntaxWriter::IsProgramWord(std::string_view name) const {
 
 void CppSyntaxWriter::WriteSeparatorLine(unsigned before, unsigned after) {
   for (unsigned i = 0; i < before; ++i) WriteRaw("\n");
-  const std::string rule = std::string(CommentStart()) + std::string(77 - 3, '-');
+  // The rule ends at the line width when SetLineWidth makes that narrower.
+  const unsigned width = IsWrappingEnabled() ? std::min(77u, std::max(EffectiveLineWidth(), 12u)) : 77u;
+  const std::string rule = std::string(CommentStart()) + std::string(width - 3, '-');
   WriteRaw(rule.c_str());
   for (unsigned i = 0; i < after; ++i) WriteRaw("\n");
 }

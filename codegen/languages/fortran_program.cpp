@@ -173,7 +173,11 @@ void FortranSyntaxWriter::WriteMainProgram() {
   // program with a non-zero status. IPOS and ISIZE compare what was written to a file with
   // what it holds; IOERR is the status of an OPEN. KTCODE and KTTIME say why and where the
   // integrator stopped; KTNUM, KTNOTE and KTLOOP make the error's text.
-  WriteText(problemKind == kProblemOde ? "\n\tINTEGER          IFAIL, IOERR" : "\n\tINTEGER          IFAIL, IOERR, ICAP");
+  // (A program that opens no file, solved equations without a request, has no OPEN.)
+  const bool opens = plan_.readsInput || !plan_.files.empty();
+  WriteText(problemKind == kProblemOde ? "\n\tINTEGER          IFAIL, IOERR"
+            : opens                    ? "\n\tINTEGER          IFAIL, IOERR, ICAP"
+                                       : "\n\tINTEGER          IFAIL, ICAP");
   if (!plan_.files.empty()) WriteText("\n\tINTEGER(KIND=8)  IPOS, ISIZE");
   if (UsesIntegratorRoutine()) WriteText("\n\tINTEGER          KTCODE, KTPVAL\n\tCOMMON/KTSTOP/ KTTIME, KTCODE, KTPVAL");
   WriteText("\n\tCHARACTER*24     KTNUM\n\tCHARACTER*240    KTNOTE, KTLOOP");
@@ -183,6 +187,13 @@ void FortranSyntaxWriter::WriteMainProgram() {
   // none of them, and ends the program with a non-zero status.
   WriteCommentLine("\n\nOpen input and output files", false);
   WriteText("\n\tIFAIL = 0\n\tKTMSG = ' '\n\tKTNOTE = ' '\n\tKTLOOP = ' '\n\tKTNUM = ' '");
+  // A file-size limit (ulimit -f) must be a write the end finds short, reported with exit
+  // status 1 as every other failed write, not the signal SIGXFSZ (25 on Linux), whose
+  // handler the Fortran run-time library installs and which would kill the program.
+  if (!plan_.files.empty()) {
+    WriteCommentLine("\n\nA full file is a failed write, not a signal (SIGXFSZ is ignored)", false);
+    WriteText("\n\tCALL SIGNAL(25, 1)");
+  }
   if (UsesIntegratorRoutine()) WriteText("\n\tKTCODE = 0\n\tKTPVAL = 0\n\tKTTIME = 0.0D0");
   if (plan_.readsInput) {
     WriteText(("\n\tOPEN(UNIT=20, FILE=" + Quoted(inputName) + ", STATUS='OLD', IOSTAT=IOERR)").c_str());
@@ -483,10 +494,7 @@ void FortranSyntaxWriter::WriteFormats() {
   // inside the FORMAT's literal).
   const std::string quoted = Quoted(fileBaseName ? fileBaseName : "");
   const std::string base = quoted.substr(1, quoted.size() - 2);
-  if (problemKind == kProblemNonlinear && !plan_.files.empty()) {
-    WriteText(("6021  FORMAT(1X,' FILE: " + base + ".1',//1X)\n").c_str());
-  }
-  for (size_t k = 0; k < plan_.files.size() && problemKind != kProblemNonlinear; ++k) {
+  for (size_t k = 0; k < plan_.files.size(); ++k) {
     std::string number = std::to_string(k + 1);
     number.resize(std::max<size_t>(number.size(), 2), ' ');
     const std::string format =
@@ -646,7 +654,14 @@ void FortranSyntaxWriter::WriteOutputSubroutine() {
     for (const ProgramOutputFile& f : plan_.files) {
       for (const ProgramOutputValue& v : f.values) {
         WriteText(("\n\tOutput(" + std::to_string(index++) + ") = ").c_str());
-        if (!v.expression) {
+        if (v.residual) {
+          // The sum of the equations' absolute values at this point.
+          for (uint64_t i = 0; equations && i < CountMatrixCells(*equations); ++i) {
+            WriteText(i ? " + ABS(" : "ABS(");
+            WriteExpression(equations->value.cells[i], OutputStream());
+            WriteText(")");
+          }
+        } else if (!v.expression) {
           WriteText("0.0D0");
         } else if (v.scale != 1.0) {
           WriteText("(");
@@ -672,11 +687,6 @@ void FortranSyntaxWriter::WriteOutputSubroutine() {
     WriteText("\n\tIF( IOUT .NE. 0 ) RETURN");
   }
   WriteCommentLine("\n\n\tWrite output to screen and/or output file(s)", false);
-  if (problemKind == kProblemNonlinear) {
-    WriteNonlinearResultTable();
-    WriteText("\n\n\tRETURN\n\tEND\n");
-    return;
-  }
   size_t first = 1;
   char line[160];
   for (size_t k = 0; k < plan_.files.size(); ++k) {
@@ -826,56 +836,3 @@ void FortranSyntaxWriter::WriteNonlinearDerivatives() {
   }
 }
 
-void FortranSyntaxWriter::WriteNonlinearResultTable() {
-  // Each unknown with its guess and its result, each requested quantity with its result;
-  // then each equation at the guesses and at the result.
-  const unsigned w = GetNumberColumnWidth();
-  const unsigned p = w - 8;
-  const unsigned n = plan_.stateCount;
-  const ProgramOutputFile* file = plan_.files.empty() ? nullptr : &plan_.files[0];
-  const size_t values = file ? file->values.size() : 0;
-  std::string list;
-  std::string format = "\n\n6020  FORMAT(//1X,'QUANTITY',23X,'GUESS',16X,'OUTPUT RESULT'";
-  char item[256];
-  for (size_t i = 0; i < values; ++i) {
-    const OutputColumn* column = i < file->columns.size() ? &file->columns[i] : nullptr;
-    std::string name = column ? column->title : std::string();
-    while (!name.empty() && name.front() == ' ') name.erase(0, 1);
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    std::string units = column ? column->units : std::string();
-    while (!units.empty() && units.front() == ' ') units.erase(0, 1);
-    while (!units.empty() && units.back() == ' ') units.pop_back();
-    const std::string label = name + " " + units;
-    const int gap = 30 - static_cast<int>(w / 2) - static_cast<int>(label.size());
-    const unsigned blanks = gap > 0 ? static_cast<unsigned>(gap) : 1;
-    if (!list.empty()) list += ",";
-    if (i < n) {
-      std::snprintf(item, sizeof item, ",/4X,%s,%uX,1PE%u.%uE3,%uX,1PE%u.%uE3", Quoted(label).c_str(), blanks, w, p,
-                    25 - w > 0 ? 25 - w : 1, w, p);
-      // The guess in the units of the result beside it.
-      const double scale = file->values[i].scale;
-      list += "GUESS(" + std::to_string(i + 1) + ")" + (scale != 1.0 ? "*" + FormatNumber(scale, false, true, false) : "") + ",";
-    } else {
-      // A requested quantity has no guess: its result stands in the result column.
-      std::snprintf(item, sizeof item, ",/4X,%s,%uX,1PE%u.%uE3", Quoted(label).c_str(), blanks + w + (25 - w > 0 ? 25 - w : 1), w,
-                    p);
-    }
-    format += item;
-    list += "Output(" + std::to_string(i + 1) + ")";
-  }
-  format += ")";
-  if (values) {
-    WriteText(("\n\tWRITE(*, 6020) " + list).c_str());
-    WriteText(("\n\tWRITE(21,6020) " + list).c_str());
-  }
-  std::snprintf(item, sizeof item, "(ILOOP,RHSGUESS(ILOOP),RHS(ILOOP), ILOOP = 1,%u)", n);
-  WriteText((std::string("\n\tWRITE( *,6022) ") + item).c_str());
-  if (file) WriteText((std::string("\n\tWRITE(21,6022) ") + item).c_str());
-  if (values) WriteText(format.c_str());
-  const int lead = 29 - static_cast<int>(w / 2);
-  std::snprintf(item, sizeof item,
-                "\n6022  FORMAT(//1X,'Function',17X,'Evaluated at guess',6X,'Evaluated at result',"
-                "99(/1X,I4,%dX,1PE%u.%uE3,%uX,1PE%u.%uE3))",
-                lead > 0 ? lead : 1, w, p, 25 - w > 0 ? 25 - w : 1, w, p);
-  WriteText(item);
-}

@@ -86,7 +86,6 @@ class FortranSyntaxWriter final : public SyntaxWriter {
   void WriteUnknownCopies(bool intoArray);
   void WriteNonlinearIntegration();
   void WriteNonlinearDerivatives();
-  void WriteNonlinearResultTable();
   ProgramPlan plan_;
   CodeTextOutput text_{CodeQuoteRule::kFortranQuoted, 0};
   bool fixedForm_ = true;

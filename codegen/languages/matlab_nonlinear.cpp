@@ -128,7 +128,7 @@ void MatlabSyntaxWriter::WriteNonlinearFunctions() {
                "magErrorInSetOfFunctionsAtAlpha0 )");
   WriteRaw("\nalpha = min( alphaLastIteration, 0.5 ) * [0, 0.8, 1.2, 2.0];"
            "\nerrorAtAlpha = [magErrorInSetOfFunctionsAtAlpha0, 0, 0, 0];"
-           "\nfor( i = 2:4 ),  errorAtAlpha(i) = CalculateErrorInSetOfFunctions( X + alpha(i)*dX );  end"
+           "\nfor( trial = 2:4 ),  errorAtAlpha(trial) = CalculateErrorInSetOfFunctions( X + alpha(trial)*dX );  end"
            "\nfor( numberOfRefinements = 1:20 ),"
            "\n   if( errorAtAlpha(2) > errorAtAlpha(1) || errorAtAlpha(3) > errorAtAlpha(2) ),"
            "\n      newAlpha = 0.5*( alpha(1) + alpha(2) );  dropped = 4;"

@@ -436,8 +436,9 @@ void MatlabSyntaxWriter::WriteOdeProgram(bool withIntegrator) {
 }
 
 // The integration loop. The lines, in order:
-//   OdeMatlabOptions = odeset( 'RelTol',relError, 'AbsTol',absError, 'MaxStep',tStep, 'Events',@EventDetection );
-//   epsilonT = 0.001*tStep;  isForward = tFinal >= tInitial;  counters = 0;  t = tInitial;
+//   OdeMatlabOptions = odeset( 'RelTol',relError, 'AbsTol',absError, 'MaxStep',abs(tStep), 'Events',@EventDetection );
+//   (a step toward an earlier tFinal is negative: ode45 bounds its steps by the magnitude)
+//   epsilonT = 0.001*abs(tStep);  isForward = tFinal >= tInitial;  counters = 0;  t = tInitial;
 //   mdlDerivatives( t, VAR, 0 );
 //   loop:  finished = t has reached tFinal - epsilonT (forward) or tFinal + epsilonT (backward);
 //          screen (file) due when its interval is non-zero and (finished or its counter <= 0.01);
@@ -461,9 +462,9 @@ void MatlabSyntaxWriter::MatlabIntegrationLoop() {
   OpenFunction("function [" + t + ", VAR, Output, errorMessage] = IntegrateForwardOrBackward( tInitial, tFinal, tStep, "
                "absError, relError, VAR, printIntScreen, printIntFile )",
                false);
-  WriteRaw("\nOdeMatlabOptions = odeset( 'RelTol',relError, 'AbsTol',absError, 'MaxStep',tStep, 'Events',@EventDetection, "
+  WriteRaw("\nOdeMatlabOptions = odeset( 'RelTol',relError, 'AbsTol',absError, 'MaxStep',abs(tStep), 'Events',@EventDetection, "
            "'OutputFcn',@RecordAcceptedPoint );"
-           "\nepsilonT = 0.001*tStep;"
+           "\nepsilonT = 0.001*abs(tStep);"
            "\nisIntegrationForward = tFinal >= tInitial;"
            "\nprintCounterScreen = 0;"
            "\nprintCounterFile = 0;");

@@ -3,6 +3,7 @@
 #include "codegen/languages/matlab_line_wrap.h"
 #include "symbolic/writer/memory_text_stream.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -88,7 +89,9 @@ bool MatlabSyntaxWriter::Generate() {
 
 void MatlabSyntaxWriter::WriteSeparatorLine(unsigned before, unsigned after) {
   for (unsigned i = 0; i < before; ++i) WriteRaw("\n");
-  WriteRaw("%===========================================================================");
+  // The rule ends at the line width when SetLineWidth makes that narrower.
+  const unsigned width = IsWrappingEnabled() ? std::min(76u, std::max(EffectiveLineWidth(), 12u)) : 76u;
+  WriteRaw(("%" + std::string(width - 1, '=')).c_str());
   for (unsigned i = 0; i < after; ++i) WriteRaw("\n");
 }
 

@@ -42,8 +42,8 @@ std::string SyntaxWriter::GetOutputFileQuantityList(uint32_t k) const {
     if (!list.empty()) list += ',';
     list += name;
   };
-  const bool residual = problemKind == kProblemNonlinear &&
-                        (IsCOrCppWriter() || LanguageId() == kLanguageMatlab);
+  // Every language's nonlinear file has the same columns, so that its rows plot alike.
+  const bool residual = problemKind == kProblemNonlinear;
   if (residual) {
     add("ResidualSum");
   } else if (problemKind == kProblemOde) {

@@ -58,8 +58,8 @@ std::vector<ProgramOutputFile> CollectProgramOutputFiles(SyntaxWriter& writer) {
     }
     std::vector<OutputRequestItem> items = SplitOutputRequestItems(writer.GetOutputFileQuantityList(k).c_str());
     if (writer.problemKind == kProblemNonlinear && k == 1) {
-      // The default file of a nonlinear problem: the residual (C, C++, MATLAB), the
-      // unknowns, then the requested quantities.
+      // The default file of a nonlinear problem: the residual, the unknowns, then the
+      // requested quantities.
       size_t skip = 0;
       if (!items.empty() && items[0].name == "ResidualSum") {
         AddColumn(file, nullptr, OutputColumnUnits{}, "ResidualSum");

@@ -29,6 +29,7 @@
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_table.h"
+#include "interpreter/units/unit_format.h"
 #include "interpreter/units/unit_system.h"
 #include "symbolic/calculus/substitution.h"
 #include "symbolic/display/console_transcripts.h"
@@ -450,6 +451,13 @@ void SyntaxWriter::WriteCoupledEquations() {
     WriteText(text.c_str());
     orderCheck.NoteAssigned(*u);
   }
+  // A MATLAB algebraic program returns the solution array, which the solver routine fills;
+  // the one equation solved in closed form fills it too.
+  if (matlab && problemKind == kProblemAlgebraic && !NeedsLinearSolverRoutine() && n == 1 && CountMatrixCells(*solvedFor)) {
+    if (const Symbol* u = GetMatrixCellSymbol(*solvedFor, 0)) {
+      WriteText(("\n\t" + std::string(solution) + " = " + GetVariableName(*u) + end).c_str());
+    }
+  }
 }
 
 void SyntaxWriter::WriteClosedFormCheck(uint32_t n) {
@@ -679,11 +687,20 @@ bool SyntaxWriter::WriteInputFile() {
     if (groupHadRows && inputFileStream) std::fputc('\n', inputFileStream);
     groupHadRows = false;
   };
-  auto row = [&](const char* description, Symbol* s, const char* name, const char* defaultValue) {
+  // The integration parameters' rows spell one unit alike: "s" typed for tFinal is the
+  // "second" tInitial takes from the unit system (a unit that converts by another factor,
+  // such as min, stays as typed).
+  auto row = [&](const char* description, Symbol* s, const char* name, const char* defaultValue,
+                 bool systemSpelling = false) {
     const char* value = GetInputValueTextOfQuantity(s, s ? nullptr : name);
     const char* units = GetQuantityUnitsText(s, s ? nullptr : name, true);
-    WriteInputFileRow(description, s ? GetVariableNameText(*s) : name, units ? units : "",
-                      value ? value : defaultValue);
+    std::string shown = units ? units : "";
+    if (systemSpelling && !shown.empty()) {
+      QuietMessagesScope quiet;
+      const std::string system = GetSystemUnitName(shown);
+      if (!system.empty() && GetUnitsTextConversionFactor(shown, false) == 1.0) shown = system;
+    }
+    WriteInputFileRow(description, s ? GetVariableNameText(*s) : name, shown.c_str(), value ? value : defaultValue);
     groupHadRows = true;
   };
   ForEachProgramQuantity([&](Symbol& s) {
@@ -703,10 +720,10 @@ bool SyntaxWriter::WriteInputFile() {
   const BuiltinSymbols& b = GetBuiltinSymbols();
   if (problemKind == kProblemOde && !IsSFunctionWriter()) {
     separate();
-    row("Initial Time", b.tInitial, "tInitial", "0.0");
-    row("Final Time", b.tFinal, "tFinal", "10.0");
+    row("Initial Time", b.tInitial, "tInitial", "0.0", true);
+    row("Final Time", b.tFinal, "tFinal", "10.0", true);
     const char* step = GetInputValueText(b.tStep, nullptr, nullptr, InputTextMode::kDefault, nullptr);
-    row("Integration Step", b.tStep, "tStep", step ? step : "0.05");
+    row("Integration Step", b.tStep, "tStep", step ? step : "0.05", true);
     // Every language of a name reads the same file: both intervals, whichever wrote it.
     const bool matlab = IsMatlabFamilyWriter();
     const char* vs = GetInputValueTextOfQuantity(nullptr, "printIntScreen");

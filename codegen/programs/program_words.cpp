@@ -81,7 +81,7 @@ constexpr std::string_view kFortranWords[] = {
     "KTUNIT", "KTUPRE", "KTUTXT", "KTUWRD", "KUTTA", "LEN_TRIM", "LOG", "LOG10", "LOGICAL", "MAX", "MESSAGE",
     "MIN", "MISCLLNS", "NAME", "NINT", "OPEN", "OUTPUT", "PARAMETER", "PI", "POS", "PRECISION", "PRINTINT",
     "PROGRAM", "RADTODEG", "READ", "REAL", "RELERROR", "RETURN", "RHS", "RHSGUESS", "SAVE", "SGN0NEG1",
-    "SGN0POS1", "SGN0ZERO", "SGNDERIV", "SIGN", "SIN", "SINH", "SIZE", "SOLVE", "SPECFIED", "SQRT", "STATUS",
+    "SGN0POS1", "SGN0ZERO", "SGNDERIV", "SIGN", "SIGNAL", "SIN", "SINH", "SIZE", "SOLVE", "SPECFIED", "SQRT", "STATUS",
     "STOP", "STREAM", "SUBROUTINE", "TAN", "TANH", "TAUFINAL", "TFINAL", "THEN", "TINITIAL", "TLASTROW", "TRIM",
     "TSTEP", "UNIT", "VAR", "VARIBLES", "VARP", "VARSAVE", "WRITE",
 };
@@ -129,8 +129,8 @@ constexpr std::string_view kMatlabNonlinearNames[] = {
     "CalculateFunctionEvaluatedAtX", "CalculateGradientAtX", "ErrorInConvergenceOfSolution",
     "ErrorInSetOfFunctions", "GradientAtX", "MaxErrorInConvergence", "RHSGUESS",
     "SolveSetOfNonlinearAlgebraicEquations", "X", "alpha", "alphaBest", "alphaLastIteration", "best", "dX",
-    "errorAtAlpha", "gap", "magErrorInSetOfFunctions", "magErrorInSetOfFunctionsAtAlpha0", "newAlpha",
-    "newError", "numberOfGradientCalculations", "numberOfRefinements", "order", "smallestError",
+    "dropped", "errorAtAlpha", "gap", "magErrorInSetOfFunctions", "magErrorInSetOfFunctionsAtAlpha0", "newAlpha",
+    "newError", "numberOfGradientCalculations", "numberOfRefinements", "order", "smallestError", "trial",
 };
 constexpr std::string_view kMatlabSFunctionNames[] = {
     "GetUserDefinedInitialValues", "flag", "mdlGetTimeOfNextVarHit", "mdlInitializeSizes", "mdlTerminate",

@@ -516,15 +516,40 @@ void SyntaxWriter::WriteCommentLine(const char* text, bool pad) {
   for (; *p == '\t'; ++p) {
     if (IsCOrCppWriter()) line += Indent();
   }
-  const size_t commentStart = line.size();
-  line += CommentStart();
-  line += CommentBody(p);
-  if (pad) {
-    const size_t width = CommentWidth();
-    const size_t written = line.size() - commentStart + std::strlen(CommentEnd());
-    if (written < width) line.append(width - written, ' ');
+  const std::string indent = line.substr(line.find_last_of('\n') == std::string::npos ? 0 : line.find_last_of('\n') + 1);
+  // A narrower line width (SetLineWidth) holds the comments too: a long one is continued
+  // at a blank in comment lines of its own, and the padded ones end at the width.
+  const bool narrow = IsCommentPaddingWriter() && IsWrappingEnabled();
+  const size_t limit = narrow ? EffectiveLineWidth() : 0;
+  std::string body = CommentBody(p);
+  const size_t frame = indent.size() + std::strlen(CommentStart()) + std::strlen(CommentEnd());
+  for (;;) {
+    std::string piece = body;
+    if (limit && frame + body.size() > limit && limit > frame + 8) {
+      const size_t room = limit - frame;
+      size_t cut = body.rfind(' ', room);
+      if (cut != std::string::npos && cut > 0) {
+        piece = body.substr(0, cut);
+        body.erase(0, body.find_first_not_of(' ', cut) == std::string::npos ? body.size() : body.find_first_not_of(' ', cut));
+      } else {
+        body.clear();
+      }
+    } else {
+      body.clear();
+    }
+    const size_t commentStart = line.size();
+    line += CommentStart();
+    line += piece;
+    if (pad) {
+      size_t width = CommentWidth();
+      if (limit && limit > indent.size() && width > limit - indent.size()) width = limit - indent.size();
+      const size_t written = line.size() - commentStart + std::strlen(CommentEnd());
+      if (written < width) line.append(width - written, ' ');
+    }
+    line += CommentEnd();
+    if (body.empty()) break;
+    line += "\n" + indent;
   }
-  line += CommentEnd();
   for (char c : line) {
     PutOutputChar(static_cast<unsigned char>(c));
     Column() = c == '\n' ? 0 : Column() + 1;
@@ -535,8 +560,11 @@ std::string SyntaxWriter::CommentBody(std::string_view text) const {
   std::string body(text);
   if (IsCOrCppWriter()) {
     // A file name or a session comment must not end the comment early: "*/" would close a
-    // C comment, and a backslash at the end of a "//" comment would join the next line.
-    for (size_t at; (at = body.find("*/")) != std::string::npos;) body.insert(at + 1, " ");
+    // C comment (and "/*" inside one is a warning that -Werror makes an error), and a
+    // backslash at the end of a "//" comment would join the next line.
+    for (size_t at = 0; at + 1 < body.size(); ++at) {
+      if ((body[at] == '*' && body[at + 1] == '/') || (body[at] == '/' && body[at + 1] == '*')) body.insert(at + 1, " ");
+    }
     if (!body.empty() && body.back() == '\\') body += '.';
   }
   return body;

@@ -377,11 +377,11 @@ TEST_P(ComputationFailureTest, EndsEveryProgramWithTheErrorInItsFile) {
       EXPECT_EQ(last.rfind(c.prefix, 0), 0u) << name << "\n" << Read(file);
       EXPECT_NE(last.find(c.contains), std::string::npos) << name << "\n" << Read(file);
     }
-    // What was computed before the failure, and nothing at the failure (a nonlinear
-    // program's row of the guesses is no result).
+    // What was computed before the failure, and nothing at the failure: a nonlinear
+    // program that found no root writes no row (the guesses are no result).
     auto rows = Rows(name);
     if (c.command.find("Nonlinear") != std::string::npos) {
-      for (const auto& row : rows) EXPECT_GT(row[0], 1e-3) << name << ": a residual sum of a result";
+      EXPECT_TRUE(rows.empty()) << name << "\n" << Read(file);
       continue;
     }
     std::string why;

@@ -338,17 +338,16 @@ TEST_F(GeneratedProgramTest, NonlinearRootInEveryLanguage) {
   const double y = GetSymbolValue(*Find("y"))->Number();
   ASSERT_NEAR(x * x + y * y, 4, 1e-9);
   ASSERT_NEAR(x, y * y * y, 1e-9);
-  // The files hold 7 significant digits: within 1e-6 relative of the in-program root. C and
-  // C++ write the guess and the root, MATLAB the root.
-  for (const std::string name : {"root_c", "root_cc", "root_m"}) {
+  // The files hold 7 significant digits: within 1e-6 relative of the in-program root. Every
+  // language writes one row per solve: the residual sum and the root.
+  for (const std::string name : {"root_c", "root_cc", "root_fix", "root_free", "root_m"}) {
     const auto rows = Rows(name);
-    ASSERT_EQ(rows.size(), name == "root_m" ? 1u : 2u) << Read(name + ".1");
+    ASSERT_EQ(rows.size(), 1u) << Read(name + ".1");
     ASSERT_EQ(rows.back().size(), 3u) << Read(name + ".1");
     EXPECT_LT(rows.back()[0], 1e-6) << name;
     EXPECT_NEAR(rows.back()[1], x, 1e-6 * x) << name;
     EXPECT_NEAR(rows.back()[2], y, 1e-6 * y) << name;
   }
-  EXPECT_NEAR(Rows("root_c")[0][0], std::fabs(1 + 0.25 - 4) + std::fabs(1 - 0.125), 1e-6);  // at the guess
   // The four solver functions of the MATLAB program.
   const std::string m = Read("root_m.m");
   for (const char* head : {"\nfunction RHS = CalculateFunctionEvaluatedAtX( VAR )",
@@ -363,29 +362,12 @@ TEST_F(GeneratedProgramTest, NonlinearRootInEveryLanguage) {
   EXPECT_NE(m.find("Output returned to the calling function:\\n%s\\n', 'ResidualSum (UNITS)    x (UNITS)    y (UNITS)    '"),
             std::string::npos)
       << m;
+  // Fortran's file is headed as the others: the same titles and units over the same columns.
+  const std::vector<std::string> c = SplitLines(Read("root_c.1"));
   for (const std::string name : {"root_fix", "root_free"}) {
-    // "    x (UNITS)   guess   result": the row of each unknown; then each equation's
-    // number with its value at the guess and at the result.
     const std::vector<std::string> lines = SplitLines(Read(name + ".1"));
-    std::vector<std::vector<double>> unknowns, functions;
-    for (const std::string& line : lines) {
-      if (line.rfind("    x (UNITS)", 0) == 0 || line.rfind("    y (UNITS)", 0) == 0) {
-        unknowns.push_back(ReadRow(line.substr(13)));
-      } else if (line.rfind("    1 ", 0) == 0 || line.rfind("    2 ", 0) == 0) {
-        functions.push_back(ReadRow(line));
-      }
-    }
-    ASSERT_EQ(unknowns.size(), 2u) << Read(name + ".1");
-    ASSERT_EQ(unknowns[0].size(), 2u);
-    ASSERT_EQ(unknowns[1].size(), 2u);
-    EXPECT_EQ(unknowns[0][0], 1);
-    EXPECT_NEAR(unknowns[0][1], x, 1e-6 * x) << name;
-    EXPECT_NEAR(unknowns[1][1], y, 1e-6 * y) << name;
-    EXPECT_EQ(unknowns[1][0], 0.5);
-    ASSERT_EQ(functions.size(), 2u) << Read(name + ".1");
-    EXPECT_NEAR(functions[0][1], 1 + 0.25 - 4, 1e-6);
-    EXPECT_NEAR(functions[1][1], 1 - 0.125, 1e-6);
-    EXPECT_LT(std::fabs(functions[0][2]) + std::fabs(functions[1][2]), 1e-6);
+    ASSERT_GE(lines.size(), 4u) << name;
+    for (size_t k = 1; k < 4; ++k) EXPECT_EQ(lines[k], c.at(k)) << name;
   }
 }
 
@@ -682,7 +664,93 @@ TEST_F(GeneratedProgramTest, FailuresAreReportedByTheProgram) {
   ASSERT_EQ(std::remove(Path("fails.in").c_str()), 0);
   const CommandResult run = RunInFolder(folder->path(), "./fails");
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.output.find("Error: unable to open input file."), std::string::npos) << run.output;
+  // The message names the file.
+  EXPECT_NE(run.output.find("Error: unable to open input file "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("fails.in.\n"), std::string::npos) << run.output;
+}
+
+// A program that would write nothing says so when it is written: solved equations without a
+// request compute their unknowns and write no file in any language (the note says so); an
+// ODE program of the older dialect, which has no default file, is not written without a
+// request, and with one it builds and writes what the run writes.
+TEST_F(GeneratedProgramTest, ProgramsWithoutRequestsSayWhatTheyWrite) {
+  Line("SetAutoOverwrite ALL");
+  Line("Variable u, w, z");
+  Line("Lin = [u + 2*w - z - 1; 2*u - w + z - 3; u + w + z - 3]");
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("quiet") + language.suffix;
+    log->Clear();
+    if (!WriteBuildRun("Algebraic(Lin, u, w, z)", name, language)) continue;
+    EXPECT_EQ(log->ArgumentsOf("098"), (std::vector<std::string>{"Output", "OutputPlot", "OutputEncode"})) << name;
+    EXPECT_FALSE(Exists(name + ".1")) << name;
+  }
+  Line("SetDefaults Vexlor");
+  Line("Variable x'");
+  Line("x' = -x");
+  Line("Input x = 1, tFinal = 1, tStep = 0.25, absError = 1.0E-10, relError = 1.0E-10");
+  for (const Language& language : kLanguages) {
+    const std::string name = std::string("legacy") + language.suffix;
+    log->Clear();
+    EXPECT_EQ(Line(("ODE() " + name + "." + language.extension).c_str()), 0) << name;
+    EXPECT_EQ(log->ArgumentsOf("089"), (std::vector<std::string>{"Output", "OutputPlot"})) << name << " " << Numbers();
+    EXPECT_FALSE(Exists(name + "." + language.file)) << name;
+  }
+  Line("Output t, x");
+  CompareOdeInEveryLanguage("legacy");
+  for (const auto& row : Rows("legacy_c")) EXPECT_NEAR(row[1], std::exp(-row[0]), 1e-6) << row[0];
+}
+
+// A file-size limit (ulimit -f) is a failed write the Fortran program reports with exit
+// status 1, as every other failed write, not a signal that kills it.
+TEST_F(GeneratedProgramTest, AFileSizeLimitIsAFailedWriteInFortran) {
+  Line("Variable x'");
+  Line("x' = -x");
+  Line("Input x = 1, tFinal = 100, tStep = 0.001");
+  Line("Output t, x");
+  for (const Language& language : kLanguages) {
+    if (language.file[0] != 'f') continue;
+    const std::string name = std::string("limit") + language.suffix;
+    ASSERT_EQ(Line(("ODE() " + name + "." + language.extension).c_str()), 1) << Numbers();
+    const CommandResult built = RunInFolder(folder->path(), Fill(language.build, name));
+    ASSERT_EQ(built.status, 0) << built.output;
+    // The limit is in blocks of 512 bytes: the file of 100001 rows stops at 8 KiB.
+    const CommandResult run = RunInFolder(folder->path(), "ulimit -f 16; ./" + name + " | tail -2");
+    EXPECT_NE(run.output.find("Error: Writing the file " + name + ".1 failed"), std::string::npos) << run.output;
+    const CommandResult status = RunInFolder(folder->path(), "ulimit -f 16; ./" + name + " > /dev/null 2>&1; echo $?");
+    EXPECT_EQ(status.output, "1\n") << name;
+  }
+}
+
+// A MATLAB algebraic program returns its solution array beside its outputs, whatever the
+// number of equations (one is solved in closed form, more by the solver): cc z = dd with the
+// arguments 4 and 10 gives z = 2.5; two and three equations their closed forms.
+TEST_F(GeneratedProgramTest, MatlabAlgebraicProgramReturnsItsSolution) {
+  Line("SetAutoOverwrite ALL");
+  Line("Constant cc, dd");
+  Line("Variable u, w, z");
+  Line("Output z");
+  struct Case {
+    const char* stem;
+    const char* command;
+    const char* expected;  // the solution array and the output, as Octave prints them
+  } cases[] = {
+      {"am1", "Algebraic([cc*z - dd], z)", "2.5 2.5"},
+      {"am2", "Algebraic([cc*z - dd + w; w - 2], z, w)", "2 2 2"},
+      {"am3", "Algebraic([cc*z - dd + w; w - 2 + u; u - 1], z, w, u)", "2.25 1 1 2.25"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Line((std::string(c.command) + " " + c.stem + ".m(cc, dd)").c_str()), 1) << Numbers();
+    const CommandResult run = RunInFolder(folder->path(), std::string("octave-cli --no-gui --norc --quiet --no-window-system "
+                                                                      "--eval '[s, o] = ") + c.stem +
+                                                              "(4, 10); fprintf(\"@%g\", s, o); fprintf(\"@\\n\");'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const size_t at = run.output.find('@');
+    ASSERT_NE(at, std::string::npos) << run.output;
+    std::string values = run.output.substr(at + 1, run.output.find('\n', at) - at - 1);
+    for (char& ch : values) ch = ch == '@' ? ' ' : ch;
+    while (!values.empty() && values.back() == ' ') values.pop_back();
+    EXPECT_EQ(values, c.expected) << c.stem << "\n" << run.output;
+  }
 }
 
 TEST_F(GeneratedProgramTest, MatlabFileIsNamedAfterItsFunction) {
@@ -925,6 +993,110 @@ TEST_F(HostileNamesTest, NonlinearAndAlgebraicQuantitiesNamedAfterTheWordsOfThei
     const std::string name = std::string("lnhost") + language.suffix;
     if (WriteBuildRun("Algebraic(Lin, u, w, z)", name, language, arguments(language), values(language))) {
       ExpectSameNumbers(name, std::string("lnbase") + language.suffix);
+    }
+  }
+}
+
+// The names a program gives its own loop counters and work arrays (a line search's trial
+// counter, the solver's pivot rows) never meet the user's: every word of the programs of
+// each kind is a constant of value 0 that the equations use at every evaluation, where an
+// overwritten one would move the root or the solution. Nonlinear, algebraic and ODE
+// problems of one and of three equations, the ODE integrated forward and backward, against
+// the closed forms.
+TEST_F(HostileNamesTest, WorkNamesOfTheProgramsNeverMeetTheQuantitiesTheEquationsUse) {
+  struct Case {
+    const char* stem;
+    std::vector<const char*> lines;  // the model; its equations take the hostile sum at @
+    const char* command;
+    std::vector<std::string> names;  // the model's own names
+    unsigned unknowns;               // the columns checked after the first
+  };
+  const std::vector<Case> cases = {
+      {"hn1", {"Variable z", "Constant c", "Input c = 2.8, z = 1", "Eq = [z^2 - c + z*(@)]", "Output z"},
+       "Nonlinear(Eq, z)", {"z", "c", "Eq"}, 1},
+      {"hn3", {"Variable x1, x2, x3", "Constant c", "Input c = 2.8, x1 = 1, x2 = 1, x3 = 1",
+               "Eq = [x1^2 - c + x1*(@); x1*x2 - 1; x3^2 - x2]", "Output x1, x2, x3"},
+       "Nonlinear(Eq, x1, x2, x3)", {"x1", "x2", "x3", "c", "Eq"}, 3},
+      {"ha1", {"Variable z", "Constant cc, dd", "Input cc = 4, dd = 10", "Eq = [cc*z - dd + z*(@)]", "Output z"},
+       "Algebraic(Eq, z)", {"z", "cc", "dd", "Eq"}, 1},
+      {"ha3", {"Variable u, w, z", "Constant a, b", "Input a = 1, b = 3",
+               "Lin = [u + 2*w - z - a + u*(@); 2*u - w + z - b; u + w + z - 3]", "Output u, w, z"},
+       "Algebraic(Lin, u, w, z)", {"u", "w", "z", "a", "b", "Lin"}, 3},
+      {"hof", {"Variable x'", "Input x = 1, tFinal = 1, tStep = 0.25, absError = 1.0E-10, relError = 1.0E-10",
+               "x' = -x + x*(@)", "Output t, x"},
+       "ODE()", {"x", "t"}, 1},
+      {"hob", {"Variable x'", "Input x = 1, tInitial = 1, tFinal = -1, tStep = -0.25, absError = 1.0E-10, relError = 1.0E-10",
+               "x' = -x + x*(@)", "Output t, x"},
+       "ODE()", {"x", "t"}, 1},
+  };
+  // The whole model, or only its equations again.
+  auto model = [&](const Case& c, const std::string& sum, bool equationsOnly) {
+    for (const char* line : c.lines) {
+      std::string text = line;
+      const size_t at = text.find('@');
+      if (equationsOnly && at == std::string::npos) continue;
+      if (at != std::string::npos) text.replace(at, 1, sum);
+      ASSERT_NE(Line(text.c_str()), 0) << text << " " << Numbers();
+    }
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    model(c, "0", false);
+    for (const Language& language : kLanguages) {
+      ASSERT_TRUE(WriteBuildRun(c.command, std::string(c.stem) + "b" + language.suffix, language));
+    }
+    std::vector<std::string> own = c.names;
+    for (const char* w : {"Dt", "p"}) own.push_back(c.names[0] + w);
+    std::string sum;
+    unsigned count = 0;
+    for (const std::string& w : WordsOfPrograms(std::string(c.stem) + "b")) {
+      bool mine = w == "printIntScreen" || w == "printIntFile";
+      for (const std::string& m : own) mine = mine || w == m;
+      if (mine || Find(w.c_str()) || Line(("Constant " + w).c_str()) != 1) continue;
+      ASSERT_EQ(Line(("Input " + w + " = 0").c_str()), 1) << w << " " << Numbers();
+      sum += (count++ ? " + " : "") + w;
+    }
+    EXPECT_GT(count, 150u) << c.stem;
+    model(c, sum, true);
+    std::vector<double> expected;
+    const std::string kind = c.command;
+    if (c.stem == std::string("hn1")) expected = {std::sqrt(2.8)};
+    if (c.stem == std::string("hn3")) expected = {std::sqrt(2.8), 1 / std::sqrt(2.8), std::sqrt(1 / std::sqrt(2.8))};
+    if (c.stem == std::string("ha1")) expected = {2.5};
+    // u + 2w - z = 1, 2u - w + z = 3, u + w + z = 3 by Cramer's rule.
+    if (c.stem == std::string("ha3")) {
+      const long double m[3][3] = {{1, 2, -1}, {2, -1, 1}, {1, 1, 1}}, r[3] = {1, 3, 3};
+      auto det = [](const long double a[3][3]) {
+        return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+               a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+      };
+      for (int k = 0; k < 3; ++k) {
+        long double a[3][3];
+        for (int i = 0; i < 3; ++i) {
+          for (int j = 0; j < 3; ++j) a[i][j] = j == k ? r[i] : m[i][j];
+        }
+        expected.push_back(static_cast<double>(det(a) / det(m)));
+      }
+    }
+    for (const Language& language : kLanguages) {
+      const std::string name = std::string(c.stem) + language.suffix;
+      if (!WriteBuildRun(c.command, name, language)) continue;
+      const auto rows = Rows(name);
+      ASSERT_FALSE(rows.empty()) << name << Read(name + ".1");
+      if (kind[0] == 'O') {
+        ASSERT_EQ(rows.size(), c.stem == std::string("hob") ? 9u : 5u) << name << Read(name + ".1");
+        const double t0 = c.stem == std::string("hob") ? 1 : 0;
+        for (const auto& row : rows) EXPECT_NEAR(row[1], std::exp(-(row[0] - t0)), 1e-6 * row[1]) << name << " t = " << row[0];
+        EXPECT_DOUBLE_EQ(rows.back()[0], c.stem == std::string("hob") ? -1 : 1) << name;
+        continue;
+      }
+      // One row per solve; a nonlinear program's own file begins with the residual.
+      ASSERT_EQ(rows.size(), 1u) << name << Read(name + ".1");
+      const size_t first = rows[0].size() - c.unknowns;
+      for (unsigned k = 0; k < c.unknowns; ++k) {
+        EXPECT_NEAR(rows[0][first + k], expected[k], 1e-6 * std::fabs(expected[k])) << name << " column " << first + k;
+      }
     }
   }
 }
@@ -1201,14 +1373,8 @@ TEST_F(GeneratedProgramTest, AlgebraicAndNonlinearInputsInUnitsInEveryLanguage) 
     const std::string name = std::string("nl") + language.suffix;
     if (!WriteBuildRun("Nonlinear(Eqs, x, y)", name, language)) continue;
     const std::string text = Read(name + ".1");
-    if (language.file[0] == 'f') {
-      // The result table: each unknown's guess and result in its units.
-      EXPECT_NE(text.find("    x (cm)                  4.000000E+001            2.500000E+001"), std::string::npos) << text;
-      EXPECT_NE(text.find("    y (cm)                  2.000000E+001            4.330127E+001"), std::string::npos) << text;
-      continue;
-    }
     const auto rows = Rows(name);
-    ASSERT_FALSE(rows.empty()) << text;
+    ASSERT_EQ(rows.size(), 1u) << text;
     EXPECT_NEAR(rows.back()[1], 25, 1e-5) << text;
     EXPECT_NEAR(rows.back()[2], 50 * std::cos(pi / 6), 1e-5) << text;
     EXPECT_EQ(SplitLines(text).at(3), "%    (UNITS)         (cm)           (cm)") << name;

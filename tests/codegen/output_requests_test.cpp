@@ -1,6 +1,8 @@
 // Output, OutputPlot and OutputEncode requests: validation, listing and removal.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -115,3 +117,61 @@ TEST_F(OutputRequestsTest, ListingWithoutRequestsSaysSo) {
 }
 
 }  // namespace
+
+// An assigned expression has no units of its own: the units written after it in a request
+// are checked against what its parts measure. Random products of quantities in kg, m and s
+// (a derivative in m/s, a function of an angle, an angular rate whose rad the comparison
+// leaves out), in units the test spells from the exponents it chose: the right ones are
+// taken, one mass too many is refused; an expression whose parts have no units is noted as
+// not checked.
+TEST_F(OutputRequestsTest, AnAssignedExpressionsUnitsAreCheckedFromItsParts) {
+  for (const char* line : {"Variable x', q'", "Constant m, L, dur, c", "Input m = 2 kg, L = 3 m, dur = 5 s, c = 3",
+                           "Input x = 0.1 m, x' = 2 m/s, q = 30 deg, q' = 1 rad/s"}) {
+    ASSERT_NE(Line(line), 0) << line << " " << Numbers();
+  }
+  auto unitsText = [](int mass, int length, int time) {
+    std::string up, down;
+    auto put = [&](const char* unit, int e) {
+      if (e == 0) return;
+      std::string& side = e > 0 ? up : down;
+      if (!side.empty()) side += "*";
+      side += unit;
+      if (std::abs(e) != 1) side += "^" + std::to_string(std::abs(e));
+    };
+    put("kg", mass);
+    put("m", length);
+    put("s", time);
+    return (up.empty() ? std::string("1") : up) + (down.empty() ? "" : "/" + (down.find('*') != std::string::npos ? "(" + down + ")" : down));
+  };
+  std::mt19937 random(69);
+  std::uniform_int_distribution<int> exponent(-2, 2);
+  int checked = 0;
+  for (int i = 0; checked < 30; ++i) {
+    const int a = exponent(random), b = exponent(random), t = exponent(random), d = exponent(random);
+    const int length = b + d, time = t - d;
+    if (a == 0 && length == 0 && time == 0) continue;
+    ++checked;
+    auto power = [](const char* base, int e) { return std::string(base) + "^(" + std::to_string(e) + ")"; };
+    const std::string term = power("m", a) + "*" + power("L", b) + "*" + power("dur", t) + "*" + power("x'", d);
+    const std::string name = "E" + std::to_string(i);
+    const std::string definition = name + " = 3*" + term + "*sin(q) + " + term + "*(q'*dur)^2";
+    ASSERT_EQ(Line(definition.c_str()), 1) << definition << " " << Numbers();
+    const std::string right = "Output " + name + " " + unitsText(a, length, time);
+    log->Clear();
+    EXPECT_EQ(Line(right.c_str()), 1) << definition << "; " << right << " " << Numbers();
+    EXPECT_FALSE(log->Has("088")) << right;
+    const std::string wrong = "Output " + name + " " + unitsText(a + 1, length, time);
+    log->Clear();
+    EXPECT_EQ(Line(wrong.c_str()), 0) << definition << "; " << wrong;
+    EXPECT_TRUE(log->Has("073")) << wrong << " " << Numbers();
+  }
+  // Parts without units, or terms that measure different things: not checked, and said.
+  for (const char* definition : {"F = c*x", "G = m + L"}) {
+    ASSERT_EQ(Line(definition), 1) << Numbers();
+  }
+  for (const char* request : {"Output F m", "Output G kg"}) {
+    log->Clear();
+    EXPECT_EQ(Line(request), 1) << request;
+    EXPECT_EQ(log->ArgumentsOf("088").at(1), std::string(request).substr(std::string(request).rfind(' ') + 1)) << request;
+  }
+}

@@ -159,4 +159,44 @@ TEST_F(InputNotesTest, EveryOdeProgramSaysWhatItsTolerancesMean) {
                                       "               absolute value of the variables (and equations) being solved."}));
 }
 
+// A narrower line width holds the writer's own comment lines too: the file header, its rules
+// and a long session comment are continued at blanks within SetLineWidth 40 in C, C++ and
+// MATLAB, every word kept; a comment that holds the C comment's own marks leaves the C
+// program compiling without a warning.
+TEST(SessionCommentsTest, CommentLinesKeepWithinANarrowLineWidth) {
+  const std::string folder = MakeScratchFolder("comments_narrow");
+  const std::string words =
+      "A comment of a session that is far longer than forty characters, with /* and */ in it, written on one line";
+  WriteTextFile(folder + "/narrow.vx", "SetAutoOverwrite ALL\nSetLineWidth 40\n%% " + words +
+                                           "\nVariable x'\nx' = -x\nInput x = 1, tFinal = 1\n"
+                                           "ODE() narrow.c\nODE() narrow.cc\nODE() narrow.m\nQuit\n");
+  const CommandResult run = RunInFolder(folder, "'" + std::string(TestProgramPath()) + "' narrow.vx < /dev/null");
+  ASSERT_EQ(run.status, 0) << run.output;
+  auto squeeze = [](const std::string& text) {
+    std::string out;
+    for (char c : text) {
+      if (c != ' ') out += c;
+    }
+    return out;
+  };
+  for (const CommentForm& form : {CommentForm{"narrow.c", "/*", " */", ""}, CommentForm{"narrow.cc", "//", "", ""},
+                                  CommentForm{"narrow.m", "%", "", ""}}) {
+    const std::string text = ReadTextFile(folder + "/" + form.file);
+    // The comment lines before the first line of code.
+    std::string joined;
+    for (const std::string& line : SplitLines(text)) {
+      if (line.empty() || line.rfind("function", 0) == 0) continue;
+      if (line.rfind(form.start, 0) != 0) break;
+      EXPECT_LE(line.size(), 40u) << form.file << ": " << line;
+      std::string body = line.substr(std::string(form.start).size());
+      const std::string end = form.end;
+      if (!end.empty() && body.size() >= end.size()) body.resize(body.size() - end.size());
+      joined += body + " ";
+    }
+    EXPECT_NE(squeeze(joined).find(squeeze(words)), std::string::npos) << form.file << "\n" << joined;
+  }
+  const CommandResult built = RunInFolder(folder, "gcc -std=c99 -Wall -Wextra -Werror -c -o narrow.o narrow.c");
+  EXPECT_EQ(built.status, 0) << built.output;
+}
+
 }  // namespace

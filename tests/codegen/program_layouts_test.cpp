@@ -224,24 +224,13 @@ class ProgramLayoutTest : public GeneratedProgramTest, public ::testing::WithPar
     GeneratedProgramTest::SetUp();
     Line("SetAutoOverwrite ALL");
   }
-  // The unknowns at each solution a nonlinear program reached: the rows after the guesses'
-  // (C, C++), every row (MATLAB), or the result column of Fortran's tables.
-  Table NonlinearResults(const std::string& name, const Language& language, unsigned n) const {
+  // The unknowns at each solution a nonlinear program reached: one row per solve in every
+  // language, the residual sum first.
+  Table NonlinearResults(const std::string& name) const {
     Table results;
-    if (language.file[0] == 'f') {
-      std::vector<double> pass;
-      for (const std::string& line : SplitLines(Read(name + ".1"))) {
-        if (line.rfind("    u", 0) != 0 || line.find("(UNITS)") == std::string::npos) continue;
-        pass.push_back(std::strtod(line.substr(line.find_last_of(' ') + 1).c_str(), nullptr));
-        if (pass.size() == n) results.push_back(std::move(pass)), pass.clear();
-      }
-      return results;
-    }
-    const Table rows = Rows(name);
-    const size_t first = language.file[0] == 'c' ? 1 : 0;
-    for (size_t i = first; i < rows.size(); i += first + 1) {
-      EXPECT_LT(rows[i][0], 1e-6) << name << ": the residual sum";
-      results.emplace_back(rows[i].begin() + 1, rows[i].end());
+    for (const auto& row : Rows(name)) {
+      EXPECT_LT(row[0], 1e-6) << name << ": the residual sum";
+      results.emplace_back(row.begin() + 1, row.end());
     }
     return results;
   }
@@ -260,7 +249,7 @@ TEST_P(ProgramLayoutTest, EveryLanguageHasTheClosedForm) {
     if (!WriteBuildRun("Code " + c.command, name, language)) continue;
     EXPECT_EQ(lastRun.output.find("Error"), std::string::npos) << name << "\n" << lastRun.output;
     std::string why;
-    const Table got = c.kind == Kind::kNonlinear ? NonlinearResults(name, language, c.size) : Rows(name);
+    const Table got = c.kind == Kind::kNonlinear ? NonlinearResults(name) : Rows(name);
     EXPECT_TRUE(TablesAgree(got, c.expected, 1e-6, &why)) << name << ": " << why << "\n" << Read(name + ".1");
     if (c.kind == Kind::kOde) ExpectSameFiles(name, c.stem);
   }

@@ -383,21 +383,9 @@ TEST_P(PrescribedMotionTest, NonlinearEquilibriumUnderASpecifiedTorque) {
   for (const ProgramLanguage& language : kLanguagesOfNewModels) {
     const std::string name = std::string("hold") + language.suffix;
     if (!WriteBuildRun("Nonlinear(Eq, q)", name, language)) continue;
-    if (language.file[0] == 'f') {
-      // Fortran writes a table: the unknown's row holds its guess and its result.
-      bool found = false;
-      for (const std::string& line : SplitLines(Read(name + ".1"))) {
-        if (line.rfind("    q (UNITS)", 0) != 0) continue;
-        const std::vector<double> values = ReadRow(line.substr(13));
-        ASSERT_EQ(values.size(), 2u) << line;
-        EXPECT_NEAR(values[1], root, 1e-9) << name;
-        found = true;
-      }
-      EXPECT_TRUE(found) << Read(name + ".1");
-      continue;
-    }
+    // One row per solve in every language: the residual sum and the root.
     const Table rows = Rows(name);
-    ASSERT_FALSE(rows.empty()) << Read(name + ".1");
+    ASSERT_EQ(rows.size(), 1u) << Read(name + ".1");
     ASSERT_EQ(rows.back().size(), 2u) << Read(name + ".1");
     EXPECT_NEAR(rows.back()[1], root, 1e-9) << name;
   }
