@@ -109,6 +109,8 @@ std::string WhereQuantitiesAre(const std::string& text, ProgramSyntax syntax) {
       // A name may go on in a continuation line.
       if (!skipping && continuation && !unit.empty()) {
         unit.pop_back();
+        // The free form ends the continued line with its own & (a token may be cut there).
+        if (!unit.empty() && unit.back() == '&') unit.pop_back();
         unit += line.substr(6) + "\n";
       } else if (!skipping) {
         unit += line + "\n";
