@@ -17,6 +17,7 @@
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_resets.h"
+#include "symbolic/calculus/abs_power_limits.h"
 #include "symbolic/calculus/autozee.h"
 #include "symbolic/calculus/calculus_state.h"
 #include "symbolic/calculus/differentiate.h"
@@ -327,7 +328,15 @@ ExprNode* TaylorSeriesOfScalar(const ExprNode* list, const std::vector<Symbol*>&
     } else if (orderSoFar + i < lowest) {
       contribution = GetZeroNode();
     } else {
-      contribution = ZeroAll(f, symbols);
+      // abs(x)^1.5 and x*abs(x) have slope 0 at x = 0, but their derivatives are written
+      // with abs(x) to a power below 0, which cannot be evaluated there as written.
+      const AbsPowerLimit limit = TakeAbsPowerLimitsAtZero(f, symbols);
+      if (!limit.list) {
+        const std::string name = GetSymbolName(*limit.notDifferentiable);
+        PrintMessage("661", {name.c_str()});
+        return nullptr;
+      }
+      contribution = ZeroAll(limit.list, symbols);
       if (!contribution) {
         PrintMessage("238");
         return nullptr;
