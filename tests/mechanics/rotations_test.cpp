@@ -494,4 +494,48 @@ TEST_F(RotationsTest, TheIndirectFormRecoversTheMatrixFromVectorsKnownInBothFram
   EXPECT_EQ(log().Count("881"), 1u);
 }
 
+// A rotation matrix that closes a loop of frames must be the product of the loop's other
+// matrices: random angles about random axes round the loop A in N, B in A, C in B, then C in
+// N given either as that product (accepted, the same numbers as the product written here)
+// or with one angle changed (refused with 663, the earlier matrices left as they were).
+// Symbolic angles that agree through the angle-sum identities are accepted.
+TEST_F(RotationsTest, AMatrixThatContradictsALoopIsRefused) {
+  GetSettings().autoOverwrite = kAll;
+  const char* axes[] = {"X", "Y", "Z"};
+  std::uniform_int_distribution<int> axis(0, 2);
+  for (int trial = 0; trial < 6; ++trial) {
+    const int ax = axis(random_), bx = axis(random_);
+    const double a = angle_(random_), b = angle_(random_);
+    const std::string fa = "FA" + std::to_string(trial), fb = "FB" + std::to_string(trial);
+    std::string frames = fa + ", " + fb;
+    ASSERT_EQ(Declare("RigidFrame", frames.c_str()), 1);
+    auto set = [&](const std::string& frame, const std::string& in, int code, double q) {
+      const std::string statement = frame + ".SetRotationMatrix" + axes[code] + "(" + in + ", " + std::to_string(q) + ")";
+      return Run(statement.c_str());
+    };
+    ASSERT_NE(set(fa, "N", ax, a), 0) << console_.Text();
+    ASSERT_NE(set(fb, fa, bx, b), 0) << console_.Text();
+    const double qa = std::stod(std::to_string(a)), qb = std::stod(std::to_string(b));
+    // B_N = B_A * A_N; in one axis the two angles add up.
+    const Matrix3 expected = Product(Rotation(bx + 1, qb), Rotation(ax + 1, qa));
+    log().Clear();
+    if (ax == bx) {
+      ASSERT_NE(set(fb, "N", ax, qa + qb), 0) << console_.Text();
+      EXPECT_FALSE(log().Has("663"));
+    }
+    const int wrong = ax == bx ? ax : axis(random_);
+    EXPECT_EQ(set(fb, "N", wrong, qa + qb + 0.25), 0);
+    EXPECT_EQ(log().Count("663"), 1u) << console_.Text();
+    const Symbol* ba = FindSymbol((fb + "_" + fa).c_str(), false, false);
+    ASSERT_NE(ba, nullptr);
+    ExpectNear(Numbers(*ba, {}), Rotation(bx + 1, qb), "B_A kept");
+    Symbol* bn = MatrixOf(Eval((fb + ".GetRotationMatrix(N)").c_str()));
+    ASSERT_NE(bn, nullptr) << console_.Text();
+    ExpectNear(Numbers(*bn, {}), expected, "B_N");
+  }
+  log().Clear();
+  RunAll({"C.RotateZ(N, q)", "D.RotateZ(C, p)", "D.RotateZ(N, q + p)", "A.RotateX(N, r)", "B.RotateY(A, q)"});
+  EXPECT_FALSE(log().Has("663")) << console_.Text();
+}
+
 }  // namespace
