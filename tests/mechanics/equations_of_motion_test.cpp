@@ -56,6 +56,39 @@ std::map<std::string, double> RandomState(std::mt19937& rng, std::initializer_li
   return v;
 }
 
+// A pendulum on a cart with named speeds u = x' and w = phi': the accelerations bring in
+// phi'^2, and both methods write their rows in the declared speeds. The rows against the
+// closed form written here, at random states in which phi' holds a value unlike w's, so a
+// row that still held phi' would miss.
+TEST_F(EquationsTest, KaneAndLagrangeRowsAreInTheDeclaredSpeeds) {
+  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+  ASSERT_EQ(Declare("RigidFrame", "A"), 1);
+  ASSERT_EQ(Declare("Particle", "C, Q"), 1);
+  ASSERT_EQ(Declare("Constant", "m, L"), 1);
+  ASSERT_EQ(Declare("Variable", "x'', phi'', u', w'"), 1);
+  RunAll({"C.SetMass(m)", "Q.SetMass(m)", "SetGeneralizedSpeed(u, w)", "SetGeneralizedCoordinate(x, phi)", "x' = u",
+          "phi' = w", "A.RotateZ(N, phi)", "C.Translate(No, x*Nx>)", "Q.Translate(C, L*Ax>)"});
+  Symbol* kane = Matrix("System.GetDynamicsKane()");
+  Symbol* lagrange = Matrix("System.GetDynamicsLagrange()");
+  ASSERT_NE(kane, nullptr);
+  ASSERT_NE(lagrange, nullptr);
+  ASSERT_EQ(kane->rows, 2u);
+  ASSERT_EQ(lagrange->rows, 2u);
+  std::mt19937 rng(68);
+  for (int i = 0; i < 4; ++i) {
+    auto v = RandomState(rng, {"m", "L", "phi", "x", "u", "w", "u'", "w'"});
+    v["phi'"] = v["w"] + 7.0;
+    v["x'"] = v["u"] - 5.0;
+    const double c = std::cos(v["phi"]), sn = std::sin(v["phi"]);
+    const double row1 = v["m"] * (2 * v["u'"] - v["L"] * c * v["w"] * v["w"] - v["L"] * sn * v["w'"]);
+    const double row2 = v["L"] * v["m"] * (v["L"] * v["w'"] - sn * v["u'"]);
+    for (const Symbol* rows : {kane, lagrange}) {
+      EXPECT_NEAR(Cell(*rows, 0, 0, v), row1, 1e-10) << Text(GetMatrixCellAt(*rows, 0, 0));
+      EXPECT_NEAR(Cell(*rows, 1, 0, v), row2, 1e-10) << Text(GetMatrixCellAt(*rows, 1, 0));
+    }
+  }
+}
+
 TEST_F(EquationsTest, SimplePendulumKaneAndLagrangeMatchTheClosedForm) {
   ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
   ASSERT_EQ(Declare("Point", "O(N)"), 1);
