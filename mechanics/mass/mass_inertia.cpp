@@ -55,9 +55,22 @@ std::string ValuePart(const char* text) {
   return Trim(equals ? std::string(text, equals) : std::string(text));
 }
 
+// A mass, charge or moment of inertia is a real quantity: one that holds the imaginary unit
+// (sqrt(-1), or a name defined from it) would make every equation it enters complex.
+bool HoldsImaginaryUnit(const ExprNode* value) {
+  if (!value) return false;
+  const ExprNode* unit = NewImaginaryUnitNode();
+  const Symbol* imaginary = unit ? unit->GetSymbol() : nullptr;
+  for (const ExprNode* n = value; n; n = n->next) {
+    if (IsImaginaryUnitNode(n)) return true;
+  }
+  return imaginary && ExpressionDependsOnSymbol(value, *imaginary);
+}
+
 ExprNode* SetPropertyFromText(PointObject& point, ExprNode*& slot, const char* word, const char* command,
                               const char* objectName, const char* text, bool checkSign) {
-  if (!text || std::strlen(text) > 200) return PrintMessage("180", {text ? text : "", command}), nullptr;
+  if (text && std::strlen(text) > 200) return PrintMessage("665", {command}), nullptr;
+  if (!text) return PrintMessage("180", {"", command}), nullptr;
   // The notice of a replaced value follows the user's setting; "m = 2" given here replaces
   // an old value of m without a question.
   const bool noticeReplacement = slot && GetSettings().autoOverwrite == kOff;
@@ -73,6 +86,7 @@ ExprNode* SetPropertyFromText(PointObject& point, ExprNode*& slot, const char* w
   char kind = 0;
   ExprNode* result = EvaluateExpressionText(value.data(), false, true, &kind, kTypeScalar, ReportMode::kFull);
   if (!result) return PrintMessage("180", {text, command}), nullptr;
+  if (HoldsImaginaryUnit(result)) return PrintMessage("664", {word, objectName ? objectName : point.name, text}), nullptr;
   // The same value again replaces nothing.
   if (noticeReplacement && CompareExpressions(slot, nullptr, result, nullptr) != 0) {
     PrintMessage("115", {word, objectName ? objectName : point.name});
@@ -268,6 +282,7 @@ ExprNode* SetInertiaDyadic(FrameObject& body, PointObject& point, const char* co
   for (unsigned i = 0; i < count; ++i) {
     values[i] = ScalarOf(m[i].c_str());
     if (!values[i]) return PrintMessage("180", {measures[i], command}), nullptr;
+    if (HoldsImaginaryUnit(values[i])) return PrintMessage("664", {"moment of inertia", body.name, measures[i]}), nullptr;
   }
   Symbol* f = frame->basis;
   ExprNode* dyadic = nullptr;

@@ -56,6 +56,11 @@ TEST_F(ContradictingInputsTest, RefusedWithTheirMessageAndNothingChanged) {
       // A System named as an object could never be reached: the object is found first.
       {"System B(D)", "111", "B.GetMass()", "(null)"},
       {"System Bo(D)", "112", "Bo.GetPosition(Bo)", "0>"},
+      // Mass and inertia are real: the imaginary unit, as typed or through a name, is refused.
+      {"B.SetMass(sqrt(-1))", "664", "B.GetMass()", "(null)"},
+      {"B.SetMass(2 + imaginary)", "664", "B.GetMass()", "(null)"},
+      {"B.SetInertia(Bcm, sqrt(-1), 1, 1)", "664", "I_B_Bcm>>", "Bx>*Bx> + 2*By>*By> + 3*Bz>*Bz>"},
+      {"B.SetInertia(Bcm, 1, 2, 3*imaginary)", "664", "I_B_Bcm>>", "Bx>*Bx> + 2*By>*By> + 3*Bz>*Bz>"},
   };
   for (const auto& c : cases) {
     log().Clear();
@@ -64,6 +69,12 @@ TEST_F(ContradictingInputsTest, RefusedWithTheirMessageAndNothingChanged) {
     EXPECT_TRUE(log().Has(c.message)) << c.statement << ": " << Numbers();
     if (std::string(c.shown) != "(null)") EXPECT_EQ(Show(c.kept), c.shown) << c.statement;
   }
+  // A value text longer than the limit is refused with the limit named.
+  log().Clear();
+  std::string sum = "1";
+  while (sum.size() <= 200) sum += "+1";
+  EXPECT_EQ(Line(("B.SetMass(" + sum + ")").c_str()), 0);
+  EXPECT_EQ(log().ArgumentsOf("665"), std::vector<std::string>{"SetMass"}) << Numbers();
 }
 
 // Frames whose angular velocity is 0>: a new angular acceleration is refused, and one given
