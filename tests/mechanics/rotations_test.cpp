@@ -210,11 +210,11 @@ TEST_F(RotationsTest, BuildFormsFromArgumentLists) {
   ExpectNear(Numbers(*Build({"Poisson", "1", "0", "0", "0", "cos(q)", "sin(q)", "0", "-sin(q)", "cos(q)"}), values),
              Rotation(1, 0.3), "Poisson");
   EXPECT_TRUE(log().messages().empty());
-  // A general axis of magnitude 0.99: notice 746, built from its components all the same.
+  // A general axis of magnitude 0.99: notice 660, and the rotation about its unit vector.
   Symbol* general = Build({"0.99*Nz>", "q"}, "Rotate");
   ASSERT_NE(general, nullptr);
-  EXPECT_EQ(log().ArgumentsOf("746"), (std::vector<std::string>{"Rotate", "GetUnitVector", "0.99*Nz>"}));
-  EXPECT_NEAR(Cell(*general, 2, 2, values), std::cos(0.3) + (1 - std::cos(0.3)) * 0.99 * 0.99, 1e-12);
+  EXPECT_EQ(log().ArgumentsOf("660"), (std::vector<std::string>{"Rotate", "0.99*Nz>"}));
+  ExpectNear(Numbers(*general, values), Rotation(3, 0.3), "axis of magnitude 0.99");
   EXPECT_EQ(Build({"4", "q"}), nullptr);
   EXPECT_TRUE(log().Has("180"));
 }
@@ -536,6 +536,45 @@ TEST_F(RotationsTest, AMatrixThatContradictsALoopIsRefused) {
   log().Clear();
   RunAll({"C.RotateZ(N, q)", "D.RotateZ(C, p)", "D.RotateZ(N, q + p)", "A.RotateX(N, r)", "B.RotateY(A, q)"});
   EXPECT_FALSE(log().Has("663")) << console_.Text();
+}
+
+// An axis of known length that is not 1 is made a unit vector (the matrix is a rotation,
+// the one about that direction by Rodrigues' formula written here); a zero axis is refused
+// and nothing is filed.
+TEST_F(RotationsTest, AnAxisIsMadeAUnitVectorAndAZeroAxisIsRefused) {
+  std::uniform_real_distribution<double> component(-3.0, 3.0);
+  for (int trial = 0; trial < 5; ++trial) {
+    double k[3];
+    for (double& x : k) x = std::stod(std::to_string(component(random_)));
+    const double norm = std::sqrt(k[0] * k[0] + k[1] * k[1] + k[2] * k[2]);
+    const std::string frame = "K" + std::to_string(trial);
+    ASSERT_EQ(Declare("RigidFrame", frame.c_str()), 1);
+    const std::string axis = "(" + std::to_string(k[0]) + ")*Nx> + (" + std::to_string(k[1]) + ")*Ny> + (" + std::to_string(k[2]) + ")*Nz>";
+    log().Clear();
+    ASSERT_NE(Run((frame + ".Rotate(N, " + axis + ", q)").c_str()), 0) << console_.Text();
+    EXPECT_TRUE(log().Has("660")) << console_.Text();
+    const Symbol* m = GetRotationMatrixBetween(Frame(frame.c_str()), Frame("N"), false);
+    ASSERT_NE(m, nullptr);
+    for (double q : {0.4, -2.1}) {
+      const Matrix3 got = Numbers(*m, {{"q", q}});
+      ExpectRotation(got, frame);
+      // Rodrigues: the frame's matrix is the transpose of R(n, q) = c I + s [n]x + (1 - c) n n^T.
+      const double n[3] = {k[0] / norm, k[1] / norm, k[2] / norm}, c = std::cos(q), sn = std::sin(q);
+      for (int r = 0; r < 3; ++r) {
+        for (int col = 0; col < 3; ++col) {
+          double rodrigues = (r == col ? c : 0.0) + (1 - c) * n[r] * n[col];
+          if (r != col) rodrigues += ((col == (r + 1) % 3) ? -1.0 : 1.0) * sn * n[3 - r - col];
+          EXPECT_NEAR(got[col * 3 + r], rodrigues, 1e-12) << frame << " " << r << col;
+        }
+      }
+    }
+  }
+  for (const char* zero : {"0>", "0*Nx>", "Nx> - Nx>"}) {
+    log().Clear();
+    EXPECT_EQ(Run((std::string("C.Rotate(N, ") + zero + ", q)").c_str()), 0) << zero;
+    EXPECT_TRUE(log().Has("658")) << zero << "\n" << console_.Text();
+    EXPECT_EQ(GetRotationMatrixBetween(Frame("C"), Frame("N"), false), nullptr) << zero;
+  }
 }
 
 }  // namespace
