@@ -608,8 +608,35 @@ ExprNode* EvaluateForceMethod(const MethodReceiver& receiver, const char* method
     if (!f) return nullptr;
     return FileForce(*p, *q, f);
   }
-  if (Word(m, {"GetForceDamperDissipationFunction", "GetTorqueDamperDissipationFunction"})) {
-    return nullptr;  // recognised, but these give no value
+  // The dissipation functions of the dampers: c*|v|^(n+1)/(n+1), whose derivative with
+  // respect to a speed is minus the damper's generalized force (v the rate of separation of
+  // the points, or the angular speed of the frames).
+  if (Word(m, {"GetForceDamperDissipationFunction"})) {
+    PointObject* p = receiver.pointOrParticle;
+    if (!p) return PrintMessage("799", {receiver.name, m}), nullptr;
+    if (!c.Count(2, 3)) return nullptr;
+    PointObject* q = c.Other(*p, 0);
+    if (!q) return nullptr;
+    if (!EvalText(arguments[1], kTypeScalar)) return PrintMessage("180", {arguments[1], m}), nullptr;
+    const std::string n = count == 3 ? Paren(arguments[2]) : "1";
+    const std::string speed = std::string("(Dt(") + p->name + ".GetDistanceSquared(" + q->name + "))/2/" + p->name +
+                              ".GetDistance(" + q->name + "))";
+    const std::string text = count == 3 ? Paren(arguments[1]) + "*abs" + speed + "^(" + n + "+1)/(" + n + "+1)"
+                                        : Paren(arguments[1]) + "*" + speed + "^2/2";
+    return EvalText(text, kTypeScalar);
+  }
+  if (Word(m, {"GetTorqueDamperDissipationFunction"})) {
+    FrameObject* b = c.Frame();
+    if (!b || !c.Count(2, 3)) return nullptr;
+    FrameObject* other = FindObjectOrReport(arguments[0], m);
+    if (!other) return nullptr;
+    if (other == b) return PrintMessage("180", {arguments[0], m}), nullptr;
+    if (!EvalText(arguments[1], kTypeScalar)) return PrintMessage("180", {arguments[1], m}), nullptr;
+    const std::string squared = std::string(b->name) + ".GetAngularSpeedSquared(" + other->name + ")";
+    const std::string n = count == 3 ? Paren(arguments[2]) : "1";
+    const std::string text = count == 3 ? Paren(arguments[1]) + "*" + squared + "^((" + n + "+1)/2)/(" + n + "+1)"
+                                        : Paren(arguments[1]) + "*" + squared + "/2";
+    return EvalText(text, kTypeScalar);
   }
   if (Word(m, {"AddForceInverseSquare", "AddForceInverseSquareLaw"}) || RecogniseKeyword(kAddForceElectrostaticNames, m)) {
     PointObject* p = c.Point();
