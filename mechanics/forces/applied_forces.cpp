@@ -32,7 +32,9 @@
 #include "interpreter/symbols/symbol_display_name.h"
 #include "mechanics/objects/object_trees.h"
 #include "mechanics/kinematics/point_kinematics.h"
+#include "mechanics/systems/make_system.h"
 #include "mechanics/systems/system_members.h"
+#include "mechanics/systems/system_methods.h"
 #include "symbolic/expr/expr_predicates.h"
 
 namespace {
@@ -679,14 +681,25 @@ ExprNode* EvaluateForceMethod(const MethodReceiver& receiver, const char* method
     ExprNode* t = MakeTorqueDamper(*b, *other, arguments[1], count == 3 ? arguments[2] : nullptr);
     return t ? StoreAppliedTorque(*b, other, t, true) : nullptr;
   }
-  // The resultant words with or without Get, each also in the plural.
-  if (RecogniseKeyword(kGetResultantForceQuietNames, m) || MatchGetName(m, "GetNetForce")) {
+  // The resultant words with or without Get, each also in the plural. Without an argument
+  // they are the resultant of the object's own loads, as of a System of that one member.
+  const bool resultantForce = RecogniseKeyword(kGetResultantForceQuietNames, m) || MatchGetName(m, "GetNetForce");
+  const bool resultantTorque = RecogniseKeyword(kGetResultantTorqueQuietNames, m) || MatchGetName(m, "GetNetTorque");
+  if ((resultantForce || resultantTorque) && count == 0 && receiver.name) {
+    std::string name(receiver.name);
+    char* names[1] = {name.data()};
+    SystemObject* one = MakeSystem(names, 1);
+    if (!one) return nullptr;
+    bool systemHandled = false;
+    return EvaluateMassMethod(*one, m, nullptr, 0, &systemHandled);
+  }
+  if (resultantForce) {
     PointObject* p = c.Point();
     if (!p || !c.Count(1, 1)) return nullptr;
     PointObject* q = FindPointOrReport(arguments[0], m);
     return q ? GetResultantForceBetween(*p, *q) : nullptr;
   }
-  if (RecogniseKeyword(kGetResultantTorqueQuietNames, m) || MatchGetName(m, "GetNetTorque")) {
+  if (resultantTorque) {
     FrameObject* b = c.Frame();
     if (!b || !c.Count(1, 1)) return nullptr;
     FrameObject* other = FindObjectOrReport(arguments[0], m);
