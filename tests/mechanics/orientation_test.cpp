@@ -468,6 +468,16 @@ TEST_F(OrientationTest, AParameterCommandWithTheWrongCountFilesNothing) {
   EXPECT_EQ(Text(GetSymbolValue(*FindSymbol("f0'", false, false))), "-0.5*f3*u3");
 }
 
+// The forms taken from the rotation matrix say so when no matrix joins the frames.
+TEST_F(OrientationTest, TheFormsFromTheMatrixNameTheMissingMatrix) {
+  ASSERT_EQ(Declare("RigidFrame", "E"), 1);
+  for (const char* call : {"E.SetAngularVelocityFromRotationMatrix(N)", "E.GetAngularVelocityFromRotationMatrix(N)"}) {
+    log().Clear();
+    EXPECT_EQ(Run(call), 0) << call;
+    EXPECT_EQ(log().ArgumentsOf("159"), (std::vector<std::string>{"E", "N"})) << call << "\n" << console_.Text();
+  }
+}
+
 TEST_F(OrientationTest, EulerAndRodriguesEquationsFollowTheParameters) {
   ASSERT_EQ(Run("B.Rotate(N, BODY231, q, p, r)"), 1);
   ASSERT_EQ(Declare("Variable", "e0, e1, e2, e3, r1, r2, r3"), 1);
