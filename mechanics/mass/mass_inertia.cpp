@@ -532,6 +532,18 @@ void CheckInertiaValidity(const FrameObject& body, const ExprNode* dyadic) {
   for (int i = 0; i < 3; ++i) {
     if (m[i][i] < 0) return (void)PrintMessage("812", {body.name, moments[i]});
   }
+  // The rules compare sums of measures: measured in their largest, so that measures near
+  // the end of the number range (1e308) do not overflow to infinity in the sums.
+  double largest = 0;
+  for (const auto& row : m) {
+    for (const double x : row) largest = std::max(largest, std::fabs(x));
+  }
+  if (!std::isfinite(largest)) return;
+  if (largest > 0) {
+    for (auto& row : m) {
+      for (double& x : row) x /= largest;
+    }
+  }
   const double tol = (m[0][0] + m[1][1] + m[2][2]) * 1e-7;
   int nonzero = 0, which = 0;
   for (int i = 0; i < 3; ++i) {

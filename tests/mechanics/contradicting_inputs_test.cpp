@@ -67,7 +67,9 @@ TEST_F(ContradictingInputsTest, RefusedWithTheirMessageAndNothingChanged) {
     const uint8_t result = Line(c.statement);
     EXPECT_TRUE(result == 0 || result == 253) << c.statement << "\n" << console_.Text();
     EXPECT_TRUE(log().Has(c.message)) << c.statement << ": " << Numbers();
-    if (std::string(c.shown) != "(null)") EXPECT_EQ(Show(c.kept), c.shown) << c.statement;
+    if (std::string(c.shown) != "(null)") {
+      EXPECT_EQ(Show(c.kept), c.shown) << c.statement;
+    }
   }
   // A value text longer than the limit is refused with the limit named.
   log().Clear();
@@ -140,6 +142,41 @@ TEST_F(ContradictingInputsTest, APotentialIsNotDifferentiatedByACoordinateWithAV
   EXPECT_EQ(Eval("System.GetStaticsLagrange(SystemPotential = k*y^2/2 + k*q^2)"), nullptr);
   EXPECT_EQ(log().ArgumentsOf("085"), std::vector<std::string>{"y"});
   EXPECT_EQ(Eval("System.GetStaticsLagrange(AddPotential = k*y^2)"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The rules of a physically possible inertia hold at every scale: the same measures times
+// 1e-300, 1, 1e300 and near the end of the number range give the same warnings.
+TEST_F(ContradictingInputsTest, InertiaRulesHoldAtEveryScale) {
+  GetSettings().autoOverwrite = kAll;
+  for (const char* scale : {"1e-300", "1", "1e300", "1e307"}) {
+    const struct {
+      const char* measures;  // each times the scale
+      const char* warning;   // null: none
+    } cases[] = {{"3, 1, 1", "813"}, {"2, 1, 1", nullptr}, {"10, 10, 10, 6, 0, 0", "815"}, {"4, 4, 4, 1, 0, 0", nullptr}};
+    for (const auto& c : cases) {
+      std::string args;
+      std::string item;
+      for (const char* p = c.measures;; ++p) {
+        if (*p == ',' || *p == '\0') {
+          args += (args.empty() ? "" : ", ") + item + "*" + scale;
+          item.clear();
+          if (*p == '\0') break;
+        } else if (*p != ' ') {
+          item += *p;
+        }
+      }
+      log().Clear();
+      const std::string statement = "B.SetInertia(Bcm, " + args + ")";
+      ASSERT_NE(Line(statement.c_str()), 0) << statement << "\n" << console_.Text();
+      for (const char* w : {"813", "815"}) {
+        EXPECT_EQ(log().Has(w), c.warning && std::string(c.warning) == w) << statement << ": " << Numbers();
+      }
+    }
+  }
 }
 
 }  // namespace
