@@ -22,6 +22,7 @@
 #include "mechanics/forces/applied_forces.h"
 #include "mechanics/mass/mass_inertia.h"
 #include "mechanics/method_call.h"
+#include "mechanics/relations/relation_registry.h"
 #include "mechanics/objects/object_trees.h"
 #include "mechanics/rotations/orientation_commands.h"
 #include "mechanics/kinematics/point_kinematics.h"
@@ -241,9 +242,15 @@ ExprNode* AngularKinematics(const Call& c) {
     if (!w) return PrintMessage("335", {"angular velocity", f->name, ref->name}), nullptr;
     return GetPartialVelocityMatrix(w, m, c.count > 1 ? c.args[1] : nullptr);
   }
+  // Without rotation matrices joining the frames there is nothing to form it from: said so.
+  auto noMatrices = [&]() {
+    if (f != ref && !HasRelationPath(f->name, ref->name, '^')) PrintMessage("159", {f->name, ref->name});
+  };
   if (Is(m, "GetAngularVelocityFromRotationMatrix")) {
     if (!c.Count(1, 1)) return nullptr;
-    return ComposeRotationAngularVelocity(*f, *ref);
+    ExprNode* w = ComposeRotationAngularVelocity(*f, *ref);
+    if (!w) noMatrices();
+    return w;
   }
   if (IsAny(m, {"SetAngularVelocity", "SetAngularVelocityFromRotationMatrix", "SetAngularAcceleration"})) {
     const bool acceleration = Is(m, "SetAngularAcceleration");
@@ -263,6 +270,7 @@ ExprNode* AngularKinematics(const Call& c) {
       value = c.Evaluate(1, kTypeVector);
     } else if (fromMatrix) {
       value = ComposeRotationAngularVelocity(*f, *ref);
+      if (!value) noMatrices();
     } else {
       value = acceleration ? ComposeAngularAccelerationBetween(*f, *ref) : ComposeAngularVelocityBetween(*f, *ref);
       if (!value) PrintMessage("335", {acceleration ? "angular acceleration" : "angular velocity", f->name, ref->name});

@@ -161,16 +161,26 @@ uint8_t DeclareSystemName(char* name, PendingDeclarations* pending) {
   }
   open[n] = '\0';
   char* members = open + 1;
+  // An empty list (System S() or System S(,)) names no member, as System S alone does.
+  if (*SkipBlanks(members) == '\0') return PrintMessage("785");
   unsigned count = 0;
   if (!SplitArguments(members, &count, 0, true, true)) return 0;
   // Members without their blanks.
   std::string packed;
   const char* item = members;
+  unsigned empty = 0;
   for (unsigned i = 0; i < count; ++i, item += std::strlen(item) + 1) {
     std::string member(SkipBlanks(item));
     while (!member.empty() && (member.back() == ' ' || member.back() == '\t')) member.pop_back();
+    if (member.empty()) ++empty;
     packed += member;
     packed += '\0';
+  }
+  if (count == 0 || empty == count) return PrintMessage("785");
+  if (empty > 0) {
+    *open = '(';
+    open[n] = ')';
+    return PrintMessage("106", {name});
   }
   if (pending) {
     // The members are looked up now unless an earlier item of the list declares one of them;

@@ -13,6 +13,7 @@
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/dynamic_system.h"
+#include "interpreter/symbols/symbol_derivatives.h"
 #include "interpreter/symbols/symbol_display_name.h"
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"
@@ -199,6 +200,55 @@ Symbol* FoldDependentRows(const Symbol& rows, const std::vector<int64_t>& depend
   return SimplifyMatrixElements(*folded, 'I', false) ? folded : nullptr;
 }
 
+// Kane's rows in the declared speeds: the accelerations of the points bring in the rates of
+// the coordinates (phi'^2 from a_Q_N>), and a rate given by the speeds (phi' = w) is written
+// as its value, as Lagrange's rows are written, so that the two methods give the same rows.
+// Only such rates are replaced: the intermediate names the rows hold stay as they are.
+bool WriteRatesInSpeeds(Symbol& rows) {
+  const Symbol* speeds = GetGeneralizedSpeedsOrDerivatives(true);
+  const Symbol* accelerations = GetGeneralizedSpeedsOrDerivatives(false);
+  if (!speeds || IsEmptyList(*speeds)) return true;
+  auto isSpeed = [&](const Symbol& s) {
+    return FindSymbolIndexInMatrix(s, *speeds) != 0 ||
+           (accelerations && !IsEmptyList(*accelerations) && FindSymbolIndexInMatrix(s, *accelerations) != 0);
+  };
+  auto holdsSpeed = [&](const ExprNode* value) {
+    for (const ExprNode* n = value; n; n = n->next) {
+      const Symbol* s = n->kind >= kNodeSymbolFirst && n->kind < kNodeMatrix ? n->GetSymbol() : nullptr;
+      if (s && FindSymbolIndexInMatrix(*s, *speeds) != 0) return true;
+    }
+    return false;
+  };
+  bool changed = false;
+  for (uint64_t i = 0; i < CountMatrixCells(rows); ++i) {
+    ExprNode* cell = rows.value.cells[i];
+    if (!cell || IsZeroSentinel(cell)) continue;
+    std::vector<Symbol*> rates;
+    for (const ExprNode* n = cell; n; n = n->next) {
+      Symbol* s = n->kind >= kNodeSymbolFirst && n->kind < kNodeMatrix ? n->GetSymbol() : nullptr;
+      if (!s || isSpeed(*s) || std::find(rates.begin(), rates.end(), s) != rates.end()) continue;
+      // First derivatives only: an acceleration given by SolveDt (x'' = -R*w') is a name of
+      // its own that the programs solve through.
+      const Symbol* integral = GetIntegralSymbol(*s);
+      if (!integral || GetIntegralSymbol(*integral)) continue;
+      const ExprNode* value = GetSymbolValue(*s);
+      if (value && holdsSpeed(value)) rates.push_back(s);
+    }
+    if (rates.empty()) continue;
+    Symbol* names = NewMatrix(static_cast<uint32_t>(rates.size()), 1);
+    Symbol* values = NewMatrix(static_cast<uint32_t>(rates.size()), 1);
+    for (size_t k = 0; k < rates.size(); ++k) {
+      names->value.cells[k] = NewSymbolNode(rates[k]);
+      values->value.cells[k] = CopyExpression(GetSymbolValue(*rates[k]), nullptr).first;
+    }
+    cell = SubstituteSymbolValues(cell, SubstitutionMode::kListed, names, values);
+    if (!cell) return false;
+    rows.value.cells[i] = cell;
+    changed = true;
+  }
+  return !changed || SimplifyMatrixElements(rows, 'I', false);
+}
+
 }  // namespace
 
 void WarnSpeedsSolvedFromOtherSpeeds(const char* methodName) {
@@ -271,6 +321,7 @@ Symbol* GetGeneralizedEffectiveForces(const char* methodName) {
     return nullptr;
   }
   Symbol* column = MakeGeneralizedForceColumn(true, 'I');
+  if (column && !WriteRatesInSpeeds(*column)) return nullptr;
   if (column) CollectByIndependentSpeedDerivatives(*column);
   return column;
 }
@@ -288,6 +339,7 @@ Symbol* GetKaneDynamics(const char* methodName) {
   Symbol* active = GetGeneralizedActiveForces(methodName, kOpKaneStatics, nullptr, 0);
   if (!active) return nullptr;
   Symbol* dynamics = Difference(*effective, *active);
+  if (dynamics && !WriteRatesInSpeeds(*dynamics)) return nullptr;
   if (dynamics) CollectByIndependentSpeedDerivatives(*dynamics);
   return dynamics;
 }

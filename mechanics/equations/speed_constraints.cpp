@@ -27,8 +27,10 @@
 #include "symbolic/calculus/expression_operations.h"
 #include "symbolic/calculus/partial_derivative_store.h"
 #include "symbolic/calculus/substitution.h"
+#include "symbolic/display/screen_syntax_writer.h"
 #include "symbolic/expr/expr_coefficients.h"
 #include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/expr_helpers.h"
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/simplifier.h"
@@ -215,6 +217,44 @@ ExprNode** BuildConstraintCoefficients(const Symbol& constrained, const Symbol& 
   return array;
 }
 
+// True when the value of every constrained speed is affine in the speeds it is expressed in:
+// Kane's equations take the dependent speeds' partial velocities from those coefficients,
+// and a value such as 3/(1+u1) has none, so the bodies it would fold in would drop out.
+// Message 662 names the first that is not.
+bool CheckLinearInSpeeds(const Symbol& constrained, const Symbol& over) {
+  std::vector<Symbol*> speeds;
+  for (uint32_t i = 0; !IsEmptyList(over) && i < over.rows; ++i) {
+    if (Symbol* s = GetMatrixCellSymbol(over, i)) speeds.push_back(s);
+  }
+  auto holdsSpeed = [&speeds](const ExprNode* e) {
+    if (!e || IsZeroSentinel(e)) return false;
+    for (const Symbol* s : speeds) {
+      if (ExpressionDependsOnSymbol(e, *s)) return true;
+    }
+    return false;
+  };
+  for (uint32_t k = 0; k < constrained.rows; ++k) {
+    const NodeArenaMarkGuard mark;
+    const Symbol* speed = GetMatrixCellSymbol(constrained, k);
+    const ExprNode* value = speed ? GetSymbolValue(*speed) : nullptr;
+    if (!value) continue;
+    std::vector<ExprNode*> coefficients;
+    ExprNode* rest = nullptr;
+    bool linear = speeds.empty() || SplitCoefficientsOfSymbols(value, speeds, coefficients, &rest);
+    if (linear && !speeds.empty()) {
+      linear = !holdsSpeed(rest);
+      for (const ExprNode* c : coefficients) linear = linear && !holdsSpeed(c);
+    }
+    if (!linear) {
+      const std::string name = GetSymbolName(*speed);
+      const std::string text = GetScreenSyntaxWriter().WriteExpressionToText(const_cast<ExprNode*>(value));
+      PrintMessage("662", {name.c_str(), text.c_str()});
+      return false;
+    }
+  }
+  return true;
+}
+
 // Puts the record and the listed Symbols back as they were before the command.
 void RollBack(std::vector<Symbol*>& assigned) {
   DropPendingStaleDerivatives();
@@ -325,6 +365,10 @@ bool ProcessSpeedConstraints(const char* command, char* arguments) {
   if (solved && auxiliary.speeds) {
     solved = SolveConstraintEquations(auxiliary, *auxiliary.speeds, *GetIndependentSpeedsOrDerivatives(true), method,
                                       false, assigned);
+  }
+  if (solved) {
+    solved = CheckLinearInSpeeds(d.dependentSpeeds, *GetIndependentAndAuxiliarySpeedsOrDerivatives(true)) &&
+             CheckLinearInSpeeds(d.auxiliarySpeeds, *GetIndependentSpeedsOrDerivatives(true));
   }
   if (!solved) {
     RollBack(assigned);

@@ -32,7 +32,9 @@
 #include "interpreter/symbols/symbol_display_name.h"
 #include "mechanics/objects/object_trees.h"
 #include "mechanics/kinematics/point_kinematics.h"
+#include "mechanics/systems/make_system.h"
 #include "mechanics/systems/system_members.h"
+#include "mechanics/systems/system_methods.h"
 #include "symbolic/expr/expr_predicates.h"
 
 namespace {
@@ -616,8 +618,35 @@ ExprNode* EvaluateForceMethod(const MethodReceiver& receiver, const char* method
     if (!f) return nullptr;
     return FileForce(*p, *q, f);
   }
-  if (Word(m, {"GetForceDamperDissipationFunction", "GetTorqueDamperDissipationFunction"})) {
-    return nullptr;  // recognised, but these give no value
+  // The dissipation functions of the dampers: c*|v|^(n+1)/(n+1), whose derivative with
+  // respect to a speed is minus the damper's generalized force (v the rate of separation of
+  // the points, or the angular speed of the frames).
+  if (Word(m, {"GetForceDamperDissipationFunction"})) {
+    PointObject* p = receiver.pointOrParticle;
+    if (!p) return PrintMessage("799", {receiver.name, m}), nullptr;
+    if (!c.Count(2, 3)) return nullptr;
+    PointObject* q = c.Other(*p, 0);
+    if (!q) return nullptr;
+    if (!EvalText(arguments[1], kTypeScalar)) return PrintMessage("180", {arguments[1], m}), nullptr;
+    const std::string n = count == 3 ? Paren(arguments[2]) : "1";
+    const std::string speed = std::string("(Dt(") + p->name + ".GetDistanceSquared(" + q->name + "))/2/" + p->name +
+                              ".GetDistance(" + q->name + "))";
+    const std::string text = count == 3 ? Paren(arguments[1]) + "*abs" + speed + "^(" + n + "+1)/(" + n + "+1)"
+                                        : Paren(arguments[1]) + "*" + speed + "^2/2";
+    return EvalText(text, kTypeScalar);
+  }
+  if (Word(m, {"GetTorqueDamperDissipationFunction"})) {
+    FrameObject* b = c.Frame();
+    if (!b || !c.Count(2, 3)) return nullptr;
+    FrameObject* other = FindObjectOrReport(arguments[0], m);
+    if (!other) return nullptr;
+    if (other == b) return PrintMessage("180", {arguments[0], m}), nullptr;
+    if (!EvalText(arguments[1], kTypeScalar)) return PrintMessage("180", {arguments[1], m}), nullptr;
+    const std::string squared = std::string(b->name) + ".GetAngularSpeedSquared(" + other->name + ")";
+    const std::string n = count == 3 ? Paren(arguments[2]) : "1";
+    const std::string text = count == 3 ? Paren(arguments[1]) + "*" + squared + "^((" + n + "+1)/2)/(" + n + "+1)"
+                                        : Paren(arguments[1]) + "*" + squared + "/2";
+    return EvalText(text, kTypeScalar);
   }
   if (Word(m, {"AddForceInverseSquare", "AddForceInverseSquareLaw"}) || RecogniseKeyword(kAddForceElectrostaticNames, m)) {
     PointObject* p = c.Point();
@@ -660,14 +689,25 @@ ExprNode* EvaluateForceMethod(const MethodReceiver& receiver, const char* method
     ExprNode* t = MakeTorqueDamper(*b, *other, arguments[1], count == 3 ? arguments[2] : nullptr);
     return t ? StoreAppliedTorque(*b, other, t, true) : nullptr;
   }
-  // The resultant words with or without Get, each also in the plural.
-  if (RecogniseKeyword(kGetResultantForceQuietNames, m) || MatchGetName(m, "GetNetForce")) {
+  // The resultant words with or without Get, each also in the plural. Without an argument
+  // they are the resultant of the object's own loads, as of a System of that one member.
+  const bool resultantForce = RecogniseKeyword(kGetResultantForceQuietNames, m) || MatchGetName(m, "GetNetForce");
+  const bool resultantTorque = RecogniseKeyword(kGetResultantTorqueQuietNames, m) || MatchGetName(m, "GetNetTorque");
+  if ((resultantForce || resultantTorque) && count == 0 && receiver.name) {
+    std::string name(receiver.name);
+    char* names[1] = {name.data()};
+    SystemObject* one = MakeSystem(names, 1);
+    if (!one) return nullptr;
+    bool systemHandled = false;
+    return EvaluateMassMethod(*one, m, nullptr, 0, &systemHandled);
+  }
+  if (resultantForce) {
     PointObject* p = c.Point();
     if (!p || !c.Count(1, 1)) return nullptr;
     PointObject* q = FindPointOrReport(arguments[0], m);
     return q ? GetResultantForceBetween(*p, *q) : nullptr;
   }
-  if (RecogniseKeyword(kGetResultantTorqueQuietNames, m) || MatchGetName(m, "GetNetTorque")) {
+  if (resultantTorque) {
     FrameObject* b = c.Frame();
     if (!b || !c.Count(1, 1)) return nullptr;
     FrameObject* other = FindObjectOrReport(arguments[0], m);

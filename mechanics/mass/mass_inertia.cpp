@@ -55,9 +55,22 @@ std::string ValuePart(const char* text) {
   return Trim(equals ? std::string(text, equals) : std::string(text));
 }
 
+// A mass, charge or moment of inertia is a real quantity: one that holds the imaginary unit
+// (sqrt(-1), or a name defined from it) would make every equation it enters complex.
+bool HoldsImaginaryUnit(const ExprNode* value) {
+  if (!value) return false;
+  const ExprNode* unit = NewImaginaryUnitNode();
+  const Symbol* imaginary = unit ? unit->GetSymbol() : nullptr;
+  for (const ExprNode* n = value; n; n = n->next) {
+    if (IsImaginaryUnitNode(n)) return true;
+  }
+  return imaginary && ExpressionDependsOnSymbol(value, *imaginary);
+}
+
 ExprNode* SetPropertyFromText(PointObject& point, ExprNode*& slot, const char* word, const char* command,
                               const char* objectName, const char* text, bool checkSign) {
-  if (!text || std::strlen(text) > 200) return PrintMessage("180", {text ? text : "", command}), nullptr;
+  if (text && std::strlen(text) > 200) return PrintMessage("665", {command}), nullptr;
+  if (!text) return PrintMessage("180", {"", command}), nullptr;
   // The notice of a replaced value follows the user's setting; "m = 2" given here replaces
   // an old value of m without a question.
   const bool noticeReplacement = slot && GetSettings().autoOverwrite == kOff;
@@ -73,6 +86,7 @@ ExprNode* SetPropertyFromText(PointObject& point, ExprNode*& slot, const char* w
   char kind = 0;
   ExprNode* result = EvaluateExpressionText(value.data(), false, true, &kind, kTypeScalar, ReportMode::kFull);
   if (!result) return PrintMessage("180", {text, command}), nullptr;
+  if (HoldsImaginaryUnit(result)) return PrintMessage("664", {word, objectName ? objectName : point.name, text}), nullptr;
   // The same value again replaces nothing.
   if (noticeReplacement && CompareExpressions(slot, nullptr, result, nullptr) != 0) {
     PrintMessage("115", {word, objectName ? objectName : point.name});
@@ -268,6 +282,7 @@ ExprNode* SetInertiaDyadic(FrameObject& body, PointObject& point, const char* co
   for (unsigned i = 0; i < count; ++i) {
     values[i] = ScalarOf(m[i].c_str());
     if (!values[i]) return PrintMessage("180", {measures[i], command}), nullptr;
+    if (HoldsImaginaryUnit(values[i])) return PrintMessage("664", {"moment of inertia", body.name, measures[i]}), nullptr;
   }
   Symbol* f = frame->basis;
   ExprNode* dyadic = nullptr;
@@ -516,6 +531,18 @@ void CheckInertiaValidity(const FrameObject& body, const ExprNode* dyadic) {
   const char* moments[3] = {"Ixx", "Iyy", "Izz"};
   for (int i = 0; i < 3; ++i) {
     if (m[i][i] < 0) return (void)PrintMessage("812", {body.name, moments[i]});
+  }
+  // The rules compare sums of measures: measured in their largest, so that measures near
+  // the end of the number range (1e308) do not overflow to infinity in the sums.
+  double largest = 0;
+  for (const auto& row : m) {
+    for (const double x : row) largest = std::max(largest, std::fabs(x));
+  }
+  if (!std::isfinite(largest)) return;
+  if (largest > 0) {
+    for (auto& row : m) {
+      for (double& x : row) x /= largest;
+    }
   }
   const double tol = (m[0][0] + m[1][1] + m[2][2]) * 1e-7;
   int nonzero = 0, which = 0;

@@ -190,7 +190,8 @@ bool CheckQuantityValue(char kind, ObjectRef first, ObjectRef second, const Expr
       FrameObject* fa = AsFrame(first);
       FrameObject* fb = AsFrame(second);
       const std::string name = FormatKinematicQuantityName('^', a, b);
-      return fa && fb && CheckAssignedRotationMatrix(value, *fa, *fb, name.c_str());
+      return fa && fb && CheckAssignedRotationMatrix(value, *fa, *fb, name.c_str()) &&
+             CheckRotationAgreesWithPaths(a, b, value);
     }
     default:
       return true;

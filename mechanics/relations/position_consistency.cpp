@@ -12,7 +12,11 @@
 #include "mechanics/relations/relation_registry.h"
 #include "mechanics/vectors/vector_products.h"
 #include "symbolic/calculus/relations.h"
+#include "interpreter/symbols/symbol_matrix.h"
+#include "mechanics/rotations/rotation_matrices.h"
 #include "symbolic/expr/expr_arith.h"
+#include "symbolic/expr/expr_helpers.h"
+#include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_print.h"
@@ -42,10 +46,17 @@ bool IsPair(const RelationPair& pair, const char* a, const char* b) {
   return (pair.first == a && pair.second == b) || (pair.first == b && pair.second == a);
 }
 
-// The points of a shortest path from a to b over the filed positions, without the pair
-// {a, b} itself; empty when there is none.
-std::vector<const char*> PathAvoidingPair(const char* a, const char* b) {
-  const std::vector<RelationPair>* pairs = GetRelationList('O');
+const ExprNode* StoredQuantity(char kind, const char* from, const char* to) {
+  const Symbol* s = GetQuantityOwnerSlot(kind, from, to, true);
+  if (!s) return nullptr;
+  if (kind == '^') return s->kind == kKindMatrix && s->value.cells && !IsEmptyList(*s) ? NewMatrixReferenceNode(const_cast<Symbol*>(s)) : nullptr;
+  return GetSymbolValue(*s);
+}
+
+// The objects of a shortest path from a to b over the filed quantities of the kind
+// (positions or rotation matrices), without the pair {a, b} itself; empty when there is none.
+std::vector<const char*> PathAvoidingPair(const char* a, const char* b, char kind = 'O') {
+  const std::vector<RelationPair>* pairs = GetRelationList(kind);
   if (!pairs) return {};
   std::vector<const char*> reached{a};
   std::vector<size_t> parent{0};
@@ -56,7 +67,7 @@ std::vector<const char*> PathAvoidingPair(const char* a, const char* b) {
       const char* y = pair.first == x ? pair.second : pair.first;
       bool seen = false;
       for (const char* r : reached) seen = seen || r == y;
-      if (seen || (!StoredPosition(x, y) && !StoredPosition(y, x))) continue;
+      if (seen || (!StoredQuantity(kind, x, y) && !StoredQuantity(kind, y, x))) continue;
       reached.push_back(y);
       parent.push_back(head);
       if (y != b) continue;
@@ -138,4 +149,45 @@ void KeepReversePositionInStep(const char* a, const char* b) {
   const std::string name = FormatKinematicQuantityName('O', a, b);
   const std::string old = FormatKinematicQuantityName('O', b, a);
   PrintMessage("959", {name.c_str(), old.c_str()});
+}
+
+bool CheckRotationAgreesWithPaths(const char* a, const char* b, const ExprNode* value) {
+  if (!a || !b || a == b || !value) return true;
+  const Symbol* given = GetMatrixSymbolOfNode(value);
+  if (!given || given->rows != 3 || given->cols != 3 || !given->value.cells) return true;
+  const NodeArenaMarkGuard mark;
+  const std::vector<const char*> path = PathAvoidingPair(a, b, '^');
+  if (path.empty()) return true;
+  // a_b = a_p1 * p1_p2 * ... * pk_b, each link as filed or transposed.
+  Symbol* product = nullptr;
+  for (size_t k = 0; k + 1 < path.size(); ++k) {
+    const ExprNode* forward = StoredQuantity('^', path[k], path[k + 1]);
+    const ExprNode* backward = forward ? nullptr : StoredQuantity('^', path[k + 1], path[k]);
+    const Symbol* m = GetMatrixSymbolOfNode(forward ? forward : backward);
+    if (!m) return true;
+    Symbol* link = forward ? CopyMatrix3(*m) : TransposeMatrix3(*m);
+    product = product ? MultiplyMatrices3(*product, *link) : link;
+    if (!product) return true;
+  }
+  // Only an element that differs for certain refuses the matrix: one whose equality the
+  // simplifier cannot decide (angles related by definitions it does not see) is taken.
+  for (unsigned i = 0; i < 9; ++i) {
+    const ExprNode* x = given->value.cells[i];
+    const ExprNode* y = product->value.cells[i];
+    int answer = 2;
+    {
+      const QuietMessagesScope quiet;
+      answer = TestRelationByDifference(x ? x : GetZeroNode(), y ? y : GetZeroNode(), 1e-12, 1e-12, 1);
+    }
+    if (answer != 1) continue;
+    const std::string name = FormatKinematicQuantityName('^', a, b);
+    const std::string element = std::to_string(i / 3 + 1) + "," + std::to_string(i % 3 + 1);
+    const std::string givenText = ExpressionToText(x ? x : GetZeroNode());
+    const std::string knownText = ExpressionToText(y ? y : GetZeroNode());
+    std::string through;
+    for (size_t k = 1; k + 1 < path.size(); ++k) through += (k > 1 ? ", " : "") + std::string(path[k]);
+    PrintMessage("663", {name.c_str(), through.c_str(), element.c_str(), knownText.c_str(), givenText.c_str()});
+    return false;
+  }
+  return true;
 }

@@ -13,3 +13,7 @@ bool CheckPositionAgreesWithPaths(const char* a, const char* b, const ExprNode* 
 // After p_a_b> is stored: a p_b_a> given before is replaced by the negative of the new value,
 // with notice 959 when that changes it, so that both directions keep one value.
 void KeepReversePositionInStep(const char* a, const char* b);
+// The rotation matrix a_b may be filed as value: true unless rotation matrices already given
+// join a and b through other frames and make an element of it certainly different, which
+// message 663 reports (the orientation of b would otherwise depend on the path to it).
+bool CheckRotationAgreesWithPaths(const char* a, const char* b, const ExprNode* value);

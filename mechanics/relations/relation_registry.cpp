@@ -1,5 +1,8 @@
 #include "mechanics/relations/relation_registry.h"
 
+#include <deque>
+#include <unordered_map>
+
 namespace {
 
 struct RelationLists {
@@ -24,11 +27,38 @@ bool Mentions(const std::vector<RelationPair>& pairs, const char* name) {
   return false;
 }
 
-// The depth-limited search of one deepening round. path holds signed link numbers: +(k+1)
-// for pair k traversed forwards, -(k+1) backwards.
+// The number of links from each name to the goal (breadth first over the pairs, either
+// way); names that no chain joins to the goal are missing.
+std::unordered_map<const char*, size_t> DistancesToGoal(const std::vector<RelationPair>& pairs, const char* goal) {
+  std::unordered_map<const char*, std::vector<const char*>> neighbours;
+  for (const RelationPair& p : pairs) {
+    neighbours[p.first].push_back(p.second);
+    neighbours[p.second].push_back(p.first);
+  }
+  std::unordered_map<const char*, size_t> distance{{goal, 0}};
+  std::deque<const char*> queue{goal};
+  while (!queue.empty()) {
+    const char* x = queue.front();
+    queue.pop_front();
+    const size_t next = distance[x] + 1;
+    for (const char* y : neighbours[x]) {
+      if (distance.emplace(y, next).second) queue.push_back(y);
+    }
+  }
+  return distance;
+}
+
+// The depth-limited search. path holds signed link numbers: +(k+1) for pair k traversed
+// forwards, -(k+1) backwards. With the distances to the goal known, a link is followed only
+// when the goal can still be reached within the limit from where it leads, so the search
+// never backs out of a dead end: it finds, in time linear in the path's length times the
+// number of pairs, the same path as a plain deepening search, which in graphs of closed
+// loops (or with no path at all) takes time exponential in their number.
 class PathSearch {
  public:
-  PathSearch(const std::vector<RelationPair>& pairs, const char* goal) : pairs_(pairs), goal_(goal) {}
+  PathSearch(const std::vector<RelationPair>& pairs, const char* goal,
+             const std::unordered_map<const char*, size_t>& distance)
+      : pairs_(pairs), goal_(goal), distance_(distance) {}
 
   bool Run(const char* from, size_t limit) {
     path_.clear();
@@ -58,6 +88,8 @@ class PathSearch {
       } else {
         continue;
       }
+      const auto reach = distance_.find(next);
+      if (reach == distance_.end() || depth + 1 + reach->second > limit_) continue;
       Take(k, forward);
       if (Search(next, depth + 1)) return true;
       used_[k] = false;
@@ -72,6 +104,7 @@ class PathSearch {
 
   const std::vector<RelationPair>& pairs_;
   const char* goal_;
+  const std::unordered_map<const char*, size_t>& distance_;
   size_t limit_ = 0;
   std::vector<long> path_;
   std::vector<bool> used_;
@@ -110,8 +143,12 @@ std::vector<RelationLink> FindRelationPath(const char* from, const char* to, cha
   std::vector<RelationPair> pairs(*list);
   if (rotationFallback) pairs.insert(pairs.end(), gRelations.rotations.begin(), gRelations.rotations.end());
   if (!Mentions(pairs, from) || !Mentions(pairs, to)) return links;
-  PathSearch search(pairs, to);
-  for (size_t limit = 1; limit <= pairs.size(); ++limit) {
+  const std::unordered_map<const char*, size_t> distance = DistancesToGoal(pairs, to);
+  const auto shortest = distance.find(from);
+  if (shortest == distance.end()) return links;
+  PathSearch search(pairs, to, distance);
+  // Every path is at least as long as the shortest; the first length tried is that one.
+  for (size_t limit = shortest->second; limit <= pairs.size(); ++limit) {
     if (!search.Run(from, limit)) continue;
     const char* at = from;
     for (long entry : search.Path()) {

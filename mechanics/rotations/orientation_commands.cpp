@@ -505,6 +505,12 @@ uint8_t SetOrientationWithParameters(FrameObject& a, FrameObject& b, const char*
   // from it, in the very rates the equations are to give.
   const bool emitsRates = RecogniseParameterForm(form[0]) != ParameterForm::kNone ||
                           ParseSequenceWord(form[0], &sequence, &malformed);
+  // The parameters are counted before anything is filed: a matrix formed from the first of
+  // too many names would stay filed after the equations are refused.
+  if (const ParameterForm parameters = RecogniseParameterForm(form[0]); parameters != ParameterForm::kNone) {
+    const size_t wanted = parameters == ParameterForm::kEuler ? 4 : parameters == ParameterForm::kRodrigues ? 3 : 9;
+    if (names.size() != wanted) return PrintMessage("187", {method});
+  }
   if (emitsRates && !CheckAngularVelocityForParameterRates(a, b, method, names)) return kFailed;
   if (!RotateFrame(a, b, method, form.data(), static_cast<unsigned>(form.size()), true)) return kFailed;
   if (const ParameterForm parameters = RecogniseParameterForm(form[0]); parameters != ParameterForm::kNone) {

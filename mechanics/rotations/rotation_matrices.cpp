@@ -443,7 +443,9 @@ int ParseRotationAxis(const char* text, const char* command, FrameObject* a, Fra
   // A general axis vector.
   ExprNode* axis = EvaluateExpressionCopy(text, true, nullptr, kTypeVector, ReportMode::kFull);
   if (!axis) return -99;
+  if (IsZeroVectorExpression(axis) || IsZeroValuedExpression(axis)) return PrintMessage("658", {command, text}), -99;
   const bool literalUnit = CompareNoCaseN(text, "GetUnitVector(", 14) == 0;
+  double scale = 1.0;
   if (!literalUnit && CountNodes(axis, nullptr, 40) < 40) {
     double square = kNotANumberMarker;
     {
@@ -452,7 +454,15 @@ int ParseRotationAxis(const char* text, const char* command, FrameObject* a, Fra
       if (m) square = EvaluateToConstantNumber(m, nullptr);
     }
     const double tolerance = (command && CompareNoCase(command, kRotate) == 0 ? 512.0 : 8192.0) * kMachineEpsilon;
-    if (square == kNotANumberMarker || std::fabs(square - 1.0) > tolerance) {
+    // A zero axis names no direction; an axis of known length that is not 1 would make the
+    // matrix scale as well as turn, so its unit vector is used.
+    if (square != kNotANumberMarker && std::isfinite(square) && square <= tolerance) {
+      return PrintMessage("658", {command, text}), -99;
+    }
+    if (square != kNotANumberMarker && std::isfinite(square) && std::fabs(square - 1.0) > tolerance) {
+      scale = 1.0 / std::sqrt(square);
+      PrintMessage("660", {command, text});
+    } else if (square == kNotANumberMarker || std::fabs(square - 1.0) > tolerance) {
       PrintMessage("746", {command, "GetUnitVector", text});
     }
   }
@@ -476,6 +486,12 @@ int ParseRotationAxis(const char* text, const char* command, FrameObject* a, Fra
     ExprNode* c = DotVectors(NewSymbolNode(&frame->basis[k]), expressed);
     if (!c) return -99;
     components[k] = "(" + (IsZeroExpression(c) ? std::string("0") : ExpressionToText(c)) + ")";
+    if (scale != 1.0 && !IsZeroExpression(c)) {
+      char factor[40];
+      const int written = std::snprintf(factor, sizeof factor, "%.17g", scale);
+      if (written <= 0 || written >= static_cast<int>(sizeof factor)) return -99;
+      components[k] = "(" + std::string(factor) + "*" + components[k] + ")";
+    }
   }
   if (axisVectorText) *axisVectorText = text;
   return 0;

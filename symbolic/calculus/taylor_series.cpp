@@ -17,6 +17,7 @@
 #include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "interpreter/symbols/symbol_resets.h"
+#include "symbolic/calculus/abs_power_limits.h"
 #include "symbolic/calculus/autozee.h"
 #include "symbolic/calculus/calculus_state.h"
 #include "symbolic/calculus/differentiate.h"
@@ -99,7 +100,9 @@ bool IsListed(const std::vector<Symbol*>& variables, const Symbol* s) {
 // left out, they would stay as factors of the deviations (Iz*q2*q3'' in a linearized
 // equation of motion) and the series would not be of the orders asked for. Those without a
 // value that the expression holds (every one for SetAutoTaylorSeries, which has no
-// expression yet) are expanded about 0, after a note.
+// expression yet) are expanded about 0, after a note. One that a Solve gave a value deviates
+// all the same: its value is what the equation says it is, not a point of the expansion, and
+// putting it in would linearize the solved equation (0) instead of the one given.
 void AddHigherDerivativesAsDeviations(const char* name, const ExprNode* list, TaylorSeriesArguments& out) {
   std::vector<Symbol*> added;
   const size_t given = out.variables.size();
@@ -108,7 +111,6 @@ void AddHigherDerivativesAsDeviations(const char* name, const ExprNode* list, Ta
     const Symbol* integral = GetIntegralSymbol(*rate);
     if (!IsGeneralizedSpeedKind(rate->kind) && !(integral && IsListed(out.variables, integral))) continue;
     for (Symbol* d = GetDerivativeSymbol(*rate); d && d != rate; d = GetDerivativeSymbol(*d)) {
-      if (SymbolHasValue(*d)) break;
       if (IsListed(out.variables, d)) continue;
       if (list && !ExpressionDependsOnSymbol(list, *d)) continue;
       out.variables.push_back(d);
@@ -326,7 +328,15 @@ ExprNode* TaylorSeriesOfScalar(const ExprNode* list, const std::vector<Symbol*>&
     } else if (orderSoFar + i < lowest) {
       contribution = GetZeroNode();
     } else {
-      contribution = ZeroAll(f, symbols);
+      // abs(x)^1.5 and x*abs(x) have slope 0 at x = 0, but their derivatives are written
+      // with abs(x) to a power below 0, which cannot be evaluated there as written.
+      const AbsPowerLimit limit = TakeAbsPowerLimitsAtZero(f, symbols);
+      if (!limit.list) {
+        const std::string name = GetSymbolName(*limit.notDifferentiable);
+        PrintMessage("661", {name.c_str()});
+        return nullptr;
+      }
+      contribution = ZeroAll(limit.list, symbols);
       if (!contribution) {
         PrintMessage("238");
         return nullptr;

@@ -483,6 +483,16 @@ FunctionCensus TakeCensus(ExprNode* list) {
 }  // namespace
 
 bool FunctionPass(ExprNode*& list) {
+  // z1^2 + z2^2 of AutoZee's z1 = cos(u), z2 = sin(u): the identity holds for their names
+  // as for the functions they stand for.
+  if (GetSettings().autoTrigonometry == kOn && !GetSimplifierState().trigCollectRunning) {
+    const int r = ZeeSquaresOfOneAngle(list);
+    if (r < 0) return false;
+    if (r > 0) {
+      MarkChanged();
+      return true;
+    }
+  }
   const FunctionCensus census = TakeCensus(list);
   if (!census.any) return true;
   ExprNode head{};

@@ -574,7 +574,71 @@ int HarmonicAddition(ExprNode*& list) {
   return 1;
 }
 
+// The cos or sin node an intermediate variable of AutoZee stands for when the factor is its
+// square (z1^2 with z1 = cos(u)), with the argument's range; else null.
+const ExprNode* ZeeTrigSquare(const FactorSpan& f, ExprNode** first, ExprNode** last) {
+  double e = 0;
+  if (f.first != f.baseLast || !NumericExponentOf(f, &e) || e != 2.0) return nullptr;
+  const ExprNode* node = f.first;
+  if (node->kind < kNodeSymbolFirst || node->kind >= kNodeMatrix) return nullptr;
+  const Symbol* s = node->GetSymbol();
+  if (!s || !s->zeeMadeValue) return nullptr;
+  ExprNode* value = GetSymbolValue(*s);
+  if (!value || (value->kind != kFnSin && value->kind != kFnCos) || !value->next || value->next->kind != kNodeOpen) {
+    return nullptr;
+  }
+  ExprNode* close = FindCloseParen(value->next);
+  if (!close || close->next || close == value->next->next) return nullptr;
+  const FactorSpan function{value, close, close};
+  return FunctionArgument(function, first, last) ? value : nullptr;
+}
+
+bool HasZeeSquare(const ExprNode* list) {
+  for (const ExprNode* p = list; p && p->next; p = p->next) {
+    if (p->kind < kNodeSymbolFirst || p->kind >= kNodeMatrix || p->next->kind != kNodePower) continue;
+    const Symbol* s = p->GetSymbol();
+    if (s && s->zeeMadeValue) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+int ZeeSquaresOfOneAngle(ExprNode*& list) {
+  if (!list || !HasZeeSquare(list)) return 0;
+  ScratchVector<TermModel> modelsScratch;
+  std::vector<TermModel>& models = *modelsScratch;
+  ModelTerms(list, models);
+  for (size_t i = 0; i < models.size(); ++i) {
+    for (size_t k = 0; k < models[i].factors.size(); ++k) {
+      ExprNode *cf, *cl;
+      const ExprNode* c = ZeeTrigSquare(models[i].factors[k], &cf, &cl);
+      if (!c || c->kind != kFnCos) continue;
+      for (size_t j = 0; j < models.size(); ++j) {
+        if (j == i || models[j].coefficient != models[i].coefficient) continue;
+        for (size_t l = 0; l < models[j].factors.size(); ++l) {
+          ExprNode *sf, *sl;
+          const ExprNode* sn = ZeeTrigSquare(models[j].factors[l], &sf, &sl);
+          if (!sn || sn->kind != kFnSin || CompareExpressions(cf, cl, sf, sl) != 0) continue;
+          if (!Same(RestOf(models[i], k, SIZE_MAX, false), RestOf(models[j], l, SIZE_MAX, false))) continue;
+          // c*R*z1^2 + c*R*z2^2 = c*R.
+          ScratchVector<ExprNode*> termsScratch;
+          std::vector<ExprNode*>& terms = *termsScratch;
+          for (size_t t = 0; t < models.size(); ++t) {
+            if (t == i || t == j) continue;
+            terms.push_back(CopyRange(models[t].span.first, models[t].span.last).first);
+          }
+          terms.push_back(RestOf(models[i], k, SIZE_MAX, true));
+          ExprNode* sum = SumOf(terms);
+          if (!sum) return -1;
+          list = sum;
+          return 1;
+        }
+      }
+    }
+  }
+  return 0;
+}
 
 bool TrigonometricRewrites(ExprNode*& list) {
   if (GetSettings().autoSimplifyV4 != kOff) {

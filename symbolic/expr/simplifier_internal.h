@@ -72,6 +72,9 @@ bool TermPass(ExprNode*& list, bool changedBefore);
 bool SumPass(ExprNode*& list);
 bool FunctionPass(ExprNode*& list);
 bool TrigonometricRewrites(ExprNode*& list);
+// c*R*z1^2 + c*R*z2^2 of AutoZee variables z1 = cos(u), z2 = sin(u) becomes c*R: 1 when
+// rewritten, 0 when not, -1 on failure.
+int ZeeSquaresOfOneAngle(ExprNode*& list);
 bool CommonDenominatorPass(ExprNode*& list);
 // The like-terms pass; sets *changed when it merged anything.
 ExprNode* CombineLikeTerms(ExprNode* list, bool* changed);

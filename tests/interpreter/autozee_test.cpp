@@ -1,5 +1,9 @@
 // AutoZee: whole replacement and reuse, the hints that keep speeds explicit, ZEE_NOT, the
 // naming of new z variables and the index that finds an existing one.
+#include <cmath>
+#include <functional>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -7,6 +11,7 @@
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "support/expr_builder.h"
+#include "support/numeric_eval.h"
 #include "symbolic/calculus/autozee.h"
 #include "symbolic/display/screen_syntax_writer.h"
 #include "symbolic/expr/expr_nodes.h"
@@ -192,6 +197,47 @@ TEST_F(AutoZeeTest, ANameListedAgainIsRefusedAsListed) {
     EXPECT_EQ(console->Text().find("generalized"), std::string::npos) << console->Text();
   }
   EXPECT_EQ(ValueOf("ZEE_NOT"), "[k]");
+}
+
+// z1 = cos(q) and z2 = sin(q) made by AutoZee keep the identity z1^2 + z2^2 = 1, as the
+// functions do under SetAutoZee OFF: a linearized mass matrix of such parts evaluates to a
+// number. Each form against its value at random points, computed here from cos and sin.
+TEST_F(AutoZeeTest, SquaresOfTheCosineAndSineOfOneAngleAddUpToOne) {
+  ASSERT_NE(Line("NewtonianFrame N"), 0);
+  ASSERT_NE(Line("RigidFrame B"), 0);
+  ASSERT_NE(Line("Variable q'"), 0);
+  ASSERT_NE(Line("B.RotateY(N, q)"), 0) << console->Text();
+  ASSERT_EQ(ValueOf("z1"), "cos(q)");
+  ASSERT_EQ(ValueOf("z2"), "sin(q)");
+  const struct {
+    const char* text;
+    bool identity;  // the result holds no z
+    std::function<double(double, double, double, double)> value;  // of a, b, c, q
+  } cases[] = {
+      {"a^2*(z1^2+z2^2)", true, [](double a, double, double, double) { return a * a; }},
+      {"3*b*z1^2 + c + 3*b*z2^2", true, [](double, double b, double c, double) { return 3 * b + c; }},
+      {"0.06*z1^2 + 0.06*z2^2", true, [](double, double, double, double) { return 0.06; }},
+      {"a*(b*z2^2 + b*z1^2) + z1", false,
+       [](double a, double b, double, double q) { return a * b + std::cos(q); }},
+      {"z1^2 - z2^2", false, [](double, double, double, double q) { return std::cos(2 * q); }},
+      {"2*z1^2 + z2^2", false, [](double, double, double, double q) { return 1 + std::cos(q) * std::cos(q); }},
+  };
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> d(-2.0, 2.0);
+  for (const auto& c : cases) {
+    const std::string line = std::string("r = ") + c.text;
+    ASSERT_NE(Line(line.c_str()), 0) << line << "\n" << console->Text();
+    const std::string text = ValueOf("r");
+    if (c.identity) {
+      EXPECT_EQ(text.find('z'), std::string::npos) << c.text << " = " << text;
+    }
+    for (int k = 0; k < 3; ++k) {
+      std::map<std::string, double> v{{"a", d(rng)}, {"b", d(rng)}, {"c", d(rng)}, {"q", d(rng)}};
+      const double expected = c.value(v["a"], v["b"], v["c"], v["q"]);
+      EXPECT_NEAR(EvaluateTokensThroughValues(GetSymbolValue(*Find("r")), v).real(), expected, 1e-12)
+          << c.text << " = " << text;
+    }
+  }
 }
 
 }  // namespace

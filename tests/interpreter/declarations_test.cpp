@@ -269,6 +269,18 @@ TEST_F(DeclarationsTest, SystemsAreNamedMemberLists) {
   EXPECT_TRUE(log().Has("786"));
   EXPECT_EQ(Declare("System", "V"), 0);
   EXPECT_TRUE(log().Has("785"));
+  // An empty member list declares nothing, and says so as a missing one does.
+  for (const char* empty : {"T6()", "T7(,)", "T8( , )"}) {
+    log().Clear();
+    EXPECT_EQ(Declare("System", empty), 0) << empty;
+    EXPECT_EQ(log().Count("785"), 1u) << empty;
+    const std::string name(empty, std::strchr(empty, '('));
+    EXPECT_EQ(FindSystemByName(name.c_str()), nullptr) << empty;
+  }
+  log().Clear();
+  EXPECT_EQ(Declare("System", "T9(, B)"), 0);
+  EXPECT_TRUE(log().Has("106"));
+  EXPECT_EQ(FindSystemByName("T9"), nullptr);
   EXPECT_EQ(Declare("System", "U(B, Nothing)"), 0);
   EXPECT_TRUE(log().Has("175"));
   EXPECT_EQ(Declare("Point", "S"), 0);

@@ -115,6 +115,7 @@ TEST_F(TaylorSeriesTest, AutoTaylorSeriesExpandsInsteadOfZeeing) {
 #include <cmath>
 #include <functional>
 #include <map>
+#include <random>
 
 #include "support/numeric_eval.h"
 
@@ -170,6 +171,57 @@ TEST_F(TaylorSeriesTest, ListedNamesWithValuesAreFreeNames) {
   ASSERT_NE(Line(call), 0) << console->Text();
   EXPECT_TRUE(log->Has("428"));
   EXPECT_NEAR(EvaluateTokens(GetSymbolValue(*Find("r")), at).real(), expected, 1e-12) << ValueOf("r");
+}
+
+// Powers of abs and sign at their kink: abs(u)^1.5, u*abs(u), sign(u)*abs(u)^1.5 (a damper
+// of exponent 1.5) have slope 0 at u = 0 though their derivatives are written with abs(u)
+// to a negative power there. Each linearization, at the kink and at random points, against
+// central differences of the same function computed here; forms with no slope at the kink
+// are refused with a message naming the variable.
+TEST_F(TaylorSeriesTest, AbsAndSignPowersLinearizeAtTheirKinks) {
+  GetSettings().autoOverwrite = kOn;
+  Line("Variable u, w");
+  auto sgn = [](double v) { return v > 0 ? 1.0 : v < 0 ? -1.0 : 0.0; };
+  const struct {
+    const char* text;
+    std::function<double(double, double)> f;
+  } cases[] = {
+      {"abs(u)^1.5", [](double u, double) { return std::pow(std::fabs(u), 1.5); }},
+      {"u*abs(u)", [](double u, double) { return u * std::fabs(u); }},
+      {"abs(u)^3", [](double u, double) { return std::pow(std::fabs(u), 3); }},
+      {"sign(u)*abs(u)^1.5 + 2*w", [&](double u, double w) { return sgn(u) * std::pow(std::fabs(u), 1.5) + 2 * w; }},
+      {"3*u + cos(w)*sign(w)*abs(w)^2.5*exp(u)",
+       [&](double u, double w) { return 3 * u + std::cos(w) * sgn(w) * std::pow(std::fabs(w), 2.5) * std::exp(u); }},
+      {"abs(u)^1.5/(1+w^2) + u*w*abs(u)^0.5 + sin(w)",
+       [](double u, double w) { return std::pow(std::fabs(u), 1.5) / (1 + w * w) + u * w * std::sqrt(std::fabs(u)) + std::sin(w); }},
+      {"(u/abs(u))^2*(3+w)", [](double, double w) { return 3 + w; }},
+  };
+  std::mt19937 rng(68);
+  std::uniform_real_distribution<double> point(-1.5, 1.5), deviation(-0.3, 0.3);
+  for (const auto& c : cases) {
+    for (int trial = 0; trial < 4; ++trial) {
+      const double u0 = trial == 0 ? 0.0 : point(rng), w0 = trial == 0 ? 0.0 : point(rng);
+      const std::string call = std::string("r = Linearize(") + c.text + ", u = " + std::to_string(u0) +
+                               ", w = " + std::to_string(w0) + ")";
+      ASSERT_NE(Line(call.c_str()), 0) << call << "\n" << console->Text();
+      const double a = std::stod(std::to_string(u0)), b = std::stod(std::to_string(w0));
+      // The slope at a kink is 0 while the central difference is of the order sqrt(h) there.
+      const double h = trial == 0 ? 1e-10 : 1e-6, tolerance = trial == 0 ? 1e-4 : 1e-6;
+      const double fu = (c.f(a + h, b) - c.f(a - h, b)) / (2 * h), fw = (c.f(a, b + h) - c.f(a, b - h)) / (2 * h);
+      for (int k = 0; k < 3; ++k) {
+        const double du = deviation(rng), dw = deviation(rng);
+        const double expected = c.f(a, b) + fu * du + fw * dw;
+        const Complex got = EvaluateTokens(GetSymbolValue(*Find("r")), {{"u", a + du}, {"w", b + dw}});
+        EXPECT_NEAR(got.real(), expected, tolerance) << call << " = " << ValueOf("r");
+      }
+    }
+  }
+  for (const char* refused : {"abs(u)^0.5", "u/abs(u)", "sign(w)*u/sqrt(abs(u))", "u^2/abs(u) + w"}) {
+    log->Clear();
+    const std::string call = std::string("r = Linearize(") + refused + ", u = 0, w = 0)";
+    EXPECT_EQ(Line(call.c_str()), 0) << call;
+    EXPECT_EQ(log->ArgumentsOf("661"), std::vector<std::string>{"u"}) << call << "\n" << console->Text();
+  }
 }
 
 }  // namespace

@@ -56,14 +56,27 @@ TEST_F(ContradictingInputsTest, RefusedWithTheirMessageAndNothingChanged) {
       // A System named as an object could never be reached: the object is found first.
       {"System B(K)", "111", "B.GetMass()", "(null)"},
       {"System Bo(K)", "112", "Bo.GetPosition(Bo)", "0>"},
+      // Mass and inertia are real: the imaginary unit, as typed or through a name, is refused.
+      {"B.SetMass(sqrt(-1))", "664", "B.GetMass()", "(null)"},
+      {"B.SetMass(2 + imaginary)", "664", "B.GetMass()", "(null)"},
+      {"B.SetInertia(Bcm, sqrt(-1), 1, 1)", "664", "I_B_Bcm>>", "Bx>*Bx> + 2*By>*By> + 3*Bz>*Bz>"},
+      {"B.SetInertia(Bcm, 1, 2, 3*imaginary)", "664", "I_B_Bcm>>", "Bx>*Bx> + 2*By>*By> + 3*Bz>*Bz>"},
   };
   for (const auto& c : cases) {
     log().Clear();
     const uint8_t result = Line(c.statement);
     EXPECT_TRUE(result == 0 || result == 253) << c.statement << "\n" << console_.Text();
     EXPECT_TRUE(log().Has(c.message)) << c.statement << ": " << Numbers();
-    if (std::string(c.shown) != "(null)") EXPECT_EQ(Show(c.kept), c.shown) << c.statement;
+    if (std::string(c.shown) != "(null)") {
+      EXPECT_EQ(Show(c.kept), c.shown) << c.statement;
+    }
   }
+  // A value text longer than the limit is refused with the limit named.
+  log().Clear();
+  std::string sum = "1";
+  while (sum.size() <= 200) sum += "+1";
+  EXPECT_EQ(Line(("B.SetMass(" + sum + ")").c_str()), 0);
+  EXPECT_EQ(log().ArgumentsOf("665"), std::vector<std::string>{"SetMass"}) << Numbers();
 }
 
 // Frames whose angular velocity is 0>: a new angular acceleration is refused, and one given
@@ -129,6 +142,41 @@ TEST_F(ContradictingInputsTest, APotentialIsNotDifferentiatedByACoordinateWithAV
   EXPECT_EQ(Eval("System.GetStaticsLagrange(SystemPotential = k*y^2/2 + k*q^2)"), nullptr);
   EXPECT_EQ(log().ArgumentsOf("085"), std::vector<std::string>{"y"});
   EXPECT_EQ(Eval("System.GetStaticsLagrange(AddPotential = k*y^2)"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The rules of a physically possible inertia hold at every scale: the same measures times
+// 1e-300, 1, 1e300 and near the end of the number range give the same warnings.
+TEST_F(ContradictingInputsTest, InertiaRulesHoldAtEveryScale) {
+  GetSettings().autoOverwrite = kAll;
+  for (const char* scale : {"1e-300", "1", "1e300", "1e307"}) {
+    const struct {
+      const char* measures;  // each times the scale
+      const char* warning;   // null: none
+    } cases[] = {{"3, 1, 1", "813"}, {"2, 1, 1", nullptr}, {"10, 10, 10, 6, 0, 0", "815"}, {"4, 4, 4, 1, 0, 0", nullptr}};
+    for (const auto& c : cases) {
+      std::string args;
+      std::string item;
+      for (const char* p = c.measures;; ++p) {
+        if (*p == ',' || *p == '\0') {
+          args += (args.empty() ? "" : ", ") + item + "*" + scale;
+          item.clear();
+          if (*p == '\0') break;
+        } else if (*p != ' ') {
+          item += *p;
+        }
+      }
+      log().Clear();
+      const std::string statement = "B.SetInertia(Bcm, " + args + ")";
+      ASSERT_NE(Line(statement.c_str()), 0) << statement << "\n" << console_.Text();
+      for (const char* w : {"813", "815"}) {
+        EXPECT_EQ(log().Has(w), c.warning && std::string(c.warning) == w) << statement << ": " << Numbers();
+      }
+    }
+  }
 }
 
 }  // namespace

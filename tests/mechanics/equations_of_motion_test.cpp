@@ -56,6 +56,39 @@ std::map<std::string, double> RandomState(std::mt19937& rng, std::initializer_li
   return v;
 }
 
+// A pendulum on a cart with named speeds u = x' and w = phi': the accelerations bring in
+// phi'^2, and both methods write their rows in the declared speeds. The rows against the
+// closed form written here, at random states in which phi' holds a value unlike w's, so a
+// row that still held phi' would miss.
+TEST_F(EquationsTest, KaneAndLagrangeRowsAreInTheDeclaredSpeeds) {
+  ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
+  ASSERT_EQ(Declare("RigidFrame", "A"), 1);
+  ASSERT_EQ(Declare("Particle", "C, Q"), 1);
+  ASSERT_EQ(Declare("Constant", "m, L"), 1);
+  ASSERT_EQ(Declare("Variable", "x'', phi'', u', w'"), 1);
+  RunAll({"C.SetMass(m)", "Q.SetMass(m)", "SetGeneralizedSpeed(u, w)", "SetGeneralizedCoordinate(x, phi)", "x' = u",
+          "phi' = w", "A.RotateZ(N, phi)", "C.Translate(No, x*Nx>)", "Q.Translate(C, L*Ax>)"});
+  Symbol* kane = Matrix("System.GetDynamicsKane()");
+  Symbol* lagrange = Matrix("System.GetDynamicsLagrange()");
+  ASSERT_NE(kane, nullptr);
+  ASSERT_NE(lagrange, nullptr);
+  ASSERT_EQ(kane->rows, 2u);
+  ASSERT_EQ(lagrange->rows, 2u);
+  std::mt19937 rng(68);
+  for (int i = 0; i < 4; ++i) {
+    auto v = RandomState(rng, {"m", "L", "phi", "x", "u", "w", "u'", "w'"});
+    v["phi'"] = v["w"] + 7.0;
+    v["x'"] = v["u"] - 5.0;
+    const double c = std::cos(v["phi"]), sn = std::sin(v["phi"]);
+    const double row1 = v["m"] * (2 * v["u'"] - v["L"] * c * v["w"] * v["w"] - v["L"] * sn * v["w'"]);
+    const double row2 = v["L"] * v["m"] * (v["L"] * v["w'"] - sn * v["u'"]);
+    for (const Symbol* rows : {kane, lagrange}) {
+      EXPECT_NEAR(Cell(*rows, 0, 0, v), row1, 1e-10) << Text(GetMatrixCellAt(*rows, 0, 0));
+      EXPECT_NEAR(Cell(*rows, 1, 0, v), row2, 1e-10) << Text(GetMatrixCellAt(*rows, 1, 0));
+    }
+  }
+}
+
 TEST_F(EquationsTest, SimplePendulumKaneAndLagrangeMatchTheClosedForm) {
   ASSERT_EQ(Declare("NewtonianFrame", "N"), 1);
   ASSERT_EQ(Declare("Point", "O(N)"), 1);
@@ -209,6 +242,59 @@ TEST_F(ConstraintsTest, RefusedConstrainsLeaveNothingBehind) {
   RunAll({"Dependent = [u2 + u1]"});
   EXPECT_EQ(Constrain("Dependent[u2]"), 1) << console_.Text();
   EXPECT_TRUE(HasConstrainedSpeeds());
+}
+
+// A Constrain that fails at any step, from the solve to a dependent speed that is not linear
+// in the others (whose partial velocities Kane's method takes from its coefficients), leaves
+// nothing constrained: Kane's equations still hold both particles and both forces, as the
+// reference written here says, and the command can be repeated until a linear constraint
+// u2 = a*u1 + b succeeds; its one row is then the reference's rows folded by a.
+TEST_F(ConstraintsTest, AFailedConstrainKeepsEveryBodyAndMayBeRepeated) {
+  DeclareTwoParticles();
+  ASSERT_EQ(Declare("Constant", "G"), 1);
+  RunAll({"Force_P2> = G*Nx>"});
+  GetSettings().autoOverwrite = kAll;
+  const struct {
+    const char* equation;
+    const char* message;  // besides 099 when the solve ran
+  } failures[] = {
+      {"u2^2 - u1", "230"},           {"u2 + u1*u2 - 3", "662"}, {"u2 - u1^2", "662"},
+      {"u2*u1 - 1", "662"},           {"u2 - sin(u1) + 2*u1", "662"}, {"u2 - abs(u1)", "662"},
+  };
+  std::mt19937 rng(72);
+  std::uniform_real_distribution<double> value(-2.0, 2.0);
+  for (const auto& f : failures) {
+    log().Clear();
+    const std::string statement = std::string("Dependent = [") + f.equation + "]";
+    RunAll({statement.c_str()});
+    EXPECT_EQ(Constrain("Dependent[u2]"), 0) << f.equation;
+    EXPECT_TRUE(log().Has("099")) << f.equation << "\n" << console_.Text();
+    EXPECT_TRUE(log().Has(f.message)) << f.equation << "\n" << console_.Text();
+    EXPECT_FALSE(log().Has("121")) << f.equation;
+    EXPECT_FALSE(HasConstrainedSpeeds()) << f.equation;
+    for (const char* name : {"u2", "u2'"}) EXPECT_EQ(GetSymbolValue(*FindSymbol(name, false, false)), nullptr) << name;
+    Symbol* kane = Matrix("GetDynamicsKane()");
+    ASSERT_NE(kane, nullptr) << f.equation << "\n" << console_.Text();
+    ASSERT_EQ(kane->rows, 2u) << f.equation;
+    std::map<std::string, double> v{{"m1", value(rng)}, {"m2", value(rng)}, {"F", value(rng)},
+                                    {"G", value(rng)},  {"u1'", value(rng)}, {"u2'", value(rng)}};
+    // Each particle's row: m*a - force, whatever the sign convention, by magnitude and sum.
+    const double r1 = v["m1"] * v["u1'"] - v["F"], r2 = v["m2"] * v["u2'"] - v["G"];
+    EXPECT_NEAR(std::fabs(Cell(*kane, 0, 0, v)), std::fabs(r1), 1e-12) << f.equation;
+    EXPECT_NEAR(std::fabs(Cell(*kane, 1, 0, v)), std::fabs(r2), 1e-12) << f.equation;
+  }
+  const double a = value(rng), b = value(rng);
+  const std::string linear = "Dependent = [u2 - (" + std::to_string(a) + ")*u1 - (" + std::to_string(b) + ")]";
+  RunAll({linear.c_str()});
+  ASSERT_EQ(Constrain("Dependent[u2]"), 1) << console_.Text();
+  Symbol* kane = Matrix("GetDynamicsKane()");
+  ASSERT_NE(kane, nullptr);
+  ASSERT_EQ(kane->rows, 1u);
+  const double aa = std::stod(std::to_string(a));
+  std::map<std::string, double> v{{"m1", 1.3}, {"m2", 0.7}, {"F", 2.1}, {"G", -0.9}, {"u1'", 0.4}};
+  v["u2'"] = aa * v["u1'"];
+  const double expected = (v["m1"] * v["u1'"] - v["F"]) + aa * (v["m2"] * v["u2'"] - v["G"]);
+  EXPECT_NEAR(std::fabs(Cell(*kane, 0, 0, v)), std::fabs(expected), 1e-9) << Text(GetMatrixCellAt(*kane, 0, 0));
 }
 
 // A constraint among positions holds no speed: one message says to write it at the velocity

@@ -166,10 +166,16 @@ TEST_P(LinearizedEquationsTest, LinearInTheDeviationsBeforeAndAfterSolve) {
   ExpectLinearizationOf(*kane, *before, model);
 
   // Solved for, the accelerations have values; listed with a point they are free names
-  // there, and the linearization is the same.
+  // there, and the linearization is the same. Left out, they deviate all the same: the
+  // values the Solve gave must not turn the rows into the solved equations (zeros).
   std::string solve = "Solve(KaneEq";
   for (const char* q : model.coordinates) solve += std::string(", ") + q + "''";
   ASSERT_NE(Run((solve + ")").c_str()), 0) << console_.Text();
+  log().Clear();
+  const Symbol* unlisted = MatrixOf(Eval(call.c_str()));
+  ASSERT_NE(unlisted, nullptr) << call << "\n" << console_.Text();
+  EXPECT_EQ(log().ArgumentsOf("977"), note);
+  ExpectLinearizationOf(*kane, *unlisted, model);
   const std::string listed = LinearizeCall(model, true);
   const Symbol* after = MatrixOf(Eval(listed.c_str()));
   ASSERT_NE(after, nullptr) << listed << "\n" << console_.Text();

@@ -240,6 +240,13 @@ TEST_F(LoadedBodyTest, ResultantsAgainstHandSums) {
       {"S.GetNetMoment(Bcm)", momentOfB},
       // About another point: M_P1 = M_Bcm + (Bcm - P1) x F.
       {"S.GetResultantMoment(P1)", Plus(momentOfB, Cross(Plus(Vec{}, r1, -1.0), Plus(Plus(f1, f2), fq, -1.0)))},
+      // Without an argument the words of one object are its one-member System's.
+      {"B.GetResultantForce()", Plus(Plus(f1, f2), fq, -1.0)},
+      {"B.GetNetForce()", Plus(Plus(f1, f2), fq, -1.0)},
+      {"B.GetResultantTorque()", Plus(t1, t2)},
+      {"B.GetTorque()", Plus(t1, t2)},
+      {"Q.GetResultantForce()", fq},
+      {"Q.GetNetForce()", fq},
   };
   for (const auto& c : cases) ExpectNear(Components(c.text, "B", x), c.expected, c.text);
 }

@@ -472,6 +472,37 @@ TEST_F(OrientationTest, TheEulerStatementWithTheScalarLastFilesItsMatrix) {
   EXPECT_EQ(Text(GetSymbolValue(*FindSymbol("f0'", false, false))), "-0.5*f3*u3");
 }
 
+// A parameter command with too many or too few names is refused before anything is filed:
+// no matrix from the first names, no rates; the right count then files both.
+TEST_F(OrientationTest, AParameterCommandWithTheWrongCountFilesNothing) {
+  ASSERT_EQ(Declare("Variable", "f0', f1', f2', f3', g1', g2', g3', u3"), 1);
+  RunAll({"w_B_N> = u3*Bz>"});
+  for (const char* wrong : {"B.SetEulerParameterODE(N, f0, f1, f2, f3, f0)", "B.SetEulerParameterODE(N, f0, f1, f2)",
+                            "B.SetRodriguesParameterODE(N, g1, g2, g3, g1)",
+                            "B.SetRotationMatrixODE(N, EulerParameters, f0, f1, f2, f3, f0)"}) {
+    log().Clear();
+    EXPECT_EQ(Run(wrong), 0) << wrong;
+    EXPECT_TRUE(log().Has("187")) << wrong << "\n" << console_.Text();
+    EXPECT_EQ(GetRotationMatrixBetween(Frame("B"), Frame("N"), false), nullptr) << wrong;
+    for (const char* rate : {"f0'", "f1'", "g1'"}) {
+      EXPECT_EQ(GetSymbolValue(*FindSymbol(rate, false, false)), nullptr) << wrong << " " << rate;
+    }
+  }
+  ASSERT_EQ(Run("B.SetEulerParameterODE(N, f0, f1, f2, f3)"), 1) << console_.Text();
+  EXPECT_NE(GetRotationMatrixBetween(Frame("B"), Frame("N"), true), nullptr);
+  EXPECT_EQ(Text(GetSymbolValue(*FindSymbol("f0'", false, false))), "-0.5*f3*u3");
+}
+
+// The forms taken from the rotation matrix say so when no matrix joins the frames.
+TEST_F(OrientationTest, TheFormsFromTheMatrixNameTheMissingMatrix) {
+  ASSERT_EQ(Declare("RigidFrame", "E"), 1);
+  for (const char* call : {"E.SetAngularVelocityFromRotationMatrix(N)", "E.GetAngularVelocityFromRotationMatrix(N)"}) {
+    log().Clear();
+    EXPECT_EQ(Run(call), 0) << call;
+    EXPECT_EQ(log().ArgumentsOf("159"), (std::vector<std::string>{"E", "N"})) << call << "\n" << console_.Text();
+  }
+}
+
 TEST_F(OrientationTest, EulerAndRodriguesEquationsFollowTheParameters) {
   ASSERT_EQ(Run("B.Rotate(N, BODY231, q, p, r)"), 1);
   ASSERT_EQ(Declare("Variable", "e0, e1, e2, e3, r1, r2, r3"), 1);

@@ -210,11 +210,11 @@ TEST_F(RotationsTest, BuildFormsFromArgumentLists) {
   ExpectNear(Numbers(*Build({"Poisson", "1", "0", "0", "0", "cos(q)", "sin(q)", "0", "-sin(q)", "cos(q)"}), values),
              Rotation(1, 0.3), "Poisson");
   EXPECT_TRUE(log().messages().empty());
-  // A general axis of magnitude 0.99: notice 746, built from its components all the same.
+  // A general axis of magnitude 0.99: notice 660, and the rotation about its unit vector.
   Symbol* general = Build({"0.99*Nz>", "q"}, "Rotate");
   ASSERT_NE(general, nullptr);
-  EXPECT_EQ(log().ArgumentsOf("746"), (std::vector<std::string>{"Rotate", "GetUnitVector", "0.99*Nz>"}));
-  EXPECT_NEAR(Cell(*general, 2, 2, values), std::cos(0.3) + (1 - std::cos(0.3)) * 0.99 * 0.99, 1e-12);
+  EXPECT_EQ(log().ArgumentsOf("660"), (std::vector<std::string>{"Rotate", "0.99*Nz>"}));
+  ExpectNear(Numbers(*general, values), Rotation(3, 0.3), "axis of magnitude 0.99");
   EXPECT_EQ(Build({"4", "q"}), nullptr);
   EXPECT_TRUE(log().Has("180"));
 }
@@ -492,6 +492,89 @@ TEST_F(RotationsTest, TheIndirectFormRecoversTheMatrixFromVectorsKnownInBothFram
   EXPECT_EQ(log().ArgumentsOf("998"), (std::vector<std::string>{"SetRotationMatrix", "Indirect"}));
   EXPECT_EQ(Build({"Indirect", "Bx>", "By>", "Nx>"}), nullptr);
   EXPECT_EQ(log().Count("881"), 1u);
+}
+
+// A rotation matrix that closes a loop of frames must be the product of the loop's other
+// matrices: random angles about random axes round the loop A in N, B in A, C in B, then C in
+// N given either as that product (accepted, the same numbers as the product written here)
+// or with one angle changed (refused with 663, the earlier matrices left as they were).
+// Symbolic angles that agree through the angle-sum identities are accepted.
+TEST_F(RotationsTest, AMatrixThatContradictsALoopIsRefused) {
+  GetSettings().autoOverwrite = kAll;
+  const char* axes[] = {"X", "Y", "Z"};
+  std::uniform_int_distribution<int> axis(0, 2);
+  for (int trial = 0; trial < 6; ++trial) {
+    const int ax = axis(random_), bx = axis(random_);
+    const double a = angle_(random_), b = angle_(random_);
+    const std::string fa = "FA" + std::to_string(trial), fb = "FB" + std::to_string(trial);
+    std::string frames = fa + ", " + fb;
+    ASSERT_EQ(Declare("RigidFrame", frames.c_str()), 1);
+    auto set = [&](const std::string& frame, const std::string& in, int code, double q) {
+      const std::string statement = frame + ".SetRotationMatrix" + axes[code] + "(" + in + ", " + std::to_string(q) + ")";
+      return Run(statement.c_str());
+    };
+    ASSERT_NE(set(fa, "N", ax, a), 0) << console_.Text();
+    ASSERT_NE(set(fb, fa, bx, b), 0) << console_.Text();
+    const double qa = std::stod(std::to_string(a)), qb = std::stod(std::to_string(b));
+    // B_N = B_A * A_N; in one axis the two angles add up.
+    const Matrix3 expected = Product(Rotation(bx + 1, qb), Rotation(ax + 1, qa));
+    log().Clear();
+    if (ax == bx) {
+      ASSERT_NE(set(fb, "N", ax, qa + qb), 0) << console_.Text();
+      EXPECT_FALSE(log().Has("663"));
+    }
+    const int wrong = ax == bx ? ax : axis(random_);
+    EXPECT_EQ(set(fb, "N", wrong, qa + qb + 0.25), 0);
+    EXPECT_EQ(log().Count("663"), 1u) << console_.Text();
+    const Symbol* ba = FindSymbol((fb + "_" + fa).c_str(), false, false);
+    ASSERT_NE(ba, nullptr);
+    ExpectNear(Numbers(*ba, {}), Rotation(bx + 1, qb), "B_A kept");
+    Symbol* bn = MatrixOf(Eval((fb + ".GetRotationMatrix(N)").c_str()));
+    ASSERT_NE(bn, nullptr) << console_.Text();
+    ExpectNear(Numbers(*bn, {}), expected, "B_N");
+  }
+  log().Clear();
+  RunAll({"C.RotateZ(N, q)", "D.RotateZ(C, p)", "D.RotateZ(N, q + p)", "A.RotateX(N, r)", "B.RotateY(A, q)"});
+  EXPECT_FALSE(log().Has("663")) << console_.Text();
+}
+
+// An axis of known length that is not 1 is made a unit vector (the matrix is a rotation,
+// the one about that direction by Rodrigues' formula written here); a zero axis is refused
+// and nothing is filed.
+TEST_F(RotationsTest, AnAxisIsMadeAUnitVectorAndAZeroAxisIsRefused) {
+  std::uniform_real_distribution<double> component(-3.0, 3.0);
+  for (int trial = 0; trial < 5; ++trial) {
+    double k[3];
+    for (double& x : k) x = std::stod(std::to_string(component(random_)));
+    const double norm = std::sqrt(k[0] * k[0] + k[1] * k[1] + k[2] * k[2]);
+    const std::string frame = "K" + std::to_string(trial);
+    ASSERT_EQ(Declare("RigidFrame", frame.c_str()), 1);
+    const std::string axis = "(" + std::to_string(k[0]) + ")*Nx> + (" + std::to_string(k[1]) + ")*Ny> + (" + std::to_string(k[2]) + ")*Nz>";
+    log().Clear();
+    ASSERT_NE(Run((frame + ".Rotate(N, " + axis + ", q)").c_str()), 0) << console_.Text();
+    EXPECT_TRUE(log().Has("660")) << console_.Text();
+    const Symbol* m = GetRotationMatrixBetween(Frame(frame.c_str()), Frame("N"), false);
+    ASSERT_NE(m, nullptr);
+    for (double q : {0.4, -2.1}) {
+      const Matrix3 got = Numbers(*m, {{"q", q}});
+      ExpectRotation(got, frame);
+      // Rodrigues: the frame's matrix is the transpose of R(n, q) = c I + s [n]x + (1 - c) n n^T.
+      const double n[3] = {k[0] / norm, k[1] / norm, k[2] / norm}, c = std::cos(q), sn = std::sin(q);
+      for (int r = 0; r < 3; ++r) {
+        for (int col = 0; col < 3; ++col) {
+          double rodrigues = (r == col ? c : 0.0) + (1 - c) * n[r] * n[col];
+          if (r != col) rodrigues += ((col == (r + 1) % 3) ? -1.0 : 1.0) * sn * n[3 - r - col];
+          EXPECT_NEAR(got[col * 3 + r], rodrigues, 1e-12) << frame << " " << r << col;
+        }
+      }
+    }
+  }
+  for (const char* zero : {"0>", "0*Nx>", "Nx> - Nx>"}) {
+    log().Clear();
+    EXPECT_EQ(Run((std::string("C.Rotate(N, ") + zero + ", q)").c_str()), 0) << zero;
+    EXPECT_TRUE(log().Has("658")) << zero << "\n" << console_.Text();
+    EXPECT_EQ(GetRotationMatrixBetween(Frame("C"), Frame("N"), false), nullptr) << zero;
+  }
 }
 
 }  // namespace
