@@ -101,23 +101,23 @@ TEST_F(ForcesTest, ADamperOpposesTheRadialSpeedWhateverItsExponent) {
 // the angular speed, against that closed form here, and their derivative by a rate against
 // minus the damper's force or torque along it (central differences of the function).
 TEST_F(ForcesTest, DamperDissipationFunctionsGiveTheDampersForces) {
-  ASSERT_EQ(Declare("Point", "D"), 1);
+  ASSERT_EQ(Declare("Point", "Pd"), 1);
   ASSERT_EQ(Declare("RigidBody", "C"), 1);
   ASSERT_EQ(Declare("Variable", "z'"), 1);
-  RunAll({"D.SetPosition(No, x*Nx> + y*Ny>)", "C.SetAngularVelocity(N, x'*Cx> + y'*Cy> + z'*Cz>)"});
+  RunAll({"Pd.SetPosition(No, x*Nx> + y*Ny>)", "C.SetAngularVelocity(N, x'*Cx> + y'*Cy> + z'*Cz>)"});
   std::mt19937 rng(72);
   std::uniform_real_distribution<double> d(-1.5, 1.5);
   for (const auto& [exponent, n] : {std::pair{"", 1.0}, std::pair{"1.5", 1.5}, std::pair{"0.5", 0.5}, std::pair{"3", 3.0}}) {
     const std::string tail = std::string(*exponent ? ", " : "") + exponent + ")";
-    ExprNode* force = Eval(("D.GetForceDamperDissipationFunction(No, k" + tail).c_str());
+    ExprNode* force = Eval(("Pd.GetForceDamperDissipationFunction(No, k" + tail).c_str());
     ExprNode* torque = Eval(("C.GetTorqueDamperDissipationFunction(N, k" + tail).c_str());
     ASSERT_NE(force, nullptr) << exponent;
     ASSERT_NE(torque, nullptr) << exponent;
-    Run("D.ResetForce(No, 0>)");
+    Run("Pd.ResetForce(No, 0>)");
     Run("C.ResetTorque(N, 0>)");
-    ASSERT_EQ(Run(("D.AddForceDamper(No, k" + tail).c_str()), 1);
+    ASSERT_EQ(Run(("Pd.AddForceDamper(No, k" + tail).c_str()), 1);
     ASSERT_EQ(Run(("C.AddTorqueDamper(N, k" + tail).c_str()), 1);
-    ExprNode* fx = Eval("Dot(Force_D_No>, Nx>)");
+    ExprNode* fx = Eval("Dot(Force_Pd_No>, Nx>)");
     ExprNode* tz = Eval("Dot(Torque_C_N>, Cz>)");
     for (int trial = 0; trial < 4; ++trial) {
       std::map<std::string, double> at = At(d(rng), d(rng));
@@ -126,7 +126,7 @@ TEST_F(ForcesTest, DamperDissipationFunctionsGiveTheDampersForces) {
       const double speed = std::sqrt(at["x'"] * at["x'"] + at["y'"] * at["y'"] + at["z'"] * at["z'"]);
       EXPECT_NEAR(Value(force, at), 1.7 * std::pow(std::fabs(radial), n + 1) / (n + 1), 1e-12) << exponent << Text(force);
       EXPECT_NEAR(Value(torque, at), 1.7 * std::pow(speed, n + 1) / (n + 1), 1e-12) << exponent << Text(torque);
-      // The force on D along Nx> is minus the derivative by x' (v_D_No> = x'*Nx> + y'*Ny>);
+      // The force on Pd along Nx> is minus the derivative by x' (v_Pd_No> = x'*Nx> + y'*Ny>);
       // the torque along Cz> minus the derivative by z'.
       const double h = 1e-6;
       auto shifted = [&](const char* rate, double by) {

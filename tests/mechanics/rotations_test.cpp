@@ -534,7 +534,7 @@ TEST_F(RotationsTest, AMatrixThatContradictsALoopIsRefused) {
     ExpectNear(Numbers(*bn, {}), expected, "B_N");
   }
   log().Clear();
-  RunAll({"C.RotateZ(N, q)", "D.RotateZ(C, p)", "D.RotateZ(N, q + p)", "A.RotateX(N, r)", "B.RotateY(A, q)"});
+  RunAll({"C.RotateZ(N, q)", "K.RotateZ(C, p)", "K.RotateZ(N, q + p)", "A.RotateX(N, r)", "B.RotateY(A, q)"});
   EXPECT_FALSE(log().Has("663")) << console_.Text();
 }
 
