@@ -12,6 +12,16 @@
 #include "symbolic/calculus/partial_record_index.h"
 
 struct FrameObject;
+enum class SubstitutionMode : uint8_t;
+
+// The values an Evaluate call gives while its expression is read. The functions evaluated to
+// a number as soon as they are read (the trigonometric functions in degrees) take them for
+// their arguments, so that they give what the same function of the number gives.
+struct ValuesBeingSubstituted {
+  SubstitutionMode mode;
+  const Symbol* symbols;  // matrix of Symbol references, or null
+  const Symbol* values;   // parallel matrix of values, or null
+};
 
 // What one Differentiate call differentiates with respect to. Saved and restored around
 // every call, so nested differentiation sees its own context.
@@ -79,6 +89,7 @@ struct CalculusState {
   uint64_t differentiateCalls = 0;
   uint64_t listedSpeedsSerial = 0;
   std::vector<const Symbol*> listedSpeeds;
+  const ValuesBeingSubstituted* valuesBeingSubstituted = nullptr;  // innermost Evaluate call
 };
 
 CalculusState& GetCalculusState();
@@ -100,6 +111,21 @@ class IndependentRatesScope {
 
  private:
   const std::vector<const Symbol*>* saved_;
+};
+
+// The values of an Evaluate call, given to the functions read while its expression is read.
+class ValuesBeingSubstitutedScope {
+ public:
+  explicit ValuesBeingSubstitutedScope(const ValuesBeingSubstituted& values)
+      : saved_(GetCalculusState().valuesBeingSubstituted) {
+    GetCalculusState().valuesBeingSubstituted = &values;
+  }
+  ~ValuesBeingSubstitutedScope() { GetCalculusState().valuesBeingSubstituted = saved_; }
+  ValuesBeingSubstitutedScope(const ValuesBeingSubstitutedScope&) = delete;
+  ValuesBeingSubstitutedScope& operator=(const ValuesBeingSubstitutedScope&) = delete;
+
+ private:
+  const ValuesBeingSubstituted* saved_;
 };
 
 // Sets a flag byte for the duration of one operation.
