@@ -189,9 +189,8 @@ CallResult HandleEvaluate(BuiltinCall& call) {
   char kind = 0;
   ExprNode* value = nullptr;
   {
-    const ValuesBeingSubstituted given{mode, symbols, symbols ? lists.values : nullptr};
     std::optional<ValuesBeingSubstitutedScope> scope;
-    if (valuesFirst) scope.emplace(given);
+    if (valuesFirst) scope.emplace(mode, symbols, symbols ? lists.values : nullptr);
     value = GetStoredValueOrParse(call.args[0], &kind);
   }
   if (!value) return RefuseWith("181", call.name);

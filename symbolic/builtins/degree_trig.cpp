@@ -38,12 +38,11 @@ bool ReadAngleArgument(const char* text, double* value) {
   const ValuesBeingSubstituted* given = GetCalculusState().valuesBeingSubstituted;
   if (!given) return ReadNumberArgument(text, value);
   ExprNode* result = EvaluateScalarText(text);
-  if (!result) return false;
-  if (!IsNumberExpression(result)) {
+  for (; result && given && !IsNumberExpression(result); given = given->outer) {
     result = SubstituteSymbolValues(result, given->mode, given->symbols, given->values);
     if (result) result = SimplifyByKind(result, GetExpressionType(result));
-    if (!result) return false;
   }
+  if (!result) return false;
   if (!IsNumberExpression(result)) {
     PrintMessage("732", {text});
     return false;

@@ -16,11 +16,13 @@ enum class SubstitutionMode : uint8_t;
 
 // The values an Evaluate call gives while its expression is read. The functions evaluated to
 // a number as soon as they are read (the trigonometric functions in degrees) take them for
-// their arguments, so that they give what the same function of the number gives.
+// their arguments, so that they give what the same function of the number gives. An Evaluate
+// call inside the expression of another gives its values first, then the outer call its own.
 struct ValuesBeingSubstituted {
   SubstitutionMode mode;
   const Symbol* symbols;  // matrix of Symbol references, or null
   const Symbol* values;   // parallel matrix of values, or null
+  const ValuesBeingSubstituted* outer;
 };
 
 // What one Differentiate call differentiates with respect to. Saved and restored around
@@ -116,16 +118,16 @@ class IndependentRatesScope {
 // The values of an Evaluate call, given to the functions read while its expression is read.
 class ValuesBeingSubstitutedScope {
  public:
-  explicit ValuesBeingSubstitutedScope(const ValuesBeingSubstituted& values)
-      : saved_(GetCalculusState().valuesBeingSubstituted) {
-    GetCalculusState().valuesBeingSubstituted = &values;
+  ValuesBeingSubstitutedScope(SubstitutionMode mode, const Symbol* symbols, const Symbol* values)
+      : values_{mode, symbols, values, GetCalculusState().valuesBeingSubstituted} {
+    GetCalculusState().valuesBeingSubstituted = &values_;
   }
-  ~ValuesBeingSubstitutedScope() { GetCalculusState().valuesBeingSubstituted = saved_; }
+  ~ValuesBeingSubstitutedScope() { GetCalculusState().valuesBeingSubstituted = values_.outer; }
   ValuesBeingSubstitutedScope(const ValuesBeingSubstitutedScope&) = delete;
   ValuesBeingSubstitutedScope& operator=(const ValuesBeingSubstitutedScope&) = delete;
 
  private:
-  const ValuesBeingSubstituted* saved_;
+  ValuesBeingSubstituted values_;
 };
 
 // Sets a flag byte for the duration of one operation.

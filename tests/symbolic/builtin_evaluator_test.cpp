@@ -239,7 +239,7 @@ TEST_F(DegreeFunctionsOfListedValuesTest, MultiplesOfRightAnglesAndOfHalfRightAn
   }
 }
 
-TEST_F(DegreeFunctionsOfListedValuesTest, ValuesNotGivenOrNotNumbers) {
+TEST_F(DegreeFunctionsOfListedValuesTest, WhereTheValuesReachAndWhereNot) {
   Check({
       // Only the listed names have values; a name left without one is no number.
       {"Evaluate(sindeg(x),y=30)", "(failed)", "732 077 181"},
@@ -250,6 +250,14 @@ TEST_F(DegreeFunctionsOfListedValuesTest, ValuesNotGivenOrNotNumbers) {
       // The list is read first for these functions; its faults are its own.
       {"Evaluate(sindeg(x),x=30,x=40)", "(failed)", "252 181"},
       {"Evaluate([sindeg(x);cosdeg(x)],x=60)", "[0.866025403784439; 0.5]", ""},
+      // Through functions of values, and an inner Evaluate's values first, then the outer's.
+      {"Evaluate(pow(sindeg(x),2)+SquareRoot(cosdeg(y)),x=30,y=60)", "0.957106781186548", ""},
+      {"Evaluate(Evaluate(sindeg(x+y),y=0),x=30)", "0.5", ""},
+      {"Evaluate(Evaluate(sindeg(x),x=y),x=30)", "(failed)", "732 077 181 181"},
+      // Not into a derivative or an integral: the function of the number is no derivative,
+      // and the integration variable is no listed value.
+      {"Evaluate(D(sindeg(x),x),x=30)", "(failed)", "732 077 179 077 181"},
+      {"Evaluate(Integrate(sindeg(x),x=0:90),x=30)", "(failed)", "732 077 156 077 181"},
   });
   // Once the call is over its values are gone.
   Check({{"sindeg(x)", "(failed)", "732 077"}});
