@@ -1,6 +1,7 @@
 // The calculus rows of the evaluator: D, IsContainsSymbol, the Dt family, coefficients,
 // partial velocities, Evaluate, Taylor series, Integrate and Solve. The arguments are read
 // here; the work is the expression core's.
+#include <optional>
 #include <string>
 
 #include "interpreter/arguments/assignment_list.h"
@@ -14,6 +15,8 @@
 #include "mechanics/objects/object_trees.h"
 #include "symbolic/builtins/builtin_handlers.h"
 #include "symbolic/builtins/builtin_words.h"
+#include "symbolic/builtins/degree_trig.h"
+#include "symbolic/calculus/calculus_state.h"
 #include "symbolic/scanner/expression_text.h"
 #include "symbolic/calculus/differentiate.h"
 #include "symbolic/calculus/substitution.h"
@@ -156,22 +159,13 @@ CallResult HandleCoefficients(BuiltinCall& call) {
 CallResult HandleEvaluate(BuiltinCall& call) {
   const bool listed = call.keyword == kEvaluate;
   if (call.count < (listed ? 2u : 1u)) return RefuseWith("187", call.name);
-  char kind = 0;
-  const bool stored = GetStoredValueName(call.args[0]) != nullptr;
-  ExprNode* value = GetStoredValueOrParse(call.args[0], &kind);
-  if (!value) return RefuseWith("181", call.name);
-  // Like terms cancel before values go in: 1E17 + ka - 1E17 is ka whatever ka is, while the
-  // sum of the numbers 1E17 + 3 - 1E17 is 0 in doubles. (A stored value is simplified already.)
-  if (!stored) {
-    value = SimplifyByKind(value, kind);
-    if (!value) return RefuseWith("181", call.name);
-  }
   SubstitutionMode mode = SubstitutionMode::kListed;
   if (call.keyword == kEvaluateAtInput) mode = SubstitutionMode::kNumericOrDefined;
   if (call.keyword == kEvaluateToNumber) mode = SubstitutionMode::kNumericOrComplex;
   Symbol* symbols = nullptr;
   AssignmentLists lists;
-  if (call.count > 1) {
+  auto readList = [&]() {
+    if (call.count < 2) return true;
     AssignmentListRequest request;
     request.wantValues = true;
     request.valuesRequired = listed;
@@ -179,13 +173,34 @@ CallResult HandleEvaluate(BuiltinCall& call) {
     // Two values for one name: which one was meant is not known, so the call is refused.
     request.duplicates = DuplicateNames::kRefused;
     symbols = ParseAssignmentList(call.name, call.args[1], call.count - 1, request, &lists);
-    if (!symbols) return RefuseWith("181", call.name);
+    if (!symbols) return false;
     if (!listed) {
       for (uint64_t i = 0; i < CountMatrixCells(*lists.values); ++i) {
         if (!lists.valueGiven[i]) lists.values->value.cells[i] = nullptr;
       }
     }
+    return true;
+  };
+  const bool stored = GetStoredValueName(call.args[0]) != nullptr;
+  // The trigonometric functions in degrees become numbers while the expression is read, so
+  // they are given the values before it is read: the list comes first for them.
+  const bool valuesFirst = !stored && TextCallsTrigWithAngleUnit(call.args[0]);
+  if (valuesFirst && !readList()) return RefuseWith("181", call.name);
+  char kind = 0;
+  ExprNode* value = nullptr;
+  {
+    std::optional<ValuesBeingSubstitutedScope> scope;
+    if (valuesFirst) scope.emplace(mode, symbols, symbols ? lists.values : nullptr);
+    value = GetStoredValueOrParse(call.args[0], &kind);
   }
+  if (!value) return RefuseWith("181", call.name);
+  // Like terms cancel before values go in: 1E17 + ka - 1E17 is ka whatever ka is, while the
+  // sum of the numbers 1E17 + 3 - 1E17 is 0 in doubles. (A stored value is simplified already.)
+  if (!stored) {
+    value = SimplifyByKind(value, kind);
+    if (!value) return RefuseWith("181", call.name);
+  }
+  if (!valuesFirst && !readList()) return RefuseWith("181", call.name);
   // Under SetAutoZee ON the changed values keep their intermediate variables, as D() does.
   ExprNode* result = SubstituteSymbolValues(value, mode, symbols, lists.values, ChangedValues::kNamedUnderAutoZee);
   if (!result) return Failed();

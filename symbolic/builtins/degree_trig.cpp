@@ -1,13 +1,21 @@
 // Trigonometric functions with a degree suffix, evaluated at once to numbers.
 #include "symbolic/builtins/degree_trig.h"
 
+#include <cctype>
+#include <string>
+
 #include "interpreter/assignment/message_arguments.h"
 #include "interpreter/keywords/keyword_match.h"
 #include "interpreter/messages/print_message.h"
 #include "symbolic/builtins/builtin_call.h"
 #include "symbolic/builtins/builtin_handlers.h"
 #include "symbolic/expr/expr_nodes.h"
+#include "symbolic/calculus/calculus_state.h"
+#include "symbolic/calculus/substitution.h"
+#include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/numeric_fold.h"
+#include "symbolic/expr/simplifier.h"
+#include "symbolic/scanner/expression_text.h"
 
 namespace {
 
@@ -21,7 +29,49 @@ struct TrigName {
 constexpr TrigName kTrigNames[] = {{"cos", 34},  {"sin", 33},  {"tan", 35},  {"acos", 38},
                                    {"asin", 37}, {"atan", 39}, {"atan2", 40}};
 
+bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// A real number from the argument text. These functions are evaluated as soon as they are
+// read, before the Evaluate call around them substitutes its values; so the values of that
+// call go into the argument first, and sindeg(ka) with ka = 30 listed is sindeg(30).
+bool ReadAngleArgument(const char* text, double* value) {
+  const ValuesBeingSubstituted* given = GetCalculusState().valuesBeingSubstituted;
+  if (!given) return ReadNumberArgument(text, value);
+  ExprNode* result = EvaluateScalarText(text);
+  for (; result && given && !IsNumberExpression(result); given = given->outer) {
+    result = SubstituteSymbolValues(result, given->mode, given->symbols, given->values);
+    if (result) result = SimplifyByKind(result, GetExpressionType(result));
+  }
+  if (!result) return false;
+  if (!IsNumberExpression(result)) {
+    PrintMessage("732", {text});
+    return false;
+  }
+  *value = result->Number();
+  return true;
+}
+
 }  // namespace
+
+bool TextCallsTrigWithAngleUnit(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    if (!IsWordCharacter(text[i])) {
+      ++i;
+      continue;
+    }
+    const size_t start = i;
+    while (i < text.size() && IsWordCharacter(text[i])) ++i;
+    if (std::isdigit(static_cast<unsigned char>(text[start]))) continue;  // a number, 1e5 among them
+    size_t j = i;
+    while (j < text.size() && (text[j] == ' ' || text[j] == '\t')) ++j;
+    if (j < text.size() && text[j] == '(' &&
+        GetTrigFunctionWithAngleUnit(std::string(text.substr(start, i - start)).c_str())) {
+      return true;
+    }
+  }
+  return false;
+}
 
 int GetTrigFunctionWithAngleUnit(const char* word) {
   if (!word) return 0;
@@ -45,8 +95,8 @@ bool EvaluateTrigWithAngleUnit(const char* name, const char* first, const char* 
   }
   double x = 0;
   double y = 0;
-  if (!ReadNumberArgument(first, &x)) return true;
-  if (twoArguments && !ReadNumberArgument(second, &y)) return true;
+  if (!ReadAngleArgument(first, &x)) return true;
+  if (twoArguments && !ReadAngleArgument(second, &y)) return true;
   // atan2 takes y first: the value slot holds y and the second operand x.
   double value = x;
   if (!EvaluateNumericFunction(GetTrigFunctionNodeCode(index), &value, y, true)) {

@@ -3,6 +3,7 @@
 // atan2degs, ...): angles given to sin, cos and tan are in degrees, angles returned by the
 // inverse functions are given in degrees.
 #include <cstdint>
+#include <string_view>
 
 #include "symbolic/expr_node.h"
 
@@ -15,3 +16,5 @@ uint8_t GetTrigFunctionNodeCode(int index);
 // or null after a message (187, 732, 180 or 181).
 bool EvaluateTrigWithAngleUnit(const char* name, const char* first, const char* second, unsigned count,
                                ExprNode** result);
+// Whether the expression text calls one of these functions (a name followed by "(").
+bool TextCallsTrigWithAngleUnit(std::string_view text);

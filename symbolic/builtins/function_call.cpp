@@ -3,11 +3,15 @@
 #include "symbolic/builtins/function_call.h"
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "interpreter/arguments/argument_split.h"
 #include "interpreter/messages/print_message.h"
+#include "interpreter/settings/scoped_value.h"
+#include "symbolic/builtins/builtin_handlers.h"
 #include "symbolic/builtins/builtin_table.h"
+#include "symbolic/calculus/calculus_state.h"
 #include "interpreter/symbols/symbol_matrix.h"
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_predicates.h"
@@ -38,6 +42,24 @@ ExprNode* FinishCallResult(const char* name, ExprNode* result) {
   return result;
 }
 
+namespace {
+
+// Whether the values an Evaluate call gives reach the functions read inside this row's
+// arguments. They do where the row computes a function of its arguments' values, so that the
+// values may as well go in first, and in a nested Evaluate, whose own values come first.
+// Elsewhere the row may bind a name (Integrate, Solve, a series) or work on the expression
+// itself (a derivative of sindeg(x) is no derivative of its number): there a function in
+// degrees of a name stays no number.
+bool PassesValuesBeingSubstituted(const BuiltinRow& row) {
+  for (RowHandler handler : {HandleDegreeTrig, HandleAtan2, HandleMinMax, HandleSquareRoot, HandlePow, HandleSquared,
+                             HandleReciprocalTrig, HandleEvaluate}) {
+    if (row.handler == handler) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 ExprNode* EvaluateBuiltinFunction(const char* name, char** arguments, unsigned count) {
   BuiltinCall call;
   call.name = name;
@@ -49,6 +71,10 @@ ExprNode* EvaluateBuiltinFunction(const char* name, char** arguments, unsigned c
       PrintMessage("187", {name});
       if (row->refuseCountAtOnce) return nullptr;
       return FinishCallResult(name, nullptr);
+    }
+    std::optional<ScopedValue<const ValuesBeingSubstituted*>> withoutValues;
+    if (GetCalculusState().valuesBeingSubstituted && !PassesValuesBeingSubstituted(*row)) {
+      withoutValues.emplace(GetCalculusState().valuesBeingSubstituted, nullptr);
     }
     const CallResult result = row->handler(call);
     switch (result.status) {

@@ -12,6 +12,18 @@
 #include "symbolic/calculus/partial_record_index.h"
 
 struct FrameObject;
+enum class SubstitutionMode : uint8_t;
+
+// The values an Evaluate call gives while its expression is read. The functions evaluated to
+// a number as soon as they are read (the trigonometric functions in degrees) take them for
+// their arguments, so that they give what the same function of the number gives. An Evaluate
+// call inside the expression of another gives its values first, then the outer call its own.
+struct ValuesBeingSubstituted {
+  SubstitutionMode mode;
+  const Symbol* symbols;  // matrix of Symbol references, or null
+  const Symbol* values;   // parallel matrix of values, or null
+  const ValuesBeingSubstituted* outer;
+};
 
 // What one Differentiate call differentiates with respect to. Saved and restored around
 // every call, so nested differentiation sees its own context.
@@ -79,6 +91,7 @@ struct CalculusState {
   uint64_t differentiateCalls = 0;
   uint64_t listedSpeedsSerial = 0;
   std::vector<const Symbol*> listedSpeeds;
+  const ValuesBeingSubstituted* valuesBeingSubstituted = nullptr;  // innermost Evaluate call
 };
 
 CalculusState& GetCalculusState();
@@ -100,6 +113,21 @@ class IndependentRatesScope {
 
  private:
   const std::vector<const Symbol*>* saved_;
+};
+
+// The values of an Evaluate call, given to the functions read while its expression is read.
+class ValuesBeingSubstitutedScope {
+ public:
+  ValuesBeingSubstitutedScope(SubstitutionMode mode, const Symbol* symbols, const Symbol* values)
+      : values_{mode, symbols, values, GetCalculusState().valuesBeingSubstituted} {
+    GetCalculusState().valuesBeingSubstituted = &values_;
+  }
+  ~ValuesBeingSubstitutedScope() { GetCalculusState().valuesBeingSubstituted = values_.outer; }
+  ValuesBeingSubstitutedScope(const ValuesBeingSubstitutedScope&) = delete;
+  ValuesBeingSubstitutedScope& operator=(const ValuesBeingSubstitutedScope&) = delete;
+
+ private:
+  ValuesBeingSubstituted values_;
 };
 
 // Sets a flag byte for the duration of one operation.

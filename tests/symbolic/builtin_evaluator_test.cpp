@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,138 @@ TEST_F(BuiltinEvaluatorTest, TrigonometryWithADegreeSuffix) {
       // The radian is no degree unit: the name is no built-in at all.
       {"sinrad(1)", "(failed)", "190 077"},
   });
+}
+
+// The degree functions become numbers as soon as they are read, before Evaluate substitutes
+// its values: the values an Evaluate call gives must still reach their arguments, and then
+// give exactly what the same function of the number gives.
+class DegreeFunctionsOfListedValuesTest : public BuiltinEvaluatorTest {
+ protected:
+  static std::string Text(double v) {
+    char buffer[64];
+    const int n = std::snprintf(buffer, sizeof buffer, "%.17g", v);
+    EXPECT_TRUE(n > 0 && n < static_cast<int>(sizeof buffer));
+    return buffer;
+  }
+  double NumberOf(const std::string& text) { return Number(text.c_str()); }
+  // The message numbers of one call, and whether it gave a result.
+  std::string MessagesOf(const std::string& text, bool* gaveResult) {
+    MessageLog log;
+    *gaveResult = Call(text.c_str()) != "(failed)";
+    return Numbers(log);
+  }
+  static constexpr long double kDegree = 3.141592653589793238462643383279502884L / 180.0L;
+};
+
+TEST_F(DegreeFunctionsOfListedValuesTest, RandomAnglesGiveTheFunctionOfTheNumber) {
+  std::mt19937_64 random(20261217);
+  std::uniform_real_distribution<double> angle(-720.0, 720.0);
+  std::uniform_real_distribution<double> ratio(-1.0, 1.0);
+  for (int trial = 0; trial < 200; ++trial) {
+    const double a = angle(random);
+    const double b = angle(random);
+    const std::string at = "x=" + Text(a);
+    const std::string both = at + ",y=" + Text(b);
+    for (const char* word : {"Evaluate", "EvaluateToNumber"}) {
+      const std::string w = word;
+      // The same number as the function of the number typed in, bit for bit.
+      EXPECT_EQ(NumberOf(w + "(sindeg(x)," + at + ")"), NumberOf("sindeg(" + Text(a) + ")")) << a;
+      EXPECT_EQ(NumberOf(w + "(cosdeg(x)," + at + ")"), NumberOf("cosdeg(" + Text(a) + ")")) << a;
+      // And the right number: the angle in double carries a relative rounding of the
+      // conversion, so the tolerance grows with the slope of the function.
+      const long double ra = a * kDegree;
+      const long double rb = b * kDegree;
+      const long double slack = 8e-16L * (1.0L + std::fabs(a) * kDegree);
+      EXPECT_NEAR(NumberOf(w + "(sindeg(x)," + at + ")"), std::sin(ra), slack) << a;
+      EXPECT_NEAR(NumberOf(w + "(cosdeg(x)," + at + ")"), std::cos(ra), slack) << a;
+      const long double t = std::tan(ra);
+      EXPECT_NEAR(NumberOf(w + "(tandeg(x)," + at + ")"), t, slack * (1.0L + t * t)) << a;
+      // Arguments that are expressions of several listed names, inside a larger expression.
+      const long double c = std::cos(rb);
+      const long double expected = std::sin(ra) * c + std::cos(ra - rb);
+      const long double slack2 = 8e-16L * (3.0L + (std::fabs(a) + std::fabs(b) + std::fabs(a - b)) * kDegree);
+      EXPECT_NEAR(NumberOf(w + "(sindeg(x)*cosdeg(y)+cosdeg(x-y)," + both + ")"), expected, slack2)
+          << a << " " << b;
+      // The inverse functions, whose results are in degrees.
+      const double r = ratio(random);
+      const std::string value = "x=" + Text(r);
+      EXPECT_NEAR(NumberOf(w + "(asindeg(x)," + value + ")"), std::asin(static_cast<long double>(r)) / kDegree,
+                  1e-12)
+          << r;
+      EXPECT_NEAR(NumberOf(w + "(acosdeg(x)," + value + ")"), std::acos(static_cast<long double>(r)) / kDegree,
+                  1e-12)
+          << r;
+      EXPECT_NEAR(NumberOf(w + "(atan2deg(x,y)," + value + ",y=" + Text(b) + ")"),
+                  std::atan2(static_cast<long double>(r), static_cast<long double>(b)) / kDegree, 1e-12)
+          << r << " " << b;
+    }
+  }
+}
+
+TEST_F(DegreeFunctionsOfListedValuesTest, MultiplesOfRightAnglesAndOfHalfRightAngles) {
+  const long double half = std::sqrt(0.5L);
+  for (int n = -16; n <= 16; ++n) {
+    const double degrees = 45.0 * n;
+    const std::string at = "x=" + Text(degrees);
+    for (const char* word : {"Evaluate", "EvaluateToNumber"}) {
+      const std::string w = word;
+      const double s = NumberOf(w + "(sindeg(x)," + at + ")");
+      const double c = NumberOf(w + "(cosdeg(x)," + at + ")");
+      EXPECT_EQ(s, NumberOf("sindeg(" + Text(degrees) + ")")) << degrees;
+      EXPECT_EQ(c, NumberOf("cosdeg(" + Text(degrees) + ")")) << degrees;
+      const int m = ((n % 8) + 8) % 8;  // the eighth of a turn
+      if (n % 2 == 0) {
+        // Right angles: exactly 0, 1 or -1.
+        const double sines[] = {0, 1, 0, -1};
+        EXPECT_EQ(s, sines[m / 2]) << degrees;
+        EXPECT_EQ(c, sines[(m / 2 + 1) % 4]) << degrees;
+      } else {
+        // Half right angles are converted to radians, with the rounding that brings.
+        const long double slack = 8e-16L * (1.0L + std::fabs(degrees) * kDegree);
+        EXPECT_NEAR(std::fabs(s), half, slack) << degrees;
+        EXPECT_NEAR(std::fabs(c), half, slack) << degrees;
+        EXPECT_EQ(s > 0, m == 1 || m == 3) << degrees;
+        EXPECT_EQ(c > 0, m == 1 || m == 7) << degrees;
+      }
+      const std::string tangent = w + "(tandeg(x)," + at + ")";
+      if (n % 4 == 2 || n % 4 == -2) {
+        // A pole: refused as the function of the number is, and the call with it.
+        bool direct = true;
+        bool listed = true;
+        const std::string ofNumber = MessagesOf("tandeg(" + Text(degrees) + ")", &direct);
+        EXPECT_FALSE(direct) << degrees;
+        EXPECT_EQ(MessagesOf(tangent, &listed), ofNumber + " 181") << degrees;
+        EXPECT_FALSE(listed) << degrees;
+      } else {
+        const double tangents[] = {0, 1, 0, -1};  // at 0, 45, (90), 135 modulo 180
+        EXPECT_EQ(NumberOf(tangent), tangents[m % 4]) << degrees;
+      }
+    }
+  }
+}
+
+TEST_F(DegreeFunctionsOfListedValuesTest, WhereTheValuesReachAndWhereNot) {
+  Check({
+      // Only the listed names have values; a name left without one is no number.
+      {"Evaluate(sindeg(x),y=30)", "(failed)", "732 077 181"},
+      {"Evaluate(sindeg(x),x=y)", "(failed)", "732 077 181"},
+      {"EvaluateToNumber(sindeg(x))", "(failed)", "732 077 181"},
+      {"Evaluate(sindeg(x)*y,x=30)", "0.5 * y", ""},
+      {"Evaluate(asindeg(x),x=2)", "(failed)", "180 077 181"},
+      // The list is read first for these functions; its faults are its own.
+      {"Evaluate(sindeg(x),x=30,x=40)", "(failed)", "252 181"},
+      {"Evaluate([sindeg(x);cosdeg(x)],x=60)", "[0.866025403784439; 0.5]", ""},
+      // Through functions of values, and an inner Evaluate's values first, then the outer's.
+      {"Evaluate(pow(sindeg(x),2)+SquareRoot(cosdeg(y)),x=30,y=60)", "0.957106781186548", ""},
+      {"Evaluate(Evaluate(sindeg(x+y),y=0),x=30)", "0.5", ""},
+      {"Evaluate(Evaluate(sindeg(x),x=y),x=30)", "(failed)", "732 077 181 181"},
+      // Not into a derivative or an integral: the function of the number is no derivative,
+      // and the integration variable is no listed value.
+      {"Evaluate(D(sindeg(x),x),x=30)", "(failed)", "732 077 179 077 181"},
+      {"Evaluate(Integrate(sindeg(x),x=0:90),x=30)", "(failed)", "732 077 156 077 181"},
+  });
+  // Once the call is over its values are gone.
+  Check({{"sindeg(x)", "(failed)", "732 077"}});
 }
 
 // The determinant and the inverse take Solve's method words; the implicit forms mean nothing
