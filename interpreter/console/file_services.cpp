@@ -73,9 +73,9 @@ int ReadFileLine(char* buffer, size_t size, std::FILE* file, bool allowLong, boo
   if (length) *length = n;
   if (n == 0 && sawEnd) {
     if (std::ferror(file)) {
-      PrintLiteralMessage("\\k\\nError: Unable to read file (for an unusual reason).\\n");
+      PrintLiteralMessage("\\nError: Unable to read file (for an unusual reason).\\n\\k");
     } else if (report) {
-      PrintLiteralMessage("\\k\\nError: End of file encountered.\\n");
+      PrintLiteralMessage("\\nError: End of file encountered.\\n\\k");
     }
     return kLineEndOfFile;
   }

@@ -6,7 +6,9 @@
 namespace {
 
 void ReportMissingNewtonianFrame() {
-  PrintLiteralMessage("\\k\\nError: The declaration  NewtonianFrame  is missing.\\n");
+  // The stop comes after the text, so the note that the file has stopped follows the error
+  // that stopped it.
+  PrintLiteralMessage("\\nError: The declaration  NewtonianFrame  is missing.\\n\\k");
 }
 
 }  // namespace
