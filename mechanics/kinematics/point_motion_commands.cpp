@@ -10,6 +10,7 @@
 #include "mechanics/objects/object_trees.h"
 #include "mechanics/kinematics/point_kinematics.h"
 #include "mechanics/objects/vector_quantity_assignment.h"
+#include "mechanics/relations/position_consistency.h"
 #include "symbolic/calculus/differentiate.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_helpers.h"
@@ -64,6 +65,9 @@ ExprNode* SetPointPosition(PointObject& p, const char* command, char** args, uns
       PrintMessage("751", {o->name, b->name, p.name});
     }
     if (o == &p || o == q) return PrintMessage("180", {args[i + 3], command}), nullptr;
+    if (!CheckCoincidingPointIsThere(q->name, o->name, b->name, p.name, r)) {
+      return PrintMessage("180", {args[i + 3], command}), nullptr;
+    }
   }
   ExprNode* filed = MakeNamedVectorQuantity(r, 'O', q->name, p.name, mark, true);
   if (!filed) return nullptr;

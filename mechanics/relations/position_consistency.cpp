@@ -9,6 +9,7 @@
 #include "interpreter/messages/print_message.h"
 #include "interpreter/names/quantity_names.h"
 #include "mechanics/objects/object_trees.h"
+#include "mechanics/relations/relation_composer.h"
 #include "mechanics/relations/relation_registry.h"
 #include "mechanics/vectors/vector_products.h"
 #include "symbolic/calculus/relations.h"
@@ -190,4 +191,21 @@ bool CheckRotationAgreesWithPaths(const char* a, const char* b, const ExprNode* 
     return false;
   }
   return true;
+}
+
+bool CheckCoincidingPointIsThere(const char* q, const char* o, const char* body, const char* p,
+                                 const ExprNode* value) {
+  if (!q || !o || !body || !p || !value || q == o) return true;
+  const NodeArenaMarkGuard mark;
+  ExprNode* known = nullptr;
+  {
+    const QuietMessagesScope quiet;
+    known = ComposeRelationAlongPath(q, o, 'O', true, ComposeMode::kCompose);
+  }
+  if (!known || AreSameVector(value, known)) return true;
+  const std::string name = FormatKinematicQuantityName('O', q, o);
+  const std::string knownText = ExpressionToText(known);
+  const std::string givenText = ExpressionToText(value);
+  PrintMessage("703", {o, body, p, name.c_str(), knownText.c_str(), givenText.c_str()});
+  return false;
 }

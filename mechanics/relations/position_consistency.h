@@ -17,3 +17,9 @@ void KeepReversePositionInStep(const char* a, const char* b);
 // join a and b through other frames and make an element of it certainly different, which
 // message 663 reports (the orientation of b would otherwise depend on the path to it).
 bool CheckRotationAgreesWithPaths(const char* a, const char* b, const ExprNode* value);
+// The point o named as the point of a body where p is must be there: when positions already
+// given join q and o, the position of o from q is value, the position of p from q; else
+// message 703 names the body. A coinciding point elsewhere would give p the body's velocity
+// at the wrong place.
+bool CheckCoincidingPointIsThere(const char* q, const char* o, const char* body, const char* p,
+                                 const ExprNode* value);
