@@ -1,15 +1,23 @@
 #include "codegen/run/coupled_linear_solve.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 CoupledSolveResult SolveCoupledLinearEquations(double** a, const double* b, double* x, uint32_t n, double* scale) {
   for (uint32_t i = 0; i < n; ++i) {
+    const double* row = a[i];
     double s = 0.0;
+    bool finite = true;
     for (uint32_t j = 0; j < n; ++j) {
-      if (!std::isfinite(a[i][j])) return CoupledSolveResult::kNotFinite;
-      s = std::fmax(s, std::fabs(a[i][j]));
+      // The row's largest magnitude by plain comparison (no NaN can reach it: the row is
+      // refused below if it holds one), and whether every coefficient is finite, in one sweep
+      // without a branch per cell.
+      const double v = std::fabs(row[j]);
+      finite &= v <= std::numeric_limits<double>::max();
+      s = v > s ? v : s;
     }
+    if (!finite) return CoupledSolveResult::kNotFinite;
     scale[i] = s;
     x[i] = b[i];
   }
@@ -33,7 +41,9 @@ CoupledSolveResult SolveCoupledLinearEquations(double** a, const double* b, doub
       const double f = a[r][k] / a[k][k];
       if (f == 0.0) continue;
       x[r] -= f * x[k];
-      for (uint32_t j = k + 1; j < n; ++j) a[r][j] -= f * a[k][j];
+      double* __restrict target = a[r];  // another row than the pivot's
+      const double* __restrict pivot = a[k];
+      for (uint32_t j = k + 1; j < n; ++j) target[j] -= f * pivot[j];
     }
   }
   for (uint32_t i = n; i-- > 0;) {
