@@ -80,6 +80,16 @@ class NumericEvaluator {
     if (!expression) return kNotANumberMarker;
     if (IsZeroSentinel(expression)) return 0.0;
     NodeArenaMarkGuard mark;
+    if (!expression->next && IsSymbolNodeKind(expression->kind) && !IsObjectNodeKind(expression->kind)) {
+      // A lone quantity (a derivative read at every point) is its number: nothing to copy
+      // or fold.
+      Symbol* r = expression->GetSymbol();
+      if (r && IsReplacedSymbolKind(r->kind)) {
+        double v = 0.0;
+        if (!NumberFor(*r, &v)) return kNotANumberMarker;
+        return std::isfinite(v) ? v : kNotANumberMarker;
+      }
+    }
     ExprRange copy = CopyExpression(expression, nullptr);
     for (ExprNode* p = copy.first; p; p = p->next) {
       if (!IsSymbolNodeKind(p->kind)) continue;
