@@ -144,7 +144,20 @@ TermLimit LimitOfTerm(const std::vector<FlatFactor>& factors, const std::vector<
   return TermLimit::kWithoutTheSymbolFactors;
 }
 
+// Only abs(x) and sign(x) of a listed x make kinks; without them a negative power of x is a
+// pole, and the expansion below (which multiplies out every group) would be wasted on a large
+// derivative.
+bool HoldsAbsOrSignOfListed(const ExprNode* list, const std::vector<Symbol*>& symbols) {
+  for (const ExprNode* n = list; n; n = n->next) {
+    if (n->kind != kFnAbs && !IsSignFunction(n->kind)) continue;
+    Symbol* s = SoleSymbolOfGroup(n->next);
+    if (s && std::find(symbols.begin(), symbols.end(), s) != symbols.end()) return true;
+  }
+  return false;
+}
+
 bool HasNegativePowerOfListed(const ExprNode* list, const std::vector<Symbol*>& symbols) {
+  if (!HoldsAbsOrSignOfListed(list, symbols)) return false;
   for (const ExprNode* n = list; n; n = n->next) {
     if (n->kind != kNodePower || !n->next) continue;
     const ExprNode* e = n->next;
