@@ -265,7 +265,12 @@ ExprNode* GetOnePointMotion(PointObject& p, FrameObject& n, PointObject& q, Fram
       ExprNode* rP = GetPositionVectorBetween(p, q, true);
       if (!rP) return nullptr;
       if (fileCoincidentPosition) {
-        if (!MakeNamedVectorQuantity(rP, 'O', q.name, o.name, GetNodeArenaMark(), true)) return nullptr;
+        MechanicsObjects& objects = GetMechanicsObjects();
+        const bool was = objects.filingCoincidingPosition;
+        objects.filingCoincidingPosition = true;
+        ExprNode* filed = MakeNamedVectorQuantity(rP, 'O', q.name, o.name, GetNodeArenaMark(), true);
+        objects.filingCoincidingPosition = was;
+        if (!filed) return nullptr;
       } else {
         // Without filing, O's motion is the two-point motion of P's place.
         motionO = GetTwoPointMotion(p, n, q, b, kind);

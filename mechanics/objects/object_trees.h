@@ -18,6 +18,9 @@ struct MechanicsObjects {
   bool firstBodyNoticeGiven = false;
   // Notice 894/895: a torque without a reaction body acts relative to the Newtonian frame.
   bool ownTorqueNoticeGiven = false;
+  // Set while a motion command files the position of the point of a body where a moving
+  // point is: that point stays fixed in the body although its position there moves.
+  bool filingCoincidingPosition = false;
 };
 
 MechanicsObjects& GetMechanicsObjects();

@@ -28,6 +28,7 @@
 #include "mechanics/objects/quantity_slots.h"
 #include "mechanics/rotations/rotation_matrices.h"
 #include "mechanics/vectors/vector_products.h"
+#include "symbolic/calculus/differentiate.h"
 #include "symbolic/matrix/matrix_checks.h"
 #include "symbolic/display/screen_syntax_writer.h"
 #include "symbolic/calculus/autozee.h"
@@ -103,6 +104,31 @@ bool IsPointFixedInFrame(const PointObject& point, const FrameObject& frame) {
   return false;
 }
 
+// A point declared fixed in a body whose position from another point of that body moves in
+// the body cannot stay fixed in it: its velocity would lose its motion in the body, and
+// Kane's equations the point's own row. It is taken as a point that moves in the body, with
+// a note. (The point a motion command names as the body's point where a moving point is
+// stays fixed: it is that point of the body at each instant.)
+void ReleasePointThatMovesInItsBody(PointObject* from, PointObject* to, const ExprNode* value) {
+  if (!from || !to || !value || !IsNonzero(value) || GetMechanicsObjects().filingCoincidingPosition) return;
+  const auto isBodyPoint = [](const PointObject* x) { return x->originOf || x->massCentreOf; };
+  PointObject* moving = !isBodyPoint(to) ? to : !isBodyPoint(from) ? from : nullptr;
+  PointObject* other = moving == to ? from : to;
+  if (!moving || !moving->fixedIn || !other->fixedIn) return;
+  FrameObject& body = *GetRigidRootFrame(*moving->fixedIn);
+  if (GetRigidRootFrame(*other->fixedIn) != &body) return;
+  bool moves = false;
+  {
+    const NodeArenaMarkGuard mark;
+    const QuietMessagesScope quiet;
+    const ExprNode* rate = ComputeDerivative(value, nullptr, &body, 'I', false, true);
+    moves = rate && IsNonzero(rate);
+  }
+  if (!moves) return;
+  PrintMessage("706", {moving->name, body.name, other->name});
+  moving->fixedIn = nullptr;
+}
+
 bool ReverseIsStored(char kind, const char* a, const char* b) {
   const Symbol* reverse = GetQuantityOwnerSlot(kind, b, a, true);
   return reverse && (SymbolHasValue(*reverse) || (reverse->kind == kKindMatrix && !IsEmptyList(*reverse)));
@@ -123,7 +149,9 @@ bool CheckQuantityValue(char kind, ObjectRef first, ObjectRef second, const Expr
   switch (kind) {
     case 'O':
       if (first.record == second.record) return nonzero ? (PrintMessage("760", {a, b}), false) : true;
-      return CheckPositionAgreesWithPaths(a, b, value);
+      if (!CheckPositionAgreesWithPaths(a, b, value)) return false;
+      ReleasePointThatMovesInItsBody(AsPoint(first), AsPoint(second), value);
+      return true;
     case 'P':
     case 'R': {
       FrameObject* fa = AsFrame(first);
