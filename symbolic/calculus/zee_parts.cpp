@@ -81,6 +81,49 @@ ExprNode* RebuildConstantFactorRuns(ExprNode* list, bool& any, bool& failed) {
   return JoinTerms(out);
 }
 
+// Whether ZeeConstantParts would leave the list's tokens as they are: nothing to replace at
+// any depth, and the rebuilding would copy every term and factor (it splits at the top-level
+// plus and times tokens only). Read only: most lists that AutoZee gives whole have nothing
+// constant to take out, and rebuilding them would copy them to find that out. A group's
+// contents are read in place, ended for the while at the group's last node.
+bool KeepsConstantParts(ExprNode* list) {
+  std::vector<TermSpan> terms;
+  SplitTopLevelTerms(list, terms);
+  if (terms.empty() || terms.back().last->next) return false;
+  size_t run = 0;
+  while (run < terms.size() && IsConstantRange(terms[run].first, terms[run].last)) ++run;
+  if (run > 1) return false;
+  if (run == 1) {
+    const TermSpan part = TermPart(terms[0]);
+    if (part.first != part.last) return false;
+  }
+  std::vector<FactorSpan> factors;
+  for (const TermSpan& t : terms) {
+    SplitFactors(t.first, t.last, factors);
+    if (factors.empty() || factors.back().last != t.last) return false;
+    size_t k = !factors.empty() && IsLeadingNumber(factors[0]) ? 1 : 0;
+    size_t end = k;
+    uint64_t nodes = 0;
+    while (end < factors.size() && IsConstantRange(factors[end].first, factors[end].last)) {
+      nodes += CountNodes(factors[end].first, factors[end].last->next);
+      ++end;
+    }
+    if (end - k > 1 || (end - k == 1 && nodes > 1)) return false;
+    for (; k < factors.size(); ++k) {
+      const FactorSpan& f = factors[k];
+      if (f.first->kind != kNodeOpen) continue;
+      ExprNode* inside = FindMatchingParen(f.first);
+      if (!inside || inside == f.first) return false;
+      ExprNode* close = inside->next;
+      inside->next = nullptr;
+      const bool keeps = KeepsConstantParts(f.first->next);
+      inside->next = close;
+      if (!keeps) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ZeeFunctionFactors(ExprNode*& list, bool& failed) {
@@ -144,7 +187,7 @@ bool ZeeConstantFactorRuns(ExprNode*& list, bool& failed) {
 }
 
 bool ZeeConstantParts(ExprNode*& list, bool& failed) {
-  if (!list || IsZeroSentinel(list)) return false;
+  if (!list || IsZeroSentinel(list) || KeepsConstantParts(list)) return false;
   const bool leading = ZeeLeadingConstantTerms(list, failed);
   if (failed) return false;
   const bool runs = ZeeConstantFactorRuns(list, failed);

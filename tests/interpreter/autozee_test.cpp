@@ -14,6 +14,7 @@
 #include "support/numeric_eval.h"
 #include "symbolic/calculus/autozee.h"
 #include "symbolic/display/screen_syntax_writer.h"
+#include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/scanner/expression_text.h"
 #include "workspace_fixture.h"
@@ -241,3 +242,48 @@ TEST_F(AutoZeeTest, SquaresOfTheCosineAndSineOfOneAngleAddUpToOne) {
 }
 
 }  // namespace
+
+// The constant parts of a list zeed whole get variables of their own wherever they stand (the
+// leading constant terms, a run of constant factors, the same inside groups at any depth and
+// under a power), and nothing else does: a lone constant factor, a number times one constant.
+// Each result, written out through the values of its z variables, is the list it came from,
+// at random points.
+TEST_F(AutoZeeTest, ConstantPartsGetVariablesAtEveryDepthAndNothingElseDoes) {
+  // Constants of their own for each case, so that no case reuses a variable of another.
+  Line("Constant k, m, k1, k2, k3, k4, k5, k6, k7, k8, k9");
+  const struct {
+    const char* text;
+    unsigned made;  // new z variables, the one for the whole included
+  } cases[] = {
+      {"a*b+c", 1},
+      {"k*a+m*b", 1},
+      {"2*k+a*b", 1},
+      {"a*(k*b+c)^2+b", 1},
+      {"k1*k2*a+b", 2},
+      {"k3+k4+a*b", 2},
+      {"a*(k5*k6*b+c)+b", 2},
+      {"a*(b+c*(k7*k8+a))^2+c", 2},
+      {"a*(b+(k9+k)*c)+k*m*b", 3},
+  };
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> d(0.5, 2.0);
+  for (const auto& c : cases) {
+    ExprNode* original = EvaluateExpressionCopy(c.text, true, nullptr, 0, ReportMode::kFull);
+    ASSERT_NE(original, nullptr) << c.text;
+    const ExprNode* kept = MakePersistentExpression(original);
+    const uint64_t before = GetZeeVariableCount();
+    ExprNode* list = EvaluateExpressionCopy(c.text, true, nullptr, 0, ReportMode::kFull);
+    ExprNode* result = list ? ZeeExpression(list, 0, nullptr) : nullptr;
+    ASSERT_NE(result, nullptr) << c.text;
+    const std::string zeed = GetScreenSyntaxWriter().WriteExpressionToText(result);
+    EXPECT_EQ(GetZeeVariableCount() - before, c.made) << c.text << " -> " << zeed;
+    for (int k = 0; k < 3; ++k) {
+      std::map<std::string, double> v{{"a", d(rng)}, {"b", d(rng)}, {"c", d(rng)}, {"k", d(rng)}, {"m", d(rng)}};
+      for (int j = 1; j <= 9; ++j) v["k" + std::to_string(j)] = d(rng);
+      std::map<std::string, double> w = v;
+      const double expected = EvaluateTokens(kept, v).real();
+      EXPECT_NEAR(EvaluateTokensThroughValues(result, w).real(), expected, 1e-12 * std::fabs(expected))
+          << c.text << " -> " << zeed;
+    }
+  }
+}
