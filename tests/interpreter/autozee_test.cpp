@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -270,7 +271,8 @@ TEST_F(AutoZeeTest, ConstantPartsGetVariablesAtEveryDepthAndNothingElseDoes) {
   for (const auto& c : cases) {
     ExprNode* original = EvaluateExpressionCopy(c.text, true, nullptr, 0, ReportMode::kFull);
     ASSERT_NE(original, nullptr) << c.text;
-    const ExprNode* kept = MakePersistentExpression(original);
+    // The list as it was, kept outside the arena while it is zeed.
+    const std::unique_ptr<ExprNode, void (*)(ExprNode*)> kept(MakePersistentExpression(original), FreeExpression);
     const uint64_t before = GetZeeVariableCount();
     ExprNode* list = EvaluateExpressionCopy(c.text, true, nullptr, 0, ReportMode::kFull);
     ExprNode* result = list ? ZeeExpression(list, 0, nullptr) : nullptr;
@@ -281,7 +283,7 @@ TEST_F(AutoZeeTest, ConstantPartsGetVariablesAtEveryDepthAndNothingElseDoes) {
       std::map<std::string, double> v{{"a", d(rng)}, {"b", d(rng)}, {"c", d(rng)}, {"k", d(rng)}, {"m", d(rng)}};
       for (int j = 1; j <= 9; ++j) v["k" + std::to_string(j)] = d(rng);
       std::map<std::string, double> w = v;
-      const double expected = EvaluateTokens(kept, v).real();
+      const double expected = EvaluateTokens(kept.get(), v).real();
       EXPECT_NEAR(EvaluateTokensThroughValues(result, w).real(), expected, 1e-12 * std::fabs(expected))
           << c.text << " -> " << zeed;
     }
