@@ -131,8 +131,31 @@ bool CombineTrigPair(const FactorSpan& source, uint8_t codeA, double a, uint8_t 
   return true;
 }
 
+// Most terms are products of single names and numbers, no two of them alike: that is found
+// out by comparing the nodes themselves, without borrowing the key vectors below. False when
+// some pair may share a base (or a base is longer than one node): the full merge decides.
+bool NoEqualSingleNodeBases(const std::vector<FactorSpan>& factors) {
+  constexpr size_t kMostChecked = 16;
+  const size_t n = factors.size();
+  if (n > kMostChecked) return false;
+  const ExprNode* base[kMostChecked];
+  size_t count = 0;
+  for (const FactorSpan& f : factors) {
+    if (f.first != f.baseLast) return false;
+    if (IsVectorFactor(f)) continue;  // vector factors are never merged
+    base[count++] = f.first;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    for (size_t j = i + 1; j < count; ++j) {
+      if (CompareExpressions(base[i], base[i], base[j], base[j]) == 0) return false;
+    }
+  }
+  return true;
+}
+
 // Equal bases merged by adding their exponents. False after a printed failure.
 bool MergeEqualBases(std::vector<FactorSpan>& factors, bool* changed) {
+  if (NoEqualSingleNodeBases(factors)) return true;
   // Keys are made only for bases of several nodes, when first asked: a base of one node
   // equals only another of one node, and those two are compared as they stand.
   ScratchVector<ExprKey> keysScratch;
