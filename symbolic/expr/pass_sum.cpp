@@ -243,7 +243,7 @@ void DescribeFactors(const TermSpan& t, std::vector<BaseInfo>& out) {
 
 // Step 4: factors common to all terms taken out with their smallest exponent.
 bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
-  if (terms.size() < 2 || GetExpressionType(list) != kTypeScalar) return false;
+  if (terms.size() < 2) return false;
   // The terms' descriptions in one borrowed vector, each term's run [first, second) made
   // the first time it is needed (in term order); a term not yet described has no run.
   ScratchVector<BaseInfo> describedScratch;
@@ -259,7 +259,9 @@ bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
     runs[t].second = described.size();
   };
   describe(0);
-  if (runs[0].first == runs[0].second) return false;
+  // The walk over the whole sum for its type comes after the first term's factors: most sums
+  // have a first term with no candidate at all.
+  if (runs[0].first == runs[0].second || GetExpressionType(list) != kTypeScalar) return false;
   struct Common {
     BaseInfo info;
     double smallest;

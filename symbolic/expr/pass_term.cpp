@@ -523,8 +523,6 @@ std::vector<FactorSpan> WithoutInnerPower(const std::vector<FactorSpan>& termFac
 // x^2 * (x^-1 * a + b)^2 = (a + x * b)^2: a negative power inside a group power cancels
 // against a factor before the group.
 bool CancelIntoGroupPower(std::vector<FactorSpan>& factors) {
-  ScratchVector<InnerPower> powersScratch;
-  std::vector<InnerPower>& powers = *powersScratch;
   for (size_t g = 1; g < factors.size(); ++g) {
     const FactorSpan& group = factors[g];
     double n;
@@ -532,6 +530,9 @@ bool CancelIntoGroupPower(std::vector<FactorSpan>& factors) {
         !IsWhole(n)) {
       continue;
     }
+    // Borrowed only for a term that has such a group: most have none.
+    ScratchVector<InnerPower> powersScratch;
+    std::vector<InnerPower>& powers = *powersScratch;
     ExprNode* contents = GroupContentsCopy(group);
     if (FindLowestTopLevelOperator(contents) != kNodePlus) continue;
     ScratchVector<TermSpan> termsScratch;
@@ -651,6 +652,9 @@ bool CombineExpAndAbs(std::vector<FactorSpan>& factors) {
       return true;
     }
   }
+  size_t absCount = 0;
+  for (const FactorSpan& f : factors) absCount += IsFunctionFactor(f, kFnAbs) ? 1 : 0;
+  if (absCount < 2) return false;
   ScratchVector<size_t> absFactorsScratch;
   std::vector<size_t>& absFactors = *absFactorsScratch;
   for (size_t k = 0; k < factors.size(); ++k) {
