@@ -52,10 +52,23 @@ bool Contains(const SymbolSet& big, const SymbolSet& small) {
   return true;
 }
 
+// One bit per Symbol out of 64: a set that lacks a bit of another set's signature cannot
+// contain that set, which turns most containment tests between the terms away unwalked.
+uint64_t SignatureBit(const Symbol* s) {
+  return uint64_t{1} << ((reinterpret_cast<uintptr_t>(s) * 0x9e3779b97f4a7c15ull) >> 58);
+}
+uint64_t SignatureOf(const SymbolSet& set) {
+  uint64_t signature = 0;
+  for (const Symbol* s : set) signature |= SignatureBit(s);
+  return signature;
+}
+
 struct TopTerm {
   TermSpan span;
   SymbolSet all;      // groups included
   SymbolSet outside;  // outside group factors
+  uint64_t allSignature = 0;
+  uint64_t outsideSignature = 0;
 };
 
 struct Recorder {
@@ -64,10 +77,12 @@ struct Recorder {
   bool failed = false;
 
   bool OtherTermHas(const ExprNode* source, const SymbolSet& need, const SymbolSet* allowed) const {
+    const uint64_t needSignature = SignatureOf(need);
+    const uint64_t allowedSignature = allowed ? SignatureOf(*allowed) : 0;
     for (const TopTerm& u : top) {
       if (u.span.first == source) continue;
-      if (!Contains(u.all, need)) continue;
-      if (allowed && !Contains(*allowed, u.outside)) continue;
+      if ((needSignature & ~u.allSignature) != 0 || !Contains(u.all, need)) continue;
+      if (allowed && ((u.outsideSignature & ~allowedSignature) != 0 || !Contains(*allowed, u.outside))) continue;
       return true;
     }
     return false;
@@ -405,6 +420,8 @@ ExprNode* CombineLikeTerms(ExprNode* list, bool* changed) {
     TopTerm top{t, {}, {}};
     CollectSymbolsInRange(t.first, t.last->next, true, top.all);
     CollectSymbolsInRange(t.first, t.last->next, false, top.outside);
+    top.allSignature = SignatureOf(top.all);
+    top.outsideSignature = SignatureOf(top.outside);
     recorder.top.push_back(top);
   }
   recorder.Record(list, nullptr, nullptr);
