@@ -285,9 +285,18 @@ bool FoldTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors) {
   ExprNode* stop = t.last->next;
   ExprNode* newFirst = nullptr;
   ExprNode* newLast = nullptr;
+  // The factors of a term without powers are the ones this walk meets, as splitting the term
+  // again would find them; a folded power may have reshaped the term, which is then split anew.
+  bool anyPower = false;
+  factors.clear();
   for (ExprNode* p = t.first; p && p != stop;) {
     FactorSpan f = MakeFactorSpan(p);
-    if (f.HasPower() && !FoldPower(f, before)) return false;
+    if (f.HasPower()) {
+      anyPower = true;
+      if (!FoldPower(f, before)) return false;
+    } else if (!anyPower) {
+      factors.push_back(f);
+    }
     if (!newFirst) newFirst = f.first;
     newLast = f.last;
     ExprNode* next = f.last->next;
@@ -297,7 +306,7 @@ bool FoldTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors) {
   }
   t.first = newFirst;
   t.last = newLast;
-  SplitFactors(t.first, t.last, factors);
+  if (anyPower) SplitFactors(t.first, t.last, factors);
   if (FoldWideNumberFactors(t, prev, factors)) return true;
   if (factors.size() < 2) return true;
   int numbers = 0;
