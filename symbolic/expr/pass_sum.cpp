@@ -121,7 +121,9 @@ ExprNode* MergeAndOrderTerms(ExprNode* list, std::vector<TermSpan>& terms) {
     items.push_back(item);
     nextOfKey.push_back(kNoItem);
   }
+  bool orderable = true;
   for (SumItem& item : items) {
+    if (std::isnan(item.coefficient) || (!item.constant && partKeys[item.index].unordered)) orderable = false;
     if (item.modified) {
       if (item.written) {
         item.term.first->value.number = item.coefficient;
@@ -147,12 +149,18 @@ ExprNode* MergeAndOrderTerms(ExprNode* list, std::vector<TermSpan>& terms) {
       }
     }
   }
-  StableSortShort(items, [](const SumItem& a, const SumItem& b) {
+  auto less = [](const SumItem& a, const SumItem& b) {
     const bool na = a.coefficient < 0, nb = b.coefficient < 0;
     if (na != nb) return !na;
     return CompareWithKeys(a.term.first, a.term.last, a.wholeKey, b.term.first, b.term.last,
                            b.wholeKey) < 0;
-  });
+  };
+  // Most sums come back in order (a sweep that only checks a list, a sum settled before):
+  // when every neighbouring pair is in order and the order is a strict weak one here, the sort
+  // would leave every term where it is.
+  bool ordered = orderable;
+  for (size_t i = 1; i < items.size() && ordered; ++i) ordered = !less(items[i], items[i - 1]);
+  if (!ordered) StableSortShort(items, less);
   terms.clear();
   for (size_t i = 0; i < items.size(); ++i) {
     if (items[i].index != i) changed = true;
