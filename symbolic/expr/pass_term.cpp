@@ -2,16 +2,9 @@
 // negative powers gathered or cancelled, exp and abs factors combined.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 #include <vector>
-
-#include "interpreter/memory/memory_pools.h"
-#include "interpreter/symbols/symbol.h"
 
 #include "interpreter/messages/print_message.h"
 #include "interpreter/settings/setting_words.h"
@@ -696,11 +689,8 @@ bool CombineExpAndAbs(std::vector<FactorSpan>& factors) {
   return true;
 }
 
-// One term; returns false after a printed failure. t is updated to the rewritten range, and
-// *rewritten tells whether the term changed (a term left alone is left untouched, token for
-// token, and nothing else was simplified on its way).
-bool SimplifyTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors, bool* rewritten) {
-  *rewritten = false;
+// One term; returns false after a printed failure. t is updated to the rewritten range.
+bool SimplifyTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors) {
   SplitFactors(t.first, t.last, factors);
   ExprNode* after = t.last->next;
   bool changed = false;
@@ -739,69 +729,7 @@ bool SimplifyTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors,
   const ExprRange joined = SpliceJoinedFactors(prev, after, factors);
   t = {joined.first, joined.last};
   MarkChanged();
-  *rewritten = true;
   return true;
-}
-
-#ifdef KINETRA_CHECKED_MEMO
-constexpr bool kCheckedSettledTerms = true;
-#else
-constexpr bool kCheckedSettledTerms = false;
-#endif
-
-// Terms longer than this are not remembered: their digest would cost about what the pass does.
-constexpr uint64_t kLongestRememberedTerm = 256;
-// The memory starts afresh when it has grown this large within one command.
-constexpr size_t kMostSettledTerms = size_t{1} << 20;
-
-// A 128-bit digest of one term under the given context: its tokens exactly (a number by its
-// bits, a reference by its referent, a parenthesis by its kind only) and, for each referred
-// Symbol, what the passes read of it (kind, sign, name, number), as the simplifier's memory of
-// fixed points takes them. False for a term that refers to a matrix or an object (read through
-// contents that may change) or is too long to be worth it.
-bool DigestTerm(const TermSpan& t, const ListDigest& context, uint8_t changedFlag, ListDigest* out) {
-  uint64_t h1 = context.h1 ^ (0x2545f4914f6cdd1dull * (changedFlag + 1));
-  uint64_t h2 = context.h2 + changedFlag;
-  uint64_t length = 0;
-  auto add = [&h1, &h2](uint64_t word1, uint64_t word2) {
-    h1 = (((h1 << 23) | (h1 >> 41)) ^ word1) * 0xff51afd7ed558ccdull;
-    h2 = (((h2 << 41) | (h2 >> 23)) + word2) * 0xc4ceb9fe1a85ec53ull;
-  };
-  const ExprNode* end = t.last->next;
-  for (const ExprNode* p = t.first; p != end; p = p->next) {
-    if (++length > kLongestRememberedTerm) return false;
-    uint64_t value = 0;
-    const bool symbolNode = IsSymbolNodeKind(p->kind);
-    if (p->kind == kNodeNumber || symbolNode) std::memcpy(&value, &p->value, sizeof value);
-    add(value ^ (uint64_t{p->kind} * 0x9e3779b97f4a7c15ull), value + (uint64_t{p->kind} << 57) + p->kind);
-    if (!symbolNode || !p->value.referent) continue;
-    const Symbol* s = p->GetSymbol();
-    if (IsObjectNodeKind(p->kind) || p->kind == kNodeMatrix || s->kind == kKindMatrix) return false;
-    const uint64_t attributes = uint64_t{static_cast<uint8_t>(s->kind)} |
-                                uint64_t{static_cast<uint32_t>(s->signAttribute) & 0xffffffu} << 8 |
-                                uint64_t{s->rows} << 32;
-    add(attributes * 0x9e3779b97f4a7c15ull, attributes + reinterpret_cast<uintptr_t>(s->name));
-  }
-  auto scramble = [](uint64_t x) {
-    x ^= x >> 30;
-    x *= 0xbf58476d1ce4e5b9ull;
-    x ^= x >> 27;
-    x *= 0x94d049bb133111ebull;
-    x ^= x >> 31;
-    return x;
-  };
-  *out = {scramble(h1 ^ length), scramble(h2 + length), length, true};
-  return true;
-}
-
-// The settled terms of the running command (those of an earlier one are forgotten).
-std::unordered_set<ListDigest, ListDigestHash>& SettledTerms(SimplifierState& state) {
-  const uint64_t command = GetCommandScratchGeneration() + 1;
-  if (state.settledTermsCommand != command || state.settledTerms.size() >= kMostSettledTerms) {
-    state.settledTerms.clear();
-    state.settledTermsCommand = command;
-  }
-  return state.settledTerms;
 }
 
 }  // namespace
@@ -815,29 +743,8 @@ bool TermPass(ExprNode*& list, bool) {
   ScratchVector<FactorSpan> factorsScratch;
   std::vector<FactorSpan>& factors = *factorsScratch;
   ExprNode* prev = &head;
-  SimplifierState& state = GetSimplifierState();
-  // What the term pass does to a term depends on the term, the settings and flags every digest
-  // covers, and whether this sweep has changed anything yet: a term found settled under the
-  // same three is settled again.
-  const ListDigest context = state.memo.DigestOf(nullptr, state);
-  std::unordered_set<ListDigest, ListDigestHash>& settled = SettledTerms(state);
   for (TermSpan& t : terms) {
-    ListDigest digest;
-    const bool keyed = t.first != t.last && DigestTerm(t, context, state.changed, &digest);
-    const bool known = keyed && settled.count(digest) != 0;
-    if (known && !kCheckedSettledTerms) {
-      prev = t.last->next;
-      continue;
-    }
-    bool rewritten = false;
-    if (!SimplifyTerm(t, prev, factors, &rewritten)) return false;
-    if (known && rewritten) {
-      // Checked builds: a term remembered as settled was rewritten.
-      std::fprintf(stderr, "\nSimplifier memory check failed: a remembered settled term changed\n");
-      std::fflush(stderr);
-      std::abort();
-    }
-    if (keyed && !rewritten) settled.insert(digest);
+    if (!SimplifyTerm(t, prev, factors)) return false;
     prev = t.last->next;
   }
   list = head.next;

@@ -53,10 +53,6 @@ struct SimplifierState {
   uint32_t depthLimit = 300;           // deeper nesting is refused rather than overflowing the stack
   uint32_t deepest = 0;                // the deepest nesting reached by the running sweep
   SimplifierMemo memo;                 // fixed points met in this simplification and command
-  // Terms the term pass left as they were in this command, by digest (pass_term.cpp): the
-  // same products come back in sweep after sweep and in list after list.
-  std::unordered_set<ListDigest, ListDigestHash> settledTerms;
-  uint64_t settledTermsCommand = 0;
   // Checked builds: a remembered fixed point is simplified again with the memory not consulted
   // at its own depth (0: consulted everywhere); the lists inside it are checked by their own
   // lookups. Each fixed point is checked once in the running outermost simplification.
