@@ -45,7 +45,8 @@ struct PartChain {
 };
 constexpr uint32_t kNoItem = UINT32_MAX;
 
-// Step 1. Returns the new head.
+// Step 1. Returns the new head; terms are then the terms of that list (those of the list
+// before it when a long sum was copied into new nodes).
 ExprNode* MergeAndOrderTerms(ExprNode* list, std::vector<TermSpan>& terms) {
   if (terms.size() < 2) return list;
   ScratchVector<SumItem> itemsScratch;
@@ -403,8 +404,9 @@ bool SumPass(ExprNode*& list) {
     return true;
   }
   list = MergeAndOrderTerms(list, terms);
-  // Step 2: leading constants.
-  SplitTopLevelTerms(list, terms);
+  // Step 2: leading constants. The merge leaves the terms of the list it returns, unless it
+  // moved a long sum into new nodes: then they are split off the copy.
+  if (terms.empty() || terms.front().first != list) SplitTopLevelTerms(list, terms);
   while (terms.size() >= 2 && IsNumberOrBooleanTerm(terms[0])) {
     if (IsZeroNumberNode(terms[0].first)) {
       terms.erase(terms.begin());
