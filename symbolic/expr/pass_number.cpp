@@ -418,13 +418,23 @@ bool NumberPass(ExprNode*& list) {
   ScratchVector<FactorSpan> factorsScratch;
   std::vector<FactorSpan>& factors = *factorsScratch;
   ExprNode* prev = &head;
+  // Whether the folding changed anything is watched on its own (it does not read the flag).
+  SimplifierState& state = GetSimplifierState();
+  const uint8_t changedBefore = state.changed;
+  state.changed = 0;
   for (TermSpan& t : terms) {
-    if (!FoldTerm(t, prev, factors)) return false;
+    if (!FoldTerm(t, prev, factors)) {
+      state.changed |= changedBefore;
+      return false;
+    }
     prev = t.last->next;  // the plus token, or null at the end
   }
+  const bool folded = state.changed != 0;
+  state.changed |= changedBefore;
   list = head.next;
-  // Step 4: constant terms, and the terms i and c * i, added into the first of each.
-  SplitTopLevelTerms(list, terms);
+  // Step 4: constant terms, and the terms i and c * i, added into the first of each. Terms the
+  // folding left alone are the terms split above.
+  if (folded) SplitTopLevelTerms(list, terms);
   if (terms.size() < 2) return true;
   int constants = 0, imaginaries = 0, wide = 0;
   for (const TermSpan& t : terms) {
