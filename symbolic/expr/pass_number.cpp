@@ -408,7 +408,8 @@ bool FoldWideConstantTerms(ExprNode*& list, const std::vector<TermSpan>& terms) 
 
 }  // namespace
 
-bool NumberPass(ExprNode*& list) {
+bool NumberPass(ExprNode*& list, SweepTerms& known) {
+  known.Forget();
   FoldFunctionsOfNumbers(list, AnglesInDegrees());
   ExprNode head{};
   head.next = list;
@@ -435,7 +436,13 @@ bool NumberPass(ExprNode*& list) {
   // Step 4: constant terms, and the terms i and c * i, added into the first of each. Terms the
   // folding left alone are the terms split above.
   if (folded) SplitTopLevelTerms(list, terms);
-  if (terms.size() < 2) return true;
+  // The terms of the list when this pass does not join them anew below.
+  auto keep = [&] {
+    known.terms.assign(terms.begin(), terms.end());
+    known.head = list;
+    return true;
+  };
+  if (terms.size() < 2) return keep();
   int constants = 0, imaginaries = 0, wide = 0;
   for (const TermSpan& t : terms) {
     double b;
@@ -451,7 +458,7 @@ bool NumberPass(ExprNode*& list) {
     else if (GetImaginaryCoefficient(t.first, t.last, &b)) ++imaginaries;
   }
   if (wide > 0 && constants + wide >= 2 && FoldWideConstantTerms(list, terms)) return true;
-  if (constants < 2 && imaginaries < 2) return true;
+  if (constants < 2 && imaginaries < 2) return keep();
   ScratchVector<TermSpan> keptScratch;
   std::vector<TermSpan>& kept = *keptScratch;
   ExprNode* constantNode = nullptr;
@@ -487,7 +494,7 @@ bool NumberPass(ExprNode*& list) {
     }
     kept.push_back(t);
   }
-  if (!added) return true;
+  if (!added) return keep();
   if (firstImaginary != SIZE_MAX) {
     ExprNode* number = NewNumberNode(imaginarySum);
     if (imaginarySum == 0.0) {

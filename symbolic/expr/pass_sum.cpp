@@ -391,10 +391,15 @@ bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
 
 }  // namespace
 
-bool SumPass(ExprNode*& list) {
+bool SumPass(ExprNode*& list, SweepTerms& known) {
   ScratchVector<TermSpan> termsScratch;
   std::vector<TermSpan>& terms = *termsScratch;
-  SplitTopLevelTerms(list, terms);
+  if (known.AreTermsOf(list)) {
+    terms.assign(known.terms.begin(), known.terms.end());
+  } else {
+    SplitTopLevelTerms(list, terms);
+  }
+  known.Forget();
   if (terms.size() < 2) {
     // A lone term that is a number times a sum is distributed like any term of a sum.
     if (DistributeNumberOverGroup(terms)) {

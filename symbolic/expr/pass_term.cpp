@@ -689,8 +689,9 @@ bool CombineExpAndAbs(std::vector<FactorSpan>& factors) {
   return true;
 }
 
-// One term; returns false after a printed failure. t is updated to the rewritten range.
-bool SimplifyTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors) {
+// One term; returns false after a printed failure. t is updated to the rewritten range, and
+// *rewritten says whether it was rewritten.
+bool SimplifyTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors, bool* rewritten) {
   SplitFactors(t.first, t.last, factors);
   ExprNode* after = t.last->next;
   bool changed = false;
@@ -729,24 +730,27 @@ bool SimplifyTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors)
   const ExprRange joined = SpliceJoinedFactors(prev, after, factors);
   t = {joined.first, joined.last};
   MarkChanged();
+  *rewritten = true;
   return true;
 }
 
 }  // namespace
 
-bool TermPass(ExprNode*& list, bool) {
+bool TermPass(ExprNode*& list, SweepTerms& known) {
   ExprNode head{};
   head.next = list;
-  ScratchVector<TermSpan> termsScratch;
-  std::vector<TermSpan>& terms = *termsScratch;
-  SplitTopLevelTerms(list, terms);
+  std::vector<TermSpan>& terms = known.terms;
+  if (!known.AreTermsOf(list)) SplitTopLevelTerms(list, terms);
+  known.Forget();
   ScratchVector<FactorSpan> factorsScratch;
   std::vector<FactorSpan>& factors = *factorsScratch;
   ExprNode* prev = &head;
+  bool rewritten = false;
   for (TermSpan& t : terms) {
-    if (!SimplifyTerm(t, prev, factors)) return false;
+    if (!SimplifyTerm(t, prev, factors, &rewritten)) return false;
     prev = t.last->next;
   }
   list = head.next;
+  if (!rewritten) known.head = list;
   return true;
 }
