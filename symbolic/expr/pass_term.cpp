@@ -223,7 +223,35 @@ struct SortItem {
   size_t index;
 };
 
+// A product of single nodes (numbers, names, unit vectors) that is in order pair by pair is in
+// order: among single nodes the order below is a strict weak one, unless a number does not
+// compare (NaN) or a reference has lost its Symbol, which are left to the sort.
+bool SingleNodeFactorsInOrder(const std::vector<FactorSpan>& factors) {
+  for (const FactorSpan& f : factors) {
+    const ExprNode* n = f.first;
+    if (n != f.last) return false;
+    if (n->kind == kNodeNumber ? n->Number() != n->Number()
+                               : IsSymbolNodeKind(n->kind) && !IsObjectNodeKind(n->kind) && !n->value.referent) {
+      return false;
+    }
+  }
+  auto cls = [](const ExprNode* n) { return n->kind >= kKindUnitVector && n->kind <= kNodeMatrix ? 2 : 0; };
+  for (size_t i = 1; i < factors.size(); ++i) {
+    const ExprNode* a = factors[i].first;  // the later one: out of order when it sorts first
+    const ExprNode* b = factors[i - 1].first;
+    const int ca = cls(a), cb = cls(b);
+    if (ca != cb) {
+      if (ca < cb) return false;
+      continue;
+    }
+    if (ca == 2) continue;
+    if (CompareExpressions(a, a, b, b) < 0) return false;
+  }
+  return true;
+}
+
 void SortFactors(std::vector<FactorSpan>& factors, bool* changed) {
+  if (SingleNodeFactorsInOrder(factors)) return;
   ScratchVector<SortItem> itemsScratch;
   std::vector<SortItem>& items = *itemsScratch;
   items.reserve(factors.size());
