@@ -31,27 +31,6 @@ struct TermRecord {
 
 using SymbolSet = std::vector<const Symbol*>;
 
-void CollectSymbolsInRange(const ExprNode* first, const ExprNode* stop, bool includeGroups, SymbolSet& out) {
-  const ExprNode* before = nullptr;
-  for (const ExprNode* p = first; p && p != stop; before = p, p = p->next) {
-    if (!includeGroups && p->kind == kNodeOpen && !(before && IsFunctionNodeKind(before->kind))) {
-      const ExprNode* close = FindCloseParen(const_cast<ExprNode*>(p));
-      if (!close) return;
-      p = close;
-      continue;
-    }
-    const Symbol* s = GetNodeSymbol(p);
-    if (s && std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
-  }
-}
-
-bool Contains(const SymbolSet& big, const SymbolSet& small) {
-  for (const Symbol* s : small) {
-    if (std::find(big.begin(), big.end(), s) == big.end()) return false;
-  }
-  return true;
-}
-
 // One bit per Symbol out of 64: a set that lacks a bit of another set's signature cannot
 // contain that set, which turns most containment tests between the terms away unwalked.
 uint64_t SignatureBit(const Symbol* s) {
@@ -61,6 +40,35 @@ uint64_t SignatureOf(const SymbolSet& set) {
   uint64_t signature = 0;
   for (const Symbol* s : set) signature |= SignatureBit(s);
   return signature;
+}
+
+void CollectSymbolsInRange(const ExprNode* first, const ExprNode* stop, bool includeGroups, SymbolSet& out) {
+  // A Symbol whose signature bit the set lacks is not in it: only the others are looked for.
+  uint64_t signature = 0;
+  for (const Symbol* s : out) signature |= SignatureBit(s);
+  const ExprNode* before = nullptr;
+  for (const ExprNode* p = first; p && p != stop; before = p, p = p->next) {
+    if (!includeGroups && p->kind == kNodeOpen && !(before && IsFunctionNodeKind(before->kind))) {
+      const ExprNode* close = FindCloseParen(const_cast<ExprNode*>(p));
+      if (!close) return;
+      p = close;
+      continue;
+    }
+    const Symbol* s = GetNodeSymbol(p);
+    if (!s) continue;
+    const uint64_t bit = SignatureBit(s);
+    if ((signature & bit) == 0 || std::find(out.begin(), out.end(), s) == out.end()) {
+      out.push_back(s);
+      signature |= bit;
+    }
+  }
+}
+
+bool Contains(const SymbolSet& big, const SymbolSet& small) {
+  for (const Symbol* s : small) {
+    if (std::find(big.begin(), big.end(), s) == big.end()) return false;
+  }
+  return true;
 }
 
 struct TopTerm {
