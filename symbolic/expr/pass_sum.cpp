@@ -268,9 +268,7 @@ bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
     runs[t].second = described.size();
   };
   describe(0);
-  // The walk over the whole sum for its type comes after the first term's factors: most sums
-  // have a first term with no candidate at all.
-  if (runs[0].first == runs[0].second || GetExpressionType(list) != kTypeScalar) return false;
+  if (runs[0].first == runs[0].second) return false;
   struct Common {
     BaseInfo info;
     double smallest;
@@ -318,7 +316,9 @@ bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
     }
     if (everywhere) common.push_back({candidate, smallest, SIZE_MAX});
   }
-  if (common.empty()) return false;
+  // The walk over the whole sum for its type comes once a factor common to every term is
+  // found: most sums have none.
+  if (common.empty() || GetExpressionType(list) != kTypeScalar) return false;
   for (size_t t = 1; t < terms.size(); ++t) describe(t);
   // Each term without the common factors (copies, so the list stays whole on the way).
   ScratchVector<TermSpan> restScratch;
