@@ -34,6 +34,12 @@ bool ComplexPartsOfBase(const FactorSpan& f, double* re, double* im) {
     return true;
   }
   if (f.first->kind != kNodeOpen) return false;
+  // A complex number in parentheses, a + b*i at most, holds five nodes besides them: a longer
+  // group (a sum of many terms, say) is turned away before it is walked to its end.
+  int nodes = 0;
+  for (const ExprNode* p = f.first; p != f.baseLast->next; p = p->next) {
+    if (p->kind != kNodeOpen && p->kind != kNodeClose && ++nodes > 5) return false;
+  }
   return GetComplexParts(f.first, f.baseLast, re, im) != 0;
 }
 
