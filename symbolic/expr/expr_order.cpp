@@ -117,6 +117,7 @@ ExprKey ComputeExprKey(const ExprNode* first, const ExprNode* last) {
     if (p->kind == kNodeNumber) {
       double v = p->Number();
       if (v == 0.0) v = 0.0;  // -0 and +0 compare equal
+      if (v != v) key.unordered = true;
       uint64_t bits;
       std::memcpy(&bits, &v, sizeof bits);
       h = Mix(h, bits);
@@ -125,6 +126,8 @@ ExprKey ComputeExprKey(const ExprNode* first, const ExprNode* last) {
       h = Mix(h, s->rows);
     } else if (IsObjectNodeKind(p->kind)) {
       h = Mix(h, reinterpret_cast<uintptr_t>(p->value.referent));
+    } else if (IsSymbolNodeKind(p->kind)) {
+      key.unordered = true;
     }
     key.hash = h;
   }

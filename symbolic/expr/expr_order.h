@@ -17,6 +17,10 @@ struct ExprKey {
   uint64_t hash = 0;
   uint32_t length = 0;
   uint8_t highestKind = 0;
+  // Set by ComputeExprKey for a range holding a number that does not compare (NaN) or a
+  // reference without its Symbol: among ranges without either the order is a strict weak
+  // order, so a sequence in order pair by pair is in order as a whole.
+  bool unordered = false;
 };
 ExprKey ComputeExprKey(const ExprNode* first, const ExprNode* last);
 // The length and the highest kind of a range without its hash: all that CompareWithKeys

@@ -31,7 +31,21 @@ struct TermRecord {
 
 using SymbolSet = std::vector<const Symbol*>;
 
+// One bit per Symbol out of 64: a set that lacks a bit of another set's signature cannot
+// contain that set, which turns most containment tests between the terms away unwalked.
+uint64_t SignatureBit(const Symbol* s) {
+  return uint64_t{1} << ((reinterpret_cast<uintptr_t>(s) * 0x9e3779b97f4a7c15ull) >> 58);
+}
+uint64_t SignatureOf(const SymbolSet& set) {
+  uint64_t signature = 0;
+  for (const Symbol* s : set) signature |= SignatureBit(s);
+  return signature;
+}
+
 void CollectSymbolsInRange(const ExprNode* first, const ExprNode* stop, bool includeGroups, SymbolSet& out) {
+  // A Symbol whose signature bit the set lacks is not in it: only the others are looked for.
+  uint64_t signature = 0;
+  for (const Symbol* s : out) signature |= SignatureBit(s);
   const ExprNode* before = nullptr;
   for (const ExprNode* p = first; p && p != stop; before = p, p = p->next) {
     if (!includeGroups && p->kind == kNodeOpen && !(before && IsFunctionNodeKind(before->kind))) {
@@ -41,7 +55,12 @@ void CollectSymbolsInRange(const ExprNode* first, const ExprNode* stop, bool inc
       continue;
     }
     const Symbol* s = GetNodeSymbol(p);
-    if (s && std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
+    if (!s) continue;
+    const uint64_t bit = SignatureBit(s);
+    if ((signature & bit) == 0 || std::find(out.begin(), out.end(), s) == out.end()) {
+      out.push_back(s);
+      signature |= bit;
+    }
   }
 }
 
@@ -56,6 +75,8 @@ struct TopTerm {
   TermSpan span;
   SymbolSet all;      // groups included
   SymbolSet outside;  // outside group factors
+  uint64_t allSignature = 0;
+  uint64_t outsideSignature = 0;
 };
 
 struct Recorder {
@@ -64,10 +85,12 @@ struct Recorder {
   bool failed = false;
 
   bool OtherTermHas(const ExprNode* source, const SymbolSet& need, const SymbolSet* allowed) const {
+    const uint64_t needSignature = SignatureOf(need);
+    const uint64_t allowedSignature = allowed ? SignatureOf(*allowed) : 0;
     for (const TopTerm& u : top) {
       if (u.span.first == source) continue;
-      if (!Contains(u.all, need)) continue;
-      if (allowed && !Contains(*allowed, u.outside)) continue;
+      if ((needSignature & ~u.allSignature) != 0 || !Contains(u.all, need)) continue;
+      if (allowed && ((u.outsideSignature & ~allowedSignature) != 0 || !Contains(*allowed, u.outside))) continue;
       return true;
     }
     return false;
@@ -405,6 +428,8 @@ ExprNode* CombineLikeTerms(ExprNode* list, bool* changed) {
     TopTerm top{t, {}, {}};
     CollectSymbolsInRange(t.first, t.last->next, true, top.all);
     CollectSymbolsInRange(t.first, t.last->next, false, top.outside);
+    top.allSignature = SignatureOf(top.all);
+    top.outsideSignature = SignatureOf(top.outside);
     recorder.top.push_back(top);
   }
   recorder.Record(list, nullptr, nullptr);

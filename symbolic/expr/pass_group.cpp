@@ -28,6 +28,8 @@ struct GroupContext {
   ExprNode* prev;      // node before "(" (the dummy head at the start)
   ExprNode* open;
   ExprNode* close;
+  ExprNode* inside;    // the last node inside the group (its contents are not changed until
+                       // a rewrite succeeds)
   ExprNode* exponent;  // after a power token behind ")", else null
   ExprNode* exponentLast;
 };
@@ -59,7 +61,7 @@ int FoldLeadingNumberOutOfPower(GroupContext& g, double d) {
 // (X ^ e) ^ d for a group holding one factor with a power. Returns true when combined.
 bool CombinePowerOfPower(GroupContext& g) {
   ExprNode* contents = g.open->next;
-  ExprNode* inside = FindMatchingParen(g.open);
+  ExprNode* inside = g.inside;
   FactorSpan f = MakeFactorSpan(contents);
   if (f.last != inside || !f.HasPower()) return false;
   ExprNode* e = f.Exponent();
@@ -102,7 +104,7 @@ bool CombinePowerOfPower(GroupContext& g) {
 // (a * b) ^ d distributed over the factors. Returns true when distributed.
 bool DistributePower(GroupContext& g, double d) {
   ExprNode* contents = g.open->next;
-  ExprNode* inside = FindMatchingParen(g.open);
+  ExprNode* inside = g.inside;
   ScratchVector<FactorSpan> factorsScratch;
   std::vector<FactorSpan>& factors = *factorsScratch;
   SplitFactors(contents, inside, factors);
@@ -175,7 +177,7 @@ bool FactorCoefficientOutOfSum(GroupContext& g) {
   ExprNode* contents = g.open->next;
   ScratchVector<TermSpan> termsScratch;
   std::vector<TermSpan>& terms = *termsScratch;
-  ExprNode* inside = FindMatchingParen(g.open);
+  ExprNode* inside = g.inside;
   inside->next = nullptr;
   SplitTopLevelTerms(contents, terms);
   inside->next = g.close;
@@ -270,7 +272,7 @@ bool GroupPass(ExprNode*& list) {
       p = last->next;
       continue;
     }
-    GroupContext g{prev, open, close, nullptr, nullptr};
+    GroupContext g{prev, open, close, last, nullptr, nullptr};
     if (after == kNodePower && close->next->next) {
       g.exponent = close->next->next;
       g.exponentLast = FindFactorEnd(g.exponent, false);

@@ -34,6 +34,12 @@ bool ComplexPartsOfBase(const FactorSpan& f, double* re, double* im) {
     return true;
   }
   if (f.first->kind != kNodeOpen) return false;
+  // A complex number in parentheses, a + b*i at most, holds five nodes besides them: a longer
+  // group (a sum of many terms, say) is turned away before it is walked to its end.
+  int nodes = 0;
+  for (const ExprNode* p = f.first; p != f.baseLast->next; p = p->next) {
+    if (p->kind != kNodeOpen && p->kind != kNodeClose && ++nodes > 5) return false;
+  }
   return GetComplexParts(f.first, f.baseLast, re, im) != 0;
 }
 
@@ -285,9 +291,18 @@ bool FoldTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors) {
   ExprNode* stop = t.last->next;
   ExprNode* newFirst = nullptr;
   ExprNode* newLast = nullptr;
+  // The factors of a term without powers are the ones this walk meets, as splitting the term
+  // again would find them; a folded power may have reshaped the term, which is then split anew.
+  bool anyPower = false;
+  factors.clear();
   for (ExprNode* p = t.first; p && p != stop;) {
     FactorSpan f = MakeFactorSpan(p);
-    if (f.HasPower() && !FoldPower(f, before)) return false;
+    if (f.HasPower()) {
+      anyPower = true;
+      if (!FoldPower(f, before)) return false;
+    } else if (!anyPower) {
+      factors.push_back(f);
+    }
     if (!newFirst) newFirst = f.first;
     newLast = f.last;
     ExprNode* next = f.last->next;
@@ -297,7 +312,7 @@ bool FoldTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors) {
   }
   t.first = newFirst;
   t.last = newLast;
-  SplitFactors(t.first, t.last, factors);
+  if (anyPower) SplitFactors(t.first, t.last, factors);
   if (FoldWideNumberFactors(t, prev, factors)) return true;
   if (factors.size() < 2) return true;
   int numbers = 0;
@@ -399,7 +414,8 @@ bool FoldWideConstantTerms(ExprNode*& list, const std::vector<TermSpan>& terms) 
 
 }  // namespace
 
-bool NumberPass(ExprNode*& list) {
+bool NumberPass(ExprNode*& list, SweepTerms& known) {
+  known.Forget();
   FoldFunctionsOfNumbers(list, AnglesInDegrees());
   ExprNode head{};
   head.next = list;
@@ -409,14 +425,30 @@ bool NumberPass(ExprNode*& list) {
   ScratchVector<FactorSpan> factorsScratch;
   std::vector<FactorSpan>& factors = *factorsScratch;
   ExprNode* prev = &head;
+  // Whether the folding changed anything is watched on its own (it does not read the flag).
+  SimplifierState& state = GetSimplifierState();
+  const uint8_t changedBefore = state.changed;
+  state.changed = 0;
   for (TermSpan& t : terms) {
-    if (!FoldTerm(t, prev, factors)) return false;
+    if (!FoldTerm(t, prev, factors)) {
+      state.changed |= changedBefore;
+      return false;
+    }
     prev = t.last->next;  // the plus token, or null at the end
   }
+  const bool folded = state.changed != 0;
+  state.changed |= changedBefore;
   list = head.next;
-  // Step 4: constant terms, and the terms i and c * i, added into the first of each.
-  SplitTopLevelTerms(list, terms);
-  if (terms.size() < 2) return true;
+  // Step 4: constant terms, and the terms i and c * i, added into the first of each. Terms the
+  // folding left alone are the terms split above.
+  if (folded) SplitTopLevelTerms(list, terms);
+  // The terms of the list when this pass does not join them anew below.
+  auto keep = [&] {
+    known.terms.assign(terms.begin(), terms.end());
+    known.head = list;
+    return true;
+  };
+  if (terms.size() < 2) return keep();
   int constants = 0, imaginaries = 0, wide = 0;
   for (const TermSpan& t : terms) {
     double b;
@@ -432,7 +464,7 @@ bool NumberPass(ExprNode*& list) {
     else if (GetImaginaryCoefficient(t.first, t.last, &b)) ++imaginaries;
   }
   if (wide > 0 && constants + wide >= 2 && FoldWideConstantTerms(list, terms)) return true;
-  if (constants < 2 && imaginaries < 2) return true;
+  if (constants < 2 && imaginaries < 2) return keep();
   ScratchVector<TermSpan> keptScratch;
   std::vector<TermSpan>& kept = *keptScratch;
   ExprNode* constantNode = nullptr;
@@ -468,7 +500,7 @@ bool NumberPass(ExprNode*& list) {
     }
     kept.push_back(t);
   }
-  if (!added) return true;
+  if (!added) return keep();
   if (firstImaginary != SIZE_MAX) {
     ExprNode* number = NewNumberNode(imaginarySum);
     if (imaginarySum == 0.0) {

@@ -19,14 +19,20 @@ bool WantsNegation(ExprNode* contents, ExprNode* inside) {
   inside->next = saved;
   if (terms.size() < 2) return false;
   bool anyPositive = false, anyNegative = false;
+  for (const TermSpan& t : terms) {
+    const bool constant = t.first == t.last && t.first->kind == kNodeNumber;
+    const double c = constant ? 1.0 : TermCoefficient(t, nullptr);
+    if (c > 0) anyPositive = true;
+    if (c < 0) anyNegative = true;
+  }
+  // Most groups have terms of one sign: then no term needs to be compared with the others.
+  if (!anyPositive || !anyNegative) return false;
   const TermSpan* greatest = nullptr;
   TermSpan greatestPart{};
   double greatestCoefficient = 1.0;
   for (const TermSpan& t : terms) {
     const bool constant = t.first == t.last && t.first->kind == kNodeNumber;
     const double c = constant ? 1.0 : TermCoefficient(t, nullptr);
-    if (c > 0) anyPositive = true;
-    if (c < 0) anyNegative = true;
     const TermSpan part = constant ? t : TermPart(t);
     if (!greatest || CompareExpressions(part.first, part.last, greatestPart.first, greatestPart.last) > 0) {
       greatest = &t;

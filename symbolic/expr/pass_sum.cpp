@@ -45,7 +45,8 @@ struct PartChain {
 };
 constexpr uint32_t kNoItem = UINT32_MAX;
 
-// Step 1. Returns the new head.
+// Step 1. Returns the new head; terms are then the terms of that list (those of the list
+// before it when a long sum was copied into new nodes).
 ExprNode* MergeAndOrderTerms(ExprNode* list, std::vector<TermSpan>& terms) {
   if (terms.size() < 2) return list;
   ScratchVector<SumItem> itemsScratch;
@@ -121,7 +122,9 @@ ExprNode* MergeAndOrderTerms(ExprNode* list, std::vector<TermSpan>& terms) {
     items.push_back(item);
     nextOfKey.push_back(kNoItem);
   }
+  bool orderable = true;
   for (SumItem& item : items) {
+    if (std::isnan(item.coefficient) || (!item.constant && partKeys[item.index].unordered)) orderable = false;
     if (item.modified) {
       if (item.written) {
         item.term.first->value.number = item.coefficient;
@@ -147,12 +150,18 @@ ExprNode* MergeAndOrderTerms(ExprNode* list, std::vector<TermSpan>& terms) {
       }
     }
   }
-  StableSortShort(items, [](const SumItem& a, const SumItem& b) {
+  auto less = [](const SumItem& a, const SumItem& b) {
     const bool na = a.coefficient < 0, nb = b.coefficient < 0;
     if (na != nb) return !na;
     return CompareWithKeys(a.term.first, a.term.last, a.wholeKey, b.term.first, b.term.last,
                            b.wholeKey) < 0;
-  });
+  };
+  // Most sums come back in order (a sweep that only checks a list, a sum settled before):
+  // when every neighbouring pair is in order and the order is a strict weak one here, the sort
+  // would leave every term where it is.
+  bool ordered = orderable;
+  for (size_t i = 1; i < items.size() && ordered; ++i) ordered = !less(items[i], items[i - 1]);
+  if (!ordered) StableSortShort(items, less);
   terms.clear();
   for (size_t i = 0; i < items.size(); ++i) {
     if (items[i].index != i) changed = true;
@@ -243,7 +252,7 @@ void DescribeFactors(const TermSpan& t, std::vector<BaseInfo>& out) {
 
 // Step 4: factors common to all terms taken out with their smallest exponent.
 bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
-  if (terms.size() < 2 || GetExpressionType(list) != kTypeScalar) return false;
+  if (terms.size() < 2) return false;
   // The terms' descriptions in one borrowed vector, each term's run [first, second) made
   // the first time it is needed (in term order); a term not yet described has no run.
   ScratchVector<BaseInfo> describedScratch;
@@ -307,7 +316,9 @@ bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
     }
     if (everywhere) common.push_back({candidate, smallest, SIZE_MAX});
   }
-  if (common.empty()) return false;
+  // The walk over the whole sum for its type comes once a factor common to every term is
+  // found: most sums have none.
+  if (common.empty() || GetExpressionType(list) != kTypeScalar) return false;
   for (size_t t = 1; t < terms.size(); ++t) describe(t);
   // Each term without the common factors (copies, so the list stays whole on the way).
   ScratchVector<TermSpan> restScratch;
@@ -380,10 +391,15 @@ bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
 
 }  // namespace
 
-bool SumPass(ExprNode*& list) {
+bool SumPass(ExprNode*& list, SweepTerms& known) {
   ScratchVector<TermSpan> termsScratch;
   std::vector<TermSpan>& terms = *termsScratch;
-  SplitTopLevelTerms(list, terms);
+  if (known.AreTermsOf(list)) {
+    terms.assign(known.terms.begin(), known.terms.end());
+  } else {
+    SplitTopLevelTerms(list, terms);
+  }
+  known.Forget();
   if (terms.size() < 2) {
     // A lone term that is a number times a sum is distributed like any term of a sum.
     if (DistributeNumberOverGroup(terms)) {
@@ -393,8 +409,9 @@ bool SumPass(ExprNode*& list) {
     return true;
   }
   list = MergeAndOrderTerms(list, terms);
-  // Step 2: leading constants.
-  SplitTopLevelTerms(list, terms);
+  // Step 2: leading constants. The merge leaves the terms of the list it returns, unless it
+  // moved a long sum into new nodes: then they are split off the copy.
+  if (terms.empty() || terms.front().first != list) SplitTopLevelTerms(list, terms);
   while (terms.size() >= 2 && IsNumberOrBooleanTerm(terms[0])) {
     if (IsZeroNumberNode(terms[0].first)) {
       terms.erase(terms.begin());

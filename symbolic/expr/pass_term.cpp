@@ -131,8 +131,31 @@ bool CombineTrigPair(const FactorSpan& source, uint8_t codeA, double a, uint8_t 
   return true;
 }
 
+// Most terms are products of single names and numbers, no two of them alike: that is found
+// out by comparing the nodes themselves, without borrowing the key vectors below. False when
+// some pair may share a base (or a base is longer than one node): the full merge decides.
+bool NoEqualSingleNodeBases(const std::vector<FactorSpan>& factors) {
+  constexpr size_t kMostChecked = 16;
+  const size_t n = factors.size();
+  if (n > kMostChecked) return false;
+  const ExprNode* base[kMostChecked];
+  size_t count = 0;
+  for (const FactorSpan& f : factors) {
+    if (f.first != f.baseLast) return false;
+    if (IsVectorFactor(f)) continue;  // vector factors are never merged
+    base[count++] = f.first;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    for (size_t j = i + 1; j < count; ++j) {
+      if (CompareExpressions(base[i], base[i], base[j], base[j]) == 0) return false;
+    }
+  }
+  return true;
+}
+
 // Equal bases merged by adding their exponents. False after a printed failure.
 bool MergeEqualBases(std::vector<FactorSpan>& factors, bool* changed) {
+  if (NoEqualSingleNodeBases(factors)) return true;
   // Keys are made only for bases of several nodes, when first asked: a base of one node
   // equals only another of one node, and those two are compared as they stand.
   ScratchVector<ExprKey> keysScratch;
@@ -200,7 +223,35 @@ struct SortItem {
   size_t index;
 };
 
+// A product of single nodes (numbers, names, unit vectors) that is in order pair by pair is in
+// order: among single nodes the order below is a strict weak one, unless a number does not
+// compare (NaN) or a reference has lost its Symbol, which are left to the sort.
+bool SingleNodeFactorsInOrder(const std::vector<FactorSpan>& factors) {
+  for (const FactorSpan& f : factors) {
+    const ExprNode* n = f.first;
+    if (n != f.last) return false;
+    if (n->kind == kNodeNumber ? n->Number() != n->Number()
+                               : IsSymbolNodeKind(n->kind) && !IsObjectNodeKind(n->kind) && !n->value.referent) {
+      return false;
+    }
+  }
+  auto cls = [](const ExprNode* n) { return n->kind >= kKindUnitVector && n->kind <= kNodeMatrix ? 2 : 0; };
+  for (size_t i = 1; i < factors.size(); ++i) {
+    const ExprNode* a = factors[i].first;  // the later one: out of order when it sorts first
+    const ExprNode* b = factors[i - 1].first;
+    const int ca = cls(a), cb = cls(b);
+    if (ca != cb) {
+      if (ca < cb) return false;
+      continue;
+    }
+    if (ca == 2) continue;
+    if (CompareExpressions(a, a, b, b) < 0) return false;
+  }
+  return true;
+}
+
 void SortFactors(std::vector<FactorSpan>& factors, bool* changed) {
+  if (SingleNodeFactorsInOrder(factors)) return;
   ScratchVector<SortItem> itemsScratch;
   std::vector<SortItem>& items = *itemsScratch;
   items.reserve(factors.size());
@@ -500,8 +551,6 @@ std::vector<FactorSpan> WithoutInnerPower(const std::vector<FactorSpan>& termFac
 // x^2 * (x^-1 * a + b)^2 = (a + x * b)^2: a negative power inside a group power cancels
 // against a factor before the group.
 bool CancelIntoGroupPower(std::vector<FactorSpan>& factors) {
-  ScratchVector<InnerPower> powersScratch;
-  std::vector<InnerPower>& powers = *powersScratch;
   for (size_t g = 1; g < factors.size(); ++g) {
     const FactorSpan& group = factors[g];
     double n;
@@ -509,6 +558,9 @@ bool CancelIntoGroupPower(std::vector<FactorSpan>& factors) {
         !IsWhole(n)) {
       continue;
     }
+    // Borrowed only for a term that has such a group: most have none.
+    ScratchVector<InnerPower> powersScratch;
+    std::vector<InnerPower>& powers = *powersScratch;
     ExprNode* contents = GroupContentsCopy(group);
     if (FindLowestTopLevelOperator(contents) != kNodePlus) continue;
     ScratchVector<TermSpan> termsScratch;
@@ -628,6 +680,9 @@ bool CombineExpAndAbs(std::vector<FactorSpan>& factors) {
       return true;
     }
   }
+  size_t absCount = 0;
+  for (const FactorSpan& f : factors) absCount += IsFunctionFactor(f, kFnAbs) ? 1 : 0;
+  if (absCount < 2) return false;
   ScratchVector<size_t> absFactorsScratch;
   std::vector<size_t>& absFactors = *absFactorsScratch;
   for (size_t k = 0; k < factors.size(); ++k) {
@@ -662,8 +717,9 @@ bool CombineExpAndAbs(std::vector<FactorSpan>& factors) {
   return true;
 }
 
-// One term; returns false after a printed failure. t is updated to the rewritten range.
-bool SimplifyTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors) {
+// One term; returns false after a printed failure. t is updated to the rewritten range, and
+// *rewritten says whether it was rewritten.
+bool SimplifyTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors, bool* rewritten) {
   SplitFactors(t.first, t.last, factors);
   ExprNode* after = t.last->next;
   bool changed = false;
@@ -702,24 +758,27 @@ bool SimplifyTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors)
   const ExprRange joined = SpliceJoinedFactors(prev, after, factors);
   t = {joined.first, joined.last};
   MarkChanged();
+  *rewritten = true;
   return true;
 }
 
 }  // namespace
 
-bool TermPass(ExprNode*& list, bool) {
+bool TermPass(ExprNode*& list, SweepTerms& known) {
   ExprNode head{};
   head.next = list;
-  ScratchVector<TermSpan> termsScratch;
-  std::vector<TermSpan>& terms = *termsScratch;
-  SplitTopLevelTerms(list, terms);
+  std::vector<TermSpan>& terms = known.terms;
+  if (!known.AreTermsOf(list)) SplitTopLevelTerms(list, terms);
+  known.Forget();
   ScratchVector<FactorSpan> factorsScratch;
   std::vector<FactorSpan>& factors = *factorsScratch;
   ExprNode* prev = &head;
+  bool rewritten = false;
   for (TermSpan& t : terms) {
-    if (!SimplifyTerm(t, prev, factors)) return false;
+    if (!SimplifyTerm(t, prev, factors, &rewritten)) return false;
     prev = t.last->next;
   }
   list = head.next;
+  if (!rewritten) known.head = list;
   return true;
 }

@@ -205,6 +205,8 @@ ExprNode* RunSimplifierPasses(ExprNode* list) {
   const uint8_t saved = state.changed;
   state.changed = 1;
   uint32_t sweeps = 0;
+  ScratchVector<TermSpan> knownTerms;  // nested simplifications borrow their own
+  SweepTerms known(*knownTerms);
   while (list && NeedsSimplifying(list) && !state.unsettled) {
     if (++sweeps > state.sweepLimit) {
       // The passes undo each other. Every enclosing simplification stops as well, so the
@@ -225,15 +227,23 @@ ExprNode* RunSimplifierPasses(ExprNode* list) {
     if (!GroupPass(list)) { list = nullptr; break; }
     CheckParenLinks(list, "GroupPass");
     if (!NeedsSimplifying(list)) break;
-    if (!NumberPass(list)) { list = nullptr; break; }
+    if (!NumberPass(list, known)) { list = nullptr; break; }
     CheckParenLinks(list, "NumberPass");
     if (!NeedsSimplifying(list)) break;
-    if (!SignOfGroupsPass(list)) { list = nullptr; break; }
+    {
+      // The sign pass keeps the terms as they are unless it changes something (it does not
+      // read the flag, so its own changes are watched alone).
+      const uint8_t changedBefore = state.changed;
+      state.changed = 0;
+      if (!SignOfGroupsPass(list)) { list = nullptr; break; }
+      if (state.changed) known.Forget();
+      state.changed |= changedBefore;
+    }
     CheckParenLinks(list, "SignOfGroupsPass");
-    if (!TermPass(list, state.changed != 0)) { list = nullptr; break; }
+    if (!TermPass(list, known)) { list = nullptr; break; }
     CheckParenLinks(list, "TermPass");
     if (!NeedsSimplifying(list)) break;
-    if (!SumPass(list)) { list = nullptr; break; }
+    if (!SumPass(list, known)) { list = nullptr; break; }
     CheckParenLinks(list, "SumPass");
     if (!NeedsSimplifying(list)) break;
     if (!FunctionPass(list)) { list = nullptr; break; }

@@ -65,11 +65,26 @@ double TermCoefficient(const TermSpan& t, bool* written);
 // part).
 TermSpan TermPart(const TermSpan& t);
 
+// The top-level terms of the list as one pass of a sweep left them, for the next: the number
+// pass, the term pass and the sum pass each split the same sum, and between them it mostly
+// stays as it was. They are the terms of `head` only while no pass has changed the list since.
+struct SweepTerms {
+  explicit SweepTerms(std::vector<TermSpan>& borrowed) : terms(borrowed) {}
+  std::vector<TermSpan>& terms;
+  const ExprNode* head = nullptr;  // null: none known
+  bool AreTermsOf(const ExprNode* list) const { return head != nullptr && head == list; }
+  void Forget() { head = nullptr; }
+};
+
 bool GroupPass(ExprNode*& list);
-bool NumberPass(ExprNode*& list);
+// Leaves the terms of the list in known when it could tell them.
+bool NumberPass(ExprNode*& list, SweepTerms& known);
 bool SignOfGroupsPass(ExprNode*& list);
-bool TermPass(ExprNode*& list, bool changedBefore);
-bool SumPass(ExprNode*& list);
+// Takes the terms from known when they are the list's, and leaves them there when it rewrote
+// none of them.
+bool TermPass(ExprNode*& list, SweepTerms& known);
+// Takes the terms from known when they are the list's, and forgets them.
+bool SumPass(ExprNode*& list, SweepTerms& known);
 bool FunctionPass(ExprNode*& list);
 bool TrigonometricRewrites(ExprNode*& list);
 // c*R*z1^2 + c*R*z2^2 of AutoZee variables z1 = cos(u), z2 = sin(u) becomes c*R: 1 when
