@@ -21,6 +21,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <exception>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -29,10 +31,13 @@
 
 struct Symbol;
 class NumericBindings;
+class ExecutableMemory;
 
 class NumericTape {
  public:
   static constexpr uint32_t kNone = UINT32_MAX;
+  // Below this magnitude a number in a Symbol's numeric value is a number, not a marker.
+  static constexpr double kCachedLimit = 9e305;
   enum class Outcome : uint8_t {
     kValue,   // the block's number
     kFailed,  // a symbol without a number (reported by numeric evaluation, as the tree does)
@@ -45,6 +50,7 @@ class NumericTape {
   NumericTape(const Symbol* bound, const Symbol* time, const NumericBindings& bindings);
   NumericTape(const NumericTape&) = delete;
   NumericTape& operator=(const NumericTape&) = delete;
+  ~NumericTape();
 
   // Before compiling: a Symbol that some block or the caller writes at every point (its
   // number is not fixed for the pass even when it is now).
@@ -137,6 +143,18 @@ class NumericTape {
   void Rollback();
   Status Execute(const Operation& operation);
   Status LoadSymbolValue(const Operation& operation);
+  // One operation of a point, as both the interpreter and the machine code run it.
+  Status RunOperation(const Operation& operation, double* s);
+  // The operations begin to end - 1 of the point: 0 when all are done, else the status and
+  // the index of the operation that stopped, as (status << 32) | index.
+  uint64_t Interpret(uint32_t begin, uint32_t end);
+  // Called from the machine code for the operations it does not do itself.
+  static uint64_t NativeStep(NumericTape* tape, uint32_t index);
+  static double SnapResidue(double a, double b, double s);
+  static double AddSnapping(double a, double b);
+  // The machine code for every operation of a point (numeric_tape_native.cpp); false where
+  // the machine or the system does not allow it, and then the interpreter runs.
+  bool BuildNative();
 
   const Symbol* bound_;
   uint32_t boundCount_;
@@ -163,4 +181,10 @@ class NumericTape {
   size_t nextAtom_ = 0;
   bool snapping_ = true;
   bool compileFailed_ = false;
+  // The machine code of the operations, made at the first run after the last compilation,
+  // and where it is entered at each operation that begins a block.
+  bool nativeWanted_ = true;
+  std::unique_ptr<ExecutableMemory> native_;
+  std::vector<uint32_t> nativeEntries_;
+  std::exception_ptr nativeException_;
 };

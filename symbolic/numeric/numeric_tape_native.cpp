@@ -1,0 +1,318 @@
+// The operations of a point as x86-64 machine code. The products and sums are the same
+// SSE2 instructions the compiled interpreter runs (the build contracts no multiply-add, and
+// SSE2 double arithmetic rounds every operation as IEEE 754 says), with the same operands in
+// the same order, so the numbers are the interpreter's to the bit. The snapping sum, the
+// squares, the reciprocals, the loads and the ends of blocks take their quick way inline;
+// whatever is off that way, and every other operation, is the interpreter's own code called
+// for that one operation, so the two cannot drift apart.
+//
+// The code is one function for all operations: uint64_t (slots, tape, entry, end). It jumps
+// to entry (the place of an operation that begins a block) and returns 0 at the end of the
+// block that ends at operation end, or what the interpreter returns where it stops.
+#include <cfloat>
+#include <cstring>
+#include <vector>
+
+#include "interpreter/platform/executable_memory.h"
+#include "interpreter/symbols/symbol.h"
+#include "symbolic/numeric/numeric_tape.h"
+
+#if defined(__x86_64__)
+
+namespace {
+
+// The registers the code keeps across the calls it makes (saved by the callee in the ABI).
+// rbx: the slots; r12: the tape; r13: the operation at which to return.
+class Assembler {
+ public:
+  std::vector<uint8_t> code;
+
+  size_t Here() const { return code.size(); }
+  void Byte(uint8_t b) { code.push_back(b); }
+  void Bytes(std::initializer_list<uint8_t> bytes) { code.insert(code.end(), bytes); }
+  void Int32(uint32_t v) {
+    for (int k = 0; k < 4; ++k) Byte(static_cast<uint8_t>(v >> (8 * k)));
+  }
+  void Int64(uint64_t v) {
+    for (int k = 0; k < 8; ++k) Byte(static_cast<uint8_t>(v >> (8 * k)));
+  }
+  void Patch32(size_t at, uint32_t v) {
+    for (int k = 0; k < 4; ++k) code[at + k] = static_cast<uint8_t>(v >> (8 * k));
+  }
+  // A 32-bit displacement to be filled with the distance to a label; returns its place.
+  size_t Rel32() {
+    const size_t at = Here();
+    Int32(0);
+    return at;
+  }
+  void Bind(size_t rel, size_t target) { Patch32(rel, static_cast<uint32_t>(static_cast<int64_t>(target) - static_cast<int64_t>(rel + 4))); }
+
+  // SSE2 scalar double with a slot operand: prefix F2 0F op, [rbx + disp32].
+  void SlotOp(uint8_t op, int xmm, uint32_t slot) {
+    Bytes({0xF2, 0x0F, op, static_cast<uint8_t>(0x83 | (xmm << 3))});
+    Int32(slot * 8);
+  }
+  void LoadSlot(int xmm, uint32_t slot) { SlotOp(0x10, xmm, slot); }
+  void StoreSlot(int xmm, uint32_t slot) { SlotOp(0x11, xmm, slot); }
+  // An instruction with a [rip + disp32] operand: the bytes before the ModRM byte, then the
+  // ModRM byte's register field; the displacement is bound to a constant later.
+  size_t RipOp(std::initializer_list<uint8_t> opcode, int xmm) {
+    Bytes(opcode);
+    Byte(static_cast<uint8_t>(0x05 | (xmm << 3)));
+    return Rel32();
+  }
+  // Register to register: prefix, 0F, op, ModRM 11 d s.
+  void RegOp(uint8_t prefix, uint8_t op, int d, int s) { Bytes({prefix, 0x0F, op, static_cast<uint8_t>(0xC0 | (d << 3) | s)}); }
+  size_t Jcc(uint8_t cc) {
+    Bytes({0x0F, static_cast<uint8_t>(0x80 | cc)});
+    return Rel32();
+  }
+  size_t Jmp() {
+    Byte(0xE9);
+    return Rel32();
+  }
+  void MoveRax(uint64_t v) {
+    Bytes({0x48, 0xB8});
+    Int64(v);
+  }
+  void CallAbsolute(const void* f) {
+    MoveRax(reinterpret_cast<uintptr_t>(f));
+    Bytes({0xFF, 0xD0});  // call rax
+  }
+};
+
+constexpr uint8_t kOpAdd = 0x58;
+constexpr uint8_t kOpMultiply = 0x59;
+constexpr uint8_t kOpDivide = 0x5E;
+// Condition codes after ucomisd x, y: above is x > y (never when unordered), below is x < y
+// or unordered.
+constexpr uint8_t kBelow = 0x2;
+constexpr uint8_t kBelowOrEqual = 0x6;
+constexpr uint8_t kAbove = 0x7;
+constexpr uint8_t kEqual = 0x4;
+constexpr uint8_t kNotEqual = 0x5;
+
+// The constants the code compares with, after the code, 16-byte aligned.
+enum Pooled : uint8_t { kPoolAbsMask, kPoolSnapBound, kPoolCachedLimit, kPoolSmallest, kPoolLargest, kPoolOne, kPoolCount };
+
+}  // namespace
+
+bool NumericTape::BuildNative() {
+  nativeEntries_.assign(ops_.size() + 1, 0);
+  // Slot displacements are 32-bit: a tape beyond that is left to the interpreter.
+  if (slots_.size() >= (uint64_t{1} << 28) || ops_.size() >= (uint64_t{1} << 31)) {
+    nativeWanted_ = false;
+    return false;
+  }
+  Assembler as;
+  std::vector<std::pair<size_t, Pooled>> constantUses;
+  auto useConstant = [&](std::initializer_list<uint8_t> opcode, int xmm, Pooled c) {
+    constantUses.emplace_back(as.RipOp(opcode, xmm), c);
+  };
+  std::vector<size_t> toExit;  // jumps to the common return (rax holds the result)
+  std::vector<size_t> toDone;  // jumps to the return of 0
+  // Out-of-line paths, written after the main line: what each needs.
+  enum class Slow : uint8_t { kStep, kSnap, kAside };
+  struct SlowPath {
+    Slow kind;
+    size_t from;  // the jump into it
+    size_t back;  // where it returns (its jump is patched to here)
+    uint32_t index;
+  };
+  std::vector<SlowPath> slow;
+
+  // Prologue: save the registers kept across calls (leaves the stack 16-byte aligned at every
+  // call), then go to the entry.
+  as.Bytes({0x53, 0x41, 0x54, 0x41, 0x55});  // push rbx; push r12; push r13
+  as.Bytes({0x48, 0x89, 0xFB});              // mov rbx, rdi
+  as.Bytes({0x49, 0x89, 0xF4});              // mov r12, rsi
+  as.Bytes({0x49, 0x89, 0xCD});              // mov r13, rcx
+  as.Bytes({0xFF, 0xE2});                    // jmp rdx
+
+  std::vector<uint8_t> boundary(ops_.size() + 1, 0);  // 1: a block ends here; 2: one begins
+  for (const Block& b : blocks_) {
+    boundary[b.end] |= 1;
+    boundary[b.begin] |= 2;
+  }
+  uint32_t cached = kNone;  // the slot whose value xmm0 holds
+  auto load = [&](uint32_t slot) {
+    if (cached != slot) as.LoadSlot(0, slot);
+  };
+  auto callStep = [&](uint32_t index) {
+    as.Bytes({0x4C, 0x89, 0xE7});  // mov rdi, r12
+    as.Byte(0xBE);                 // mov esi, index
+    as.Int32(index);
+    as.CallAbsolute(reinterpret_cast<const void*>(&NumericTape::NativeStep));
+    as.Bytes({0x48, 0x85, 0xC0});  // test rax, rax
+    toExit.push_back(as.Jcc(kNotEqual));
+  };
+  // The value in xmm0 is a cached number (below the markers, no NaN); else to a slow path.
+  auto checkCached = [&](Slow kind, uint32_t index) {
+    as.RegOp(0x66, 0x28, 1, 0);  // movapd xmm1, xmm0
+    useConstant({0x66, 0x0F, 0x54}, 1, kPoolAbsMask);  // andpd xmm1, |mask|
+    useConstant({0xF2, 0x0F, 0x10}, 2, kPoolCachedLimit);  // movsd xmm2, limit
+    as.RegOp(0x66, 0x2E, 2, 1);  // ucomisd xmm2, xmm1
+    slow.push_back(SlowPath{kind, as.Jcc(kBelowOrEqual), 0, index});
+  };
+  for (uint32_t i = 0; i <= ops_.size(); ++i) {
+    if (boundary[i] & 1) {
+      as.Bytes({0x41, 0x81, 0xFD});  // cmp r13d, i
+      as.Int32(i);
+      toDone.push_back(as.Jcc(kEqual));
+    }
+    if (boundary[i] & 2) cached = kNone;
+    nativeEntries_[i] = static_cast<uint32_t>(as.Here());
+    if (i == ops_.size()) break;
+    const Operation& o = ops_[i];
+    switch (o.op) {
+      case Op::kMultiply:
+      case Op::kAdd:
+        load(o.a);
+        as.SlotOp(o.op == Op::kMultiply ? kOpMultiply : kOpAdd, 0, o.b);
+        as.StoreSlot(0, o.out);
+        cached = o.out;
+        break;
+      case Op::kAddSnapping: {
+        load(o.a);
+        as.SlotOp(kOpAdd, 0, o.b);
+        as.StoreSlot(0, o.out);
+        // Only |s| < 0.1 (and s not 0) may snap: then the residue test, s in xmm0.
+        as.RegOp(0x66, 0x28, 1, 0);                      // movapd xmm1, xmm0
+        useConstant({0x66, 0x0F, 0x54}, 1, kPoolAbsMask);    // andpd xmm1, |mask|
+        useConstant({0xF2, 0x0F, 0x10}, 2, kPoolSnapBound);  // movsd xmm2, 0.1
+        as.RegOp(0x66, 0x2E, 2, 1);                      // ucomisd xmm2, xmm1
+        slow.push_back(SlowPath{Slow::kSnap, as.Jcc(kAbove), 0, i});
+        slow.back().back = as.Here();
+        cached = o.out;
+        break;
+      }
+      case Op::kPowerByNumber:
+        if (o.code == 2 || o.code == 3) {
+          // A square or a reciprocal that is a normal number came from a finite base other
+          // than 0, where the interpreter computes it the same way; anything else is its own.
+          load(o.a);
+          if (o.code == 2) {
+            as.RegOp(0xF2, kOpMultiply, 0, 0);  // mulsd xmm0, xmm0
+          } else {
+            useConstant({0xF2, 0x0F, 0x10}, 1, kPoolOne);  // movsd xmm1, 1
+            as.RegOp(0xF2, kOpDivide, 1, 0);          // divsd xmm1, xmm0
+            as.RegOp(0x66, 0x28, 0, 1);               // movapd xmm0, xmm1
+          }
+          as.RegOp(0x66, 0x28, 1, 0);                          // movapd xmm1, xmm0
+          useConstant({0x66, 0x0F, 0x54}, 1, kPoolAbsMask);        // andpd xmm1, |mask|
+          useConstant({0x66, 0x0F, 0x2E}, 1, kPoolSmallest);       // ucomisd xmm1, DBL_MIN
+          slow.push_back(SlowPath{Slow::kStep, as.Jcc(kBelow), 0, i});
+          const size_t first = slow.size() - 1;
+          useConstant({0xF2, 0x0F, 0x10}, 2, kPoolLargest);  // movsd xmm2, DBL_MAX
+          as.RegOp(0x66, 0x2E, 2, 1);                          // ucomisd xmm2, xmm1
+          slow.push_back(SlowPath{Slow::kStep, as.Jcc(kBelow), 0, i});
+          as.StoreSlot(0, o.out);
+          slow[first].back = slow.back().back = as.Here();
+          cached = o.out;
+          break;
+        }
+        callStep(i);
+        cached = kNone;
+        break;
+      case Op::kLoadSymbol: {
+        const Symbol* symbol = loadNodes_[o.b]->GetSymbol();
+        as.MoveRax(reinterpret_cast<uintptr_t>(&symbol->numericValue));
+        as.Bytes({0xF2, 0x0F, 0x10, 0x00});  // movsd xmm0, [rax]
+        checkCached(Slow::kStep, i);
+        as.StoreSlot(0, o.out);
+        slow.back().back = as.Here();
+        cached = o.out;
+        break;
+      }
+      case Op::kEndBlock: {
+        load(o.a);
+        checkCached(Slow::kAside, i);
+        if (o.b != kNone) {
+          Symbol* target = targets_[o.b];
+          as.MoveRax(reinterpret_cast<uintptr_t>(&target->numericValue));
+          as.Bytes({0xF2, 0x0F, 0x11, 0x00});  // movsd [rax], xmm0
+          static_assert(sizeof(target->numericState) == 4);
+          as.MoveRax(reinterpret_cast<uintptr_t>(&target->numericState));
+          as.Bytes({0xC7, 0x00});  // mov dword [rax], state
+          as.Int32(static_cast<uint32_t>(static_cast<int32_t>(o.code)));
+        }
+        cached = o.a;
+        break;
+      }
+      default:
+        callStep(i);
+        cached = kNone;
+        break;
+    }
+  }
+  // Past the last operation (no range ends beyond it).
+  toDone.push_back(as.Jmp());
+
+  for (const SlowPath& p : slow) {
+    as.Bind(p.from, as.Here());
+    const Operation& o = ops_[p.index];
+    switch (p.kind) {
+      case Slow::kStep:
+        callStep(p.index);
+        as.LoadSlot(0, o.out);
+        break;
+      case Slow::kSnap: {
+        // A sum of 0 is 0; else the residue test on a, b and s.
+        as.RegOp(0x66, 0x57, 3, 3);  // xorpd xmm3, xmm3
+        as.RegOp(0x66, 0x2E, 0, 3);  // ucomisd xmm0, xmm3 (s is no NaN here)
+        as.Bind(as.Jcc(kEqual), p.back);
+        as.RegOp(0x66, 0x28, 2, 0);  // movapd xmm2, xmm0
+        as.LoadSlot(0, o.a);
+        as.LoadSlot(1, o.b);
+        as.CallAbsolute(reinterpret_cast<const void*>(&NumericTape::SnapResidue));
+        as.StoreSlot(0, o.out);
+        break;
+      }
+      case Slow::kAside:
+        as.MoveRax((uint64_t{static_cast<uint8_t>(Status::kAside)} << 32) | p.index);
+        toExit.push_back(as.Jmp());
+        continue;
+    }
+    as.Bind(as.Jmp(), p.back);
+  }
+
+  const size_t done = as.Here();
+  as.Bytes({0x31, 0xC0});  // xor eax, eax
+  const size_t exit = as.Here();
+  as.Bytes({0x41, 0x5D, 0x41, 0x5C, 0x5B, 0xC3});  // pop r13; pop r12; pop rbx; ret
+  for (size_t j : toDone) as.Bind(j, done);
+  for (size_t j : toExit) as.Bind(j, exit);
+
+  while (as.Here() % 16) as.Byte(0xCC);
+  const size_t pool = as.Here();
+  double constants[kPoolCount * 2] = {};
+  const uint64_t absMask = 0x7FFFFFFFFFFFFFFFull;
+  std::memcpy(&constants[kPoolAbsMask * 2], &absMask, 8);
+  std::memcpy(&constants[kPoolAbsMask * 2 + 1], &absMask, 8);
+  constants[kPoolSnapBound * 2] = 0.1;
+  constants[kPoolCachedLimit * 2] = kCachedLimit;
+  constants[kPoolSmallest * 2] = DBL_MIN;
+  constants[kPoolLargest * 2] = DBL_MAX;
+  constants[kPoolOne * 2] = 1.0;
+  const size_t poolBytes = sizeof constants;
+  as.code.resize(pool + poolBytes);
+  std::memcpy(as.code.data() + pool, constants, poolBytes);
+  for (const auto& [at, c] : constantUses) as.Bind(at, pool + static_cast<size_t>(c) * 16);
+
+  auto memory = std::make_unique<ExecutableMemory>();
+  if (!memory->Load(as.code.data(), as.code.size())) {
+    nativeWanted_ = false;
+    return false;
+  }
+  native_ = std::move(memory);
+  return true;
+}
+
+#else
+
+bool NumericTape::BuildNative() {
+  nativeWanted_ = false;
+  return false;
+}
+
+#endif
