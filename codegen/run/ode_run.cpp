@@ -10,6 +10,8 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -163,10 +165,14 @@ class OdeRunWriter final : public NumericRunWriter, public IntegratorDerivativeS
   // With values, the value of instruction i (scaled) goes to values[i - from].
   bool EvaluateRunInstructions(uint32_t from, uint32_t to, int32_t state, const NumericBindings& bindings,
                                double* values = nullptr);
-  void StepAside();
+  void StepAside(uint32_t from);
   void CountTapeValues(uint32_t from, uint32_t to);
   bool SolveCoupledEquations(const NumericBindings& bindings, double t);
   void ForgetPointValues();
+  // The values owed to the tree before it evaluates instruction from at this point: the
+  // deferred targets of the instructions from there on are forgotten.
+  void ForgetPointValuesFrom(uint32_t from);
+  static void BeforeTapeTreeEvaluation(void* writer, uint32_t block);
   // What failed first at the current pass (kept: the integrator refreshes the point it
   // stopped at after the failure), for the error line.
   void NoteFailure(const std::string& reason) {
@@ -205,6 +211,16 @@ class OdeRunWriter final : public NumericRunWriter, public IntegratorDerivativeS
     bool toFiles = false;
   } lastRow_;
   std::vector<Symbol*> pointTargets_;    // quantities whose values belong to one point
+  // Of those, the targets the tape stores at every point, each the target of one instruction
+  // of the point and read from the Symbol by no operation of the tape: forgetting them is
+  // deferred until the tree is to evaluate something at the point, and then only those of
+  // the instructions still to come are forgotten (the others hold this point's values), so
+  // at a point the tape computes whole they are only written. Forgetting every quantity at
+  // every point was much of the time of a large point.
+  std::vector<Symbol*> eagerTargets_;
+  std::vector<std::pair<uint32_t, Symbol*>> deferredTargets_;  // by instruction, in order
+  std::vector<uint32_t> blockInstructions_;                    // the instruction of each block
+  bool forgetOwed_ = false;
   std::vector<int64_t> derivativeState_;  // per state: the state its derivative is, or -1
   std::vector<ExprNode*> derivativeNodes_;  // per state: a reference to its derivative
   // The instructions of a point compiled into a numeric program (see numeric_tape.h): the
@@ -272,6 +288,7 @@ void OdeRunWriter::CompileRunStatements() {
       if (Symbol* u = GetMatrixCellSymbol(*solvedFor, i)) pointTargets_.push_back(u);
     }
   }
+  eagerTargets_ = pointTargets_;
   derivativeState_.assign(StateCount(), -1);
   derivativeNodes_.assign(StateCount(), nullptr);
   for (uint32_t i = 0; i < StateCount(); ++i) {
@@ -314,6 +331,31 @@ void OdeRunWriter::CompileTape() {
     const bool next = i + 1 < instructions.size() && blocks_[i + 1] != NumericTape::kNone;
     runEnds_[i] = blocks_[i] == NumericTape::kNone ? i : next ? runEnds_[i + 1] : i + 1;
   }
+  blockInstructions_.assign(tape_->BlockCount(), 0);
+  for (uint32_t i = 0; i < instructions.size(); ++i) {
+    if (blocks_[i] != NumericTape::kNone) blockInstructions_[blocks_[i]] = i;
+  }
+  tape_->SetBeforeTreeEvaluation(&OdeRunWriter::BeforeTapeTreeEvaluation, this);
+  std::unordered_map<const Symbol*, uint32_t> uses;
+  for (const Symbol* s : pointTargets_) ++uses[s];
+  for (const Symbol* s : tape_->SymbolsReadAtPoint()) ++uses[s];
+  deferredTargets_.clear();
+  std::unordered_set<const Symbol*> deferred;
+  for (uint32_t i = constantEnd; i < derivativeEnd; ++i) {
+    Symbol* target = instructions[i].target;
+    if (!target || blocks_[i] == NumericTape::kNone || uses[target] != 1) continue;
+    deferredTargets_.emplace_back(i, target);
+    deferred.insert(target);
+  }
+  eagerTargets_.clear();
+  for (Symbol* s : pointTargets_) {
+    if (!deferred.count(s)) eagerTargets_.push_back(s);
+  }
+}
+
+void OdeRunWriter::BeforeTapeTreeEvaluation(void* writer, uint32_t block) {
+  OdeRunWriter& self = *static_cast<OdeRunWriter*>(writer);
+  self.ForgetPointValuesFrom(self.blockInstructions_[block]);
 }
 
 void OdeRunWriter::CompileOutputs() {
@@ -379,12 +421,13 @@ bool OdeRunWriter::EvaluateRunInstruction(uint32_t index, int32_t state, const N
         evaluated = true;
         break;
       case NumericTape::Outcome::kFailed: return false;
-      case NumericTape::Outcome::kAside: StepAside(); break;
+      case NumericTape::Outcome::kAside: StepAside(index); break;
     }
     if (evaluated) CountTapeValues(index, index + 1);
   }
   if (!evaluated) {
     if (tapeUsable_) ++gTape.treeValues;
+    ForgetPointValuesFrom(index);
     v = instruction.expression ? EvaluateWithBindings(instruction.expression, bindings, true) : kNotANumberMarker;
   }
   if (v == kNotANumberMarker) return false;
@@ -410,7 +453,7 @@ bool OdeRunWriter::EvaluateRunInstructions(uint32_t from, uint32_t to, int32_t s
       }
       gTape.tapeValues += done - i;
       if (outcome == NumericTape::Outcome::kFailed) return false;
-      if (outcome == NumericTape::Outcome::kAside) StepAside();
+      if (outcome == NumericTape::Outcome::kAside) StepAside(done);
       i = done;
       continue;
     }
@@ -421,7 +464,8 @@ bool OdeRunWriter::EvaluateRunInstructions(uint32_t from, uint32_t to, int32_t s
 }
 
 // The tape met what its operations do not cover: the tree evaluates the rest of the point.
-void OdeRunWriter::StepAside() {
+void OdeRunWriter::StepAside(uint32_t from) {
+  ForgetPointValuesFrom(from);
   tapeActive_ = false;
   ++gTape.pointsAside;
 }
@@ -439,13 +483,31 @@ void OdeRunWriter::CountTapeValues(uint32_t from, uint32_t to) {
   }
 }
 
+namespace {
+
+void ForgetPointValue(Symbol* s) {
+  if (s->numericState == kFixedForRun) return;
+  s->numericValue = kNoValueMarker;
+  s->numericState = 0;
+}
+
+}  // namespace
+
 void OdeRunWriter::ForgetPointValues() {
-  for (Symbol* s : pointTargets_) {
-    if (s->numericState == kFixedForRun) continue;
-    s->numericValue = kNoValueMarker;
-    s->numericState = 0;
-  }
+  for (Symbol* s : eagerTargets_) ForgetPointValue(s);
   ClearVaryingNumericValues();
+  // The tape writes the deferred ones before anything reads them; the tree (and the
+  // comparison with it) reads them as it finds them.
+  forgetOwed_ = !deferredTargets_.empty();
+  if (!tapeUsable_ || gTape.compareWithTree) ForgetPointValuesFrom(0);
+}
+
+void OdeRunWriter::ForgetPointValuesFrom(uint32_t from) {
+  if (!forgetOwed_) return;
+  forgetOwed_ = false;
+  for (const auto& [instruction, s] : deferredTargets_) {
+    if (instruction >= from) ForgetPointValue(s);
+  }
 }
 
 bool OdeRunWriter::SolveCoupledEquations(const NumericBindings& bindings, double t) {
@@ -498,7 +560,10 @@ bool OdeRunWriter::ComputeDerivatives(double x, const double* state, double* der
   if (coefficientMatrix && rightHandSide) {
     if (!EvaluateRunInstructions(constantEnd, coefficientStart, kVariesInRun, bindings)) return false;
     // The coefficient matrix is refilled row by row: the LU solution works on it in place.
-    if (!SolveCoupledEquations(bindings, x)) return false;
+    if (!SolveCoupledEquations(bindings, x)) {
+      ForgetPointValuesFrom(rhsEnd);
+      return false;
+    }
     if (!EvaluateRunInstructions(rhsEnd, derivativeEnd, kVariesInRun, bindings)) return false;
   } else if (!EvaluateRunInstructions(constantEnd, derivativeEnd, kVariesInRun, bindings)) {
     return false;
@@ -512,6 +577,7 @@ bool OdeRunWriter::ComputeDerivatives(double x, const double* state, double* der
       derivatives[i] = tape_->SlotValue(derivativeSlots_[i]);
       continue;
     }
+    ForgetPointValuesFrom(derivativeEnd);
     const double v = EvaluateWithBindings(derivativeNodes_[i], bindings, true);
     if (v == kNotANumberMarker) {
       // A derivative without a number is a failed evaluation, not a value to integrate.

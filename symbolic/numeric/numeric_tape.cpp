@@ -431,10 +431,19 @@ size_t NumericTape::PointOperationCount() const {
   }));
 }
 
+std::vector<const Symbol*> NumericTape::SymbolsReadAtPoint() const {
+  std::vector<const Symbol*> read;
+  for (const Operation& o : ops_) {
+    if (o.op == Op::kLoadSymbol) read.push_back(loadNodes_[o.b]->GetSymbol());
+  }
+  return read;
+}
+
 NumericTape::Status NumericTape::LoadSymbolValue(const Operation& o) {
   const ExprNode* node = loadNodes_[o.b];
   double r = node->GetSymbol()->numericValue;
   if (!IsCachedNumber(r)) {
+    if (beforeTree_) beforeTree_(beforeTreeContext_, BlockOfOperation(static_cast<size_t>(&o - ops_.data())));
     // A definition or an Input value: numeric evaluation finds (and caches) it, with its
     // messages when there is none.
     r = EvaluateWithBindings(node, bindings_, true);

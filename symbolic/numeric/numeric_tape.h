@@ -66,6 +66,14 @@ class NumericTape {
   void NoteStoredOutside(const Symbol* symbol);
   // The slot that holds the Symbol's value at this position, kNone when only the Symbol has it.
   uint32_t SlotOf(const Symbol* symbol) const;
+  // The Symbols whose values operations of a point read from the Symbols themselves.
+  std::vector<const Symbol*> SymbolsReadAtPoint() const;
+  // Called before the tape has numeric evaluation find a number at a point, with the block
+  // in which that happens (the caller may owe the tree the values of that point first).
+  void SetBeforeTreeEvaluation(void (*hook)(void* context, uint32_t block), void* context) {
+    beforeTree_ = hook;
+    beforeTreeContext_ = context;
+  }
 
   // At the start of every pass, after the values fixed for the run are set: reads them and
   // computes what depends on them only. False when the tape cannot serve this pass.
@@ -187,4 +195,6 @@ class NumericTape {
   std::unique_ptr<ExecutableMemory> native_;
   std::vector<uint32_t> nativeEntries_;
   std::exception_ptr nativeException_;
+  void (*beforeTree_)(void*, uint32_t) = nullptr;
+  void* beforeTreeContext_ = nullptr;
 };
