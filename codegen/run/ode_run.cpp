@@ -505,9 +505,9 @@ void OdeRunWriter::ForgetPointValues() {
 void OdeRunWriter::ForgetPointValuesFrom(uint32_t from) {
   if (!forgetOwed_) return;
   forgetOwed_ = false;
-  for (const auto& [instruction, s] : deferredTargets_) {
-    if (instruction >= from) ForgetPointValue(s);
-  }
+  const auto first = std::lower_bound(deferredTargets_.begin(), deferredTargets_.end(), from,
+                                      [](const std::pair<uint32_t, Symbol*>& d, uint32_t i) { return d.first < i; });
+  for (auto it = first; it != deferredTargets_.end(); ++it) ForgetPointValue(it->second);
 }
 
 bool OdeRunWriter::SolveCoupledEquations(const NumericBindings& bindings, double t) {

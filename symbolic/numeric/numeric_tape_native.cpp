@@ -22,7 +22,9 @@
 namespace {
 
 // The registers the code keeps across the calls it makes (saved by the callee in the ABI).
-// rbx: the slots; r12: the tape; r13: the operation at which to return.
+// rbx: the slots; r12: the tape; r13: the operation at which to return. Between calls
+// xmm13 holds the bound of cached numbers, xmm14 the bound of snapping sums, xmm15 the mask
+// of magnitudes.
 class Assembler {
  public:
   std::vector<uint8_t> code;
@@ -57,12 +59,20 @@ class Assembler {
   // An instruction with a [rip + disp32] operand: the bytes before the ModRM byte, then the
   // ModRM byte's register field; the displacement is bound to a constant later.
   size_t RipOp(std::initializer_list<uint8_t> opcode, int xmm) {
-    Bytes(opcode);
-    Byte(static_cast<uint8_t>(0x05 | (xmm << 3)));
+    // The prefix, REX for xmm8-15, then the rest of the opcode.
+    const uint8_t* op = opcode.begin();
+    Byte(*op++);
+    if (xmm >= 8) Byte(0x44);
+    while (op != opcode.end()) Byte(*op++);
+    Byte(static_cast<uint8_t>(0x05 | ((xmm & 7) << 3)));
     return Rel32();
   }
-  // Register to register: prefix, 0F, op, ModRM 11 d s.
-  void RegOp(uint8_t prefix, uint8_t op, int d, int s) { Bytes({prefix, 0x0F, op, static_cast<uint8_t>(0xC0 | (d << 3) | s)}); }
+  // Register to register: prefix, REX for xmm8-15, 0F, op, ModRM 11 d s.
+  void RegOp(uint8_t prefix, uint8_t op, int d, int s) {
+    Byte(prefix);
+    if (d >= 8 || s >= 8) Byte(static_cast<uint8_t>(0x40 | (d >= 8 ? 4 : 0) | (s >= 8 ? 1 : 0)));
+    Bytes({0x0F, op, static_cast<uint8_t>(0xC0 | ((d & 7) << 3) | (s & 7))});
+  }
   size_t Jcc(uint8_t cc) {
     Bytes({0x0F, static_cast<uint8_t>(0x80 | cc)});
     return Rel32();
@@ -120,6 +130,12 @@ bool NumericTape::BuildNative() {
     uint32_t index;
   };
   std::vector<SlowPath> slow;
+  constexpr int kLimitRegister = 13, kSnapRegister = 14, kMaskRegister = 15;
+  auto loadConstants = [&] {
+    useConstant({0x66, 0x0F, 0x28}, kMaskRegister, kPoolAbsMask);     // movapd xmm15, mask
+    useConstant({0xF2, 0x0F, 0x10}, kSnapRegister, kPoolSnapBound);   // movsd xmm14, 0.1
+    useConstant({0xF2, 0x0F, 0x10}, kLimitRegister, kPoolCachedLimit);  // movsd xmm13, limit
+  };
 
   // Prologue: save the registers kept across calls (leaves the stack 16-byte aligned at every
   // call), then go to the entry.
@@ -127,6 +143,7 @@ bool NumericTape::BuildNative() {
   as.Bytes({0x48, 0x89, 0xFB});              // mov rbx, rdi
   as.Bytes({0x49, 0x89, 0xF4});              // mov r12, rsi
   as.Bytes({0x49, 0x89, 0xCD});              // mov r13, rcx
+  loadConstants();
   as.Bytes({0xFF, 0xE2});                    // jmp rdx
 
   std::vector<uint8_t> boundary(ops_.size() + 1, 0);  // 1: a block ends here; 2: one begins
@@ -145,13 +162,13 @@ bool NumericTape::BuildNative() {
     as.CallAbsolute(reinterpret_cast<const void*>(&NumericTape::NativeStep));
     as.Bytes({0x48, 0x85, 0xC0});  // test rax, rax
     toExit.push_back(as.Jcc(kNotEqual));
+    loadConstants();
   };
   // The value in xmm0 is a cached number (below the markers, no NaN); else to a slow path.
   auto checkCached = [&](Slow kind, uint32_t index) {
-    as.RegOp(0x66, 0x28, 1, 0);  // movapd xmm1, xmm0
-    useConstant({0x66, 0x0F, 0x54}, 1, kPoolAbsMask);  // andpd xmm1, |mask|
-    useConstant({0xF2, 0x0F, 0x10}, 2, kPoolCachedLimit);  // movsd xmm2, limit
-    as.RegOp(0x66, 0x2E, 2, 1);  // ucomisd xmm2, xmm1
+    as.RegOp(0x66, 0x28, 1, 0);               // movapd xmm1, xmm0
+    as.RegOp(0x66, 0x54, 1, kMaskRegister);   // andpd xmm1, mask
+    as.RegOp(0x66, 0x2E, kLimitRegister, 1);  // ucomisd limit, xmm1
     slow.push_back(SlowPath{kind, as.Jcc(kBelowOrEqual), 0, index});
   };
   for (uint32_t i = 0; i <= ops_.size(); ++i) {
@@ -177,10 +194,9 @@ bool NumericTape::BuildNative() {
         as.SlotOp(kOpAdd, 0, o.b);
         as.StoreSlot(0, o.out);
         // Only |s| < 0.1 (and s not 0) may snap: then the residue test, s in xmm0.
-        as.RegOp(0x66, 0x28, 1, 0);                      // movapd xmm1, xmm0
-        useConstant({0x66, 0x0F, 0x54}, 1, kPoolAbsMask);    // andpd xmm1, |mask|
-        useConstant({0xF2, 0x0F, 0x10}, 2, kPoolSnapBound);  // movsd xmm2, 0.1
-        as.RegOp(0x66, 0x2E, 2, 1);                      // ucomisd xmm2, xmm1
+        as.RegOp(0x66, 0x28, 1, 0);              // movapd xmm1, xmm0
+        as.RegOp(0x66, 0x54, 1, kMaskRegister);  // andpd xmm1, mask
+        as.RegOp(0x66, 0x2E, kSnapRegister, 1);  // ucomisd 0.1, xmm1
         slow.push_back(SlowPath{Slow::kSnap, as.Jcc(kAbove), 0, i});
         slow.back().back = as.Here();
         cached = o.out;
@@ -199,7 +215,7 @@ bool NumericTape::BuildNative() {
             as.RegOp(0x66, 0x28, 0, 1);               // movapd xmm0, xmm1
           }
           as.RegOp(0x66, 0x28, 1, 0);                          // movapd xmm1, xmm0
-          useConstant({0x66, 0x0F, 0x54}, 1, kPoolAbsMask);        // andpd xmm1, |mask|
+          as.RegOp(0x66, 0x54, 1, kMaskRegister);              // andpd xmm1, mask
           useConstant({0x66, 0x0F, 0x2E}, 1, kPoolSmallest);       // ucomisd xmm1, DBL_MIN
           slow.push_back(SlowPath{Slow::kStep, as.Jcc(kBelow), 0, i});
           const size_t first = slow.size() - 1;
@@ -232,8 +248,10 @@ bool NumericTape::BuildNative() {
           as.MoveRax(reinterpret_cast<uintptr_t>(&target->numericValue));
           as.Bytes({0xF2, 0x0F, 0x11, 0x00});  // movsd [rax], xmm0
           static_assert(sizeof(target->numericState) == 4);
-          as.MoveRax(reinterpret_cast<uintptr_t>(&target->numericState));
-          as.Bytes({0xC7, 0x00});  // mov dword [rax], state
+          const auto* value = reinterpret_cast<const char*>(&target->numericValue);
+          const auto* state = reinterpret_cast<const char*>(&target->numericState);
+          as.Bytes({0xC7, 0x80});  // mov dword [rax + offset], state
+          as.Int32(static_cast<uint32_t>(static_cast<int32_t>(state - value)));
           as.Int32(static_cast<uint32_t>(static_cast<int32_t>(o.code)));
         }
         cached = o.a;
@@ -266,6 +284,7 @@ bool NumericTape::BuildNative() {
         as.LoadSlot(1, o.b);
         as.CallAbsolute(reinterpret_cast<const void*>(&NumericTape::SnapResidue));
         as.StoreSlot(0, o.out);
+        loadConstants();
         break;
       }
       case Slow::kAside:
