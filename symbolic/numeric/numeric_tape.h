@@ -86,6 +86,10 @@ class NumericTape {
   double BlockValue(uint32_t block) const { return slots_[blocks_[block].result]; }
   double SlotValue(uint32_t slot) const { return slots_[slot]; }
 
+  // Whether the operations now run as machine code (made at the first run after the last
+  // compilation) rather than through the interpreter.
+  bool RunsMachineCode() const { return native_ != nullptr; }
+
   // The operations of a point and of a pass, their checks and stores not counted.
   size_t PointOperationCount() const;
   size_t PassOperationCount() const { return prologue_.size(); }
