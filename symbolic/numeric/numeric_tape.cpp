@@ -89,9 +89,9 @@ bool FoldPowerOfNumbers(double base, double exponent, double* result) {
 // whose last bit does not matter here.
 inline bool ClearOfSpecialAngle(double x, double reciprocalStep) {
   const double v = x * reciprocalStep;
-  if (!(std::fabs(v) < 2e9)) return false;
+  if (!(std::fabs(v) < NumericTape::kClearLimit)) return false;
   const double f = std::fabs(v - static_cast<double>(static_cast<int64_t>(v)));  // exact: |v| < 2^31
-  const double margin = 1e-12 + std::fabs(v) * 1e-14;
+  const double margin = NumericTape::kClearMargin + std::fabs(v) * NumericTape::kClearSlope;
   return f > margin && f < 1.0 - margin;
 }
 

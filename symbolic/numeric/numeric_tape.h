@@ -38,6 +38,12 @@ class NumericTape {
   static constexpr uint32_t kNone = UINT32_MAX;
   // Below this magnitude a number in a Symbol's numeric value is a number, not a marker.
   static constexpr double kCachedLimit = 9e305;
+  // The quick test that an angle lies clear of the special ones (where the sine and cosine
+  // are made exact): its multiple of a sixth of pi below kClearLimit and off a whole number
+  // by more than kClearMargin + kClearSlope times it.
+  static constexpr double kClearLimit = 2e9;
+  static constexpr double kClearMargin = 1e-12;
+  static constexpr double kClearSlope = 1e-14;
   enum class Outcome : uint8_t {
     kValue,   // the block's number
     kFailed,  // a symbol without a number (reported by numeric evaluation, as the tree does)

@@ -10,11 +10,13 @@
 // to entry (the place of an operation that begins a block) and returns 0 at the end of the
 // block that ends at operation end, or what the interpreter returns where it stops.
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "interpreter/platform/executable_memory.h"
 #include "interpreter/symbols/symbol.h"
+#include "symbolic/expr/numeric_fold.h"
 #include "symbolic/numeric/numeric_tape.h"
 
 #if defined(__x86_64__)
@@ -103,7 +105,24 @@ constexpr uint8_t kEqual = 0x4;
 constexpr uint8_t kNotEqual = 0x5;
 
 // The constants the code compares with, after the code, 16-byte aligned.
-enum Pooled : uint8_t { kPoolAbsMask, kPoolSnapBound, kPoolCachedLimit, kPoolSmallest, kPoolLargest, kPoolOne, kPoolCount };
+enum Pooled : uint8_t {
+  kPoolAbsMask,
+  kPoolSnapBound,
+  kPoolCachedLimit,
+  kPoolSmallest,
+  kPoolLargest,
+  kPoolOne,
+  kPoolHalfPi,
+  kPoolSixthsPerRadian,
+  kPoolClearLimit,
+  kPoolClearMargin,
+  kPoolClearSlope,
+  kPoolCount
+};
+
+// The library's sine and cosine, the very functions the interpreter calls.
+double (*const kSine)(double) = &std::sin;
+double (*const kCosine)(double) = &std::cos;
 
 }  // namespace
 
@@ -230,6 +249,45 @@ bool NumericTape::BuildNative() {
         callStep(i);
         cached = kNone;
         break;
+      case Op::kFunction:
+        if (!degrees_ && (o.code == kFnSin || o.code == kFnCos)) {
+          // Clear of the special angles (the interpreter's own test, operation for
+          // operation), the library's sine or cosine; anywhere else the interpreter's step.
+          load(o.a);
+          as.RegOp(0x66, 0x28, 1, 0);  // movapd xmm1, xmm0
+          if (o.code == kFnCos) useConstant({0xF2, 0x0F, 0x58}, 1, kPoolHalfPi);  // addsd xmm1, pi/2
+          useConstant({0xF2, 0x0F, 0x59}, 1, kPoolSixthsPerRadian);  // mulsd xmm1, 6/pi: v
+          as.RegOp(0x66, 0x28, 2, 1);                                // movapd xmm2, xmm1
+          as.RegOp(0x66, 0x54, 2, kMaskRegister);                    // andpd xmm2, mask: |v|
+          useConstant({0xF2, 0x0F, 0x10}, 3, kPoolClearLimit);       // movsd xmm3, limit
+          as.RegOp(0x66, 0x2E, 3, 2);                                // ucomisd xmm3, |v|
+          slow.push_back(SlowPath{Slow::kStep, as.Jcc(kBelowOrEqual), 0, i});
+          const size_t first = slow.size() - 1;
+          as.Bytes({0xF2, 0x48, 0x0F, 0x2C, 0xC1});  // cvttsd2si rax, xmm1
+          as.RegOp(0x66, 0x57, 3, 3);                // xorpd xmm3, xmm3
+          as.Bytes({0xF2, 0x48, 0x0F, 0x2A, 0xD8});  // cvtsi2sd xmm3, rax
+          as.RegOp(0xF2, 0x5C, 1, 3);                // subsd xmm1, xmm3
+          as.RegOp(0x66, 0x54, 1, kMaskRegister);    // andpd xmm1, mask: f
+          useConstant({0xF2, 0x0F, 0x59}, 2, kPoolClearSlope);   // mulsd xmm2, slope
+          useConstant({0xF2, 0x0F, 0x10}, 3, kPoolClearMargin);  // movsd xmm3, margin
+          as.RegOp(0xF2, kOpAdd, 3, 2);                          // addsd xmm3, xmm2: margin
+          as.RegOp(0x66, 0x2E, 1, 3);                            // ucomisd f, margin
+          slow.push_back(SlowPath{Slow::kStep, as.Jcc(kBelowOrEqual), 0, i});
+          const size_t second = slow.size() - 1;
+          useConstant({0xF2, 0x0F, 0x10}, 4, kPoolOne);  // movsd xmm4, 1
+          as.RegOp(0xF2, 0x5C, 4, 3);                    // subsd xmm4, margin
+          as.RegOp(0x66, 0x2E, 4, 1);                    // ucomisd 1 - margin, f
+          slow.push_back(SlowPath{Slow::kStep, as.Jcc(kBelowOrEqual), 0, i});
+          as.CallAbsolute(reinterpret_cast<const void*>(o.code == kFnSin ? kSine : kCosine));
+          as.StoreSlot(0, o.out);
+          loadConstants();
+          slow[first].back = slow[second].back = slow.back().back = as.Here();
+          cached = o.out;
+          break;
+        }
+        callStep(i);
+        cached = kNone;
+        break;
       case Op::kLoadSymbol: {
         const Symbol* symbol = loadNodes_[o.b]->GetSymbol();
         as.MoveRax(reinterpret_cast<uintptr_t>(&symbol->numericValue));
@@ -313,6 +371,11 @@ bool NumericTape::BuildNative() {
   constants[kPoolSmallest * 2] = DBL_MIN;
   constants[kPoolLargest * 2] = DBL_MAX;
   constants[kPoolOne * 2] = 1.0;
+  constants[kPoolHalfPi * 2] = kHalfPi;
+  constants[kPoolSixthsPerRadian * 2] = 1.0 / kSixthPi;
+  constants[kPoolClearLimit * 2] = kClearLimit;
+  constants[kPoolClearMargin * 2] = kClearMargin;
+  constants[kPoolClearSlope * 2] = kClearSlope;
   const size_t poolBytes = sizeof constants;
   as.code.resize(pool + poolBytes);
   std::memcpy(as.code.data() + pool, constants, poolBytes);

@@ -446,6 +446,10 @@ TEST_F(NumericTapeTest, MachineCodeAndInterpreterAgreeToTheBit) {
     points.push_back(point);
   }
   points.push_back({0.1, 0.2, -0.3, 0.0});  // sums that cancel
+  // Special angles, where the sine and cosine are made exact.
+  for (double a : {0.5235987755982988, 1.5707963267948966, 2.0943951023931953, -0.5235987755982988, 4.71238898038469}) {
+    points.push_back({a, a * 2, a * 4, 0.0});
+  }
   int compared = 0, aside = 0, failed = 0;
   bool ranMachineCode = false;
   for (uint32_t seed = 1; seed <= 150; ++seed) {
@@ -456,7 +460,7 @@ TEST_F(NumericTapeTest, MachineCodeAndInterpreterAgreeToTheBit) {
     // then the symbol without a number.
     texts.push_back("w1 * x + -1 * w1 * x + w2 ^ 2 + ( w3 + y ) ^ -1");
     texts.push_back("( x + -1 * y ) ^ 1.5 + w4 * 0.1 + 0.2 * w4 + -0.3 * w4");
-    texts.push_back(seed % 5 == 0 ? "none * x + w2" : "sin ( w1 * 6 ) + cos ( z + 0.5235987755982988 )");
+    texts.push_back(seed % 5 == 0 ? "none * x + w2" : "sin ( x ) + cos ( y ) + sin ( z * 0.5 ) + cos ( w1 * 6 )");
     std::string all;
     for (const std::string& text : texts) all += text + "\n";
     SCOPED_TRACE(all);
