@@ -355,6 +355,9 @@ uint32_t NumericTape::Compile(const ExprNode* expression, Symbol* target, int32_
   }
   // The machine code is made again for the operations as they will be.
   native_.reset();
+  nativeEntryMarks_.clear();
+  nativeExits_.clear();
+  nativeBuilds_ = 0;
   undo_ = Undo{ops_.size(), prologue_.size(), slots_.size(), loadNodes_.size(), targets_.size(), {}, {}, {}};
   compileFailed_ = false;
   atoms_.clear();
@@ -593,12 +596,35 @@ uint64_t NumericTape::NativeStep(NumericTape* tape, uint32_t index) {
   }
 }
 
+bool NumericTape::NativeFor(uint32_t begin, uint32_t end) {
+  if (native_ && nativeEntryMarks_[begin] && nativeExits_[end]) return true;
+  if (nativeEntryMarks_.size() != ops_.size() + 1) {
+    nativeEntryMarks_.assign(ops_.size() + 1, 0);
+    nativeExits_.assign(ops_.size() + 1, 0);
+  }
+  // The ranges a caller runs are few (the parts of a point between what the tree evaluates):
+  // each is served by code without entries and exits inside it, where the values stay in
+  // registers. Past a few of them every block gets its entry and its exit.
+  constexpr uint32_t kSeparateBuilds = 8;
+  if (++nativeBuilds_ > kSeparateBuilds) {
+    for (const Block& b : blocks_) {
+      nativeEntryMarks_[b.begin] = 1;
+      nativeExits_[b.end] = 1;
+    }
+  }
+  nativeEntryMarks_[begin] = 1;
+  nativeExits_[end] = 1;
+  native_.reset();
+  return BuildNative();
+}
+
 NumericTape::Outcome NumericTape::RunBlocks(uint32_t first, uint32_t end, uint32_t* stopped) {
   const uint32_t begin = blocks_[first].begin;
   const uint32_t last = blocks_[end - 1].end;
   if (begin == last) return Outcome::kValue;
   uint64_t result;
-  if (nativeWanted_ && (native_ || BuildNative())) {
+  // A block alone (an output, a comparison with the tree) is not worth machine code of its own.
+  if (nativeWanted_ && end - first > 1 && NativeFor(begin, last)) {
     using Code = uint64_t (*)(double*, NumericTape*, const void*, uint64_t);
     const Code code = reinterpret_cast<Code>(const_cast<void*>(native_->Entry()));
     result = code(slots_.data(), this, static_cast<const uint8_t*>(native_->Entry()) + nativeEntries_[begin], last);

@@ -173,6 +173,9 @@ class NumericTape {
   // The machine code for every operation of a point (numeric_tape_native.cpp); false where
   // the machine or the system does not allow it, and then the interpreter runs.
   bool BuildNative();
+  // Machine code that can be entered at operation begin and returns at operation end: made
+  // again when this range is new to it.
+  bool NativeFor(uint32_t begin, uint32_t end);
 
   const Symbol* bound_;
   uint32_t boundCount_;
@@ -204,6 +207,9 @@ class NumericTape {
   bool nativeWanted_ = true;
   std::unique_ptr<ExecutableMemory> native_;
   std::vector<uint32_t> nativeEntries_;
+  std::vector<uint8_t> nativeEntryMarks_;  // by operation: a range the code serves begins here
+  std::vector<uint8_t> nativeExits_;       // by operation: a range the code serves ends here
+  uint32_t nativeBuilds_ = 0;
   std::exception_ptr nativeException_;
   void (*beforeTree_)(void*, uint32_t) = nullptr;
   void* beforeTreeContext_ = nullptr;

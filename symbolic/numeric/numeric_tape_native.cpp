@@ -53,8 +53,16 @@ class Assembler {
 
   // SSE2 scalar double with a slot operand: prefix F2 0F op, [rbx + disp32].
   void SlotOp(uint8_t op, int xmm, uint32_t slot) {
-    Bytes({0xF2, 0x0F, op, static_cast<uint8_t>(0x83 | (xmm << 3))});
+    Byte(0xF2);
+    if (xmm >= 8) Byte(0x44);
+    Bytes({0x0F, op, static_cast<uint8_t>(0x83 | ((xmm & 7) << 3))});
     Int32(slot * 8);
+  }
+  // movsd xmm, [rax] (load) or [rax], xmm (store).
+  void AtRax(uint8_t op, int xmm) {
+    Byte(0xF2);
+    if (xmm >= 8) Byte(0x44);
+    Bytes({0x0F, op, static_cast<uint8_t>((xmm & 7) << 3)});
   }
   void LoadSlot(int xmm, uint32_t slot) { SlotOp(0x10, xmm, slot); }
   void StoreSlot(int xmm, uint32_t slot) { SlotOp(0x11, xmm, slot); }
@@ -165,14 +173,73 @@ bool NumericTape::BuildNative() {
   loadConstants();
   as.Bytes({0xFF, 0xE2});                    // jmp rdx
 
-  std::vector<uint8_t> boundary(ops_.size() + 1, 0);  // 1: a block ends here; 2: one begins
-  for (const Block& b : blocks_) {
-    boundary[b.end] |= 1;
-    boundary[b.begin] |= 2;
-  }
-  uint32_t cached = kNone;  // the slot whose value xmm0 holds
-  auto load = [&](uint32_t slot) {
-    if (cached != slot) as.LoadSlot(0, slot);
+  // The values of recent slots in xmm2-xmm12: every result is stored as well, so the
+  // registers only save loads, and forgetting them (at an entry, at a call) loses nothing.
+  // An out-of-line path that calls a function loads them again before it returns.
+  constexpr int kFirstCached = 2, kLastCached = 12;
+  struct Cache {
+    uint32_t slot[16] = {};
+    uint64_t used[16] = {};
+    uint64_t clock = 0;
+    void Forget() {
+      for (uint32_t& v : slot) v = kNone;
+    }
+    int Find(uint32_t s) const {
+      for (int r = kFirstCached; r <= kLastCached; ++r) {
+        if (slot[r] == s) return r;
+      }
+      return -1;
+    }
+    void Touch(int r) { used[r] = ++clock; }
+    // The register least recently used, other than keep.
+    int Take(int keepA, int keepB) {
+      int best = -1;
+      for (int r = kFirstCached; r <= kLastCached; ++r) {
+        if (r == keepA || r == keepB) continue;
+        if (slot[r] == kNone) return r;
+        if (best < 0 || used[r] < used[best]) best = r;
+      }
+      return best;
+    }
+    void Set(int r, uint32_t s) {
+      slot[r] = s;
+      Touch(r);
+    }
+  } cache;
+  cache.Forget();
+  std::vector<std::vector<std::pair<int, uint32_t>>> snapshots;  // by slow path
+  std::vector<uint8_t> snapRegister;  // by slow path: where a snapping sum has its s
+  auto snapshot = [&] {
+    std::vector<std::pair<int, uint32_t>> live;
+    for (int r = kFirstCached; r <= kLastCached; ++r) {
+      if (cache.slot[r] != kNone) live.emplace_back(r, cache.slot[r]);
+    }
+    return live;
+  };
+  auto addSlow = [&](Slow kind, size_t from, uint32_t index) {
+    slow.push_back(SlowPath{kind, from, 0, index});
+    snapshots.emplace_back();
+    return slow.size() - 1;
+  };
+  // Ends the out-of-line paths begun for this operation at the current place, with the
+  // registers as they are here.
+  auto joinHere = [&](size_t firstPath) {
+    const auto live = snapshot();
+    for (size_t k = firstPath; k < slow.size(); ++k) {
+      slow[k].back = as.Here();
+      snapshots[k] = live;
+    }
+  };
+  // Operand a into register r (from the register that holds it, or from its slot).
+  auto loadInto = [&](int r, uint32_t s) {
+    const int held = cache.Find(s);
+    if (held == r) return;
+    if (held >= 0) {
+      as.RegOp(0x66, 0x28, r, held);  // movapd r, held
+      cache.Touch(held);
+    } else {
+      as.LoadSlot(r, s);
+    }
   };
   auto callStep = [&](uint32_t index) {
     as.Bytes({0x4C, 0x89, 0xE7});  // mov rdi, r12
@@ -183,77 +250,88 @@ bool NumericTape::BuildNative() {
     toExit.push_back(as.Jcc(kNotEqual));
     loadConstants();
   };
-  // The value in xmm0 is a cached number (below the markers, no NaN); else to a slow path.
-  auto checkCached = [&](Slow kind, uint32_t index) {
-    as.RegOp(0x66, 0x28, 1, 0);               // movapd xmm1, xmm0
+  // The value in register r is a cached number (below the markers, no NaN); else to a slow
+  // path (returned).
+  auto checkCached = [&](Slow kind, int r, uint32_t index) {
+    as.RegOp(0x66, 0x28, 1, r);               // movapd xmm1, r
     as.RegOp(0x66, 0x54, 1, kMaskRegister);   // andpd xmm1, mask
     as.RegOp(0x66, 0x2E, kLimitRegister, 1);  // ucomisd limit, xmm1
-    slow.push_back(SlowPath{kind, as.Jcc(kBelowOrEqual), 0, index});
+    return addSlow(kind, as.Jcc(kBelowOrEqual), index);
   };
   for (uint32_t i = 0; i <= ops_.size(); ++i) {
-    if (boundary[i] & 1) {
+    if (nativeExits_[i]) {
       as.Bytes({0x41, 0x81, 0xFD});  // cmp r13d, i
       as.Int32(i);
       toDone.push_back(as.Jcc(kEqual));
     }
-    if (boundary[i] & 2) cached = kNone;
+    if (nativeEntryMarks_[i]) cache.Forget();
     nativeEntries_[i] = static_cast<uint32_t>(as.Here());
     if (i == ops_.size()) break;
     const Operation& o = ops_[i];
     switch (o.op) {
       case Op::kMultiply:
       case Op::kAdd:
-        load(o.a);
-        as.SlotOp(o.op == Op::kMultiply ? kOpMultiply : kOpAdd, 0, o.b);
-        as.StoreSlot(0, o.out);
-        cached = o.out;
-        break;
       case Op::kAddSnapping: {
-        load(o.a);
-        as.SlotOp(kOpAdd, 0, o.b);
-        as.StoreSlot(0, o.out);
-        // Only |s| < 0.1 (and s not 0) may snap: then the residue test, s in xmm0.
-        as.RegOp(0x66, 0x28, 1, 0);              // movapd xmm1, xmm0
-        as.RegOp(0x66, 0x54, 1, kMaskRegister);  // andpd xmm1, mask
-        as.RegOp(0x66, 0x2E, kSnapRegister, 1);  // ucomisd 0.1, xmm1
-        slow.push_back(SlowPath{Slow::kSnap, as.Jcc(kAbove), 0, i});
-        slow.back().back = as.Here();
-        cached = o.out;
+        const int ra = cache.Find(o.a);
+        const int rb = cache.Find(o.b);
+        const int r = cache.Take(ra, rb);
+        loadInto(r, o.a);
+        const uint8_t code = o.op == Op::kMultiply ? kOpMultiply : kOpAdd;
+        if (rb >= 0) {
+          as.RegOp(0xF2, code, r, rb);
+          cache.Touch(rb);
+        } else {
+          as.SlotOp(code, r, o.b);
+        }
+        as.StoreSlot(r, o.out);
+        cache.Set(r, o.out);
+        if (o.op == Op::kAddSnapping) {
+          // Only |s| < 0.1 (and s not 0) may snap: then the residue test, s in r.
+          as.RegOp(0x66, 0x28, 1, r);              // movapd xmm1, r
+          as.RegOp(0x66, 0x54, 1, kMaskRegister);  // andpd xmm1, mask
+          as.RegOp(0x66, 0x2E, kSnapRegister, 1);  // ucomisd 0.1, xmm1
+          const size_t path = addSlow(Slow::kSnap, as.Jcc(kAbove), i);
+          joinHere(path);
+          snapRegister.resize(slow.size(), 0);
+          snapRegister[path] = static_cast<uint8_t>(r);
+        }
         break;
       }
       case Op::kPowerByNumber:
         if (o.code == 2 || o.code == 3) {
           // A square or a reciprocal that is a normal number came from a finite base other
           // than 0, where the interpreter computes it the same way; anything else is its own.
-          load(o.a);
+          const int ra = cache.Find(o.a);
+          const int r = cache.Take(ra, -1);
+          loadInto(r, o.a);
           if (o.code == 2) {
-            as.RegOp(0xF2, kOpMultiply, 0, 0);  // mulsd xmm0, xmm0
+            as.RegOp(0xF2, kOpMultiply, r, r);  // mulsd r, r
           } else {
             useConstant({0xF2, 0x0F, 0x10}, 1, kPoolOne);  // movsd xmm1, 1
-            as.RegOp(0xF2, kOpDivide, 1, 0);          // divsd xmm1, xmm0
-            as.RegOp(0x66, 0x28, 0, 1);               // movapd xmm0, xmm1
+            as.RegOp(0xF2, kOpDivide, 1, r);              // divsd xmm1, r
+            as.RegOp(0x66, 0x28, r, 1);                   // movapd r, xmm1
           }
-          as.RegOp(0x66, 0x28, 1, 0);                          // movapd xmm1, xmm0
+          as.RegOp(0x66, 0x28, 1, r);                          // movapd xmm1, r
           as.RegOp(0x66, 0x54, 1, kMaskRegister);              // andpd xmm1, mask
-          useConstant({0x66, 0x0F, 0x2E}, 1, kPoolSmallest);       // ucomisd xmm1, DBL_MIN
-          slow.push_back(SlowPath{Slow::kStep, as.Jcc(kBelow), 0, i});
-          const size_t first = slow.size() - 1;
-          useConstant({0xF2, 0x0F, 0x10}, 2, kPoolLargest);  // movsd xmm2, DBL_MAX
-          as.RegOp(0x66, 0x2E, 2, 1);                          // ucomisd xmm2, xmm1
-          slow.push_back(SlowPath{Slow::kStep, as.Jcc(kBelow), 0, i});
-          as.StoreSlot(0, o.out);
-          slow[first].back = slow.back().back = as.Here();
-          cached = o.out;
+          useConstant({0x66, 0x0F, 0x2E}, 1, kPoolSmallest);   // ucomisd xmm1, DBL_MIN
+          const size_t first = addSlow(Slow::kStep, as.Jcc(kBelow), i);
+          useConstant({0xF2, 0x0F, 0x10}, 0, kPoolLargest);    // movsd xmm0, DBL_MAX
+          as.RegOp(0x66, 0x2E, 0, 1);                          // ucomisd xmm0, xmm1
+          addSlow(Slow::kStep, as.Jcc(kBelow), i);
+          as.StoreSlot(r, o.out);
+          cache.Set(r, o.out);
+          joinHere(first);
           break;
         }
+        cache.Forget();
         callStep(i);
-        cached = kNone;
         break;
       case Op::kFunction:
         if (!degrees_ && (o.code == kFnSin || o.code == kFnCos)) {
           // Clear of the special angles (the interpreter's own test, operation for
           // operation), the library's sine or cosine; anywhere else the interpreter's step.
-          load(o.a);
+          loadInto(0, o.a);
+          cache.Forget();  // the call takes every register
           as.RegOp(0x66, 0x28, 1, 0);  // movapd xmm1, xmm0
           if (o.code == kFnCos) useConstant({0xF2, 0x0F, 0x58}, 1, kPoolHalfPi);  // addsd xmm1, pi/2
           useConstant({0xF2, 0x0F, 0x59}, 1, kPoolSixthsPerRadian);  // mulsd xmm1, 6/pi: v
@@ -261,8 +339,7 @@ bool NumericTape::BuildNative() {
           as.RegOp(0x66, 0x54, 2, kMaskRegister);                    // andpd xmm2, mask: |v|
           useConstant({0xF2, 0x0F, 0x10}, 3, kPoolClearLimit);       // movsd xmm3, limit
           as.RegOp(0x66, 0x2E, 3, 2);                                // ucomisd xmm3, |v|
-          slow.push_back(SlowPath{Slow::kStep, as.Jcc(kBelowOrEqual), 0, i});
-          const size_t first = slow.size() - 1;
+          const size_t first = addSlow(Slow::kStep, as.Jcc(kBelowOrEqual), i);
           as.Bytes({0xF2, 0x48, 0x0F, 0x2C, 0xC1});  // cvttsd2si rax, xmm1
           as.RegOp(0x66, 0x57, 3, 3);                // xorpd xmm3, xmm3
           as.Bytes({0xF2, 0x48, 0x0F, 0x2A, 0xD8});  // cvtsi2sd xmm3, rax
@@ -272,39 +349,40 @@ bool NumericTape::BuildNative() {
           useConstant({0xF2, 0x0F, 0x10}, 3, kPoolClearMargin);  // movsd xmm3, margin
           as.RegOp(0xF2, kOpAdd, 3, 2);                          // addsd xmm3, xmm2: margin
           as.RegOp(0x66, 0x2E, 1, 3);                            // ucomisd f, margin
-          slow.push_back(SlowPath{Slow::kStep, as.Jcc(kBelowOrEqual), 0, i});
-          const size_t second = slow.size() - 1;
+          addSlow(Slow::kStep, as.Jcc(kBelowOrEqual), i);
           useConstant({0xF2, 0x0F, 0x10}, 4, kPoolOne);  // movsd xmm4, 1
           as.RegOp(0xF2, 0x5C, 4, 3);                    // subsd xmm4, margin
           as.RegOp(0x66, 0x2E, 4, 1);                    // ucomisd 1 - margin, f
-          slow.push_back(SlowPath{Slow::kStep, as.Jcc(kBelowOrEqual), 0, i});
+          addSlow(Slow::kStep, as.Jcc(kBelowOrEqual), i);
           as.CallAbsolute(reinterpret_cast<const void*>(o.code == kFnSin ? kSine : kCosine));
           as.StoreSlot(0, o.out);
           loadConstants();
-          slow[first].back = slow[second].back = slow.back().back = as.Here();
-          cached = o.out;
+          joinHere(first);
           break;
         }
+        cache.Forget();
         callStep(i);
-        cached = kNone;
         break;
       case Op::kLoadSymbol: {
         const Symbol* symbol = loadNodes_[o.b]->GetSymbol();
+        const int r = cache.Take(-1, -1);
         as.MoveRax(reinterpret_cast<uintptr_t>(&symbol->numericValue));
-        as.Bytes({0xF2, 0x0F, 0x10, 0x00});  // movsd xmm0, [rax]
-        checkCached(Slow::kStep, i);
-        as.StoreSlot(0, o.out);
-        slow.back().back = as.Here();
-        cached = o.out;
+        as.AtRax(0x10, r);  // movsd r, [rax]
+        const size_t first = checkCached(Slow::kStep, r, i);
+        as.StoreSlot(r, o.out);
+        cache.Set(r, o.out);
+        joinHere(first);
         break;
       }
       case Op::kEndBlock: {
-        load(o.a);
-        checkCached(Slow::kAside, i);
+        const int held = cache.Find(o.a);
+        const int r = held >= 0 ? held : 0;
+        if (held < 0) as.LoadSlot(0, o.a);
+        checkCached(Slow::kAside, r, i);
         if (o.b != kNone) {
           Symbol* target = targets_[o.b];
           as.MoveRax(reinterpret_cast<uintptr_t>(&target->numericValue));
-          as.Bytes({0xF2, 0x0F, 0x11, 0x00});  // movsd [rax], xmm0
+          as.AtRax(0x11, r);  // movsd [rax], r
           static_assert(sizeof(target->numericState) == 4);
           const auto* value = reinterpret_cast<const char*>(&target->numericValue);
           const auto* state = reinterpret_cast<const char*>(&target->numericState);
@@ -312,32 +390,31 @@ bool NumericTape::BuildNative() {
           as.Int32(static_cast<uint32_t>(static_cast<int32_t>(state - value)));
           as.Int32(static_cast<uint32_t>(static_cast<int32_t>(o.code)));
         }
-        cached = o.a;
         break;
       }
       default:
+        cache.Forget();
         callStep(i);
-        cached = kNone;
         break;
     }
   }
   // Past the last operation (no range ends beyond it).
   toDone.push_back(as.Jmp());
 
-  for (const SlowPath& p : slow) {
+  for (size_t k = 0; k < slow.size(); ++k) {
+    const SlowPath& p = slow[k];
     as.Bind(p.from, as.Here());
     const Operation& o = ops_[p.index];
     switch (p.kind) {
       case Slow::kStep:
         callStep(p.index);
-        as.LoadSlot(0, o.out);
         break;
       case Slow::kSnap: {
-        // A sum of 0 is 0; else the residue test on a, b and s.
-        as.RegOp(0x66, 0x57, 3, 3);  // xorpd xmm3, xmm3
-        as.RegOp(0x66, 0x2E, 0, 3);  // ucomisd xmm0, xmm3 (s is no NaN here)
+        // A sum of 0 is 0; else the residue test on a, b and s (in its register).
+        as.RegOp(0x66, 0x57, 0, 0);  // xorpd xmm0, xmm0
+        as.RegOp(0x66, 0x2E, 1, 0);  // ucomisd |s|, 0 (s is no NaN here)
         as.Bind(as.Jcc(kEqual), p.back);
-        as.RegOp(0x66, 0x28, 2, 0);  // movapd xmm2, xmm0
+        as.RegOp(0x66, 0x28, 2, snapRegister[k]);  // movapd xmm2, s
         as.LoadSlot(0, o.a);
         as.LoadSlot(1, o.b);
         as.CallAbsolute(reinterpret_cast<const void*>(&NumericTape::SnapResidue));
@@ -350,6 +427,8 @@ bool NumericTape::BuildNative() {
         toExit.push_back(as.Jmp());
         continue;
     }
+    // The registers the main line goes on with, from their slots.
+    for (const auto& [r, s] : snapshots[k]) as.LoadSlot(r, s);
     as.Bind(as.Jmp(), p.back);
   }
 
