@@ -16,17 +16,29 @@ typedef double DoublePair __attribute__((vector_size(16)));
 CoupledSolveResult SolveCoupledLinearEquations(double** a, const double* b, double* x, uint32_t n, double* scale) {
   for (uint32_t i = 0; i < n; ++i) {
     const double* row = a[i];
-    double s = 0.0;
+    // The row's largest magnitude by plain comparison (no NaN can reach it: the row is
+    // refused below if it holds one), and whether every coefficient is finite, in one sweep
+    // without a branch per cell; the even and odd cells apart, so that each comparison need
+    // not wait for the one before (the largest of them is the same).
+    double even = 0.0;
+    double odd = 0.0;
     bool finite = true;
-    for (uint32_t j = 0; j < n; ++j) {
-      // The row's largest magnitude by plain comparison (no NaN can reach it: the row is
-      // refused below if it holds one), and whether every coefficient is finite, in one sweep
-      // without a branch per cell.
+    uint32_t j = 0;
+    for (; j + 2 <= n; j += 2) {
+      const double v = std::fabs(row[j]);
+      const double w = std::fabs(row[j + 1]);
+      finite &= v <= std::numeric_limits<double>::max();
+      finite &= w <= std::numeric_limits<double>::max();
+      even = v > even ? v : even;
+      odd = w > odd ? w : odd;
+    }
+    if (j < n) {
       const double v = std::fabs(row[j]);
       finite &= v <= std::numeric_limits<double>::max();
-      s = v > s ? v : s;
+      even = v > even ? v : even;
     }
     if (!finite) return CoupledSolveResult::kNotFinite;
+    const double s = odd > even ? odd : even;
     scale[i] = s;
     x[i] = b[i];
   }

@@ -220,6 +220,7 @@ class OdeRunWriter final : public NumericRunWriter, public IntegratorDerivativeS
   std::vector<Symbol*> eagerTargets_;
   std::vector<std::pair<uint32_t, Symbol*>> deferredTargets_;  // by instruction, in order
   std::vector<uint32_t> blockInstructions_;                    // the instruction of each block
+  std::vector<uint32_t> resultSlots_;                          // the slot of each one's value
   bool forgetOwed_ = false;
   std::vector<int64_t> derivativeState_;  // per state: the state its derivative is, or -1
   std::vector<ExprNode*> derivativeNodes_;  // per state: a reference to its derivative
@@ -242,7 +243,6 @@ class OdeRunWriter final : public NumericRunWriter, public IntegratorDerivativeS
   std::vector<std::string> outputTitles_;  // per output instruction, the quantity as typed
   std::vector<double> solveScale_;
   mutable bool stopped_ = false;      // a stop was requested during the run
-  std::vector<double> coupledValues_;  // the coefficients and right-hand sides of a point
   NumericMatrix coefficients_;
   DoubleVector rhs_;
   DoubleVector solution_;
@@ -332,8 +332,11 @@ void OdeRunWriter::CompileTape() {
     runEnds_[i] = blocks_[i] == NumericTape::kNone ? i : next ? runEnds_[i + 1] : i + 1;
   }
   blockInstructions_.assign(tape_->BlockCount(), 0);
+  resultSlots_.assign(instructions.size(), NumericTape::kNone);
   for (uint32_t i = 0; i < instructions.size(); ++i) {
-    if (blocks_[i] != NumericTape::kNone) blockInstructions_[blocks_[i]] = i;
+    if (blocks_[i] == NumericTape::kNone) continue;
+    blockInstructions_[blocks_[i]] = i;
+    resultSlots_[i] = tape_->BlockResultSlot(blocks_[i]);
   }
   tape_->SetBeforeTreeEvaluation(&OdeRunWriter::BeforeTapeTreeEvaluation, this);
   std::unordered_map<const Symbol*, uint32_t> uses;
@@ -449,7 +452,7 @@ bool OdeRunWriter::EvaluateRunInstructions(uint32_t from, uint32_t to, int32_t s
       const NumericTape::Outcome outcome = tape_->RunBlocks(blocks_[i], blocks_[end - 1] + 1, &stopped);
       const uint32_t done = outcome == NumericTape::Outcome::kValue ? end : i + (stopped - blocks_[i]);
       if (values) {
-        for (uint32_t k = i; k < done; ++k) values[k - from] = tape_->BlockValue(blocks_[k]) * instructions[k].scale;
+        for (uint32_t k = i; k < done; ++k) values[k - from] = tape_->SlotValue(resultSlots_[k]) * instructions[k].scale;
       }
       gTape.tapeValues += done - i;
       if (outcome == NumericTape::Outcome::kFailed) return false;
@@ -513,17 +516,11 @@ void OdeRunWriter::ForgetPointValuesFrom(uint32_t from) {
 bool OdeRunWriter::SolveCoupledEquations(const NumericBindings& bindings, double t) {
   const uint32_t rows = coefficientMatrix->rows;
   const uint32_t cols = coefficientMatrix->cols;
-  coupledValues_.resize(rhsEnd - coefficientStart);
-  bool ok = EvaluateRunInstructions(coefficientStart, rhsEnd, kVariesInRun, bindings, coupledValues_.data());
-  if (ok) {
-    // Row by row: the cells are the coefficients in row order (no division per cell).
-    const uint32_t cells = rhsStart - coefficientStart;
-    for (uint32_t r = 0, cell = 0; cell < cells; ++r) {
-      double* row = coefficients_.rowPointers[r];
-      for (uint32_t c = 0; c < cols && cell < cells; ++c, ++cell) row[c] = coupledValues_[cell];
-    }
-    std::copy(coupledValues_.begin() + (rhsStart - coefficientStart), coupledValues_.end(), rhs_.data);
-  }
+  // Straight into the matrix, row by row (the cells are the coefficients in row order), with
+  // its rows in their own order again: the LU solution exchanged them.
+  for (uint32_t r = 0; r < rows; ++r) coefficients_.rowPointers[r] = coefficients_.elements.data + size_t{r} * cols;
+  bool ok = EvaluateRunInstructions(coefficientStart, rhsStart, kVariesInRun, bindings, coefficients_.elements.data) &&
+            EvaluateRunInstructions(rhsStart, rhsEnd, kVariesInRun, bindings, rhs_.data);
   // The rule every generated program solves by: a matrix singular but for rounding is
   // singular, whatever the scale of each equation.
   // A coefficient that evaluates to no number is no finite coefficient.

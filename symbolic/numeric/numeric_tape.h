@@ -90,6 +90,7 @@ class NumericTape {
   // kAside, stopped is the block at which it stopped; the blocks before it are done.
   Outcome RunBlocks(uint32_t first, uint32_t end, uint32_t* stopped);
   double BlockValue(uint32_t block) const { return slots_[blocks_[block].result]; }
+  uint32_t BlockResultSlot(uint32_t block) const { return blocks_[block].result; }
   double SlotValue(uint32_t slot) const { return slots_[slot]; }
 
   // Whether the operations now run as machine code (made at the first run after the last
