@@ -139,7 +139,7 @@ double NumericTape::SnapResidue(double a, double b, double s) {
   const double small = std::min(std::fabs(a), std::fabs(b));
   if (small > big * 2.220446049250313e-16 * 65536.0) {
     // IsNearInteger(s, t) for this s, whose remainder by 1 is s itself: no fmod at every sum.
-    const double t = big * 4.936051567483446e-16;
+    const double t = big * kSnapTolerance;
     const double f = std::fabs(s);
     if (f + t > 2147483645.0) return s;
     if (f <= t) return std::trunc(s);

@@ -44,6 +44,9 @@ class NumericTape {
   static constexpr double kClearLimit = 2e9;
   static constexpr double kClearMargin = 1e-12;
   static constexpr double kClearSlope = 1e-14;
+  // A sum whose magnitude is within this many times the larger term's of a whole number is
+  // a cancellation residue (see SnapResidue).
+  static constexpr double kSnapTolerance = 4.936051567483446e-16;
   enum class Outcome : uint8_t {
     kValue,   // the block's number
     kFailed,  // a symbol without a number (reported by numeric evaluation, as the tree does)

@@ -125,6 +125,7 @@ enum Pooled : uint8_t {
   kPoolClearLimit,
   kPoolClearMargin,
   kPoolClearSlope,
+  kPoolSnapTolerance,
   kPoolCount
 };
 
@@ -414,6 +415,24 @@ bool NumericTape::BuildNative() {
         as.RegOp(0x66, 0x57, 0, 0);  // xorpd xmm0, xmm0
         as.RegOp(0x66, 0x2E, 1, 0);  // ucomisd |s|, 0 (s is no NaN here)
         as.Bind(as.Jcc(kEqual), p.back);
+        // Nothing to snap when |s| lies above the tolerance of the larger term and below 1
+        // by more than it: the residue test gives s then, whichever way it goes.
+        as.LoadSlot(0, o.a);
+        as.RegOp(0x66, 0x54, 0, kMaskRegister);  // andpd xmm0, mask: |a|
+        as.LoadSlot(kLimitRegister, o.b);
+        as.RegOp(0x66, 0x54, kLimitRegister, kMaskRegister);  // andpd xmm13, mask: |b|
+        as.RegOp(0xF2, 0x5F, 0, kLimitRegister);              // maxsd xmm0, xmm13: big
+        useConstant({0xF2, 0x0F, 0x59}, 0, kPoolSnapTolerance);  // mulsd xmm0, tolerance: t
+        as.RegOp(0x66, 0x2E, 1, 0);                              // ucomisd |s|, t
+        const size_t near = as.Jcc(kBelowOrEqual);
+        useConstant({0xF2, 0x0F, 0x10}, kLimitRegister, kPoolOne);  // movsd xmm13, 1
+        as.RegOp(0xF2, 0x5C, kLimitRegister, 1);                    // subsd xmm13, |s|
+        as.RegOp(0x66, 0x2E, kLimitRegister, 0);                    // ucomisd 1 - |s|, t
+        const size_t nearOne = as.Jcc(kBelowOrEqual);
+        useConstant({0xF2, 0x0F, 0x10}, kLimitRegister, kPoolCachedLimit);  // movsd xmm13, limit
+        as.Bind(as.Jmp(), p.back);
+        as.Bind(near, as.Here());
+        as.Bind(nearOne, as.Here());
         as.RegOp(0x66, 0x28, 2, snapRegister[k]);  // movapd xmm2, s
         as.LoadSlot(0, o.a);
         as.LoadSlot(1, o.b);
@@ -455,6 +474,7 @@ bool NumericTape::BuildNative() {
   constants[kPoolClearLimit * 2] = kClearLimit;
   constants[kPoolClearMargin * 2] = kClearMargin;
   constants[kPoolClearSlope * 2] = kClearSlope;
+  constants[kPoolSnapTolerance * 2] = kSnapTolerance;
   const size_t poolBytes = sizeof constants;
   as.code.resize(pool + poolBytes);
   std::memcpy(as.code.data() + pool, constants, poolBytes);

@@ -446,6 +446,13 @@ TEST_F(NumericTapeTest, MachineCodeAndInterpreterAgreeToTheBit) {
     points.push_back(point);
   }
   points.push_back({0.1, 0.2, -0.3, 0.0});  // sums that cancel
+  // Sums that cancel to residues on either side of the snapping tolerance, and near 1.
+  std::uniform_real_distribution<double> mantissa(1.0, 2.0);
+  for (int i = 0; i < 12; ++i) {
+    const double big = std::ldexp(mantissa(random), static_cast<int>(random() % 60) - 10);
+    const double residue = big * 4.936051567483446e-16 * std::ldexp(mantissa(random), static_cast<int>(random() % 5) - 2);
+    points.push_back({big, -big + (i % 2 ? residue : -residue) + (i % 3 == 0 ? 1.0 : 0.0), residue, 0.0});
+  }
   // Special angles, where the sine and cosine are made exact.
   for (double a : {0.5235987755982988, 1.5707963267948966, 2.0943951023931953, -0.5235987755982988, 4.71238898038469}) {
     points.push_back({a, a * 2, a * 4, 0.0});
@@ -460,6 +467,7 @@ TEST_F(NumericTapeTest, MachineCodeAndInterpreterAgreeToTheBit) {
     // then the symbol without a number.
     texts.push_back("w1 * x + -1 * w1 * x + w2 ^ 2 + ( w3 + y ) ^ -1");
     texts.push_back("( x + -1 * y ) ^ 1.5 + w4 * 0.1 + 0.2 * w4 + -0.3 * w4");
+    texts.push_back("x + y + z * ( x * 0.1 + x * 0.2 + -0.3 * x )");
     texts.push_back(seed % 5 == 0 ? "none * x + w2" : "sin ( x ) + cos ( y ) + sin ( z * 0.5 ) + cos ( w1 * 6 )");
     std::string all;
     for (const std::string& text : texts) all += text + "\n";
