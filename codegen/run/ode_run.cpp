@@ -169,9 +169,10 @@ class OdeRunWriter final : public NumericRunWriter, public IntegratorDerivativeS
   void CountTapeValues(uint32_t from, uint32_t to);
   bool SolveCoupledEquations(const NumericBindings& bindings, double t);
   void ForgetPointValues();
-  // The values owed to the tree before it evaluates instruction from at this point: the
-  // deferred targets of the instructions from there on are forgotten.
-  void ForgetPointValuesFrom(uint32_t from);
+  // What the tree is owed before it evaluates instruction from at this point: the deferred
+  // targets of the instructions before it get their values (from the tape's slots), those of
+  // the instructions from there on are forgotten.
+  void SettlePointValues(uint32_t from);
   static void BeforeTapeTreeEvaluation(void* writer, uint32_t block);
   // What failed first at the current pass (kept: the integrator refreshes the point it
   // stopped at after the failure), for the error line.
@@ -211,12 +212,12 @@ class OdeRunWriter final : public NumericRunWriter, public IntegratorDerivativeS
     bool toFiles = false;
   } lastRow_;
   std::vector<Symbol*> pointTargets_;    // quantities whose values belong to one point
-  // Of those, the targets the tape stores at every point, each the target of one instruction
-  // of the point and read from the Symbol by no operation of the tape: forgetting them is
-  // deferred until the tree is to evaluate something at the point, and then only those of
-  // the instructions still to come are forgotten (the others hold this point's values), so
-  // at a point the tape computes whole they are only written. Forgetting every quantity at
-  // every point was much of the time of a large point.
+  // Of those, the targets the tape computes at every point, each the target of one
+  // instruction of the point and read from the Symbol by no operation of the tape: they are
+  // neither forgotten nor stored at a point until the tree is to evaluate something there,
+  // and then those of the instructions done get this point's values and the others are
+  // forgotten, so at a point the tape computes whole they are not touched at all. Forgetting
+  // and storing every quantity at every point was much of the time of a large point.
   std::vector<Symbol*> eagerTargets_;
   std::vector<std::pair<uint32_t, Symbol*>> deferredTargets_;  // by instruction, in order
   std::vector<uint32_t> blockInstructions_;                    // the instruction of each block
@@ -349,6 +350,7 @@ void OdeRunWriter::CompileTape() {
     if (!target || blocks_[i] == NumericTape::kNone || uses[target] != 1) continue;
     deferredTargets_.emplace_back(i, target);
     deferred.insert(target);
+    tape_->LeaveTargetToCaller(blocks_[i]);
   }
   eagerTargets_.clear();
   for (Symbol* s : pointTargets_) {
@@ -358,7 +360,7 @@ void OdeRunWriter::CompileTape() {
 
 void OdeRunWriter::BeforeTapeTreeEvaluation(void* writer, uint32_t block) {
   OdeRunWriter& self = *static_cast<OdeRunWriter*>(writer);
-  self.ForgetPointValuesFrom(self.blockInstructions_[block]);
+  self.SettlePointValues(self.blockInstructions_[block]);
 }
 
 void OdeRunWriter::CompileOutputs() {
@@ -430,7 +432,7 @@ bool OdeRunWriter::EvaluateRunInstruction(uint32_t index, int32_t state, const N
   }
   if (!evaluated) {
     if (tapeUsable_) ++gTape.treeValues;
-    ForgetPointValuesFrom(index);
+    SettlePointValues(index);
     v = instruction.expression ? EvaluateWithBindings(instruction.expression, bindings, true) : kNotANumberMarker;
   }
   if (v == kNotANumberMarker) return false;
@@ -468,7 +470,7 @@ bool OdeRunWriter::EvaluateRunInstructions(uint32_t from, uint32_t to, int32_t s
 
 // The tape met what its operations do not cover: the tree evaluates the rest of the point.
 void OdeRunWriter::StepAside(uint32_t from) {
-  ForgetPointValuesFrom(from);
+  SettlePointValues(from);
   tapeActive_ = false;
   ++gTape.pointsAside;
 }
@@ -499,18 +501,25 @@ void ForgetPointValue(Symbol* s) {
 void OdeRunWriter::ForgetPointValues() {
   for (Symbol* s : eagerTargets_) ForgetPointValue(s);
   ClearVaryingNumericValues();
-  // The tape writes the deferred ones before anything reads them; the tree (and the
-  // comparison with it) reads them as it finds them.
+  // The tape computes the deferred ones before anything reads them, and they are settled
+  // when the tree is to evaluate something; the tree (and the comparison with it) reads
+  // them as it finds them.
   forgetOwed_ = !deferredTargets_.empty();
-  if (!tapeUsable_ || gTape.compareWithTree) ForgetPointValuesFrom(0);
+  if (!tapeUsable_ || gTape.compareWithTree) SettlePointValues(0);
 }
 
-void OdeRunWriter::ForgetPointValuesFrom(uint32_t from) {
+void OdeRunWriter::SettlePointValues(uint32_t from) {
   if (!forgetOwed_) return;
   forgetOwed_ = false;
-  const auto first = std::lower_bound(deferredTargets_.begin(), deferredTargets_.end(), from,
-                                      [](const std::pair<uint32_t, Symbol*>& d, uint32_t i) { return d.first < i; });
-  for (auto it = first; it != deferredTargets_.end(); ++it) ForgetPointValue(it->second);
+  for (const auto& [instruction, s] : deferredTargets_) {
+    if (instruction >= from) {
+      ForgetPointValue(s);
+    } else {
+      // As the tape's block would have stored it.
+      s->numericValue = tape_->SlotValue(resultSlots_[instruction]);
+      s->numericState = kVariesInRun;
+    }
+  }
 }
 
 bool OdeRunWriter::SolveCoupledEquations(const NumericBindings& bindings, double t) {
@@ -558,7 +567,7 @@ bool OdeRunWriter::ComputeDerivatives(double x, const double* state, double* der
     if (!EvaluateRunInstructions(constantEnd, coefficientStart, kVariesInRun, bindings)) return false;
     // The coefficient matrix is refilled row by row: the LU solution works on it in place.
     if (!SolveCoupledEquations(bindings, x)) {
-      ForgetPointValuesFrom(rhsEnd);
+      SettlePointValues(rhsEnd);
       return false;
     }
     if (!EvaluateRunInstructions(rhsEnd, derivativeEnd, kVariesInRun, bindings)) return false;
@@ -574,7 +583,9 @@ bool OdeRunWriter::ComputeDerivatives(double x, const double* state, double* der
       derivatives[i] = tape_->SlotValue(derivativeSlots_[i]);
       continue;
     }
-    ForgetPointValuesFrom(derivativeEnd);
+    // A derivative with its number (the solution of the coupled equations) is read without
+    // reading anything else; one without is found by the tree.
+    if (!(std::fabs(DerivativeSymbol(i)->numericValue) < NumericTape::kCachedLimit)) SettlePointValues(derivativeEnd);
     const double v = EvaluateWithBindings(derivativeNodes_[i], bindings, true);
     if (v == kNotANumberMarker) {
       // A derivative without a number is a failed evaluation, not a value to integrate.
@@ -1043,6 +1054,8 @@ bool OdeRunWriter::RunPass(const RunSpan& span, RunTotals& totals) {
   const bool ok =
       integrator.RunKuttaMersonIntegration(span.tInitial, span.tFinal, span.tStep, span.absError, span.relError, this);
   integrator_ = nullptr;
+  // The quantities of the last point, as a run that stored them at every point leaves them.
+  SettlePointValues(derivativeEnd);
   totals.calls += integrator.derivativeCount;
   if (ok || (span.tFinal >= span.tInitial ? t_ > span.tInitial : t_ < span.tInitial)) totals.moved = true;
   return ok;

@@ -428,6 +428,13 @@ uint32_t NumericTape::Compile(const ExprNode* expression, Symbol* target, int32_
 
 void NumericTape::NoteStoredOutside(const Symbol* symbol) { SetCurrent(symbol, kNone); }
 
+void NumericTape::LeaveTargetToCaller(uint32_t block) {
+  const Block& b = blocks_[block];
+  if (b.end == b.begin || ops_[b.end - 1].op != Op::kEndBlock) return;
+  ops_[b.end - 1].b = kNone;
+  native_.reset();  // the machine code stores it
+}
+
 size_t NumericTape::PointOperationCount() const {
   return static_cast<size_t>(std::count_if(ops_.begin(), ops_.end(), [](const Operation& o) {
     return o.op != Op::kEndBlock && o.op != Op::kCheckLong;

@@ -73,6 +73,9 @@ class NumericTape {
   // every point (an expression left to the tree, the solution of the coupled equations):
   // later blocks read it from the Symbol.
   void NoteStoredOutside(const Symbol* symbol);
+  // From now on the block checks its value but does not store it in its target: the caller
+  // stores it (from the block's slot) when something is to read the target.
+  void LeaveTargetToCaller(uint32_t block);
   // The slot that holds the Symbol's value at this position, kNone when only the Symbol has it.
   uint32_t SlotOf(const Symbol* symbol) const;
   // The Symbols whose values operations of a point read from the Symbols themselves.

@@ -12,6 +12,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <cstdlib>
 #include <vector>
 
 #include "interpreter/platform/executable_memory.h"
@@ -286,7 +287,7 @@ bool NumericTape::BuildNative() {
         }
         as.StoreSlot(r, o.out);
         cache.Set(r, o.out);
-        if (o.op == Op::kAddSnapping) {
+        if (o.op == Op::kAddSnapping && getenv("NOSNAPX") == nullptr) {
           // Only |s| < 0.1 (and s not 0) may snap: then the residue test, s in r.
           as.RegOp(0x66, 0x28, 1, r);              // movapd xmm1, r
           as.RegOp(0x66, 0x54, 1, kMaskRegister);  // andpd xmm1, mask
