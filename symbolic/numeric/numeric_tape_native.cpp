@@ -7,12 +7,12 @@
 // for that one operation, so the two cannot drift apart.
 //
 // The code is one function for all operations: uint64_t (slots, tape, entry, end). It jumps
-// to entry (the place of an operation that begins a block) and returns 0 at the end of the
-// block that ends at operation end, or what the interpreter returns where it stops.
+// to entry (the place of an operation that begins a range it was made for) and returns 0 at
+// operation end (where such a range ends), or what the interpreter returns where it stops.
+// Recent values stay in registers between the entries and the calls.
 #include <cfloat>
 #include <cmath>
 #include <cstring>
-#include <cstdlib>
 #include <vector>
 
 #include "interpreter/platform/executable_memory.h"
@@ -287,7 +287,7 @@ bool NumericTape::BuildNative() {
         }
         as.StoreSlot(r, o.out);
         cache.Set(r, o.out);
-        if (o.op == Op::kAddSnapping && getenv("NOSNAPX") == nullptr) {
+        if (o.op == Op::kAddSnapping) {
           // Only |s| < 0.1 (and s not 0) may snap: then the residue test, s in r.
           as.RegOp(0x66, 0x28, 1, r);              // movapd xmm1, r
           as.RegOp(0x66, 0x54, 1, kMaskRegister);  // andpd xmm1, mask
