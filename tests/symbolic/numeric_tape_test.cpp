@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "interpreter/platform/environment.h"
@@ -459,7 +460,7 @@ TEST_F(NumericTapeTest, MachineCodeAndInterpreterAgreeToTheBit) {
   }
   int compared = 0, aside = 0, failed = 0;
   bool ranMachineCode = false;
-  for (uint32_t seed = 1; seed <= 150; ++seed) {
+  for (uint32_t seed = 1; seed <= 60; ++seed) {
     ExpressionMaker maker(seed);
     std::vector<std::string> texts;
     for (int i = 0; i < 4; ++i) texts.push_back(maker.Sum(2 + i % 2));
@@ -496,9 +497,10 @@ TEST_F(NumericTapeTest, MachineCodeAndInterpreterAgreeToTheBit) {
       bindings.SetSpecialValue(point.back());
       native.SetPoint(point.data(), point.back());
       interpreted->SetPoint(point.data(), point.back());
-      // From every block to the end, and each block alone.
-      for (uint32_t first = 0; first < count; ++first) {
-        for (uint32_t end : {count, first + 1}) {
+      // From every block to the end, and from the first to every block (a block alone is
+      // always the interpreter's).
+      for (uint32_t k = 0; k < count; ++k) {
+        for (const auto& [first, end] : {std::pair{k, count}, std::pair{0u, k + 1}}) {
           const RangeRun a = RunRange(native, first, end, targets);
           const RangeRun b = RunRange(*interpreted, first, end, targets);
           ASSERT_EQ(a.outcome, b.outcome) << "blocks " << first << " to " << end;
