@@ -18,6 +18,11 @@
 // by the prologue) and the values of one point. Every slot is written by one operation; an
 // operation already on the tape with the same operands is not repeated, and a symbol's value
 // stored by an earlier block is read from that block's slot.
+//
+// On x86-64 the operations run as machine code made from them (numeric_tape_native.cpp),
+// which gives the interpreter's numbers, stops and ways aside to the bit; elsewhere, where
+// the system refuses executable memory, or with KINETRA_NO_NATIVE_TAPE set in the
+// environment, the interpreter runs them.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -209,8 +214,8 @@ class NumericTape {
   size_t nextAtom_ = 0;
   bool snapping_ = true;
   bool compileFailed_ = false;
-  // The machine code of the operations, made at the first run after the last compilation,
-  // and where it is entered at each operation that begins a block.
+  // The machine code of the operations, made again for each range new to it since the last
+  // compilation, and the place of each operation in it.
   bool nativeWanted_ = true;
   std::unique_ptr<ExecutableMemory> native_;
   std::vector<uint32_t> nativeEntries_;
