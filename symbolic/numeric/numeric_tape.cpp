@@ -583,10 +583,18 @@ constexpr uint8_t kThrown = 0xFF;
 
 uint64_t NumericTape::Interpret(uint32_t begin, uint32_t end) {
   double* const s = slots_.data();
-  const Operation* const o = ops_.data();
-  for (uint32_t i = begin; i != end; ++i) {
-    const Status status = RunOperation(o[i], s);
-    if (status != Status::kDone) return Stopped(static_cast<uint8_t>(status), i);
+  const Operation* const first = ops_.data();
+  const Operation* const last = first + end;
+  for (const Operation* o = first + begin; o != last; ++o) {
+    // The products and sums (most of a point) straight on, without a status.
+    switch (o->op) {
+      case Op::kMultiply: s[o->out] = s[o->a] * s[o->b]; continue;
+      case Op::kAdd: s[o->out] = s[o->a] + s[o->b]; continue;
+      case Op::kAddSnapping: s[o->out] = AddSnapping(s[o->a], s[o->b]); continue;
+      default: break;
+    }
+    const Status status = RunOperation(*o, s);
+    if (status != Status::kDone) return Stopped(static_cast<uint8_t>(status), static_cast<uint32_t>(o - first));
   }
   return 0;
 }
