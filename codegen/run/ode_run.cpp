@@ -10,6 +10,8 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -163,10 +165,15 @@ class OdeRunWriter final : public NumericRunWriter, public IntegratorDerivativeS
   // With values, the value of instruction i (scaled) goes to values[i - from].
   bool EvaluateRunInstructions(uint32_t from, uint32_t to, int32_t state, const NumericBindings& bindings,
                                double* values = nullptr);
-  void StepAside();
+  void StepAside(uint32_t from);
   void CountTapeValues(uint32_t from, uint32_t to);
   bool SolveCoupledEquations(const NumericBindings& bindings, double t);
   void ForgetPointValues();
+  // What the tree is owed before it evaluates instruction from at this point: the deferred
+  // targets of the instructions before it get their values (from the tape's slots), those of
+  // the instructions from there on are forgotten.
+  void SettlePointValues(uint32_t from);
+  static void BeforeTapeTreeEvaluation(void* writer, uint32_t block);
   // What failed first at the current pass (kept: the integrator refreshes the point it
   // stopped at after the failure), for the error line.
   void NoteFailure(const std::string& reason) {
@@ -205,6 +212,17 @@ class OdeRunWriter final : public NumericRunWriter, public IntegratorDerivativeS
     bool toFiles = false;
   } lastRow_;
   std::vector<Symbol*> pointTargets_;    // quantities whose values belong to one point
+  // Of those, the targets the tape computes at every point, each the target of one
+  // instruction of the point and read from the Symbol by no operation of the tape: they are
+  // neither forgotten nor stored at a point until the tree is to evaluate something there,
+  // and then those of the instructions done get this point's values and the others are
+  // forgotten, so at a point the tape computes whole they are not touched at all. Forgetting
+  // and storing every quantity at every point was much of the time of a large point.
+  std::vector<Symbol*> eagerTargets_;
+  std::vector<std::pair<uint32_t, Symbol*>> deferredTargets_;  // by instruction, in order
+  std::vector<uint32_t> blockInstructions_;                    // the instruction of each block
+  std::vector<uint32_t> resultSlots_;                          // the slot of each one's value
+  bool forgetOwed_ = false;
   std::vector<int64_t> derivativeState_;  // per state: the state its derivative is, or -1
   std::vector<ExprNode*> derivativeNodes_;  // per state: a reference to its derivative
   // The instructions of a point compiled into a numeric program (see numeric_tape.h): the
@@ -226,7 +244,6 @@ class OdeRunWriter final : public NumericRunWriter, public IntegratorDerivativeS
   std::vector<std::string> outputTitles_;  // per output instruction, the quantity as typed
   std::vector<double> solveScale_;
   mutable bool stopped_ = false;      // a stop was requested during the run
-  std::vector<double> coupledValues_;  // the coefficients and right-hand sides of a point
   NumericMatrix coefficients_;
   DoubleVector rhs_;
   DoubleVector solution_;
@@ -272,6 +289,7 @@ void OdeRunWriter::CompileRunStatements() {
       if (Symbol* u = GetMatrixCellSymbol(*solvedFor, i)) pointTargets_.push_back(u);
     }
   }
+  eagerTargets_ = pointTargets_;
   derivativeState_.assign(StateCount(), -1);
   derivativeNodes_.assign(StateCount(), nullptr);
   for (uint32_t i = 0; i < StateCount(); ++i) {
@@ -314,6 +332,35 @@ void OdeRunWriter::CompileTape() {
     const bool next = i + 1 < instructions.size() && blocks_[i + 1] != NumericTape::kNone;
     runEnds_[i] = blocks_[i] == NumericTape::kNone ? i : next ? runEnds_[i + 1] : i + 1;
   }
+  blockInstructions_.assign(tape_->BlockCount(), 0);
+  resultSlots_.assign(instructions.size(), NumericTape::kNone);
+  for (uint32_t i = 0; i < instructions.size(); ++i) {
+    if (blocks_[i] == NumericTape::kNone) continue;
+    blockInstructions_[blocks_[i]] = i;
+    resultSlots_[i] = tape_->BlockResultSlot(blocks_[i]);
+  }
+  tape_->SetBeforeTreeEvaluation(&OdeRunWriter::BeforeTapeTreeEvaluation, this);
+  std::unordered_map<const Symbol*, uint32_t> uses;
+  for (const Symbol* s : pointTargets_) ++uses[s];
+  for (const Symbol* s : tape_->SymbolsReadAtPoint()) ++uses[s];
+  deferredTargets_.clear();
+  std::unordered_set<const Symbol*> deferred;
+  for (uint32_t i = constantEnd; i < derivativeEnd; ++i) {
+    Symbol* target = instructions[i].target;
+    if (!target || blocks_[i] == NumericTape::kNone || uses[target] != 1) continue;
+    deferredTargets_.emplace_back(i, target);
+    deferred.insert(target);
+    tape_->LeaveTargetToCaller(blocks_[i]);
+  }
+  eagerTargets_.clear();
+  for (Symbol* s : pointTargets_) {
+    if (!deferred.count(s)) eagerTargets_.push_back(s);
+  }
+}
+
+void OdeRunWriter::BeforeTapeTreeEvaluation(void* writer, uint32_t block) {
+  OdeRunWriter& self = *static_cast<OdeRunWriter*>(writer);
+  self.SettlePointValues(self.blockInstructions_[block]);
 }
 
 void OdeRunWriter::CompileOutputs() {
@@ -379,12 +426,13 @@ bool OdeRunWriter::EvaluateRunInstruction(uint32_t index, int32_t state, const N
         evaluated = true;
         break;
       case NumericTape::Outcome::kFailed: return false;
-      case NumericTape::Outcome::kAside: StepAside(); break;
+      case NumericTape::Outcome::kAside: StepAside(index); break;
     }
     if (evaluated) CountTapeValues(index, index + 1);
   }
   if (!evaluated) {
     if (tapeUsable_) ++gTape.treeValues;
+    SettlePointValues(index);
     v = instruction.expression ? EvaluateWithBindings(instruction.expression, bindings, true) : kNotANumberMarker;
   }
   if (v == kNotANumberMarker) return false;
@@ -406,11 +454,11 @@ bool OdeRunWriter::EvaluateRunInstructions(uint32_t from, uint32_t to, int32_t s
       const NumericTape::Outcome outcome = tape_->RunBlocks(blocks_[i], blocks_[end - 1] + 1, &stopped);
       const uint32_t done = outcome == NumericTape::Outcome::kValue ? end : i + (stopped - blocks_[i]);
       if (values) {
-        for (uint32_t k = i; k < done; ++k) values[k - from] = tape_->BlockValue(blocks_[k]) * instructions[k].scale;
+        for (uint32_t k = i; k < done; ++k) values[k - from] = tape_->SlotValue(resultSlots_[k]) * instructions[k].scale;
       }
       gTape.tapeValues += done - i;
       if (outcome == NumericTape::Outcome::kFailed) return false;
-      if (outcome == NumericTape::Outcome::kAside) StepAside();
+      if (outcome == NumericTape::Outcome::kAside) StepAside(done);
       i = done;
       continue;
     }
@@ -421,7 +469,8 @@ bool OdeRunWriter::EvaluateRunInstructions(uint32_t from, uint32_t to, int32_t s
 }
 
 // The tape met what its operations do not cover: the tree evaluates the rest of the point.
-void OdeRunWriter::StepAside() {
+void OdeRunWriter::StepAside(uint32_t from) {
+  SettlePointValues(from);
   tapeActive_ = false;
   ++gTape.pointsAside;
 }
@@ -439,29 +488,48 @@ void OdeRunWriter::CountTapeValues(uint32_t from, uint32_t to) {
   }
 }
 
+namespace {
+
+void ForgetPointValue(Symbol* s) {
+  if (s->numericState == kFixedForRun) return;
+  s->numericValue = kNoValueMarker;
+  s->numericState = 0;
+}
+
+}  // namespace
+
 void OdeRunWriter::ForgetPointValues() {
-  for (Symbol* s : pointTargets_) {
-    if (s->numericState == kFixedForRun) continue;
-    s->numericValue = kNoValueMarker;
-    s->numericState = 0;
-  }
+  for (Symbol* s : eagerTargets_) ForgetPointValue(s);
   ClearVaryingNumericValues();
+  // The tape computes the deferred ones before anything reads them, and they are settled
+  // when the tree is to evaluate something; the tree (and the comparison with it) reads
+  // them as it finds them.
+  forgetOwed_ = !deferredTargets_.empty();
+  if (!tapeUsable_ || gTape.compareWithTree) SettlePointValues(0);
+}
+
+void OdeRunWriter::SettlePointValues(uint32_t from) {
+  if (!forgetOwed_) return;
+  forgetOwed_ = false;
+  for (const auto& [instruction, s] : deferredTargets_) {
+    if (instruction >= from) {
+      ForgetPointValue(s);
+    } else {
+      // As the tape's block would have stored it.
+      s->numericValue = tape_->SlotValue(resultSlots_[instruction]);
+      s->numericState = kVariesInRun;
+    }
+  }
 }
 
 bool OdeRunWriter::SolveCoupledEquations(const NumericBindings& bindings, double t) {
   const uint32_t rows = coefficientMatrix->rows;
   const uint32_t cols = coefficientMatrix->cols;
-  coupledValues_.resize(rhsEnd - coefficientStart);
-  bool ok = EvaluateRunInstructions(coefficientStart, rhsEnd, kVariesInRun, bindings, coupledValues_.data());
-  if (ok) {
-    // Row by row: the cells are the coefficients in row order (no division per cell).
-    const uint32_t cells = rhsStart - coefficientStart;
-    for (uint32_t r = 0, cell = 0; cell < cells; ++r) {
-      double* row = coefficients_.rowPointers[r];
-      for (uint32_t c = 0; c < cols && cell < cells; ++c, ++cell) row[c] = coupledValues_[cell];
-    }
-    std::copy(coupledValues_.begin() + (rhsStart - coefficientStart), coupledValues_.end(), rhs_.data);
-  }
+  // Straight into the matrix, row by row (the cells are the coefficients in row order), with
+  // its rows in their own order again: the LU solution exchanged them.
+  for (uint32_t r = 0; r < rows; ++r) coefficients_.rowPointers[r] = coefficients_.elements.data + size_t{r} * cols;
+  bool ok = EvaluateRunInstructions(coefficientStart, rhsStart, kVariesInRun, bindings, coefficients_.elements.data) &&
+            EvaluateRunInstructions(rhsStart, rhsEnd, kVariesInRun, bindings, rhs_.data);
   // The rule every generated program solves by: a matrix singular but for rounding is
   // singular, whatever the scale of each equation.
   // A coefficient that evaluates to no number is no finite coefficient.
@@ -498,7 +566,10 @@ bool OdeRunWriter::ComputeDerivatives(double x, const double* state, double* der
   if (coefficientMatrix && rightHandSide) {
     if (!EvaluateRunInstructions(constantEnd, coefficientStart, kVariesInRun, bindings)) return false;
     // The coefficient matrix is refilled row by row: the LU solution works on it in place.
-    if (!SolveCoupledEquations(bindings, x)) return false;
+    if (!SolveCoupledEquations(bindings, x)) {
+      SettlePointValues(rhsEnd);
+      return false;
+    }
     if (!EvaluateRunInstructions(rhsEnd, derivativeEnd, kVariesInRun, bindings)) return false;
   } else if (!EvaluateRunInstructions(constantEnd, derivativeEnd, kVariesInRun, bindings)) {
     return false;
@@ -512,6 +583,9 @@ bool OdeRunWriter::ComputeDerivatives(double x, const double* state, double* der
       derivatives[i] = tape_->SlotValue(derivativeSlots_[i]);
       continue;
     }
+    // A derivative with its number (the solution of the coupled equations) is read without
+    // reading anything else; one without is found by the tree.
+    if (!(std::fabs(DerivativeSymbol(i)->numericValue) < NumericTape::kCachedLimit)) SettlePointValues(derivativeEnd);
     const double v = EvaluateWithBindings(derivativeNodes_[i], bindings, true);
     if (v == kNotANumberMarker) {
       // A derivative without a number is a failed evaluation, not a value to integrate.
@@ -980,6 +1054,8 @@ bool OdeRunWriter::RunPass(const RunSpan& span, RunTotals& totals) {
   const bool ok =
       integrator.RunKuttaMersonIntegration(span.tInitial, span.tFinal, span.tStep, span.absError, span.relError, this);
   integrator_ = nullptr;
+  // The quantities of the last point, as a run that stored them at every point leaves them.
+  SettlePointValues(derivativeEnd);
   totals.calls += integrator.derivativeCount;
   if (ok || (span.tFinal >= span.tInitial ? t_ > span.tInitial : t_ < span.tInitial)) totals.moved = true;
   return ok;

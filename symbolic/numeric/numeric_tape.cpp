@@ -4,8 +4,11 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <exception>
 #include <limits>
 
+#include "interpreter/platform/environment.h"
+#include "interpreter/platform/executable_memory.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/symbol.h"
@@ -29,7 +32,7 @@ constexpr uint64_t kNoSnapNodes = 3500;
 constexpr uint32_t kDeepestGroup = 250;
 
 // A number kept in a Symbol's numeric value, as opposed to one of the markers.
-bool IsCachedNumber(double v) { return std::fabs(v) < 9e305; }
+inline bool IsCachedNumber(double v) { return std::fabs(v) < NumericTape::kCachedLimit; }
 
 constexpr double kLargest = std::numeric_limits<double>::max();
 
@@ -79,28 +82,6 @@ bool FoldPowerOfNumbers(double base, double exponent, double* result) {
   return true;
 }
 
-// a + b, a cancellation residue snapped to the whole number it stands for, as the number
-// pass adds constant terms. s is a + b, below 0.1 in magnitude and not 0.
-double SnapResidue(double a, double b, double s) {
-  const double big = std::max(std::fabs(a), std::fabs(b));
-  const double small = std::min(std::fabs(a), std::fabs(b));
-  if (small > big * 2.220446049250313e-16 * 65536.0) {
-    // IsNearInteger(s, t) for this s, whose remainder by 1 is s itself: no fmod at every sum.
-    const double t = big * 4.936051567483446e-16;
-    const double f = std::fabs(s);
-    if (f + t > 2147483645.0) return s;
-    if (f <= t) return std::trunc(s);
-    if (1.0 - f <= t) return std::trunc(s) + (s < 0 ? -1.0 : 1.0);
-  }
-  return s;
-}
-
-inline double AddSnapping(double a, double b) {
-  const double s = a + b;
-  // Only a sum below 0.1 can be a residue, and the only whole number there is 0.
-  return std::fabs(s) < 0.1 && s != 0.0 ? SnapResidue(a, b, s) : s;
-}
-
 // Whether x / step lies clearly away from every whole number: nowhere near the tolerances
 // (about 2e-15, growing with the angle) within which the sine and cosine of a multiple of 30
 // degrees are made exact. Only a quick way past the fold's own test, with a margin a thousand
@@ -108,9 +89,9 @@ inline double AddSnapping(double a, double b) {
 // whose last bit does not matter here.
 inline bool ClearOfSpecialAngle(double x, double reciprocalStep) {
   const double v = x * reciprocalStep;
-  if (!(std::fabs(v) < 2e9)) return false;
+  if (!(std::fabs(v) < NumericTape::kClearLimit)) return false;
   const double f = std::fabs(v - static_cast<double>(static_cast<int64_t>(v)));  // exact: |v| < 2^31
-  const double margin = 1e-12 + std::fabs(v) * 1e-14;
+  const double margin = NumericTape::kClearMargin + std::fabs(v) * NumericTape::kClearSlope;
   return f > margin && f < 1.0 - margin;
 }
 
@@ -151,6 +132,28 @@ const ExprNode* MatchingClose(const ExprNode* open) {
 
 }  // namespace
 
+// a + b, a cancellation residue snapped to the whole number it stands for, as the number
+// pass adds constant terms. s is a + b, below 0.1 in magnitude and not 0.
+double NumericTape::SnapResidue(double a, double b, double s) {
+  const double big = std::max(std::fabs(a), std::fabs(b));
+  const double small = std::min(std::fabs(a), std::fabs(b));
+  if (small > big * 2.220446049250313e-16 * 65536.0) {
+    // IsNearInteger(s, t) for this s, whose remainder by 1 is s itself: no fmod at every sum.
+    const double t = big * kSnapTolerance;
+    const double f = std::fabs(s);
+    if (f + t > 2147483645.0) return s;
+    if (f <= t) return std::trunc(s);
+    if (1.0 - f <= t) return std::trunc(s) + (s < 0 ? -1.0 : 1.0);
+  }
+  return s;
+}
+
+inline double NumericTape::AddSnapping(double a, double b) {
+  const double s = a + b;
+  // Only a sum below 0.1 can be a residue, and the only whole number there is 0.
+  return std::fabs(s) < 0.1 && s != 0.0 ? SnapResidue(a, b, s) : s;
+}
+
 NumericTape::NumericTape(const Symbol* bound, const Symbol* time, const NumericBindings& bindings)
     : bound_(bound),
       boundCount_(bound ? static_cast<uint32_t>(CountMatrixCells(*bound)) : 0),
@@ -167,7 +170,11 @@ NumericTape::NumericTape(const Symbol* bound, const Symbol* time, const NumericB
   checked_.assign(boundCount_ + 1, 0);
   // A number cached as depending on the varied values is cleared before the next point.
   for (const Symbol* s : GetNumericEvaluationState().varying) writtenAtPoint_.insert(s);
+  // The interpreter alone, for comparing it with the machine code.
+  nativeWanted_ = GetEnvironmentValue("KINETRA_NO_NATIVE_TAPE") == nullptr;
 }
+
+NumericTape::~NumericTape() = default;
 
 void NumericTape::MarkWrittenAtPoint(const Symbol* symbol) { writtenAtPoint_.insert(symbol); }
 
@@ -346,6 +353,11 @@ uint32_t NumericTape::Compile(const ExprNode* expression, Symbol* target, int32_
     if (target) NoteStoredOutside(target);
     return kNone;
   }
+  // The machine code is made again for the operations as they will be.
+  native_.reset();
+  nativeEntryMarks_.clear();
+  nativeExits_.clear();
+  nativeBuilds_ = 0;
   undo_ = Undo{ops_.size(), prologue_.size(), slots_.size(), loadNodes_.size(), targets_.size(), {}, {}, {}};
   compileFailed_ = false;
   atoms_.clear();
@@ -416,16 +428,32 @@ uint32_t NumericTape::Compile(const ExprNode* expression, Symbol* target, int32_
 
 void NumericTape::NoteStoredOutside(const Symbol* symbol) { SetCurrent(symbol, kNone); }
 
+void NumericTape::LeaveTargetToCaller(uint32_t block) {
+  const Block& b = blocks_[block];
+  if (b.end == b.begin || ops_[b.end - 1].op != Op::kEndBlock) return;
+  ops_[b.end - 1].b = kNone;
+  native_.reset();  // the machine code stores it
+}
+
 size_t NumericTape::PointOperationCount() const {
   return static_cast<size_t>(std::count_if(ops_.begin(), ops_.end(), [](const Operation& o) {
     return o.op != Op::kEndBlock && o.op != Op::kCheckLong;
   }));
 }
 
+std::vector<const Symbol*> NumericTape::SymbolsReadAtPoint() const {
+  std::vector<const Symbol*> read;
+  for (const Operation& o : ops_) {
+    if (o.op == Op::kLoadSymbol) read.push_back(loadNodes_[o.b]->GetSymbol());
+  }
+  return read;
+}
+
 NumericTape::Status NumericTape::LoadSymbolValue(const Operation& o) {
   const ExprNode* node = loadNodes_[o.b];
   double r = node->GetSymbol()->numericValue;
   if (!IsCachedNumber(r)) {
+    if (beforeTree_) beforeTree_(beforeTreeContext_, BlockOfOperation(static_cast<size_t>(&o - ops_.data())));
     // A definition or an Input value: numeric evaluation finds (and caches) it, with its
     // messages when there is none.
     r = EvaluateWithBindings(node, bindings_, true);
@@ -484,78 +512,146 @@ uint32_t NumericTape::BlockOfOperation(size_t index) const {
   return static_cast<uint32_t>(it - blocks_.begin());
 }
 
-NumericTape::Outcome NumericTape::RunBlocks(uint32_t first, uint32_t end, uint32_t* stopped) {
+// Products and sums are not checked one by one: an infinity or a NaN they make goes on to
+// the end of the block (its value is checked there) or into a power or a function, whose
+// operands are checked (the fold never makes such a number, and it could come out finite).
+[[gnu::always_inline]] inline NumericTape::Status NumericTape::RunOperation(const Operation& o, double* s) {
+  switch (o.op) {
+    case Op::kMultiply: s[o.out] = s[o.a] * s[o.b]; return Status::kDone;
+    case Op::kAdd: s[o.out] = s[o.a] + s[o.b]; return Status::kDone;
+    case Op::kAddSnapping: s[o.out] = AddSnapping(s[o.a], s[o.b]); return Status::kDone;
+    case Op::kPower: {
+      double r;
+      if (!IsFinite(s[o.a]) || !IsFinite(s[o.b]) || !FoldPowerOfNumbers(s[o.a], s[o.b], &r)) return Status::kAside;
+      s[o.out] = r;
+      return Status::kDone;
+    }
+    case Op::kPowerByNumber: {
+      // The common cases first: a square or a reciprocal of any finite base but 0 (whose
+      // sign the fold keeps), a positive base other than 1.
+      const double base = s[o.a];
+      double r;
+      if (o.code >= 2 && base != 0.0 && IsFinite(base)) {
+        r = o.code == 2 ? base * base : 1.0 / base;
+        // Beyond the normal numbers the tree multiplies the term's factors in the wide number.
+        if (!(std::fabs(r) >= DBL_MIN && std::fabs(r) <= DBL_MAX)) return Status::kAside;
+      } else if (base > 0.0 && base != 1.0 && base <= kLargest) {
+        r = o.code == 1 ? std::sqrt(base) : std::pow(base, s[o.b]);
+        if (!(r >= DBL_MIN && r <= DBL_MAX)) return Status::kAside;
+      } else if (!IsFinite(base) || !FoldPowerOfNumbers(base, s[o.b], &r)) {
+        return Status::kAside;
+      }
+      s[o.out] = r;
+      return Status::kDone;
+    }
+    case Op::kFunction: {
+      double r = s[o.a];
+      if (!IsFinite(r) || !FoldFunction(o.code, &r, degrees_)) return Status::kAside;
+      s[o.out] = r;
+      return Status::kDone;
+    }
+    case Op::kLoadSymbol: {
+      const double v = loadNodes_[o.b]->GetSymbol()->numericValue;
+      if (!IsCachedNumber(v)) return LoadSymbolValue(o);
+      s[o.out] = v;
+      return Status::kDone;
+    }
+    case Op::kCheckLong: return LargeExpressionNoteDue() ? Status::kAside : Status::kDone;
+    case Op::kEndBlock: {
+      const double v = s[o.a];
+      // No infinity or NaN, and no number that stored in a Symbol would read as one of the
+      // no-value markers.
+      if (!IsCachedNumber(v)) return Status::kAside;
+      if (o.b != kNone) {
+        Symbol* target = targets_[o.b];
+        target->numericValue = v;
+        target->numericState = o.code;
+      }
+      return Status::kDone;
+    }
+    default: return Status::kAside;
+  }
+}
+
+namespace {
+
+uint64_t Stopped(uint8_t status, uint32_t index) { return (uint64_t{status} << 32) | index; }
+// Beside the statuses: an exception is held for the caller of the machine code.
+constexpr uint8_t kThrown = 0xFF;
+
+}  // namespace
+
+uint64_t NumericTape::Interpret(uint32_t begin, uint32_t end) {
   double* const s = slots_.data();
-  const Operation* o = ops_.data() + blocks_[first].begin;
-  const Operation* const last = ops_.data() + blocks_[end - 1].end;
-  // Products and sums are not checked one by one: an infinity or a NaN they make goes on to
-  // the end of the block (its value is checked there) or into a power or a function, whose
-  // operands are checked (the fold never makes such a number, and it could come out finite).
-  for (; o != last; ++o) {
+  const Operation* const first = ops_.data();
+  const Operation* const last = first + end;
+  for (const Operation* o = first + begin; o != last; ++o) {
+    // The products and sums (most of a point) straight on, without a status.
     switch (o->op) {
       case Op::kMultiply: s[o->out] = s[o->a] * s[o->b]; continue;
       case Op::kAdd: s[o->out] = s[o->a] + s[o->b]; continue;
       case Op::kAddSnapping: s[o->out] = AddSnapping(s[o->a], s[o->b]); continue;
-      case Op::kPower: {
-        double r;
-        if (!IsFinite(s[o->a]) || !IsFinite(s[o->b]) || !FoldPowerOfNumbers(s[o->a], s[o->b], &r)) goto aside;
-        s[o->out] = r;
-        continue;
-      }
-      case Op::kPowerByNumber: {
-        // The common cases first: a square or a reciprocal of any finite base but 0 (whose
-        // sign the fold keeps), a positive base other than 1.
-        const double base = s[o->a];
-        double r;
-        if (o->code >= 2 && base != 0.0 && IsFinite(base)) {
-          r = o->code == 2 ? base * base : 1.0 / base;
-          // Beyond the normal numbers the tree multiplies the term's factors in the wide number.
-          if (!(std::fabs(r) >= DBL_MIN && std::fabs(r) <= DBL_MAX)) goto aside;
-        } else if (base > 0.0 && base != 1.0 && base <= kLargest) {
-          r = o->code == 1 ? std::sqrt(base) : std::pow(base, s[o->b]);
-          if (!(r >= DBL_MIN && r <= DBL_MAX)) goto aside;
-        } else if (!IsFinite(base) || !FoldPowerOfNumbers(base, s[o->b], &r)) {
-          goto aside;
-        }
-        s[o->out] = r;
-        continue;
-      }
-      case Op::kFunction: {
-        double r = s[o->a];
-        if (!IsFinite(r) || !FoldFunction(o->code, &r, degrees_)) goto aside;
-        s[o->out] = r;
-        continue;
-      }
-      case Op::kLoadSymbol: {
-        const double v = loadNodes_[o->b]->GetSymbol()->numericValue;
-        if (IsCachedNumber(v)) {
-          s[o->out] = v;
-        } else if (LoadSymbolValue(*o) == Status::kFailed) {
-          *stopped = BlockOfOperation(static_cast<size_t>(o - ops_.data()));
-          return Outcome::kFailed;
-        }
-        continue;
-      }
-      case Op::kCheckLong:
-        if (LargeExpressionNoteDue()) goto aside;
-        continue;
-      case Op::kEndBlock: {
-        const double v = s[o->a];
-        // No infinity or NaN, and no number that stored in a Symbol would read as one of the
-        // no-value markers.
-        if (!IsCachedNumber(v)) goto aside;
-        if (o->b != kNone) {
-          Symbol* target = targets_[o->b];
-          target->numericValue = v;
-          target->numericState = o->code;
-        }
-        continue;
-      }
-      default: goto aside;
+      default: break;
+    }
+    const Status status = RunOperation(*o, s);
+    if (status != Status::kDone) return Stopped(static_cast<uint8_t>(status), static_cast<uint32_t>(o - first));
+  }
+  return 0;
+}
+
+uint64_t NumericTape::NativeStep(NumericTape* tape, uint32_t index) {
+  // No exception may pass through the machine code (it has no unwinding records): it is
+  // held here and thrown again once the code has returned.
+  try {
+    const Status status = tape->RunOperation(tape->ops_[index], tape->slots_.data());
+    return status == Status::kDone ? 0 : Stopped(static_cast<uint8_t>(status), index);
+  } catch (...) {
+    tape->nativeException_ = std::current_exception();
+    return Stopped(kThrown, index);
+  }
+}
+
+bool NumericTape::NativeFor(uint32_t begin, uint32_t end) {
+  if (native_ && nativeEntryMarks_[begin] && nativeExits_[end]) return true;
+  if (nativeEntryMarks_.size() != ops_.size() + 1) {
+    nativeEntryMarks_.assign(ops_.size() + 1, 0);
+    nativeExits_.assign(ops_.size() + 1, 0);
+  }
+  // The ranges a caller runs are few (the parts of a point between what the tree evaluates):
+  // each is served by code without entries and exits inside it, where the values stay in
+  // registers. Past a few of them every block gets its entry and its exit.
+  constexpr uint32_t kSeparateBuilds = 8;
+  if (++nativeBuilds_ > kSeparateBuilds) {
+    for (const Block& b : blocks_) {
+      nativeEntryMarks_[b.begin] = 1;
+      nativeExits_[b.end] = 1;
     }
   }
-  return Outcome::kValue;
-aside:
-  *stopped = BlockOfOperation(static_cast<size_t>(o - ops_.data()));
-  return Outcome::kAside;
+  nativeEntryMarks_[begin] = 1;
+  nativeExits_[end] = 1;
+  native_.reset();
+  return BuildNative();
+}
+
+NumericTape::Outcome NumericTape::RunBlocks(uint32_t first, uint32_t end, uint32_t* stopped) {
+  const uint32_t begin = blocks_[first].begin;
+  const uint32_t last = blocks_[end - 1].end;
+  if (begin == last) return Outcome::kValue;
+  uint64_t result;
+  // A block alone (an output, a comparison with the tree) is not worth machine code of its own.
+  if (nativeWanted_ && end - first > 1 && NativeFor(begin, last)) {
+    using Code = uint64_t (*)(double*, NumericTape*, const void*, uint64_t);
+    const Code code = reinterpret_cast<Code>(const_cast<void*>(native_->Entry()));
+    result = code(slots_.data(), this, static_cast<const uint8_t*>(native_->Entry()) + nativeEntries_[begin], last);
+    if ((result >> 32) == kThrown) {
+      std::exception_ptr thrown;
+      std::swap(thrown, nativeException_);
+      std::rethrow_exception(thrown);
+    }
+  } else {
+    result = Interpret(begin, last);
+  }
+  if (result == 0) return Outcome::kValue;
+  *stopped = BlockOfOperation(static_cast<uint32_t>(result));
+  return static_cast<Status>(result >> 32) == Status::kFailed ? Outcome::kFailed : Outcome::kAside;
 }

@@ -18,9 +18,16 @@
 // by the prologue) and the values of one point. Every slot is written by one operation; an
 // operation already on the tape with the same operands is not repeated, and a symbol's value
 // stored by an earlier block is read from that block's slot.
+//
+// On x86-64 the operations run as machine code made from them (numeric_tape_native.cpp),
+// which gives the interpreter's numbers, stops and ways aside to the bit; elsewhere, where
+// the system refuses executable memory, or with KINETRA_NO_NATIVE_TAPE set in the
+// environment, the interpreter runs them.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <exception>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -29,10 +36,22 @@
 
 struct Symbol;
 class NumericBindings;
+class ExecutableMemory;
 
 class NumericTape {
  public:
   static constexpr uint32_t kNone = UINT32_MAX;
+  // Below this magnitude a number in a Symbol's numeric value is a number, not a marker.
+  static constexpr double kCachedLimit = 9e305;
+  // The quick test that an angle lies clear of the special ones (where the sine and cosine
+  // are made exact): its multiple of a sixth of pi below kClearLimit and off a whole number
+  // by more than kClearMargin + kClearSlope times it.
+  static constexpr double kClearLimit = 2e9;
+  static constexpr double kClearMargin = 1e-12;
+  static constexpr double kClearSlope = 1e-14;
+  // A sum whose magnitude is within this many times the larger term's of a whole number is
+  // a cancellation residue (see SnapResidue).
+  static constexpr double kSnapTolerance = 4.936051567483446e-16;
   enum class Outcome : uint8_t {
     kValue,   // the block's number
     kFailed,  // a symbol without a number (reported by numeric evaluation, as the tree does)
@@ -45,6 +64,7 @@ class NumericTape {
   NumericTape(const Symbol* bound, const Symbol* time, const NumericBindings& bindings);
   NumericTape(const NumericTape&) = delete;
   NumericTape& operator=(const NumericTape&) = delete;
+  ~NumericTape();
 
   // Before compiling: a Symbol that some block or the caller writes at every point (its
   // number is not fixed for the pass even when it is now).
@@ -58,8 +78,19 @@ class NumericTape {
   // every point (an expression left to the tree, the solution of the coupled equations):
   // later blocks read it from the Symbol.
   void NoteStoredOutside(const Symbol* symbol);
+  // From now on the block checks its value but does not store it in its target: the caller
+  // stores it (from the block's slot) when something is to read the target.
+  void LeaveTargetToCaller(uint32_t block);
   // The slot that holds the Symbol's value at this position, kNone when only the Symbol has it.
   uint32_t SlotOf(const Symbol* symbol) const;
+  // The Symbols whose values operations of a point read from the Symbols themselves.
+  std::vector<const Symbol*> SymbolsReadAtPoint() const;
+  // Called before the tape has numeric evaluation find a number at a point, with the block
+  // in which that happens (the caller may owe the tree the values of that point first).
+  void SetBeforeTreeEvaluation(void (*hook)(void* context, uint32_t block), void* context) {
+    beforeTree_ = hook;
+    beforeTreeContext_ = context;
+  }
 
   // At the start of every pass, after the values fixed for the run are set: reads them and
   // computes what depends on them only. False when the tape cannot serve this pass.
@@ -70,7 +101,12 @@ class NumericTape {
   // kAside, stopped is the block at which it stopped; the blocks before it are done.
   Outcome RunBlocks(uint32_t first, uint32_t end, uint32_t* stopped);
   double BlockValue(uint32_t block) const { return slots_[blocks_[block].result]; }
+  uint32_t BlockResultSlot(uint32_t block) const { return blocks_[block].result; }
   double SlotValue(uint32_t slot) const { return slots_[slot]; }
+
+  // Whether the operations now run as machine code (made at the first run after the last
+  // compilation) rather than through the interpreter.
+  bool RunsMachineCode() const { return native_ != nullptr; }
 
   // The operations of a point and of a pass, their checks and stores not counted.
   size_t PointOperationCount() const;
@@ -137,6 +173,21 @@ class NumericTape {
   void Rollback();
   Status Execute(const Operation& operation);
   Status LoadSymbolValue(const Operation& operation);
+  // One operation of a point, as both the interpreter and the machine code run it.
+  Status RunOperation(const Operation& operation, double* s);
+  // The operations begin to end - 1 of the point: 0 when all are done, else the status and
+  // the index of the operation that stopped, as (status << 32) | index.
+  uint64_t Interpret(uint32_t begin, uint32_t end);
+  // Called from the machine code for the operations it does not do itself.
+  static uint64_t NativeStep(NumericTape* tape, uint32_t index);
+  static double SnapResidue(double a, double b, double s);
+  static double AddSnapping(double a, double b);
+  // The machine code for every operation of a point (numeric_tape_native.cpp); false where
+  // the machine or the system does not allow it, and then the interpreter runs.
+  bool BuildNative();
+  // Machine code that can be entered at operation begin and returns at operation end: made
+  // again when this range is new to it.
+  bool NativeFor(uint32_t begin, uint32_t end);
 
   const Symbol* bound_;
   uint32_t boundCount_;
@@ -163,4 +214,15 @@ class NumericTape {
   size_t nextAtom_ = 0;
   bool snapping_ = true;
   bool compileFailed_ = false;
+  // The machine code of the operations, made again for each range new to it since the last
+  // compilation, and the place of each operation in it.
+  bool nativeWanted_ = true;
+  std::unique_ptr<ExecutableMemory> native_;
+  std::vector<uint32_t> nativeEntries_;
+  std::vector<uint8_t> nativeEntryMarks_;  // by operation: a range the code serves begins here
+  std::vector<uint8_t> nativeExits_;       // by operation: a range the code serves ends here
+  uint32_t nativeBuilds_ = 0;
+  std::exception_ptr nativeException_;
+  void (*beforeTree_)(void*, uint32_t) = nullptr;
+  void* beforeTreeContext_ = nullptr;
 };

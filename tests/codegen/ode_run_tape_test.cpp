@@ -12,6 +12,7 @@
 #include "codegen/run/ode_run.h"
 #include "codegen/run/run_progress.h"
 #include "interpreter/console/console_state.h"
+#include "interpreter/platform/environment.h"
 #include "interpreter/memory/memory_pools.h"
 #include "support/workspace_release.h"
 
@@ -102,6 +103,22 @@ TEST_P(OdeRunTapeFilesTest, TapeRunsWriteTheTreeRunsFilesToTheByte) {
   EXPECT_EQ(tape.pointsAside, 0u);
   EXPECT_EQ(tape.compared, tape.tapeValues);
   EXPECT_EQ(tape.mismatches, 0u);
+}
+
+// The tape as machine code and through its interpreter alone write the same files.
+TEST_P(OdeRunTapeFilesTest, MachineCodeRunsWriteTheInterpretersFilesToTheByte) {
+  TapeControlGuard guard;
+  const Model& model = GetParam();
+  for (size_t i = 0; i + 1 < model.lines.size(); ++i) Line(model.lines[i]);
+  ASSERT_TRUE(SetEnvironmentValue("KINETRA_NO_NATIVE_TAPE", "1"));
+  const uint8_t interpreted = Line(model.lines.back());
+  SetEnvironmentValue("KINETRA_NO_NATIVE_TAPE", nullptr);
+  ASSERT_EQ(interpreted, 1) << Numbers();
+  const std::vector<std::string> files = ReadFiles(model.name, model.files);
+  ASSERT_EQ(Line(model.lines.back()), 1) << Numbers();
+  EXPECT_EQ(ReadFiles(model.name, model.files), files);
+  EXPECT_EQ(GetOdeRunTapeControl().pointsAside, 0u);
+  EXPECT_GT(GetOdeRunTapeControl().tapeValues, 100u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, OdeRunTapeFilesTest, ::testing::ValuesIn(kModels),

@@ -6,10 +6,14 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "interpreter/platform/environment.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "interpreter/symbols/symbol_matrix.h"
@@ -373,3 +377,150 @@ TEST_F(NumericTapeTest, SharedPartsAreComputedOnceAndFixedPartsOncePerPass) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tape with its machine code and the same tape through its interpreter alone.
+class NoMachineCodeScope {
+ public:
+  NoMachineCodeScope() { SetEnvironmentValue("KINETRA_NO_NATIVE_TAPE", "1"); }
+  ~NoMachineCodeScope() { SetEnvironmentValue("KINETRA_NO_NATIVE_TAPE", nullptr); }
+};
+
+// What one run of a range of blocks left: its outcome, the block it stopped at, the values of
+// the blocks it did and the numbers it stored in the targets.
+struct RangeRun {
+  NumericTape::Outcome outcome;
+  uint32_t stopped;
+  std::vector<uint64_t> bits;
+};
+
+RangeRun RunRange(NumericTape& tape, uint32_t first, uint32_t end, const std::vector<Symbol*>& targets) {
+  RangeRun run{NumericTape::Outcome::kValue, end, {}};
+  for (Symbol* s : targets) {
+    s->numericValue = kNoValueMarker;
+    s->numericState = 0;
+  }
+  ClearVaryingNumericValues();
+  run.outcome = tape.RunBlocks(first, end, &run.stopped);
+  const uint32_t done = run.outcome == NumericTape::Outcome::kValue ? end : run.stopped;
+  for (uint32_t b = first; b < done; ++b) {
+    const double v = tape.BlockValue(b);
+    // A NaN is a NaN: its payload is nothing the fold looks at.
+    run.bits.push_back(std::isnan(v) ? 1 : std::bit_cast<uint64_t>(v));
+  }
+  for (Symbol* s : targets) {
+    run.bits.push_back(std::bit_cast<uint64_t>(s->numericValue));
+    run.bits.push_back(static_cast<uint64_t>(s->numericState));
+  }
+  return run;
+}
+
+}  // namespace
+
+// The machine code against the interpreter: random lists, stored in targets that later lists
+// read, run in ranges from every block, at points with overflows, NaNs, infinities, negative
+// bases to fractional powers, special angles and cancellations, with a symbol that has no
+// number: the same values to the bit, the same stops and the same ways aside.
+TEST_F(NumericTapeTest, MachineCodeAndInterpreterAgreeToTheBit) {
+  FixConstants();
+  ASSERT_EQ(Line("Variables w1, w2, w3, w4"), 1);
+  ASSERT_EQ(Line("Constant none"), 1);  // no number: numeric evaluation fails on it
+  std::vector<Symbol*> targets;
+  for (const char* name : {"w1", "w2", "w3", "w4"}) {
+    symbols.Add(name, Find(name));
+    targets.push_back(Find(name));
+  }
+  symbols.Add("none", Find("none"));
+  Symbol* bound = List({"x", "y", "z"});
+  Symbol* time = GetIndependentVariableSymbol();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double special[] = {0.0, -0.0, 1.0, -1.0, -2.5, 0.5235987755982988, 1.5707963267948966, 1e-310,
+                            1e155, 1e300, -1e300, nan, inf, -inf, 3.141592653589793, 1e-16};
+  std::mt19937 random(71);
+  std::uniform_real_distribution<double> spread(-4.0, 4.0);
+  std::vector<std::vector<double>> points;
+  for (int p = 0; p < 16; ++p) {
+    std::vector<double> point;
+    for (int i = 0; i < 4; ++i) point.push_back(random() % 3 == 0 ? special[random() % 16] : spread(random));
+    points.push_back(point);
+  }
+  points.push_back({0.1, 0.2, -0.3, 0.0});  // sums that cancel
+  // Sums that cancel to residues on either side of the snapping tolerance, and near 1.
+  std::uniform_real_distribution<double> mantissa(1.0, 2.0);
+  for (int i = 0; i < 12; ++i) {
+    const double big = std::ldexp(mantissa(random), static_cast<int>(random() % 60) - 10);
+    const double residue = big * 4.936051567483446e-16 * std::ldexp(mantissa(random), static_cast<int>(random() % 5) - 2);
+    points.push_back({big, -big + (i % 2 ? residue : -residue) + (i % 3 == 0 ? 1.0 : 0.0), residue, 0.0});
+  }
+  // Special angles, where the sine and cosine are made exact.
+  for (double a : {0.5235987755982988, 1.5707963267948966, 2.0943951023931953, -0.5235987755982988, 4.71238898038469}) {
+    points.push_back({a, a * 2, a * 4, 0.0});
+  }
+  int compared = 0, aside = 0, failed = 0;
+  bool ranMachineCode = false;
+  for (uint32_t seed = 1; seed <= 60; ++seed) {
+    ExpressionMaker maker(seed);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 4; ++i) texts.push_back(maker.Sum(2 + i % 2));
+    // Lists that read the targets, a cancellation, negative bases to fractions, and now and
+    // then the symbol without a number.
+    texts.push_back("w1 * x + -1 * w1 * x + w2 ^ 2 + ( w3 + y ) ^ -1");
+    texts.push_back("( x + -1 * y ) ^ 1.5 + w4 * 0.1 + 0.2 * w4 + -0.3 * w4");
+    texts.push_back("x + y + z * ( x * 0.1 + x * 0.2 + -0.3 * x )");
+    texts.push_back(seed % 5 == 0 ? "none * x + w2" : "sin ( x ) + cos ( y ) + sin ( z * 0.5 ) + cos ( w1 * 6 )");
+    std::string all;
+    for (const std::string& text : texts) all += text + "\n";
+    SCOPED_TRACE(all);
+    NumericRunScope run;
+    NumericBindings bindings(bound, points[0].data(), time, 0.0);
+    NumericTape native(bound, time, bindings);
+    std::unique_ptr<NumericTape> interpreted;
+    {
+      NoMachineCodeScope scope;
+      interpreted = std::make_unique<NumericTape>(bound, time, bindings);
+    }
+    std::vector<uint32_t> blocks;
+    for (size_t i = 0; i < texts.size(); ++i) {
+      Symbol* target = i < targets.size() ? targets[i] : nullptr;
+      const uint32_t a = native.Compile(Build(texts[i]), target, 2);
+      const uint32_t b = interpreted->Compile(Build(texts[i]), target, 2);
+      ASSERT_EQ(a, b);
+      if (a != NumericTape::kNone) blocks.push_back(a);
+    }
+    ASSERT_EQ(native.RunPrologue(), interpreted->RunPrologue());
+    if (blocks.empty()) continue;
+    const uint32_t count = static_cast<uint32_t>(native.BlockCount());
+    for (const std::vector<double>& point : points) {
+      bindings.SetValues(point.data());
+      bindings.SetSpecialValue(point.back());
+      native.SetPoint(point.data(), point.back());
+      interpreted->SetPoint(point.data(), point.back());
+      // From every block to the end, and from the first to every block (a block alone is
+      // always the interpreter's).
+      for (uint32_t k = 0; k < count; ++k) {
+        for (const auto& [first, end] : {std::pair{k, count}, std::pair{0u, k + 1}}) {
+          const RangeRun a = RunRange(native, first, end, targets);
+          const RangeRun b = RunRange(*interpreted, first, end, targets);
+          ASSERT_EQ(a.outcome, b.outcome) << "blocks " << first << " to " << end;
+          if (a.outcome != NumericTape::Outcome::kValue) {
+            ASSERT_EQ(a.stopped, b.stopped);
+          }
+          ASSERT_EQ(a.bits, b.bits) << "blocks " << first << " to " << end;
+          ++compared;
+          aside += a.outcome == NumericTape::Outcome::kAside;
+          failed += a.outcome == NumericTape::Outcome::kFailed;
+        }
+      }
+    }
+    ranMachineCode |= native.RunsMachineCode();
+    EXPECT_FALSE(interpreted->RunsMachineCode());
+  }
+#if defined(__x86_64__)
+  EXPECT_TRUE(ranMachineCode);
+#endif
+  EXPECT_GT(compared, 5000);
+  EXPECT_GT(aside, 500);
+  EXPECT_GT(failed, 50);
+}
