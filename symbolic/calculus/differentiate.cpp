@@ -400,6 +400,38 @@ bool FollowsItsValueInTime(const Symbol& s) {
   return true;
 }
 
+// True for a value each of whose Symbols is settled without differentiating it: a complete
+// zero stored for v, or no value to follow
+// and no warning to give (a coordinate, a constant). Differentiating such a value term by
+// term only reads those zeros, stores and says nothing and ends in zero, so the zero is
+// taken straight away: the speeds of a long Kane derivation meet thousands of intermediate
+// variables that hold none of them, each once per speed. Anything else is differentiated.
+bool PartialIsZeroFromStoredZeros(const ExprNode* value, const Symbol& v) {
+  for (const ExprNode* p = value; p; p = p->next) {
+    const uint8_t k = p->kind;
+    if (k == kNodeNumber || k == kNodePlus || k == kNodeTimes || k == kNodePower || k == kNodeOpen ||
+        k == kNodeClose) {
+      continue;
+    }
+    if (IsFunctionNodeKind(k)) {
+      if (!p->next || p->next->kind != kNodeOpen) return false;
+      continue;
+    }
+    if (k < kNodeSymbolFirst || k >= kNodeMatrix || !p->value.referent) return false;
+    const Symbol& s = *p->GetSymbol();
+    if (&s == &v || s.kind == kKindUnitVector) return false;
+    if (MayHoldPartialOf(s, &v)) {
+      if (const PartialDerivativeRecord* r = FindPartialDerivativeRecord(s.partials, &v, 1)) {
+        if (!r->complete || !HoldsZeroDerivative(*r)) return false;
+        continue;
+      }
+    }
+    if (SymbolHasValue(s)) return false;
+    if (s.kind == kKindVariableDt && !s.warnedOnce) return false;
+  }
+  return true;
+}
+
 ExprNode* ReportUnknownDerivative(const Symbol& s) {
   if (GetMessageState().quietMessages) return nullptr;
   const std::string name = GetSymbolName(s);
@@ -567,7 +599,9 @@ ExprNode* DifferentiateSymbol(Symbol& s, bool& complete) {
   }
   bool ownComplete = true;
   ExprNode* d;
-  {
+  if (v && c.partial && !state.taylorFlag && !independentRates && PartialIsZeroFromStoredZeros(value, *v)) {
+    d = GetZeroNode();
+  } else {
     RecursionMark mark(s);
     d = DifferentiateSum(value, nullptr, ownComplete);
   }

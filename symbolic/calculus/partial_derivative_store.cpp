@@ -34,11 +34,6 @@ bool SameDerivative(const ExprNode* a, const ExprNode* b) {
   return CompareExpressions(a, nullptr, b, nullptr) == 0;
 }
 
-bool HoldsZero(const PartialDerivativeRecord& r) {
-  const ExprNode& n = r.derivative[0];
-  return n.kind == kNodeNumber && n.Number() == 0.0 && n.next == nullptr;
-}
-
 void WriteDerivative(PartialDerivativeRecord& r, const ExprNode* derivative) {
   std::memset(static_cast<void*>(r.derivative), 0, sizeof r.derivative);
   // A zero derivative is the one node 0.
@@ -92,6 +87,11 @@ void Append(Symbol& owner, PartialDerivativeRecord* record) {
 }
 
 }  // namespace
+
+bool HoldsZeroDerivative(const PartialDerivativeRecord& r) {
+  const ExprNode& n = r.derivative[0];
+  return n.kind == kNodeNumber && n.Number() == 0.0 && n.next == nullptr;
+}
 
 PartialDerivativeRecord* PartialDerivativeStore(StoreReset mode) {
   SegmentedArray& records = Records();
@@ -149,7 +149,7 @@ void StorePartialDerivative(Symbol& owner, const Symbol* variable, uint8_t mode,
   }
   PartialDerivativeRecord& zeroMode = r->mode == 0 ? *r : *o;
   PartialDerivativeRecord& oneMode = r->mode == 0 ? *o : *r;
-  if (HoldsZero(zeroMode) && !HoldsZero(oneMode)) {
+  if (HoldsZeroDerivative(zeroMode) && !HoldsZeroDerivative(oneMode)) {
     if (ReportOnce("548", owner)) {
       ScreenSyntaxWriter& writer = GetScreenSyntaxWriter();
       writer.WriteString("\n\n storedPartialDerivativeA = ", nullptr);
@@ -175,20 +175,20 @@ ExprNode* GetStoredPartialDerivative(PartialDerivativeRecord* chain, const Symbo
   PartialDerivativeRecord* r = FindPartialDerivativeRecord(chain, variable, mode);
   if (!r) return nullptr;
   if (completeOut) *completeOut = r->complete;
-  if (HoldsZero(*r)) return GetZeroNode();
+  if (HoldsZeroDerivative(*r)) return GetZeroNode();
   return CopyExpression(StoredList(*r), nullptr).first;
 }
 
 void RecordZeroPartialDerivative(Symbol& owner, const Symbol* variable) {
   const PartialDerivativeRecord* r = MayHoldPartialOf(owner, variable) ? FindExact(owner.partials, variable, 0) : nullptr;
-  if (r && HoldsZero(*r)) return;
+  if (r && HoldsZeroDerivative(*r)) return;
   StorePartialDerivative(owner, variable, 0, 1, GetZeroNode());
 }
 
 int GetStoredPartialsState(PartialDerivativeRecord* chain, const Symbol* variable) {
   const PartialDerivativeRecord* r = FindExact(chain, variable, 0);
   if (!r) return 2;
-  return HoldsZero(*r) ? 1 : 0;
+  return HoldsZeroDerivative(*r) ? 1 : 0;
 }
 
 bool StoreInlineDerivative(Symbol& symbol, const ExprNode* list) {

@@ -32,6 +32,8 @@ inline bool MayHoldPartialOf(const Symbol& owner, const Symbol* variable) {
 // The first record of variable whose mode is mode or whose complete byte is set.
 PartialDerivativeRecord* FindPartialDerivativeRecord(PartialDerivativeRecord* chain, const Symbol* variable,
                                                      uint8_t mode);
+// The record holds the one node 0.
+bool HoldsZeroDerivative(const PartialDerivativeRecord& r);
 // Stores derivative (at most three nodes, or the zero sentinel) under (variable, mode) in the
 // owner's chain, with the consistency checks against the other mode (messages 545-548 name
 // the owner, at most once per session).
