@@ -1,5 +1,6 @@
 #include "symbolic/expr/simplifier_memo.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "interpreter/memory/memory_pools.h"
@@ -40,7 +41,7 @@ void GatherContext(ContextWords& w, const SimplifierState& state) {
     uint64_t word = 0;
     static_assert(sizeof field <= sizeof word);
     std::memcpy(&word, &field, sizeof field);
-    w.at(i++) = word;
+    w[i++] = word;
   };
   put(s.autoDifferentiate);
   put(s.autoEpsilonAbsolute);
@@ -67,7 +68,26 @@ void GatherContext(ContextWords& w, const SimplifierState& state) {
   put(state.trigCollectRunning);
   put(state.foldAsComputed);
   put(state.sweepLimit);
+  assert(i == w.size());
 }
+
+// What the digest reads of a token, by its kind: nothing beyond the kind, the bits of a number,
+// the referent of a reference, or the referent of one read through its contents (an object or
+// a matrix). One table look-up per token instead of a chain of range tests.
+enum TokenClass : uint8_t { kPlainToken, kNumberToken, kSymbolToken, kReadThroughToken };
+
+std::array<uint8_t, 256> MakeTokenClasses() {
+  std::array<uint8_t, 256> classes{};
+  for (unsigned kind = 0; kind < classes.size(); ++kind) {
+    const auto k = static_cast<uint8_t>(kind);
+    if (IsObjectNodeKind(k) || k == kNodeMatrix) classes[kind] = kReadThroughToken;
+    else if (IsSymbolNodeKind(k)) classes[kind] = kSymbolToken;
+    else if (k == kNodeNumber) classes[kind] = kNumberToken;
+  }
+  return classes;
+}
+
+const std::array<uint8_t, 256> kTokenClasses = MakeTokenClasses();
 
 }  // namespace
 
@@ -91,18 +111,19 @@ ListDigest SimplifierMemo::DigestOf(const ExprNode* list, const SimplifierState&
   for (const ExprNode* p = list; p; p = p->next) {
     // The tokens exactly: a number by its bits, a reference by its referent; the link of a
     // parenthesis is no part of the expression.
+    const uint8_t token = kTokenClasses[p->kind];
     uint64_t value = 0;
-    if (p->kind == kNodeNumber || IsSymbolNodeKind(p->kind)) std::memcpy(&value, &p->value, sizeof value);
+    if (token != kPlainToken) std::memcpy(&value, &p->value, sizeof value);
     // The kind enters each hash its own way, so that no two tokens give both the same words.
     b.Add(value ^ (uint64_t{p->kind} * 0x9e3779b97f4a7c15ull), value + (uint64_t{p->kind} << 57) + p->kind);
     ++b.length;
-    if (!IsSymbolNodeKind(p->kind) || !p->value.referent) continue;
+    if (token < kSymbolToken || !p->value.referent) continue;
     // What the passes read of a referred Symbol: its kind (a reference keeps the kind it was
     // made with, the Symbol's may have changed since), its sign, its name and its number,
     // which order the terms. A matrix is read through its cells and an object through its
     // record: a list referring to one is remembered for the running simplification only.
     const Symbol* s = p->GetSymbol();
-    if (IsObjectNodeKind(p->kind) || p->kind == kNodeMatrix || s->kind == kKindMatrix) {
+    if (token == kReadThroughToken || s->kind == kKindMatrix) {
       lasting = false;
       continue;
     }
