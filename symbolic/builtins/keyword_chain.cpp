@@ -21,6 +21,7 @@
 #include "symbolic/builtins/degree_trig.h"
 #include "symbolic/builtins/factor_linear_quadratic.h"
 #include "symbolic/builtins/math_function_names.h"
+#include "symbolic/builtins/reserved_word_starts.h"
 #include "mechanics/rotations/rotation_matrices.h"
 
 namespace {
@@ -366,6 +367,15 @@ const char* HelpTopicWordOutsideTheChain(const char* w) {
 }
 
 const char* GetReservedNameKeyword(const char* word) {
+  if (!word || !*word) return nullptr;
+  // Most names a model declares begin like no word of the language: they are told apart
+  // without walking every recogniser. The independent variable's current name is asked for
+  // here, as no fixed table can know it.
+  if (!MayBeKeywordChainWord(word) && !FindIndependentVariableByName(word)) return nullptr;
+  return GetReservedNameKeywordFromChain(word);
+}
+
+const char* GetReservedNameKeywordFromChain(const char* word) {
   if (!word || !*word) return nullptr;
   // "Time" is in the chain as the singular of Times, a help word for multiplication; as a
   // name it is the time itself, which models name their quantities with.

@@ -22,6 +22,9 @@ const char* MatchAnyOfNames4(const char* word, const char* a, const char* b, con
 // a name never stands for a command or hides one; else null, printing nothing. "Time" alone
 // stays a name: models name their time by it, and Times is the help word of multiplication.
 const char* GetReservedNameKeyword(const char* word);
+// The same answer asked of every recogniser in turn, without the quick rejection of names
+// that begin like no word of the language.
+const char* GetReservedNameKeywordFromChain(const char* word);
 // The topic words of Help that name something of the language outside the chain (the
 // polynomial and method words of their own recognisers, TrueFalse, AUTOTRIGONOMETRY, the
 // three-axis rotation sequences): reserved as names too. Else null.
