@@ -173,7 +173,8 @@ TEST_F(ReservedWordStartsTest, RandomNamesGetTheChainsAnswer) {
 
 TEST_F(ReservedWordStartsTest, TheIndependentVariableIsReservedUnderEveryName) {
   // The names models give their bodies and coordinates, which the quick test rejects.
-  const std::vector<std::string> modelNames = {"A1", "A20", "q0", "u12", "mC", "L", "m", "g", "I", "A1cm", "B7o"};
+  const std::vector<std::string> modelNames = {"A1",  "A20", "q0", "u12", "mC",  "L",   "m",
+                                               "g",   "I",   "k",  "x1",  "d2",  "A1cm", "B7o"};
   for (const std::string& name : modelNames) {
     EXPECT_FALSE(MayBeKeywordChainWord(name.c_str())) << name;
     EXPECT_EQ(GetReservedNameKeyword(name.c_str()), nullptr) << name;
