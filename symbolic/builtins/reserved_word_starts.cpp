@@ -11,9 +11,9 @@ namespace {
 // front, when it has four letters or more; a word of three letters itself and without its
 // last letter (its singular); a word of one or two letters itself and with an s added. A
 // word of one or two letters is never followed by anything else (axis, unit and ODE suffixes
-// follow longer words only). A word added to a recogniser needs its entry here; the keyword
-// chain's unit test compares this quick answer with the whole chain over every word in the
-// recognisers' sources and its forms.
+// follow longer words only). A word added to a recogniser needs its entry here; the unit
+// test of this quick answer compares it with the whole chain over every word written in the
+// recognisers' sources and its forms, and names any word missing.
 constexpr std::string_view kReservedWordStarts[] = {
     "a1p", "a2p", "ab", "abs", "acc", "aco", "add", "al", "alg", "all", "ang", "ani", "app", "arc", "arr", "asi",
     "ata", "aut", "axi", "bas", "bee", "bel", "bod", "bug", "cal", "cd", "cds", "cei", "cen", "cha", "chd", "cle",
