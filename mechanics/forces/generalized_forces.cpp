@@ -254,13 +254,15 @@ bool AccumulateGeneralizedForce(const ExprNode* velocity, const ExprNode* force,
                                 uint64_t mark, uint32_t count) {
   ExprNode** partials = GetPartialsWithRespectToSpeeds(velocity, count);
   if (!partials) return false;
+  // The force is the same in every product: its terms are read once.
+  SplitVectorOperand splitForce(force);
   for (uint32_t i = 0; i < count; ++i) {
     ExprNode* partial = partials[i];
     if (!partial || IsZeroSentinel(partial) || IsZeroVectorExpression(partial)) {
       partials[i] = GetZeroNode();
       continue;
     }
-    ExprNode* dot = DotVectors(force, partial);
+    ExprNode* dot = DotOrCrossWithSplitOperand(splitForce, partial, VectorProductCode::kDot);
     if (!dot) return false;
     if (IsZeroExpression(dot)) {
       partials[i] = GetZeroNode();
