@@ -251,7 +251,8 @@ ExprNode* DotOrCrossVectors(const ExprNode* a, const ExprNode* b, VectorProductC
 
 ExprNode* DotOrCrossWithSplitOperand(SplitVectorOperand& a, const ExprNode* b, VectorProductCode code) {
   const char* name = code == VectorProductCode::kDot ? "Dot" : "Cross";
-  if (!CheckVectorOperand(a.list, name) || !CheckVectorOperand(b, name)) return nullptr;
+  // The operand does not change between products: once it has passed, it passes again.
+  if ((!a.split && !CheckVectorOperand(a.list, name)) || !CheckVectorOperand(b, name)) return nullptr;
   // The operand's terms stay below the mark: every product reads them.
   if (!a.split) {
     if (!SplitVectorTerms(a.list, a.terms)) return nullptr;
