@@ -36,12 +36,27 @@ namespace {
 
 char DerivativeZeeHint() { return GetSettings().autoZee == kOn ? 'I' : 0; }
 
-// The speed in position k of the order independent, auxiliary, dependent.
-Symbol* SpeedInFoldingOrder(uint32_t k) {
-  const uint32_t nondep = CountNonDependentSpeeds();
-  if (k < nondep) return GetMatrixCellSymbol(*GetIndependentAndAuxiliarySpeedsOrDerivatives(true), k);
-  return GetMatrixCellSymbol(*GetDependentSpeedsOrDerivatives(true), k - nondep);
-}
+// The speeds in the order independent, auxiliary, dependent. The list of the independent and
+// auxiliary ones is rebuilt by every lookup: it is looked up once per use of the order.
+class SpeedsInFoldingOrder {
+ public:
+  SpeedsInFoldingOrder()
+      : nondep_(CountNonDependentSpeeds()),
+        nonDependent_(GetIndependentAndAuxiliarySpeedsOrDerivatives(true)),
+        dependent_(GetDependentSpeedsOrDerivatives(true)) {}
+  // The speed in position k.
+  Symbol* At(uint32_t k) const {
+    if (k < nondep_) return GetMatrixCellSymbol(*nonDependent_, k);
+    return GetMatrixCellSymbol(*dependent_, k - nondep_);
+  }
+  // The independent or auxiliary speed in position k.
+  Symbol* NonDependentAt(uint32_t k) const { return GetMatrixCellSymbol(*nonDependent_, k); }
+
+ private:
+  uint32_t nondep_;
+  Symbol* nonDependent_;
+  Symbol* dependent_;
+};
 
 // array[i] += array[from + k] * coefficients(k, i) for i < limit, over the k rows.
 void FoldRows(ExprNode** array, uint32_t limit, uint32_t from, uint32_t rows, ExprNode** coefficients) {
@@ -160,8 +175,9 @@ ExprNode** FormPartialsWithRespectToSpeeds(const ExprNode* expression, uint32_t 
   const uint64_t mark = GetNodeArenaMark();
   const uint32_t all = CountAllSpeeds();
   ExprNode** array = GetPartialVelocityArray();
+  const SpeedsInFoldingOrder speeds;
   for (uint32_t k = 0; k < all; ++k) {
-    Symbol* speed = SpeedInFoldingOrder(k);
+    Symbol* speed = speeds.At(k);
     ExprNode* d = speed ? Differentiate(expression, speed, nullptr, DerivativeZeeHint(), true, true) : nullptr;
     if (!d) {
       const std::string name = speed ? GetSymbolName(*speed) : std::string("?");
@@ -178,7 +194,7 @@ ExprNode** FormPartialsWithRespectToSpeeds(const ExprNode* expression, uint32_t 
       if (entry) entry = ApplyAutoZee(entry, 0);
     }
     if (!entry) {
-      Symbol* speed = GetMatrixCellSymbol(*GetIndependentAndAuxiliarySpeedsOrDerivatives(true), k);
+      Symbol* speed = speeds.NonDependentAt(k);
       const std::string name = speed ? GetSymbolName(*speed) : std::string("?");
       PrintMessage("425", {name.c_str()});
       return nullptr;
@@ -254,13 +270,15 @@ bool AccumulateGeneralizedForce(const ExprNode* velocity, const ExprNode* force,
                                 uint64_t mark, uint32_t count) {
   ExprNode** partials = GetPartialsWithRespectToSpeeds(velocity, count);
   if (!partials) return false;
+  // The force is the same in every product: its terms are read once.
+  SplitVectorOperand splitForce(force);
   for (uint32_t i = 0; i < count; ++i) {
     ExprNode* partial = partials[i];
     if (!partial || IsZeroSentinel(partial) || IsZeroVectorExpression(partial)) {
       partials[i] = GetZeroNode();
       continue;
     }
-    ExprNode* dot = DotVectors(force, partial);
+    ExprNode* dot = DotOrCrossWithSplitOperand(splitForce, partial, VectorProductCode::kDot);
     if (!dot) return false;
     if (IsZeroExpression(dot)) {
       partials[i] = GetZeroNode();

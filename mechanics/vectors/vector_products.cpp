@@ -1,5 +1,6 @@
 #include "mechanics/vectors/vector_products.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -206,12 +207,14 @@ ExprNode* DotOrCrossUnitVectors(Symbol& u, Symbol& v, VectorProductCode code) {
   return CompactExpression(BuildCollectedVector(terms, order, false), mark);
 }
 
-ExprNode* DotOrCrossVectors(const ExprNode* a, const ExprNode* b, VectorProductCode code) {
+namespace {
+
+// Term by term: the last unit vector of each left term with the first of each right term.
+ExprNode* ProductOfSplitVectors(const std::vector<VectorTerm>& left, const ExprNode* b, VectorProductCode code,
+                                uint64_t mark) {
   const char* name = code == VectorProductCode::kDot ? "Dot" : "Cross";
-  if (!CheckVectorOperand(a, name) || !CheckVectorOperand(b, name)) return nullptr;
-  const uint64_t mark = GetNodeArenaMark();
-  std::vector<VectorTerm> left, right;
-  if (!SplitVectorTerms(a, left) || !SplitVectorTerms(b, right)) return nullptr;
+  std::vector<VectorTerm> right;
+  if (!SplitVectorTerms(b, right)) return nullptr;
   const int order = OrderOfTerms(left) + OrderOfTerms(right) - (code == VectorProductCode::kDot ? 2 : 1);
   RotationCache cache;
   std::vector<VectorTerm> result, product;
@@ -233,6 +236,29 @@ ExprNode* DotOrCrossVectors(const ExprNode* a, const ExprNode* b, VectorProductC
     }
   }
   return CompactExpression(BuildCollectedVector(result, order, false), mark);
+}
+
+}  // namespace
+
+ExprNode* DotOrCrossVectors(const ExprNode* a, const ExprNode* b, VectorProductCode code) {
+  const char* name = code == VectorProductCode::kDot ? "Dot" : "Cross";
+  if (!CheckVectorOperand(a, name) || !CheckVectorOperand(b, name)) return nullptr;
+  const uint64_t mark = GetNodeArenaMark();
+  std::vector<VectorTerm> left;
+  if (!SplitVectorTerms(a, left)) return nullptr;
+  return ProductOfSplitVectors(left, b, code, mark);
+}
+
+ExprNode* DotOrCrossWithSplitOperand(SplitVectorOperand& a, const ExprNode* b, VectorProductCode code) {
+  const char* name = code == VectorProductCode::kDot ? "Dot" : "Cross";
+  // The operand does not change between products: once it has passed, it passes again.
+  if ((!a.split && !CheckVectorOperand(a.list, name)) || !CheckVectorOperand(b, name)) return nullptr;
+  // The operand's terms stay below the mark: every product reads them.
+  if (!a.split) {
+    if (!SplitVectorTerms(a.list, a.terms)) return nullptr;
+    a.split = true;
+  }
+  return ProductOfSplitVectors(a.terms, b, code, GetNodeArenaMark());
 }
 
 ExprNode* ExpressVectorInFrame(const ExprNode* vector, FrameObject& frame) {
@@ -275,13 +301,19 @@ ExprNode* ExpressVectorInFrame(const ExprNode* vector, FrameObject& frame) {
 }
 
 bool CanExpressVectorInFrame(const ExprNode* vector, FrameObject& frame) {
+  // A collected vector names each frame's basis vectors in several terms: the path search,
+  // which walks the whole relation list, is done once per frame met.
+  std::vector<const FrameObject*> joined;
   for (const ExprNode* n = vector; n; n = n->next) {
     if (n->kind != kKindUnitVector) continue;
     const Symbol* u = n->GetSymbol();
     if (!u || IsBuiltinUnit(u) || u->name == frame.name) continue;
     if (!IsFrameBasisVector(*u)) return false;
     FrameObject* other = FindFrameOfBasisVector(*u);
-    if (!other || !HasRelationPath(other->name, frame.name, '^')) return false;
+    if (!other) return false;
+    if (std::find(joined.begin(), joined.end(), other) != joined.end()) continue;
+    if (!HasRelationPath(other->name, frame.name, '^')) return false;
+    joined.push_back(other);
   }
   return true;
 }

@@ -7,9 +7,11 @@
 // Every operation here READS its expression operands (copies are made in the node arena)
 // and returns a new expression, or null after a numbered message.
 #include <cstdint>
+#include <vector>
 
 #include "interpreter/symbols/symbol.h"
 #include "symbolic/expr_node.h"
+#include "symbolic/expr/vector_terms.h"
 
 struct FrameObject;
 
@@ -22,6 +24,17 @@ ExprNode* DotOrCrossUnitVectors(Symbol& u, Symbol& v, VectorProductCode code);
 // every scalar factor of both terms is kept. All products zero: the zero of the result's
 // order (a dot lowers the order by two, a cross by one).
 ExprNode* DotOrCrossVectors(const ExprNode* a, const ExprNode* b, VectorProductCode code);
+// A left operand used in many products (one force dotted with each partial velocity): its
+// terms are read once, at its first product, and kept in the node arena where that product
+// began. The arena must not be cut below that place while the operand is in use.
+struct SplitVectorOperand {
+  explicit SplitVectorOperand(const ExprNode* operand) : list(operand) {}
+  const ExprNode* list;
+  std::vector<VectorTerm> terms;
+  bool split = false;
+};
+// DotOrCrossVectors(a.list, b, code), with the same result and messages.
+ExprNode* DotOrCrossWithSplitOperand(SplitVectorOperand& a, const ExprNode* b, VectorProductCode code);
 inline ExprNode* DotVectors(const ExprNode* a, const ExprNode* b) {
   return DotOrCrossVectors(a, b, VectorProductCode::kDot);
 }

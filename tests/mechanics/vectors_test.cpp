@@ -228,6 +228,102 @@ TEST_F(VectorsTest, CrossFrameProductsAgreeWithProductsInOneFrame) {
   }
 }
 
+// The numbers and arguments of the messages logged so far, in order.
+std::vector<std::string> Logged(const MessageLog& log) {
+  std::vector<std::string> out;
+  for (const LoggedMessage& m : log.messages()) {
+    std::string line = m.number;
+    for (const std::string& a : m.arguments) line += "|" + a;
+    out.push_back(line);
+  }
+  return out;
+}
+
+// One left operand split once and multiplied with many right operands gives, token for
+// token and message for message, what the products of the whole operands give: random
+// vectors and dyadics across frames, with groups, named vectors and zeros among them.
+TEST_F(VectorsTest, ASplitOperandGivesTheProductsOfTheWholeOperand) {
+  ASSERT_EQ(Run("B_N = [cos(q),sin(q),0;-sin(q),cos(q),0;0,0,1]"), 1);
+  ASSERT_EQ(Run("C_B = [1,0,0;0,cos(p),sin(p);0,-sin(p),cos(p)]"), 1);
+  ASSERT_EQ(Run("w> = p*Cz> + q*Bx>"), 1);
+  const char* units[] = {"Nx>", "Ny>", "Nz>", "Bx>", "By>", "Bz>", "Cx>", "Cy>", "Cz>", "w>", "0>"};
+  const char* coefficients[] = {"1", "L", "-2*q", "(L+a*x)", "cos(q)", "0", "(p-q)*a"};
+  std::mt19937 random(11);
+  auto pick = [&random](const auto& table) { return table[random() % std::size(table)]; };
+  auto randomVector = [&](bool dyadic) {
+    std::string text;
+    const unsigned terms = 1 + random() % 4;
+    for (unsigned t = 0; t < terms; ++t) {
+      if (t) text += " + ";
+      text += std::string(pick(coefficients)) + "*" + pick(units);
+      if (dyadic) text += std::string("*") + pick(units);
+    }
+    return random() % 3 == 0 ? "a*(" + text + ")" : text;
+  };
+  int formed = 0;
+  for (int left = 0; left < 12; ++left) {
+    const std::string a = randomVector(left % 3 == 2);
+    for (VectorProductCode code : {VectorProductCode::kDot, VectorProductCode::kCross}) {
+      ExprNode* operand = Eval(a.c_str());
+      ASSERT_NE(operand, nullptr) << a;
+      SplitVectorOperand split(operand);
+      for (int right = 0; right < 8; ++right) {
+        const std::string b = randomVector(right % 4 == 3);
+        ExprNode* factor = Eval(b.c_str());
+        ASSERT_NE(factor, nullptr) << b;
+        log().Clear();
+        const std::string whole = Text(DotOrCrossVectors(operand, factor, code));
+        const std::vector<std::string> wholeMessages = Logged(log());
+        log().Clear();
+        const std::string fromSplit = Text(DotOrCrossWithSplitOperand(split, factor, code));
+        formed += whole != "(null)" ? 1 : 0;
+        EXPECT_EQ(fromSplit, whole) << a << (code == VectorProductCode::kDot ? " . " : " x ") << b;
+        EXPECT_EQ(Logged(log()), wholeMessages) << a << " with " << b;
+      }
+    }
+  }
+  EXPECT_GT(formed, 150);  // the products were formed, not refused
+  // Operands that are refused are refused the same way, each time they are used.
+  const struct {
+    const char* left;
+    const char* right;
+  } refused[] = {{"L", "Nx>"}, {"Nx>", "L"}, {"Nx>^2", "Ny>"}, {"Ax>", "Nx>"}};
+  for (const auto& c : refused) {
+    ExprNode* operand = Eval(c.left);
+    ExprNode* factor = Eval(c.right);
+    SplitVectorOperand split(operand);
+    for (int again = 0; again < 2; ++again) {
+      log().Clear();
+      EXPECT_EQ(DotOrCrossVectors(operand, factor, VectorProductCode::kDot), nullptr) << c.left;
+      const std::vector<std::string> wholeMessages = Logged(log());
+      log().Clear();
+      EXPECT_EQ(DotOrCrossWithSplitOperand(split, factor, VectorProductCode::kDot), nullptr) << c.left;
+      EXPECT_EQ(Logged(log()), wholeMessages) << c.left << " . " << c.right;
+    }
+  }
+}
+
+// Whether a vector can be written in a frame does not depend on how often, or in what order,
+// each frame's basis vectors appear in it.
+TEST_F(VectorsTest, ExpressibilityIsDecidedPerFrameMet) {
+  ASSERT_EQ(Run("B_N = [cos(q),sin(q),0;-sin(q),cos(q),0;0,0,1]"), 1);
+  const struct {
+    const char* vector;
+    const char* frame;
+    bool expressible;
+  } cases[] = {
+      {"Bx> + L*By> + Bz>", "N", true},      {"Bx> + By> + Ax>", "N", false},
+      {"Ax> + Bx> + By>", "N", false},       {"By> + Nx> + Bz> + Ny>", "N", true},
+      {"Nx>*By> + Bx>*Ny>", "B", true},      {"Bx> + Ay> + Ax>", "B", false},
+      {"0> + Nx>", "N", true},               {"Ax> + Ay>", "A", true},
+  };
+  for (const auto& c : cases) {
+    ExprNode* v = Eval(c.vector);
+    ASSERT_NE(v, nullptr) << c.vector;
+    EXPECT_EQ(CanExpressVectorInFrame(v, Frame(c.frame)), c.expressible) << c.vector << " in " << c.frame;
+  }
+}
+
 TEST_F(VectorsTest, MagnitudesUnitVectorsAndAngles) {
   EXPECT_EQ(Text(GetMagnitudeSquared(Eval("3*Nx> + 4*Ny>"), false)), "25");
   EXPECT_EQ(Text(GetMagnitudeToPower(Eval("3*Nx> + 4*Ny>"), 1.0, false)), "5");
