@@ -72,7 +72,20 @@ void PutCharToStream(int c, std::FILE* stream) {
 }
 
 void PutConsoleText(std::string_view text) {
-  for (char c : text) PutConsoleChar(static_cast<unsigned char>(c));
+  // What PutConsoleChar does for each character, with the text written in one piece: only
+  // the first character can meet a status line or a pending prompt.
+  if (text.empty() || GetSettings().screenDisplay == kNone) return;
+  ConsoleState& console = GetConsoleState();
+  if (console.statusLength) ClearConsoleStatus();
+  WritePendingPrompt(console);
+  PutRawText(text, console.output);
+  console.atLineStart = text.back() == '\n';
+}
+
+void PutRawText(std::string_view text, std::FILE* file) {
+  // The texts written are mostly a few characters long (a name, an operator), for which a
+  // call of fwrite costs many times what the characters do. The program has one thread.
+  for (char c : text) putc_unlocked(static_cast<unsigned char>(c), file);
 }
 
 void FlushConsole() {

@@ -484,6 +484,14 @@ void SyntaxWriter::PutOutputChar(int c) {
   }
 }
 
+void SyntaxWriter::PutOutputText(const char* text, size_t length) {
+  if (std::FILE* out = OutputStream()) {
+    PutRawText(std::string_view(text, length), out);
+  } else {
+    PutConsoleText(std::string_view(text, length));
+  }
+}
+
 void SyntaxWriter::WriteString(const char* text, std::FILE* stream) {
   if (!text) return;
   // The console copy is the plain character stream; the writer's own copy is wrapped. Before
