@@ -82,12 +82,6 @@ void PutConsoleText(std::string_view text) {
   console.atLineStart = text.back() == '\n';
 }
 
-void PutRawText(std::string_view text, std::FILE* file) {
-  // The texts written are mostly a few characters long (a name, an operator), for which a
-  // call of fwrite costs many times what the characters do. The program has one thread.
-  for (char c : text) putc_unlocked(static_cast<unsigned char>(c), file);
-}
-
 void FlushConsole() {
   ConsoleState& console = GetConsoleState();
   WritePendingPrompt(console);

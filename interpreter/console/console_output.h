@@ -10,8 +10,12 @@ void PutCharToStream(int c, std::FILE* stream);
 // Writes a text as PutConsoleChar writes each of its characters.
 void PutConsoleText(std::string_view text);
 // Writes the bytes of the text to the file (any file, standard output too) as that many
-// fputc calls would.
-void PutRawText(std::string_view text, std::FILE* file);
+// fputc calls would. The texts written are mostly a few characters long (a name, an
+// operator), for which a call of fwrite costs many times what the characters do; the
+// program has one thread.
+inline void PutRawText(std::string_view text, std::FILE* file) {
+  for (char c : text) putc_unlocked(static_cast<unsigned char>(c), file);
+}
 // Writes the pending prompt, then flushes.
 void FlushConsole();
 // True once a write to the console has failed (standard output on a full disk): what the

@@ -1,6 +1,7 @@
 #include "symbolic/display/screen_syntax_writer.h"
 
 #include <cctype>
+#include <charconv>
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -66,7 +67,9 @@ ScreenSyntaxWriter::~ScreenSyntaxWriter() {
 
 void ScreenSyntaxWriter::IndexedName(unsigned long number, std::string& out) {
   MakeLoopIndexName(out);
-  out += std::to_string(number);
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, number);
+  out.append(digits, written.ptr);
 }
 
 void ScreenSyntaxWriter::MakeDerivativeName(const Symbol& symbol, std::string& out) {
@@ -75,7 +78,6 @@ void ScreenSyntaxWriter::MakeDerivativeName(const Symbol& symbol, std::string& o
 
 unsigned ScreenSyntaxWriter::WriteText(const char* text) {
   if (!text) return Column();
-  const bool legacy = GetSettings().legacyDefaults;
   // Nothing written here changes the width or the prompt's number, so both hold for the
   // whole text.
   const unsigned width = EffectiveLineWidth();
@@ -97,6 +99,7 @@ unsigned ScreenSyntaxWriter::WriteText(const char* text) {
       return Column();
     }
   }
+  const bool legacy = GetSettings().legacyDefaults;
   unsigned indent = 0;
   bool indentKnown = false;
   // What is written is the text itself with pieces left out and line breaks put in: the

@@ -311,7 +311,7 @@ void SyntaxWriter::GetVariableName(const Symbol& symbol, std::string& out) {
       return;
     }
   }
-  if ((&symbol == GetTrueSymbol() || &symbol == GetFalseSymbol()) && LanguageId() != kLanguageDisplay) {
+  if (LanguageId() != kLanguageDisplay && (&symbol == GetTrueSymbol() || &symbol == GetFalseSymbol())) {
     // A program computes with truth values as the numbers 1 and 0 (its sign tests return
     // them), as the in-program run does; only the display shows the words.
     const bool fortran = LanguageId() == kLanguageFortran;
