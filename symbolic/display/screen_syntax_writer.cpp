@@ -1,8 +1,8 @@
 #include "symbolic/display/screen_syntax_writer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
