@@ -72,7 +72,14 @@ void PutCharToStream(int c, std::FILE* stream) {
 }
 
 void PutConsoleText(std::string_view text) {
-  for (char c : text) PutConsoleChar(static_cast<unsigned char>(c));
+  // What PutConsoleChar does for each character, with the text written in one piece: only
+  // the first character can meet a status line or a pending prompt.
+  if (text.empty() || GetSettings().screenDisplay == kNone) return;
+  ConsoleState& console = GetConsoleState();
+  if (console.statusLength) ClearConsoleStatus();
+  WritePendingPrompt(console);
+  PutRawText(text, console.output);
+  console.atLineStart = text.back() == '\n';
 }
 
 void FlushConsole() {

@@ -7,8 +7,15 @@
 void PutConsoleChar(int c);
 // To the file, or to PutConsoleChar when the stream is standard output (or null).
 void PutCharToStream(int c, std::FILE* stream);
-// Writes a text character by character through PutConsoleChar.
+// Writes a text as PutConsoleChar writes each of its characters.
 void PutConsoleText(std::string_view text);
+// Writes the bytes of the text to the file (any file, standard output too) as that many
+// fputc calls would. The texts written are mostly a few characters long (a name, an
+// operator), for which a call of fwrite costs many times what the characters do; the
+// program has one thread.
+inline void PutRawText(std::string_view text, std::FILE* file) {
+  for (char c : text) putc_unlocked(static_cast<unsigned char>(c), file);
+}
 // Writes the pending prompt, then flushes.
 void FlushConsole();
 // True once a write to the console has failed (standard output on a full disk): what the

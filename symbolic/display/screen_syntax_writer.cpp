@@ -1,7 +1,10 @@
 #include "symbolic/display/screen_syntax_writer.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstddef>
+#include <cstring>
 
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
@@ -64,7 +67,9 @@ ScreenSyntaxWriter::~ScreenSyntaxWriter() {
 
 void ScreenSyntaxWriter::IndexedName(unsigned long number, std::string& out) {
   MakeLoopIndexName(out);
-  out += std::to_string(number);
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, number);
+  out.append(digits, written.ptr);
 }
 
 void ScreenSyntaxWriter::MakeDerivativeName(const Symbol& symbol, std::string& out) {
@@ -73,42 +78,75 @@ void ScreenSyntaxWriter::MakeDerivativeName(const Symbol& symbol, std::string& o
 
 unsigned ScreenSyntaxWriter::WriteText(const char* text) {
   if (!text) return Column();
+  // Nothing written here changes the width or the prompt's number, so both hold for the
+  // whole text.
+  const unsigned width = EffectiveLineWidth();
+  {
+    // A text without line ends, returns or tabs that ends at least two columns before the
+    // width meets none of the rules below (each character has room for three): it is
+    // written as it is.
+    size_t length = 0;
+    bool plain = true;
+    for (const char* p = text; *p; ++p, ++length) {
+      if (*p == '\n' || *p == '\r' || *p == '\t') {
+        plain = false;
+        break;
+      }
+    }
+    if (plain && static_cast<uint64_t>(Column()) + length + 2 <= width) {
+      if (length) PutOutputText(text, length);
+      Column() += static_cast<uint32_t>(length);
+      return Column();
+    }
+  }
   const bool legacy = GetSettings().legacyDefaults;
-  const char* wordEnd = nullptr;  // inside a word that is written whole up to here
-  for (const char* p = text; *p; ++p) {
+  unsigned indent = 0;
+  bool indentKnown = false;
+  // What is written is the text itself with pieces left out and line breaks put in: the
+  // characters written since the last such piece go out in one call.
+  const char* run = text;
+  auto flush = [&](const char* upTo) {
+    if (upTo > run) PutOutputText(run, static_cast<size_t>(upTo - run));
+  };
+  const char* p = text;
+  for (; *p; ++p) {
     const char c = *p;
     if (c == '\r') {
+      flush(p);
+      run = p + 1;
       Column() = 0;
       continue;
     }
     if (c == '\n') {
-      PutOutputChar('\n');
       Column() = 0;
       continue;
     }
     if (c == '\t') {
+      flush(p);
+      run = p + 1;
       WriteText(Indent());
       continue;
     }
-    const unsigned width = EffectiveLineWidth();
-    if (wordEnd && p < wordEnd) {
-      PutOutputChar(static_cast<unsigned char>(c));
-      ++Column();
-      continue;
-    }
-    wordEnd = nullptr;
     // A name, number or unit vector is never split: one that does not fit goes to the
     // next line whole (or, longer than a whole line, stays on this one).
     if (const size_t word = WordLengthAt(text, p); word > 1) {
-      const unsigned indent = ContinuationIndent();
-      if (Column() + word > width && Column() > indent && indent + word <= width) WriteContinuation();
-      wordEnd = p + word;
-      PutOutputChar(static_cast<unsigned char>(c));
-      ++Column();
+      if (!indentKnown) {
+        indent = ContinuationIndent();
+        indentKnown = true;
+      }
+      if (Column() + word > width && Column() > indent && indent + word <= width) {
+        flush(p);
+        run = p;
+        WriteContinuation();
+      }
+      Column() += static_cast<unsigned>(word);
+      p += word - 1;
       continue;
     }
     const long room = static_cast<long>(width) - static_cast<long>(Column());
     if (room <= 1 && c == ' ') {  // a blank at the edge is dropped
+      flush(p);
+      run = p + 1;
       Column() = width;
       continue;
     }
@@ -121,19 +159,22 @@ unsigned ScreenSyntaxWriter::WriteText(const char* text) {
       fits = false;
     }
     if (!fits) {
+      flush(p);
       if (!legacy) {
         while (*p == ' ') ++p;
+        run = p;
         if (!*p) break;
         if (*p == '\n' || *p == '\r' || *p == '\t') {
           --p;  // handled as itself by the loop, without a continuation line
           continue;
         }
       }
+      run = p;
       WriteContinuation();
     }
-    PutOutputChar(static_cast<unsigned char>(*p));
     ++Column();
   }
+  flush(p);
   return Column();
 }
 
@@ -145,8 +186,13 @@ unsigned ScreenSyntaxWriter::ContinuationIndent() const {
 
 void ScreenSyntaxWriter::WriteContinuation() {
   const unsigned indent = ContinuationIndent();
-  PutOutputChar('\n');
-  for (unsigned i = 0; i < indent; ++i) PutOutputChar(' ');
+  // A line end and the blanks of the indent (which is never wider than a few digits).
+  char line[64];
+  const size_t n = std::min<size_t>(sizeof line, indent + 1u);
+  line[0] = '\n';
+  std::memset(line + 1, ' ', n - 1);
+  PutOutputText(line, n);
+  for (size_t i = n - 1; i < indent; ++i) PutOutputChar(' ');
   Column() = indent;
 }
 

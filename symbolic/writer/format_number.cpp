@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "interpreter/settings/settings.h"
+#include "symbolic/writer/short_number_text.h"
 #include "symbolic/writer/syntax_writer.h"
 
 namespace {
@@ -36,6 +37,8 @@ void CopyText(char* out, const char* text) {
 }
 
 void PrintG(char* out, int precision, double x) {
+  static_assert(kNumberTextSize >= 32);
+  if (FormatShortNumberG(x, precision, out)) return;
   const int n = std::snprintf(out, kNumberTextSize, "%.*G", precision, x);
   if (n < 0 || static_cast<size_t>(n) >= kNumberTextSize) CopyText(out, "0");
 }

@@ -311,7 +311,7 @@ void SyntaxWriter::GetVariableName(const Symbol& symbol, std::string& out) {
       return;
     }
   }
-  if ((&symbol == GetTrueSymbol() || &symbol == GetFalseSymbol()) && LanguageId() != kLanguageDisplay) {
+  if (LanguageId() != kLanguageDisplay && (&symbol == GetTrueSymbol() || &symbol == GetFalseSymbol())) {
     // A program computes with truth values as the numbers 1 and 0 (its sign tests return
     // them), as the in-program run does; only the display shows the words.
     const bool fortran = LanguageId() == kLanguageFortran;
@@ -481,6 +481,14 @@ void SyntaxWriter::PutOutputChar(int c) {
     std::fputc(c, out);
   } else {
     PutConsoleChar(c);
+  }
+}
+
+void SyntaxWriter::PutOutputText(const char* text, size_t length) {
+  if (std::FILE* out = OutputStream()) {
+    PutRawText(std::string_view(text, length), out);
+  } else {
+    PutConsoleText(std::string_view(text, length));
   }
 }
 

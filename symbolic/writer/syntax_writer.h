@@ -357,6 +357,8 @@ class SyntaxWriter {
   void ShareColumn(uint32_t* column) { columnStore_ = column; }
   // Where WriteText puts a character: the output stream, or the console when none.
   void PutOutputChar(int c);
+  // The same for a run of characters at once.
+  void PutOutputText(const char* text, size_t length);
   bool IsWrappingEnabled() const;  // not the legacy dialect, not fixed-width
 
  private:

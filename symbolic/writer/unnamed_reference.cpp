@@ -22,6 +22,8 @@ bool IsUnnamedNode(const ExprNode& node) {
 }  // namespace
 
 bool HasWritableName(const Symbol& symbol) {
+  // Most references have a name of their own; the built-in ones without are asked after.
+  if (symbol.name && *symbol.name) return true;
   if (symbol.kind == 0 || symbol.kind == kKindImaginary) return true;
   if (&symbol == GetZeroVectorPointer() || &symbol == GetUnitDyadicPointer() || &symbol == GetSplitUnitDyadPointer()) {
     return true;

@@ -307,6 +307,38 @@ TEST_F(ConsoleServicesTest, StatusLineOnATerminalIsErasedBeforeOtherOutput) {
   EXPECT_EQ(console.Text(), "");
 }
 
+// A text written whole leaves the console as its characters written one by one do: the
+// pending prompt and the status line before it, the line-start state after it.
+TEST_F(ConsoleServicesTest, ATextWrittenWholeIsItsCharactersWrittenOneByOne) {
+  const std::vector<std::string> texts = {"", "x", "\n", "ab\n", "a\nb", " + ", std::string(300, 'q') + "\n",
+                                          std::string("zero\0byte", 9), "\r\t\x01\xff"};
+  for (const std::string& text : texts) {
+    for (int state = 0; state < 8; ++state) {
+      std::string written[2];
+      bool lineStart[2];
+      for (int way = 0; way < 2; ++way) {
+        ResetSessionForTest();
+        ConsoleCapture capture;
+        ConsoleState& state0 = GetConsoleState();
+        state0.terminal = 1;
+        PutConsoleText(state & 4 ? "earlier" : "earlier\n");
+        if (state & 1) ShowConsoleStatus("t = 1  of  2");
+        if (state & 2) SetPendingConsolePrompt("\r-> (3) ");
+        if (state == 7) GetSettings().screenDisplay = kNone;
+        if (way == 0) {
+          PutConsoleText(text);
+        } else {
+          for (char c : text) PutConsoleChar(static_cast<unsigned char>(c));
+        }
+        written[way] = capture.Take();
+        lineStart[way] = state0.atLineStart;
+      }
+      EXPECT_EQ(written[0], written[1]) << "text of " << text.size() << " bytes, state " << state;
+      EXPECT_EQ(lineStart[0], lineStart[1]) << "text of " << text.size() << " bytes, state " << state;
+    }
+  }
+}
+
 // Whether standard output is a terminal is the system's answer for descriptor 1.
 TEST_F(ConsoleServicesTest, StandardOutputIsATerminalOnlyOnATerminal) {
   const PseudoTerminal pty;

@@ -1,5 +1,7 @@
 // Wrapping of displayed results: continuation lines under the text after the response
 // prompt, breaks before sign operators, and the pieces that are never split.
+#include <cctype>
+#include <random>
 #include <sstream>
 #include <vector>
 
@@ -168,6 +170,141 @@ TEST_F(ScreenWrappingTest, ShortLastTermOfAVectorIsKeptWhole) {
   std::vector<std::string> lines = Display(vector);
   ASSERT_EQ(lines.size(), 1u) << Transcript();
   EXPECT_EQ(lines[0], "-> (1) y = " + name + "*Ax> + b*c*d*e*Ay>");
+}
+
+}  // namespace
+
+namespace {
+
+// The display's wrapping written the plain way, one character at a time, as a reference for
+// the writer, which writes runs of characters at once and plain texts whole.
+bool ReferenceIsWordChar(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return std::isalnum(u) || c == '_' || c == '.' || c == '\'' || c == '>';
+}
+
+size_t ReferenceWordLength(const char* text, const char* p) {
+  if (!ReferenceIsWordChar(*p) || *p == '>' || (p > text && ReferenceIsWordChar(p[-1]))) return 0;
+  const char* q = p;
+  for (;;) {
+    if (ReferenceIsWordChar(*q)) {
+      ++q;
+    } else if ((*q == '+' || *q == '-') && q > p && (q[-1] == 'E' || q[-1] == 'e') &&
+               std::isdigit(static_cast<unsigned char>(*p)) && std::isdigit(static_cast<unsigned char>(q[1]))) {
+      ++q;
+    } else {
+      break;
+    }
+  }
+  return static_cast<size_t>(q - p);
+}
+
+struct ReferenceScreen {
+  unsigned width;
+  unsigned indent;
+  bool legacy;
+  unsigned column;
+  std::string out;
+
+  void Continue() {
+    out += '\n';
+    out.append(indent, ' ');
+    column = indent;
+  }
+  void Write(const char* text) {
+    const char* wordEnd = nullptr;
+    for (const char* p = text; *p; ++p) {
+      const char c = *p;
+      if (c == '\r') {
+        column = 0;
+        continue;
+      }
+      if (c == '\n') {
+        out += '\n';
+        column = 0;
+        continue;
+      }
+      if (c == '\t') {
+        Write("  ");
+        continue;
+      }
+      if (wordEnd && p < wordEnd) {
+        out += c;
+        ++column;
+        continue;
+      }
+      wordEnd = nullptr;
+      if (const size_t word = ReferenceWordLength(text, p); word > 1) {
+        if (column + word > width && column > indent && indent + word <= width) Continue();
+        wordEnd = p + word;
+        out += c;
+        ++column;
+        continue;
+      }
+      const long room = static_cast<long>(width) - static_cast<long>(column);
+      if (room <= 1 && c == ' ') {
+        column = width;
+        continue;
+      }
+      bool fits;
+      if (room >= 3 || (room == 2 && p != text)) {
+        fits = true;
+      } else if (room >= 1) {
+        fits = p[1] == '\0' || p[1] == '\n' || p[1] == ' ';
+      } else {
+        fits = false;
+      }
+      if (!fits) {
+        if (!legacy) {
+          while (*p == ' ') ++p;
+          if (!*p) break;
+          if (*p == '\n' || *p == '\r' || *p == '\t') {
+            --p;
+            continue;
+          }
+        }
+        Continue();
+      }
+      out += *p;
+      ++column;
+    }
+  }
+};
+
+TEST_F(ScreenWrappingTest, WriteTextAgreesWithCharacterByCharacterWrapping) {
+  ScreenSyntaxWriter& screen = GetScreenSyntaxWriter();
+  std::mt19937 random(1217);
+  const std::string alphabet = "abcxyzE0123456789 '+-*/()>._=,\n\r\t";
+  const std::vector<std::string> pieces = {"q1'", "1.5E+07", "2E-05", "Nx>", "  ", " + ", "-> ", "(", ")", "0.5"};
+  size_t wrapped = 0;
+  for (int round = 0; round < 3000; ++round) {
+    const unsigned width = 8 + random() % 80;
+    const bool legacy = random() % 4 == 0;
+    const uint32_t number = std::vector<uint32_t>{0, 7, 42, 12345}[random() % 4];
+    std::string text;
+    const int length = static_cast<int>(random() % 50);
+    while (static_cast<int>(text.size()) < length) {
+      if (random() % 3 == 0) {
+        text += pieces[random() % pieces.size()];
+      } else {
+        text += alphabet[random() % alphabet.size()];
+      }
+    }
+    GetSettings().lineWidth = width;
+    GetSettings().legacyDefaults = legacy;
+    GetLoopState().commandNumber = number;
+    const unsigned start = static_cast<unsigned>(random() % (width + 6));
+
+    ReferenceScreen reference{width, screen.ContinuationIndent(), legacy, start, {}};
+    reference.Write(text.c_str());
+    const std::string before = Transcript();
+    screen.Column() = start;
+    EXPECT_EQ(screen.WriteText(text.c_str()), reference.column) << '"' << text << "\" width " << width;
+    EXPECT_EQ(Transcript().substr(before.size()), reference.out) << '"' << text << "\" width " << width;
+    if (reference.out.find('\n') != std::string::npos) ++wrapped;
+  }
+  // Many texts met the width, not only the plain ones.
+  EXPECT_GT(wrapped, 1000u);
 }
 
 }  // namespace
