@@ -131,31 +131,38 @@ bool CombineTrigPair(const FactorSpan& source, uint8_t codeA, double a, uint8_t 
   return true;
 }
 
-// Most terms are products of single names and numbers, no two of them alike: that is found
-// out by comparing the nodes themselves, without borrowing the key vectors below. False when
-// some pair may share a base (or a base is longer than one node): the full merge decides.
+// Most terms are products of single names and numbers, no two of them alike, often with one
+// group beside them: that is found out by comparing the nodes themselves, without borrowing
+// the key vectors below. A base of one node equals only another of one node, so one longer
+// base has none to equal. False when some pair may share a base (or two bases are longer
+// than one node): the full merge decides.
 bool NoEqualSingleNodeBases(const std::vector<FactorSpan>& factors) {
   constexpr size_t kMostChecked = 16;
   const size_t n = factors.size();
   if (n > kMostChecked) return false;
   const ExprNode* base[kMostChecked];
   size_t count = 0;
+  bool longer = false;
   for (const FactorSpan& f : factors) {
-    if (f.first != f.baseLast) return false;
     if (IsVectorFactor(f)) continue;  // vector factors are never merged
+    if (f.first != f.baseLast) {
+      if (longer) return false;
+      longer = true;
+      continue;
+    }
     base[count++] = f.first;
   }
   for (size_t i = 0; i < count; ++i) {
     for (size_t j = i + 1; j < count; ++j) {
-      if (CompareExpressions(base[i], base[i], base[j], base[j]) == 0) return false;
+      if (CompareSingleNodes(base[i], base[j]) == 0) return false;
     }
   }
   return true;
 }
 
-// Equal bases merged by adding their exponents. False after a printed failure.
-bool MergeEqualBases(std::vector<FactorSpan>& factors, bool* changed) {
-  if (NoEqualSingleNodeBases(factors)) return true;
+// Equal bases merged by adding their exponents, every pair compared. False after a printed
+// failure.
+bool MergeEqualBasesOfAnyLength(std::vector<FactorSpan>& factors, bool* changed) {
   // Keys are made only for bases of several nodes, when first asked: a base of one node
   // equals only another of one node, and those two are compared as they stand.
   ScratchVector<ExprKey> keysScratch;
@@ -176,7 +183,7 @@ bool MergeEqualBases(std::vector<FactorSpan>& factors, bool* changed) {
     const FactorSpan& y = factors[b];
     const bool oneX = x.first == x.baseLast, oneY = y.first == y.baseLast;
     if (oneX != oneY) return false;
-    if (oneX) return CompareExpressions(x.first, x.baseLast, y.first, y.baseLast) == 0;
+    if (oneX) return CompareSingleNodes(x.first, y.first) == 0;
     return SameWithKeys(x.first, x.baseLast, keyOf(a), y.first, y.baseLast, keyOf(b));
   };
   for (size_t i = 0; i < factors.size(); ++i) {
@@ -214,6 +221,16 @@ bool MergeEqualBases(std::vector<FactorSpan>& factors, bool* changed) {
   return true;
 }
 
+bool MergeEqualBases(std::vector<FactorSpan>& factors, bool* changed) {
+  if (!NoEqualSingleNodeBases(factors)) return MergeEqualBasesOfAnyLength(factors, changed);
+  if constexpr (kCheckedSkips) {
+    std::vector<FactorSpan> copy = factors;
+    bool merged = false;
+    if (!MergeEqualBasesOfAnyLength(copy, &merged) || merged) ReportWrongSkip("MergeEqualBases", factors.front().first);
+  }
+  return true;
+}
+
 // Class 0 ordinary, 1 negative numeric exponent, 2 vector-valued (kept in written order).
 struct SortItem {
   FactorSpan factor;
@@ -245,7 +262,7 @@ bool SingleNodeFactorsInOrder(const std::vector<FactorSpan>& factors) {
       continue;
     }
     if (ca == 2) continue;
-    if (CompareExpressions(a, a, b, b) < 0) return false;
+    if (CompareSingleNodes(a, b) < 0) return false;
   }
   return true;
 }
