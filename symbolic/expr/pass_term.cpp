@@ -736,12 +736,51 @@ bool CombineExpAndAbs(std::vector<FactorSpan>& factors) {
 
 // One term; returns false after a printed failure. t is updated to the rewritten range, and
 // *rewritten says whether it was rewritten.
+// What the factors of a term are made of. Each rewrite below looks for factors of one make
+// (a sine or cosine, a power, a group with a power, exp, abs) and passes over every other
+// factor at its first test: a term with none of them gives it nothing to do.
+struct TermCensus {
+  bool sineOrCosine = false;
+  bool power = false;
+  bool groupPower = false;
+  bool exp = false;
+  int abs = 0;
+};
+
+TermCensus TakeTermCensus(const std::vector<FactorSpan>& factors) {
+  TermCensus c;
+  for (const FactorSpan& f : factors) {
+    const uint8_t kind = f.first->kind;
+    if (kind == kFnSin || kind == kFnCos) c.sineOrCosine = true;
+    if (kind == kFnExp) c.exp = true;
+    if (kind == kFnAbs) ++c.abs;
+    if (f.HasPower()) {
+      c.power = true;
+      if (kind == kNodeOpen) c.groupPower = true;
+    }
+  }
+  return c;
+}
+
+// Checked builds: a rewrite the census passed by finds nothing in a copy of the factors either.
+void CheckPassedBy(const char* step, const std::vector<FactorSpan>& factors, bool (*rewrite)(std::vector<FactorSpan>&)) {
+  std::vector<FactorSpan> copy = factors;
+  if (rewrite(copy)) ReportWrongSkip(step, factors.front().first);
+}
+
 bool SimplifyTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors, bool* rewritten) {
   SplitFactors(t.first, t.last, factors);
   ExprNode* after = t.last->next;
   bool changed = false;
+  // The factors as split; the rewrites after the first block see them so only when that block
+  // changed nothing.
+  const TermCensus census = TakeTermCensus(factors);
   if (factors.size() >= 2) {
-    if (GetSettings().autoTrigonometry == kOn && CombineTrigFactors(factors)) changed = true;
+    if (census.sineOrCosine) {
+      if (GetSettings().autoTrigonometry == kOn && CombineTrigFactors(factors)) changed = true;
+    } else if constexpr (kCheckedSkips) {
+      CheckPassedBy("CombineTrigFactors", factors, CombineTrigFactors);
+    }
     if (!MergeEqualBases(factors, &changed)) return false;
     SortFactors(factors, &changed);
     // Leading numbers.
@@ -762,15 +801,28 @@ bool SimplifyTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors,
     }
   }
   if (!changed && factors.size() >= 2) {
-    if (CancelIntoNegativeGroupPower(factors)) {
+    if (census.groupPower && CancelIntoNegativeGroupPower(factors)) {
       changed = true;
-    } else if (!GetSimplifierState().changed && GatherNegativePowers(factors)) {
+    } else if (census.power && !GetSimplifierState().changed && GatherNegativePowers(factors)) {
       changed = true;
-    } else if (CancelIntoGroupPower(factors)) {
+    } else if (census.groupPower && CancelIntoGroupPower(factors)) {
       changed = true;
     }
+    if constexpr (kCheckedSkips) {
+      if (!census.groupPower) {
+        CheckPassedBy("CancelIntoNegativeGroupPower", factors, CancelIntoNegativeGroupPower);
+        CheckPassedBy("CancelIntoGroupPower", factors, CancelIntoGroupPower);
+      }
+      if (!census.power) CheckPassedBy("GatherNegativePowers", factors, GatherNegativePowers);
+    }
   }
-  if (!changed && CombineExpAndAbs(factors)) changed = true;
+  if (!changed) {
+    if (census.exp || census.abs >= 2) {
+      if (CombineExpAndAbs(factors)) changed = true;
+    } else if constexpr (kCheckedSkips) {
+      CheckPassedBy("CombineExpAndAbs", factors, CombineExpAndAbs);
+    }
+  }
   if (!changed) return true;
   const ExprRange joined = SpliceJoinedFactors(prev, after, factors);
   t = {joined.first, joined.last};

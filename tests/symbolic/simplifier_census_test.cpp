@@ -115,6 +115,31 @@ TEST_F(SimplifierCensusTest, RandomSumsOfGroupsSettleWhateverTheCensusSkips) {
   }
 }
 
+// Random products of factors of every make the term rewrites look for (sines and cosines,
+// powers of names and of groups, exp, abs) and of none: in checked builds every rewrite that
+// a term's census passes by is run on a copy of its factors; in every build the product
+// settles, and a product without those makes is only ordered.
+TEST_F(SimplifierCensusTest, RandomProductsSettleWhateverTheTermCensusSkips) {
+  const std::vector<std::string> pool = {"x",         "y ^ -1",        "( a + b ) ^ 2", "( x * y ) ^ -2",
+                                         "sin ( u )", "cos ( u ) ^ -1", "tan ( u )",    "exp ( x )",
+                                         "exp ( 2 + y )", "abs ( a )",  "abs ( b ) ^ 2", "2",
+                                         "k",         "( u + v )",     "x ^ 2",         "z3"};
+  std::mt19937 random(2718);
+  for (int trial = 0; trial < 120; ++trial) {
+    std::string product;
+    const int factors = 1 + static_cast<int>(random() % 5);
+    for (int f = 0; f < factors; ++f) {
+      if (f > 0) product += " * ";
+      product += pool[random() % pool.size()];
+    }
+    const std::string once = Passes(product.c_str());
+    ASSERT_NE(once, "(failed)") << product;
+    EXPECT_EQ(Passes(once.c_str()), once) << "not settled: " << product;
+  }
+  EXPECT_EQ(Passes("z3 * k * 2 * x"), "2 * k * x * z3");
+  EXPECT_EQ(Passes("( u + v ) * x * k"), "k * x * ( u + v )");
+}
+
 TEST_F(SimplifierCensusTest, ACheckedSkipThatHadWorkStopsTheProgram) {
   ExprNode* list = Build("x + x");
   // A step that finds nothing passes the check and leaves the list and the flag alone.
