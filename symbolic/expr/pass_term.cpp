@@ -734,8 +734,6 @@ bool CombineExpAndAbs(std::vector<FactorSpan>& factors) {
   return true;
 }
 
-// One term; returns false after a printed failure. t is updated to the rewritten range, and
-// *rewritten says whether it was rewritten.
 // What the factors of a term are made of. Each rewrite below looks for factors of one make
 // (a sine or cosine, a power, a group with a power, exp, abs) and passes over every other
 // factor at its first test: a term with none of them gives it nothing to do.
@@ -768,6 +766,8 @@ void CheckPassedBy(const char* step, const std::vector<FactorSpan>& factors, boo
   if (rewrite(copy)) ReportWrongSkip(step, factors.front().first);
 }
 
+// One term; returns false after a printed failure. t is updated to the rewritten range, and
+// *rewritten says whether it was rewritten.
 bool SimplifyTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors, bool* rewritten) {
   SplitFactors(t.first, t.last, factors);
   ExprNode* after = t.last->next;
@@ -801,19 +801,21 @@ bool SimplifyTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors,
     }
   }
   if (!changed && factors.size() >= 2) {
+    if constexpr (kCheckedSkips) {
+      // On the factors each skipped rewrite would have seen: the first that rewrites ends
+      // the chain, so every one reached sees them as they are here.
+      if (!census.groupPower) {
+        CheckPassedBy("CancelIntoNegativeGroupPower", factors, CancelIntoNegativeGroupPower);
+        CheckPassedBy("CancelIntoGroupPower", factors, CancelIntoGroupPower);
+      }
+      if (!census.power) CheckPassedBy("GatherNegativePowers", factors, GatherNegativePowers);
+    }
     if (census.groupPower && CancelIntoNegativeGroupPower(factors)) {
       changed = true;
     } else if (census.power && !GetSimplifierState().changed && GatherNegativePowers(factors)) {
       changed = true;
     } else if (census.groupPower && CancelIntoGroupPower(factors)) {
       changed = true;
-    }
-    if constexpr (kCheckedSkips) {
-      if (!census.groupPower) {
-        CheckPassedBy("CancelIntoNegativeGroupPower", factors, CancelIntoNegativeGroupPower);
-        CheckPassedBy("CancelIntoGroupPower", factors, CancelIntoGroupPower);
-      }
-      if (!census.power) CheckPassedBy("GatherNegativePowers", factors, GatherNegativePowers);
     }
   }
   if (!changed) {
