@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 #include "interpreter/memory/memory_pools.h"
@@ -193,5 +194,57 @@ void BM_SimplifyTrigonometricSum(benchmark::State& state) {
   state.SetComplexityN(n);
 }
 BENCHMARK(BM_SimplifyTrigonometricSum)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace
+
+namespace {
+
+// Sums of small groups, as the coefficients AutoZee collects: 0.5*L*z1*m + (z3*z4+z1*z2)*m + ...
+// Each group is a sum of two products of intermediate-variable-like names written out of
+// order, so every group is sorted by one sweep and confirmed by the next.
+std::vector<Symbol*> gGroupNames;  // z1, z2, ... made as needed, for every benchmark of the run
+Symbol* gMass = nullptr;
+
+ExprNode* SumOfSmallGroups(int n, int offset) {
+  std::vector<Symbol*>& names = gGroupNames;
+  if (!gMass) gMass = NewSymbol(kKindConstant, "m");
+  Symbol* mass = gMass;
+  while (names.size() < static_cast<size_t>(4 * (n + offset))) {
+    const std::string name = "z" + std::to_string(names.size() + 1);
+    names.push_back(NewSymbol(kKindVariable, name.c_str()));
+  }
+  ExprNode head{};
+  ExprNode* last = &head;
+  for (int t = 0; t < n; ++t) {
+    if (t > 0) Append(last, NewOperatorNode(kNodePlus));
+    const size_t base = static_cast<size_t>(4 * (t + offset));
+    Append(last, NewOperatorNode(kNodeOpen));
+    Append(last, NewSymbolNode(names[base + 3]));
+    Append(last, NewOperatorNode(kNodeTimes));
+    Append(last, NewSymbolNode(names[base + 2]));
+    Append(last, NewOperatorNode(kNodePlus));
+    Append(last, NewSymbolNode(names[base + 1]));
+    Append(last, NewOperatorNode(kNodeTimes));
+    Append(last, NewSymbolNode(names[base]));
+    Append(last, NewOperatorNode(kNodeClose));
+    Append(last, NewOperatorNode(kNodeTimes));
+    Append(last, NewSymbolNode(mass));
+  }
+  return head.next;
+}
+
+void BM_SimplifySumOfSmallGroups(benchmark::State& state) {
+  Configure();
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    ResetCommandScratch();
+    ExprNode* sum = SumOfSmallGroups(n, 0);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(SimplifyExpression(sum));
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_SimplifySumOfSmallGroups)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -104,6 +104,15 @@ int CompareExpressions(const ExprNode* first1, const ExprNode* last1, const Expr
   return WalkRanges(first1, end1, first2, end2);
 }
 
+int CompareSingleNodes(const ExprNode* a, const ExprNode* b) {
+  // For one node each, the highest kind is the node's own letter and the lengths are equal:
+  // what is left of the walk is the one pair.
+  const uint8_t ka = GetNodeKindLetter(a, true);
+  const uint8_t kb = GetNodeKindLetter(b, true);
+  if (ka != kb) return ka < kb ? -1 : 1;
+  return CompareNodePair(a, b);
+}
+
 ExprKey ComputeExprKey(const ExprNode* first, const ExprNode* last) {
   ExprKey key;
   key.hash = kFnvOffset;

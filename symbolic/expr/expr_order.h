@@ -10,6 +10,9 @@
 int CompareExpressions(const ExprNode* first1, const ExprNode* last1, const ExprNode* first2,
                        const ExprNode* last2);
 
+// CompareExpressions of two single nodes (a..a against b..b), without walking either range.
+int CompareSingleNodes(const ExprNode* a, const ExprNode* b);
+
 // A cached summary of a range: unlike ranges mostly differ in it, so sorting and merging a
 // long sum compare most pairs in O(1). The hash agrees with CompareExpressions: ranges that
 // compare 0 have equal hashes.

@@ -461,6 +461,10 @@ struct FunctionCensus {
   bool any = false;
   bool abs = false;
   bool trig = false;
+  // A name AutoZee made, raised to a power, at the top level: the square of z1 = cos(u) in
+  // z1^2 + z2^2 can only be such a factor of a term (one in a group is no factor of the sum's
+  // terms), so without one the identity has nothing to rewrite.
+  bool zeePower = false;
 };
 
 FunctionCensus TakeCensus(ExprNode* list) {
@@ -471,6 +475,9 @@ FunctionCensus TakeCensus(ExprNode* list) {
       if (p->kind == kFnAbs) c.abs = true;
       if (p->kind == kFnSin || p->kind == kFnCos || p->kind == kFnTan) c.trig = true;
       p = p->next;  // its group
+    } else if (p->kind >= kNodeSymbolFirst && p->kind < kNodeMatrix && p->next && p->next->kind == kNodePower) {
+      const Symbol* s = p->GetSymbol();
+      if (s && s->zeeMadeValue) c.zeePower = true;
     }
     if (p && p->kind == kNodeOpen) {
       p = FindCloseParen(p);
@@ -483,17 +490,26 @@ FunctionCensus TakeCensus(ExprNode* list) {
 }  // namespace
 
 bool FunctionPass(ExprNode*& list) {
+  // The census reads the list as the identity below leaves it when it rewrites nothing.
+  const FunctionCensus census = TakeCensus(list);
   // z1^2 + z2^2 of AutoZee's z1 = cos(u), z2 = sin(u): the identity holds for their names
   // as for the functions they stand for.
   if (GetSettings().autoTrigonometry == kOn && !GetSimplifierState().trigCollectRunning) {
-    const int r = ZeeSquaresOfOneAngle(list);
-    if (r < 0) return false;
-    if (r > 0) {
-      MarkChanged();
-      return true;
+    if (census.zeePower) {
+      const int r = ZeeSquaresOfOneAngle(list);
+      if (r < 0) return false;
+      if (r > 0) {
+        MarkChanged();
+        return true;
+      }
+    } else if constexpr (kCheckedSkips) {
+      CheckSkippedStep("ZeeSquaresOfOneAngle", list, [](ExprNode*& l) {
+        const int r = ZeeSquaresOfOneAngle(l);
+        if (r > 0) MarkChanged();
+        return r >= 0;
+      });
     }
   }
-  const FunctionCensus census = TakeCensus(list);
   if (!census.any) return true;
   ExprNode head{};
   head.next = list;

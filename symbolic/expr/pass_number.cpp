@@ -28,12 +28,15 @@ ExprRange ComplexFactor(double re, double im) {
 }
 
 bool ComplexPartsOfBase(const FactorSpan& f, double* re, double* im) {
+  // Most factors are names and numbers: one look at the kind turns them away.
+  const uint8_t kind = f.first->kind;
+  if (kind != kNodeOpen && kind != kKindImaginary) return false;
   if (f.first == f.baseLast && IsImaginaryUnitNode(f.first)) {
     *re = 0.0;
     *im = 1.0;
     return true;
   }
-  if (f.first->kind != kNodeOpen) return false;
+  if (kind != kNodeOpen) return false;
   // A complex number in parentheses, a + b*i at most, holds five nodes besides them: a longer
   // group (a sum of many terms, say) is turned away before it is walked to its end.
   int nodes = 0;
@@ -294,9 +297,13 @@ bool FoldTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors) {
   // The factors of a term without powers are the ones this walk meets, as splitting the term
   // again would find them; a folded power may have reshaped the term, which is then split anew.
   bool anyPower = false;
+  // A group or a function among the factors: without one (and without a power) no factor can
+  // be numbers kept as written for their range.
+  bool anyCompound = false;
   factors.clear();
   for (ExprNode* p = t.first; p && p != stop;) {
     FactorSpan f = MakeFactorSpan(p);
+    if (f.first->kind == kNodeOpen || IsFunctionNodeKind(f.first->kind)) anyCompound = true;
     if (f.HasPower()) {
       anyPower = true;
       if (!FoldPower(f, before)) return false;
@@ -313,7 +320,14 @@ bool FoldTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors) {
   t.first = newFirst;
   t.last = newLast;
   if (anyPower) SplitFactors(t.first, t.last, factors);
-  if (FoldWideNumberFactors(t, prev, factors)) return true;
+  if constexpr (kCheckedSkips) {
+    if (!anyPower && !anyCompound) {
+      for (const FactorSpan& f : factors) {
+        if (MayBeWideFactor(f)) ReportWrongSkip("FoldWideNumberFactors", t.first);
+      }
+    }
+  }
+  if ((anyPower || anyCompound) && FoldWideNumberFactors(t, prev, factors)) return true;
   if (factors.size() < 2) return true;
   int numbers = 0;
   bool firstIsNumber = false;

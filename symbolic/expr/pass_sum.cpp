@@ -438,7 +438,22 @@ bool SumPass(ExprNode*& list, SweepTerms& known) {
   return true;
 }
 
-bool CommonDenominatorPass(ExprNode*& list) {
+namespace {
+
+// A power token outside every group: the factor of a term with a power has one.
+bool HasTopLevelPower(ExprNode* list) {
+  for (ExprNode* p = list; p; p = p->next) {
+    if (p->kind == kNodePower) return true;
+    if (p->kind == kNodeOpen) {
+      p = FindCloseParen(p);
+      if (!p) return true;  // unclosed: the full walk decides
+    }
+  }
+  return false;
+}
+
+// The terms that share a last factor with a negative power, over one denominator.
+bool GatherCommonDenominator(ExprNode*& list) {
   ScratchVector<TermSpan> termsScratch;
   std::vector<TermSpan>& terms = *termsScratch;
   SplitTopLevelTerms(list, terms);
@@ -517,4 +532,16 @@ bool CommonDenominatorPass(ExprNode*& list) {
     return true;
   }
   return true;
+}
+
+}  // namespace
+
+bool CommonDenominatorPass(ExprNode*& list) {
+  // A common denominator is a last factor with a negative power; a sum without a power
+  // outside its groups has none to gather.
+  if (!HasTopLevelPower(list)) {
+    if constexpr (kCheckedSkips) CheckSkippedStep("CommonDenominatorPass", list, GatherCommonDenominator);
+    return true;
+  }
+  return GatherCommonDenominator(list);
 }

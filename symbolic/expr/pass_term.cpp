@@ -131,31 +131,38 @@ bool CombineTrigPair(const FactorSpan& source, uint8_t codeA, double a, uint8_t 
   return true;
 }
 
-// Most terms are products of single names and numbers, no two of them alike: that is found
-// out by comparing the nodes themselves, without borrowing the key vectors below. False when
-// some pair may share a base (or a base is longer than one node): the full merge decides.
+// Most terms are products of single names and numbers, no two of them alike, often with one
+// group beside them: that is found out by comparing the nodes themselves, without borrowing
+// the key vectors below. A base of one node equals only another of one node, so one longer
+// base has none to equal. False when some pair may share a base (or two bases are longer
+// than one node): the full merge decides.
 bool NoEqualSingleNodeBases(const std::vector<FactorSpan>& factors) {
   constexpr size_t kMostChecked = 16;
   const size_t n = factors.size();
   if (n > kMostChecked) return false;
   const ExprNode* base[kMostChecked];
   size_t count = 0;
+  bool longer = false;
   for (const FactorSpan& f : factors) {
-    if (f.first != f.baseLast) return false;
     if (IsVectorFactor(f)) continue;  // vector factors are never merged
+    if (f.first != f.baseLast) {
+      if (longer) return false;
+      longer = true;
+      continue;
+    }
     base[count++] = f.first;
   }
   for (size_t i = 0; i < count; ++i) {
     for (size_t j = i + 1; j < count; ++j) {
-      if (CompareExpressions(base[i], base[i], base[j], base[j]) == 0) return false;
+      if (CompareSingleNodes(base[i], base[j]) == 0) return false;
     }
   }
   return true;
 }
 
-// Equal bases merged by adding their exponents. False after a printed failure.
-bool MergeEqualBases(std::vector<FactorSpan>& factors, bool* changed) {
-  if (NoEqualSingleNodeBases(factors)) return true;
+// Equal bases merged by adding their exponents, every pair compared. False after a printed
+// failure.
+bool MergeEqualBasesOfAnyLength(std::vector<FactorSpan>& factors, bool* changed) {
   // Keys are made only for bases of several nodes, when first asked: a base of one node
   // equals only another of one node, and those two are compared as they stand.
   ScratchVector<ExprKey> keysScratch;
@@ -176,7 +183,7 @@ bool MergeEqualBases(std::vector<FactorSpan>& factors, bool* changed) {
     const FactorSpan& y = factors[b];
     const bool oneX = x.first == x.baseLast, oneY = y.first == y.baseLast;
     if (oneX != oneY) return false;
-    if (oneX) return CompareExpressions(x.first, x.baseLast, y.first, y.baseLast) == 0;
+    if (oneX) return CompareSingleNodes(x.first, y.first) == 0;
     return SameWithKeys(x.first, x.baseLast, keyOf(a), y.first, y.baseLast, keyOf(b));
   };
   for (size_t i = 0; i < factors.size(); ++i) {
@@ -214,6 +221,16 @@ bool MergeEqualBases(std::vector<FactorSpan>& factors, bool* changed) {
   return true;
 }
 
+bool MergeEqualBases(std::vector<FactorSpan>& factors, bool* changed) {
+  if (!NoEqualSingleNodeBases(factors)) return MergeEqualBasesOfAnyLength(factors, changed);
+  if constexpr (kCheckedSkips) {
+    std::vector<FactorSpan> copy = factors;
+    bool merged = false;
+    if (!MergeEqualBasesOfAnyLength(copy, &merged) || merged) ReportWrongSkip("MergeEqualBases", factors.front().first);
+  }
+  return true;
+}
+
 // Class 0 ordinary, 1 negative numeric exponent, 2 vector-valued (kept in written order).
 struct SortItem {
   FactorSpan factor;
@@ -245,7 +262,7 @@ bool SingleNodeFactorsInOrder(const std::vector<FactorSpan>& factors) {
       continue;
     }
     if (ca == 2) continue;
-    if (CompareExpressions(a, a, b, b) < 0) return false;
+    if (CompareSingleNodes(a, b) < 0) return false;
   }
   return true;
 }
@@ -717,14 +734,53 @@ bool CombineExpAndAbs(std::vector<FactorSpan>& factors) {
   return true;
 }
 
+// What the factors of a term are made of. Each rewrite below looks for factors of one make
+// (a sine or cosine, a power, a group with a power, exp, abs) and passes over every other
+// factor at its first test: a term with none of them gives it nothing to do.
+struct TermCensus {
+  bool sineOrCosine = false;
+  bool power = false;
+  bool groupPower = false;
+  bool exp = false;
+  int abs = 0;
+};
+
+TermCensus TakeTermCensus(const std::vector<FactorSpan>& factors) {
+  TermCensus c;
+  for (const FactorSpan& f : factors) {
+    const uint8_t kind = f.first->kind;
+    if (kind == kFnSin || kind == kFnCos) c.sineOrCosine = true;
+    if (kind == kFnExp) c.exp = true;
+    if (kind == kFnAbs) ++c.abs;
+    if (f.HasPower()) {
+      c.power = true;
+      if (kind == kNodeOpen) c.groupPower = true;
+    }
+  }
+  return c;
+}
+
+// Checked builds: a rewrite the census passed by finds nothing in a copy of the factors either.
+void CheckPassedBy(const char* step, const std::vector<FactorSpan>& factors, bool (*rewrite)(std::vector<FactorSpan>&)) {
+  std::vector<FactorSpan> copy = factors;
+  if (rewrite(copy)) ReportWrongSkip(step, factors.front().first);
+}
+
 // One term; returns false after a printed failure. t is updated to the rewritten range, and
 // *rewritten says whether it was rewritten.
 bool SimplifyTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors, bool* rewritten) {
   SplitFactors(t.first, t.last, factors);
   ExprNode* after = t.last->next;
   bool changed = false;
+  // The factors as split; the rewrites after the first block see them so only when that block
+  // changed nothing.
+  const TermCensus census = TakeTermCensus(factors);
   if (factors.size() >= 2) {
-    if (GetSettings().autoTrigonometry == kOn && CombineTrigFactors(factors)) changed = true;
+    if (census.sineOrCosine) {
+      if (GetSettings().autoTrigonometry == kOn && CombineTrigFactors(factors)) changed = true;
+    } else if constexpr (kCheckedSkips) {
+      CheckPassedBy("CombineTrigFactors", factors, CombineTrigFactors);
+    }
     if (!MergeEqualBases(factors, &changed)) return false;
     SortFactors(factors, &changed);
     // Leading numbers.
@@ -745,15 +801,30 @@ bool SimplifyTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors,
     }
   }
   if (!changed && factors.size() >= 2) {
-    if (CancelIntoNegativeGroupPower(factors)) {
+    if constexpr (kCheckedSkips) {
+      // On the factors each skipped rewrite would have seen: the first that rewrites ends
+      // the chain, so every one reached sees them as they are here.
+      if (!census.groupPower) {
+        CheckPassedBy("CancelIntoNegativeGroupPower", factors, CancelIntoNegativeGroupPower);
+        CheckPassedBy("CancelIntoGroupPower", factors, CancelIntoGroupPower);
+      }
+      if (!census.power) CheckPassedBy("GatherNegativePowers", factors, GatherNegativePowers);
+    }
+    if (census.groupPower && CancelIntoNegativeGroupPower(factors)) {
       changed = true;
-    } else if (!GetSimplifierState().changed && GatherNegativePowers(factors)) {
+    } else if (census.power && !GetSimplifierState().changed && GatherNegativePowers(factors)) {
       changed = true;
-    } else if (CancelIntoGroupPower(factors)) {
+    } else if (census.groupPower && CancelIntoGroupPower(factors)) {
       changed = true;
     }
   }
-  if (!changed && CombineExpAndAbs(factors)) changed = true;
+  if (!changed) {
+    if (census.exp || census.abs >= 2) {
+      if (CombineExpAndAbs(factors)) changed = true;
+    } else if constexpr (kCheckedSkips) {
+      CheckPassedBy("CombineExpAndAbs", factors, CombineExpAndAbs);
+    }
+  }
   if (!changed) return true;
   const ExprRange joined = SpliceJoinedFactors(prev, after, factors);
   t = {joined.first, joined.last};

@@ -2,11 +2,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
+#include "interpreter/memory/memory_pools.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/expr_print.h"
 #include "symbolic/expr/expr_scan.h"
 #include "symbolic/expr/simplifier_internal.h"
 
@@ -130,6 +134,28 @@ ExprRange JoinWith(ExprRange a, uint8_t op, ExprRange b) {
   a.last->next = node;
   node->next = b.first;
   return {a.first, b.last};
+}
+
+void ReportWrongSkip(const char* step, const ExprNode* list) {
+  ExprRange copy = CopyExpression(list, nullptr);
+  std::fprintf(stderr, "\nSimplifier skip check failed: %s had work in %s\n", step,
+               ExpressionToText(copy.first).c_str());
+  std::fflush(stderr);
+  std::abort();
+}
+
+void CheckSkippedStep(const char* step, const ExprNode* list, bool (*run)(ExprNode*&)) {
+  SimplifierState& state = GetSimplifierState();
+  const uint8_t changed = state.changed;
+  const uint64_t mark = GetNodeArenaMark();
+  ExprNode* copy = CopyExpression(list, nullptr).first;
+  const ListDigest before = state.memo.DigestOf(copy, state);
+  state.changed = 0;
+  const bool ran = run(copy);
+  const bool same = ran && !state.changed && state.memo.DigestOf(copy, state) == before;
+  state.changed = changed;
+  if (!same) ReportWrongSkip(step, list);
+  SetNodeArenaMark(mark);  // the copy and whatever the step made are dropped
 }
 
 ExprNode* SimplifyProtected(ExprNode* list) {

@@ -12,6 +12,17 @@
 
 inline void MarkChanged() { GetSimplifierState().changed = 1; }
 
+#ifdef KINETRA_CHECKED_SKIPS
+inline constexpr bool kCheckedSkips = true;
+#else
+inline constexpr bool kCheckedSkips = false;
+#endif
+// Checked builds: a step that a cheap census of the list showed to have nothing to do is run
+// anyway on a copy, which it must leave as it was without raising the changed flag; anything
+// else stops the program, naming the step and the list.
+void CheckSkippedStep(const char* step, const ExprNode* list, bool (*run)(ExprNode*&));
+[[noreturn]] void ReportWrongSkip(const char* step, const ExprNode* list);
+
 // A top-level term: first..last inclusive.
 struct TermSpan {
   ExprNode* first;
