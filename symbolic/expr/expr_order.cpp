@@ -40,7 +40,7 @@ uint64_t HashSymbolName(const Symbol* s, bool exactNames) {
 }
 
 // The order of two nodes of equal kind letter.
-int CompareNodePair(const ExprNode* a, const ExprNode* b) {
+[[gnu::always_inline]] inline int CompareNodePair(const ExprNode* a, const ExprNode* b) {
   if (a->kind == kNodeNumber && b->kind == kNodeNumber) {
     const double x = a->Number(), y = b->Number();
     if (x < y) return -1;
@@ -68,8 +68,26 @@ int CompareNodePair(const ExprNode* a, const ExprNode* b) {
   return 0;
 }
 
+// The kinds whose nodes the order tells apart by more than the kind: numbers by value, the
+// references by their referent. Two nodes of one other kind always compare equal.
+inline bool ReadsValue(unsigned kind) {
+  return IsObjectNodeKind(static_cast<uint8_t>(kind)) || (kind >= kNodeNumber && kind <= kNodeSymbolLast);
+}
+
+// True when the two nodes certainly compare equal without looking further: one kind, and
+// either a kind read by nothing else or the same value bits (the same number, the same
+// referent). Most pairs of a walk over two ranges with a common beginning are of this sort.
+inline bool SameToken(const ExprNode* a, const ExprNode* b) {
+  if (a->kind != b->kind) return false;
+  uint64_t x, y;
+  std::memcpy(&x, &a->value, sizeof x);
+  std::memcpy(&y, &b->value, sizeof y);
+  return x == y || !ReadsValue(a->kind);
+}
+
 int WalkRanges(const ExprNode* a, const ExprNode* endA, const ExprNode* b, const ExprNode* endB) {
   for (; a != endA && b != endB; a = a->next, b = b->next) {
+    if (SameToken(a, b)) continue;
     const uint8_t ka = GetNodeKindLetter(a, true);
     const uint8_t kb = GetNodeKindLetter(b, true);
     if (ka != kb) return ka < kb ? -1 : 1;
