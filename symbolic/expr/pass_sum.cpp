@@ -221,8 +221,8 @@ bool DistributeNumberOverGroup(std::vector<TermSpan>& terms) {
 
 struct BaseInfo {
   FactorSpan factor;
-  ExprKey baseKey;
-  ExprKey wholeKey;
+  ExprKey baseKey;   // made when the exponent is numeric
+  ExprKey wholeKey;  // made when it is not
   bool numeric;
   double exponent;
 };
@@ -242,10 +242,15 @@ void DescribeFactors(const TermSpan& t, std::vector<BaseInfo>& out) {
   SplitFactors(t.first, t.last, factors);
   for (const FactorSpan& f : factors) {
     if (!IsCommonCandidate(f)) continue;
-    // Without a power the base is the whole factor: one key serves both.
-    const ExprKey baseKey = ComputeExprKey(f.first, f.baseLast);
-    BaseInfo b{f, baseKey, f.HasPower() ? ComputeExprKey(f.first, f.last) : baseKey, false, 1.0};
+    // A factor with a numeric exponent is matched by its base, any other by the whole
+    // factor: only the key of the range it is matched by is made.
+    BaseInfo b{f, {}, {}, false, 1.0};
     b.numeric = NumericExponentOf(f, &b.exponent);
+    if (b.numeric) {
+      b.baseKey = ComputeExprKey(f.first, f.baseLast);
+    } else {
+      b.wholeKey = ComputeExprKey(f.first, f.last);
+    }
     out.push_back(b);
   }
 }
