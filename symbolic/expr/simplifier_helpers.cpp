@@ -62,8 +62,9 @@ void SplitFactors(ExprNode* first, ExprNode* last, std::vector<FactorSpan>& fact
   }
 }
 
-void SplitTermsAndFactors(ExprNode* list, std::vector<TermSpan>& terms, std::vector<FactorSpan>& factors,
-                          std::vector<uint32_t>& starts) {
+// Flattened: the walk and the appends to the vectors are one loop, with no call per factor.
+[[gnu::flatten]] void SplitTermsAndFactors(ExprNode* list, std::vector<TermSpan>& terms,
+                                           std::vector<FactorSpan>& factors, std::vector<uint32_t>& starts) {
   terms.clear();
   factors.clear();
   starts.clear();
