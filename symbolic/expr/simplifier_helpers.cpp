@@ -107,7 +107,13 @@ void CheckHandedFactors(const char* step, const TermSpan& t, const FactorSpan* s
   for (size_t k = 0; same && k < count; ++k) {
     same = fresh[k].first == split[k].first && fresh[k].baseLast == split[k].baseLast && fresh[k].last == split[k].last;
   }
-  if (!same) ReportWrongSkip(step, t.first);
+  if (same) return;
+  ExprRange copy = CopyRange(t.first, t.last);
+  copy.last->next = nullptr;
+  std::fprintf(stderr, "\nSimplifier split check failed: %s was handed other factors than %s has\n", step,
+               ExpressionToText(copy.first).c_str());
+  std::fflush(stderr);
+  std::abort();
 }
 
 ExprRange JoinFactors(const std::vector<FactorSpan>& factors) {

@@ -147,4 +147,17 @@ TEST_F(TermSplitTest, AGroupsTermsReadInPlaceAreItsTermsCutOff) {
   EXPECT_GT(cutOff, 10);
 }
 
+// Checked builds stop where a term is handed factors that are not its own.
+TEST_F(TermSplitTest, CheckedBuildsStopAtFactorsThatAreNotTheTerms) {
+  if (!kCheckedSkips) GTEST_SKIP() << "handed factors are checked in the tests' build only";
+  ExprNode* list = Build("a * b ^ 2 + c");
+  std::vector<TermSpan> terms;
+  std::vector<FactorSpan> factors;
+  std::vector<uint32_t> starts;
+  SplitTermsAndFactors(list, terms, factors, starts);
+  CheckHandedFactors("test", terms[0], factors.data(), 2);  // its own: nothing happens
+  EXPECT_DEATH(CheckHandedFactors("test", terms[0], factors.data(), 1), "split check failed: test");
+  EXPECT_DEATH(CheckHandedFactors("test", terms[1], factors.data(), 1), "split check failed: test");
+}
+
 }  // namespace
