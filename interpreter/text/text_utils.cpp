@@ -228,23 +228,35 @@ void FormatBasisSubscripts(char* out, size_t outSize) {
   if (written < 0 || static_cast<size_t>(written) >= outSize) out[0] = '\0';
 }
 
+// Equal bytes are equal letters whatever their case: only bytes that differ are folded. Two
+// bytes that fold alike are letters, never the end of a text.
 int CompareNoCase(const char* a, const char* b) {
   if (!a || !b) return 32767;
   for (;; ++a, ++b) {
-    const int ca = Upper(static_cast<unsigned char>(*a));
-    const int cb = Upper(static_cast<unsigned char>(*b));
+    const unsigned char x = static_cast<unsigned char>(*a);
+    const unsigned char y = static_cast<unsigned char>(*b);
+    if (x == y) {
+      if (x == 0) return 0;
+      continue;
+    }
+    const int ca = Upper(x);
+    const int cb = Upper(y);
     if (ca != cb) return ca < cb ? -1 : 1;
-    if (ca == 0) return 0;
   }
 }
 
 int CompareNoCaseN(const char* a, const char* b, size_t n) {
   if (!a || !b) return 32767;
   for (size_t i = 0; i < n; ++i) {
-    const int ca = Upper(static_cast<unsigned char>(a[i]));
-    const int cb = Upper(static_cast<unsigned char>(b[i]));
+    const unsigned char x = static_cast<unsigned char>(a[i]);
+    const unsigned char y = static_cast<unsigned char>(b[i]);
+    if (x == y) {
+      if (x == 0) return 0;
+      continue;
+    }
+    const int ca = Upper(x);
+    const int cb = Upper(y);
     if (ca != cb) return ca < cb ? -1 : 1;
-    if (ca == 0) return 0;
   }
   return 0;
 }

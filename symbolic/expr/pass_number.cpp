@@ -287,39 +287,45 @@ bool ProductOfNumbers(const std::vector<FactorSpan>& factors, double* out) {
   return NarrowToDouble(product, out);
 }
 
-// Steps 2 and 3 on one term; returns false on failure.
-bool FoldTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors) {
-  // Powers first, factor by factor, keeping the links valid.
-  ExprNode* before = prev;
-  ExprNode* stop = t.last->next;
-  ExprNode* newFirst = nullptr;
-  ExprNode* newLast = nullptr;
-  // The factors of a term without powers are the ones this walk meets, as splitting the term
-  // again would find them; a folded power may have reshaped the term, which is then split anew.
-  bool anyPower = false;
+// Steps 2 and 3 on one term, whose factors as split are split[0] to split[count - 1];
+// returns false on failure.
+bool FoldTerm(TermSpan& t, ExprNode* prev, const FactorSpan* split, size_t count,
+              std::vector<FactorSpan>& factors) {
   // A group or a function among the factors: without one (and without a power) no factor can
   // be numbers kept as written for their range.
+  if constexpr (kCheckedSkips) CheckHandedFactors("NumberPass", t, split, count);
   bool anyCompound = false;
-  factors.clear();
-  for (ExprNode* p = t.first; p && p != stop;) {
-    FactorSpan f = MakeFactorSpan(p);
-    if (f.first->kind == kNodeOpen || IsFunctionNodeKind(f.first->kind)) anyCompound = true;
-    if (f.HasPower()) {
-      anyPower = true;
-      if (!FoldPower(f, before)) return false;
-    } else if (!anyPower) {
-      factors.push_back(f);
-    }
-    if (!newFirst) newFirst = f.first;
-    newLast = f.last;
-    ExprNode* next = f.last->next;
-    if (!next || next == stop || next->kind != kNodeTimes) break;
-    before = next;
-    p = next->next;
+  bool anyPower = false;
+  for (size_t k = 0; k < count; ++k) {
+    const uint8_t kind = split[k].first->kind;
+    if (kind == kNodeOpen || IsFunctionNodeKind(kind)) anyCompound = true;
+    if (split[k].HasPower()) anyPower = true;
   }
-  t.first = newFirst;
-  t.last = newLast;
-  if (anyPower) SplitFactors(t.first, t.last, factors);
+  if (!anyPower) {
+    // The term ends where its last factor does (a times token that ends the list is left out).
+    factors.assign(split, split + count);
+    t.last = split[count - 1].last;
+  } else {
+    // Powers first, factor by factor, keeping the links valid; a folded power may have
+    // reshaped the term, which is then split anew.
+    ExprNode* before = prev;
+    ExprNode* stop = t.last->next;
+    ExprNode* newFirst = nullptr;
+    ExprNode* newLast = nullptr;
+    for (ExprNode* p = t.first; p && p != stop;) {
+      FactorSpan f = MakeFactorSpan(p);
+      if (f.HasPower() && !FoldPower(f, before)) return false;
+      if (!newFirst) newFirst = f.first;
+      newLast = f.last;
+      ExprNode* next = f.last->next;
+      if (!next || next == stop || next->kind != kNodeTimes) break;
+      before = next;
+      p = next->next;
+    }
+    t.first = newFirst;
+    t.last = newLast;
+    SplitFactors(t.first, t.last, factors);
+  }
   if constexpr (kCheckedSkips) {
     if (!anyPower && !anyCompound) {
       for (const FactorSpan& f : factors) {
@@ -433,9 +439,10 @@ bool NumberPass(ExprNode*& list, SweepTerms& known) {
   FoldFunctionsOfNumbers(list, AnglesInDegrees());
   ExprNode head{};
   head.next = list;
-  ScratchVector<TermSpan> termsScratch;
-  std::vector<TermSpan>& terms = *termsScratch;
-  SplitTopLevelTerms(list, terms);
+  // The terms are split where the next pass looks for them; they are its terms only once
+  // this pass has kept them.
+  std::vector<TermSpan>& terms = known.terms;
+  known.Split(list);
   ScratchVector<FactorSpan> factorsScratch;
   std::vector<FactorSpan>& factors = *factorsScratch;
   ExprNode* prev = &head;
@@ -443,8 +450,10 @@ bool NumberPass(ExprNode*& list, SweepTerms& known) {
   SimplifierState& state = GetSimplifierState();
   const uint8_t changedBefore = state.changed;
   state.changed = 0;
-  for (TermSpan& t : terms) {
-    if (!FoldTerm(t, prev, factors)) {
+  // Folding a term changes no node of the terms after it, whose factors stay as split.
+  for (size_t k = 0; k < terms.size(); ++k) {
+    TermSpan& t = terms[k];
+    if (!FoldTerm(t, prev, known.FactorsOf(k), known.FactorCountOf(k), factors)) {
       state.changed |= changedBefore;
       return false;
     }
@@ -454,11 +463,10 @@ bool NumberPass(ExprNode*& list, SweepTerms& known) {
   state.changed |= changedBefore;
   list = head.next;
   // Step 4: constant terms, and the terms i and c * i, added into the first of each. Terms the
-  // folding left alone are the terms split above.
-  if (folded) SplitTopLevelTerms(list, terms);
+  // folding left alone are the terms split above, and so are their factors.
+  if (folded) known.Split(list);
   // The terms of the list when this pass does not join them anew below.
   auto keep = [&] {
-    known.terms.assign(terms.begin(), terms.end());
     known.head = list;
     return true;
   };

@@ -9,14 +9,22 @@
 
 namespace {
 
-// True when the contents have mixed signs and their greatest term is positive.
-bool WantsNegation(ExprNode* contents, ExprNode* inside) {
-  ExprNode* saved = inside->next;
-  inside->next = nullptr;
+// True when the contents of the group open .. close (not empty) have mixed signs and their
+// greatest term is positive.
+bool WantsNegation(ExprNode* open, ExprNode* close) {
   ScratchVector<TermSpan> termsScratch;
   std::vector<TermSpan>& terms = *termsScratch;
-  SplitTopLevelTerms(contents, terms);
-  inside->next = saved;
+  // The terms of the contents are the terms of the list from the first node inside when that
+  // walk stops at the group's ")": it then read the ")" only where the contents cut off there
+  // would have ended. Contents ending in a plus or times token take the ")" into a term, and
+  // are split cut off.
+  SplitTopLevelTerms(open->next, terms);
+  if (terms.back().last->next != close) {
+    ExprNode* inside = FindMatchingParen(open);
+    inside->next = nullptr;
+    SplitTopLevelTerms(open->next, terms);
+    inside->next = close;
+  }
   if (terms.size() < 2) return false;
   bool anyPositive = false, anyNegative = false;
   for (const TermSpan& t : terms) {
@@ -66,11 +74,10 @@ bool SignOfGroupsPass(ExprNode*& list) {
       continue;
     }
     ExprNode* open = p;
-    ExprNode* inside = FindMatchingParen(open);
-    if (!inside || inside == open) break;
-    ExprNode* close = inside->next;
+    ExprNode* close = FindCloseParen(open);
+    if (!close || open->next == close) break;
     ExprNode* after = close->next;
-    if (WantsNegation(open->next, inside)) {
+    if (WantsNegation(open, close)) {
       const uint8_t before = prev == &head ? 0 : prev->kind;
       if (before == kFnSin || before == kFnTan) {
         // f(-u) = -f(u): the function node becomes ( -1 * f(...) ).

@@ -766,10 +766,13 @@ void CheckPassedBy(const char* step, const std::vector<FactorSpan>& factors, boo
   if (rewrite(copy)) ReportWrongSkip(step, factors.front().first);
 }
 
-// One term; returns false after a printed failure. t is updated to the rewritten range, and
-// *rewritten says whether it was rewritten.
-bool SimplifyTerm(TermSpan& t, ExprNode* prev, std::vector<FactorSpan>& factors, bool* rewritten) {
-  SplitFactors(t.first, t.last, factors);
+// One term, whose factors as split are split[0] to split[count - 1]; returns false after a
+// printed failure. t is updated to the rewritten range, and *rewritten says whether it was
+// rewritten.
+bool SimplifyTerm(TermSpan& t, ExprNode* prev, const FactorSpan* split, size_t count,
+                  std::vector<FactorSpan>& factors, bool* rewritten) {
+  if constexpr (kCheckedSkips) CheckHandedFactors("TermPass", t, split, count);
+  factors.assign(split, split + count);
   ExprNode* after = t.last->next;
   bool changed = false;
   // The factors as split; the rewrites after the first block see them so only when that block
@@ -839,14 +842,16 @@ bool TermPass(ExprNode*& list, SweepTerms& known) {
   ExprNode head{};
   head.next = list;
   std::vector<TermSpan>& terms = known.terms;
-  if (!known.AreTermsOf(list)) SplitTopLevelTerms(list, terms);
+  if (!known.AreTermsOf(list)) known.Split(list);
   known.Forget();
   ScratchVector<FactorSpan> factorsScratch;
   std::vector<FactorSpan>& factors = *factorsScratch;
   ExprNode* prev = &head;
   bool rewritten = false;
-  for (TermSpan& t : terms) {
-    if (!SimplifyTerm(t, prev, factors, &rewritten)) return false;
+  // Rewriting a term changes no node of the terms after it, whose factors stay as split.
+  for (size_t k = 0; k < terms.size(); ++k) {
+    TermSpan& t = terms[k];
+    if (!SimplifyTerm(t, prev, known.FactorsOf(k), known.FactorCountOf(k), factors, &rewritten)) return false;
     prev = t.last->next;
   }
   list = head.next;

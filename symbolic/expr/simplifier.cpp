@@ -206,7 +206,9 @@ ExprNode* RunSimplifierPasses(ExprNode* list) {
   state.changed = 1;
   uint32_t sweeps = 0;
   ScratchVector<TermSpan> knownTerms;  // nested simplifications borrow their own
-  SweepTerms known(*knownTerms);
+  ScratchVector<FactorSpan> knownFactors;
+  ScratchVector<uint32_t> knownStarts;
+  SweepTerms known(*knownTerms, *knownFactors, *knownStarts);
   while (list && NeedsSimplifying(list) && !state.unsettled) {
     if (++sweeps > state.sweepLimit) {
       // The passes undo each other. Every enclosing simplification stops as well, so the

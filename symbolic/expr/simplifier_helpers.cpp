@@ -62,6 +62,60 @@ void SplitFactors(ExprNode* first, ExprNode* last, std::vector<FactorSpan>& fact
   }
 }
 
+// Flattened: the walk and the appends to the vectors are one loop, with no call per factor.
+[[gnu::flatten]] void SplitTermsAndFactors(ExprNode* list, std::vector<TermSpan>& terms,
+                                           std::vector<FactorSpan>& factors, std::vector<uint32_t>& starts) {
+  terms.clear();
+  factors.clear();
+  starts.clear();
+  terms.reserve(kTypicalCount);
+  factors.reserve(4 * kTypicalCount);
+  starts.reserve(kTypicalCount + 1);
+  starts.push_back(0);
+  // A term ends where its factors do: after a factor that no times token follows, or at a
+  // times token that ends the list (the factors stop before it). A divide token ends the
+  // factors but not the term, which the term walk takes on to its end.
+  for (ExprNode* term = list; term;) {
+    ExprNode* end;
+    for (ExprNode* p = term;;) {
+      const FactorSpan f = MakeFactorSpan(p);
+      factors.push_back(f);
+      ExprNode* next = f.last->next;
+      if (next && next->kind == kNodeTimes) {
+        if (!next->next) {
+          end = next;
+          break;
+        }
+        p = next->next;
+        continue;
+      }
+      end = f.last;
+      if (next && next->kind == kNodeDivide) end = next->next ? FindTermEnd(next->next) : next;
+      break;
+    }
+    terms.push_back({term, end});
+    starts.push_back(static_cast<uint32_t>(factors.size()));
+    ExprNode* separator = end->next;
+    term = separator && separator->kind == kNodePlus ? separator->next : nullptr;
+  }
+}
+
+void CheckHandedFactors(const char* step, const TermSpan& t, const FactorSpan* split, size_t count) {
+  std::vector<FactorSpan> fresh;
+  SplitFactors(t.first, t.last, fresh);
+  bool same = fresh.size() == count;
+  for (size_t k = 0; same && k < count; ++k) {
+    same = fresh[k].first == split[k].first && fresh[k].baseLast == split[k].baseLast && fresh[k].last == split[k].last;
+  }
+  if (same) return;
+  ExprRange copy = CopyRange(t.first, t.last);
+  copy.last->next = nullptr;
+  std::fprintf(stderr, "\nSimplifier split check failed: %s was handed other factors than %s has\n", step,
+               ExpressionToText(copy.first).c_str());
+  std::fflush(stderr);
+  std::abort();
+}
+
 ExprRange JoinFactors(const std::vector<FactorSpan>& factors) {
   if (factors.empty()) return {};
   // The times tokens that followed the factors are reused: rebuilding a term then costs no

@@ -76,15 +76,34 @@ double TermCoefficient(const TermSpan& t, bool* written);
 // part).
 TermSpan TermPart(const TermSpan& t);
 
+// The top-level terms of the list as SplitTopLevelTerms finds them and the factors of each as
+// SplitFactors finds them, in one walk: the factors of terms[k] are
+// factors[starts[k]] up to factors[starts[k + 1]].
+void SplitTermsAndFactors(ExprNode* list, std::vector<TermSpan>& terms, std::vector<FactorSpan>& factors,
+                          std::vector<uint32_t>& starts);
+
+// Checked builds: the factors of a term handed over from an earlier split, split[0] to
+// split[count - 1], must be what splitting the term now finds; anything else stops the
+// program, naming the step and the term.
+void CheckHandedFactors(const char* step, const TermSpan& t, const FactorSpan* split, size_t count);
+
 // The top-level terms of the list as one pass of a sweep left them, for the next: the number
 // pass, the term pass and the sum pass each split the same sum, and between them it mostly
-// stays as it was. They are the terms of `head` only while no pass has changed the list since.
+// stays as it was. They are the terms of `head` only while no pass has changed the list since;
+// the factors of each term come with them (as SplitTermsAndFactors leaves them).
 struct SweepTerms {
-  explicit SweepTerms(std::vector<TermSpan>& borrowed) : terms(borrowed) {}
+  SweepTerms(std::vector<TermSpan>& borrowedTerms, std::vector<FactorSpan>& borrowedFactors,
+             std::vector<uint32_t>& borrowedStarts)
+      : terms(borrowedTerms), factors(borrowedFactors), starts(borrowedStarts) {}
   std::vector<TermSpan>& terms;
+  std::vector<FactorSpan>& factors;
+  std::vector<uint32_t>& starts;
   const ExprNode* head = nullptr;  // null: none known
   bool AreTermsOf(const ExprNode* list) const { return head != nullptr && head == list; }
   void Forget() { head = nullptr; }
+  void Split(ExprNode* list) { SplitTermsAndFactors(list, terms, factors, starts); }
+  const FactorSpan* FactorsOf(size_t term) const { return factors.data() + starts[term]; }
+  size_t FactorCountOf(size_t term) const { return starts[term + 1] - starts[term]; }
 };
 
 bool GroupPass(ExprNode*& list);

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <random>
+#include <string>
 
 #include "interpreter/text/text_utils.h"
 #include "symbolic/expr_node.h"
@@ -105,6 +107,35 @@ TEST(TextUtils, CaseInsensitiveComparison) {
   EXPECT_EQ(CompareNoCaseN("a", "b", 0), 0);
   EXPECT_NE(FindSubstring("Hello World", "WORLD", false), nullptr);
   EXPECT_EQ(FindSubstring("Hello World", "WORLD", true), nullptr);
+}
+
+// Against every byte folded: random texts of letters in both cases, digits, signs and bytes
+// above 127, many sharing their first characters.
+TEST(TextUtils, CaseInsensitiveComparisonAgreesWithFoldingEveryByte) {
+  auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
+  auto reference = [&](const std::string& a, const std::string& b, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      const int x = i < a.size() ? fold(static_cast<unsigned char>(a[i])) : 0;
+      const int y = i < b.size() ? fold(static_cast<unsigned char>(b[i])) : 0;
+      if (x != y) return x < y ? -1 : 1;
+      if (x == 0) return 0;
+    }
+    return 0;
+  };
+  const char alphabet[] = "aAbBzZ_09[`{@\xe9\xc9";
+  std::mt19937 rng(31337);
+  auto randomText = [&] {
+    std::string t = rng() % 2 ? "Ab" : "";
+    const size_t length = rng() % 5;
+    for (size_t i = 0; i < length; ++i) t += alphabet[rng() % (sizeof alphabet - 1)];
+    return t;
+  };
+  for (int n = 0; n < 20000; ++n) {
+    const std::string a = randomText(), b = randomText();
+    EXPECT_EQ(CompareNoCase(a.c_str(), b.c_str()), reference(a, b, SIZE_MAX)) << a << " / " << b;
+    const size_t count = rng() % 8;
+    EXPECT_EQ(CompareNoCaseN(a.c_str(), b.c_str(), count), reference(a, b, count)) << a << " / " << b << " " << count;
+  }
 }
 
 TEST(TextUtils, SubstituteWords) {
