@@ -159,9 +159,9 @@ TEST_F(ExprCopyRunsTest, RunCopiesMatchNodeByNodeCopiesAcrossBlocksAndMarks) {
   }
 }
 
-// Compaction copies the result up and back down to the mark; a result scattered among
-// scratch nodes, or several lists at once, end up at the mark in list order, linked as a
-// node-by-node copy links them, and nothing else stays above the mark.
+// Compaction copies the result up and back down to the mark; a result in place, reversed
+// or scattered among scratch nodes, or several lists at once, end up at the mark in list
+// order, linked as a node-by-node copy links them, and nothing else stays above the mark.
 TEST_F(ExprCopyRunsTest, CompactionPutsScatteredListsAtTheMarkAsANodeByNodeCopyWould) {
   std::mt19937_64 rng(5150);
   const std::vector<Symbol*> referents = {symbols.Find("a"), symbols.Find("b")};
@@ -177,18 +177,27 @@ TEST_F(ExprCopyRunsTest, CompactionPutsScatteredListsAtTheMarkAsANodeByNodeCopyW
     uint64_t at = mark;
     for (int l = 0; l < listCount; ++l) {
       const int n = 1 + static_cast<int>(rng() % (round % 8 == 0 ? 2 * kBlock : 30));
-      // The list's nodes in a shuffled arena order, with scratch between them.
       std::vector<ExprNode*> nodes = RandomList(rng, n, referents);
-      std::vector<ExprNode*> order = nodes;
-      std::shuffle(order.begin(), order.end(), rng);
-      for (size_t k = 0; k < order.size(); ++k) {
-        if (rng() % 2) NewNumberNode(2.0);
-        ExprNode* moved = AllocateExprNode(order[k]->kind);
-        moved->value = order[k]->value;
-        order[k]->next = moved;  // forwarding, for relinking below
-      }
       std::vector<ExprNode*> scattered;
-      for (ExprNode* node : nodes) scattered.push_back(node->next);
+      switch (rng() % 4) {
+        case 0:  // where they were made, in order
+          scattered = nodes;
+          break;
+        case 1:  // in reverse order, so that late nodes lie where early copies go
+          scattered.assign(nodes.rbegin(), nodes.rend());
+          break;
+        default: {  // moved to a shuffled arena order, with scratch between them
+          std::vector<ExprNode*> order = nodes;
+          std::shuffle(order.begin(), order.end(), rng);
+          for (ExprNode* node : order) {
+            if (rng() % 2) NewNumberNode(2.0);
+            ExprNode* moved = AllocateExprNode(node->kind);
+            moved->value = node->value;
+            node->next = moved;  // forwarding, for the relinking below
+          }
+          for (ExprNode* node : nodes) scattered.push_back(node->next);
+        }
+      }
       for (size_t k = 0; k + 1 < scattered.size(); ++k) scattered[k]->next = scattered[k + 1];
       scattered.back()->next = nullptr;
       // The shape a node-by-node copy gives, at the positions compaction must use.
