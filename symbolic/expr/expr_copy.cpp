@@ -58,10 +58,6 @@ class ParenPairing {
   ExprNode* innermost_ = nullptr;
 };
 
-}  // namespace
-
-namespace {
-
 // The copy proper: the nodes from p up to stop (with kToEnd, to the end of the list) are
 // written into runs of free arena nodes, each run filled in order and counted once, so the
 // copies sit at the same arena positions as node-by-node appends would put them.
@@ -114,10 +110,6 @@ ExprRange CopyNodes(const ExprNode* p, const ExprNode* stop) {
   pairing.Finish();
   return {head, last};
 }
-
-}  // namespace
-
-namespace {
 
 // Most copies are of one factor, a single node: one append, no pairing. A lone parenthesis
 // belongs to no group, as in a longer copy that leaves its partner out.
