@@ -80,6 +80,14 @@ void* AppendSegmentedArrayElementGrowing(SegmentedArray& array) {
   return static_cast<char*>(array.blocks[block]) + (index - block * array.perBlock) * array.elementSize;
 }
 
+SegmentedArrayRun FreeRunOfSegmentedArrayGrowing(SegmentedArray& array) {
+  const uint64_t index = array.count;
+  const uint64_t block = BlockOf(array, index);
+  if (block >= array.blockCount) GrowToBlock(array, block);
+  const uint64_t offset = index - block * array.perBlock;
+  return {static_cast<char*>(array.blocks[block]) + offset * array.elementSize, array.perBlock - offset};
+}
+
 void* AllocateFromByteArena(SegmentedArray& arena, uint64_t bytes) {
   if (bytes == 0) return nullptr;
   const uint64_t n = (bytes + 7) & ~uint64_t{7};

@@ -47,6 +47,28 @@ inline void* AppendSegmentedArrayElement(SegmentedArray& array) {
   }
   return AppendSegmentedArrayElementGrowing(array);
 }
+// The unused elements of the block that holds the next element, as one run of room >= 1
+// elements (the block is added when the array has none yet). Nothing is handed out: the
+// caller fills a prefix of the run in order and then adds its length to count, which gives
+// the same elements in the same order as that many single appends, without a block check
+// for each.
+struct SegmentedArrayRun {
+  char* first;
+  uint64_t room;
+};
+SegmentedArrayRun FreeRunOfSegmentedArrayGrowing(SegmentedArray& array);
+inline SegmentedArrayRun FreeRunOfSegmentedArray(SegmentedArray& array) {
+  const uint64_t index = array.count;
+  const uint64_t n = array.perBlock;
+  if (n != 0 && (n & (n - 1)) == 0) {
+    const uint64_t block = index >> std::countr_zero(n);
+    if (block < array.blockCount) {
+      const uint64_t offset = index & (n - 1);
+      return {static_cast<char*>(array.blocks[block]) + offset * array.elementSize, n - offset};
+    }
+  }
+  return FreeRunOfSegmentedArrayGrowing(array);
+}
 void* SegmentedArrayElementAt(const SegmentedArray& array, uint64_t index);
 void* SegmentedArrayElementAtGrowing(SegmentedArray& array, uint64_t index);
 // The new block is cleared unless clear is false (the caller writes it before reading it).

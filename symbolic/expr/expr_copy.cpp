@@ -58,38 +58,80 @@ class ParenPairing {
   ExprNode* innermost_ = nullptr;
 };
 
+// The copy proper: the nodes from p up to stop (with kToEnd, to the end of the list) are
+// written into runs of free arena nodes, each run filled in order and counted once, so the
+// copies sit at the same arena positions as node-by-node appends would put them.
+template <bool kToEnd>
+ExprRange CopyNodes(const ExprNode* p, const ExprNode* stop) {
+  SegmentedArray& arena = GetMemoryPools().exprNodeArena;
+  ParenPairing pairing;
+  ExprNode* head = nullptr;
+  ExprNode* last = nullptr;
+  for (bool more = true; more;) {
+    const SegmentedArrayRun run = FreeRunOfSegmentedArray(arena);
+    ExprNode* const begin = static_cast<ExprNode*>(static_cast<void*>(run.first));
+    ExprNode* const end = begin + run.room;
+    ExprNode* q = begin;
+    if (last) {
+      last->next = begin;
+    } else {
+      head = begin;
+    }
+    for (;;) {
+      // The source node is read whole before its copy is written: compaction copies down
+      // onto nodes it has read already, and this order stays right even onto the node itself.
+      const ExprNode* following = p->next;
+      const uint8_t kind = p->kind;
+      const auto value = p->value;
+      q->next = q + 1;
+      q->kind = kind;
+      q->value = value;
+      // A parenthesis gets its partner from the pairing, not from the node it copies.
+      if (static_cast<uint8_t>(kind - kNodeOpen) <= kNodeClose - kNodeOpen) {
+        if (kind == kNodeOpen) {
+          pairing.Opened(q);
+        } else {
+          q->value.partner = nullptr;
+          pairing.Closed(q);
+        }
+      }
+      ++q;
+      p = following;
+      if (kToEnd ? p == nullptr : p == nullptr || p == stop) {
+        more = false;
+        break;
+      }
+      if (q == end) break;
+    }
+    arena.count += static_cast<uint64_t>(q - begin);
+    last = q - 1;
+  }
+  last->next = nullptr;
+  pairing.Finish();
+  return {head, last};
+}
+
+// Most copies are of one factor, a single node: one append, no pairing. A lone parenthesis
+// belongs to no group, as in a longer copy that leaves its partner out.
+ExprRange CopyOneNode(const ExprNode* node) {
+  auto* copy = AppendElement<ExprNode>(GetMemoryPools().exprNodeArena);
+  copy->next = nullptr;
+  copy->kind = node->kind;
+  copy->value = node->value;
+  if (IsParenNode(node)) copy->value.partner = nullptr;
+  return {copy, copy};
+}
+
 }  // namespace
 
 ExprRange CopyExpression(const ExprNode* first, const ExprNode* stop) {
-  ExprRange out;
-  ParenPairing pairing;
-  // Copies make most of the nodes: the arena is looked up once for the whole list, and each
-  // node is taken from it as AllocateExprNode takes it.
-  SegmentedArray& arena = GetMemoryPools().exprNodeArena;
-  for (const ExprNode* p = first; p && p != stop; p = p->next) {
-    auto* copy = AppendElement<ExprNode>(arena);
-    copy->next = nullptr;
-    copy->kind = p->kind;
-    // A parenthesis gets its partner from the pairing, not from the node it copies.
-    copy->value.referent = nullptr;
-    if (!IsParenNode(p)) copy->value = p->value;
-    if (copy->kind == kNodeOpen) {
-      pairing.Opened(copy);
-    } else if (copy->kind == kNodeClose) {
-      pairing.Closed(copy);
-    }
-    if (out.last) {
-      out.last->next = copy;
-    } else {
-      out.first = copy;
-    }
-    out.last = copy;
-  }
-  pairing.Finish();
-  return out;
+  if (!first || first == stop) return {};
+  if (first->next == stop) return CopyOneNode(first);
+  return stop ? CopyNodes<false>(first, stop) : CopyNodes<true>(first, nullptr);
 }
 
 ExprRange CopyRange(const ExprNode* first, const ExprNode* last) {
+  if (first && first == last) return CopyOneNode(first);
   return CopyExpression(first, last ? last->next : nullptr);
 }
 

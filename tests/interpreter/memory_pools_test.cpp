@@ -107,6 +107,39 @@ TEST_F(MemoryPoolsTest, ElementAddressing) {
   DestroySegmentedArray(array);
 }
 
+// A run of free elements is the same elements, in the same order, as single appends give,
+// for block sizes of every shape, from any count (a full array grows by a block).
+TEST_F(MemoryPoolsTest, FreeRunsAreTheElementsSingleAppendsGive) {
+  for (const uint64_t perBlock : {1u, 3u, 4u, 7u, 64u}) {
+    SegmentedArray runs;
+    SegmentedArray singles;
+    runs.perBlock = singles.perBlock = perBlock;
+    runs.elementSize = singles.elementSize = sizeof(int);
+    uint64_t taken = 0;
+    for (int step = 0; step < 60; ++step) {
+      const SegmentedArrayRun run = FreeRunOfSegmentedArray(runs);
+      ASSERT_GE(run.room, 1u);
+      EXPECT_EQ(run.room, perBlock - taken % perBlock) << perBlock;
+      EXPECT_EQ(runs.count, taken);  // nothing handed out yet
+      const uint64_t use = 1 + (step * 5) % run.room;
+      for (uint64_t k = 0; k < use; ++k) {
+        void* single = AppendSegmentedArrayElement(singles);
+        EXPECT_EQ(single, SegmentedArrayElementAt(singles, taken + k));
+        EXPECT_EQ(static_cast<void*>(run.first + k * sizeof(int)), SegmentedArrayElementAt(runs, taken + k))
+            << perBlock << " step " << step;
+      }
+      runs.count += use;
+      taken += use;
+    }
+    EXPECT_EQ(runs.blockCount, singles.blockCount);
+    // After a reset the runs start again at the first block.
+    ResetSegmentedArray(runs);
+    EXPECT_EQ(FreeRunOfSegmentedArray(runs).first, SegmentedArrayElementAt(runs, 0));
+    DestroySegmentedArray(runs);
+    DestroySegmentedArray(singles);
+  }
+}
+
 TEST_F(MemoryPoolsTest, RunningTotalNeverDecreases) {
   void* block = AllocateMemory(100, true);
   EXPECT_EQ(pools.bytesRequested, 100u);
