@@ -305,6 +305,7 @@ char PrintArgumentRange(const char* begin, const char* end) {
 MessageState& GetMessageState() { return gMessageState; }
 
 int PrintMessage(const char* number, std::initializer_list<const char*> arguments) {
+  ++gMessageState.printRequests;
   if (gMessageState.quietMessages) return 0;
   std::vector<const char*> args;
   for (const char* a : arguments) {

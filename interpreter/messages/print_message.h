@@ -46,6 +46,9 @@ using MessageObserver = void (*)(const char* number, const char* const* argument
 
 struct MessageState {
   uint8_t quietMessages = 0;            // while non-zero PrintMessage prints nothing
+  // Every message asked for, printed or silenced, and every expression printed outside one: a
+  // step that leaves it as it was printed nothing.
+  uint64_t printRequests = 0;
   MessageObserver observer = nullptr;
   bool reportMissingMessageFile = true;
   uint32_t lastBeepCommand = UINT32_MAX;  // command number of the last beep

@@ -11,11 +11,13 @@ std::string ExpressionToText(const ExprNode* list) {
 }
 
 void PrintExpression(const ExprNode* list) {
+  ++GetMessageState().printRequests;
   if (GetMessageState().quietMessages) return;
   PutConsoleText(ExpressionToText(list));
 }
 
 void PrintExpressionLine(const ExprNode* list) {
+  ++GetMessageState().printRequests;
   if (GetMessageState().quietMessages) return;
   PutConsoleText(ExpressionToText(list) + "\n");
 }

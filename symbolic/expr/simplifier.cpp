@@ -115,6 +115,7 @@ class MemoScope {
     if (outermost_) {
       state_.memo.Clear();
       state_.checkedFixedPoints.clear();
+      state_.checkedResults.clear();
       state_.deepest = 0;
     }
   }
@@ -186,6 +187,93 @@ bool IsKnownFixedPoint(const ExprNode* list, const ListDigest& digest, Simplifie
   return true;
 }
 
+// What one simplification needs to leave its result to the results memory: the digests of the
+// lists it started its sweeps from, the sweep each started, how deep it went, and whether it
+// asked for any message (then nothing is remembered: a result handed out prints nothing).
+class ResultRecord {
+ public:
+  explicit ResultRecord(SimplifierState& state)
+      : state_(state), printRequests_(GetMessageState().printRequests), reached_(state.depth) {}
+  void Note(const ListDigest& digest, uint32_t sweep) {
+    if (count_ < kMost && digest.lasting) {
+      digests_[count_] = digest;
+      sweeps_[count_] = sweep;
+      ++count_;
+    }
+  }
+  void Reach(uint32_t depth) { reached_ = std::max(reached_, depth); }
+  // The simplification ended with the list after `lastSweep` sweeps (counted as the loop
+  // counts them, the result taken from the memory included).
+  void Finish(const ExprNode* list, uint32_t lastSweep) {
+    if (!list || count_ == 0 || state_.unsettled || GetMessageState().printRequests != printRequests_) return;
+    for (size_t i = 0; i < count_; ++i) sweeps_[i] = lastSweep - sweeps_[i] + 1;
+    state_.results.Add(digests_, sweeps_, count_, list, reached_ - state_.depth);
+  }
+
+ private:
+  static constexpr size_t kMost = 8;  // a simplification of more sweeps keeps its first ones
+  SimplifierState& state_;
+  uint64_t printRequests_;
+  uint32_t reached_;
+  ListDigest digests_[kMost];
+  uint32_t sweeps_[kMost] = {};
+  size_t count_ = 0;
+};
+
+// The sweep's own nesting, read before the sweep hands it to the enclosing one.
+class SweepReach {
+ public:
+  SweepReach(SimplifierState& state, ResultRecord& record) : state_(state), record_(record) {}
+  ~SweepReach() { record_.Reach(state_.deepest); }
+  SweepReach(const SweepReach&) = delete;
+  SweepReach& operator=(const SweepReach&) = delete;
+
+ private:
+  SimplifierState& state_;
+  ResultRecord& record_;
+};
+
+// Checked builds: a result taken from the memory is compared with the simplification it
+// replaces, run on a copy with the memory not consulted for the list itself (the lists inside
+// are checked by their own lookups); a difference stops the program, naming the list.
+void CheckKnownResult(const ExprNode* list, const ListDigest& digest, const ExprNode* result,
+                      SimplifierState& state) {
+  if (state.checkedResults.count(digest) != 0) return;
+  const uint32_t depth = state.depth;
+  const uint32_t deepest = state.deepest;
+  const uint8_t changed = state.changed;
+  ExprNode* again;
+  {
+    SettingGuard<uint32_t> suspended(state.memoSuspendedDepth, depth);
+    SettingGuard<uint32_t> level(state.depth, depth - 1);
+    again = RunSimplifierPasses(CopyExpression(list, nullptr).first);
+  }
+  state.deepest = deepest;
+  state.changed = changed;
+  if (again && state.memo.DigestOf(again, state) == state.memo.DigestOf(result, state)) {
+    state.checkedResults.insert(digest);
+    return;
+  }
+  ExprRange copy = CopyExpression(list, nullptr);
+  std::fprintf(stderr, "\nSimplifier memory check failed: a remembered result differs: %s\n",
+               ExpressionToText(copy.first).c_str());
+  std::fflush(stderr);
+  std::abort();
+}
+
+// The remembered result of a list met at the start of sweep `sweep`, when simplifying it from
+// there stays within the sweep and depth limits; null otherwise.
+ExprNode* KnownResult(const ExprNode* list, const ListDigest& digest, uint32_t sweep, SimplifierState& state,
+                      SimplifierResults::Known& known) {
+  if (state.memoSuspendedDepth != 0 && state.memoSuspendedDepth == state.depth) return nullptr;
+  ExprNode* result = state.results.Find(digest, &known);
+  if (!result) return nullptr;
+  if (sweep + known.sweeps - 1 > state.sweepLimit || state.depth + known.nested > state.depthLimit) return nullptr;
+  if (state.depth + known.nested > state.deepest) state.deepest = state.depth + known.nested;
+  if constexpr (kCheckedMemo) CheckKnownResult(list, digest, result, state);
+  return result;
+}
+
 }  // namespace
 
 ExprNode* RunSimplifierPasses(ExprNode* list) {
@@ -202,6 +290,11 @@ ExprNode* RunSimplifierPasses(ExprNode* list) {
   if (!list || !NeedsSimplifying(list)) return list;
   ListDigest digest = state.memo.DigestOf(list, state);
   if (IsKnownFixedPoint(list, digest, state)) return list;
+  SimplifierResults::Known remembered;
+  if (ExprNode* result = KnownResult(list, digest, 1, state, remembered)) return result;
+  ResultRecord record(state);
+  record.Note(digest, 1);
+  uint32_t lastSweep = 0;  // set when the result is taken from the memory
   const uint8_t saved = state.changed;
   state.changed = 1;
   uint32_t sweeps = 0;
@@ -220,11 +313,24 @@ ExprNode* RunSimplifierPasses(ExprNode* list) {
     if (sweeps > 1) {
       digest = state.memo.DigestOf(list, state);
       // The last sweep made it a list already known to be settled: another would change nothing.
-      if (IsKnownFixedPoint(list, digest, state)) break;
+      const uint32_t deepestBefore = state.deepest;
+      state.deepest = state.depth;
+      const bool settled = IsKnownFixedPoint(list, digest, state);
+      record.Reach(state.deepest);
+      state.deepest = std::max(deepestBefore, state.deepest);
+      if (settled) break;
+      if (ExprNode* result = KnownResult(list, digest, sweeps, state, remembered)) {
+        record.Reach(state.depth + remembered.nested);
+        lastSweep = sweeps + remembered.sweeps - 1;
+        list = result;
+        break;
+      }
+      record.Note(digest, sweeps);
     }
     const uint32_t deepestBefore = state.deepest;
     state.deepest = state.depth;
     SweepDepthGuard sweepDepth(state, deepestBefore);
+    SweepReach sweepReach(state, record);
     state.changed = 0;
     if (!GroupPass(list)) { list = nullptr; break; }
     CheckParenLinks(list, "GroupPass");
@@ -267,6 +373,7 @@ ExprNode* RunSimplifierPasses(ExprNode* list) {
       break;
     }
   }
+  record.Finish(list, lastSweep ? lastSweep : sweeps);
   state.changed = saved;
   if (state.depth == 1) state.unsettled = false;
   return list;

@@ -9,6 +9,7 @@
 
 #include "interpreter/symbols/symbol.h"
 #include "symbolic/expr/simplifier_memo.h"
+#include "symbolic/expr/simplifier_results.h"
 #include "symbolic/expr_node.h"
 
 // The most nodes an expression may take with the values of the names it holds written out in
@@ -53,11 +54,13 @@ struct SimplifierState {
   uint32_t depthLimit = 300;           // deeper nesting is refused rather than overflowing the stack
   uint32_t deepest = 0;                // the deepest nesting reached by the running sweep
   SimplifierMemo memo;                 // fixed points met in this simplification and command
+  SimplifierResults results;           // whole simplifications met in this command
   // Checked builds: a remembered fixed point is simplified again with the memory not consulted
   // at its own depth (0: consulted everywhere); the lists inside it are checked by their own
   // lookups. Each fixed point is checked once in the running outermost simplification.
   uint32_t memoSuspendedDepth = 0;
   std::unordered_set<ListDigest, ListDigestHash> checkedFixedPoints;
+  std::unordered_set<ListDigest, ListDigestHash> checkedResults;  // likewise each remembered result
   // The arc sines and cosines of numbers outside their domain noted in this command (note
   // 467 once for each): the command number and the (function, argument) pairs.
   uint32_t domainNoteCommand = UINT32_MAX;
