@@ -100,6 +100,9 @@ bool CollapseInversePair(FunctionSite& s) {
 // (rounding in a dot product of unit vectors is the usual way in). A numeric run only
 // computes.
 void NoteOutsideDomain(uint8_t code, double argument) {
+  // Counted as a message asked for even when it was given already: the note belongs to the
+  // numbered line, and a result remembered without it must not stand in for one that gives it.
+  ++GetMessageState().printRequests;
   if (FoldingAsComputed()) return;
   SimplifierState& state = GetSimplifierState();
   const uint32_t command = GetLoopState().commandNumber;

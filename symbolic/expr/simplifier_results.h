@@ -34,20 +34,26 @@ class SimplifierResults {
     uint64_t h1 = 0;
     uint64_t h2 = 0;
     uint64_t length = 0;
-    uint64_t command = 0;  // another command's entry is no entry
+    uint64_t epoch = 0;  // an entry of an earlier epoch is no entry
     uint32_t sweeps = 0;
     uint32_t nested = 0;
     const ExprNode* result = nullptr;  // in the storage below, or the zero sentinel
   };
   const ExprNode* Store(const ExprNode* result);
-  void StartCommand(uint64_t command);
+  // Forgets every result, keeping the table and the first block for the next ones.
+  void StartEpoch();
 
-  std::vector<Entry> entries_;  // direct-mapped by h1, grown to a bound
-  uint64_t command_ = 0;
+  // Direct-mapped by h1, grown to a bound and kept from command to command (an entry of another
+  // epoch is no entry, so nothing need be cleared).
+  std::vector<Entry> entries_;
+  uint64_t command_ = 0;  // the command the results are of
+  uint64_t epoch_ = 1;    // advanced with the command, and when the storage is full
   uint64_t added_ = 0;
-  // The results' tokens, in blocks; the whole memory is dropped when they pass a bound.
-  std::vector<std::unique_ptr<ExprNode[]>> blocks_;      // filled one after another
-  std::vector<std::unique_ptr<ExprNode[]>> longBlocks_;  // one result each
+  // The results' tokens, in blocks filled one after another; a long result takes a block of its
+  // own.
+  std::vector<std::unique_ptr<ExprNode[]>> blocks_;
+  std::vector<std::unique_ptr<ExprNode[]>> longBlocks_;
+  size_t block_ = 0;  // the block being filled
   uint64_t blockUsed_ = 0;
   uint64_t storedNodes_ = 0;
 };
