@@ -225,6 +225,8 @@ class OdeRunWriter final : public NumericRunWriter, public IntegratorDerivativeS
   bool forgetOwed_ = false;
   std::vector<int64_t> derivativeState_;  // per state: the state its derivative is, or -1
   std::vector<ExprNode*> derivativeNodes_;  // per state: a reference to its derivative
+  // Per state: whether the bindings hold its derivative (-1: not looked up yet).
+  std::vector<int8_t> derivativeBound_;
   // The instructions of a point compiled into a numeric program (see numeric_tape.h): the
   // block of each instruction (kNone: the tree evaluates it), and per state the slot of its
   // derivative. tapeUsable_ holds for the pass; tapeActive_ until the tape steps aside at the
@@ -292,6 +294,7 @@ void OdeRunWriter::CompileRunStatements() {
   eagerTargets_ = pointTargets_;
   derivativeState_.assign(StateCount(), -1);
   derivativeNodes_.assign(StateCount(), nullptr);
+  derivativeBound_.assign(StateCount(), -1);
   for (uint32_t i = 0; i < StateCount(); ++i) {
     for (uint32_t j = 0; j < StateCount(); ++j) {
       if (DerivativeSymbol(i) == StateSymbol(j)) derivativeState_[i] = j;
@@ -585,6 +588,14 @@ bool OdeRunWriter::ComputeDerivatives(double x, const double* state, double* der
     }
     // A derivative with its number (the solution of the coupled equations) is read without
     // reading anything else; one without is found by the tree.
+    if (derivativeBound_[i] < 0) {
+      double unused = 0.0;
+      derivativeBound_[i] = bindings.Lookup(DerivativeSymbol(i), &unused) ? 1 : 0;
+    }
+    if (double v = 0.0; derivativeBound_[i] == 0 && ReadCachedNumberOfUnbound(*DerivativeSymbol(i), &v)) {
+      derivatives[i] = v;
+      continue;
+    }
     if (!(std::fabs(DerivativeSymbol(i)->numericValue) < NumericTape::kCachedLimit)) SettlePointValues(derivativeEnd);
     const double v = EvaluateWithBindings(derivativeNodes_[i], bindings, true);
     if (v == kNotANumberMarker) {

@@ -284,6 +284,14 @@ double EvaluateWithBindings(const ExprNode* expression, const NumericBindings& b
   return evaluator.Evaluate(expression);
 }
 
+bool ReadCachedNumberOfUnbound(const Symbol& quantity, double* value) {
+  if (gState.runDepth == 0 || !gState.integrations.empty() || !IsReplacedSymbolKind(quantity.kind)) return false;
+  const double cached = quantity.numericValue;
+  if (!IsCachedNumber(cached) || !std::isfinite(cached)) return false;
+  *value = cached;
+  return true;
+}
+
 double EvaluateExpressionNumerically(const ExprNode* expression, const Symbol* variables, const double* values,
                                      const Symbol* special, double specialValue, bool report) {
   const NumericBindings bindings(variables, values, special, specialValue);

@@ -84,6 +84,11 @@ class NumericBindings {
 // missing-value report when report is set). The expression is not changed; the node-arena
 // mark is restored. A NaN or an infinity is no number.
 double EvaluateWithBindings(const ExprNode* expression, const NumericBindings& bindings, bool report);
+// Inside a numeric run, the number of a lone scalar quantity that holds a finite cached number
+// and that neither the bindings (the caller knows it is none of theirs) nor a running
+// integration hold: what EvaluateWithBindings gives for a reference to it, read at once.
+// False when the full evaluation is needed.
+bool ReadCachedNumberOfUnbound(const Symbol& quantity, double* value);
 
 // The same with the bindings given one by one (variables and special may be null).
 double EvaluateExpressionNumerically(const ExprNode* expression, const Symbol* variables, const double* values,

@@ -3,12 +3,15 @@
 #include "symbolic/numeric/numeric_evaluation.h"
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <cstdio>
 #include <random>
 #include <string>
 
 #include "interpreter/symbols/symbol.h"
 #include "numeric_fixture.h"
+#include "symbolic/expr/builtin_symbols.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/scanner/expression_text.h"
 
@@ -74,6 +77,47 @@ TEST_F(NumericEvaluationTest, AnActiveIntegrationVariableStandsForItsValue) {
   EXPECT_DOUBLE_EQ(Eval(Expr("q + s")), 1.0);
   state.integrations.pop_back();
   EXPECT_TRUE(read);
+}
+
+// The ODE run reads the solution of its coupled equations at every point without the whole
+// evaluation: whatever the quick read gives must be what the evaluation of a reference gives,
+// and it must decline wherever the evaluation would look further than the cached number.
+TEST_F(NumericEvaluationTest, ACachedNumberIsReadAtOnceAsTheEvaluationOfAReferenceReadsIt) {
+  ASSERT_EQ(Line("Variables x, s"), 1);
+  ASSERT_EQ(Line("Constants k"), 1);
+  Symbol* k = Find("k");
+  Symbol* vars = List({"x"});
+  const double x = 0.5;
+  const NumericBindings bindings(vars, &x, nullptr, 0.0);
+  ExprNode* reference = Expr("k");
+  const double cases[] = {2.5,          -1e300,         0.0,       -0.0,          8.9e305,          -8.9e305,
+                          9.0e305,      kNoValueMarker, kNotANumberMarker,         kEvaluationInProgressMarker,
+                          kNoInputValueMarker, std::nan(""), -std::numeric_limits<double>::infinity()};
+  double read = 0.0;
+  k->numericValue = 2.5;
+  EXPECT_FALSE(ReadCachedNumberOfUnbound(*k, &read));  // no run going on: the evaluation ends one
+  NumericRunScope run;
+  for (const double cached : cases) {
+    k->numericValue = cached;
+    if (!ReadCachedNumberOfUnbound(*k, &read)) continue;
+    const double evaluated = EvaluateWithBindings(reference, bindings, false);
+    EXPECT_EQ(std::memcmp(&read, &evaluated, sizeof read), 0) << cached;  // the same bits
+  }
+  k->numericValue = 2.5;
+  EXPECT_TRUE(ReadCachedNumberOfUnbound(*k, &read));
+  k->numericValue = std::nan("");
+  EXPECT_FALSE(ReadCachedNumberOfUnbound(*k, &read));
+  // A running integration may stand for the quantity.
+  double value = 0.25;
+  bool wasRead = false;
+  bool own = false;
+  k->numericValue = 2.5;
+  GetNumericEvaluationState().integrations.push_back({Find("s"), &value, &wasRead, &own});
+  EXPECT_FALSE(ReadCachedNumberOfUnbound(*k, &read));
+  GetNumericEvaluationState().integrations.pop_back();
+  // Only the scalar quantities are replaced by numbers.
+  EXPECT_FALSE(ReadCachedNumberOfUnbound(*GetTrueSymbol(), &read));
+  k->numericValue = kNoValueMarker;
 }
 
 TEST_F(NumericEvaluationTest, MissingAndNonFiniteValuesAreFailures) {
