@@ -577,13 +577,16 @@ bool OdeRunWriter::ComputeDerivatives(double x, const double* state, double* der
   } else if (!EvaluateRunInstructions(constantEnd, derivativeEnd, kVariesInRun, bindings)) {
     return false;
   }
-  for (uint32_t i = 0; i < StateCount(); ++i) {
-    if (derivativeState_[i] >= 0) {
-      derivatives[i] = state[derivativeState_[i]];
+  // Read once: the stores below could otherwise be taken to change them.
+  const bool fromTape = tapeActive_ && !gTape.compareWithTree;
+  const uint32_t states = StateCount();
+  for (uint32_t i = 0; i < states; ++i) {
+    if (const int64_t same = derivativeState_[i]; same >= 0) {
+      derivatives[i] = state[same];
       continue;
     }
-    if (tapeActive_ && derivativeSlots_[i] != NumericTape::kNone && !gTape.compareWithTree) {
-      derivatives[i] = tape_->SlotValue(derivativeSlots_[i]);
+    if (const uint32_t slot = derivativeSlots_[i]; fromTape && slot != NumericTape::kNone) {
+      derivatives[i] = tape_->SlotValue(slot);
       continue;
     }
     // A derivative with its number (the solution of the coupled equations) is read without
