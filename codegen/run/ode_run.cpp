@@ -585,8 +585,8 @@ bool OdeRunWriter::ComputeDerivatives(double x, const double* state, double* der
       derivatives[i] = state[same];
       continue;
     }
-    if (const uint32_t slot = derivativeSlots_[i]; fromTape && slot != NumericTape::kNone) {
-      derivatives[i] = tape_->SlotValue(slot);
+    if (fromTape && derivativeSlots_[i] != NumericTape::kNone) {
+      derivatives[i] = tape_->SlotValue(derivativeSlots_[i]);
       continue;
     }
     // A derivative with its number (the solution of the coupled equations) is read without
