@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstring>
+#include <utility>
 
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/settings/settings.h"
@@ -89,6 +90,17 @@ std::array<uint8_t, 256> MakeTokenClasses() {
 
 const std::array<uint8_t, 256> kTokenClasses = MakeTokenClasses();
 
+// Each kind's part of a token's two words.
+std::array<std::pair<uint64_t, uint64_t>, 256> MakeKindWords() {
+  std::array<std::pair<uint64_t, uint64_t>, 256> words{};
+  for (uint64_t kind = 0; kind < words.size(); ++kind) {
+    words[kind] = {kind * 0x9e3779b97f4a7c15ull, (kind << 57) + kind};
+  }
+  return words;
+}
+
+const std::array<std::pair<uint64_t, uint64_t>, 256> kKindWords = MakeKindWords();
+
 }  // namespace
 
 ListDigest SimplifierMemo::DigestOf(const ExprNode* list, const SimplifierState& state) const {
@@ -110,27 +122,33 @@ ListDigest SimplifierMemo::DigestOf(const ExprNode* list, const SimplifierState&
   bool lasting = true;
   for (const ExprNode* p = list; p; p = p->next) {
     // The tokens exactly: a number by its bits, a reference by its referent; the link of a
-    // parenthesis is no part of the expression.
-    const uint8_t token = kTokenClasses[p->kind];
+    // parenthesis is no part of the expression. The kind enters each hash its own way, so
+    // that no two tokens give both the same words.
+    const uint8_t kind = p->kind;
+    const uint8_t token = kTokenClasses[kind];
     uint64_t value = 0;
     if (token != kPlainToken) std::memcpy(&value, &p->value, sizeof value);
-    // The kind enters each hash its own way, so that no two tokens give both the same words.
-    b.Add(value ^ (uint64_t{p->kind} * 0x9e3779b97f4a7c15ull), value + (uint64_t{p->kind} << 57) + p->kind);
+    uint64_t word1 = value ^ kKindWords[kind].first;
+    uint64_t word2 = value + kKindWords[kind].second;
     ++b.length;
-    if (token < kSymbolToken || !p->value.referent) continue;
-    // What the passes read of a referred Symbol: its kind (a reference keeps the kind it was
-    // made with, the Symbol's may have changed since), its sign, its name and its number,
-    // which order the terms. A matrix is read through its cells and an object through its
-    // record: a list referring to one is remembered for the running simplification only.
-    const Symbol* s = p->GetSymbol();
-    if (token == kReadThroughToken || s->kind == kKindMatrix) {
-      lasting = false;
-      continue;
+    if (token >= kSymbolToken && p->value.referent) {
+      // What the passes read of a referred Symbol: its kind (a reference keeps the kind it
+      // was made with, the Symbol's may have changed since), its sign, its name and its
+      // number, which order the terms; they enter the token's own words. A matrix is read
+      // through its cells and an object through its record: a list referring to one is
+      // remembered for the running simplification only.
+      const Symbol* s = p->GetSymbol();
+      if (token == kReadThroughToken || s->kind == kKindMatrix) {
+        lasting = false;
+      } else {
+        const uint64_t attributes = uint64_t{static_cast<uint8_t>(s->kind)} |
+                                    uint64_t{static_cast<uint32_t>(s->signAttribute) & 0xffffffu} << 8 |
+                                    uint64_t{s->rows} << 32;
+        word1 ^= attributes * 0xd6e8feb86659fd93ull;
+        word2 += (attributes << 1) + reinterpret_cast<uintptr_t>(s->name);
+      }
     }
-    const uint64_t attributes = uint64_t{static_cast<uint8_t>(s->kind)} |
-                                uint64_t{static_cast<uint32_t>(s->signAttribute) & 0xffffffu} << 8 |
-                                uint64_t{s->rows} << 32;
-    b.Add(attributes * 0x9e3779b97f4a7c15ull, attributes + reinterpret_cast<uintptr_t>(s->name));
+    b.Add(word1, word2);
   }
   return {Scramble(b.h1 ^ b.length), Scramble(b.h2 + b.length), b.length, lasting};
 }
