@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "interpreter/memory/scratch_vector.h"
 #include "symbolic/calculus/autozee.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_predicates.h"
@@ -87,7 +88,10 @@ ExprNode* RebuildConstantFactorRuns(ExprNode* list, bool& any, bool& failed) {
 // constant to take out, and rebuilding them would copy them to find that out. A group's
 // contents are read in place, ended for the while at the group's last node.
 bool KeepsConstantParts(ExprNode* list) {
-  std::vector<TermSpan> terms;
+  // Borrowed vectors: most lists asked about are short, and a fresh vector for each (and for
+  // each group within) would cost more than reading them.
+  ScratchVector<TermSpan> termsScratch;
+  std::vector<TermSpan>& terms = *termsScratch;
   SplitTopLevelTerms(list, terms);
   if (terms.empty() || terms.back().last->next) return false;
   size_t run = 0;
@@ -97,7 +101,8 @@ bool KeepsConstantParts(ExprNode* list) {
     const TermSpan part = TermPart(terms[0]);
     if (part.first != part.last) return false;
   }
-  std::vector<FactorSpan> factors;
+  ScratchVector<FactorSpan> factorsScratch;
+  std::vector<FactorSpan>& factors = *factorsScratch;
   for (const TermSpan& t : terms) {
     SplitFactors(t.first, t.last, factors);
     if (factors.empty() || factors.back().last != t.last) return false;

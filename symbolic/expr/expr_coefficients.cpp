@@ -325,6 +325,9 @@ class SplitSymbols {
   size_t Count() const { return symbols.size(); }
 
   const std::vector<Symbol*>& symbols;
+  // No vector or matrix in the list split, so none in any coefficient found in it (they
+  // hold its nodes, numbers, operators and parentheses only).
+  bool scalarOnly = false;
 
  private:
   struct Slot {
@@ -378,6 +381,27 @@ ExprRange CopyFactorsAround(const std::vector<FactorSpan>& factors, size_t at) {
   return JoinWith(before, kNodeTimes, after);
 }
 
+// What MultiplyExpressions(coefficient, others) gives when both are scalar, neither is a
+// lone number and others is a product of factors that does not start with a number: a
+// coefficient that is a sum in parentheses, times the others. Null when that is not the case,
+// for MultiplyExpressions to take. Consumes both when it multiplies.
+ExprNode* MultiplyScalarCoefficient(ExprNode* coefficient, ExprRange others, ExprNode** last) {
+  if (IsZeroSentinel(coefficient) || IsNumberExpression(coefficient) || IsNumberExpression(others.first) ||
+      IsNumberTimesSomething(others.first)) {
+    return nullptr;
+  }
+  ExprNode* coefficientLast = nullptr;
+  ExprRange product{coefficient, nullptr};
+  if (FindLowestTopLevelOperator(coefficient, &coefficientLast) == kNodePlus) {
+    product = WrapInParentheses(coefficient, coefficientLast);
+  } else {
+    product.last = coefficientLast;
+  }
+  product = JoinWith(product, kNodeTimes, others);
+  *last = product.last;
+  return product.first;
+}
+
 bool SplitSum(ExprNode* list, const SplitSymbols& all, SplitShare& share, ExprNode** rest);
 
 // A term whose only factor holding the symbols is a group: the group's sum is split once for
@@ -397,7 +421,16 @@ bool SplitTermThroughGroup(const TermSpan& t, const std::vector<FactorSpan>& fac
     if (!inner.Present(number)) continue;
     share.Present(number) = 1;
     ExprNode* coefficient = inner.Sum(number).first ? inner.Sum(number).first : GetZeroNode();
-    ExprNode* contribution = MultiplyExpressions(coefficient, CopyFactorsAround(factors, group).first);
+    const ExprRange others = CopyFactorsAround(factors, group);
+    if (all.scalarOnly) {
+      // A scalar product of at least three nodes is never zero-valued.
+      ExprNode* last = nullptr;
+      if (ExprNode* product = MultiplyScalarCoefficient(coefficient, others, &last)) {
+        share.Add(number, {product, last});
+        continue;
+      }
+    }
+    ExprNode* contribution = MultiplyExpressions(coefficient, others.first);
     if (!contribution) return false;
     if (!IsZeroValuedExpression(contribution)) share.Add(number, {contribution, FindLastNode(contribution)});
   }
@@ -504,7 +537,8 @@ bool SplitCoefficientsOfSymbols(const ExprNode* list, const std::vector<Symbol*>
   for (const Symbol* s : symbols) {
     if (s->kind == kKindMatrix) return false;
   }
-  const SplitSymbols all(symbols);
+  SplitSymbols all(symbols);
+  all.scalarOnly = GetExpressionType(list) == kTypeScalar;
   SplitShare share(symbols.size());
   ExprNode* remaining = nullptr;
   if (!SplitSum(CopyExpression(list, nullptr).first, all, share, &remaining)) return false;

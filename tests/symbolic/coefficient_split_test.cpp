@@ -82,6 +82,9 @@ TEST_F(CoefficientSplitTest, OnePassEqualsOneSymbolAfterAnother) {
       {"( x * a + b ) * x + c", "x", "( x * a + b ) | c"},
       {"x * ( x * a + b ) * y + c", "x y", "( x * a + b ) * y | (zero) | c"},
       {"x * a1> + y * a2> + z * a1>", "x y", "a1> | a2> | z * a1>"},
+      // Vectors in groups: the coefficients are multiplied as vectors are.
+      {"a * ( x * a1> + y * a2> ) + ( b + x ) * a2> + 2 * ( x * c + y ) * a1>", "x y",
+       "a * a1> + a2> + 2 * c * a1> | a * a2> + 2 * a1> | ( b ) * a2>"},
   };
   for (const Case& c : cases) {
     const std::vector<Symbol*> list = SymbolsOf(symbols, c.symbols);
