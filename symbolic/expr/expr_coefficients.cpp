@@ -341,9 +341,10 @@ class SplitSymbols {
   size_t mask_ = 0;
 };
 
-// What a sum gives each symbol, indexed by the symbol's number (only the numbers the sum is
-// split by are touched): the sum of its contributions, and whether any term still held the
-// symbol at its turn. The storage is borrowed, so that nested groups cost no allocation.
+// What a sum gives each symbol, indexed by the symbol's number (only the numbers of the
+// symbols it holds are touched): the sum of its contributions, and whether any term still
+// held the symbol at its turn, with the numbers so marked in the order they were. The
+// storage is borrowed, so that nested groups cost no allocation.
 class SplitShare {
  public:
   explicit SplitShare(size_t count) {
@@ -351,7 +352,13 @@ class SplitShare {
     (*present_).resize(count);
   }
   ExprRange& Sum(size_t number) { return (*sums_)[number]; }
-  char& Present(size_t number) { return (*present_)[number]; }
+  void MarkPresent(size_t number) {
+    char& present = (*present_)[number];
+    if (present) return;
+    present = 1;
+    (*marked_).push_back(number);
+  }
+  std::vector<size_t>& Marked() { return *marked_; }
 
   // Adds a contribution (its last node known) to the symbol's sum.
   void Add(size_t number, ExprRange contribution) {
@@ -362,7 +369,12 @@ class SplitShare {
  private:
   ScratchVector<ExprRange> sums_;
   ScratchVector<char> present_;
+  ScratchVector<size_t> marked_;
 };
+
+// A group without power: a term whose only factor holding the symbols is one is split
+// through it.
+bool IsPlainGroup(const FactorSpan& f) { return f.first->kind == kNodeOpen && !f.HasPower(); }
 
 // A copy of the product of the factors but the one at the given place (1 when none), with
 // its last node. The factors are those of one term, each joined to the next by one times
@@ -386,8 +398,11 @@ ExprRange CopyFactorsAround(const std::vector<FactorSpan>& factors, size_t at) {
 // coefficient that is a sum in parentheses, times the others. Null when that is not the case,
 // for MultiplyExpressions to take. Consumes both when it multiplies.
 ExprNode* MultiplyScalarCoefficient(ExprNode* coefficient, ExprRange others, ExprNode** last) {
-  if (IsZeroSentinel(coefficient) || IsNumberExpression(coefficient) || IsNumberExpression(others.first) ||
-      IsNumberTimesSomething(others.first)) {
+  // A lone number, or (for others) a number followed by times: what IsNumberExpression and
+  // IsNumberTimesSomething look for, asked here without calls (both lists are non-empty).
+  const bool othersStartWithNumber = others.first->kind == kNodeNumber;
+  if (IsZeroSentinel(coefficient) || (coefficient->kind == kNodeNumber && !coefficient->next) ||
+      (othersStartWithNumber && (!others.first->next || others.first->next->kind == kNodeTimes))) {
     return nullptr;
   }
   ExprNode* coefficientLast = nullptr;
@@ -408,8 +423,7 @@ bool SplitSum(ExprNode* list, const SplitSymbols& all, SplitShare& share, ExprNo
 // all of them, each coefficient found there taking a copy of the other factors, as the
 // symbol-by-symbol splits multiply it. The term stays with what the group keeps.
 bool SplitTermThroughGroup(const TermSpan& t, const std::vector<FactorSpan>& factors, size_t group,
-                           const std::vector<size_t>& held, const SplitSymbols& all, SplitShare& share,
-                           std::vector<TermSpan>& kept) {
+                           const SplitSymbols& all, SplitShare& share, std::vector<TermSpan>& kept) {
   ExprNode* open = factors[group].first;
   ExprNode* inside = FindMatchingParen(open);
   ExprNode* close = inside->next;
@@ -417,9 +431,10 @@ bool SplitTermThroughGroup(const TermSpan& t, const std::vector<FactorSpan>& fac
   SplitShare inner(all.Count());
   ExprNode* innerRest = nullptr;
   if (!SplitSum(open->next, all, inner, &innerRest)) return false;
-  for (const size_t number : held) {
-    if (!inner.Present(number)) continue;
-    share.Present(number) = 1;
+  // Each symbol gets one contribution here, so the order the symbols are taken in changes
+  // no coefficient: they go in the order the group's terms met them.
+  for (const size_t number : inner.Marked()) {
+    share.MarkPresent(number);
     ExprNode* coefficient = inner.Sum(number).first ? inner.Sum(number).first : GetZeroNode();
     const ExprRange others = CopyFactorsAround(factors, group);
     if (all.scalarOnly) {
@@ -448,7 +463,7 @@ bool SplitTermBySymbols(const TermSpan& t, const std::vector<size_t>& held, cons
   for (size_t k = 0; k < held.size() && term; ++k) {
     const Symbol* symbol = all.symbols[held[k]];
     if (k > 0 && !RangeHolds(term, nullptr, symbol)) continue;  // went with an earlier split
-    share.Present(held[k]) = 1;
+    share.MarkPresent(held[k]);
     bool bad = false;
     ExprNode* contribution = CoefficientInSum(term, symbol, &bad);
     if (bad || !contribution) return false;
@@ -480,9 +495,24 @@ bool SplitSum(ExprNode* list, const SplitSymbols& all, SplitShare& share, ExprNo
     held.clear();
     size_t holders = 0;
     size_t holder = 0;
+    // Of a group without power only whether it holds any symbol is asked at first: when it is
+    // the only factor that does, the split through it finds its symbols itself.
+    bool gathered = true;
     for (size_t f = 0; f < factors.size(); ++f) {
+      const FactorSpan& factor = factors[f];
+      const ExprNode* stop = factor.last->next;
+      if (IsPlainGroup(factor)) {
+        const ExprNode* p = factor.first;
+        while (p != stop && all.NumberOf(p) == SIZE_MAX) p = p->next;
+        if (p != stop) {
+          ++holders;
+          holder = f;
+          gathered = false;
+        }
+        continue;
+      }
       const size_t before = held.size();
-      for (const ExprNode* p = factors[f].first; p != factors[f].last->next; p = p->next) {
+      for (const ExprNode* p = factor.first; p != stop; p = p->next) {
         const size_t number = all.NumberOf(p);
         if (number != SIZE_MAX) held.push_back(number);
       }
@@ -494,34 +524,46 @@ bool SplitSum(ExprNode* list, const SplitSymbols& all, SplitShare& share, ExprNo
     const bool covered = !factors.empty() && factors.back().last == t.last;
     if (!covered) {
       held.clear();
+      gathered = true;
       for (const ExprNode* p = t.first; p; p = p->next) {
         const size_t number = all.NumberOf(p);
         if (number != SIZE_MAX) held.push_back(number);
       }
     }
-    if (held.empty()) {
+    if (covered ? holders == 0 : held.empty()) {
       kept.push_back(t);
       continue;
+    }
+    const FactorSpan* group = covered && holders == 1 ? &factors[holder] : nullptr;
+    if (group && IsPlainGroup(*group)) {
+      if (!SplitTermThroughGroup(t, factors, holder, all, share, kept)) return false;
+      continue;
+    }
+    if (!gathered) {
+      // Split symbol by symbol after all: every symbol of the term is wanted.
+      held.clear();
+      for (const ExprNode* p = t.first; p; p = p->next) {
+        const size_t number = all.NumberOf(p);
+        if (number != SIZE_MAX) held.push_back(number);
+      }
     }
     if (held.size() > 1) {
       std::sort(held.begin(), held.end());
       held.erase(std::unique(held.begin(), held.end()), held.end());
     }
-    const FactorSpan* group = covered && holders == 1 ? &factors[holder] : nullptr;
     if (group && held.size() == 1 && group->first == group->last &&
         GetNodeSymbol(group->first) == all.symbols[held[0]]) {
       // The symbol itself is the only factor holding any of them: its coefficient is the
       // product of the other factors, and nothing of the term stays (what splitting it off
       // symbol by symbol gives).
-      share.Present(held[0]) = 1;
+      share.MarkPresent(held[0]);
       const ExprRange contribution = CopyFactorsAround(factors, holder);
-      if (!IsZeroValuedExpression(contribution.first)) share.Add(held[0], contribution);
+      // A scalar list of more than one node is never zero-valued.
+      const bool longScalar = all.scalarOnly && contribution.first != contribution.last;
+      if (longScalar || !IsZeroValuedExpression(contribution.first)) share.Add(held[0], contribution);
       continue;
     }
-    const bool ok = group && group->first->kind == kNodeOpen && !group->HasPower()
-                        ? SplitTermThroughGroup(t, factors, holder, held, all, share, kept)
-                        : SplitTermBySymbols(t, held, all, share, kept);
-    if (!ok) return false;
+    if (!SplitTermBySymbols(t, held, all, share, kept)) return false;
   }
   *rest = kept.empty() ? nullptr : JoinTerms(kept);
   return true;
