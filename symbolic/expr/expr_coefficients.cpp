@@ -14,6 +14,7 @@
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/expr_print.h"
 #include "symbolic/expr/expr_scan.h"
+#include "symbolic/expr/numeric_fold.h"
 #include "symbolic/expr/simplifier.h"
 #include "symbolic/expr/simplifier_internal.h"
 
@@ -394,27 +395,39 @@ ExprRange CopyFactorsAround(const std::vector<FactorSpan>& factors, size_t at) {
 }
 
 // What MultiplyExpressions(coefficient, others) gives when both are scalar, neither is a
-// lone number and others is a product of factors that does not start with a number: a
-// coefficient that is a sum in parentheses, times the others. Null when that is not the case,
-// for MultiplyExpressions to take. Consumes both when it multiplies.
+// lone number and others is a product of factors: a coefficient that is a sum goes in
+// parentheses, and a number leading others goes to the front of the product, or into the
+// coefficient's own leading number. Null when that is not the case, for MultiplyExpressions
+// to take. Consumes both when it multiplies; *last is the product's last node.
 ExprNode* MultiplyScalarCoefficient(ExprNode* coefficient, ExprRange others, ExprNode** last) {
-  // A lone number, or (for others) a number followed by times: what IsNumberExpression and
-  // IsNumberTimesSomething look for, asked here without calls (both lists are non-empty).
-  const bool othersStartWithNumber = others.first->kind == kNodeNumber;
+  ExprNode* s = others.first;
+  const bool leadingNumber = s->kind == kNodeNumber;
   if (IsZeroSentinel(coefficient) || (coefficient->kind == kNodeNumber && !coefficient->next) ||
-      (othersStartWithNumber && (!others.first->next || others.first->next->kind == kNodeTimes))) {
+      (leadingNumber && !s->next)) {
     return nullptr;
   }
   ExprNode* coefficientLast = nullptr;
-  ExprRange product{coefficient, nullptr};
+  ExprRange f{coefficient, nullptr};
   if (FindLowestTopLevelOperator(coefficient, &coefficientLast) == kNodePlus) {
-    product = WrapInParentheses(coefficient, coefficientLast);
+    f = WrapInParentheses(coefficient, coefficientLast);
   } else {
-    product.last = coefficientLast;
+    f.last = coefficientLast;
   }
-  product = JoinWith(product, kNodeTimes, others);
-  *last = product.last;
-  return product.first;
+  *last = others.last;
+  if (!leadingNumber || s->next->kind != kNodeTimes) return JoinWith(f, kNodeTimes, others).first;
+  ExprNode* sTimes = s->next;
+  ExprNode* rest = sTimes->next;
+  if (!rest) return nullptr;
+  if (double product; IsNumberTimesSomething(f.first) && MultiplyWithinRange(f.first->Number(), s->Number(), &product)) {
+    f.first->value.number = product;
+    f.last->next = sTimes;
+    return f.first;
+  }
+  ExprNode* times = NewOperatorNode(kNodeTimes);
+  sTimes->next = f.first;
+  f.last->next = times;
+  times->next = rest;
+  return s;
 }
 
 bool SplitSum(ExprNode* list, const SplitSymbols& all, SplitShare& share, ExprNode** rest);
