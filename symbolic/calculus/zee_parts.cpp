@@ -1,5 +1,7 @@
 // The replacement steps of AutoZee: function factors, and the constant parts of a sum.
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "interpreter/memory/scratch_vector.h"
@@ -92,7 +94,13 @@ bool KeepsConstantParts(ExprNode* list) {
   // each group within) would cost more than reading them.
   ScratchVector<TermSpan> termsScratch;
   std::vector<TermSpan>& terms = *termsScratch;
-  SplitTopLevelTerms(list, terms);
+  ScratchVector<FactorSpan> factorsScratch;
+  std::vector<FactorSpan>& allFactors = *factorsScratch;
+  ScratchVector<uint32_t> startsScratch;
+  std::vector<uint32_t>& starts = *startsScratch;
+  // The terms and their factors in one walk (what splitting into terms, then each term into
+  // factors, gives).
+  SplitTermsAndFactors(list, terms, allFactors, starts);
   if (terms.empty() || terms.back().last->next) return false;
   size_t run = 0;
   while (run < terms.size() && IsConstantRange(terms[run].first, terms[run].last)) ++run;
@@ -101,10 +109,9 @@ bool KeepsConstantParts(ExprNode* list) {
     const TermSpan part = TermPart(terms[0]);
     if (part.first != part.last) return false;
   }
-  ScratchVector<FactorSpan> factorsScratch;
-  std::vector<FactorSpan>& factors = *factorsScratch;
-  for (const TermSpan& t : terms) {
-    SplitFactors(t.first, t.last, factors);
+  for (size_t i = 0; i < terms.size(); ++i) {
+    const TermSpan& t = terms[i];
+    const std::span<const FactorSpan> factors(allFactors.data() + starts[i], starts[i + 1] - starts[i]);
     if (factors.empty() || factors.back().last != t.last) return false;
     size_t k = !factors.empty() && IsLeadingNumber(factors[0]) ? 1 : 0;
     size_t end = k;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -381,7 +382,7 @@ bool IsPlainGroup(const FactorSpan& f) { return f.first->kind == kNodeOpen && !f
 // its last node. The factors are those of one term, each joined to the next by one times
 // token, so what stays is copied as at most two runs of the term (a product of the factors
 // copied one by one, token for token).
-ExprRange CopyFactorsAround(const std::vector<FactorSpan>& factors, size_t at) {
+ExprRange CopyFactorsAround(std::span<const FactorSpan> factors, size_t at) {
   const size_t n = factors.size();
   if (n == 1) {
     ExprNode* one = NewNumberNode(1.0);
@@ -435,7 +436,7 @@ bool SplitSum(ExprNode* list, const SplitSymbols& all, SplitShare& share, ExprNo
 // A term whose only factor holding the symbols is a group: the group's sum is split once for
 // all of them, each coefficient found there taking a copy of the other factors, as the
 // symbol-by-symbol splits multiply it. The term stays with what the group keeps.
-bool SplitTermThroughGroup(const TermSpan& t, const std::vector<FactorSpan>& factors, size_t group,
+bool SplitTermThroughGroup(const TermSpan& t, std::span<const FactorSpan> factors, size_t group,
                            const SplitSymbols& all, SplitShare& share, std::vector<TermSpan>& kept) {
   ExprNode* open = factors[group].first;
   ExprNode* inside = FindMatchingParen(open);
@@ -493,18 +494,23 @@ bool SplitTermBySymbols(const TermSpan& t, const std::vector<size_t>& held, cons
 // no term is left). Terms never mix in a split, so each is taken on its own, its
 // contributions added in term order.
 bool SplitSum(ExprNode* list, const SplitSymbols& all, SplitShare& share, ExprNode** rest) {
+  // The terms and their factors in one walk, before any term is cut off or changed: each
+  // term's factors lie within it, and a term changes only inside its own groups.
   ScratchVector<TermSpan> termsScratch;
   std::vector<TermSpan>& terms = *termsScratch;
-  SplitTopLevelTerms(list, terms);
+  ScratchVector<FactorSpan> allFactorsScratch;
+  std::vector<FactorSpan>& allFactors = *allFactorsScratch;
+  ScratchVector<uint32_t> startsScratch;
+  std::vector<uint32_t>& starts = *startsScratch;
+  SplitTermsAndFactors(list, terms, allFactors, starts);
   ScratchVector<TermSpan> keptScratch;
   std::vector<TermSpan>& kept = *keptScratch;
-  ScratchVector<FactorSpan> factorsScratch;
-  std::vector<FactorSpan>& factors = *factorsScratch;
   ScratchVector<size_t> heldScratch;
   std::vector<size_t>& held = *heldScratch;
-  for (const TermSpan& t : terms) {
+  for (size_t i = 0; i < terms.size(); ++i) {
+    const TermSpan& t = terms[i];
     t.last->next = nullptr;
-    SplitFactors(t.first, t.last, factors);
+    const std::span<const FactorSpan> factors(allFactors.data() + starts[i], starts[i + 1] - starts[i]);
     held.clear();
     size_t holders = 0;
     size_t holder = 0;
