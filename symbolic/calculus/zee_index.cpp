@@ -15,6 +15,8 @@ bool Indexable(const Symbol& s) { return s.zeeMadeValue && s.kind != kKindMatrix
 // The Symbol's position in the pool: blocks never move, so its block is found by address.
 uint64_t PoolIndexOf(const Symbol& s) {
   const SegmentedArray& pool = GetMemoryPools().symbolPool;
+  // Most often the Symbol is the one just made: the last of the pool.
+  if (pool.count > 0 && ElementAt<Symbol>(pool, pool.count - 1) == &s) return pool.count - 1;
   const auto* address = reinterpret_cast<const char*>(&s);
   for (uint64_t b = 0; b < pool.blockCount; ++b) {
     const auto* start = static_cast<const char*>(pool.blocks[b]);
@@ -55,6 +57,11 @@ ZeeIndex& BuiltIndex() {
 
 Symbol* FindSymbolWithValue(const ExprNode* expression, char kind) {
   if (!expression) return nullptr;
+  return FindSymbolWithValue(expression, kind, ComputeExprKey(expression, nullptr));
+}
+
+Symbol* FindSymbolWithValue(const ExprNode* expression, char kind, const ExprKey& key) {
+  if (!expression) return nullptr;
   if (const Symbol* typed = GetCalculusState().zeeTypedName) {
     if (typed->kind == kind && typed->value.expr &&
         CompareExpressions(typed->value.expr, nullptr, expression, nullptr) == 0) {
@@ -62,7 +69,7 @@ Symbol* FindSymbolWithValue(const ExprNode* expression, char kind) {
     }
   }
   ZeeIndex& index = BuiltIndex();
-  auto it = index.byHash.find(ComputeExprKey(expression, nullptr).hash);
+  auto it = index.byHash.find(key.hash);
   if (it == index.byHash.end()) return nullptr;
   // Entries whose Symbol has since been given another value are skipped, not removed.
   for (const ZeeIndexEntry& e : it->second) {

@@ -1,7 +1,10 @@
 // The replacement steps of AutoZee: function factors, and the constant parts of a sum.
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <vector>
 
+#include "interpreter/memory/scratch_vector.h"
 #include "symbolic/calculus/autozee.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_predicates.h"
@@ -87,8 +90,17 @@ ExprNode* RebuildConstantFactorRuns(ExprNode* list, bool& any, bool& failed) {
 // constant to take out, and rebuilding them would copy them to find that out. A group's
 // contents are read in place, ended for the while at the group's last node.
 bool KeepsConstantParts(ExprNode* list) {
-  std::vector<TermSpan> terms;
-  SplitTopLevelTerms(list, terms);
+  // Borrowed vectors: most lists asked about are short, and a fresh vector for each (and for
+  // each group within) would cost more than reading them.
+  ScratchVector<TermSpan> termsScratch;
+  std::vector<TermSpan>& terms = *termsScratch;
+  ScratchVector<FactorSpan> factorsScratch;
+  std::vector<FactorSpan>& allFactors = *factorsScratch;
+  ScratchVector<uint32_t> startsScratch;
+  std::vector<uint32_t>& starts = *startsScratch;
+  // The terms and their factors in one walk (what splitting into terms, then each term into
+  // factors, gives).
+  SplitTermsAndFactors(list, terms, allFactors, starts);
   if (terms.empty() || terms.back().last->next) return false;
   size_t run = 0;
   while (run < terms.size() && IsConstantRange(terms[run].first, terms[run].last)) ++run;
@@ -97,9 +109,9 @@ bool KeepsConstantParts(ExprNode* list) {
     const TermSpan part = TermPart(terms[0]);
     if (part.first != part.last) return false;
   }
-  std::vector<FactorSpan> factors;
-  for (const TermSpan& t : terms) {
-    SplitFactors(t.first, t.last, factors);
+  for (size_t i = 0; i < terms.size(); ++i) {
+    const TermSpan& t = terms[i];
+    const std::span<const FactorSpan> factors(allFactors.data() + starts[i], starts[i + 1] - starts[i]);
     if (factors.empty() || factors.back().last != t.last) return false;
     size_t k = !factors.empty() && IsLeadingNumber(factors[0]) ? 1 : 0;
     size_t end = k;

@@ -7,16 +7,20 @@
 #include "interpreter/assignment/assign_symbol.h"
 #include "interpreter/names/find_symbol.h"
 #include "interpreter/symbols/symbol_display_name.h"
+#include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "symbolic/calculus/autozee.h"
 #include "symbolic/calculus/zee_index.h"
 #include "symbolic/expr/expr_copy.h"
-#include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/expr_order.h"
 
 Symbol* FindOrCreateZeeVariable(const ExprNode* expression, const char* name) {
   if (!expression) return nullptr;
-  const char kind = GetKindForAssignedExpression(expression);
-  if (Symbol* existing = FindSymbolWithValue(expression, kind)) return existing;
+  // One walk gives both the kind the value makes (from the highest kind letter in it, which
+  // the key holds) and the key the stored values are looked up by.
+  const ExprKey key = ComputeExprKey(expression, nullptr);
+  const char kind = GetKindForAssignedExpression(static_cast<char>(key.highestKind));
+  if (Symbol* existing = FindSymbolWithValue(expression, kind, key)) return existing;
   Symbol* z = nullptr;
   if (name && *name && !FindSymbol(name, false, false)) {
     z = FindOrCreateSymbol(kind, name);

@@ -1,10 +1,12 @@
 #include "symbolic/expr/expr_coefficients.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "interpreter/memory/scratch_vector.h"
 #include "interpreter/messages/print_message.h"
 #include "interpreter/symbols/symbol_display_name.h"
 #include "interpreter/symbols/symbol_reports.h"
@@ -13,6 +15,7 @@
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/expr_print.h"
 #include "symbolic/expr/expr_scan.h"
+#include "symbolic/expr/numeric_fold.h"
 #include "symbolic/expr/simplifier.h"
 #include "symbolic/expr/simplifier_internal.h"
 
@@ -294,59 +297,171 @@ ExprNode* ExtractFactorsWithSymbol(ExprNode* list, const Symbol* symbol, bool si
 
 namespace {
 
-// The symbols of a one-pass split, numbered in the order they are split off.
-struct SplitSymbols {
-  const std::vector<Symbol*>& symbols;
-  std::unordered_map<const Symbol*, size_t> numbers;
+// The symbols of a one-pass split, numbered in the order they are split off. The walk asks
+// for the number of every symbol node of the list, so they sit in a small open-addressed
+// table (at most half full) rather than a node-based map.
+class SplitSymbols {
+ public:
+  explicit SplitSymbols(const std::vector<Symbol*>& list) : symbols(list) {
+    size_t size = 16;
+    while (size < 2 * list.size()) size *= 2;
+    slots_.assign(size, Slot{});
+    mask_ = size - 1;
+    for (size_t k = 0; k < list.size(); ++k) {
+      size_t i = SlotOf(list[k]);
+      while (slots_[i].symbol && slots_[i].symbol != list[k]) i = (i + 1) & mask_;
+      if (!slots_[i].symbol) slots_[i] = {list[k], k};  // a repeated symbol keeps its first number
+    }
+  }
 
   // The number of the symbol a node refers to, or SIZE_MAX.
   size_t NumberOf(const ExprNode* node) const {
     const Symbol* s = GetNodeSymbol(node);
     if (!s) return SIZE_MAX;  // most nodes: no lookup
-    const auto at = numbers.find(s);
-    return at == numbers.end() ? SIZE_MAX : at->second;
+    for (size_t i = SlotOf(s);; i = (i + 1) & mask_) {
+      if (slots_[i].symbol == s) return slots_[i].number;
+      if (!slots_[i].symbol) return SIZE_MAX;
+    }
   }
+
+  size_t Count() const { return symbols.size(); }
+
+  const std::vector<Symbol*>& symbols;
+  // No vector or matrix in the list split, so none in any coefficient found in it (they
+  // hold its nodes, numbers, operators and parentheses only).
+  bool scalarOnly = false;
+
+ private:
+  struct Slot {
+    const Symbol* symbol = nullptr;
+    size_t number = 0;
+  };
+  size_t SlotOf(const Symbol* s) const {
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(s) >> 4) * 0x9e3779b97f4a7c15ull >> 32) & mask_;
+  }
+  std::vector<Slot> slots_;
+  size_t mask_ = 0;
 };
 
-// What a sum gives each of some of the symbols (their numbers ascending in `which`): the
-// sum of its contributions, and whether any term still held the symbol at its turn.
-struct SplitShare {
-  std::vector<ExprRange> sums;
-  std::vector<char> present;
+// What a sum gives each symbol, indexed by the symbol's number (only the numbers of the
+// symbols it holds are touched): the sum of its contributions, and whether any term still
+// held the symbol at its turn, with the numbers so marked in the order they were. The
+// storage is borrowed, so that nested groups cost no allocation.
+class SplitShare {
+ public:
+  explicit SplitShare(size_t count) {
+    (*sums_).resize(count);
+    (*present_).resize(count);
+  }
+  ExprRange& Sum(size_t number) { return (*sums_)[number]; }
+  void MarkPresent(size_t number) {
+    char& present = (*present_)[number];
+    if (present) return;
+    present = 1;
+    (*marked_).push_back(number);
+  }
+  std::vector<size_t>& Marked() { return *marked_; }
+
+  // Adds a contribution (its last node known) to the symbol's sum.
+  void Add(size_t number, ExprRange contribution) {
+    ExprRange& sum = Sum(number);
+    sum = JoinWith(sum, kNodePlus, contribution);
+  }
+
+ private:
+  ScratchVector<ExprRange> sums_;
+  ScratchVector<char> present_;
+  ScratchVector<size_t> marked_;
 };
 
-size_t PlaceOf(const std::vector<size_t>& which, size_t number) {
-  return static_cast<size_t>(std::lower_bound(which.begin(), which.end(), number) - which.begin());
+// A group without power: a term whose only factor holding the symbols is one is split
+// through it.
+bool IsPlainGroup(const FactorSpan& f) { return f.first->kind == kNodeOpen && !f.HasPower(); }
+
+// A copy of the product of the factors but the one at the given place (1 when none), with
+// its last node. The factors are those of one term, each joined to the next by one times
+// token, so what stays is copied as at most two runs of the term (a product of the factors
+// copied one by one, token for token).
+ExprRange CopyFactorsAround(std::span<const FactorSpan> factors, size_t at) {
+  const size_t n = factors.size();
+  if (n == 1) {
+    ExprNode* one = NewNumberNode(1.0);
+    return {one, one};
+  }
+  if (at == 0) return CopyRange(factors[1].first, factors[n - 1].last);
+  if (at == n - 1) return CopyRange(factors[0].first, factors[n - 2].last);
+  const ExprRange before = CopyRange(factors[0].first, factors[at - 1].last);
+  const ExprRange after = CopyRange(factors[at + 1].first, factors[n - 1].last);
+  return JoinWith(before, kNodeTimes, after);
 }
 
-void AddContribution(SplitShare& share, size_t place, ExprNode* contribution) {
-  share.sums[place] = JoinWith(share.sums[place], kNodePlus, {contribution, FindLastNode(contribution)});
+// What MultiplyExpressions(coefficient, others) gives when both are scalar, neither is a
+// lone number and others is a product of factors: a coefficient that is a sum goes in
+// parentheses, and a number leading others goes to the front of the product, or into the
+// coefficient's own leading number. Null when that is not the case, for MultiplyExpressions
+// to take. Consumes both when it multiplies; *last is the product's last node.
+ExprNode* MultiplyScalarCoefficient(ExprNode* coefficient, ExprRange others, ExprNode** last) {
+  ExprNode* s = others.first;
+  const bool leadingNumber = s->kind == kNodeNumber;
+  if (IsZeroSentinel(coefficient) || (coefficient->kind == kNodeNumber && !coefficient->next) ||
+      (leadingNumber && !s->next)) {
+    return nullptr;
+  }
+  ExprNode* coefficientLast = nullptr;
+  ExprRange f{coefficient, nullptr};
+  if (FindLowestTopLevelOperator(coefficient, &coefficientLast) == kNodePlus) {
+    f = WrapInParentheses(coefficient, coefficientLast);
+  } else {
+    f.last = coefficientLast;
+  }
+  *last = others.last;
+  if (!leadingNumber || s->next->kind != kNodeTimes) return JoinWith(f, kNodeTimes, others).first;
+  ExprNode* sTimes = s->next;
+  ExprNode* rest = sTimes->next;
+  if (!rest) return nullptr;
+  if (double product; IsNumberTimesSomething(f.first) && MultiplyWithinRange(f.first->Number(), s->Number(), &product)) {
+    f.first->value.number = product;
+    f.last->next = sTimes;
+    return f.first;
+  }
+  ExprNode* times = NewOperatorNode(kNodeTimes);
+  sTimes->next = f.first;
+  f.last->next = times;
+  times->next = rest;
+  return s;
 }
 
-bool SplitSum(ExprNode* list, const SplitSymbols& all, const std::vector<size_t>& which, SplitShare& share,
-              ExprNode** rest);
+bool SplitSum(ExprNode* list, const SplitSymbols& all, SplitShare& share, ExprNode** rest);
 
 // A term whose only factor holding the symbols is a group: the group's sum is split once for
 // all of them, each coefficient found there taking a copy of the other factors, as the
 // symbol-by-symbol splits multiply it. The term stays with what the group keeps.
-bool SplitTermThroughGroup(const TermSpan& t, const std::vector<FactorSpan>& factors, size_t group,
-                           const std::vector<size_t>& held, const SplitSymbols& all,
-                           const std::vector<size_t>& which, SplitShare& share, std::vector<TermSpan>& kept) {
+bool SplitTermThroughGroup(const TermSpan& t, std::span<const FactorSpan> factors, size_t group,
+                           const SplitSymbols& all, SplitShare& share, std::vector<TermSpan>& kept) {
   ExprNode* open = factors[group].first;
   ExprNode* inside = FindMatchingParen(open);
   ExprNode* close = inside->next;
   inside->next = nullptr;
-  SplitShare inner;
+  SplitShare inner(all.Count());
   ExprNode* innerRest = nullptr;
-  if (!SplitSum(open->next, all, held, inner, &innerRest)) return false;
-  for (size_t j = 0; j < held.size(); ++j) {
-    if (!inner.present[j]) continue;
-    const size_t place = PlaceOf(which, held[j]);
-    share.present[place] = 1;
-    ExprNode* coefficient = inner.sums[j].first ? inner.sums[j].first : GetZeroNode();
-    ExprNode* contribution = MultiplyExpressions(coefficient, CopyOtherFactors(factors, group));
+  if (!SplitSum(open->next, all, inner, &innerRest)) return false;
+  // Each symbol gets one contribution here, so the order the symbols are taken in changes
+  // no coefficient: they go in the order the group's terms met them.
+  for (const size_t number : inner.Marked()) {
+    share.MarkPresent(number);
+    ExprNode* coefficient = inner.Sum(number).first ? inner.Sum(number).first : GetZeroNode();
+    const ExprRange others = CopyFactorsAround(factors, group);
+    if (all.scalarOnly) {
+      // A scalar product of at least three nodes is never zero-valued.
+      ExprNode* last = nullptr;
+      if (ExprNode* product = MultiplyScalarCoefficient(coefficient, others, &last)) {
+        share.Add(number, {product, last});
+        continue;
+      }
+    }
+    ExprNode* contribution = MultiplyExpressions(coefficient, others.first);
     if (!contribution) return false;
-    if (!IsZeroValuedExpression(contribution)) AddContribution(share, place, contribution);
+    if (!IsZeroValuedExpression(contribution)) share.Add(number, {contribution, FindLastNode(contribution)});
   }
   if (!innerRest) return true;
   open->next = innerRest;
@@ -357,17 +472,16 @@ bool SplitTermThroughGroup(const TermSpan& t, const std::vector<FactorSpan>& fac
 
 // Any other term: split by one symbol after another, as the sequential splits do.
 bool SplitTermBySymbols(const TermSpan& t, const std::vector<size_t>& held, const SplitSymbols& all,
-                        const std::vector<size_t>& which, SplitShare& share, std::vector<TermSpan>& kept) {
+                        SplitShare& share, std::vector<TermSpan>& kept) {
   ExprNode* term = t.first;
   for (size_t k = 0; k < held.size() && term; ++k) {
     const Symbol* symbol = all.symbols[held[k]];
     if (k > 0 && !RangeHolds(term, nullptr, symbol)) continue;  // went with an earlier split
-    const size_t place = PlaceOf(which, held[k]);
-    share.present[place] = 1;
+    share.MarkPresent(held[k]);
     bool bad = false;
     ExprNode* contribution = CoefficientInSum(term, symbol, &bad);
     if (bad || !contribution) return false;
-    if (!IsZeroSentinel(contribution)) AddContribution(share, place, contribution);
+    if (!IsZeroSentinel(contribution)) share.Add(held[k], {contribution, FindLastNode(contribution)});
     bool failed = false;
     term = RemoveTermsContainingSymbol(term, false, false, symbol, nullptr, &failed);
     if (failed) return false;
@@ -376,31 +490,48 @@ bool SplitTermBySymbols(const TermSpan& t, const std::vector<size_t>& held, cons
   return true;
 }
 
-// Splits a sum (consumed) by the symbols of `which`; *rest is what no split took (null when
+// Splits a sum (consumed) by the symbols it holds; *rest is what no split took (null when
 // no term is left). Terms never mix in a split, so each is taken on its own, its
 // contributions added in term order.
-bool SplitSum(ExprNode* list, const SplitSymbols& all, const std::vector<size_t>& which, SplitShare& share,
-              ExprNode** rest) {
-  share.sums.assign(which.size(), ExprRange{});
-  share.present.assign(which.size(), 0);
+bool SplitSum(ExprNode* list, const SplitSymbols& all, SplitShare& share, ExprNode** rest) {
+  // The terms and their factors in one walk, before any term is cut off or changed: each
+  // term's factors lie within it, and a term changes only inside its own groups.
   ScratchVector<TermSpan> termsScratch;
   std::vector<TermSpan>& terms = *termsScratch;
-  SplitTopLevelTerms(list, terms);
+  ScratchVector<FactorSpan> allFactorsScratch;
+  std::vector<FactorSpan>& allFactors = *allFactorsScratch;
+  ScratchVector<uint32_t> startsScratch;
+  std::vector<uint32_t>& starts = *startsScratch;
+  SplitTermsAndFactors(list, terms, allFactors, starts);
   ScratchVector<TermSpan> keptScratch;
   std::vector<TermSpan>& kept = *keptScratch;
-  ScratchVector<FactorSpan> factorsScratch;
-  std::vector<FactorSpan>& factors = *factorsScratch;
   ScratchVector<size_t> heldScratch;
   std::vector<size_t>& held = *heldScratch;
-  for (const TermSpan& t : terms) {
+  for (size_t i = 0; i < terms.size(); ++i) {
+    const TermSpan& t = terms[i];
     t.last->next = nullptr;
-    SplitFactors(t.first, t.last, factors);
+    const std::span<const FactorSpan> factors(allFactors.data() + starts[i], starts[i + 1] - starts[i]);
     held.clear();
     size_t holders = 0;
     size_t holder = 0;
+    // Of a group without power only whether it holds any symbol is asked at first: when it is
+    // the only factor that does, the split through it finds its symbols itself.
+    bool gathered = true;
     for (size_t f = 0; f < factors.size(); ++f) {
+      const FactorSpan& factor = factors[f];
+      const ExprNode* stop = factor.last->next;
+      if (IsPlainGroup(factor)) {
+        const ExprNode* p = factor.first;
+        while (p != stop && all.NumberOf(p) == SIZE_MAX) p = p->next;
+        if (p != stop) {
+          ++holders;
+          holder = f;
+          gathered = false;
+        }
+        continue;
+      }
       const size_t before = held.size();
-      for (const ExprNode* p = factors[f].first; p != factors[f].last->next; p = p->next) {
+      for (const ExprNode* p = factor.first; p != stop; p = p->next) {
         const size_t number = all.NumberOf(p);
         if (number != SIZE_MAX) held.push_back(number);
       }
@@ -412,33 +543,46 @@ bool SplitSum(ExprNode* list, const SplitSymbols& all, const std::vector<size_t>
     const bool covered = !factors.empty() && factors.back().last == t.last;
     if (!covered) {
       held.clear();
+      gathered = true;
       for (const ExprNode* p = t.first; p; p = p->next) {
         const size_t number = all.NumberOf(p);
         if (number != SIZE_MAX) held.push_back(number);
       }
     }
-    if (held.empty()) {
+    if (covered ? holders == 0 : held.empty()) {
       kept.push_back(t);
       continue;
     }
-    std::sort(held.begin(), held.end());
-    held.erase(std::unique(held.begin(), held.end()), held.end());
     const FactorSpan* group = covered && holders == 1 ? &factors[holder] : nullptr;
+    if (group && IsPlainGroup(*group)) {
+      if (!SplitTermThroughGroup(t, factors, holder, all, share, kept)) return false;
+      continue;
+    }
+    if (!gathered) {
+      // Split symbol by symbol after all: every symbol of the term is wanted.
+      held.clear();
+      for (const ExprNode* p = t.first; p; p = p->next) {
+        const size_t number = all.NumberOf(p);
+        if (number != SIZE_MAX) held.push_back(number);
+      }
+    }
+    if (held.size() > 1) {
+      std::sort(held.begin(), held.end());
+      held.erase(std::unique(held.begin(), held.end()), held.end());
+    }
     if (group && held.size() == 1 && group->first == group->last &&
         GetNodeSymbol(group->first) == all.symbols[held[0]]) {
       // The symbol itself is the only factor holding any of them: its coefficient is the
       // product of the other factors, and nothing of the term stays (what splitting it off
       // symbol by symbol gives).
-      const size_t place = PlaceOf(which, held[0]);
-      share.present[place] = 1;
-      ExprNode* contribution = CopyOtherFactors(factors, holder);
-      if (!IsZeroValuedExpression(contribution)) AddContribution(share, place, contribution);
+      share.MarkPresent(held[0]);
+      const ExprRange contribution = CopyFactorsAround(factors, holder);
+      // A scalar list of more than one node is never zero-valued.
+      const bool longScalar = all.scalarOnly && contribution.first != contribution.last;
+      if (longScalar || !IsZeroValuedExpression(contribution.first)) share.Add(held[0], contribution);
       continue;
     }
-    const bool ok = group && group->first->kind == kNodeOpen && !group->HasPower()
-                        ? SplitTermThroughGroup(t, factors, holder, held, all, which, share, kept)
-                        : SplitTermBySymbols(t, held, all, which, share, kept);
-    if (!ok) return false;
+    if (!SplitTermBySymbols(t, held, all, share, kept)) return false;
   }
   *rest = kept.empty() ? nullptr : JoinTerms(kept);
   return true;
@@ -451,20 +595,16 @@ bool SplitCoefficientsOfSymbols(const ExprNode* list, const std::vector<Symbol*>
   coefficients.assign(symbols.size(), GetZeroNode());
   *rest = GetZeroNode();
   if (!list) return false;
-  SplitSymbols all{symbols, {}};
-  ScratchVector<size_t> whichScratch;
-  std::vector<size_t>& which = *whichScratch;
-  which.resize(symbols.size());
-  for (size_t k = 0; k < symbols.size(); ++k) {
-    if (symbols[k]->kind == kKindMatrix) return false;
-    all.numbers.emplace(symbols[k], k);
-    which[k] = k;
+  for (const Symbol* s : symbols) {
+    if (s->kind == kKindMatrix) return false;
   }
-  SplitShare share;
+  SplitSymbols all(symbols);
+  all.scalarOnly = GetExpressionType(list) == kTypeScalar;
+  SplitShare share(symbols.size());
   ExprNode* remaining = nullptr;
-  if (!SplitSum(CopyExpression(list, nullptr).first, all, which, share, &remaining)) return false;
+  if (!SplitSum(CopyExpression(list, nullptr).first, all, share, &remaining)) return false;
   for (size_t k = 0; k < symbols.size(); ++k) {
-    if (share.sums[k].first) coefficients[k] = share.sums[k].first;
+    if (share.Sum(k).first) coefficients[k] = share.Sum(k).first;
   }
   if (remaining) *rest = remaining;
   return true;

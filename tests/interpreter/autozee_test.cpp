@@ -2,6 +2,7 @@
 // naming of new z variables and the index that finds an existing one.
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <random>
@@ -10,6 +11,7 @@
 
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
+#include "interpreter/symbols/symbol_kinds.h"
 #include "interpreter/symbols/symbol_table.h"
 #include "support/expr_builder.h"
 #include "support/numeric_eval.h"
@@ -17,6 +19,8 @@
 #include "symbolic/display/screen_syntax_writer.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_nodes.h"
+#include "symbolic/expr/expr_order.h"
+#include "symbolic/expr/expr_predicates.h"
 #include "symbolic/scanner/expression_text.h"
 #include "workspace_fixture.h"
 
@@ -148,6 +152,36 @@ TEST_F(AutoZeeTest, NewVariablesSkipNamesTheUserHasTaken) {
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(ValueOf("z3"), "c*e");
   EXPECT_EQ(FindOrCreateZeeVariable(ab, "other"), q);
+}
+
+// A new variable's kind comes from the highest kind letter in its value, which the key the
+// stored values are looked up by holds as well: the two agree over lists of every sort, and
+// the variable made for a list is found again for an equal one.
+TEST_F(AutoZeeTest, TheKeyOfAValueGivesTheKindItsVariableTakes) {
+  Line("Constant k");
+  Line("Specified s");
+  static const char* const kFactors[] = {"a", "b", "k", "s", "u1", "u2", "2", "0.5", "sin(a)", "cos(u1+k)",
+                                         "a^2", "(b+s)", "-1", "k^2"};
+  std::mt19937 rng(1218);
+  for (int n = 0; n < 400; ++n) {
+    const bool vector = rng() % 4 == 0;
+    std::string text;
+    for (int t = 1 + static_cast<int>(rng() % 3); t > 0; --t) {
+      if (!text.empty()) text += "+";
+      text += kFactors[rng() % std::size(kFactors)];
+      for (int f = static_cast<int>(rng() % 3); f > 0; --f) text += std::string("*") + kFactors[rng() % std::size(kFactors)];
+      if (vector) text += rng() % 2 ? "*Nx>" : "*Ny>";
+    }
+    ExprNode* list = EvaluateExpressionCopy(text.c_str(), true, nullptr, 0, ReportMode::kFull);
+    ASSERT_NE(list, nullptr) << text;
+    const ExprKey key = ComputeExprKey(list, nullptr);
+    EXPECT_EQ(key.highestKind, GetHighestKindInRange(list, nullptr, false)) << text;
+    EXPECT_EQ(GetKindForAssignedExpression(static_cast<char>(key.highestKind)), GetKindForAssignedExpression(list))
+        << text;
+    Symbol* z = FindOrCreateZeeVariable(list, nullptr);
+    ASSERT_NE(z, nullptr) << text;
+    EXPECT_EQ(FindOrCreateZeeVariable(CopyExpression(list, nullptr).first, nullptr), z) << text;
+  }
 }
 
 TEST_F(AutoZeeTest, TheHookLeavesListsAloneUnlessOn) {

@@ -2,6 +2,9 @@
 // another gives: the same coefficients, node for node, and the same rest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,7 +38,9 @@ std::string SequentialSplits(const ExprNode* list, const std::vector<Symbol*>& s
     ExprNode* coefficient = SplitCoefficientOfSymbol(rest, s, &remaining);
     if (!coefficient) return "(failed)";
     text += Dump(coefficient) + " | ";
-    rest = remaining;
+    // Once every term has gone, the zero left stays that zero (splitting it again would
+    // give a written zero).
+    if (!IsZeroSentinel(rest)) rest = remaining;
   }
   return text + Dump(rest);
 }
@@ -77,6 +82,9 @@ TEST_F(CoefficientSplitTest, OnePassEqualsOneSymbolAfterAnother) {
       {"( x * a + b ) * x + c", "x", "( x * a + b ) | c"},
       {"x * ( x * a + b ) * y + c", "x y", "( x * a + b ) * y | (zero) | c"},
       {"x * a1> + y * a2> + z * a1>", "x y", "a1> | a2> | z * a1>"},
+      // Vectors in groups: the coefficients are multiplied as vectors are.
+      {"a * ( x * a1> + y * a2> ) + ( b + x ) * a2> + 2 * ( x * c + y ) * a1>", "x y",
+       "a * a1> + a2> + 2 * c * a1> | a * a2> + 2 * a1> | ( b ) * a2>"},
   };
   for (const Case& c : cases) {
     const std::vector<Symbol*> list = SymbolsOf(symbols, c.symbols);
@@ -104,6 +112,74 @@ TEST_F(CoefficientSplitTest, OnePassRefusesWhatTheSequentialSplitsReject) {
     EXPECT_EQ(OnePassSplit(expression, symbols2), "(failed)") << list;
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << list;
   }
+}
+
+// Random sums of products, with groups inside groups (the one pass goes through these),
+// and symbols where no linear coefficient exists or the term must be split symbol by symbol:
+// raised to powers, in function arguments, in groups with powers, after a divide, in two
+// factors of one term.
+class RandomSums {
+ public:
+  explicit RandomSums(uint32_t seed) : rng_(seed) {}
+
+  std::string Sum(int depth) {
+    std::string text = Term(depth);
+    for (int k = Pick(3); k > 0; --k) text += " + " + Term(depth);
+    return text;
+  }
+  // Two to four of the symbols x y z u, in a random order.
+  std::string Symbols() {
+    std::vector<std::string> names{"x", "y", "z", "u"};
+    std::shuffle(names.begin(), names.end(), rng_);
+    names.resize(2 + Pick(3));
+    std::string text;
+    for (const std::string& name : names) text += name + " ";
+    return text;
+  }
+
+ private:
+  uint32_t Pick(uint32_t n) { return rng_() % n; }
+  std::string Term(int depth) {
+    std::string text = Factor(depth);
+    for (int k = Pick(3); k > 0; --k) text += " * " + Factor(depth);
+    if (Pick(16) == 0) text += " / " + Factor(0);
+    return text;
+  }
+  std::string Factor(int depth) {
+    static const char* const kPlain[] = {"x", "y", "z", "u", "a", "b", "c", "k", "2", "0.5", "-1"};
+    const uint32_t roll = Pick(depth > 0 ? 24 : 20);
+    if (roll < 15) return kPlain[Pick(11)];
+    switch (roll) {
+      case 15: return std::string(kPlain[Pick(4)]) + " ^ 2";
+      case 16: return "sin ( " + Sum(0) + " )";
+      case 17: return "0";
+      case 18: return "( " + Term(0) + " )";
+      case 19: return "( " + Sum(0) + " ) ^ 2";
+      default: return "( " + Sum(depth - 1) + " )";
+    }
+  }
+  std::mt19937 rng_;
+};
+
+TEST_F(CoefficientSplitTest, OnePassEqualsOneSymbolAfterAnotherOnRandomNestedSums) {
+  RandomSums random(20261218);
+  int split = 0;
+  for (int n = 0; n < 3000; ++n) {
+    const std::string text = random.Sum(3);
+    const std::vector<Symbol*> list = SymbolsOf(symbols, random.Symbols().c_str());
+    ExprNode* expression = Build(text.c_str());
+    testing::internal::CaptureStdout();
+    const std::string sequential = SequentialSplits(expression, list);
+    testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStdout();
+    const std::string onePass = OnePassSplit(expression, list);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << text;
+    ASSERT_EQ(onePass, sequential) << text;
+    EXPECT_EQ(Dump(expression), Dump(Build(text.c_str()))) << text;
+    if (onePass != "(failed)") ++split;
+  }
+  // Most of the sums split; the rest are refused as the symbol-by-symbol splits refuse them.
+  EXPECT_GT(split, 1500);
 }
 
 }  // namespace
