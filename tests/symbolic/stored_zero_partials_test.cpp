@@ -6,8 +6,11 @@
 
 #include "interpreter/assignment/assign_symbol.h"
 #include "interpreter/memory/memory_pools.h"
+#include "interpreter/settings/setting_words.h"
+#include "interpreter/settings/settings.h"
 #include "simplifier_fixture.h"
 #include "support/message_log.h"
+#include "symbolic/calculus/autozee.h"
 #include "symbolic/calculus/calculus_state.h"
 #include "symbolic/calculus/differentiate.h"
 #include "symbolic/calculus/differentiation_context.h"
@@ -15,6 +18,7 @@
 #include "symbolic/expr/builtin_symbols.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_nodes.h"
+#include "symbolic/expr/vector_terms.h"
 
 namespace {
 
@@ -175,6 +179,27 @@ TEST_F(StoredZeroPartialsTest, SettledVectorsAreTheZeroVector) {
     ExprNode* d = Differentiate(Build(c.list), u1, nullptr, 0, true, true);
     ASSERT_NE(d, nullptr) << c.list;
     EXPECT_EQ(DumpExpression(d), c.expected) << c.list;
+  }
+}
+
+// The partial velocities with respect to speeds a velocity does not hold are the zero vector
+// alone, which is left as it is instead of being collected and zeed: both give it back.
+TEST_F(StoredZeroPartialsTest, TheZeroVectorIsItsOwnCollectedZeedForm) {
+  for (const char* zee : {kOn, kOff}) {
+    for (const char* taylor : {kOn, kOff}) {
+      GetSettings().autoZee = zee;
+      GetSettings().autoTaylorSeries = taylor;
+      log.Clear();
+      ExprNode* zero = NewZeroVectorNode();
+      ExprNode* collected = CollectVectorByUnitVectors(zero, nullptr);
+      ASSERT_NE(collected, nullptr);
+      ExprNode* zeed = ApplyAutoZee(collected, 0);
+      ASSERT_NE(zeed, nullptr);
+      EXPECT_EQ(zeed->next, nullptr) << zee << " " << taylor;
+      EXPECT_EQ(zeed->kind, kKindUnitVector);
+      EXPECT_EQ(zeed->GetSymbol(), GetZeroVectorPointer());
+      EXPECT_TRUE(log.messages().empty());
+    }
   }
 }
 
