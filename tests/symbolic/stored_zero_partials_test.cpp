@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "interpreter/assignment/assign_symbol.h"
 #include "interpreter/memory/memory_pools.h"
 #include "interpreter/settings/setting_words.h"
 #include "interpreter/settings/settings.h"
@@ -17,6 +16,7 @@
 #include "symbolic/calculus/partial_derivative_store.h"
 #include "symbolic/expr/builtin_symbols.h"
 #include "symbolic/expr/expr_arith.h"
+#include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/vector_terms.h"
 
@@ -46,10 +46,17 @@ class StoredZeroPartialsTest : public SimplifierTest {
     const char* values[] = {"q1 * k", "sin ( q1 ) + p", "u1 * q1", "k ^ q1", "u2 * k"};
     for (int i = 0; i < 5; ++i) {
       const std::string name = "z" + std::to_string(i + 1);
-      Symbol* z = symbols.Make(kKindVariable, name.c_str());
-      AssignSymbolValueQuietly(*z, Build(values[i]));
+      Symbol* z = symbols.Make(kKindAssignedVariable, name.c_str());
+      z->value.expr = MakePersistentExpression(Build(values[i]));
       zees.push_back(z);
     }
+  }
+  void TearDown() override {
+    for (Symbol* z : zees) {
+      FreeExpression(z->value.expr);
+      z->value.expr = nullptr;
+    }
+    SimplifierTest::TearDown();
   }
 
   // The store of derivatives and the warning flag of the case, made anew for each run.
