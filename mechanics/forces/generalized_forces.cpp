@@ -24,6 +24,7 @@
 #include "symbolic/calculus/differentiate.h"
 #include "symbolic/calculus/expression_operations.h"
 #include "symbolic/calculus/substitution.h"
+#include "symbolic/expr/builtin_symbols.h"
 #include "symbolic/expr/expr_arith.h"
 #include "symbolic/expr/expr_copy.h"
 #include "symbolic/expr/expr_helpers.h"
@@ -170,6 +171,31 @@ constexpr bool kCheckedPartials = true;
 constexpr bool kCheckedPartials = false;
 #endif
 
+// The zero vector alone is its own collected and zeed form: collecting drops its one term
+// and gives the zero vector back, and zeeing a term without measure number copies it.
+bool IsLoneZeroVector(const ExprNode* entry) {
+  return entry && !entry->next && entry->kind == kKindUnitVector && entry->GetSymbol() == GetZeroVectorPointer();
+}
+
+// The collected, zeed partial velocity; null after a message.
+ExprNode* CollectAndZeePartial(ExprNode* entry) {
+  if (IsVectorList(entry)) entry = CollectVectorByUnitVectors(entry, nullptr);
+  return entry ? ApplyAutoZee(entry, 0) : nullptr;
+}
+
+// Checked builds collect and zee a lone zero vector all the same, and stop the program
+// unless that gives the zero vector alone.
+void CheckLoneZeroVectorSettled(const ExprNode* entry) {
+  const uint64_t mark = GetNodeArenaMark();
+  const ExprNode* settled = CollectAndZeePartial(CopyExpression(entry, nullptr).first);
+  if (!IsLoneZeroVector(settled)) {
+    std::fprintf(stderr, "\nPartial velocity check failed: the zero vector did not come back as it was\n");
+    std::fflush(stderr);
+    std::abort();
+  }
+  SetNodeArenaMark(mark);
+}
+
 // The partial velocities formed anew; see GetPartialsWithRespectToSpeeds.
 ExprNode** FormPartialsWithRespectToSpeeds(const ExprNode* expression, uint32_t count) {
   const uint64_t mark = GetNodeArenaMark();
@@ -189,9 +215,11 @@ ExprNode** FormPartialsWithRespectToSpeeds(const ExprNode* expression, uint32_t 
   EliminateConstrainedSpeedPartials(array, count);
   for (uint32_t k = 0; k < count; ++k) {
     ExprNode* entry = array[k];
-    if (entry && !IsZeroSentinel(entry)) {
-      if (IsVectorList(entry)) entry = CollectVectorByUnitVectors(entry, nullptr);
-      if (entry) entry = ApplyAutoZee(entry, 0);
+    if (IsLoneZeroVector(entry)) {
+      // Most partial velocities of a long chain are with respect to speeds it does not hold.
+      if constexpr (kCheckedPartials) CheckLoneZeroVectorSettled(entry);
+    } else if (entry && !IsZeroSentinel(entry)) {
+      entry = CollectAndZeePartial(entry);
     }
     if (!entry) {
       Symbol* speed = speeds.NonDependentAt(k);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -406,7 +408,9 @@ bool FollowsItsValueInTime(const Symbol& s) {
 // term only reads those zeros, stores and says nothing and ends in zero, so the zero is
 // taken straight away: the speeds of a long Kane derivation meet thousands of intermediate
 // variables that hold none of them, each once per speed. Anything else is differentiated.
-bool PartialIsZeroFromStoredZeros(const ExprNode* value, const Symbol& v) {
+// With unitVectorsConstant (a partial derivative taken in no frame) a unit vector other
+// than 1>> is settled too: its derivative there is zero, found without a word.
+bool PartialIsZeroFromStoredZeros(const ExprNode* value, const Symbol& v, bool unitVectorsConstant = false) {
   for (const ExprNode* p = value; p; p = p->next) {
     const uint8_t k = p->kind;
     if (k == kNodeNumber || k == kNodePlus || k == kNodeTimes || k == kNodePower || k == kNodeOpen ||
@@ -419,7 +423,11 @@ bool PartialIsZeroFromStoredZeros(const ExprNode* value, const Symbol& v) {
     }
     if (k < kNodeSymbolFirst || k >= kNodeMatrix || !p->value.referent) return false;
     const Symbol& s = *p->GetSymbol();
-    if (&s == &v || s.kind == kKindUnitVector) return false;
+    if (&s == &v || &s == GetUnitDyadicPointer()) return false;
+    if (s.kind == kKindUnitVector) {
+      if (!unitVectorsConstant) return false;
+      continue;
+    }
     if (MayHoldPartialOf(s, &v)) {
       if (const PartialDerivativeRecord* r = FindPartialDerivativeRecord(s.partials, &v, 1)) {
         if (!r->complete || !HoldsZeroDerivative(*r)) return false;
@@ -659,6 +667,50 @@ ExprNode* DifferentiateUnitVector(Symbol& u, bool& complete) {
   return nullptr;
 }
 
+namespace {
+
+#ifdef KINETRA_CHECKED_PARTIALS
+constexpr bool kCheckedStoredZeros = true;
+#else
+constexpr bool kCheckedStoredZeros = false;
+#endif
+
+bool SameNodes(const ExprNode* a, const ExprNode* b) {
+  for (; a && b; a = a->next, b = b->next) {
+    if (a->kind != b->kind || GetNodeSymbol(a) != GetNodeSymbol(b)) return false;
+    if (a->kind == kNodeNumber && a->Number() != b->Number()) return false;
+  }
+  return !a && !b;
+}
+
+// Checked builds walk the list the shortcut passed by, in the same context, and stop the
+// program unless the walk ends in the same zero having stored no derivative and counted no
+// call of its own.
+void CheckZeroPartialByWalk(const ExprNode* list, const DifferentiationContext& context, const ExprNode* zero,
+                            bool keepZeroOrder) {
+  CalculusState& state = GetCalculusState();
+  const uint64_t mark = GetNodeArenaMark();
+  const uint64_t records = state.records.count;
+  const uint64_t calls = state.differentiateCalls;
+  ExprNode* walked;
+  {
+    DifferentiationContextScope scope(context);
+    bool complete = true;
+    walked = DifferentiateSum(list, nullptr, complete);
+    if (walked && IsZeroSentinel(walked) && keepZeroOrder) walked = NewZeroOfOrder(list);
+  }
+  const bool same = walked && IsZeroSentinel(walked) == IsZeroSentinel(zero) && SameNodes(walked, zero) &&
+                    state.records.count == records && state.differentiateCalls == calls;
+  if (!same) {
+    std::fprintf(stderr, "\nStored-zero check failed: the walk of a partial derivative taken as zero differs\n");
+    std::fflush(stderr);
+    std::abort();
+  }
+  SetNodeArenaMark(mark);
+}
+
+}  // namespace
+
 ExprNode* Differentiate(const ExprNode* list, const Symbol* variable, FrameObject* frame, char zeeHint,
                         bool partial, bool keepZeroOrder, std::optional<uint64_t> mark) {
   const uint64_t target = mark ? *mark : GetNodeArenaMark();
@@ -669,6 +721,16 @@ ExprNode* Differentiate(const ExprNode* list, const Symbol* variable, FrameObjec
   if (!variable) {
     const uint8_t highest = GetHighestScalarKind(list);
     next.zeeHint = highest <= 'C' ? 'D' : (highest <= 'H' ? 'I' : 0);
+  }
+  // The partial velocities of a long chain are mostly with respect to speeds the velocity
+  // does not hold: where every Symbol of the list is settled, the walk would end in zero
+  // having stored and said nothing, as the value of a Symbol does in DifferentiateSymbol.
+  const CalculusState& state = GetCalculusState();
+  if (variable && partial && !state.taylorFlag && !state.independentRates && !IsZeroSentinel(list) &&
+      PartialIsZeroFromStoredZeros(list, *variable, true)) {
+    ExprNode* zero = keepZeroOrder ? NewZeroOfOrder(list) : GetZeroNode();
+    if constexpr (kCheckedStoredZeros) CheckZeroPartialByWalk(list, next, zero, keepZeroOrder);
+    return CompactExpression(zero, target);
   }
   ExprNode* result;
   {

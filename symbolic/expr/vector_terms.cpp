@@ -136,11 +136,12 @@ bool SplitTerm(ExprNode* first, ExprNode* last, std::vector<VectorTerm>& out, in
 bool SplitRange(const ExprNode* list, std::vector<VectorTerm>& terms, int depth) {
   if (depth > kSplitDepthLimit) return PrintMessage("988", {"(nested too deeply)"}), false;
   if (!list || IsZeroSentinel(list)) return true;
-  ExprNode* copy = CopyExpression(list, nullptr).first;
+  // The terms and their factors are only read where they stand: every piece a term keeps is
+  // copied out of the list on its own.
   ScratchVector<TermSpan> spansScratch;
   std::vector<TermSpan>& spans = *spansScratch;
-  SplitTopLevelTerms(copy, spans);
-  if (RangeHasMatrixNode(copy, nullptr) && RangeHasVectorNode(copy, nullptr)) return ReportMatrixAmongVectors(list);
+  SplitTopLevelTerms(const_cast<ExprNode*>(list), spans);
+  if (RangeHasMatrixNode(list, nullptr) && RangeHasVectorNode(list, nullptr)) return ReportMatrixAmongVectors(list);
   for (const TermSpan& t : spans) {
     if (!SplitTerm(t.first, t.last, terms, depth)) return false;
   }
