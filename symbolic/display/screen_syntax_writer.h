@@ -27,6 +27,11 @@ class ScreenSyntaxWriter final : public SyntaxWriter {
   void WriteHelperFunctions() override {}
   // The response transcript, unless the text is being caught elsewhere for the moment.
   std::FILE* OutputStream() const override;
+  // WriteText puts a text that fits on the output stream as it is.
+  std::FILE* PlainTextStream() const override { return OutputStream(); }
+  // Scalars by their names as stored, intermediate variables by their stem and number,
+  // without building a string; the rest as GetVariableName spells them.
+  std::string_view SpellName(const Symbol& symbol) override;
 
   // The expression as one input line, with every whole-word occurrence of names[i] replaced
   // by "(replacements[i])"; with ask, the text is shown and each replacement confirmed.
@@ -45,6 +50,9 @@ class ScreenSyntaxWriter final : public SyntaxWriter {
  private:
   // The elements in brackets, ended as a statement when asked.
   void WriteInlineMatrix(const Symbol& matrix, std::FILE* stream, bool endStatement);
+  // SpellName's intermediate-variable names and the stem found by a search.
+  char spelling_[48] = {};
+  std::string stemScratch_;
 };
 
 ScreenSyntaxWriter& GetScreenSyntaxWriter();

@@ -220,6 +220,7 @@ void SyntaxWriter::MatlabOpenOutputFiles() {}
 void SyntaxWriter::MatlabIntegrationLoop() {}
 bool SyntaxWriter::IsProgramWord(std::string_view /*name*/) const { return false; }
 bool SyntaxWriter::FoldsNameCase() const { return false; }
+std::FILE* SyntaxWriter::PlainTextStream() const { return nullptr; }
 size_t SyntaxWriter::MaxNameLength() const { return 0; }
 
 // ---- Life cycle ------------------------------------------------------------------------
@@ -387,15 +388,35 @@ const char* SyntaxWriter::GetVariableNameText(const Symbol& symbol) {
   return nameText_.c_str();
 }
 
+std::string_view SyntaxWriter::SpellName(const Symbol& symbol) {
+  GetVariableName(symbol, nameText_);
+  return nameText_;
+}
+
+namespace {
+
+// Every intermediate variable written asks for the stem: the last one found holds while the
+// names the symbol table answers to, the language and its name-case rule are as they were.
+// An exhausted search is not kept (its message belongs to the search).
+bool LoopStemHolds(bool fortran) {
+  return gLoopStem.names == GetSymbolNamesGeneration() && gLoopStem.fortran == fortran &&
+         (!fortran || gLoopStem.nameCase == GetSettings().nameCaseSensitive);
+}
+
+}  // namespace
+
+std::string_view SyntaxWriter::LoopIndexStem(std::string& scratch) {
+  if (LoopStemHolds(LanguageId() == kLanguageFortran)) return gLoopStem.stem;
+  MakeLoopIndexName(scratch);
+  return scratch;
+}
+
 void SyntaxWriter::MakeLoopIndexName(std::string& out) {
   const bool fortran = LanguageId() == kLanguageFortran;
   const bool exact = !fortran;
-  // Every intermediate variable written asks for the stem: the last one found holds while
-  // the names the symbol table answers to, the language and its name-case rule are as they
-  // were. An exhausted search is not kept (its message belongs to the search).
   const uint64_t names = GetSymbolNamesGeneration();
   const char* nameCase = GetSettings().nameCaseSensitive;
-  if (gLoopStem.names == names && gLoopStem.fortran == fortran && (exact || gLoopStem.nameCase == nameCase)) {
+  if (LoopStemHolds(fortran)) {
     out = gLoopStem.stem;
     return;
   }
@@ -465,11 +486,15 @@ void SyntaxWriter::OutputName(std::string& out, const char* name, size_t length)
 
 // ---- Text routing ----------------------------------------------------------------------
 
-unsigned SyntaxWriter::EffectiveLineWidth() const {
+unsigned SyntaxWriter::BaseLineWidth() const {
   // Fixed-form Fortran has the width of its source form, whatever the setting: a statement
   // past column 72 is cut off, and one broken earlier pads a quoted text with blanks.
   const unsigned setting = fixedWidth ? 0 : GetSettings().lineWidth;
-  const unsigned base = setting ? setting : lineWidth;
+  return setting ? setting : lineWidth;
+}
+
+unsigned SyntaxWriter::EffectiveLineWidth() const {
+  const unsigned base = BaseLineWidth();
   return base > WidthRaiseScope::kMaxRaise - widthRaise ? WidthRaiseScope::kMaxRaise
                                                          : base + widthRaise;
 }

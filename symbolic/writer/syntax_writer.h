@@ -127,6 +127,13 @@ class SyntaxWriter {
   virtual bool IsProgramWord(std::string_view name) const;
   // Whether the language takes names ignoring letter case (Fortran).
   virtual bool FoldsNameCase() const;
+  // The stream on which WriteText puts a text unchanged when the text holds no line end,
+  // return or tab and ends at least two columns before the width, whatever noBreak says;
+  // null when the writer's WriteText has no such rule. An expression's tokens that meet it
+  // are then written there directly.
+  virtual std::FILE* PlainTextStream() const;
+  // A symbol's name as GetVariableName spells it, valid until the next spelling.
+  virtual std::string_view SpellName(const Symbol& symbol);
   // The longest name the language takes (0: no limit).
   virtual size_t MaxNameLength() const;
   // Writes a matrix that stands inside a longer expression; false when the language has no
@@ -156,6 +163,9 @@ class SyntaxWriter {
   void AssignProgramNames();
   // The stem of intermediate-variable names: the first spelling no symbol uses.
   void MakeLoopIndexName(std::string& out);
+  // The same stem without a copy while the last one found holds (else found into scratch);
+  // valid until the next search.
+  std::string_view LoopIndexStem(std::string& scratch);
   static void MakeElementName(SyntaxLanguage language, std::string& out, const char* name,
                               bool isColumn, unsigned row, unsigned col);
   // A quantity name for a quoted title, at most length characters.
@@ -360,6 +370,8 @@ class SyntaxWriter {
   // The same for a run of characters at once.
   void PutOutputText(const char* text, size_t length);
   bool IsWrappingEnabled() const;  // not the legacy dialect, not fixed-width
+  // Whether some quantity is written under a program name of its own (AssignProgramNames).
+  bool HasProgramNames() const { return !programNames_.empty(); }
 
  private:
   struct Walk;
@@ -369,7 +381,16 @@ class SyntaxWriter {
   uint32_t ownColumn_ = 0;
   uint32_t* columnStore_ = &ownColumn_;
 
+  // The walk's state that holds for a whole expression: the stream plain text goes to.
+  void PrepareWalk(Walk& walk);
+  // Writes a text that needs no wrapping straight to the walk's plain stream (and the
+  // console); false, with nothing written, for any other text.
+  bool EmitPlain(Walk& walk, std::string_view text);
   void EmitText(Walk& walk, const char* text, bool unbroken = false);
+  // The pieces in order as EmitText writes each, written at once when they need no wrapping.
+  void EmitPieces(Walk& walk, const std::string_view* pieces, size_t count);
+  // The width before any raise: SetLineWidth when non-zero, else the writer's own.
+  unsigned BaseLineWidth() const;
   void EmitNumber(Walk& walk, const char* text);
   void WriteSign(Walk& walk, char sign, const ExprNode* following);
   bool IsBreakDue(const ExprNode* following) const;

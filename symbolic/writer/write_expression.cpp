@@ -64,14 +64,73 @@ struct SyntaxWriter::Walk {
   std::FILE* stream;
   long depth;            // parenthesis depth; 0 is statement level
   ExprNode* shortTerm;   // from this node on the width is raised by 40 (null: nowhere)
+  // What holds for the whole expression (PrepareWalk): the writer's plain stream (null when
+  // every text goes through WriteString), whether the console takes its copy of each text,
+  // the width before any raise and whether the writer wraps at all.
+  std::FILE* plainStream = nullptr;
+  bool consoleCopy = false;
+  unsigned baseWidth = 0;
+  bool wrapping = false;
 };
 
 // ---- Output helpers --------------------------------------------------------------------
 
+void SyntaxWriter::PrepareWalk(Walk& walk) {
+  // Nothing an expression's text changes decides where its text goes or how wide the line
+  // is (a keep-together raise is added as it comes): found once, not for every token.
+  walk.wrapping = IsWrappingEnabled();
+  walk.baseWidth = BaseLineWidth();
+  walk.plainStream = nullptr;
+  walk.consoleCopy = false;
+  if (walk.stream == stdout) return;  // the console copy alone
+  // WriteString's routing: the console copy while the writer has an output of its own, and
+  // WriteText, which puts plain text on its stream.
+  walk.plainStream = PlainTextStream();
+  walk.consoleCopy = walk.stream == nullptr && OutputStream() != nullptr;
+}
+
+bool SyntaxWriter::EmitPlain(Walk& walk, std::string_view text) {
+  if (!walk.plainStream || text.empty()) return false;
+  const unsigned width = walk.baseWidth > WidthRaiseScope::kMaxRaise - widthRaise
+                             ? WidthRaiseScope::kMaxRaise
+                             : walk.baseWidth + widthRaise;
+  if (static_cast<uint64_t>(Column()) + text.size() + 2 > width) return false;
+  for (const char c : text) {
+    if (c == '\n' || c == '\r' || c == '\t') return false;
+  }
+  if (walk.consoleCopy) PutConsoleText(text);
+  PutRawText(text, walk.plainStream);
+  Column() += static_cast<uint32_t>(text.size());
+  return true;
+}
+
 void SyntaxWriter::EmitText(Walk& walk, const char* text, bool unbroken) {
   if (!text || !*text) return;
+  if (EmitPlain(walk, text)) return;
   ScopedValue<bool> keep(noBreak, (unbroken && !fixedWidth) || noBreak);
   WriteString(text, walk.stream);
+}
+
+void SyntaxWriter::EmitPieces(Walk& walk, const std::string_view* pieces, size_t count) {
+  // Text that fits goes out unchanged however it is cut into calls, so the pieces are joined
+  // when the whole fits; otherwise each is written as itself, where the wrapping rules see it.
+  char joined[160];
+  size_t length = 0;
+  bool whole = true;
+  for (size_t i = 0; i < count && whole; ++i) {
+    if (pieces[i].size() > sizeof joined - length) {
+      whole = false;
+    } else {
+      std::memcpy(joined + length, pieces[i].data(), pieces[i].size());
+      length += pieces[i].size();
+    }
+  }
+  if (whole && EmitPlain(walk, std::string_view(joined, length))) return;
+  std::string piece;
+  for (size_t i = 0; i < count; ++i) {
+    piece.assign(pieces[i]);
+    EmitText(walk, piece.c_str());
+  }
 }
 
 void SyntaxWriter::EmitNumber(Walk& walk, const char* text) {
@@ -79,7 +138,7 @@ void SyntaxWriter::EmitNumber(Walk& walk, const char* text) {
   std::optional<WidthRaiseScope> keep;
   const unsigned length = static_cast<unsigned>(std::strlen(text));
   const unsigned width = EffectiveLineWidth();
-  if (IsWrappingEnabled() && Column() < width && Column() + length > width) keep.emplace(*this, length + 2);
+  if (walk.wrapping && Column() < width && Column() + length > width) keep.emplace(*this, length + 2);
   EmitText(walk, text, true);
 }
 
@@ -254,6 +313,7 @@ ExprNode* SyntaxWriter::WritePowerFactor(Walk& walk, ExprNode* factor, bool firs
 void SyntaxWriter::WriteRange(Walk& outer, ExprNode* first, const ExprNode* stop) {
   Walk walk{outer.stream, topLevel && walkOperation != kWalkOutputExpressions ? 0 : kNeverTopLevel,
             nullptr};
+  PrepareWalk(walk);
   ExprNode* node = WriteLeadingMinus(walk, first, stop);
   node = StartFactor(walk, node, true, stop);
   WalkTokens(walk, node, stop);
@@ -315,6 +375,12 @@ const char* NodeFunctionName(const SyntaxWriter& writer, uint8_t code) {
   }
 }
 
+// Spelling the symbol again gives the same text and notes nothing: it has a name, and it is
+// no imaginary unit (which a program counts).
+bool SpellsWithoutNotes(const Symbol& symbol) {
+  return symbol.kind != kKindImaginary && symbol.name && *symbol.name;
+}
+
 bool IsNamedSymbolNode(const ExprNode* node) {
   return node && IsSymbolNodeKind(node->kind) && !IsObjectNodeKind(node->kind) &&
          node->kind != kNodeMatrix && node->GetSymbol();
@@ -324,7 +390,7 @@ bool IsNamedSymbolNode(const ExprNode* node) {
 
 bool SyntaxWriter::TryClosingTail(Walk& walk, ExprNode* node, const ExprNode* stop,
                                   ExprNode** after) {
-  if (!IsWrappingEnabled()) return false;
+  if (!walk.wrapping) return false;
   ExprNode* p = node;
   unsigned closes = 0;
   for (; p && p != stop && p->kind == kNodeClose; p = p->next) ++closes;
@@ -352,7 +418,8 @@ bool SyntaxWriter::TryClosingTail(Walk& walk, ExprNode* node, const ExprNode* st
   // At a symbol reference the name is written here either way, so it is spelled once.
   const bool atSymbol = p == node;
   const Symbol& symbol = *symbolNode->GetSymbol();
-  std::string name;
+  std::string_view name;
+  bool spelled = false;
   unsigned limit = 0;
   bool qualifies = EndsTerm(tailEnd->next, stop);
   if (qualifies) {
@@ -366,7 +433,8 @@ bool SyntaxWriter::TryClosingTail(Walk& walk, ExprNode* node, const ExprNode* st
     if (qualifies) {
       const unsigned width = EffectiveLineWidth();
       limit = MinOf(PercentOf(width, percent), 50);
-      GetVariableName(symbol, name);
+      name = SpellName(symbol);
+      spelled = true;
       const size_t length =
           closes + (times ? 1 : 0) + name.size() + (function ? std::strlen(function) + 2 : 0);
       qualifies = Column() + length < static_cast<size_t>(width) + limit;
@@ -374,25 +442,38 @@ bool SyntaxWriter::TryClosingTail(Walk& walk, ExprNode* node, const ExprNode* st
   }
   if (!qualifies) {
     if (!atSymbol) return false;
-    EmitText(walk, GetVariableNameText(symbol));
+    // A spelling that notes what it wrote (an unnamed reference, an imaginary unit in a
+    // program) is made again, as each spelling is counted.
+    if (!spelled || !SpellsWithoutNotes(symbol)) name = SpellName(symbol);
+    EmitText(walk, name.data());
     *after = node->next;
     return true;
   }
 
   WidthRaiseScope raise(*this, limit + 4);
-  for (unsigned i = 0; i < closes; ++i) {
-    EmitText(walk, ")");
-    --walk.depth;
-  }
-  if (times) EmitText(walk, "*");
-  if (function) {
-    EmitText(walk, function);
-    EmitText(walk, "(");
-    EmitText(walk, name.c_str());
-    EmitText(walk, ")");
+  // Each parenthesis, the operator and the name are the pieces the wrapping rules see.
+  constexpr unsigned kMostPieces = 16;
+  std::string_view pieces[kMostPieces];
+  size_t count = 0;
+  if (closes + 5 <= kMostPieces) {
+    for (; count < closes; ++count) pieces[count] = ")";
+    walk.depth -= closes;
   } else {
-    EmitText(walk, name.c_str());
+    for (unsigned i = 0; i < closes; ++i) {
+      EmitText(walk, ")");
+      --walk.depth;
+    }
   }
+  if (times) pieces[count++] = "*";
+  if (function) {
+    pieces[count++] = function;
+    pieces[count++] = "(";
+    pieces[count++] = name;
+    pieces[count++] = ")";
+  } else {
+    pieces[count++] = name;
+  }
+  EmitPieces(walk, pieces, count);
   *after = tailEnd->next;
   return true;
 }
@@ -404,6 +485,12 @@ ExprNode* SyntaxWriter::WriteCloseRun(Walk& walk, ExprNode* node, const ExprNode
     for (const ExprNode* p = node; p && p != stop && p->kind == kNodeClose; p = p->next) ++run;
     if (run < limit) {
       WidthRaiseScope raise(*this, 2 * limit + 4);
+      static constexpr std::string_view kCloses = "))))))))))))))))))))))))))))))))";
+      if (run <= kCloses.size() && EmitPlain(walk, kCloses.substr(0, run))) {
+        walk.depth -= run;
+        for (unsigned i = 0; i < run; ++i) node = node->next;
+        return node;
+      }
       for (unsigned i = 0; i < run; ++i, node = node->next) {
         EmitText(walk, ")");
         --walk.depth;
@@ -495,7 +582,7 @@ void SyntaxWriter::WalkTokens(Walk& walk, ExprNode* node, const ExprNode* stop) 
           EmitText(walk, name ? name : kUnnamedQuantityText);
         } else if (IsNamedSymbolNode(node)) {
           if (TryClosingTail(walk, node, stop, &node)) continue;
-          EmitText(walk, GetVariableNameText(*node->GetSymbol()));
+          EmitText(walk, SpellName(*node->GetSymbol()).data());
         } else if (IsSymbolNodeKind(kind)) {
           NoteUnnamedReferenceWritten();
           EmitText(walk, kUnnamedQuantityText);
@@ -610,6 +697,7 @@ void SyntaxWriter::WriteExpression(ExprNode* expression, std::FILE* stream) {
   ScopedValue<unsigned> restoreWidth(widthRaise, widthRaise);
   Walk walk{stream, topLevel && walkOperation != kWalkOutputExpressions ? 0 : kNeverTopLevel,
             nullptr};
+  PrepareWalk(walk);
   ExprNode* node = WriteLeadingMinus(walk, expression, nullptr);
   node = StartFactor(walk, node, true, nullptr);
   if (node) {
