@@ -82,11 +82,19 @@ std::string_view ScreenSyntaxWriter::SpellName(const Symbol& symbol) {
   if (symbol.name != kZeeVariableName) return symbol.name;
   const std::string_view stem = LoopIndexStem(stemScratch_);
   if (stem.size() + 24 > sizeof spelling_) return SyntaxWriter::SpellName(symbol);
+  // The number's decimal digits, as IndexedName writes them.
+  char digits[16];
+  char* first = digits + sizeof digits;
+  uint32_t number = symbol.rows;
+  do {
+    *--first = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+  const size_t count = static_cast<size_t>(digits + sizeof digits - first);
   std::memcpy(spelling_, stem.data(), stem.size());
-  char* const end = spelling_ + sizeof spelling_ - 1;
-  const auto written = std::to_chars(spelling_ + stem.size(), end, static_cast<unsigned long>(symbol.rows));
-  *written.ptr = '\0';
-  return std::string_view(spelling_, static_cast<size_t>(written.ptr - spelling_));
+  std::memcpy(spelling_ + stem.size(), first, count);
+  spelling_[stem.size() + count] = '\0';
+  return std::string_view(spelling_, stem.size() + count);
 }
 
 void ScreenSyntaxWriter::MakeDerivativeName(const Symbol& symbol, std::string& out) {

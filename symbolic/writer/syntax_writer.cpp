@@ -435,6 +435,7 @@ void SyntaxWriter::MakeLoopIndexName(std::string& out) {
   }
   if (!gWriterState.loopStemsExhaustedReported) {
     gWriterState.loopStemsExhaustedReported = true;
+    FlushPlainText();  // the message follows what the expression wrote before it
     PrintMessage("208");
   }
   out = fortran ? "Z" : "z";
@@ -502,6 +503,7 @@ unsigned SyntaxWriter::EffectiveLineWidth() const {
 bool SyntaxWriter::IsWrappingEnabled() const { return !GetSettings().legacyDefaults && !fixedWidth; }
 
 void SyntaxWriter::PutOutputChar(int c) {
+  FlushPlainText();
   if (std::FILE* out = OutputStream()) {
     std::fputc(c, out);
   } else {
@@ -510,6 +512,7 @@ void SyntaxWriter::PutOutputChar(int c) {
 }
 
 void SyntaxWriter::PutOutputText(const char* text, size_t length) {
+  FlushPlainText();
   if (std::FILE* out = OutputStream()) {
     PutRawText(std::string_view(text, length), out);
   } else {
@@ -518,6 +521,7 @@ void SyntaxWriter::PutOutputText(const char* text, size_t length) {
 }
 
 void SyntaxWriter::WriteString(const char* text, std::FILE* stream) {
+  FlushPlainText();
   if (!text) return;
   // The console copy is the plain character stream; the writer's own copy is wrapped. Before
   // the writer has an output of its own, its WriteText already reaches the console, so the

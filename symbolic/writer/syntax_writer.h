@@ -380,15 +380,23 @@ class SyntaxWriter {
   std::unordered_map<const Symbol*, std::string> programNames_;
   uint32_t ownColumn_ = 0;
   uint32_t* columnStore_ = &ownColumn_;
+  // Plain text of the expression being written that is not on its stream yet (EmitPlain;
+  // the column already counts it), with the stream and whether the console takes a copy.
+  char plainPending_[1024] = {};
+  size_t plainLength_ = 0;
+  std::FILE* plainPendingStream_ = nullptr;
+  bool plainPendingConsole_ = false;
 
   // The walk's state that holds for a whole expression: the stream plain text goes to.
   void PrepareWalk(Walk& walk);
-  // Writes a text that needs no wrapping straight to the walk's plain stream (and the
-  // console); false, with nothing written, for any other text.
-  bool EmitPlain(Walk& walk, std::string_view text);
+  // Takes a text that needs no wrapping for the walk's plain stream (and the console): it is
+  // kept with the plain text before it and goes out with it; false, with nothing taken, for
+  // any other text.
+  bool EmitPlain(Walk& walk, const char* text);
+  // Writes out the plain text kept: before anything else is written, and when the
+  // expression is done.
+  void FlushPlainText();
   void EmitText(Walk& walk, const char* text, bool unbroken = false);
-  // The pieces in order as EmitText writes each, written at once when they need no wrapping.
-  void EmitPieces(Walk& walk, const std::string_view* pieces, size_t count);
   // The width before any raise: SetLineWidth when non-zero, else the writer's own.
   unsigned BaseLineWidth() const;
   void EmitNumber(Walk& walk, const char* text);

@@ -89,19 +89,52 @@ void SyntaxWriter::PrepareWalk(Walk& walk) {
   walk.consoleCopy = walk.stream == nullptr && OutputStream() != nullptr;
 }
 
-bool SyntaxWriter::EmitPlain(Walk& walk, std::string_view text) {
-  if (!walk.plainStream || text.empty()) return false;
-  const unsigned width = walk.baseWidth > WidthRaiseScope::kMaxRaise - widthRaise
-                             ? WidthRaiseScope::kMaxRaise
-                             : walk.baseWidth + widthRaise;
-  if (static_cast<uint64_t>(Column()) + text.size() + 2 > width) return false;
-  for (const char c : text) {
-    if (c == '\n' || c == '\r' || c == '\t') return false;
+bool SyntaxWriter::EmitPlain(Walk& walk, const char* text) {
+  if (!walk.plainStream) return false;
+  if (walk.plainStream != plainPendingStream_ || walk.consoleCopy != plainPendingConsole_) {
+    FlushPlainText();
+    plainPendingStream_ = walk.plainStream;
+    plainPendingConsole_ = walk.consoleCopy;
   }
-  if (walk.consoleCopy) PutConsoleText(text);
-  PutRawText(text, walk.plainStream);
-  Column() += static_cast<uint32_t>(text.size());
-  return true;
+  // The text is copied after what is kept while it is checked; it is kept only when it fits.
+  // A text that finds no room is tried again after the kept text has gone out.
+  for (;;) {
+    char* out = plainPending_ + plainLength_;
+    char* const end = plainPending_ + sizeof plainPending_;
+    const char* p = text;
+    for (; *p && out < end; ++p, ++out) {
+      const char c = *p;
+      if (c == '\n' || c == '\r' || c == '\t') return false;
+      *out = c;
+    }
+    if (*p) {
+      if (plainLength_ == 0) return false;  // longer than the room: written as any other
+      FlushPlainText();
+      continue;
+    }
+    const size_t length = static_cast<size_t>(p - text);
+    const unsigned width = walk.baseWidth > WidthRaiseScope::kMaxRaise - widthRaise
+                               ? WidthRaiseScope::kMaxRaise
+                               : walk.baseWidth + widthRaise;
+    if (length == 0 || static_cast<uint64_t>(Column()) + length + 2 > width) return false;
+    plainLength_ += length;
+    Column() += static_cast<uint32_t>(length);
+    return true;
+  }
+}
+
+void SyntaxWriter::FlushPlainText() {
+  if (plainLength_ == 0) return;
+  // What WriteString would have written for each piece: the console copy, then the text on
+  // the writer's stream, where bytes written at once are the bytes written one by one.
+  const std::string_view text(plainPending_, plainLength_);
+  plainLength_ = 0;
+  if (plainPendingConsole_) PutConsoleText(text);
+  if (text.size() > 32) {
+    std::fwrite(text.data(), 1, text.size(), plainPendingStream_);
+  } else {
+    PutRawText(text, plainPendingStream_);
+  }
 }
 
 void SyntaxWriter::EmitText(Walk& walk, const char* text, bool unbroken) {
@@ -111,27 +144,6 @@ void SyntaxWriter::EmitText(Walk& walk, const char* text, bool unbroken) {
   WriteString(text, walk.stream);
 }
 
-void SyntaxWriter::EmitPieces(Walk& walk, const std::string_view* pieces, size_t count) {
-  // Text that fits goes out unchanged however it is cut into calls, so the pieces are joined
-  // when the whole fits; otherwise each is written as itself, where the wrapping rules see it.
-  char joined[160];
-  size_t length = 0;
-  bool whole = true;
-  for (size_t i = 0; i < count && whole; ++i) {
-    if (pieces[i].size() > sizeof joined - length) {
-      whole = false;
-    } else {
-      std::memcpy(joined + length, pieces[i].data(), pieces[i].size());
-      length += pieces[i].size();
-    }
-  }
-  if (whole && EmitPlain(walk, std::string_view(joined, length))) return;
-  std::string piece;
-  for (size_t i = 0; i < count; ++i) {
-    piece.assign(pieces[i]);
-    EmitText(walk, piece.c_str());
-  }
-}
 
 void SyntaxWriter::EmitNumber(Walk& walk, const char* text) {
   // A number is never split: one that would cross the width stays on its line.
@@ -163,6 +175,7 @@ void SyntaxWriter::WriteSign(Walk& walk, char sign, const ExprNode* following) {
   }
   // The console copy keeps the plain stream; the writer's copy starts a continuation line
   // with the operator.
+  FlushPlainText();
   if (walk.stream == stdout || (walk.stream == nullptr && OutputStream() != nullptr)) {
     PutConsoleText(spaced);
   }
@@ -279,6 +292,7 @@ ExprNode* SyntaxWriter::WritePowerFactor(Walk& walk, ExprNode* factor, bool firs
   const bool singleBase = factor == baseEnd;
   if (IsBreakDue(factor) && !(singleBase && exponentLength >= 1 && exponentLength <= 4) &&
       walk.stream != stdout) {
+    FlushPlainText();
     WriteContinuation();
   }
   const char* prefix = PowerPrefix();
@@ -451,29 +465,19 @@ bool SyntaxWriter::TryClosingTail(Walk& walk, ExprNode* node, const ExprNode* st
   }
 
   WidthRaiseScope raise(*this, limit + 4);
-  // Each parenthesis, the operator and the name are the pieces the wrapping rules see.
-  constexpr unsigned kMostPieces = 16;
-  std::string_view pieces[kMostPieces];
-  size_t count = 0;
-  if (closes + 5 <= kMostPieces) {
-    for (; count < closes; ++count) pieces[count] = ")";
-    walk.depth -= closes;
-  } else {
-    for (unsigned i = 0; i < closes; ++i) {
-      EmitText(walk, ")");
-      --walk.depth;
-    }
+  for (unsigned i = 0; i < closes; ++i) {
+    EmitText(walk, ")");
+    --walk.depth;
   }
-  if (times) pieces[count++] = "*";
+  if (times) EmitText(walk, "*");
   if (function) {
-    pieces[count++] = function;
-    pieces[count++] = "(";
-    pieces[count++] = name;
-    pieces[count++] = ")";
+    EmitText(walk, function);
+    EmitText(walk, "(");
+    EmitText(walk, name.data());
+    EmitText(walk, ")");
   } else {
-    pieces[count++] = name;
+    EmitText(walk, name.data());
   }
-  EmitPieces(walk, pieces, count);
   *after = tailEnd->next;
   return true;
 }
@@ -485,12 +489,6 @@ ExprNode* SyntaxWriter::WriteCloseRun(Walk& walk, ExprNode* node, const ExprNode
     for (const ExprNode* p = node; p && p != stop && p->kind == kNodeClose; p = p->next) ++run;
     if (run < limit) {
       WidthRaiseScope raise(*this, 2 * limit + 4);
-      static constexpr std::string_view kCloses = "))))))))))))))))))))))))))))))))";
-      if (run <= kCloses.size() && EmitPlain(walk, kCloses.substr(0, run))) {
-        walk.depth -= run;
-        for (unsigned i = 0; i < run; ++i) node = node->next;
-        return node;
-      }
       for (unsigned i = 0; i < run; ++i, node = node->next) {
         EmitText(walk, ")");
         --walk.depth;
@@ -564,6 +562,7 @@ void SyntaxWriter::WalkTokens(Walk& walk, ExprNode* node, const ExprNode* stop) 
         EmitNumber(walk, FormatNumber(text, node->Number(), false, false, true));
         break;
       case kNodeMatrix:
+        FlushPlainText();
         if (const Symbol* matrix = node->GetSymbol(); matrix && WriteMatrixInExpression(*matrix, walk.stream)) break;
         // A matrix inside a longer expression has no spelling of its own: an internal fault,
         // counted like a reference without a name.
@@ -660,6 +659,9 @@ bool SyntaxWriter::WriteAtan2Arguments(Walk& walk, ExprNode* function, ExprNode*
   ExprNode* open = function->next;
   ExprNode* close = open ? FindCloseParen(open) : nullptr;
   if (!close) return false;
+  // The copies below take arena blocks, whose ceiling may end the session: what is written
+  // so far is out first.
+  FlushPlainText();
   // The arguments are copies taken apart from the group; the arena is given back after.
   NodeArenaMarkGuard mark;
   ExprNode* y = nullptr;
@@ -695,6 +697,11 @@ void SyntaxWriter::WriteExpression(ExprNode* expression, std::FILE* stream) {
     if (copy && MoveWidePowersLast(&copy)) expression = copy;
   }
   ScopedValue<unsigned> restoreWidth(widthRaise, widthRaise);
+  // The plain text is out when the expression is done, however it ends.
+  struct PlainTextFlush {
+    SyntaxWriter& writer;
+    ~PlainTextFlush() { writer.FlushPlainText(); }
+  } flush{*this};
   Walk walk{stream, topLevel && walkOperation != kWalkOutputExpressions ? 0 : kNeverTopLevel,
             nullptr};
   PrepareWalk(walk);
