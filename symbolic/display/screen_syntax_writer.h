@@ -6,7 +6,7 @@
 
 #include "symbolic/writer/syntax_writer.h"
 
-class ScreenSyntaxWriter final : public SyntaxWriter {
+class ScreenSyntaxWriter : public SyntaxWriter {
  public:
   ScreenSyntaxWriter();
   ~ScreenSyntaxWriter() override;

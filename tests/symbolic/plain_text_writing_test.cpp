@@ -11,6 +11,7 @@
 #include "writer_test_support.h"
 
 #include "interpreter/messages/print_message.h"
+#include "interpreter/symbols/symbol_table.h"
 #include "symbolic/writer/unnamed_reference.h"
 
 namespace {
@@ -43,16 +44,17 @@ class PlainTextWritingTest : public WriterTest {
     Make(kKindSpecified, "aVeryLongSpecifiedQuantityName");
     // Intermediate variables, spelled by the stem and their number.
     for (uint32_t number : {1u, 9u, 10u, 407u, 123456u}) {
-      Symbol* z = Make(kKindAssignedOther, ("zee" + std::to_string(number)).c_str());
-      z->name = kZeeVariableName;
+      Symbol* z = NewSymbol(kKindAssignedOther, kZeeVariableName);
       z->rows = number;
       zees_.push_back("zee" + std::to_string(number));
+      symbols_.Add(zees_.back().c_str(), z);
     }
     // Basis vectors of frame N, by axis.
     for (uint32_t axis = 0; axis < 3; ++axis) {
       const std::string name = std::string("N") + "xyz"[axis] + ">";
-      Make(kKindUnitVector, name.c_str())->rows = axis;
-      symbols_.Find(name)->name = "N";
+      Symbol* vector = NewSymbol(kKindUnitVector, "N");
+      vector->rows = axis;
+      symbols_.Add(name.c_str(), vector);
     }
     GetWriterSessionState().currentWriter = nullptr;
   }
@@ -69,6 +71,23 @@ class PlainTextWritingTest : public WriterTest {
     const uint64_t unnamedBefore = CountUnnamedReferencesWritten();
     testing::internal::CaptureStdout();
     writer.WriteAssignment("y", expression, nullptr);
+    Written written;
+    written.console = testing::internal::GetCapturedStdout();
+    written.transcript = transcript.Text();
+    written.column = writer.CurrentColumn();
+    written.unnamed = CountUnnamedReferencesWritten() - unnamedBefore;
+    GetTranscriptState().responseTranscript = transcript_.file();
+    return written;
+  }
+
+  // Writes the expression alone from column 7, as a response's text after its prompt.
+  Written WriteAlone(ScreenSyntaxWriter& writer, ExprNode* expression) {
+    MemoryStream transcript;
+    GetTranscriptState().responseTranscript = transcript.file();
+    writer.Column() = 7;
+    const uint64_t unnamedBefore = CountUnnamedReferencesWritten();
+    testing::internal::CaptureStdout();
+    writer.WriteExpression(expression, nullptr);
     Written written;
     written.console = testing::internal::GetCapturedStdout();
     written.transcript = transcript.Text();
@@ -107,7 +126,7 @@ class PlainTextWritingTest : public WriterTest {
     } else if (kind < 7) {
       factor = Pick(random, {"2", "0.25", "17.5", "-4"});
     } else if (kind < 9) {
-      factor = Pick(random, {"sin", "cos", "sqrt", "abs"}) + " ( " + RandomExpression(random, depth + 1) + " )";
+      factor = Pick(random, {"sin", "cos", "abs", "exp"}) + " ( " + RandomExpression(random, depth + 1) + " )";
     } else {
       factor = "( " + RandomExpression(random, depth + 1) + " )";
     }
@@ -156,10 +175,10 @@ TEST_F(PlainTextWritingTest, TheDisplayWritesWhatTheGeneralPathWrites) {
 TEST_F(PlainTextWritingTest, AMessageDuringTheExpressionFollowsWhatWasWrittenBeforeIt) {
   // Every stem of intermediate-variable names taken: the search says so (message 208) while
   // the expression is being written, after the text written before the name.
-  Make(kKindConstant, "z");
+  Make(kKindVariable, "z");
   Make(kKindConstant, "Z");
   for (const char letter : std::string_view("zijklmnopqrstuvwxyabcdefg")) {
-    Make(kKindConstant, (std::string("z") + letter).c_str());
+    Make(kKindVariable, (std::string("z") + letter).c_str());
   }
   ScreenSyntaxWriter& screen = GetScreenSyntaxWriter();
   GeneralPathScreenWriter general;
@@ -193,14 +212,11 @@ TEST_F(PlainTextWritingTest, UnnamedReferencesAreCountedOncePerSpelling) {
     ExprNode* slowExpression = Build(tokens);
     unnamed->name = nullptr;
     // WriteAssignment refuses such an expression; the walk itself is what is compared.
-    const uint64_t before = CountUnnamedReferencesWritten();
-    const std::string fast = screen.WriteExpressionToText(fastExpression);
-    const uint64_t fastCount = CountUnnamedReferencesWritten() - before;
-    const std::string slow = general.WriteExpressionToText(slowExpression);
-    EXPECT_EQ(fast, slow) << tokens;
-    EXPECT_EQ(fastCount, CountUnnamedReferencesWritten() - before - fastCount) << tokens;
-    EXPECT_GT(fastCount, 0u) << tokens;
+    const Written fast = WriteAlone(screen, fastExpression);
+    const Written slow = WriteAlone(general, slowExpression);
     unnamed->name = "nameless";
+    EXPECT_EQ(fast, slow) << tokens << " width " << width << "\n" << fast.transcript << "\n" << slow.transcript;
+    EXPECT_GT(fast.unnamed, 0u) << tokens;
   }
   }
 }
