@@ -91,9 +91,10 @@ std::string_view ScreenSyntaxWriter::SpellName(const Symbol& symbol) {
     number /= 10;
   } while (number != 0);
   const size_t count = static_cast<size_t>(digits + sizeof digits - first);
-  std::memcpy(spelling_, stem.data(), stem.size());
-  std::memcpy(spelling_ + stem.size(), first, count);
-  spelling_[stem.size() + count] = '\0';
+  char* out = spelling_;
+  for (const char c : stem) *out++ = c;
+  for (; first < digits + sizeof digits; ++first) *out++ = *first;
+  *out = '\0';
   return std::string_view(spelling_, stem.size() + count);
 }
 
