@@ -103,6 +103,7 @@ unsigned CodeTextOutput::WriteFortran(SyntaxWriter& writer, const char* text) {
   // Fixed form ends its lines at column 72; free form at the hard limit, which leaves room
   // for the "&" that continues a line.
   const unsigned limit = writer.fixedWidth ? writer.EffectiveLineWidth() : hardLimit_;
+  if (WritePlain(writer, text)) return writer.Column();
   for (size_t i = 0; text[i];) {
     const char c = text[i];
     if (c == '\r') {
@@ -147,11 +148,15 @@ bool CodeTextOutput::WritePlain(SyntaxWriter& writer, const char* text) {
   // opens a literal, a comment or an escape: character by character it would go out as it
   // is. So it is written at once, with the column and the last characters other than blanks
   // as writing it one by one leaves them.
+  // (Fortran: a text inside a literal goes through the literal's rules whatever it holds.)
+  const bool fortran = rule_ == CodeQuoteRule::kFortranQuoted;
+  if (fortran && inQuote_) return false;
   size_t length = 0;
   for (;; ++length) {
     const char c = text[length];
     if (c == '\0') break;
-    if (c == '\n' || c == '\r' || c == '\t' || c == '"' || c == '\'' || c == '%' || c == '\\') return false;
+    if (c == '\n' || c == '\r' || c == '\t' || c == '\'') return false;
+    if (!fortran && (c == '"' || c == '%' || c == '\\')) return false;
   }
   if (length == 0) return false;
   const uint64_t end = static_cast<uint64_t>(writer.Column()) + length;
@@ -172,6 +177,12 @@ bool CodeTextOutput::WritePlain(SyntaxWriter& writer, const char* text) {
   } else if (found == 1) {
     writer.lastNonBlank[1] = writer.lastNonBlank[0];
     writer.lastNonBlank[0] = last[0];
+  }
+  if (fortran) {
+    // The statement's first characters other than blanks, as Put keeps them.
+    for (size_t i = 0; i < length && statementHead_.size() < 12; ++i) {
+      if (text[i] != ' ') statementHead_ += static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+    }
   }
   return true;
 }

@@ -38,7 +38,7 @@ class CodeTextOutput {
  private:
   void Put(SyntaxWriter& writer, char c);
   // Writes a text that needs no break test and changes no literal or comment state at once;
-  // false, with nothing written, for any other (C, C++ and MATLAB).
+  // false, with nothing written, for any other.
   bool WritePlain(SyntaxWriter& writer, const char* text);
   unsigned WriteFortran(SyntaxWriter& writer, const char* text);
   // Fortran: text[i], a quote or a character of a literal, and what must stay with it (a
