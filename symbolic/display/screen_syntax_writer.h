@@ -6,7 +6,8 @@
 
 #include "symbolic/writer/syntax_writer.h"
 
-// Derived only where a test writes through the general path (PlainTextStream, SpellName).
+// Its slots are final but for PlainTextStream and SpellName, which a writer taking the
+// general path in their place replaces.
 class ScreenSyntaxWriter : public SyntaxWriter {
  public:
   ScreenSyntaxWriter();

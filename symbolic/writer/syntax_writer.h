@@ -132,7 +132,8 @@ class SyntaxWriter {
   // null when the writer's WriteText has no such rule. An expression's tokens that meet it
   // are then written there directly.
   virtual std::FILE* PlainTextStream() const;
-  // A symbol's name as GetVariableName spells it, valid until the next spelling.
+  // A symbol's name as GetVariableName spells it (with what that notes), valid until the
+  // next spelling; a NUL follows the text.
   virtual std::string_view SpellName(const Symbol& symbol);
   // The longest name the language takes (0: no limit).
   virtual size_t MaxNameLength() const;

@@ -144,7 +144,6 @@ void SyntaxWriter::EmitText(Walk& walk, const char* text, bool unbroken) {
   WriteString(text, walk.stream);
 }
 
-
 void SyntaxWriter::EmitNumber(Walk& walk, const char* text) {
   // A number is never split: one that would cross the width stays on its line.
   std::optional<WidthRaiseScope> keep;
