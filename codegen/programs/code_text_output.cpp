@@ -103,6 +103,7 @@ unsigned CodeTextOutput::WriteFortran(SyntaxWriter& writer, const char* text) {
   // Fixed form ends its lines at column 72; free form at the hard limit, which leaves room
   // for the "&" that continues a line.
   const unsigned limit = writer.fixedWidth ? writer.EffectiveLineWidth() : hardLimit_;
+  if (WritePlain(writer, text)) return writer.Column();
   for (size_t i = 0; text[i];) {
     const char c = text[i];
     if (c == '\r') {
@@ -141,9 +142,55 @@ unsigned CodeTextOutput::WriteFortran(SyntaxWriter& writer, const char* text) {
   return writer.Column();
 }
 
+bool CodeTextOutput::WritePlain(SyntaxWriter& writer, const char* text) {
+  // A text of names, numbers, operators and blanks that ends within the width (and before
+  // the hard limit) meets no line-break test that could pass, and has no character that
+  // opens a literal, a comment or an escape: character by character it would go out as it
+  // is. So it is written at once, with the column and the last characters other than blanks
+  // as writing it one by one leaves them.
+  // (Fortran: a text inside a literal goes through the literal's rules whatever it holds.)
+  const bool fortran = rule_ == CodeQuoteRule::kFortranQuoted;
+  if (fortran && inQuote_) return false;
+  size_t length = 0;
+  for (;; ++length) {
+    const char c = text[length];
+    if (c == '\0') break;
+    if (c == '\n' || c == '\r' || c == '\t' || c == '\'') return false;
+    if (!fortran && (c == '"' || c == '%' || c == '\\')) return false;
+  }
+  if (length == 0) return false;
+  const uint64_t end = static_cast<uint64_t>(writer.Column()) + length;
+  // Fixed width tests the column before every character; otherwise a line is broken only
+  // past the width, and never while a piece is kept together.
+  if ((writer.fixedWidth || !writer.noBreak) && end > writer.EffectiveLineWidth()) return false;
+  if (hardLimit_ && end > hardLimit_) return false;
+  if (std::FILE* out = writer.OutputStream()) std::fwrite(text, 1, length, out);
+  writer.Column() += static_cast<uint32_t>(length);
+  unsigned found = 0;
+  char last[2] = {0, 0};
+  for (size_t i = length; i > 0 && found < 2; --i) {
+    if (text[i - 1] != ' ') last[found++] = text[i - 1];
+  }
+  if (found == 2) {
+    writer.lastNonBlank[0] = last[0];
+    writer.lastNonBlank[1] = last[1];
+  } else if (found == 1) {
+    writer.lastNonBlank[1] = writer.lastNonBlank[0];
+    writer.lastNonBlank[0] = last[0];
+  }
+  if (fortran) {
+    // The statement's first characters other than blanks, as Put keeps them.
+    for (size_t i = 0; i < length && statementHead_.size() < 12; ++i) {
+      if (text[i] != ' ') statementHead_ += static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+    }
+  }
+  return true;
+}
+
 unsigned CodeTextOutput::Write(SyntaxWriter& writer, const char* text) {
   if (!text) return writer.Column();
   if (rule_ == CodeQuoteRule::kFortranQuoted) return WriteFortran(writer, text);
+  if (WritePlain(writer, text)) return writer.Column();
   // C escapes: a backslash inside a literal keeps the next character (an escaped quote).
   bool escaped = false;
   for (size_t i = 0; text[i]; ++i) {

@@ -37,6 +37,9 @@ class CodeTextOutput {
 
  private:
   void Put(SyntaxWriter& writer, char c);
+  // Writes a text that needs no break test and changes no literal or comment state at once;
+  // false, with nothing written, for any other.
+  bool WritePlain(SyntaxWriter& writer, const char* text);
   unsigned WriteFortran(SyntaxWriter& writer, const char* text);
   // Fortran: text[i], a quote or a character of a literal, and what must stay with it (a
   // doubled apostrophe), continued first where the line has no room for it; the count of

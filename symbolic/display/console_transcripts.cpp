@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "interpreter/console/console_input.h"
@@ -149,15 +150,27 @@ void ShowPrompt(PromptKind kind, bool advance, bool overwriteGivenBack) {
   }
 
   if (kind == PromptKind::kResponse && loop.lastPromptKind == PromptKind::kInput) WaitForLineStepKey();
-  char prompt[40];
-  const int length = std::snprintf(prompt, sizeof prompt, "%s (%lu) ", kind == PromptKind::kInput ? "  " : "->",
-                                   static_cast<unsigned long>(n));
-  if (length <= 0 || static_cast<size_t>(length) >= sizeof prompt) prompt[0] = '\0';
+  // "\r-> (n) " or "\r   (n) ": a prompt is written for every response, so its number is
+  // spelled here rather than through a format.
+  char prompt[40] = {'\r'};
+  size_t length = 1;
+  for (const char c : std::string_view(kind == PromptKind::kInput ? "   (" : "-> (")) prompt[length++] = c;
+  char digits[24];
+  char* first = digits + sizeof digits;
+  for (unsigned long number = static_cast<unsigned long>(n);;) {
+    *--first = static_cast<char>('0' + number % 10);
+    number /= 10;
+    if (number == 0) break;
+  }
+  for (; first < digits + sizeof digits; ++first) prompt[length++] = *first;
+  prompt[length++] = ')';
+  prompt[length++] = ' ';
+  prompt[length] = '\0';
   // The carriage return is for the console only: the transcript's column is already 0.
   // The console copy waits for what follows it (see SetPendingConsolePrompt).
-  SetPendingConsolePrompt(std::string("\r") + prompt);
-  if (response) std::fputs(prompt, response);
-  gTranscripts.displayColumn = static_cast<uint32_t>(std::strlen(prompt));
+  SetPendingConsolePrompt(std::string_view(prompt, length));
+  if (response) std::fwrite(prompt + 1, 1, length - 1, response);
+  gTranscripts.displayColumn = static_cast<uint32_t>(length - 1);
   if (kind == PromptKind::kInput) WaitForLineStepKey();
   loop.lastRecordedNumber = n;
   loop.lastPromptKind = kind;

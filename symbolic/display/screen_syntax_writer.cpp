@@ -11,6 +11,7 @@
 #include "symbolic/display/console_transcripts.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/expr_scan.h"
+#include "interpreter/symbols/symbol_table.h"
 #include "symbolic/writer/unnamed_reference.h"
 
 namespace {
@@ -70,6 +71,31 @@ void ScreenSyntaxWriter::IndexedName(unsigned long number, std::string& out) {
   char digits[24];
   const auto written = std::to_chars(digits, digits + sizeof digits, number);
   out.append(digits, written.ptr);
+}
+
+std::string_view ScreenSyntaxWriter::SpellName(const Symbol& symbol) {
+  // GetVariableName's spelling of a named scalar on the display, with no program names:
+  // IndexedName's for an intermediate variable, MakeDerivativeName's for any other.
+  const bool namedScalar = symbol.kind > kKindImaginary && symbol.kind <= kKindUnassignedScalar &&
+                           symbol.name && *symbol.name && !HasProgramNames();
+  if (!namedScalar) return SyntaxWriter::SpellName(symbol);
+  if (symbol.name != kZeeVariableName) return symbol.name;
+  const std::string_view stem = LoopIndexStem(stemScratch_);
+  if (stem.size() + 24 > sizeof spelling_) return SyntaxWriter::SpellName(symbol);
+  // The number's decimal digits, as IndexedName writes them.
+  char digits[16];
+  char* first = digits + sizeof digits;
+  uint32_t number = symbol.rows;
+  do {
+    *--first = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+  const size_t count = static_cast<size_t>(digits + sizeof digits - first);
+  char* out = spelling_;
+  for (const char c : stem) *out++ = c;
+  for (; first < digits + sizeof digits; ++first) *out++ = *first;
+  *out = '\0';
+  return std::string_view(spelling_, stem.size() + count);
 }
 
 void ScreenSyntaxWriter::MakeDerivativeName(const Symbol& symbol, std::string& out) {

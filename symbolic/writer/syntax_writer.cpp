@@ -220,6 +220,7 @@ void SyntaxWriter::MatlabOpenOutputFiles() {}
 void SyntaxWriter::MatlabIntegrationLoop() {}
 bool SyntaxWriter::IsProgramWord(std::string_view /*name*/) const { return false; }
 bool SyntaxWriter::FoldsNameCase() const { return false; }
+std::FILE* SyntaxWriter::PlainTextStream() const { return nullptr; }
 size_t SyntaxWriter::MaxNameLength() const { return 0; }
 
 // ---- Life cycle ------------------------------------------------------------------------
@@ -387,15 +388,35 @@ const char* SyntaxWriter::GetVariableNameText(const Symbol& symbol) {
   return nameText_.c_str();
 }
 
+std::string_view SyntaxWriter::SpellName(const Symbol& symbol) {
+  GetVariableName(symbol, nameText_);
+  return nameText_;
+}
+
+namespace {
+
+// Every intermediate variable written asks for the stem: the last one found holds while the
+// names the symbol table answers to, the language and its name-case rule are as they were.
+// An exhausted search is not kept (its message belongs to the search).
+bool LoopStemHolds(bool fortran) {
+  return gLoopStem.names == GetSymbolNamesGeneration() && gLoopStem.fortran == fortran &&
+         (!fortran || gLoopStem.nameCase == GetSettings().nameCaseSensitive);
+}
+
+}  // namespace
+
+std::string_view SyntaxWriter::LoopIndexStem(std::string& scratch) {
+  if (LoopStemHolds(LanguageId() == kLanguageFortran)) return gLoopStem.stem;
+  MakeLoopIndexName(scratch);
+  return scratch;
+}
+
 void SyntaxWriter::MakeLoopIndexName(std::string& out) {
   const bool fortran = LanguageId() == kLanguageFortran;
   const bool exact = !fortran;
-  // Every intermediate variable written asks for the stem: the last one found holds while
-  // the names the symbol table answers to, the language and its name-case rule are as they
-  // were. An exhausted search is not kept (its message belongs to the search).
   const uint64_t names = GetSymbolNamesGeneration();
   const char* nameCase = GetSettings().nameCaseSensitive;
-  if (gLoopStem.names == names && gLoopStem.fortran == fortran && (exact || gLoopStem.nameCase == nameCase)) {
+  if (LoopStemHolds(fortran)) {
     out = gLoopStem.stem;
     return;
   }
@@ -414,6 +435,7 @@ void SyntaxWriter::MakeLoopIndexName(std::string& out) {
   }
   if (!gWriterState.loopStemsExhaustedReported) {
     gWriterState.loopStemsExhaustedReported = true;
+    FlushPlainText();  // the message follows what the expression wrote before it
     PrintMessage("208");
   }
   out = fortran ? "Z" : "z";
@@ -465,11 +487,15 @@ void SyntaxWriter::OutputName(std::string& out, const char* name, size_t length)
 
 // ---- Text routing ----------------------------------------------------------------------
 
-unsigned SyntaxWriter::EffectiveLineWidth() const {
+unsigned SyntaxWriter::BaseLineWidth() const {
   // Fixed-form Fortran has the width of its source form, whatever the setting: a statement
   // past column 72 is cut off, and one broken earlier pads a quoted text with blanks.
   const unsigned setting = fixedWidth ? 0 : GetSettings().lineWidth;
-  const unsigned base = setting ? setting : lineWidth;
+  return setting ? setting : lineWidth;
+}
+
+unsigned SyntaxWriter::EffectiveLineWidth() const {
+  const unsigned base = BaseLineWidth();
   return base > WidthRaiseScope::kMaxRaise - widthRaise ? WidthRaiseScope::kMaxRaise
                                                          : base + widthRaise;
 }
@@ -477,6 +503,7 @@ unsigned SyntaxWriter::EffectiveLineWidth() const {
 bool SyntaxWriter::IsWrappingEnabled() const { return !GetSettings().legacyDefaults && !fixedWidth; }
 
 void SyntaxWriter::PutOutputChar(int c) {
+  FlushPlainText();
   if (std::FILE* out = OutputStream()) {
     std::fputc(c, out);
   } else {
@@ -485,6 +512,7 @@ void SyntaxWriter::PutOutputChar(int c) {
 }
 
 void SyntaxWriter::PutOutputText(const char* text, size_t length) {
+  FlushPlainText();
   if (std::FILE* out = OutputStream()) {
     PutRawText(std::string_view(text, length), out);
   } else {
@@ -493,6 +521,7 @@ void SyntaxWriter::PutOutputText(const char* text, size_t length) {
 }
 
 void SyntaxWriter::WriteString(const char* text, std::FILE* stream) {
+  FlushPlainText();
   if (!text) return;
   // The console copy is the plain character stream; the writer's own copy is wrapped. Before
   // the writer has an output of its own, its WriteText already reaches the console, so the

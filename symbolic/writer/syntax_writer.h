@@ -127,6 +127,14 @@ class SyntaxWriter {
   virtual bool IsProgramWord(std::string_view name) const;
   // Whether the language takes names ignoring letter case (Fortran).
   virtual bool FoldsNameCase() const;
+  // The stream on which WriteText puts a text unchanged when the text holds no line end,
+  // return or tab and ends at least two columns before the width, whatever noBreak says;
+  // null when the writer's WriteText has no such rule. An expression's tokens that meet it
+  // are then written there directly.
+  virtual std::FILE* PlainTextStream() const;
+  // A symbol's name as GetVariableName spells it (with what that notes), valid until the
+  // next spelling; a NUL follows the text.
+  virtual std::string_view SpellName(const Symbol& symbol);
   // The longest name the language takes (0: no limit).
   virtual size_t MaxNameLength() const;
   // Writes a matrix that stands inside a longer expression; false when the language has no
@@ -156,6 +164,9 @@ class SyntaxWriter {
   void AssignProgramNames();
   // The stem of intermediate-variable names: the first spelling no symbol uses.
   void MakeLoopIndexName(std::string& out);
+  // The same stem without a copy while the last one found holds (else found into scratch);
+  // valid until the next search.
+  std::string_view LoopIndexStem(std::string& scratch);
   static void MakeElementName(SyntaxLanguage language, std::string& out, const char* name,
                               bool isColumn, unsigned row, unsigned col);
   // A quantity name for a quoted title, at most length characters.
@@ -360,6 +371,8 @@ class SyntaxWriter {
   // The same for a run of characters at once.
   void PutOutputText(const char* text, size_t length);
   bool IsWrappingEnabled() const;  // not the legacy dialect, not fixed-width
+  // Whether some quantity is written under a program name of its own (AssignProgramNames).
+  bool HasProgramNames() const { return !programNames_.empty(); }
 
  private:
   struct Walk;
@@ -368,8 +381,25 @@ class SyntaxWriter {
   std::unordered_map<const Symbol*, std::string> programNames_;
   uint32_t ownColumn_ = 0;
   uint32_t* columnStore_ = &ownColumn_;
+  // Plain text of the expression being written that is not on its stream yet (EmitPlain;
+  // the column already counts it), with the stream and whether the console takes a copy.
+  char plainPending_[1024] = {};
+  size_t plainLength_ = 0;
+  std::FILE* plainPendingStream_ = nullptr;
+  bool plainPendingConsole_ = false;
 
+  // The walk's state that holds for a whole expression: the stream plain text goes to.
+  void PrepareWalk(Walk& walk);
+  // Takes a text that needs no wrapping for the walk's plain stream (and the console): it is
+  // kept with the plain text before it and goes out with it; false, with nothing taken, for
+  // any other text.
+  bool EmitPlain(Walk& walk, const char* text);
+  // Writes out the plain text kept: before anything else is written, and when the
+  // expression is done.
+  void FlushPlainText();
   void EmitText(Walk& walk, const char* text, bool unbroken = false);
+  // The width before any raise: SetLineWidth when non-zero, else the writer's own.
+  unsigned BaseLineWidth() const;
   void EmitNumber(Walk& walk, const char* text);
   void WriteSign(Walk& walk, char sign, const ExprNode* following);
   bool IsBreakDue(const ExprNode* following) const;

@@ -16,6 +16,8 @@ bool IsUnnamedNode(const ExprNode& node) {
   }
   if (!IsSymbolNodeKind(node.kind)) return false;
   const Symbol* s = node.GetSymbol();
+  // Most references are named quantities other than matrices.
+  if (s && s->name && *s->name && s->kind != kKindMatrix) return false;
   return !s || !HasWritableName(*s) || (s->kind == kKindMatrix && MatrixHoldsUnnamedReference(*s));
 }
 

@@ -64,12 +64,82 @@ struct SyntaxWriter::Walk {
   std::FILE* stream;
   long depth;            // parenthesis depth; 0 is statement level
   ExprNode* shortTerm;   // from this node on the width is raised by 40 (null: nowhere)
+  // What holds for the whole expression (PrepareWalk): the writer's plain stream (null when
+  // every text goes through WriteString), whether the console takes its copy of each text,
+  // the width before any raise and whether the writer wraps at all.
+  std::FILE* plainStream = nullptr;
+  bool consoleCopy = false;
+  unsigned baseWidth = 0;
+  bool wrapping = false;
 };
 
 // ---- Output helpers --------------------------------------------------------------------
 
+void SyntaxWriter::PrepareWalk(Walk& walk) {
+  // Nothing an expression's text changes decides where its text goes or how wide the line
+  // is (a keep-together raise is added as it comes): found once, not for every token.
+  walk.wrapping = IsWrappingEnabled();
+  walk.baseWidth = BaseLineWidth();
+  walk.plainStream = nullptr;
+  walk.consoleCopy = false;
+  if (walk.stream == stdout) return;  // the console copy alone
+  // WriteString's routing: the console copy while the writer has an output of its own, and
+  // WriteText, which puts plain text on its stream.
+  walk.plainStream = PlainTextStream();
+  walk.consoleCopy = walk.stream == nullptr && OutputStream() != nullptr;
+}
+
+bool SyntaxWriter::EmitPlain(Walk& walk, const char* text) {
+  if (!walk.plainStream) return false;
+  if (walk.plainStream != plainPendingStream_ || walk.consoleCopy != plainPendingConsole_) {
+    FlushPlainText();
+    plainPendingStream_ = walk.plainStream;
+    plainPendingConsole_ = walk.consoleCopy;
+  }
+  // The text is copied after what is kept while it is checked; it is kept only when it fits.
+  // A text that finds no room is tried again after the kept text has gone out.
+  for (;;) {
+    char* out = plainPending_ + plainLength_;
+    char* const end = plainPending_ + sizeof plainPending_;
+    const char* p = text;
+    for (; *p && out < end; ++p, ++out) {
+      const char c = *p;
+      if (c == '\n' || c == '\r' || c == '\t') return false;
+      *out = c;
+    }
+    if (*p) {
+      if (plainLength_ == 0) return false;  // longer than the room: written as any other
+      FlushPlainText();
+      continue;
+    }
+    const size_t length = static_cast<size_t>(p - text);
+    const unsigned width = walk.baseWidth > WidthRaiseScope::kMaxRaise - widthRaise
+                               ? WidthRaiseScope::kMaxRaise
+                               : walk.baseWidth + widthRaise;
+    if (length == 0 || static_cast<uint64_t>(Column()) + length + 2 > width) return false;
+    plainLength_ += length;
+    Column() += static_cast<uint32_t>(length);
+    return true;
+  }
+}
+
+void SyntaxWriter::FlushPlainText() {
+  if (plainLength_ == 0) return;
+  // What WriteString would have written for each piece: the console copy, then the text on
+  // the writer's stream, where bytes written at once are the bytes written one by one.
+  const std::string_view text(plainPending_, plainLength_);
+  plainLength_ = 0;
+  if (plainPendingConsole_) PutConsoleText(text);
+  if (text.size() > 32) {
+    std::fwrite(text.data(), 1, text.size(), plainPendingStream_);
+  } else {
+    PutRawText(text, plainPendingStream_);
+  }
+}
+
 void SyntaxWriter::EmitText(Walk& walk, const char* text, bool unbroken) {
   if (!text || !*text) return;
+  if (EmitPlain(walk, text)) return;
   ScopedValue<bool> keep(noBreak, (unbroken && !fixedWidth) || noBreak);
   WriteString(text, walk.stream);
 }
@@ -79,7 +149,7 @@ void SyntaxWriter::EmitNumber(Walk& walk, const char* text) {
   std::optional<WidthRaiseScope> keep;
   const unsigned length = static_cast<unsigned>(std::strlen(text));
   const unsigned width = EffectiveLineWidth();
-  if (IsWrappingEnabled() && Column() < width && Column() + length > width) keep.emplace(*this, length + 2);
+  if (walk.wrapping && Column() < width && Column() + length > width) keep.emplace(*this, length + 2);
   EmitText(walk, text, true);
 }
 
@@ -104,6 +174,7 @@ void SyntaxWriter::WriteSign(Walk& walk, char sign, const ExprNode* following) {
   }
   // The console copy keeps the plain stream; the writer's copy starts a continuation line
   // with the operator.
+  FlushPlainText();
   if (walk.stream == stdout || (walk.stream == nullptr && OutputStream() != nullptr)) {
     PutConsoleText(spaced);
   }
@@ -220,6 +291,7 @@ ExprNode* SyntaxWriter::WritePowerFactor(Walk& walk, ExprNode* factor, bool firs
   const bool singleBase = factor == baseEnd;
   if (IsBreakDue(factor) && !(singleBase && exponentLength >= 1 && exponentLength <= 4) &&
       walk.stream != stdout) {
+    FlushPlainText();
     WriteContinuation();
   }
   const char* prefix = PowerPrefix();
@@ -254,6 +326,7 @@ ExprNode* SyntaxWriter::WritePowerFactor(Walk& walk, ExprNode* factor, bool firs
 void SyntaxWriter::WriteRange(Walk& outer, ExprNode* first, const ExprNode* stop) {
   Walk walk{outer.stream, topLevel && walkOperation != kWalkOutputExpressions ? 0 : kNeverTopLevel,
             nullptr};
+  PrepareWalk(walk);
   ExprNode* node = WriteLeadingMinus(walk, first, stop);
   node = StartFactor(walk, node, true, stop);
   WalkTokens(walk, node, stop);
@@ -315,6 +388,12 @@ const char* NodeFunctionName(const SyntaxWriter& writer, uint8_t code) {
   }
 }
 
+// Spelling the symbol again gives the same text and notes nothing: it has a name, and it is
+// no imaginary unit (which a program counts).
+bool SpellsWithoutNotes(const Symbol& symbol) {
+  return symbol.kind != kKindImaginary && symbol.name && *symbol.name;
+}
+
 bool IsNamedSymbolNode(const ExprNode* node) {
   return node && IsSymbolNodeKind(node->kind) && !IsObjectNodeKind(node->kind) &&
          node->kind != kNodeMatrix && node->GetSymbol();
@@ -324,7 +403,7 @@ bool IsNamedSymbolNode(const ExprNode* node) {
 
 bool SyntaxWriter::TryClosingTail(Walk& walk, ExprNode* node, const ExprNode* stop,
                                   ExprNode** after) {
-  if (!IsWrappingEnabled()) return false;
+  if (!walk.wrapping) return false;
   ExprNode* p = node;
   unsigned closes = 0;
   for (; p && p != stop && p->kind == kNodeClose; p = p->next) ++closes;
@@ -352,7 +431,8 @@ bool SyntaxWriter::TryClosingTail(Walk& walk, ExprNode* node, const ExprNode* st
   // At a symbol reference the name is written here either way, so it is spelled once.
   const bool atSymbol = p == node;
   const Symbol& symbol = *symbolNode->GetSymbol();
-  std::string name;
+  std::string_view name;
+  bool spelled = false;
   unsigned limit = 0;
   bool qualifies = EndsTerm(tailEnd->next, stop);
   if (qualifies) {
@@ -366,7 +446,8 @@ bool SyntaxWriter::TryClosingTail(Walk& walk, ExprNode* node, const ExprNode* st
     if (qualifies) {
       const unsigned width = EffectiveLineWidth();
       limit = MinOf(PercentOf(width, percent), 50);
-      GetVariableName(symbol, name);
+      name = SpellName(symbol);
+      spelled = true;
       const size_t length =
           closes + (times ? 1 : 0) + name.size() + (function ? std::strlen(function) + 2 : 0);
       qualifies = Column() + length < static_cast<size_t>(width) + limit;
@@ -374,7 +455,10 @@ bool SyntaxWriter::TryClosingTail(Walk& walk, ExprNode* node, const ExprNode* st
   }
   if (!qualifies) {
     if (!atSymbol) return false;
-    EmitText(walk, GetVariableNameText(symbol));
+    // A spelling that notes what it wrote (an unnamed reference, an imaginary unit in a
+    // program) is made again, as each spelling is counted.
+    if (!spelled || !SpellsWithoutNotes(symbol)) name = SpellName(symbol);
+    EmitText(walk, name.data());
     *after = node->next;
     return true;
   }
@@ -388,10 +472,10 @@ bool SyntaxWriter::TryClosingTail(Walk& walk, ExprNode* node, const ExprNode* st
   if (function) {
     EmitText(walk, function);
     EmitText(walk, "(");
-    EmitText(walk, name.c_str());
+    EmitText(walk, name.data());
     EmitText(walk, ")");
   } else {
-    EmitText(walk, name.c_str());
+    EmitText(walk, name.data());
   }
   *after = tailEnd->next;
   return true;
@@ -477,6 +561,7 @@ void SyntaxWriter::WalkTokens(Walk& walk, ExprNode* node, const ExprNode* stop) 
         EmitNumber(walk, FormatNumber(text, node->Number(), false, false, true));
         break;
       case kNodeMatrix:
+        FlushPlainText();
         if (const Symbol* matrix = node->GetSymbol(); matrix && WriteMatrixInExpression(*matrix, walk.stream)) break;
         // A matrix inside a longer expression has no spelling of its own: an internal fault,
         // counted like a reference without a name.
@@ -495,7 +580,7 @@ void SyntaxWriter::WalkTokens(Walk& walk, ExprNode* node, const ExprNode* stop) 
           EmitText(walk, name ? name : kUnnamedQuantityText);
         } else if (IsNamedSymbolNode(node)) {
           if (TryClosingTail(walk, node, stop, &node)) continue;
-          EmitText(walk, GetVariableNameText(*node->GetSymbol()));
+          EmitText(walk, SpellName(*node->GetSymbol()).data());
         } else if (IsSymbolNodeKind(kind)) {
           NoteUnnamedReferenceWritten();
           EmitText(walk, kUnnamedQuantityText);
@@ -573,6 +658,9 @@ bool SyntaxWriter::WriteAtan2Arguments(Walk& walk, ExprNode* function, ExprNode*
   ExprNode* open = function->next;
   ExprNode* close = open ? FindCloseParen(open) : nullptr;
   if (!close) return false;
+  // The copies below take arena blocks, whose ceiling may end the session: what is written
+  // so far is out first.
+  FlushPlainText();
   // The arguments are copies taken apart from the group; the arena is given back after.
   NodeArenaMarkGuard mark;
   ExprNode* y = nullptr;
@@ -608,8 +696,14 @@ void SyntaxWriter::WriteExpression(ExprNode* expression, std::FILE* stream) {
     if (copy && MoveWidePowersLast(&copy)) expression = copy;
   }
   ScopedValue<unsigned> restoreWidth(widthRaise, widthRaise);
+  // The plain text is out when the expression is done, however it ends.
+  struct PlainTextFlush {
+    SyntaxWriter& writer;
+    ~PlainTextFlush() { writer.FlushPlainText(); }
+  } flush{*this};
   Walk walk{stream, topLevel && walkOperation != kWalkOutputExpressions ? 0 : kNeverTopLevel,
             nullptr};
+  PrepareWalk(walk);
   ExprNode* node = WriteLeadingMinus(walk, expression, nullptr);
   node = StartFactor(walk, node, true, nullptr);
   if (node) {

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "interpreter/session/loop_state.h"
@@ -59,6 +61,25 @@ TEST_F(ConsoleTranscriptsTest, PromptsAndTheirLineEnds) {
   EXPECT_EQ(GetTranscriptState().displayColumn, 0u);
   PrintPrompt(PromptKind::kInput, true);
   EXPECT_EQ(GetTranscriptState().displayColumn, 7u);
+}
+
+TEST_F(ConsoleTranscriptsTest, PromptNumbersAreSpelledInFull) {
+  // Each prompt as the format "%s (%lu) " spells it, across the counts of digits (numbers
+  // rising, so that none is taken for a number given back).
+  for (const uint32_t number : {0u, 7u, 98u, 998u, 12345u, 99997u}) {
+    for (const PromptKind kind : {PromptKind::kInput, PromptKind::kResponse}) {
+      const uint32_t shown = number + (kind == PromptKind::kInput ? 1 : 2);
+      GetLoopState().commandNumber = shown - 1;
+      const std::string before = ResponseTranscript();
+      PrintPrompt(kind, true);
+      char expected[40];
+      std::snprintf(expected, sizeof expected, "%s (%lu) ", kind == PromptKind::kInput ? "  " : "->",
+                    static_cast<unsigned long>(shown));
+      const std::string written = ResponseTranscript().substr(before.size());
+      EXPECT_EQ(written.substr(written.find_first_not_of('\n')), expected) << number;
+      EXPECT_EQ(GetTranscriptState().displayColumn, std::strlen(expected)) << number;
+    }
+  }
 }
 
 TEST_F(ConsoleTranscriptsTest, LineSpacingSetsTheLineEnds) {
