@@ -434,6 +434,8 @@ bool FoldWideConstantTerms(ExprNode*& list, const std::vector<TermSpan>& terms) 
 
 }  // namespace
 
+bool MayBeImaginaryTerm(const TermSpan& t) { return IsImaginaryUnitNode(t.last); }
+
 bool NumberPass(ExprNode*& list, SweepTerms& known) {
   known.Forget();
   FoldFunctionsOfNumbers(list, AnglesInDegrees());
@@ -482,8 +484,8 @@ bool NumberPass(ExprNode*& list, SweepTerms& known) {
       MarkChanged();
     }
     if (t.first == t.last && t.first->kind == kNodeNumber) ++constants;
-    else if (MayBeWideNumber(t.first)) ++wide;
-    else if (GetImaginaryCoefficient(t.first, t.last, &b)) ++imaginaries;
+    else if (t.first->kind == kNodeNumber && MayBeWideNumber(t.first)) ++wide;
+    else if (MayBeImaginaryTerm(t) && GetImaginaryCoefficient(t.first, t.last, &b)) ++imaginaries;
   }
   if (wide > 0 && constants + wide >= 2 && FoldWideConstantTerms(list, terms)) return true;
   if (constants < 2 && imaginaries < 2) return keep();

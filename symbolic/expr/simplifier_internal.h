@@ -106,6 +106,10 @@ struct SweepTerms {
   size_t FactorCountOf(size_t term) const { return starts[term + 1] - starts[term]; }
 };
 
+// Only a term that ends with the imaginary unit (i, or c * i) can have an imaginary
+// coefficient: the last node of every other term turns it away before it is looked at.
+bool MayBeImaginaryTerm(const TermSpan& t);
+
 bool GroupPass(ExprNode*& list);
 // Leaves the terms of the list in known when it could tell them.
 bool NumberPass(ExprNode*& list, SweepTerms& known);
