@@ -240,35 +240,42 @@ struct SortItem {
   size_t index;
 };
 
-// A product of single nodes (numbers, names, unit vectors) that is in order pair by pair is in
-// order: among single nodes the order below is a strict weak one, unless a number does not
-// compare (NaN) or a reference has lost its Symbol, which are left to the sort.
-bool SingleNodeFactorsInOrder(const std::vector<FactorSpan>& factors) {
+// How a product of single nodes (numbers, names, unit vectors) stands in the order. One that
+// is in order pair by pair is in order: among single nodes the order below is a strict weak
+// one, unless a number does not compare (NaN) or a reference has lost its Symbol, which are
+// left to the sort. When each of its ordered neighbours sorts strictly after the one before,
+// no two of those are equal either (equal single nodes would sit side by side).
+enum class SingleNodeOrder { kUnknown, kInOrder, kStrictlyInOrder };
+
+SingleNodeOrder SingleNodeFactorOrder(const std::vector<FactorSpan>& factors) {
   for (const FactorSpan& f : factors) {
     const ExprNode* n = f.first;
-    if (n != f.last) return false;
+    if (n != f.last) return SingleNodeOrder::kUnknown;
     if (n->kind == kNodeNumber ? n->Number() != n->Number()
                                : IsSymbolNodeKind(n->kind) && !IsObjectNodeKind(n->kind) && !n->value.referent) {
-      return false;
+      return SingleNodeOrder::kUnknown;
     }
   }
   auto cls = [](const ExprNode* n) { return n->kind >= kKindUnitVector && n->kind <= kNodeMatrix ? 2 : 0; };
+  bool strictly = true;
   for (size_t i = 1; i < factors.size(); ++i) {
     const ExprNode* a = factors[i].first;  // the later one: out of order when it sorts first
     const ExprNode* b = factors[i - 1].first;
     const int ca = cls(a), cb = cls(b);
     if (ca != cb) {
-      if (ca < cb) return false;
+      if (ca < cb) return SingleNodeOrder::kUnknown;
       continue;
     }
     if (ca == 2) continue;
-    if (CompareSingleNodes(a, b) < 0) return false;
+    const int c = CompareSingleNodes(a, b);
+    if (c < 0) return SingleNodeOrder::kUnknown;
+    if (c == 0) strictly = false;
   }
-  return true;
+  return strictly ? SingleNodeOrder::kStrictlyInOrder : SingleNodeOrder::kInOrder;
 }
 
 void SortFactors(std::vector<FactorSpan>& factors, bool* changed) {
-  if (SingleNodeFactorsInOrder(factors)) return;
+  if (SingleNodeFactorOrder(factors) != SingleNodeOrder::kUnknown) return;
   ScratchVector<SortItem> itemsScratch;
   std::vector<SortItem>& items = *itemsScratch;
   items.reserve(factors.size());
@@ -784,8 +791,20 @@ bool SimplifyTerm(TermSpan& t, ExprNode* prev, const FactorSpan* split, size_t c
     } else if constexpr (kCheckedSkips) {
       CheckPassedBy("CombineTrigFactors", factors, CombineTrigFactors);
     }
-    if (!MergeEqualBases(factors, &changed)) return false;
-    SortFactors(factors, &changed);
+    // Single nodes strictly in order: no two of them are equal bases to merge (the vector
+    // factors, never merged, stand apart), and the sort would leave each where it is.
+    if (SingleNodeFactorOrder(factors) == SingleNodeOrder::kStrictlyInOrder) {
+      if constexpr (kCheckedSkips) {
+        std::vector<FactorSpan> copy = factors;
+        bool moved = false;
+        if (!MergeEqualBasesOfAnyLength(copy, &moved) || moved) ReportWrongSkip("MergeEqualBases", factors.front().first);
+        SortFactors(copy, &moved);
+        if (moved) ReportWrongSkip("SortFactors", factors.front().first);
+      }
+    } else {
+      if (!MergeEqualBases(factors, &changed)) return false;
+      SortFactors(factors, &changed);
+    }
     // Leading numbers.
     if (IsPlainNumber(factors[0]) && factors.size() >= 2) {
       const double c = factors[0].first->Number();

@@ -87,4 +87,60 @@ TEST_F(SimplifierShortcutTest, ImaginaryTermsAddUpToTheirSum) {
   EXPECT_EQ(Passes("2 * i + 3 + -2 * i"), "3");
 }
 
+// Random products of single names and numbers, with repeats and in any order, against the
+// normal form built here: the numbers multiplied into one leading coefficient, the names in
+// alphabetical order with a repeated name raised to its count (the powers, longer, after the
+// single names). Terms whose names come
+// strictly in order skip the merge and the sort; the others go through both (checked builds
+// run the skipped steps on a copy as well).
+TEST_F(SimplifierShortcutTest, ProductsOfSingleNodesAgreeWithTheirNormalForm) {
+  const std::vector<std::string> names = {"a", "b", "c", "u", "x", "y", "z"};
+  const std::vector<int> numbers = {2, 3, -1, 5};
+  std::mt19937 random(2024);
+  for (int trial = 0; trial < 300; ++trial) {
+    std::string product;
+    int coefficient = 1;
+    int counts[7] = {};
+    const int factors = 1 + static_cast<int>(random() % 6);
+    for (int f = 0; f < factors; ++f) {
+      if (f > 0) product += " * ";
+      if (random() % 4 == 0) {
+        const int n = numbers[random() % numbers.size()];
+        coefficient *= n;
+        product += std::to_string(n);
+      } else {
+        const size_t k = random() % names.size();
+        ++counts[k];
+        product += names[k];
+      }
+    }
+    std::string expected;
+    auto append = [&expected](const std::string& factor) {
+      if (!expected.empty()) expected += " * ";
+      expected += factor;
+    };
+    bool anyName = false;
+    for (int count : counts) anyName = anyName || count > 0;
+    if (coefficient != 1 || !anyName) append(std::to_string(coefficient));
+    // The shorter factors first: the single names, then the powers, each by name.
+    for (size_t k = 0; k < names.size(); ++k) {
+      if (counts[k] == 1) append(names[k]);
+    }
+    for (size_t k = 0; k < names.size(); ++k) {
+      if (counts[k] > 1) append(names[k] + " ^ " + std::to_string(counts[k]));
+    }
+    EXPECT_EQ(Passes(product), expected) << product;
+  }
+}
+
+// Neighbours that compare equal are not strictly in order: names equal but for case merge,
+// as do a name and itself beside it, also with a unit vector after them.
+TEST_F(SimplifierShortcutTest, EqualNeighboursStillMerge) {
+  symbols.Make(kKindVariable, "A");
+  EXPECT_EQ(Passes("a * A"), "a ^ 2");
+  EXPECT_EQ(Passes("b * a * A"), "b * a ^ 2");
+  EXPECT_EQ(Passes("a * a * a1>"), "a ^ 2 * a1>");
+  EXPECT_EQ(Passes("a * b * a1>"), "a * b * a1>");
+}
+
 }  // namespace
