@@ -160,8 +160,17 @@ ExprNode* MergeAndOrderTerms(ExprNode* list, std::vector<TermSpan>& terms) {
   // when every neighbouring pair is in order and the order is a strict weak one here, the sort
   // would leave every term where it is.
   bool ordered = orderable;
-  for (size_t i = 1; i < items.size() && ordered; ++i) ordered = !less(items[i], items[i - 1]);
-  if (!ordered) StableSortShort(items, less);
+  size_t firstOutOfOrder = 0;
+  for (size_t i = 1; i < items.size() && ordered; ++i) {
+    ordered = !less(items[i], items[i - 1]);
+    if (!ordered) firstOutOfOrder = i;
+  }
+  // Else they mostly come as two runs in order (two settled sums added): merged, they are in
+  // the order the sort gives them.
+  if (!ordered) {
+    ScratchVector<SumItem> runScratch;
+    if (!orderable || !MergeTwoRunsInOrder(items, firstOutOfOrder, less, *runScratch)) StableSortShort(items, less);
+  }
   terms.clear();
   for (size_t i = 0; i < items.size(); ++i) {
     if (items[i].index != i) changed = true;

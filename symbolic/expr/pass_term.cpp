@@ -274,8 +274,9 @@ SingleNodeOrder SingleNodeFactorOrder(const std::vector<FactorSpan>& factors) {
   return strictly ? SingleNodeOrder::kStrictlyInOrder : SingleNodeOrder::kInOrder;
 }
 
-void SortFactors(std::vector<FactorSpan>& factors, bool* changed) {
-  if (SingleNodeFactorOrder(factors) != SingleNodeOrder::kUnknown) return;
+// order is SingleNodeFactorOrder(factors) when the caller knows it.
+void SortFactors(std::vector<FactorSpan>& factors, bool* changed, SingleNodeOrder order) {
+  if (order != SingleNodeOrder::kUnknown) return;
   ScratchVector<SortItem> itemsScratch;
   std::vector<SortItem>& items = *itemsScratch;
   items.reserve(factors.size());
@@ -793,17 +794,22 @@ bool SimplifyTerm(TermSpan& t, ExprNode* prev, const FactorSpan* split, size_t c
     }
     // Single nodes strictly in order: no two of them are equal bases to merge (the vector
     // factors, never merged, stand apart), and the sort would leave each where it is.
-    if (SingleNodeFactorOrder(factors) == SingleNodeOrder::kStrictlyInOrder) {
+    const SingleNodeOrder order = SingleNodeFactorOrder(factors);
+    if (order == SingleNodeOrder::kStrictlyInOrder) {
       if constexpr (kCheckedSkips) {
         std::vector<FactorSpan> copy = factors;
         bool moved = false;
         if (!MergeEqualBasesOfAnyLength(copy, &moved) || moved) ReportWrongSkip("MergeEqualBases", factors.front().first);
-        SortFactors(copy, &moved);
+        SortFactors(copy, &moved, SingleNodeFactorOrder(copy));
         if (moved) ReportWrongSkip("SortFactors", factors.front().first);
       }
     } else {
-      if (!MergeEqualBases(factors, &changed)) return false;
-      SortFactors(factors, &changed);
+      // The merge changes the factors only when it merges something: else the order found
+      // above is still theirs.
+      bool merged = false;
+      if (!MergeEqualBases(factors, &merged)) return false;
+      if (merged) changed = true;
+      SortFactors(factors, &changed, merged ? SingleNodeFactorOrder(factors) : order);
     }
     // Leading numbers.
     if (IsPlainNumber(factors[0]) && factors.size() >= 2) {

@@ -4,6 +4,7 @@
 // the number pass adds up are checked against their value.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -141,6 +142,63 @@ TEST_F(SimplifierShortcutTest, EqualNeighboursStillMerge) {
   EXPECT_EQ(Passes("b * a * A"), "b * a ^ 2");
   EXPECT_EQ(Passes("a * a * a1>"), "a ^ 2 * a1>");
   EXPECT_EQ(Passes("a * b * a1>"), "a * b * a1>");
+}
+
+// The top-level terms of a token text.
+std::vector<std::string> TopLevelTerms(const std::string& text) {
+  std::vector<std::string> terms(1);
+  int depth = 0;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string token = text.substr(at, end - at);
+    at = end + 1;
+    if (token == "(") ++depth;
+    if (token == ")") --depth;
+    if (token == "+" && depth == 0) {
+      terms.emplace_back();
+      continue;
+    }
+    terms.back() += (terms.back().empty() ? "" : " ") + token;
+  }
+  return terms;
+}
+
+// A sum simplified is the same whatever order its terms come in. The terms of a settled sum
+// dealt into two runs that each keep their order come to the sum pass as two runs in order,
+// merged instead of sorted; the same terms shuffled go through the full sort. Random sums of
+// monomials with like terms among them.
+TEST_F(SimplifierShortcutTest, SumsSettleAlikeInEveryOrderOfTheirTerms) {
+  const std::vector<std::string> pool = {"a",         "b * c",   "2 * x",     "-3 * y",    "x * y",     "k",
+                                         "a ^ 2",     "-1 * b",  "0.5 * u",   "u * v * w", "z",         "4",
+                                         "c * a ^ 2", "-2 * k",  "x ^ -1",    "sin ( x )", "( a + b ) * c"};
+  std::mt19937 random(1729);
+  int dealt = 0;
+  for (int trial = 0; trial < 200; ++trial) {
+    std::string sum;
+    const int count = 2 + static_cast<int>(random() % 30);
+    for (int t = 0; t < count; ++t) sum += (sum.empty() ? "" : " + ") + pool[random() % pool.size()];
+    const std::string whole = Passes(sum);
+    ASSERT_NE(whole, "(failed)") << sum;
+    std::vector<std::string> terms = TopLevelTerms(whole);
+    std::vector<std::string> shuffled = terms;
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    auto join = [](const std::vector<std::string>& parts) {
+      std::string joined;
+      for (const std::string& part : parts) joined += (joined.empty() ? "" : " + ") + part;
+      return joined;
+    };
+    EXPECT_EQ(Passes(join(shuffled)), whole) << join(shuffled);
+    if (terms.size() < 3) continue;
+    // Dealt at random into two runs, each in the settled order, the second put first.
+    std::vector<std::string> first, second;
+    for (const std::string& t : terms) (random() % 2 ? first : second).push_back(t);
+    if (first.empty() || second.empty()) continue;
+    ++dealt;
+    EXPECT_EQ(Passes(join(second) + " + " + join(first)), whole) << join(second) << " + " << join(first);
+  }
+  EXPECT_GT(dealt, 100);
 }
 
 }  // namespace
