@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "simplifier_fixture.h"
 #include "symbolic/expr/expr_copy.h"
+#include "symbolic/expr/expr_nodes.h"
+#include "symbolic/expr/expr_order.h"
 #include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/simplifier.h"
 #include "symbolic/expr/simplifier_internal.h"
@@ -199,6 +203,50 @@ TEST_F(SimplifierShortcutTest, SumsSettleAlikeInEveryOrderOfTheirTerms) {
     EXPECT_EQ(Passes(join(second) + " + " + join(first)), whole) << join(second) << " + " << join(first);
   }
   EXPECT_GT(dealt, 100);
+}
+
+// Two ranges the keys and the walk call the same compare equal at their first nodes: so a
+// pair whose first nodes differ is turned away before either key is made. Random factors of
+// every make (names equal but for case, numbers, -0, NaN, powers, groups, functions, a
+// reference that lost its Symbol) against each other.
+TEST_F(SimplifierShortcutTest, RangesThatDifferAtTheirFirstNodesAreNotTheSame) {
+  symbols.Make(kKindVariable, "A");
+  const std::vector<std::string> pool = {"a",           "A",           "b",         "2",           "-0",
+                                         "0",           "a ^ 2",       "A ^ 2",     "( a + b )",   "( A + b )",
+                                         "( a + b ) ^ 2", "sin ( a )", "sin ( A )", "k",          "x ^ y",
+                                         "cos ( a )",   "( b + a )",   "i",         "true",        "a1>"};
+  std::vector<std::pair<ExprNode*, ExprNode*>> ranges;
+  for (const std::string& text : pool) {
+    ExprNode* list = Build(text.c_str());
+    ExprNode* last = list;
+    while (last->next) last = last->next;
+    ranges.push_back({list, last});
+  }
+  ExprNode* nan = NewNumberNode(NAN);
+  ranges.push_back({nan, nan});
+  ExprNode* lost = Build("y");
+  lost->value.referent = nullptr;
+  ranges.push_back({lost, lost});
+  int same = 0;
+  for (const auto& [f1, l1] : ranges) {
+    for (const auto& [f2, l2] : ranges) {
+      const bool equal = SameWithKeys(f1, l1, ComputeExprKey(f1, l1), f2, l2, ComputeExprKey(f2, l2));
+      if (equal) {
+        ++same;
+        EXPECT_EQ(CompareSingleNodes(f1, f2), 0) << DumpExpression(f1) << " against " << DumpExpression(f2);
+      }
+    }
+  }
+  EXPECT_GT(same, static_cast<int>(ranges.size()));  // names equal but for case are the same
+}
+
+// Factors common to every term come out, whatever else the terms hold (groups beside them,
+// names equal but for case, powers to take the smallest of).
+TEST_F(SimplifierShortcutTest, CommonFactorsComeOutBesideGroups) {
+  symbols.Make(kKindVariable, "A");
+  EXPECT_EQ(Passes("a * ( x + y ) + A * b"), "A * ( b + x + y )");
+  EXPECT_EQ(Passes("a ^ 2 * ( x + y ) + a * b * ( x + y )"), "a * ( a + b ) * ( x + y )");
+  EXPECT_EQ(Passes("k * ( u + v ) + k * w"), "k * ( u + v + w )");
 }
 
 }  // namespace
