@@ -172,6 +172,20 @@ ExprKey ComputeOrderKey(const ExprNode* first, const ExprNode* last) {
   return key;
 }
 
+ExprKey ComputeOrderKeyNotingVectors(const ExprNode* first, const ExprNode* last, bool* vector) {
+  ExprKey key;
+  bool any = false;
+  const ExprNode* end = last ? last->next : nullptr;
+  for (const ExprNode* p = first; p != end; p = p->next) {
+    ++key.length;
+    const uint8_t k = GetNodeKindLetter(p, true);
+    if (k > key.highestKind) key.highestKind = k;
+    if (p->kind >= kKindUnitVector && p->kind <= kNodeMatrix) any = true;
+  }
+  *vector = any;
+  return key;
+}
+
 int CompareWithKeys(const ExprNode* first1, const ExprNode* last1, const ExprKey& key1,
                     const ExprNode* first2, const ExprNode* last2, const ExprKey& key2) {
   if (key1.highestKind != key2.highestKind) return key1.highestKind < key2.highestKind ? -1 : 1;

@@ -29,6 +29,9 @@ ExprKey ComputeExprKey(const ExprNode* first, const ExprNode* last);
 // The length and the highest kind of a range without its hash: all that CompareWithKeys
 // reads, for ranges that are only ordered, never matched.
 ExprKey ComputeOrderKey(const ExprNode* first, const ExprNode* last);
+// The same, and *vector set when some node of the range is a unit vector, dyadic or matrix
+// reference (the kinds a product keeps in written order), in the one walk.
+ExprKey ComputeOrderKeyNotingVectors(const ExprNode* first, const ExprNode* last, bool* vector);
 // CompareExpressions with the two ranges' keys already known (their hashes are not read).
 int CompareWithKeys(const ExprNode* first1, const ExprNode* last1, const ExprKey& key1,
                     const ExprNode* first2, const ExprNode* last2, const ExprKey& key2);

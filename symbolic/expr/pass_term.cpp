@@ -142,15 +142,26 @@ bool NoEqualSingleNodeBases(const std::vector<FactorSpan>& factors) {
   if (n > kMostChecked) return false;
   const ExprNode* base[kMostChecked];
   size_t count = 0;
-  bool longer = false;
+  const FactorSpan* longer[kMostChecked];
+  size_t longerCount = 0;
   for (const FactorSpan& f : factors) {
-    if (IsVectorFactor(f)) continue;  // vector factors are never merged
     if (f.first != f.baseLast) {
-      if (longer) return false;
-      longer = true;
+      longer[longerCount++] = &f;
       continue;
     }
+    if (IsVectorFactor(f)) continue;  // vector factors are never merged
     base[count++] = f.first;
+  }
+  // Whether a longer base is a vector (never merged) matters only when there are two: a lone
+  // one has no other longer base to equal, and its factor (a group of many terms, say) is not
+  // walked to find out.
+  if (longerCount >= 2) {
+    bool one = false;
+    for (size_t k = 0; k < longerCount; ++k) {
+      if (IsVectorFactor(*longer[k])) continue;
+      if (one) return false;
+      one = true;
+    }
   }
   for (size_t i = 0; i < count; ++i) {
     for (size_t j = i + 1; j < count; ++j) {
@@ -282,9 +293,11 @@ void SortFactors(std::vector<FactorSpan>& factors, bool* changed, SingleNodeOrde
   items.reserve(factors.size());
   for (size_t i = 0; i < factors.size(); ++i) {
     const FactorSpan& f = factors[i];
-    SortItem item{f, ComputeOrderKey(f.first, f.last), 0, 1.0, i};
+    // The walk for the order key also tells whether the factor holds a vector.
+    bool vector = false;
+    SortItem item{f, ComputeOrderKeyNotingVectors(f.first, f.last, &vector), 0, 1.0, i};
     double e;
-    if (IsVectorFactor(f)) {
+    if (vector) {
       item.cls = 2;
     } else if (f.HasPower() && NumericExponentOf(f, &e) && e < 0) {
       item.cls = 1;

@@ -249,4 +249,36 @@ TEST_F(SimplifierShortcutTest, CommonFactorsComeOutBesideGroups) {
   EXPECT_EQ(Passes("k * ( u + v ) + k * w"), "k * ( u + v + w )");
 }
 
+// A product is the same whatever order its scalar factors come in, vectors kept in their
+// written order behind them: random products of names, powers, groups and powers of groups
+// (equal bases among them, merged; one or several longer bases, looked at only when there
+// are two) with unit vectors, against the same factors shuffled.
+TEST_F(SimplifierShortcutTest, ProductsSettleAlikeInEveryOrderOfTheirScalarFactors) {
+  const std::vector<std::string> scalars = {"a",           "b",     "x ^ 2",   "x",         "( a + b )",
+                                            "( a + b ) ^ 2", "k",   "2",       "( u + v )", "( u + v ) ^ -1",
+                                            "sin ( x )",   "y ^ -1"};
+  const std::vector<std::string> vectors = {"a1>", "a2>"};
+  std::mt19937 random(5040);
+  for (int trial = 0; trial < 200; ++trial) {
+    std::vector<std::string> factors;
+    const int count = 1 + static_cast<int>(random() % 6);
+    for (int f = 0; f < count; ++f) factors.push_back(scalars[random() % scalars.size()]);
+    std::vector<std::string> tail;
+    if (random() % 2) tail.push_back(vectors[random() % vectors.size()]);
+    auto join = [&tail](const std::vector<std::string>& parts) {
+      std::string product;
+      for (const std::string& part : parts) product += (product.empty() ? "" : " * ") + part;
+      for (const std::string& part : tail) product += " * " + part;
+      return product;
+    };
+    const std::string once = Passes(join(factors));
+    ASSERT_NE(once, "(failed)") << join(factors);
+    std::vector<std::string> shuffled = factors;
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    EXPECT_EQ(Passes(join(shuffled)), once) << join(shuffled) << " against " << join(factors);
+    EXPECT_EQ(Passes(once), once) << "not settled: " << join(factors);
+  }
+  EXPECT_EQ(Passes("( a + b ) * x * ( a + b )"), "x * ( a + b ) ^ 2");
+}
+
 }  // namespace
