@@ -238,12 +238,11 @@ struct BaseInfo {
   double exponent;
 };
 
-bool IsCommonCandidate(const FactorSpan& f) {
-  if (f.first == f.last && f.first->kind == kNodeNumber) return false;
+bool HoldsVector(const FactorSpan& f) {
   for (const ExprNode* p = f.first; p != f.last->next; p = p->next) {
-    if (p->kind >= kKindUnitVector && p->kind <= kNodeMatrix) return false;
+    if (p->kind >= kKindUnitVector && p->kind <= kNodeMatrix) return true;
   }
-  return true;
+  return false;
 }
 
 const ExprKey& KeyOf(BaseInfo& b) {
@@ -270,7 +269,11 @@ void DescribeFactors(const TermSpan& t, std::vector<BaseInfo>& out) {
   std::vector<FactorSpan>& factors = *factorsScratch;
   SplitFactors(t.first, t.last, factors);
   for (const FactorSpan& f : factors) {
-    if (!IsCommonCandidate(f)) continue;
+    // Numbers are no candidates, and neither are factors holding a vector. Whether a factor
+    // holds one is asked only of a factor found in every term: a factor holding a vector is
+    // the same as another only when that one holds the same vector, so the matches of the
+    // others do not change by it, and a long group is not walked for it.
+    if (f.first == f.last && f.first->kind == kNodeNumber) continue;
     BaseInfo b{f, f.last, {}, false, false, 1.0};
     b.numeric = NumericExponentOf(f, &b.exponent);
     if (b.numeric) b.matchLast = f.baseLast;
@@ -327,7 +330,7 @@ bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
       }
       everywhere = found;
     }
-    if (everywhere) common.push_back({candidate, smallest, SIZE_MAX});
+    if (everywhere && !HoldsVector(candidate.factor)) common.push_back({candidate, smallest, SIZE_MAX});
   }
   // The walk over the whole sum for its type comes once a factor common to every term is
   // found: most sums have none.

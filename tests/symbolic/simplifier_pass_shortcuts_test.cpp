@@ -281,4 +281,14 @@ TEST_F(SimplifierShortcutTest, ProductsSettleAlikeInEveryOrderOfTheirScalarFacto
   EXPECT_EQ(Passes("( a + b ) * x * ( a + b )"), "x * ( a + b ) ^ 2");
 }
 
+// A factor holding a vector is never taken out of a sum, though every term has it (nor is
+// anything out of a sum that holds vectors); in a scalar sum the common factors come out,
+// groups among them.
+TEST_F(SimplifierShortcutTest, FactorsHoldingVectorsStayInTheirTerms) {
+  EXPECT_EQ(Passes("x * a1> + y * a1>"), "x * a1> + y * a1>");
+  EXPECT_EQ(Passes("k * x * a1> + k * y * a1>"), "k * x * a1> + k * y * a1>");
+  EXPECT_EQ(Passes("k * ( x + a1> ) + k * ( x + a1> ) * y"), "k * ( x + a1> ) + k * y * ( x + a1> )");
+  EXPECT_EQ(Passes("k * x * ( u + v ) + k * y * ( u + v )"), "k * ( u + v ) * ( x + y )");
+}
+
 }  // namespace
