@@ -14,7 +14,6 @@
 #include "symbolic/expr/expr_scan.h"
 #include "symbolic/expr/simplifier.h"
 
-bool IsNumberExpression(const ExprNode* list) { return IsNumberNode(list) && !list->next; }
 bool IsZeroExpression(const ExprNode* list) { return IsNumberExpression(list) && list->Number() == 0.0; }
 bool IsZeroNumberNode(const ExprNode* node) { return IsNumberNode(node) && node->Number() == 0.0; }
 bool IsPlusOneNode(const ExprNode* node) { return IsNumberNode(node) && node->Number() == 1.0; }

@@ -7,7 +7,7 @@
 
 // The few node tests every pass of the simplifier asks for each term and factor are inline.
 inline bool IsNumberNode(const ExprNode* node) { return node && node->kind == kNodeNumber; }
-bool IsNumberExpression(const ExprNode* list);
+inline bool IsNumberExpression(const ExprNode* list) { return IsNumberNode(list) && !list->next; }
 bool IsZeroExpression(const ExprNode* list);
 bool IsZeroNumberNode(const ExprNode* node);
 bool IsPlusOneNode(const ExprNode* node);

@@ -27,10 +27,8 @@ ExprRange ComplexFactor(double re, double im) {
   return WrapInParentheses(sum.first, sum.last);
 }
 
-bool ComplexPartsOfBase(const FactorSpan& f, double* re, double* im) {
-  // Most factors are names and numbers: one look at the kind turns them away.
+bool ComplexPartsOfGroupOrUnit(const FactorSpan& f, double* re, double* im) {
   const uint8_t kind = f.first->kind;
-  if (kind != kNodeOpen && kind != kKindImaginary) return false;
   if (f.first == f.baseLast && IsImaginaryUnitNode(f.first)) {
     *re = 0.0;
     *im = 1.0;
@@ -44,6 +42,14 @@ bool ComplexPartsOfBase(const FactorSpan& f, double* re, double* im) {
     if (p->kind != kNodeOpen && p->kind != kNodeClose && ++nodes > 5) return false;
   }
   return GetComplexParts(f.first, f.baseLast, re, im) != 0;
+}
+
+// Most factors are names and numbers: one look at the kind, where the factor is asked,
+// turns them away.
+[[gnu::always_inline]] inline bool ComplexPartsOfBase(const FactorSpan& f, double* re, double* im) {
+  const uint8_t kind = f.first->kind;
+  if (kind != kNodeOpen && kind != kKindImaginary) return false;
+  return ComplexPartsOfGroupOrUnit(f, re, im);
 }
 
 // atan2 of two numbers (not of two zeros): the node p becomes the number.
@@ -433,8 +439,6 @@ bool FoldWideConstantTerms(ExprNode*& list, const std::vector<TermSpan>& terms) 
 }
 
 }  // namespace
-
-bool MayBeImaginaryTerm(const TermSpan& t) { return IsImaginaryUnitNode(t.last); }
 
 bool NumberPass(ExprNode*& list, SweepTerms& known) {
   known.Forget();

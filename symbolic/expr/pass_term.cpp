@@ -445,7 +445,7 @@ bool GatherNegativePowers(std::vector<FactorSpan>& factors) {
     ScratchVector<FactorSpan> innerScratch;
     std::vector<FactorSpan>& inner = *innerScratch;
     for (size_t k = start; k < factors.size(); ++k) {
-      double e;
+      double e = 0.0;  // numeric: tested before
       NumericExponentOf(factors[k], &e);
       ExprRange base = CopyRange(factors[k].first, factors[k].baseLast);
       ExprRange f = BuildPower(base, -e);
@@ -459,7 +459,7 @@ bool GatherNegativePowers(std::vector<FactorSpan>& factors) {
     return true;
   }
   const FactorSpan d = factors.back();
-  double e;
+  double e = 0.0;  // numeric: tested before
   NumericExponentOf(d, &e);
   for (size_t k = 0; k + 1 < factors.size(); ++k) {
     const FactorSpan& group = factors[k];
@@ -734,7 +734,7 @@ bool CombineExpAndAbs(std::vector<FactorSpan>& factors) {
   for (size_t k : absFactors) {
     ExprNode *first, *last;
     FunctionArgument(factors[k], &first, &last);
-    double e;
+    double e = 0.0;  // numeric: tested before
     NumericExponentOf(factors[k], &e);
     ExprNode* part = CopyRange(first, last).first;
     if (e != 1.0) {
