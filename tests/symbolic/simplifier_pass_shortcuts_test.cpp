@@ -16,6 +16,7 @@
 #include "symbolic/expr/expr_nodes.h"
 #include "symbolic/expr/expr_order.h"
 #include "symbolic/expr/expr_predicates.h"
+#include "symbolic/expr/expr_scan.h"
 #include "symbolic/expr/simplifier.h"
 #include "symbolic/expr/simplifier_internal.h"
 
@@ -289,6 +290,62 @@ TEST_F(SimplifierShortcutTest, FactorsHoldingVectorsStayInTheirTerms) {
   EXPECT_EQ(Passes("k * x * a1> + k * y * a1>"), "k * x * a1> + k * y * a1>");
   EXPECT_EQ(Passes("k * ( x + a1> ) + k * ( x + a1> ) * y"), "k * ( x + a1> ) + k * y * ( x + a1> )");
   EXPECT_EQ(Passes("k * x * ( u + v ) + k * y * ( u + v )"), "k * ( u + v ) * ( x + y )");
+}
+
+// The walk for the lowest operator reads the terms' leading coefficients as splitting the
+// list into terms does: random lists of terms with written and unwritten numbers, lone
+// numbers, powers of numbers, groups, quotients and a times token that ends the list.
+TEST_F(SimplifierShortcutTest, TheOperatorWalkReadsTheCoefficientsTheSplitReads) {
+  const std::vector<std::string> pool = {"2 * x",   "x",          "-3",        "0.5 * ( a + b )", "4 ^ x",
+                                         "-1 * y",  "( a + b )",  "1e-06 * a", "7",               "2 / x",
+                                         "-0 * b",  "sin ( 2 )",  "3 * 2",     "-2.5 * x ^ 2",    "( 2 ) * y"};
+  std::mt19937 random(31337);
+  for (int trial = 0; trial < 500; ++trial) {
+    std::string sum;
+    const int terms = 1 + static_cast<int>(random() % 6);
+    for (int t = 0; t < terms; ++t) sum += (sum.empty() ? "" : " + ") + pool[random() % pool.size()];
+    if (trial % 7 == 0) sum += " *";
+    ExprNode* list = Build(sum.c_str());
+    ASSERT_NE(list, nullptr) << sum;
+    ExprNode* lastA = nullptr;
+    ExprNode* lastB = nullptr;
+    TopLevelCoefficients read;
+    EXPECT_EQ(FindLowestTopLevelOperatorAndCoefficients(list, &lastA, &read), FindLowestTopLevelOperator(list, &lastB))
+        << sum;
+    EXPECT_EQ(lastA, lastB) << sum;
+    ASSERT_TRUE(read.complete) << sum;
+    std::vector<TermSpan> split;
+    SplitTopLevelTerms(list, split);
+    TopLevelCoefficients expected;
+    for (const TermSpan& t : split) {
+      const double c = TermCoefficient(t, nullptr);
+      expected.anyPositive = expected.anyPositive || c > 0;
+      if (std::fabs(c) < expected.smallestMagnitude) {
+        expected.smallestMagnitude = std::fabs(c);
+        expected.smallest = c;
+      }
+    }
+    EXPECT_EQ(read.anyPositive, expected.anyPositive) << sum;
+    EXPECT_EQ(read.smallestMagnitude, expected.smallestMagnitude) << sum;
+    EXPECT_EQ(read.smallest, expected.smallest) << sum;
+    EXPECT_EQ(std::signbit(read.smallest), std::signbit(expected.smallest)) << sum;
+  }
+  // An unclosed group: the walk does not claim to know the terms.
+  ExprNode* open = Build("2 * x + 3 * y");
+  open->next->next->kind = kNodeOpen;  // 2 * ( + 3 * y, never closed
+  open->next->next->value.partner = nullptr;
+  TopLevelCoefficients read;
+  FindLowestTopLevelOperatorAndCoefficients(open, nullptr, &read);
+  EXPECT_FALSE(read.complete);
+}
+
+// Numbers taken out of a sum in a product, and the sums they stay in.
+TEST_F(SimplifierShortcutTest, ACommonCoefficientLeavesASumInAProduct) {
+  EXPECT_EQ(Passes("x * ( 2 * a + 4 * b )"), "2 * x * ( a + 2 * b )");
+  EXPECT_EQ(Passes("x * ( -2 * a + -4 * b )"), "-2 * x * ( a + 2 * b )");
+  EXPECT_EQ(Passes("x * ( a + 4 * b )"), "x * ( a + 4 * b )");
+  EXPECT_EQ(Passes("x * ( -1 * a + 4 * b )"), "-1 * x * ( a + -4 * b )");
+  EXPECT_EQ(Passes("x * ( 1e-06 * a + 4 * b )"), "x * ( 1e-06 * a + 4 * b )");
 }
 
 }  // namespace
