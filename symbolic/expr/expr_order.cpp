@@ -193,6 +193,21 @@ int CompareWithKeys(const ExprNode* first1, const ExprNode* last1, const ExprKey
   return WalkRanges(first1, last1 ? last1->next : nullptr, first2, last2 ? last2->next : nullptr);
 }
 
+bool WalkFindsDifference(const ExprNode* first1, const ExprNode* last1, const ExprNode* first2,
+                         const ExprNode* last2) {
+  const ExprNode* end1 = last1 ? last1->next : nullptr;
+  const ExprNode* end2 = last2 ? last2->next : nullptr;
+  const ExprNode* a = first1;
+  const ExprNode* b = first2;
+  for (; a != end1 && b != end2; a = a->next, b = b->next) {
+    if (SameToken(a, b)) continue;
+    if (GetNodeKindLetter(a, true) != GetNodeKindLetter(b, true)) return true;
+    if (CompareNodePair(a, b) != 0) return true;
+  }
+  // Equal pairs all the way: the ranges differ when one goes on after the other ended.
+  return a != end1 || b != end2;
+}
+
 bool SameWithKeys(const ExprNode* first1, const ExprNode* last1, const ExprKey& key1,
                   const ExprNode* first2, const ExprNode* last2, const ExprKey& key2) {
   if (key1.hash != key2.hash || key1.length != key2.length || key1.highestKind != key2.highestKind) {

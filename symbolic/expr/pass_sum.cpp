@@ -254,12 +254,13 @@ const ExprKey& KeyOf(BaseInfo& b) {
 }
 
 // Whether two candidate factors are one common factor: both with a numeric exponent and the
-// same base, or both without one and the same whole factor. Ranges that are the same compare
-// equal at their first nodes, where the walk that decides begins: most pairs differ there (a
-// name against a group, say), and their keys, a walk over each range, are not made.
+// same base, or both without one and the same whole factor. Ranges that are the same walk
+// alike side by side: most pairs differ at their first nodes (a name against a group, say)
+// or soon after, and their keys, a walk over each whole range, are made only for pairs that
+// walk alike to the end.
 bool SameCandidate(BaseInfo& a, BaseInfo& b) {
   if (a.numeric != b.numeric) return false;
-  if (CompareSingleNodes(a.factor.first, b.factor.first) != 0) return false;
+  if (WalkFindsDifference(a.factor.first, a.matchLast, b.factor.first, b.matchLast)) return false;
   return SameWithKeys(a.factor.first, a.matchLast, KeyOf(a), b.factor.first, b.matchLast, KeyOf(b));
 }
 

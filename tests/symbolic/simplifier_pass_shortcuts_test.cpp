@@ -206,16 +206,18 @@ TEST_F(SimplifierShortcutTest, SumsSettleAlikeInEveryOrderOfTheirTerms) {
   EXPECT_GT(dealt, 100);
 }
 
-// Two ranges the keys and the walk call the same compare equal at their first nodes: so a
-// pair whose first nodes differ is turned away before either key is made. Random factors of
-// every make (names equal but for case, numbers, -0, NaN, powers, groups, functions, a
-// reference that lost its Symbol) against each other.
-TEST_F(SimplifierShortcutTest, RangesThatDifferAtTheirFirstNodesAreNotTheSame) {
+// Two ranges the keys and the walk call the same walk alike side by side: so a pair the
+// side-by-side walk finds a difference in is turned away before either key is made, and that
+// walk tells ranges apart exactly as the full comparison does. Factors of every make (names
+// equal but for case, numbers, -0, NaN, powers, groups alike at first and different later,
+// functions, a reference that lost its Symbol) against each other.
+TEST_F(SimplifierShortcutTest, RangesTheSideBySideWalkTellsApartAreNotTheSame) {
   symbols.Make(kKindVariable, "A");
-  const std::vector<std::string> pool = {"a",           "A",           "b",         "2",           "-0",
-                                         "0",           "a ^ 2",       "A ^ 2",     "( a + b )",   "( A + b )",
-                                         "( a + b ) ^ 2", "sin ( a )", "sin ( A )", "k",          "x ^ y",
-                                         "cos ( a )",   "( b + a )",   "i",         "true",        "a1>"};
+  const std::vector<std::string> pool = {
+      "a",         "A",           "b",           "2",           "-0",        "0",
+      "a ^ 2",     "A ^ 2",       "( a + b )",   "( A + b )",   "( a + b ) ^ 2", "sin ( a )",
+      "sin ( A )", "k",           "x ^ y",       "cos ( a )",   "( b + a )", "i",
+      "true",      "a1>",         "( a + b + c )", "( a + b + 2 * c )", "( a + b + 2 * c + d )", "a * b"};
   std::vector<std::pair<ExprNode*, ExprNode*>> ranges;
   for (const std::string& text : pool) {
     ExprNode* list = Build(text.c_str());
@@ -231,14 +233,19 @@ TEST_F(SimplifierShortcutTest, RangesThatDifferAtTheirFirstNodesAreNotTheSame) {
   int same = 0;
   for (const auto& [f1, l1] : ranges) {
     for (const auto& [f2, l2] : ranges) {
-      const bool equal = SameWithKeys(f1, l1, ComputeExprKey(f1, l1), f2, l2, ComputeExprKey(f2, l2));
-      if (equal) {
+      const bool differs = WalkFindsDifference(f1, l1, f2, l2);
+      EXPECT_EQ(differs, CompareExpressions(f1, l1, f2, l2) != 0) << DumpExpression(f1) << " against " << DumpExpression(f2);
+      if (SameWithKeys(f1, l1, ComputeExprKey(f1, l1), f2, l2, ComputeExprKey(f2, l2))) {
         ++same;
-        EXPECT_EQ(CompareSingleNodes(f1, f2), 0) << DumpExpression(f1) << " against " << DumpExpression(f2);
+        EXPECT_FALSE(differs) << DumpExpression(f1) << " against " << DumpExpression(f2);
       }
     }
   }
   EXPECT_GT(same, static_cast<int>(ranges.size()));  // names equal but for case are the same
+  // Ranges within longer lists (the nodes after them are not read).
+  ExprNode* sum = Build("a + b + a + c");
+  EXPECT_FALSE(WalkFindsDifference(sum, sum, sum->next->next->next->next, sum->next->next->next->next));
+  EXPECT_TRUE(WalkFindsDifference(sum, sum->next->next, sum->next->next->next->next, nullptr));
 }
 
 // Factors common to every term come out, whatever else the terms hold (groups beside them,
