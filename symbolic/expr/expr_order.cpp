@@ -172,11 +172,40 @@ ExprKey ComputeOrderKey(const ExprNode* first, const ExprNode* last) {
   return key;
 }
 
+ExprKey ComputeOrderKeyNotingVectors(const ExprNode* first, const ExprNode* last, bool* vector) {
+  ExprKey key;
+  bool any = false;
+  const ExprNode* end = last ? last->next : nullptr;
+  for (const ExprNode* p = first; p != end; p = p->next) {
+    ++key.length;
+    const uint8_t k = GetNodeKindLetter(p, true);
+    if (k > key.highestKind) key.highestKind = k;
+    if (p->kind >= kKindUnitVector && p->kind <= kNodeMatrix) any = true;
+  }
+  *vector = any;
+  return key;
+}
+
 int CompareWithKeys(const ExprNode* first1, const ExprNode* last1, const ExprKey& key1,
                     const ExprNode* first2, const ExprNode* last2, const ExprKey& key2) {
   if (key1.highestKind != key2.highestKind) return key1.highestKind < key2.highestKind ? -1 : 1;
   if (key1.length != key2.length) return key1.length < key2.length ? -1 : 1;
   return WalkRanges(first1, last1 ? last1->next : nullptr, first2, last2 ? last2->next : nullptr);
+}
+
+bool WalkFindsDifference(const ExprNode* first1, const ExprNode* last1, const ExprNode* first2,
+                         const ExprNode* last2) {
+  const ExprNode* end1 = last1 ? last1->next : nullptr;
+  const ExprNode* end2 = last2 ? last2->next : nullptr;
+  const ExprNode* a = first1;
+  const ExprNode* b = first2;
+  for (; a != end1 && b != end2; a = a->next, b = b->next) {
+    if (SameToken(a, b)) continue;
+    if (GetNodeKindLetter(a, true) != GetNodeKindLetter(b, true)) return true;
+    if (CompareNodePair(a, b) != 0) return true;
+  }
+  // Equal pairs all the way: the ranges differ when one goes on after the other ended.
+  return a != end1 || b != end2;
 }
 
 bool SameWithKeys(const ExprNode* first1, const ExprNode* last1, const ExprKey& key1,

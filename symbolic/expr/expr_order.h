@@ -29,9 +29,18 @@ ExprKey ComputeExprKey(const ExprNode* first, const ExprNode* last);
 // The length and the highest kind of a range without its hash: all that CompareWithKeys
 // reads, for ranges that are only ordered, never matched.
 ExprKey ComputeOrderKey(const ExprNode* first, const ExprNode* last);
+// The same, and *vector set when some node of the range is a unit vector, dyadic or matrix
+// reference (the kinds a product keeps in written order), in the one walk.
+ExprKey ComputeOrderKeyNotingVectors(const ExprNode* first, const ExprNode* last, bool* vector);
 // CompareExpressions with the two ranges' keys already known (their hashes are not read).
 int CompareWithKeys(const ExprNode* first1, const ExprNode* last1, const ExprKey& key1,
                     const ExprNode* first2, const ExprNode* last2, const ExprKey& key2);
+// True when the ranges do not compare 0, found by walking them side by side to their first
+// difference (a pair of nodes, or where one ends): CompareExpressions(...) != 0 without the
+// walks over each range for its kinds and length, so two long ranges that differ early are
+// told apart at once. Ranges the keys call the same are never told apart here.
+bool WalkFindsDifference(const ExprNode* first1, const ExprNode* last1, const ExprNode* first2,
+                         const ExprNode* last2);
 // True when the ranges compare 0 (the keys are checked first).
 bool SameWithKeys(const ExprNode* first1, const ExprNode* last1, const ExprKey& key1,
                   const ExprNode* first2, const ExprNode* last2, const ExprKey& key2);

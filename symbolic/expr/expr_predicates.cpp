@@ -14,8 +14,6 @@
 #include "symbolic/expr/expr_scan.h"
 #include "symbolic/expr/simplifier.h"
 
-bool IsNumberNode(const ExprNode* node) { return node && node->kind == kNodeNumber; }
-bool IsNumberExpression(const ExprNode* list) { return IsNumberNode(list) && !list->next; }
 bool IsZeroExpression(const ExprNode* list) { return IsNumberExpression(list) && list->Number() == 0.0; }
 bool IsZeroNumberNode(const ExprNode* node) { return IsNumberNode(node) && node->Number() == 0.0; }
 bool IsPlusOneNode(const ExprNode* node) { return IsNumberNode(node) && node->Number() == 1.0; }
@@ -43,9 +41,6 @@ bool IsTrueNode(const ExprNode* node) {
 bool IsFalseNode(const ExprNode* node) {
   return node && node->kind == kKindBoolean && node->value.referent == GetFalseSymbol();
 }
-bool IsNumberOrBooleanNode(const ExprNode* node) {
-  return node && (node->kind == kNodeNumber || node->kind == kKindBoolean);
-}
 double GetNumberOrBooleanValue(const ExprNode* node) {
   if (IsNumberNode(node)) return node->Number();
   return IsTrueNode(node) ? 1.0 : 0.0;
@@ -53,9 +48,6 @@ double GetNumberOrBooleanValue(const ExprNode* node) {
 bool IsTrueExpression(const ExprNode* list) { return IsTrueNode(list) && !list->next; }
 bool IsZeroOrFalseNode(const ExprNode* node) { return IsZeroNumberNode(node) || IsFalseNode(node); }
 bool IsZeroOrFalseExpression(const ExprNode* list) { return IsZeroOrFalseNode(list) && !list->next; }
-bool IsImaginaryUnitNode(const ExprNode* node) {
-  return node && node->kind == kKindImaginary && node->value.referent;
-}
 bool IsZeroVectorExpression(const ExprNode* list) {
   return list && !list->next && list->kind == kKindUnitVector &&
          list->value.referent == GetZeroVectorPointer();
@@ -77,9 +69,6 @@ int CountZeroVectorProduct(const ExprNode* list) {
 }
 bool IsZeroValuedExpression(const ExprNode* list) {
   return IsZeroOrFalseExpression(list) || CountZeroVectorProduct(list) > 0;
-}
-bool IsNumberTimesSomething(const ExprNode* node) {
-  return IsNumberNode(node) && node->next && node->next->kind == kNodeTimes;
 }
 bool IsPredicateFunctionNode(const ExprNode* node) {
   return node && node->kind >= kFnIsNegative && node->kind <= kFnIsPositive;

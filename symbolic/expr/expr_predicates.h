@@ -5,8 +5,9 @@
 #include "interpreter/symbols/symbol.h"
 #include "symbolic/expr_node.h"
 
-bool IsNumberNode(const ExprNode* node);
-bool IsNumberExpression(const ExprNode* list);
+// The few node tests every pass of the simplifier asks for each term and factor are inline.
+inline bool IsNumberNode(const ExprNode* node) { return node && node->kind == kNodeNumber; }
+inline bool IsNumberExpression(const ExprNode* list) { return IsNumberNode(list) && !list->next; }
 bool IsZeroExpression(const ExprNode* list);
 bool IsZeroNumberNode(const ExprNode* node);
 bool IsPlusOneNode(const ExprNode* node);
@@ -19,19 +20,25 @@ bool IsWholeNumberNode(const ExprNode* node);
 bool GetIntegerValueOfNode(const ExprNode* node, int32_t* value);
 double GetNumberNodeValue(const ExprNode* node);
 double GetNegativeNumberValue(const ExprNode* node);
-bool IsNumberOrBooleanNode(const ExprNode* node);
+inline bool IsNumberOrBooleanNode(const ExprNode* node) {
+  return node && (node->kind == kNodeNumber || node->kind == kKindBoolean);
+}
 double GetNumberOrBooleanValue(const ExprNode* node);
 bool IsTrueNode(const ExprNode* node);
 bool IsFalseNode(const ExprNode* node);
 bool IsTrueExpression(const ExprNode* list);
 bool IsZeroOrFalseNode(const ExprNode* node);
 bool IsZeroOrFalseExpression(const ExprNode* list);
-bool IsImaginaryUnitNode(const ExprNode* node);
+inline bool IsImaginaryUnitNode(const ExprNode* node) {
+  return node && node->kind == kKindImaginary && node->value.referent;
+}
 bool IsZeroVectorExpression(const ExprNode* list);
 bool IsUnitDyadicExpression(const ExprNode* list);
 // Zero or false, or a product of zero vectors only.
 bool IsZeroValuedExpression(const ExprNode* list);
-bool IsNumberTimesSomething(const ExprNode* node);
+inline bool IsNumberTimesSomething(const ExprNode* node) {
+  return IsNumberNode(node) && node->next && node->next->kind == kNodeTimes;
+}
 bool IsPredicateFunctionNode(const ExprNode* node);
 // Called for nearly every node the simplifier compares, hence inline.
 inline Symbol* GetNodeSymbol(const ExprNode* node) {

@@ -1,5 +1,7 @@
 #include "symbolic/expr/expr_scan.h"
 
+#include <cmath>
+
 #include "symbolic/expr/paren_links.h"
 
 // An unclosed group runs to the end of the list.
@@ -64,6 +66,47 @@ int FindLowestTopLevelOperator(ExprNode* list, ExprNode** lastOut) {
     }
     if (p->kind >= kNodePlus && p->kind <= kNodePower && p->kind < lowest) lowest = p->kind;
   }
+  if (lastOut) *lastOut = last;
+  return lowest;
+}
+
+int FindLowestTopLevelOperatorAndCoefficients(ExprNode* list, ExprNode** lastOut, TopLevelCoefficients* out) {
+  *out = TopLevelCoefficients{};
+  int lowest = kNodeNoOperator;
+  ExprNode* last = nullptr;
+  // A term begins the list and follows each plus outside the groups; its coefficient is a
+  // number followed by times, or a number that is the whole term (followed by plus or the end).
+  bool termStart = true;
+  for (ExprNode* p = list; p; p = p->next) {
+    last = p;
+    if (termStart) {
+      termStart = false;
+      const ExprNode* next = p->next;
+      const bool written = p->kind == kNodeNumber &&
+                           (!next || next->kind == kNodeTimes || next->kind == kNodePlus);
+      const double c = written ? p->Number() : 1.0;
+      const double m = std::fabs(c);
+      if (c > 0) out->anyPositive = true;
+      if (m < out->smallestMagnitude) {
+        out->smallestMagnitude = m;
+        out->smallest = c;
+      }
+    }
+    if (p->kind == kNodeOpen) {
+      ExprNode* close = FindCloseParen(p);
+      if (!close) {
+        while (last->next) last = last->next;
+        if (lastOut) *lastOut = last;
+        return lowest;  // the terms after the group are not known
+      }
+      p = close;
+      last = p;
+      continue;
+    }
+    if (p->kind == kNodePlus) termStart = true;
+    if (p->kind >= kNodePlus && p->kind <= kNodePower && p->kind < lowest) lowest = p->kind;
+  }
+  out->complete = true;
   if (lastOut) *lastOut = last;
   return lowest;
 }

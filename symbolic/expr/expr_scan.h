@@ -1,6 +1,7 @@
 #pragma once
 // Scanning helpers: where a group, factor or term ends. Each takes the first node of a
 // factor, term or group; parenthesis groups are skipped whole.
+#include <cmath>
 #include <cstdint>
 
 #include "symbolic/expr/paren_links.h"
@@ -22,6 +23,16 @@ ExprNode* NextTermSeparator(ExprNode* node);
 // The smallest operator code among plus, times, divide and power outside groups, or
 // kNodeNoOperator; lastOut (when given) receives the last node.
 int FindLowestTopLevelOperator(ExprNode* list, ExprNode** lastOut = nullptr);
+// The leading coefficients of the top-level terms (a written number, else 1) as the walk of
+// FindLowestTopLevelOperator passes the terms' first nodes.
+struct TopLevelCoefficients {
+  bool complete = false;  // every term was read (false after an unclosed group)
+  bool anyPositive = false;
+  double smallest = 0.0;  // the first coefficient of the smallest magnitude
+  double smallestMagnitude = INFINITY;
+};
+// FindLowestTopLevelOperator, gathering the coefficients on the way.
+int FindLowestTopLevelOperatorAndCoefficients(ExprNode* list, ExprNode** lastOut, TopLevelCoefficients* out);
 int CountTopLevelTerms(ExprNode* list);
 int CountCloseParens(ExprNode* node);
 // The node after the factor's power token, or null when the factor has no power.

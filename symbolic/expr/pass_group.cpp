@@ -172,8 +172,25 @@ bool DistributePower(GroupContext& g, double d) {
   return true;
 }
 
-// A sum standing in a product: its coefficient of smallest magnitude goes in front.
-bool FactorCoefficientOutOfSum(GroupContext& g) {
+// Whether the coefficient of smallest magnitude can go in front of the group; false when it
+// is 1 (or -1 beside a positive one), 0, too small to divide by, or under a power that
+// keeps its sign inside.
+bool MayTakeOutCoefficient(const GroupContext& g, double smallest, double smallestMagnitude, bool anyPositive) {
+  if (smallestMagnitude < 0.00001) return false;
+  if (g.exponent && !IsWhole(g.exponent->Number()) && smallest < 0) smallest = -smallest;
+  if (smallest == 0.0 || smallest == 1.0) return false;
+  if (smallest == -1.0 && anyPositive) return false;
+  return true;
+}
+
+// A sum standing in a product: its coefficient of smallest magnitude goes in front. known
+// holds the coefficients of the contents as the walk after their simplification read them.
+bool FactorCoefficientOutOfSum(GroupContext& g, const TopLevelCoefficients& known) {
+  // Most sums have a coefficient 1 or one that may not leave: told from the walk's reading
+  // without splitting the sum.
+  const bool rejected =
+      known.complete && !MayTakeOutCoefficient(g, known.smallest, known.smallestMagnitude, known.anyPositive);
+  if (rejected && !kCheckedSkips) return false;
   ExprNode* contents = g.open->next;
   ScratchVector<TermSpan> termsScratch;
   std::vector<TermSpan>& terms = *termsScratch;
@@ -181,6 +198,25 @@ bool FactorCoefficientOutOfSum(GroupContext& g) {
   inside->next = nullptr;
   SplitTopLevelTerms(contents, terms);
   inside->next = g.close;
+  if constexpr (kCheckedSkips) {
+    // The walk's reading must be what the split terms give.
+    if (known.complete) {
+      TopLevelCoefficients split;
+      for (const TermSpan& t : terms) {
+        const double c = TermCoefficient(t, nullptr);
+        if (c > 0) split.anyPositive = true;
+        if (std::fabs(c) < split.smallestMagnitude) {
+          split.smallestMagnitude = std::fabs(c);
+          split.smallest = c;
+        }
+      }
+      if (split.anyPositive != known.anyPositive || !(split.smallestMagnitude == known.smallestMagnitude) ||
+          std::signbit(split.smallest) != std::signbit(known.smallest) || !(split.smallest == known.smallest)) {
+        ReportWrongSkip("FactorCoefficientOutOfSum", contents);
+      }
+    }
+    if (rejected) return false;
+  }
   double smallest = 0.0;
   double smallestMagnitude = INFINITY;
   bool anyPositive = false;
@@ -252,7 +288,8 @@ bool GroupPass(ExprNode*& list) {
     if (!contents) return false;
     contents = WritableList(contents);
     ExprNode* last = nullptr;
-    const int inner = FindLowestTopLevelOperator(contents, &last);
+    TopLevelCoefficients coefficients;
+    const int inner = FindLowestTopLevelOperatorAndCoefficients(contents, &last, &coefficients);
     open->next = contents;
     last->next = close;
     const uint8_t before = prev == &head ? 0 : prev->kind;
@@ -308,7 +345,7 @@ bool GroupPass(ExprNode*& list) {
     // raised with the group, so it stays inside.
     if (before != kNodePower && inner == kNodePlus && (!g.exponent || numericExponent) &&
         (before == kNodeTimes || after == kNodeTimes || numericExponent)) {
-      if (FactorCoefficientOutOfSum(g)) MarkChanged();
+      if (FactorCoefficientOutOfSum(g, coefficients)) MarkChanged();
     }
     prev = close;
     p = close->next;

@@ -27,10 +27,8 @@ ExprRange ComplexFactor(double re, double im) {
   return WrapInParentheses(sum.first, sum.last);
 }
 
-bool ComplexPartsOfBase(const FactorSpan& f, double* re, double* im) {
-  // Most factors are names and numbers: one look at the kind turns them away.
+bool ComplexPartsOfGroupOrUnit(const FactorSpan& f, double* re, double* im) {
   const uint8_t kind = f.first->kind;
-  if (kind != kNodeOpen && kind != kKindImaginary) return false;
   if (f.first == f.baseLast && IsImaginaryUnitNode(f.first)) {
     *re = 0.0;
     *im = 1.0;
@@ -44,6 +42,14 @@ bool ComplexPartsOfBase(const FactorSpan& f, double* re, double* im) {
     if (p->kind != kNodeOpen && p->kind != kNodeClose && ++nodes > 5) return false;
   }
   return GetComplexParts(f.first, f.baseLast, re, im) != 0;
+}
+
+// Most factors are names and numbers: one look at the kind, where the factor is asked,
+// turns them away.
+[[gnu::always_inline]] inline bool ComplexPartsOfBase(const FactorSpan& f, double* re, double* im) {
+  const uint8_t kind = f.first->kind;
+  if (kind != kNodeOpen && kind != kKindImaginary) return false;
+  return ComplexPartsOfGroupOrUnit(f, re, im);
 }
 
 // atan2 of two numbers (not of two zeros): the node p becomes the number.
@@ -482,8 +488,8 @@ bool NumberPass(ExprNode*& list, SweepTerms& known) {
       MarkChanged();
     }
     if (t.first == t.last && t.first->kind == kNodeNumber) ++constants;
-    else if (MayBeWideNumber(t.first)) ++wide;
-    else if (GetImaginaryCoefficient(t.first, t.last, &b)) ++imaginaries;
+    else if (t.first->kind == kNodeNumber && MayBeWideNumber(t.first)) ++wide;
+    else if (MayBeImaginaryTerm(t) && GetImaginaryCoefficient(t.first, t.last, &b)) ++imaginaries;
   }
   if (wide > 0 && constants + wide >= 2 && FoldWideConstantTerms(list, terms)) return true;
   if (constants < 2 && imaginaries < 2) return keep();

@@ -160,8 +160,17 @@ ExprNode* MergeAndOrderTerms(ExprNode* list, std::vector<TermSpan>& terms) {
   // when every neighbouring pair is in order and the order is a strict weak one here, the sort
   // would leave every term where it is.
   bool ordered = orderable;
-  for (size_t i = 1; i < items.size() && ordered; ++i) ordered = !less(items[i], items[i - 1]);
-  if (!ordered) StableSortShort(items, less);
+  size_t firstOutOfOrder = 0;
+  for (size_t i = 1; i < items.size() && ordered; ++i) {
+    ordered = !less(items[i], items[i - 1]);
+    if (!ordered) firstOutOfOrder = i;
+  }
+  // Else they mostly come as two runs in order (two settled sums added): merged, they are in
+  // the order the sort gives them.
+  if (!ordered) {
+    ScratchVector<SumItem> runScratch;
+    if (!orderable || !MergeTwoRunsInOrder(items, firstOutOfOrder, less, *runScratch)) StableSortShort(items, less);
+  }
   terms.clear();
   for (size_t i = 0; i < items.size(); ++i) {
     if (items[i].index != i) changed = true;
@@ -221,18 +230,38 @@ bool DistributeNumberOverGroup(std::vector<TermSpan>& terms) {
 
 struct BaseInfo {
   FactorSpan factor;
-  ExprKey baseKey;   // made when the exponent is numeric
-  ExprKey wholeKey;  // made when it is not
+  ExprNode* matchLast;  // a factor with a numeric exponent is matched by its base, any other
+                        // by the whole factor: the range it is matched by ends here
+  ExprKey key;          // of that range, made when first needed
+  bool keyed;
   bool numeric;
   double exponent;
 };
 
-bool IsCommonCandidate(const FactorSpan& f) {
-  if (f.first == f.last && f.first->kind == kNodeNumber) return false;
+bool HoldsVector(const FactorSpan& f) {
   for (const ExprNode* p = f.first; p != f.last->next; p = p->next) {
-    if (p->kind >= kKindUnitVector && p->kind <= kNodeMatrix) return false;
+    if (p->kind >= kKindUnitVector && p->kind <= kNodeMatrix) return true;
   }
-  return true;
+  return false;
+}
+
+const ExprKey& KeyOf(BaseInfo& b) {
+  if (!b.keyed) {
+    b.key = ComputeExprKey(b.factor.first, b.matchLast);
+    b.keyed = true;
+  }
+  return b.key;
+}
+
+// Whether two candidate factors are one common factor: both with a numeric exponent and the
+// same base, or both without one and the same whole factor. Ranges that are the same walk
+// alike side by side: most pairs differ at their first nodes (a name against a group, say)
+// or soon after, and their keys, a walk over each whole range, are made only for pairs that
+// walk alike to the end.
+bool SameCandidate(BaseInfo& a, BaseInfo& b) {
+  if (a.numeric != b.numeric) return false;
+  if (WalkFindsDifference(a.factor.first, a.matchLast, b.factor.first, b.matchLast)) return false;
+  return SameWithKeys(a.factor.first, a.matchLast, KeyOf(a), b.factor.first, b.matchLast, KeyOf(b));
 }
 
 // Appends what the term's candidate factors are to out.
@@ -241,16 +270,14 @@ void DescribeFactors(const TermSpan& t, std::vector<BaseInfo>& out) {
   std::vector<FactorSpan>& factors = *factorsScratch;
   SplitFactors(t.first, t.last, factors);
   for (const FactorSpan& f : factors) {
-    if (!IsCommonCandidate(f)) continue;
-    // A factor with a numeric exponent is matched by its base, any other by the whole
-    // factor: only the key of the range it is matched by is made.
-    BaseInfo b{f, {}, {}, false, 1.0};
+    // Numbers are no candidates, and neither are factors holding a vector. Whether a factor
+    // holds one is asked only of a factor found in every term: a factor holding a vector is
+    // the same as another only when that one holds the same vector, so the matches of the
+    // others do not change by it, and a long group is not walked for it.
+    if (f.first == f.last && f.first->kind == kNodeNumber) continue;
+    BaseInfo b{f, f.last, {}, false, false, 1.0};
     b.numeric = NumericExponentOf(f, &b.exponent);
-    if (b.numeric) {
-      b.baseKey = ComputeExprKey(f.first, f.baseLast);
-    } else {
-      b.wholeKey = ComputeExprKey(f.first, f.last);
-    }
+    if (b.numeric) b.matchLast = f.baseLast;
     out.push_back(b);
   }
 }
@@ -284,17 +311,10 @@ bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
   // Two factors of one term with the same base (x * x^-2 on the way to x^-1 in the term
   // pass) count as one candidate, and each common factor is taken from one factor of each
   // term only: so what is taken out is what is put in front.
-  auto sameCandidate = [](const BaseInfo& a, const BaseInfo& b) {
-    if (a.numeric != b.numeric) return false;
-    if (a.numeric) {
-      return SameWithKeys(a.factor.first, a.factor.baseLast, a.baseKey, b.factor.first, b.factor.baseLast, b.baseKey);
-    }
-    return SameWithKeys(a.factor.first, a.factor.last, a.wholeKey, b.factor.first, b.factor.last, b.wholeKey);
-  };
   for (size_t c = runs[0].first; c < runs[0].second; ++c) {
-    const BaseInfo candidate = described[c];  // a copy: describing more terms may move it
+    BaseInfo candidate = described[c];  // a copy: describing more terms may move it
     bool repeated = false;
-    for (const Common& earlier : common) repeated = repeated || sameCandidate(earlier.info, candidate);
+    for (Common& earlier : common) repeated = repeated || SameCandidate(earlier.info, candidate);
     if (repeated) continue;
     double smallest = candidate.exponent;
     bool everywhere = true;
@@ -302,24 +322,16 @@ bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
       describe(t);
       bool found = false;
       for (size_t i = runs[t].first; i < runs[t].second; ++i) {
-        const BaseInfo& b = described[i];
-        if (candidate.numeric && b.numeric &&
-            SameWithKeys(candidate.factor.first, candidate.factor.baseLast, candidate.baseKey,
-                         b.factor.first, b.factor.baseLast, b.baseKey)) {
-          smallest = std::min(smallest, b.exponent);
-          found = true;
-          break;
-        }
-        if (!candidate.numeric && !b.numeric &&
-            SameWithKeys(candidate.factor.first, candidate.factor.last, candidate.wholeKey,
-                         b.factor.first, b.factor.last, b.wholeKey)) {
+        BaseInfo& b = described[i];
+        if (SameCandidate(candidate, b)) {
+          if (candidate.numeric) smallest = std::min(smallest, b.exponent);
           found = true;
           break;
         }
       }
       everywhere = found;
     }
-    if (everywhere) common.push_back({candidate, smallest, SIZE_MAX});
+    if (everywhere && !HoldsVector(candidate.factor)) common.push_back({candidate, smallest, SIZE_MAX});
   }
   // The walk over the whole sum for its type comes once a factor common to every term is
   // found: most sums have none.
@@ -335,23 +347,17 @@ bool TakeOutCommonFactors(ExprNode*& list, const std::vector<TermSpan>& terms) {
     ScratchVector<FactorSpan> keptScratch;
     std::vector<FactorSpan>& kept = *keptScratch;
     for (const FactorSpan& f : factors) {
-      const BaseInfo* match = nullptr;
+      BaseInfo* match = nullptr;
       Common* which = nullptr;
       for (size_t i = runs[t].first; i < runs[t].second; ++i) {
         if (described[i].factor.first == f.first) match = &described[i];
       }
       if (match) {
         for (Common& c : common) {
-          if (c.info.numeric && match->numeric &&
-              SameWithKeys(c.info.factor.first, c.info.factor.baseLast, c.info.baseKey,
-                           match->factor.first, match->factor.baseLast, match->baseKey)) {
+          if (SameCandidate(c.info, *match)) {
             which = &c;
-          } else if (!c.info.numeric && !match->numeric &&
-                     SameWithKeys(c.info.factor.first, c.info.factor.last, c.info.wholeKey,
-                                  match->factor.first, match->factor.last, match->wholeKey)) {
-            which = &c;
+            break;
           }
-          if (which) break;
         }
       }
       if (which && which->takenFrom == t) which = nullptr;

@@ -142,15 +142,26 @@ bool NoEqualSingleNodeBases(const std::vector<FactorSpan>& factors) {
   if (n > kMostChecked) return false;
   const ExprNode* base[kMostChecked];
   size_t count = 0;
-  bool longer = false;
+  const FactorSpan* longer[kMostChecked];
+  size_t longerCount = 0;
   for (const FactorSpan& f : factors) {
-    if (IsVectorFactor(f)) continue;  // vector factors are never merged
     if (f.first != f.baseLast) {
-      if (longer) return false;
-      longer = true;
+      longer[longerCount++] = &f;
       continue;
     }
+    if (IsVectorFactor(f)) continue;  // vector factors are never merged
     base[count++] = f.first;
+  }
+  // Whether a longer base is a vector (never merged) matters only when there are two: a lone
+  // one has no other longer base to equal, and its factor (a group of many terms, say) is not
+  // walked to find out.
+  if (longerCount >= 2) {
+    bool one = false;
+    for (size_t k = 0; k < longerCount; ++k) {
+      if (IsVectorFactor(*longer[k])) continue;
+      if (one) return false;
+      one = true;
+    }
   }
   for (size_t i = 0; i < count; ++i) {
     for (size_t j = i + 1; j < count; ++j) {
@@ -240,43 +251,53 @@ struct SortItem {
   size_t index;
 };
 
-// A product of single nodes (numbers, names, unit vectors) that is in order pair by pair is in
-// order: among single nodes the order below is a strict weak one, unless a number does not
-// compare (NaN) or a reference has lost its Symbol, which are left to the sort.
-bool SingleNodeFactorsInOrder(const std::vector<FactorSpan>& factors) {
+// How a product of single nodes (numbers, names, unit vectors) stands in the order. One that
+// is in order pair by pair is in order: among single nodes the order below is a strict weak
+// one, unless a number does not compare (NaN) or a reference has lost its Symbol, which are
+// left to the sort. When each of its ordered neighbours sorts strictly after the one before,
+// no two of those are equal either (equal single nodes would sit side by side).
+enum class SingleNodeOrder { kUnknown, kInOrder, kStrictlyInOrder };
+
+SingleNodeOrder SingleNodeFactorOrder(const std::vector<FactorSpan>& factors) {
   for (const FactorSpan& f : factors) {
     const ExprNode* n = f.first;
-    if (n != f.last) return false;
+    if (n != f.last) return SingleNodeOrder::kUnknown;
     if (n->kind == kNodeNumber ? n->Number() != n->Number()
                                : IsSymbolNodeKind(n->kind) && !IsObjectNodeKind(n->kind) && !n->value.referent) {
-      return false;
+      return SingleNodeOrder::kUnknown;
     }
   }
   auto cls = [](const ExprNode* n) { return n->kind >= kKindUnitVector && n->kind <= kNodeMatrix ? 2 : 0; };
+  bool strictly = true;
   for (size_t i = 1; i < factors.size(); ++i) {
     const ExprNode* a = factors[i].first;  // the later one: out of order when it sorts first
     const ExprNode* b = factors[i - 1].first;
     const int ca = cls(a), cb = cls(b);
     if (ca != cb) {
-      if (ca < cb) return false;
+      if (ca < cb) return SingleNodeOrder::kUnknown;
       continue;
     }
     if (ca == 2) continue;
-    if (CompareSingleNodes(a, b) < 0) return false;
+    const int c = CompareSingleNodes(a, b);
+    if (c < 0) return SingleNodeOrder::kUnknown;
+    if (c == 0) strictly = false;
   }
-  return true;
+  return strictly ? SingleNodeOrder::kStrictlyInOrder : SingleNodeOrder::kInOrder;
 }
 
-void SortFactors(std::vector<FactorSpan>& factors, bool* changed) {
-  if (SingleNodeFactorsInOrder(factors)) return;
+// order is SingleNodeFactorOrder(factors) when the caller knows it.
+void SortFactors(std::vector<FactorSpan>& factors, bool* changed, SingleNodeOrder order) {
+  if (order != SingleNodeOrder::kUnknown) return;
   ScratchVector<SortItem> itemsScratch;
   std::vector<SortItem>& items = *itemsScratch;
   items.reserve(factors.size());
   for (size_t i = 0; i < factors.size(); ++i) {
     const FactorSpan& f = factors[i];
-    SortItem item{f, ComputeOrderKey(f.first, f.last), 0, 1.0, i};
+    // The walk for the order key also tells whether the factor holds a vector.
+    bool vector = false;
+    SortItem item{f, ComputeOrderKeyNotingVectors(f.first, f.last, &vector), 0, 1.0, i};
     double e;
-    if (IsVectorFactor(f)) {
+    if (vector) {
       item.cls = 2;
     } else if (f.HasPower() && NumericExponentOf(f, &e) && e < 0) {
       item.cls = 1;
@@ -424,7 +445,7 @@ bool GatherNegativePowers(std::vector<FactorSpan>& factors) {
     ScratchVector<FactorSpan> innerScratch;
     std::vector<FactorSpan>& inner = *innerScratch;
     for (size_t k = start; k < factors.size(); ++k) {
-      double e;
+      double e = 0.0;  // numeric: tested before
       NumericExponentOf(factors[k], &e);
       ExprRange base = CopyRange(factors[k].first, factors[k].baseLast);
       ExprRange f = BuildPower(base, -e);
@@ -438,7 +459,7 @@ bool GatherNegativePowers(std::vector<FactorSpan>& factors) {
     return true;
   }
   const FactorSpan d = factors.back();
-  double e;
+  double e = 0.0;  // numeric: tested before
   NumericExponentOf(d, &e);
   for (size_t k = 0; k + 1 < factors.size(); ++k) {
     const FactorSpan& group = factors[k];
@@ -713,7 +734,7 @@ bool CombineExpAndAbs(std::vector<FactorSpan>& factors) {
   for (size_t k : absFactors) {
     ExprNode *first, *last;
     FunctionArgument(factors[k], &first, &last);
-    double e;
+    double e = 0.0;  // numeric: tested before
     NumericExponentOf(factors[k], &e);
     ExprNode* part = CopyRange(first, last).first;
     if (e != 1.0) {
@@ -784,8 +805,25 @@ bool SimplifyTerm(TermSpan& t, ExprNode* prev, const FactorSpan* split, size_t c
     } else if constexpr (kCheckedSkips) {
       CheckPassedBy("CombineTrigFactors", factors, CombineTrigFactors);
     }
-    if (!MergeEqualBases(factors, &changed)) return false;
-    SortFactors(factors, &changed);
+    // Single nodes strictly in order: no two of them are equal bases to merge (the vector
+    // factors, never merged, stand apart), and the sort would leave each where it is.
+    const SingleNodeOrder order = SingleNodeFactorOrder(factors);
+    if (order == SingleNodeOrder::kStrictlyInOrder) {
+      if constexpr (kCheckedSkips) {
+        std::vector<FactorSpan> copy = factors;
+        bool moved = false;
+        if (!MergeEqualBasesOfAnyLength(copy, &moved) || moved) ReportWrongSkip("MergeEqualBases", factors.front().first);
+        SortFactors(copy, &moved, SingleNodeFactorOrder(copy));
+        if (moved) ReportWrongSkip("SortFactors", factors.front().first);
+      }
+    } else {
+      // The merge changes the factors only when it merges something: else the order found
+      // above is still theirs.
+      bool merged = false;
+      if (!MergeEqualBases(factors, &merged)) return false;
+      if (merged) changed = true;
+      SortFactors(factors, &changed, merged ? SingleNodeFactorOrder(factors) : order);
+    }
     // Leading numbers.
     if (IsPlainNumber(factors[0]) && factors.size() >= 2) {
       const double c = factors[0].first->Number();

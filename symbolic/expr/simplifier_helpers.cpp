@@ -142,19 +142,6 @@ ExprRange SpliceJoinedFactors(ExprNode* prev, ExprNode* after, const std::vector
   return joined;
 }
 
-bool NumericExponentOf(const FactorSpan& f, double* e) {
-  if (!f.HasPower()) {
-    *e = 1.0;
-    return true;
-  }
-  ExprNode* x = f.Exponent();
-  if (x && x == f.last && x->kind == kNodeNumber) {
-    *e = x->Number();
-    return true;
-  }
-  return false;
-}
-
 bool IsFunctionFactor(const FactorSpan& f, uint8_t code) {
   return f.first->kind == code && f.first->next && f.first->next->kind == kNodeOpen;
 }
@@ -250,20 +237,4 @@ int KnownFactorSign(const FactorSpan& f) {
     return baseSign;
   }
   return baseSign == 1 ? 1 : 0;
-}
-
-double TermCoefficient(const TermSpan& t, bool* written) {
-  if (t.first->kind == kNodeNumber && (t.first == t.last || t.first->next->kind == kNodeTimes)) {
-    if (written) *written = true;
-    return t.first->Number();
-  }
-  if (written) *written = false;
-  return 1.0;
-}
-
-TermSpan TermPart(const TermSpan& t) {
-  if (t.first != t.last && t.first->kind == kNodeNumber && t.first->next->kind == kNodeTimes) {
-    return {t.first->next->next, t.last};
-  }
-  return t;
 }

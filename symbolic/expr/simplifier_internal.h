@@ -7,6 +7,7 @@
 
 #include "interpreter/memory/scratch_vector.h"  // the passes' term and factor lists
 #include "symbolic/expr/expr_nodes.h"
+#include "symbolic/expr/expr_predicates.h"
 #include "symbolic/expr/expr_order.h"
 #include "symbolic/expr/simplifier.h"
 
@@ -48,7 +49,18 @@ ExprRange JoinFactors(const std::vector<FactorSpan>& factors);
 ExprRange SpliceJoinedFactors(ExprNode* prev, ExprNode* after, const std::vector<FactorSpan>& factors);
 FactorSpan MakeFactorSpan(ExprNode* first);
 // True with the value when the factor's exponent is one number (no power: 1).
-bool NumericExponentOf(const FactorSpan& f, double* e);
+inline bool NumericExponentOf(const FactorSpan& f, double* e) {
+  if (!f.HasPower()) {
+    *e = 1.0;
+    return true;
+  }
+  ExprNode* x = f.Exponent();
+  if (x && x == f.last && x->kind == kNodeNumber) {
+    *e = x->Number();
+    return true;
+  }
+  return false;
+}
 // A factor that is a function node of the code with its group (no power checked).
 bool IsFunctionFactor(const FactorSpan& f, uint8_t code);
 // The argument range of a function factor (inside its group), or false.
@@ -71,10 +83,22 @@ ExprNode* SimplifyProtected(ExprNode* list);
 int KnownFactorSign(const FactorSpan& f);
 // The leading coefficient of a term and whether it is written (number followed by times or
 // a lone number).
-double TermCoefficient(const TermSpan& t, bool* written);
+inline double TermCoefficient(const TermSpan& t, bool* written) {
+  if (t.first->kind == kNodeNumber && (t.first == t.last || t.first->next->kind == kNodeTimes)) {
+    if (written) *written = true;
+    return t.first->Number();
+  }
+  if (written) *written = false;
+  return 1.0;
+}
 // The term part: the term without its leading number and times (a lone number is its own
 // part).
-TermSpan TermPart(const TermSpan& t);
+inline TermSpan TermPart(const TermSpan& t) {
+  if (t.first != t.last && t.first->kind == kNodeNumber && t.first->next->kind == kNodeTimes) {
+    return {t.first->next->next, t.last};
+  }
+  return t;
+}
 
 // The top-level terms of the list as SplitTopLevelTerms finds them and the factors of each as
 // SplitFactors finds them, in one walk: the factors of terms[k] are
@@ -105,6 +129,10 @@ struct SweepTerms {
   const FactorSpan* FactorsOf(size_t term) const { return factors.data() + starts[term]; }
   size_t FactorCountOf(size_t term) const { return starts[term + 1] - starts[term]; }
 };
+
+// Only a term that ends with the imaginary unit (i, or c * i) can have an imaginary
+// coefficient: the last node of every other term turns it away before it is looked at.
+inline bool MayBeImaginaryTerm(const TermSpan& t) { return IsImaginaryUnitNode(t.last); }
 
 bool GroupPass(ExprNode*& list);
 // Leaves the terms of the list in known when it could tell them.

@@ -8,6 +8,7 @@
 // as equal, gives the very same order. Longer ranges go to std::stable_sort itself.
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -88,4 +89,34 @@ void StableSortShort(std::vector<T>& items, Less less) {
       --last2;
     }
   }
+}
+
+// A range that is two runs in order, items[0..second) and items[second..), merged the way a
+// stable sort would leave it: an element of the second run goes before one of the first only
+// when it sorts strictly before it. The simplifier's sums mostly come back as two such runs
+// (the terms of two settled sums put side by side); the merge reads each element once instead
+// of sorting the whole range. Only for a strict weak order, which every stable sort sorts
+// alike: then the result is the stable sort's. second is where the first run ended (the
+// first element out of order); false, with the range left as it was, when the rest is not in
+// order either. The first run waits in buffer (the caller's, so that its room is reused).
+template <class T, class Less>
+bool MergeTwoRunsInOrder(std::vector<T>& items, size_t second, Less less, std::vector<T>& buffer) {
+  const size_t n = items.size();
+  if (second == 0 || second >= n) return false;
+  for (size_t i = second + 1; i < n; ++i) {
+    if (less(items[i], items[i - 1])) return false;
+  }
+  std::vector<T>& first = buffer;
+  first.assign(std::make_move_iterator(items.begin()),
+               std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(second)));
+  size_t a = 0, b = second, out = 0;
+  while (a < first.size() && b < n) {
+    if (less(items[b], first[a])) {
+      items[out++] = std::move(items[b++]);
+    } else {
+      items[out++] = std::move(first[a++]);
+    }
+  }
+  while (a < first.size()) items[out++] = std::move(first[a++]);
+  return true;
 }
