@@ -148,16 +148,13 @@ constexpr bool kCheckedMemo = true;
 constexpr bool kCheckedMemo = false;
 #endif
 
-// Checked builds (the tests' build): a list the memory calls a fixed point is simplified once
-// more at the depth its sweep would run at, with the memory not consulted for the list itself;
-// a list that changes stops the program, naming it. The groups inside it are looked up as
+// Checked builds (the tests' build) simplify what a memory answers once more, on a copy, at
+// the depth its own simplification runs at, with the memories not consulted for the list
+// itself; the flags the caller's sweep reads are kept. The groups inside it are looked up as
 // usual, so each of them is checked by its own lookup: suspending the memory for the whole
 // nesting would simplify every level once per sweep of every level around it, a cost that
-// multiplies with the depth. A fixed point checked once is not checked again in the same
-// outermost simplification (its digest holds everything the passes read).
-void CheckKnownFixedPoint(const ExprNode* list, SimplifierState& state) {
-  const ListDigest before = state.memo.DigestOf(list, state);
-  if (state.checkedFixedPoints.count(before) != 0) return;
+// multiplies with the depth.
+ExprNode* SimplifyCopyUnremembered(const ExprNode* list, SimplifierState& state) {
   const uint32_t depth = state.depth;
   const uint32_t deepest = state.deepest;
   const uint8_t changed = state.changed;
@@ -169,15 +166,28 @@ void CheckKnownFixedPoint(const ExprNode* list, SimplifierState& state) {
   }
   state.deepest = deepest;
   state.changed = changed;
+  return again;
+}
+
+[[noreturn]] void StopOnMemoryCheck(const char* what, const ExprNode* list) {
+  ExprRange copy = CopyExpression(list, nullptr);
+  std::fprintf(stderr, "\nSimplifier memory check failed: %s: %s\n", what, ExpressionToText(copy.first).c_str());
+  std::fflush(stderr);
+  std::abort();
+}
+
+// A list the memory calls a fixed point that changes stops the program, naming it. A fixed point
+// checked once is not checked again in the same outermost simplification (its digest holds
+// everything the passes read).
+void CheckKnownFixedPoint(const ExprNode* list, SimplifierState& state) {
+  const ListDigest before = state.memo.DigestOf(list, state);
+  if (state.checkedFixedPoints.count(before) != 0) return;
+  ExprNode* again = SimplifyCopyUnremembered(list, state);
   if (again && state.memo.DigestOf(again, state) == before) {
     state.checkedFixedPoints.insert(before);
     return;
   }
-  ExprRange copy = CopyExpression(list, nullptr);
-  std::fprintf(stderr, "\nSimplifier memory check failed: a remembered fixed point changed: %s\n",
-               ExpressionToText(copy.first).c_str());
-  std::fflush(stderr);
-  std::abort();
+  StopOnMemoryCheck("a remembered fixed point changed", list);
 }
 
 // A list the memory knows to be a fixed point of a sweep at this depth.
@@ -233,32 +243,17 @@ class SweepReach {
   ResultRecord& record_;
 };
 
-// Checked builds: a result taken from the memory is compared with the simplification it
-// replaces, run on a copy with the memory not consulted for the list itself (the lists inside
-// are checked by their own lookups); a difference stops the program, naming the list.
+// A result taken from the memory that differs from the simplification it replaces stops the
+// program, naming the list; each is checked once in the outermost simplification.
 void CheckKnownResult(const ExprNode* list, const ListDigest& digest, const ExprNode* result,
                       SimplifierState& state) {
   if (state.checkedResults.count(digest) != 0) return;
-  const uint32_t depth = state.depth;
-  const uint32_t deepest = state.deepest;
-  const uint8_t changed = state.changed;
-  ExprNode* again;
-  {
-    SettingGuard<uint32_t> suspended(state.memoSuspendedDepth, depth);
-    SettingGuard<uint32_t> level(state.depth, depth - 1);
-    again = RunSimplifierPasses(CopyExpression(list, nullptr).first);
-  }
-  state.deepest = deepest;
-  state.changed = changed;
+  ExprNode* again = SimplifyCopyUnremembered(list, state);
   if (again && state.memo.DigestOf(again, state) == state.memo.DigestOf(result, state)) {
     state.checkedResults.insert(digest);
     return;
   }
-  ExprRange copy = CopyExpression(list, nullptr);
-  std::fprintf(stderr, "\nSimplifier memory check failed: a remembered result differs: %s\n",
-               ExpressionToText(copy.first).c_str());
-  std::fflush(stderr);
-  std::abort();
+  StopOnMemoryCheck("a remembered result differs", list);
 }
 
 // The remembered result of a list met at the start of sweep `sweep`, when simplifying it from

@@ -14,29 +14,9 @@
 #include "interpreter/settings/settings.h"
 #include "support/test_session.h"
 #include "symbolic/writer/syntax_writer.h"
+#include "support/memory_stream.h"
 
 namespace {
-
-class MemoryFile {
- public:
-  MemoryFile() : file_(open_memstream(&buffer_, &size_)) {}
-  ~MemoryFile() {
-    if (file_) std::fclose(file_);
-    std::free(buffer_);
-  }
-  MemoryFile(const MemoryFile&) = delete;
-  MemoryFile& operator=(const MemoryFile&) = delete;
-  std::FILE* file() const { return file_; }
-  std::string Text() {
-    std::fflush(file_);
-    return buffer_ ? std::string(buffer_, size_) : std::string();
-  }
-
- private:
-  char* buffer_ = nullptr;
-  size_t size_ = 0;
-  std::FILE* file_;
-};
 
 // The channel's path, one character at a time.
 class ReferenceText {
@@ -236,7 +216,7 @@ class ChannelWriter final : public SyntaxWriter {
   std::string Text() { return memory_.Text(); }
 
  private:
-  MemoryFile memory_;
+  MemoryStream memory_;
   Channel channel_;
   SyntaxLanguage language_;
 };

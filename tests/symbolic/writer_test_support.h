@@ -18,27 +18,7 @@
 #include "interpreter/symbols/symbol_table.h"
 #include "symbolic/writer/syntax_writer.h"
 #include "support/test_session.h"
-
-class MemoryStream {
- public:
-  MemoryStream() : file_(open_memstream(&buffer_, &size_)) {}
-  ~MemoryStream() {
-    if (file_) std::fclose(file_);
-    std::free(buffer_);
-  }
-  MemoryStream(const MemoryStream&) = delete;
-  MemoryStream& operator=(const MemoryStream&) = delete;
-  std::FILE* file() const { return file_; }
-  std::string Text() {
-    std::fflush(file_);
-    return buffer_ ? std::string(buffer_, size_) : std::string();
-  }
-
- private:
-  char* buffer_ = nullptr;
-  size_t size_ = 0;
-  std::FILE* file_;
-};
+#include "support/memory_stream.h"
 
 // A code writer with plain output: no wrapping, only the column kept.
 class TestCodeWriter : public SyntaxWriter {
