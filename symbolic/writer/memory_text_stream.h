@@ -1,6 +1,7 @@
 #pragma once
 // A stdio stream into a growing memory buffer, for writers whose text is wanted as a string
-// rather than in a file. Take() closes the stream and hands back the text.
+// rather than in a file. Take() closes the stream and hands back the text; Text() hands back
+// the text so far and leaves the stream open.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,6 +16,10 @@ class MemoryTextStream {
   MemoryTextStream(const MemoryTextStream&) = delete;
   MemoryTextStream& operator=(const MemoryTextStream&) = delete;
   std::FILE* file() const { return file_; }
+  std::string Text() {
+    std::fflush(file_);
+    return buffer_ ? std::string(buffer_, size_) : std::string();
+  }
   std::string Take() {
     if (file_) std::fclose(file_);
     file_ = nullptr;

@@ -14,7 +14,7 @@
 #include "interpreter/settings/settings.h"
 #include "support/test_session.h"
 #include "symbolic/writer/syntax_writer.h"
-#include "support/memory_stream.h"
+#include "symbolic/writer/memory_text_stream.h"
 
 namespace {
 
@@ -216,7 +216,7 @@ class ChannelWriter final : public SyntaxWriter {
   std::string Text() { return memory_.Text(); }
 
  private:
-  MemoryStream memory_;
+  MemoryTextStream memory_;
   Channel channel_;
   SyntaxLanguage language_;
 };

@@ -18,7 +18,9 @@
 #include "interpreter/symbols/symbol_table.h"
 #include "symbolic/writer/syntax_writer.h"
 #include "support/test_session.h"
-#include "support/memory_stream.h"
+#include "symbolic/writer/memory_text_stream.h"
+
+using MemoryStream = MemoryTextStream;
 
 // A code writer with plain output: no wrapping, only the column kept.
 class TestCodeWriter : public SyntaxWriter {
@@ -138,5 +140,5 @@ class WriterTest : public ::testing::Test {
   std::string Transcript() { return transcript_.Text(); }
 
   TestSymbols symbols_;
-  MemoryStream transcript_;
+  MemoryTextStream transcript_;
 };
