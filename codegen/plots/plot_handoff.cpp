@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "codegen/plots/gnuplot_script.h"
@@ -15,6 +16,7 @@
 #include "interpreter/platform/environment.h"
 #include "interpreter/platform/files.h"
 #include "interpreter/platform/processes.h"
+#include "interpreter/platform/signals.h"
 #include "interpreter/platform/write_targets.h"
 #include "interpreter/session/partial_files.h"
 #include "interpreter/session/paths.h"
@@ -391,7 +393,17 @@ bool StartPlotViewer(const char* text, bool wait, const char* command) {
   FlushConsole();
   // The viewer is waited for here, not by the start: a signal that ends this program ends the
   // wait, and the viewer, at once. With a hand-back file its scripts are run while it runs.
-  const ProcessResult child = StartProcessWithEnvironment(argv, false, environment);
+  // Without Kinetra nobody runs the scripts a viewer hands back, and a viewer Kinetra waits for
+  // is part of the command: either ends with Kinetra. A signal that comes while it starts is
+  // held until it is known to end with Kinetra (the viewer may be quick to signal itself).
+  const bool endsWithKinetra = !handBack.empty() || wait;
+  std::optional<EndsWithProgramScope> viewerEnds;
+  ProcessResult child;
+  {
+    const HoldSignalsScope held;
+    child = StartProcessWithEnvironment(argv, false, environment);
+    if (child.started && endsWithKinetra) viewerEnds.emplace(child.pid);
+  }
   if (!child.started) {
     PrintMessage("402", {kViewerName});
     if (!handBack.empty()) RemoveHandBackFile(handBack);
@@ -399,12 +411,8 @@ bool StartPlotViewer(const char* text, bool wait, const char* command) {
   }
   int exitCode = 0;
   if (!handBack.empty()) {
-    // Without Kinetra nobody runs the scripts it hands back: it ends with Kinetra.
-    const EndsWithProgramScope viewerEnds(child.pid);
     exitCode = WaitForGnuplotHandBackFile(handBack, child.pid, 1100, command);
   } else if (wait) {
-    // A viewer Kinetra waits for is part of the command: it ends with Kinetra.
-    const EndsWithProgramScope viewerEnds(child.pid);
     const ProcessPoll end = WaitForChildUnlessSignalled(child.pid, -1);
     exitCode = end.ended ? end.exitCode : -1;
   } else {
