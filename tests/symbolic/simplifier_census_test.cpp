@@ -99,16 +99,7 @@ TEST_F(SimplifierCensusTest, RandomSumsOfGroupsSettleWhateverTheCensusSkips) {
                                          "y ^ 2",   "z3",         "( a * x ^ -1 + w )",        "0.5 * d"};
   std::mt19937 random(3141);
   for (int trial = 0; trial < 80; ++trial) {
-    std::string sum;
-    const int terms = 1 + static_cast<int>(random() % 6);
-    for (int t = 0; t < terms; ++t) {
-      if (t > 0) sum += " + ";
-      const int factors = 1 + static_cast<int>(random() % 3);
-      for (int f = 0; f < factors; ++f) {
-        if (f > 0) sum += " * ";
-        sum += pool[random() % pool.size()];
-      }
-    }
+    const std::string sum = RandomSumOfPool(pool, random, 6);
     const std::string once = Passes(sum.c_str());
     ASSERT_NE(once, "(failed)") << sum;
     EXPECT_EQ(Passes(once.c_str()), once) << "not settled: " << sum;

@@ -58,3 +58,17 @@ std::string SimplifierTest::SimplifyTwice(const char* tokens) {
   EXPECT_EQ(again ? DumpExpression(again) : "(failed)", text) << "not idempotent: " << tokens;
   return text;
 }
+
+std::string RandomSumOfPool(const std::vector<std::string>& pool, std::mt19937& random, int mostTerms) {
+  std::string sum;
+  const int terms = 1 + static_cast<int>(random() % static_cast<unsigned>(mostTerms));
+  for (int t = 0; t < terms; ++t) {
+    if (t > 0) sum += " + ";
+    const int factors = 1 + static_cast<int>(random() % 3);
+    for (int f = 0; f < factors; ++f) {
+      if (f > 0) sum += " * ";
+      sum += pool[random() % pool.size()];
+    }
+  }
+  return sum;
+}

@@ -2,7 +2,9 @@
 // A fresh session for each simplifier test, and text-in, text-out helpers.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "support/expr_builder.h"
 #include "symbolic/expr_node.h"
@@ -19,3 +21,6 @@ class SimplifierTest : public ::testing::Test {
   std::string SimplifyTwice(const char* tokens);
   TestSymbols symbols;
 };
+
+// A random sum of 1 to mostTerms terms, each a product of 1 to 3 entries of the pool, in tokens.
+std::string RandomSumOfPool(const std::vector<std::string>& pool, std::mt19937& random, int mostTerms);

@@ -43,16 +43,7 @@ TEST_F(SimplifierShortcutTest, ATermTheLastNodeTurnsAwayHasNoImaginaryCoefficien
   std::mt19937 random(4711);
   int accepted = 0;
   for (int trial = 0; trial < 400; ++trial) {
-    std::string sum;
-    const int terms = 1 + static_cast<int>(random() % 4);
-    for (int t = 0; t < terms; ++t) {
-      if (t > 0) sum += " + ";
-      const int factors = 1 + static_cast<int>(random() % 3);
-      for (int f = 0; f < factors; ++f) {
-        if (f > 0) sum += " * ";
-        sum += pool[random() % pool.size()];
-      }
-    }
+    const std::string sum = RandomSumOfPool(pool, random, 4);
     ExprNode* list = Build(sum.c_str());
     ASSERT_NE(list, nullptr) << sum;
     std::vector<TermSpan> split;
